@@ -1,0 +1,32 @@
+#pragma once
+#include <pthread.h>
+
+// Always recursive: the owning thread may lock it again.
+class Mutex
+{
+public:
+    Mutex();
+    ~Mutex();
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+
+    void Lock();
+    void Unlock();
+    bool TryLock();
+    // A trial lock; the owning thread itself gets false.
+    bool IsLocked();
+
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(Mutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
+        ~AutoLock() { m_Mutex.Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+    private:
+        Mutex& m_Mutex;
+    };
+
+private:
+    pthread_mutex_t m_Mutex;
+};

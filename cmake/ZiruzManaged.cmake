@@ -1,0 +1,58 @@
+# Managed assemblies, compiled by Mono's mcs into Data/Managed.
+if(NOT ZIRUZ_BUILD_MANAGED)
+  return()
+endif()
+find_program(MCS_EXECUTABLE mcs REQUIRED)
+set(ZIRUZ_NUNIT_FRAMEWORK /usr/lib/cli/nunit.framework-2.6.3/nunit.framework.dll)
+set(ZIRUZ_NUNIT_CONSOLE /usr/lib/nunit/nunit-console.exe)
+
+# ziruz_add_assembly(<name> SOURCES ... [REFERENCES <assembly target or .dll path>...]
+#                    [SYSTEM_REFERENCES System.Core ...] [UNSAFE])
+# Builds Data/Managed/<name>.dll and a target <name> for dependants.
+function(ziruz_add_assembly name)
+  cmake_parse_arguments(ARG "UNSAFE" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  set(out ${ZIRUZ_MANAGED_DIR}/${name}.dll)
+  set(sources)
+  foreach(src IN LISTS ARG_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE)
+    list(APPEND sources ${abs})
+  endforeach()
+  set(flags -nologo -target:library -debug -warnaserror+ -out:${out})
+  if(ARG_UNSAFE)
+    list(APPEND flags -unsafe)
+  endif()
+  set(deps)
+  foreach(ref IN LISTS ARG_REFERENCES)
+    if(TARGET ${ref})
+      list(APPEND flags -r:${ZIRUZ_MANAGED_DIR}/${ref}.dll)
+      list(APPEND deps ${ref} ${ZIRUZ_MANAGED_DIR}/${ref}.dll)
+    else()
+      list(APPEND flags -r:${ref})
+    endif()
+  endforeach()
+  foreach(ref IN LISTS ARG_SYSTEM_REFERENCES)
+    list(APPEND flags -r:${ref}.dll)
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${MCS_EXECUTABLE} ${flags} ${sources}
+    DEPENDS ${sources} ${deps}
+    COMMENT "Compiling ${name}.dll" VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${out})
+endfunction()
+
+# ziruz_add_managed_test(<assembly> [SOURCES ...] [REFERENCES ...]): an NUnit test assembly,
+# run as one CTest test inside the managed test host, so its tests reach native code.
+function(ziruz_add_managed_test name)
+  if(NOT ZIRUZ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  ziruz_add_assembly(${name} SOURCES ${ARG_SOURCES}
+    REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
+    SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
+  add_dependencies(${name} ManagedTestHost)
+  add_test(NAME ${name}
+    COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
+endfunction()

@@ -1,0 +1,70 @@
+// Usage: ManagedTestHost <test assembly> [NUnit console options...]
+// Runs the NUnit console inside this process on one embedded runtime; the exit code is the console's.
+#include "tools/managed-test-host/ProbeInternalCalls.h"
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/environment.h>
+#include <mono/metadata/mono-config.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+    std::string DirectoryOf(const std::string& path)
+    {
+        size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        fprintf(stderr, "usage: %s <test assembly> [nunit-console options]\n", argv[0]);
+        return 2;
+    }
+    const std::string testAssembly = argv[1];
+    const std::string nunitConsole = ZIRUZ_NUNIT_CONSOLE;
+
+    // Single-precision arithmetic must stay single precision.
+    char floatOption[] = "-O=-float32";
+    char* jitOptions[] = { floatOption };
+    mono_jit_parse_options(1, jitOptions);
+
+    mono_config_parse(nullptr);
+    // Test assemblies and the engine assemblies they reference live in one folder.
+    mono_set_assemblies_path(DirectoryOf(testAssembly).c_str());
+
+    MonoDomain* domain = mono_jit_init_version("ZiruzManagedTests", "v4.0.30319");
+    if (domain == nullptr)
+    {
+        fprintf(stderr, "mono intialization failed\n");
+        return 1;
+    }
+    mono_domain_set_config(domain, (DirectoryOf(nunitConsole) + "/").c_str(), (nunitConsole + ".config").c_str());
+
+    RegisterProbeInternalCalls();
+
+    MonoAssembly* console = mono_domain_assembly_open(domain, nunitConsole.c_str());
+    if (console == nullptr)
+    {
+        fprintf(stderr, "Could not load %s\n", nunitConsole.c_str());
+        return 1;
+    }
+
+    std::vector<std::string> args = { nunitConsole, testAssembly, "-nologo", "-noshadow", "-domain:None",
+                                      "-nothread", "-noresult", "-labels" };
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    std::vector<char*> argvForConsole;
+    for (std::string& arg : args)
+        argvForConsole.push_back(arg.data());
+
+    int result = mono_jit_exec(domain, console, static_cast<int>(argvForConsole.size()), argvForConsole.data());
+    int exitCode = mono_environment_exitcode_get();
+    mono_jit_cleanup(domain);
+    return result != 0 ? result : exitCode;
+}
