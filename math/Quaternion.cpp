@@ -1,0 +1,119 @@
+#include "math/Quaternion.h"
+#include "math/Matrix3x3.h"
+#include "math/Matrix4x4.h"
+
+const Quaternionf Quaternionf::identity(0.0F, 0.0F, 0.0F, 1.0F);
+
+Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    Matrix3x3f m;
+    QuaternionToMatrix(q, m);
+    return m.MultiplyPoint3(v);
+}
+
+void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m)
+{
+    const float x2 = q.x * 2.0F, y2 = q.y * 2.0F, z2 = q.z * 2.0F;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    m = Matrix3x3f(1.0F - (yy + zz), xy - wz, xz + wy,
+                   xy + wz, 1.0F - (xx + zz), yz - wx,
+                   xz - wy, yz + wx, 1.0F - (xx + yy));
+}
+
+void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m)
+{
+    Matrix3x3f rotation;
+    QuaternionToMatrix(q, rotation);
+    m = Matrix4x4f(rotation);
+}
+
+void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
+{
+    const float trace = m.Get(0, 0) + m.Get(1, 1) + m.Get(2, 2);
+    if (trace > 0.0F)
+    {
+        float root = std::sqrt(trace + 1.0F);
+        q.w = 0.5F * root;
+        root = 0.5F / root;
+        q.x = (m.Get(2, 1) - m.Get(1, 2)) * root;
+        q.y = (m.Get(0, 2) - m.Get(2, 0)) * root;
+        q.z = (m.Get(1, 0) - m.Get(0, 1)) * root;
+    }
+    else
+    {
+        static const int kNext[3] = {1, 2, 0};
+        int i = 0;
+        if (m.Get(1, 1) > m.Get(0, 0))
+            i = 1;
+        if (m.Get(2, 2) > m.Get(i, i))
+            i = 2;
+        const int j = kNext[i];
+        const int k = kNext[j];
+        float root = std::sqrt(m.Get(i, i) - m.Get(j, j) - m.Get(k, k) + 1.0F);
+        float* xyz[3] = {&q.x, &q.y, &q.z};
+        *xyz[i] = 0.5F * root;
+        root = 0.5F / root;
+        q.w = (m.Get(k, j) - m.Get(j, k)) * root;
+        *xyz[j] = (m.Get(j, i) + m.Get(i, j)) * root;
+        *xyz[k] = (m.Get(k, i) + m.Get(i, k)) * root;
+    }
+    q = Normalize(q);
+}
+
+Quaternionf EulerToQuaternion(const Vector3f& euler)
+{
+    const Vector3f half = euler * 0.5F;
+    const Quaternionf qx(std::sin(half.x), 0.0F, 0.0F, std::cos(half.x));
+    const Quaternionf qy(0.0F, std::sin(half.y), 0.0F, std::cos(half.y));
+    const Quaternionf qz(0.0F, 0.0F, std::sin(half.z), std::cos(half.z));
+    return (qy * qx) * qz;
+}
+
+Vector3f QuaternionToEuler(const Quaternionf& q)
+{
+    Matrix3x3f m;
+    QuaternionToMatrix(q, m);
+    Vector3f euler;
+    MatrixToEuler(m, euler);
+    return euler;
+}
+
+Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to)
+{
+    const float fromLength = Magnitude(from);
+    const float toLength = Magnitude(to);
+    if (fromLength < kEpsilon || toLength < kEpsilon)
+        return Quaternionf::identity;
+    Matrix3x3f m;
+    m.SetFromToRotation(from / fromLength, to / toLength);
+    Quaternionf q;
+    MatrixToQuaternion(m, q);
+    return q;
+}
+
+bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res)
+{
+    Matrix3x3f m;
+    if (!LookRotationToMatrix(viewVec, upVec, &m))
+        return false;
+    MatrixToQuaternion(m, *res);
+    return true;
+}
+
+Quaternionf Slerp(const Quaternionf& a, const Quaternionf& inB, float t)
+{
+    Quaternionf b = inB;
+    float d = Dot(a, b);
+    // The shorter of the two arcs between the same rotations.
+    if (d < 0.0F)
+    {
+        b = -b;
+        d = -d;
+    }
+    if (d >= 0.95F)
+        return Normalize(a * (1.0F - t) + b * t);
+    const float theta = std::acos(d);
+    return (a * std::sin((1.0F - t) * theta) + b * std::sin(t * theta)) / std::sin(theta);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "math/Vector3.h"
+
+class Matrix3x3f;
+class Matrix4x4f;
+
+struct Quaternionf
+{
+    float x, y, z, w;
+
+    Quaternionf() : x(0.0F), y(0.0F), z(0.0F), w(1.0F) {}
+    Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
+
+    float* GetPtr() { return &x; }
+    const float* GetPtr() const { return &x; }
+    bool operator==(const Quaternionf& q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
+
+    static const Quaternionf identity;
+};
+
+inline Quaternionf operator+(const Quaternionf& a, const Quaternionf& b)
+{
+    return Quaternionf(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+}
+inline Quaternionf operator-(const Quaternionf& a, const Quaternionf& b)
+{
+    return Quaternionf(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+}
+inline Quaternionf operator-(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, -q.w); }
+inline Quaternionf operator*(const Quaternionf& q, float s) { return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s); }
+inline Quaternionf operator*(float s, const Quaternionf& q) { return q * s; }
+inline Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s); }
+// Hamilton product: rhs is applied first.
+inline Quaternionf operator*(const Quaternionf& lhs, const Quaternionf& rhs)
+{
+    return Quaternionf(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
+                       lhs.w * rhs.y + lhs.y * rhs.w + lhs.z * rhs.x - lhs.x * rhs.z,
+                       lhs.w * rhs.z + lhs.z * rhs.w + lhs.x * rhs.y - lhs.y * rhs.x,
+                       lhs.w * rhs.w - lhs.x * rhs.x - lhs.y * rhs.y - lhs.z * rhs.z);
+}
+
+inline float Dot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline float Magnitude(const Quaternionf& q) { return std::sqrt(Dot(q, q)); }
+inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
+inline Quaternionf Inverse(const Quaternionf& q) { return Conjugate(q) / Dot(q, q); }
+// Divides by the length with no guard against zero.
+inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
+// The identity when the length is below 1e-5.
+inline Quaternionf NormalizeSafe(const Quaternionf& q)
+{
+    const float length = Magnitude(q);
+    if (length < 1e-5F)
+        return Quaternionf::identity;
+    return q / length;
+}
+
+// Rotates v by a unit quaternion.
+Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+
+void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m);
+void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m);
+void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q);
+
+// Radians; the rotation about z comes first, then x, then y.
+Quaternionf EulerToQuaternion(const Vector3f& euler);
+Vector3f QuaternionToEuler(const Quaternionf& q);
+
+// The identity when either vector is shorter than 0.00001.
+Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);
+bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res);
+
+Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);

@@ -1,0 +1,105 @@
+#include "math/Rect.h"
+#include "math/Vector3.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr float kPi = 3.14159265F;
+
+void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+}
+
+TEST(Vector, MoveTowardsNeverOvershoots)
+{
+    EXPECT_EQ(3.0F, MoveTowards(0.0F, 10.0F, 3.0F));
+    EXPECT_EQ(-3.0F, MoveTowards(0.0F, -10.0F, 3.0F));
+    EXPECT_EQ(10.0F, MoveTowards(9.0F, 10.0F, 3.0F));
+    EXPECT_EQ(-10.0F, MoveTowards(-9.0F, -10.0F, 3.0F));
+
+    const Vector3f target(3, 4, 0);
+    ExpectVectorNear(Vector3f(0.6F, 0.8F, 0), MoveTowards(Vector3f::zero, target, 1.0F));
+    EXPECT_EQ(target, MoveTowards(Vector3f::zero, target, 5.0F));
+    EXPECT_EQ(target, MoveTowards(Vector3f(2.9F, 4, 0), target, 1.0F));
+    // A negative step moves away only while the points are apart.
+    EXPECT_EQ(target, MoveTowards(target, target, -1.0F));
+}
+
+TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
+{
+    const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPi / 4, 1.0F);
+    ExpectVectorNear(Vector3f(3 * std::sqrt(0.5F), 3 * std::sqrt(0.5F), 0), turned);
+    // A step past the angle lands on the target direction.
+    ExpectVectorNear(Vector3f(0, 4, 0), RotateTowards(Vector3f(4, 0, 0), Vector3f(0, 4, 0), 2.0F, 0.0F));
+    // Opposite vectors turn about some perpendicular axis.
+    const Vector3f opposite = RotateTowards(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), kPi / 2, 0.0F);
+    EXPECT_NEAR(0.0F, opposite.x, 1e-5F);
+    EXPECT_NEAR(1.0F, Magnitude(opposite), 1e-5F);
+    // Parallel or tiny vectors just move.
+    ExpectVectorNear(Vector3f(2, 0, 0), RotateTowards(Vector3f(1, 0, 0), Vector3f(5, 0, 0), 1.0F, 1.0F));
+    ExpectVectorNear(Vector3f(0, 1, 0), RotateTowards(Vector3f::zero, Vector3f(0, 3, 0), 1.0F, 1.0F));
+}
+
+TEST(Vector, SlerpBlendsDirectionAndLength)
+{
+    const Vector3f half = Slerp(Vector3f(1, 0, 0), Vector3f(0, 2, 0), 0.5F);
+    EXPECT_NEAR(1.5F, Magnitude(half), 1e-5F);
+    EXPECT_NEAR(half.x, half.y, 1e-5F);
+    const Vector3f opposite = Slerp(Vector3f(1, 0, 0), Vector3f(-3, 0, 0), 0.5F);
+    EXPECT_NEAR(0.0F, opposite.x, 1e-5F);
+    EXPECT_NEAR(2.0F, Magnitude(opposite), 1e-5F);
+    ExpectVectorNear(Vector3f(1, 0, 0), Slerp(Vector3f::zero, Vector3f(2, 0, 0), 0.5F));
+}
+
+TEST(Vector, OrthoNormalHelpers)
+{
+    for (const Vector3f& n : {Vector3f::xAxis, Vector3f::zAxis, Normalize(Vector3f(1, 2, 3)), -Vector3f::yAxis})
+    {
+        const Vector3f p = OrthoNormalVectorFast(n);
+        EXPECT_NEAR(0.0F, Dot(n, p), 1e-6F);
+        EXPECT_NEAR(1.0F, Magnitude(p), 1e-6F);
+    }
+    Vector3f a(0, 0, 3), b(0, 0, 5), c(0, 0, 0);
+    OrthoNormalize(&a, &b, &c);
+    ExpectVectorNear(Vector3f::zAxis, a);
+    EXPECT_NEAR(0.0F, Dot(a, b), 1e-6F);
+    EXPECT_NEAR(1.0F, Magnitude(b), 1e-6F);
+    ExpectVectorNear(Cross(a, b), c);
+
+    Vector3f tiny(0, 0, 0), other(0, 2, 2);
+    OrthoNormalize(&tiny, &other);
+    EXPECT_EQ(Vector3f::xAxis, tiny);
+    ExpectVectorNear(Normalize(Vector3f(0, 1, 1)), other);
+}
+
+TEST(Vector, NormalizeRobust)
+{
+    struct Case
+    {
+        Vector3f in, out;
+        float invLength;
+    };
+    const Case cases[] = {
+        {Vector3f(3e30F, -4e30F, 0), Vector3f(0.6F, -0.8F, 0), 1.0F / 5e30F},  // squares would overflow
+        {Vector3f(0, 0, -2), Vector3f(0, 0, -1), 0.5F},
+        {Vector3f(5e-6F, 0, 1), Vector3f(0, 0, 1), 1.0F},                      // tiny components count as 0
+        {Vector3f(5e-6F, -5e-6F, 0), Vector3f(0, 1, 0), 0.0F},
+    };
+    for (const Case& c : cases)
+    {
+        float invLength = -1.0F;
+        ExpectVectorNear(c.out, NormalizeRobust(c.in, invLength));
+        EXPECT_NEAR(c.invLength, invLength, std::fabs(c.invLength) * 1e-5F);
+    }
+}
+
+TEST(Vector, RectIntersect)
+{
+    EXPECT_EQ(Rectf(2, 3, 3, 1), RectIntersect(Rectf(0, 0, 5, 4), Rectf(2, 3, 10, 10)));
+    EXPECT_EQ(Rectf(6, 0, 0, 4), RectIntersect(Rectf(0, 0, 5, 4), Rectf(6, -1, 2, 10)));
+    EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F));
+}
