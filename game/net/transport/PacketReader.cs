@@ -1,0 +1,155 @@
+using System.IO;
+using System.Net.Sockets;
+
+// Cuts packets out of the stream, one header field at a time, keeping its place between polls;
+// a datagram is parsed whole, on its own. Reads only what is already there and never past the
+// current field, so a poll does not wait and a second packet stays in the socket for the next call.
+public class PacketReader
+{
+    public enum State
+    {
+        ReadLength = 0,
+        ReadSequence = 1,
+        ReadMessageId = 2,
+        ReadRoomNumber = 3,
+        ReadHash = 4,
+        ReadPayload = 5,
+    }
+
+    public const int BufferSize = 4096;
+
+    readonly byte[] buffer = new byte[BufferSize];
+    State state = State.ReadLength;
+    ushort length;
+    ushort sequence;
+    ushort messageId;
+    ushort roomNumber;
+    ushort gathered;
+    bool framingError;
+
+    public ushort MessageId { get { return messageId; } }
+    public ushort RoomNumber { get { return roomNumber; } }
+    public ushort Sequence { get { return sequence; } }
+    public State CurrentState { get { return state; } }
+
+    // Set once the stream carried a header this reader cannot frame; the stream cannot be
+    // resynchronised after that, so the connection has to go.
+    public bool FramingError { get { return framingError; } }
+
+    // Returns the next whole payload (position at its end), or null when more bytes are needed.
+    public MemoryStream ReadFromStream(Stream stream)
+    {
+        if (framingError)
+            return null;
+        bool first = true;
+        while (true)
+        {
+            bool needsBytes = state != State.ReadPayload || length > PacketHeader.Size;
+            if (needsBytes && !first && !HasData(stream))
+                return null;
+            first = false;
+            switch (state)
+            {
+                case State.ReadLength:
+                case State.ReadSequence:
+                case State.ReadMessageId:
+                case State.ReadRoomNumber:
+                    if (!Gather(stream, 2))
+                        return null;
+                    StoreField(PacketHeader.ReadUInt16(buffer, 0));
+                    if (framingError)
+                        return null;
+                    gathered = 0;
+                    state++;
+                    break;
+                case State.ReadHash:
+                    // Received packets are not checked against their hash.
+                    if (!Gather(stream, 4))
+                        return null;
+                    gathered = 0;
+                    state = State.ReadPayload;
+                    break;
+                case State.ReadPayload:
+                    int payloadLength = length - PacketHeader.Size;
+                    if (payloadLength > 0 && !Gather(stream, payloadLength))
+                        return null;
+                    MemoryStream payload = new MemoryStream(payloadLength);
+                    payload.Write(buffer, 0, payloadLength);
+                    gathered = 0;
+                    state = State.ReadLength;
+                    return payload;
+            }
+        }
+    }
+
+    // One datagram holds one whole packet; anything that does not frame exactly is refused (null).
+    public MemoryStream ParseDatagram(byte[] datagram, int size)
+    {
+        if (datagram == null || size < PacketHeader.Size || size > datagram.Length)
+            return null;
+        int declared = PacketHeader.ReadUInt16(datagram, 0) & PacketHeader.LengthMask;
+        if (declared != size)
+            return null;
+        sequence = PacketHeader.ReadUInt16(datagram, 2);
+        messageId = PacketHeader.ReadUInt16(datagram, 4);
+        roomNumber = PacketHeader.ReadUInt16(datagram, 6);
+        MemoryStream payload = new MemoryStream(declared - PacketHeader.Size);
+        payload.Write(datagram, PacketHeader.Size, declared - PacketHeader.Size);
+        return payload;
+    }
+
+    bool Gather(Stream stream, int count)
+    {
+        int read = stream.Read(buffer, gathered, count - gathered);
+        if (read <= 0)
+            return false;
+        gathered += (ushort)read;
+        return gathered == count;
+    }
+
+    void StoreField(ushort value)
+    {
+        switch (state)
+        {
+            case State.ReadLength:
+                StoreLength(value);
+                break;
+            case State.ReadSequence:
+                sequence = value;
+                break;
+            case State.ReadMessageId:
+                messageId = value;
+                break;
+            default:
+                roomNumber = value;
+                break;
+        }
+    }
+
+    void StoreLength(ushort value)
+    {
+        if ((value & PacketHeader.DatagramFlag) != 0)
+        {
+            GameLog.LogError(string.Format("Packet length 0x{0:X4} carries the datagram flag on the stream", value));
+            value = (ushort)(value & ~PacketHeader.DatagramFlag);
+        }
+        length = value;
+        if ((value & PacketHeader.ReservedFlag) != 0 || value < PacketHeader.Size)
+        {
+            GameLog.LogError(string.Format("Packet length 0x{0:X4} cannot frame a packet", value));
+            framingError = true;
+        }
+        else if (value - PacketHeader.Size > BufferSize)
+        {
+            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
+                value - PacketHeader.Size, BufferSize, gathered));
+            framingError = true;
+        }
+    }
+
+    static bool HasData(Stream stream)
+    {
+        NetworkStream network = stream as NetworkStream;
+        return network == null || network.DataAvailable;
+    }
+}
