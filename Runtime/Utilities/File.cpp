@@ -1,10 +1,10 @@
 #include "Runtime/Utilities/File.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,16 +24,6 @@ namespace
     const double kOpenRetryDelay = 0.2;
 
     std::string g_BaseDirectory;
-
-    void SleepSeconds(double seconds)
-    {
-        timespec interval;
-        interval.tv_sec = static_cast<time_t>(seconds);
-        interval.tv_nsec = static_cast<long>((seconds - static_cast<double>(interval.tv_sec)) * 1e9);
-        while (nanosleep(&interval, &interval) != 0 && errno == EINTR)
-        {
-        }
-    }
 
     bool StatPath(const std::string& path, struct stat& info)
     {
@@ -152,7 +142,7 @@ bool File::Open(const std::string& path, FilePermission mode, int options)
         m_Position = 0;
         if (m_Handle || !(options & kFileRetry) || attempt == kOpenAttempts)
             break;
-        SleepSeconds(kOpenRetryDelay);
+        Thread::Sleep(kOpenRetryDelay);
     }
     if (!m_Handle)
     {
