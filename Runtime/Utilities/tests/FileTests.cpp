@@ -57,8 +57,9 @@ TEST_F(FileTest, RetryWaitsForAFileThatAppearsLater)
 {
     std::string later = m_Folder / "later.bin";
     std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        m_Folder.WriteFile("later.bin", "here");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Renamed into place so that the file never appears half written.
+        std::filesystem::rename(m_Folder.WriteFile("later.part", "here"), later);
     });
     File file;
     bool opened = file.Open(later, kFileRead, kFileRetry | kFileSilent);
@@ -67,6 +68,16 @@ TEST_F(FileTest, RetryWaitsForAFileThatAppearsLater)
     char buffer[8] = {};
     EXPECT_EQ(4u, file.Read(0, buffer, sizeof(buffer)));
     EXPECT_STREQ("here", buffer);
+}
+
+TEST_F(FileTest, RetryGivesUpAfterFiveAttempts)
+{
+    auto start = std::chrono::steady_clock::now();
+    File file;
+    EXPECT_FALSE(file.Open(m_Folder / "never.bin", kFileRead, kFileRetry));
+    // Four pauses of 0.2 s lie between the five attempts.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    ExpectOnlyLog(m_Log, "Failed to open file at path: " + m_Folder / "never.bin", 288);
 }
 
 TEST_F(FileTest, ReadsAndWritesTrackThePosition)
