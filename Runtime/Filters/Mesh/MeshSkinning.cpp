@@ -138,3 +138,9 @@ void SkinMesh(const SkinningRequest& request)
     if (!SkinMeshVectorized(request))
         SkinMeshGeneric(request);
 }
+
+void* SkinMeshJob(void* userData)
+{
+    SkinMesh(*static_cast<const SkinningRequest*>(userData));
+    return nullptr;
+}

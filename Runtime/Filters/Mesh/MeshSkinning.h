@@ -33,6 +33,8 @@ struct SkinningRequest
 // normals, a copied block of 8 or 16 bytes), else the scalar kernels. Safe on any thread; it
 // writes only the request's output.
 void SkinMesh(const SkinningRequest& request);
+// Job entry for the job scheduler: userData is the SkinningRequest. Returns null.
+void* SkinMeshJob(void* userData);
 // False, touching nothing, when no vector kernel fits. Relies on the packed layout (position,
 // normal when skinned, copied block, tangent when skinned) and ignores the strides.
 bool SkinMeshVectorized(const SkinningRequest& request);

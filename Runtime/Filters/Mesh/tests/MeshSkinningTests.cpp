@@ -168,10 +168,10 @@ TEST(MeshSkinning, BoneCountsWithoutKernelsSkinNothing)
     EXPECT_EQ(untouched, f.out);
 }
 
-TEST(MeshSkinning, OneBoneFollowsItsBoneFully)
+TEST(MeshSkinning, OneBoneFollowsItsBoneFullyThroughTheJobEntry)
 {
     SkinFixture f(1, true, false, 8, 3, false);
-    SkinMesh(f.request);
+    EXPECT_EQ(nullptr, SkinMeshJob(&f.request));
     for (int v = 0; v < 3; ++v)
     {
         float p[3], q[3];
