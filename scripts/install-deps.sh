@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark reference for the matrix kernels
   libeigen3-dev
+  # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)
+  libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
   # digests and identifiers
