@@ -3,6 +3,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <sched.h>
 
 namespace
 {
@@ -74,6 +75,8 @@ int JobScheduler::BeginGroup(int maxJobs)
     while (group.activeTakers > 0)
     {
         m_Lock.Release();
+        // Such a worker is on its way to the lock, unless it lost its processor: give it one.
+        sched_yield();
         m_Lock.Acquire();
     }
     group.nextJob.store(0);
