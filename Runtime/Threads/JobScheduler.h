@@ -25,8 +25,10 @@ public:
 
     // The index of a group reserved for the caller, or -1 (logged) when all are taken.
     int BeginGroup(int maxJobs);
-    // False (logged) for an invalid group index or a job past the group's maximum.
+    // False (logged) for an invalid group index, a group the caller has not reserved, or a job
+    // past the group's maximum.
     bool SubmitJob(int group, JobFunction function, void* userData, void** result = nullptr);
+    // Frees the group; a group already waited for is left alone.
     void WaitForGroup(int group);
 
     int GetWorkerCount() const { return m_WorkerCount; }
