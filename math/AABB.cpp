@@ -3,7 +3,7 @@
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 
-const AABB AABB::zero(Vector3f::zero, Vector3f::zero);
+constinit const AABB AABB::zero(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F));
 
 bool AABB::IsInside(const Vector3f& point) const
 {

@@ -11,8 +11,8 @@ public:
     Vector3f m_Center;
     Vector3f m_Extent;
 
-    AABB() {}
-    AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
+    constexpr AABB() {}
+    constexpr AABB(const Vector3f& center, const Vector3f& extent) : m_Center(center), m_Extent(extent) {}
 
     const Vector3f& GetCenter() const { return m_Center; }
     const Vector3f& GetExtent() const { return m_Extent; }

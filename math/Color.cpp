@@ -4,7 +4,7 @@
 
 namespace
 {
-std::atomic<int> g_ActiveColorSpace{kGammaColorSpace};
+std::atomic<int> g_ActiveColorSpace{kUninitializedColorSpace};
 
 uint8_t ToByte(float value)
 {

@@ -16,6 +16,12 @@
 
 namespace kernel_bodies
 {
+// A hint only: the address may lie past the data, so it is formed without pointer arithmetic.
+inline void PrefetchAhead(const uint8_t* p, uintptr_t distance)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + distance));
+}
+
 template <class L>
 struct Mat
 {
@@ -123,7 +129,7 @@ void BatchVertices(const void* src, const void* srcEnd, const void* copySrc, con
 
     for (ptrdiff_t i = 0; i < count; ++i, position += srcStride, out += kOutStride)
     {
-        __builtin_prefetch(position + 512);
+        PrefetchAhead(position, 512);
         // The translation column starts the sum.
         const typename L::V p =
             L::Add(L::Add(L::Add(m.c[3], L::Mul(m.c[0], L::Broadcast(position))),
@@ -208,9 +214,9 @@ void SkinVertices(const Matrix4x4f* bones, const void* src, const void* srcEnd, 
 
     for (ptrdiff_t i = 0; i < count; ++i, in += kStride, out += kStride, record += kRecordSize)
     {
-        __builtin_prefetch(in + kPrefetchDistance);
+        PrefetchAhead(in, kPrefetchDistance);
         if constexpr (kBones == 4)
-            __builtin_prefetch(record + 512);
+            PrefetchAhead(record, 512);
         const Mat<L> m = BlendBones<L, kBones>(bones, record);
         // Stores run front to back, and every 16-byte store of a 12-byte channel is followed by
         // a channel that overwrites its last 4 bytes (a copy block is at least 8 bytes).

@@ -1,13 +1,7 @@
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
 
-const Matrix3x3f Matrix3x3f::identity(1, 0, 0, 0, 1, 0, 0, 0, 1);
-
-Matrix3x3f::Matrix3x3f(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-                       float m22)
-    : m_Data{m00, m10, m20, m01, m11, m21, m02, m12, m22}
-{
-}
+constinit const Matrix3x3f Matrix3x3f::identity(1, 0, 0, 0, 1, 0, 0, 0, 1);
 
 Matrix3x3f::Matrix3x3f(const Matrix4x4f& m)
 {

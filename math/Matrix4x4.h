@@ -12,8 +12,12 @@ class Matrix4x4f
 public:
     float m_Data[16];
 
-    Matrix4x4f() : m_Data{} {}
-    explicit Matrix4x4f(const float data[16]);
+    constexpr Matrix4x4f() : m_Data{} {}
+    explicit constexpr Matrix4x4f(const float data[16]) : m_Data{}
+    {
+        for (int i = 0; i < 16; ++i)
+            m_Data[i] = data[i];
+    }
     explicit Matrix4x4f(const Matrix3x3f& m);
 
     float& Get(int row, int column) { return m_Data[row + column * 4]; }

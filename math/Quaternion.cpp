@@ -2,7 +2,7 @@
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
 
-const Quaternionf Quaternionf::identity(0.0F, 0.0F, 0.0F, 1.0F);
+constinit const Quaternionf Quaternionf::identity(0.0F, 0.0F, 0.0F, 1.0F);
 
 Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {

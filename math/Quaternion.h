@@ -8,8 +8,8 @@ struct Quaternionf
 {
     float x, y, z, w;
 
-    Quaternionf() : x(0.0F), y(0.0F), z(0.0F), w(1.0F) {}
-    Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
+    constexpr Quaternionf() : x(0.0F), y(0.0F), z(0.0F), w(1.0F) {}
+    constexpr Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
 
     float* GetPtr() { return &x; }
     const float* GetPtr() const { return &x; }

@@ -2,12 +2,14 @@
 #include "math/Matrix3x3.h"
 #include <limits>
 
-const Vector3f Vector3f::zero(0.0F, 0.0F, 0.0F);
-const Vector3f Vector3f::one(1.0F, 1.0F, 1.0F);
-const Vector3f Vector3f::xAxis(1.0F, 0.0F, 0.0F);
-const Vector3f Vector3f::yAxis(0.0F, 1.0F, 0.0F);
-const Vector3f Vector3f::zAxis(0.0F, 0.0F, 1.0F);
-const Vector3f Vector3f::infinityVec(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+// Constant-initialised, so other files' static initialisers may use them.
+
+constinit const Vector3f Vector3f::zero(0.0F, 0.0F, 0.0F);
+constinit const Vector3f Vector3f::one(1.0F, 1.0F, 1.0F);
+constinit const Vector3f Vector3f::xAxis(1.0F, 0.0F, 0.0F);
+constinit const Vector3f Vector3f::yAxis(0.0F, 1.0F, 0.0F);
+constinit const Vector3f Vector3f::zAxis(0.0F, 0.0F, 1.0F);
+constinit const Vector3f Vector3f::infinityVec(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::infinity());
 
 Vector3f OrthoNormalVectorFast(const Vector3f& n)

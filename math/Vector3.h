@@ -5,8 +5,8 @@ struct Vector3f
 {
     float x, y, z;
 
-    Vector3f() : x(0.0F), y(0.0F), z(0.0F) {}
-    Vector3f(float inX, float inY, float inZ) : x(inX), y(inY), z(inZ) {}
+    constexpr Vector3f() : x(0.0F), y(0.0F), z(0.0F) {}
+    constexpr Vector3f(float inX, float inY, float inZ) : x(inX), y(inY), z(inZ) {}
     explicit Vector3f(const float* v) : x(v[0]), y(v[1]), z(v[2]) {}
 
     float* GetPtr() { return &x; }

@@ -58,6 +58,7 @@ TEST(Gradient, WordConversions)
 
 TEST(Color, ColorSpaceAndByteConversion)
 {
+    EXPECT_EQ(kUninitializedColorSpace, GetActiveColorSpace());
     SetActiveColorSpace(kLinearColorSpace);
     EXPECT_EQ(kLinearColorSpace, GetActiveColorSpace());
     SetActiveColorSpace(kGammaColorSpace);
