@@ -1,4 +1,5 @@
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <cerrno>
@@ -58,7 +59,9 @@ void* Thread::RunThreadWrapper(void* self)
         name[sizeof(name) - 1] = '\0';
         pthread_setname_np(pthread_self(), name);
     }
+    MemoryManager::ThreadInitialize(MemoryManager::kWorkerThreadTempSize);
     void* result = thread.m_EntryPoint(thread.m_UserData);
+    MemoryManager::ThreadCleanup();
     // Past this store the owner may join and destroy the Thread: touch nothing of it after.
     thread.m_Running.store(false);
     return result;

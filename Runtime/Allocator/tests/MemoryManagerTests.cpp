@@ -1,6 +1,7 @@
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitUtility.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include <gtest/gtest.h>
@@ -316,6 +317,28 @@ TEST(MemoryManager, TemporaryLabelsWithoutAStackUseTheDefaultAllocator)
         MemoryManager::ThreadCleanup();
         EXPECT_EQ(defaultAllocator, MemoryManager::Get().GetAllocator(kMemTextureTemp));
     }).join();
+}
+
+TEST(MemoryManager, ThreadsOfThreadRunHaveATemporaryStack)
+{
+    struct Seen
+    {
+        size_t reserved = 0;
+        bool fromStack = false;
+    } seen;
+    Thread thread;
+    thread.Run([](void* data) -> void* {
+        Seen& seen = *static_cast<Seen*>(data);
+        BaseAllocator* temp = MemoryManager::Get().GetAllocator(kMemDefaultTemp);
+        seen.reserved = temp->GetReservedBytes();
+        void* p = AllocateWithLabel(64, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        seen.fromStack = std::string(temp->GetName()) == "ALLOC_TEMP_THREAD" && temp->Contains(p);
+        FreeWithLabel(p, kMemDefaultTemp);
+        return nullptr;
+    }, &seen);
+    thread.WaitForExit();
+    EXPECT_EQ(131072u, seen.reserved);
+    EXPECT_TRUE(seen.fromStack);
 }
 
 TEST(MemoryManager, ConcurrentThreadsKeepExactStatistics)
