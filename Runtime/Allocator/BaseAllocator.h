@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Root of every allocator. Statistics are 64-bit and exact; they are written by the owning
-// allocator under its own lock (or by its single thread) and may be read from any thread.
+// Root of every allocator. Statistics are 64-bit and exact and may be read from any thread.
 class BaseAllocator
 {
 public:
@@ -17,6 +16,14 @@ public:
     virtual void* Allocate(size_t size, int alignment) = 0;
     virtual void* Reallocate(void* p, size_t size, int alignment) { return nullptr; }
     virtual void Deallocate(void* p) = 0;
+    // Releases the pointer when this allocator owns it; false (and nothing done) otherwise.
+    virtual bool TryDeallocate(void* p)
+    {
+        if (!Contains(p))
+            return false;
+        Deallocate(p);
+        return true;
+    }
     // True when the pointer was handed out by this allocator. Never reads memory the allocator does not own.
     virtual bool Contains(const void* p) = 0;
     virtual bool IsUsable() { return true; }
@@ -38,13 +45,18 @@ public:
     virtual const char* GetName() const { return m_Name; }
 
     int GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
-    size_t GetNumberOfAllocations() const { return Load(m_NumAllocations); }
+    virtual size_t GetNumberOfAllocations() const { return Load(m_NumAllocations); }
 
 protected:
+    // For an allocator used by one thread at a time.
     void RegisterAllocationData(size_t requestedSize, size_t overhead);
     void RegisterDeallocationData(size_t requestedSize, size_t overhead);
+    // For an allocator that several threads update at once and that counts its allocations
+    // and bookkeeping itself: only the requested bytes and the peak.
+    void AddRequestedBytesConcurrent(size_t requestedSize);
+    void RemoveRequestedBytesConcurrent(size_t requestedSize);
 
-    // Written by one writer at a time; relaxed atomics keep readers on other threads race-free.
+    // Relaxed atomics keep readers on other threads race-free.
     typedef std::atomic<size_t> Counter;
     static size_t Load(const Counter& c) { return c.load(std::memory_order_relaxed); }
     static void Store(Counter& c, size_t value) { c.store(value, std::memory_order_relaxed); }

@@ -16,30 +16,10 @@ namespace
     }
 }
 
-IphoneNewLabelAllocator::Shard& IphoneNewLabelAllocator::ShardOf(const void* p)
-{
-    uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    return m_Shards[((address >> 4) ^ (address >> 12)) % kShardCount];
-}
-
-bool IphoneNewLabelAllocator::Register(void* p)
-{
-    Shard& shard = ShardOf(p);
-    Mutex::AutoLock lock(shard.mutex);
-    return shard.registry.Insert(p);
-}
-
-void IphoneNewLabelAllocator::Unregister(void* p)
-{
-    Shard& shard = ShardOf(p);
-    Mutex::AutoLock lock(shard.mutex);
-    shard.registry.Erase(p);
-}
-
 void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
 {
     void* p = SystemAllocate(size, alignment);
-    if (p != nullptr && !Register(p))
+    if (p != nullptr && !m_Registry.Insert(p))
     {
         free(p);
         return nullptr;
@@ -62,19 +42,12 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int alignment)
     return moved;
 }
 
-void IphoneNewLabelAllocator::Deallocate(void* p)
+bool IphoneNewLabelAllocator::TryDeallocate(void* p)
 {
-    if (p == nullptr)
-        return;
-    Unregister(p);
+    if (!m_Registry.Erase(p))
+        return false;
     free(p);
-}
-
-bool IphoneNewLabelAllocator::Contains(const void* p)
-{
-    Shard& shard = ShardOf(p);
-    Mutex::AutoLock lock(shard.mutex);
-    return shard.registry.Contains(p);
+    return true;
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* p)

@@ -113,10 +113,13 @@ void MemoryManager::Deallocate(void* p, MemoryLabel label)
 {
     if (p == nullptr)
         return;
-    if (BaseAllocator* owner = FindOwner(p, GetAllocator(label)))
-        owner->Deallocate(p);
-    else
-        free(p);
+    BaseAllocator* first = GetAllocator(label);
+    if (first->TryDeallocate(p))
+        return;
+    for (int i = 0; i < m_AllocatorCount; ++i)
+        if (m_Allocators[i] != first && m_Allocators[i]->TryDeallocate(p))
+            return;
+    free(p);
 }
 
 void MemoryManager::ThreadInitialize(size_t size)

@@ -22,6 +22,12 @@ typename ZiruzDefaultAllocator<LLAllocator>::Header* ZiruzDefaultAllocator<LLAll
 }
 
 template<class LLAllocator>
+size_t ZiruzDefaultAllocator<LLAllocator>::OverheadOfBlock(const void* p)
+{
+    return OverheadOf(1 << (HeaderOf(p)->alignmentInfo & 0xF));
+}
+
+template<class LLAllocator>
 bool ZiruzDefaultAllocator<LLAllocator>::BlockSize(size_t size, int alignment, size_t& blockSize) const
 {
     return AddAllocationSizes(size, sizeof(Header) + alignment - 1, blockSize);
@@ -51,34 +57,25 @@ void* ZiruzDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
     if (block == nullptr)
         return nullptr;
     char* data = WriteHeader(block, size, alignment);
-
-    Mutex::AutoLock lock(m_Mutex);
-    size_t tableBytes = m_Registry.GetTableBytes();
-    if (!m_Registry.Insert(data))
+    if (!m_Registry.Insert(data, OverheadOf(alignment)))
     {
         LLAllocator::Free(block);
         return nullptr;
     }
-    RegisterAllocationData(size, OverheadOf(alignment) + m_Registry.GetTableBytes() - tableBytes);
+    AddRequestedBytesConcurrent(size);
     return data;
 }
 
 template<class LLAllocator>
-void ZiruzDefaultAllocator<LLAllocator>::Deallocate(void* p)
+bool ZiruzDefaultAllocator<LLAllocator>::TryDeallocate(void* p)
 {
-    if (p == nullptr)
-        return;
+    // Only a registered pointer's header may be read.
+    if (!m_Registry.Erase(p, &OverheadOfBlock))
+        return false;
     Header* header = HeaderOf(p);
-    size_t size = header->size;
-    int alignment = 1 << (header->alignmentInfo & 0xF);
-    char* block = reinterpret_cast<char*>(header) - header->padding;
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        size_t tableBytes = m_Registry.GetTableBytes();
-        m_Registry.Erase(p);
-        RegisterDeallocationData(size, OverheadOf(alignment) + tableBytes - m_Registry.GetTableBytes());
-    }
-    LLAllocator::Free(block);
+    RemoveRequestedBytesConcurrent(header->size);
+    LLAllocator::Free(reinterpret_cast<char*>(header) - header->padding);
+    return true;
 }
 
 template<class LLAllocator>
@@ -90,10 +87,8 @@ void* ZiruzDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int a
     size_t oldSize = header->size;
     if (size <= oldSize && (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0)
     {
-        Mutex::AutoLock lock(m_Mutex);
         header->size = size;
-        RegisterDeallocationData(oldSize, 0);
-        RegisterAllocationData(size, 0);
+        RemoveRequestedBytesConcurrent(oldSize - size);
         return p;
     }
     // A new block rather than a system resize: the old address must stay registered until the
@@ -104,13 +99,6 @@ void* ZiruzDefaultAllocator<LLAllocator>::Reallocate(void* p, size_t size, int a
     memcpy(data, p, oldSize < size ? oldSize : size);
     Deallocate(p);
     return data;
-}
-
-template<class LLAllocator>
-bool ZiruzDefaultAllocator<LLAllocator>::Contains(const void* p)
-{
-    Mutex::AutoLock lock(m_Mutex);
-    return m_Registry.Contains(p);
 }
 
 template<class LLAllocator>

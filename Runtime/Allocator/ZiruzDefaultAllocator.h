@@ -1,12 +1,11 @@
 #pragma once
-#include "Runtime/Allocator/AllocationRegistry.h"
 #include "Runtime/Allocator/BaseAllocator.h"
-#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Allocator/ShardedAllocationRegistry.h"
 
 // A general allocator over low-level blocks, with exact statistics and an ownership registry.
 // One block: low-level prefix, padding (0 to alignment - 1 bytes), header, data.
-// Thread-safe: statistics and registry are serialised by the allocator's recursive mutex;
-// the system heap is called outside it.
+// Thread-safe: the statistics are atomic and the registry locks one address shard at a time;
+// the system heap is called outside any lock.
 template<class LLAllocator>
 class ZiruzDefaultAllocator : public BaseAllocator
 {
@@ -15,8 +14,12 @@ public:
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* p, size_t size, int alignment) override;
-    void Deallocate(void* p) override;
-    bool Contains(const void* p) override;
+    void Deallocate(void* p) override { TryDeallocate(p); }
+    bool TryDeallocate(void* p) override;
+    bool Contains(const void* p) override { return m_Registry.Contains(p); }
+    // Headers and padding, and the registry's tables.
+    size_t GetUsedBytesWithOverhead() const override { return GetUsedBytes() + m_Registry.GetOverheadBytes(); }
+    size_t GetNumberOfAllocations() const override { return m_Registry.GetCount(); }
     size_t GetPtrSize(const void* p) override;
     const void* QueryBlock(const void* p) override { return p; }
 
@@ -35,12 +38,12 @@ private:
 
     static Header* HeaderOf(const void* p);
     static size_t OverheadOf(int alignment) { return alignment + sizeof(Header) - 1; }
+    static size_t OverheadOfBlock(const void* p);
     // Places the header and data in a low-level block; returns the data pointer.
     char* WriteHeader(char* block, size_t size, int alignment);
     bool BlockSize(size_t size, int alignment, size_t& blockSize) const;
 
-    AllocationRegistry m_Registry;
-    Mutex m_Mutex;
+    ShardedAllocationRegistry m_Registry;
 };
 
 class LowLevelAllocator;
