@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include <atomic>
@@ -51,7 +52,7 @@ private:
         int activeTakers = 0;
         std::atomic<int> nextJob { 0 };
         std::atomic<int> jobCount { 0 };
-        std::vector<JobInfo> jobs;
+        std::vector<JobInfo, STLAllocator<JobInfo, kMemDynamicArray>> jobs;
         Semaphore completion;
         // Written before the reservation is published, so a thread that sees the reservation sees its owner.
         std::atomic<ThreadID> owner {};
