@@ -17,7 +17,8 @@
 namespace kernel_bodies
 {
 // A hint only: the address may lie past the data, so it is formed without pointer arithmetic.
-inline void PrefetchAhead(const uint8_t* p, uintptr_t distance)
+// Internal linkage like everything here, so no file shares code compiled for another instruction set.
+static inline void PrefetchAhead(const uint8_t* p, uintptr_t distance)
 {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + distance));
 }
