@@ -115,7 +115,7 @@ bool SkinMeshVectorized(const SkinningRequest& request)
     PrefetchRange(request.boneMatrices, std::min(request.boneCount * 64, 4096));
     if (request.vertexCount > 1)
         PrefetchRange(static_cast<const uint8_t*>(request.inVertices) + request.inStride,
-                      std::min((request.vertexCount - 1) * request.inStride, 512));
+                      static_cast<int>(std::min<int64_t>(int64_t(request.vertexCount - 1) * request.inStride, 512)));
     const uint8_t* src = static_cast<const uint8_t*>(request.inVertices);
     kernel(request.boneMatrices, src, src + static_cast<ptrdiff_t>(request.vertexCount) * request.inStride,
            request.influences, request.outVertices);

@@ -7,13 +7,13 @@
 namespace
 {
 // Copies one channel of size bytes and steps the output on.
-void CopyChannel(const void* source, int offset, int size, uint8_t*& out)
+void CopyChannel(const void* source, ptrdiff_t offset, int size, uint8_t*& out)
 {
     std::memcpy(out, static_cast<const uint8_t*>(source) + offset, size);
     out += size;
 }
 
-void TransformChannel(const Matrix4x4f& m, const void* source, int offset, bool point, uint8_t*& out)
+void TransformChannel(const Matrix4x4f& m, const void* source, ptrdiff_t offset, bool point, uint8_t*& out)
 {
     float v[3];
     std::memcpy(v, static_cast<const uint8_t*>(source) + offset, sizeof(v));
@@ -36,7 +36,7 @@ void TransformVerticesGeneric(const void* positions, const void* normals, const 
     uint8_t* out = static_cast<uint8_t*>(dst);
     for (int i = 0; i < count; ++i)
     {
-        const int offset = i * stride;
+        const ptrdiff_t offset = static_cast<ptrdiff_t>(i) * stride;
         TransformChannel(matrix, positions, offset, true, out);
         if (normals)
             TransformChannel(matrix, normals, offset, false, out);
