@@ -112,7 +112,7 @@ bool SkinMeshVectorized(const SkinningRequest& request)
         GetSkinKernel(request.bonesPerVertex, request.skinNormals, request.skinTangents, copyWords * 4);
     if (kernel == nullptr)
         return true;  // a bone count without kernels skins nothing on either path
-    PrefetchRange(request.boneMatrices, std::min(request.boneCount * 64, 4096));
+    PrefetchRange(request.boneMatrices, static_cast<int>(std::min<int64_t>(int64_t(request.boneCount) * 64, 4096)));
     if (request.vertexCount > 1)
         PrefetchRange(static_cast<const uint8_t*>(request.inVertices) + request.inStride,
                       static_cast<int>(std::min<int64_t>(int64_t(request.vertexCount - 1) * request.inStride, 512)));
