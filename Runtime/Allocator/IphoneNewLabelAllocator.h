@@ -4,7 +4,7 @@
 
 // The allocator behind the global new and delete: the system heap itself, without statistics.
 // Ownership is an address registry; alignments above the system heap's 16 bytes are honoured.
-class IphoneNewLabelAllocator : public BaseAllocator
+class IphoneNewLabelAllocator final : public BaseAllocator
 {
 public:
     explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}

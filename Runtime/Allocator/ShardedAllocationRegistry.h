@@ -1,6 +1,5 @@
 #pragma once
 #include "Runtime/Allocator/AllocationRegistry.h"
-#include "Runtime/Threads/Mutex.h"
 #include <atomic>
 
 // An address registry split into shards by address, each behind its own lock, so threads that
@@ -22,9 +21,26 @@ public:
     size_t GetOverheadBytes() const;
 
 private:
+    // Held for a few dozen instructions and never re-entered, so a spin lock that yields
+    // the processor after a short while costs less than a system mutex.
+    class ShardLock
+    {
+    public:
+        void Lock();
+        void Unlock() { m_Locked.store(false, std::memory_order_release); }
+        struct AutoLock
+        {
+            explicit AutoLock(ShardLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+            ~AutoLock() { m_Lock.Unlock(); }
+            ShardLock& m_Lock;
+        };
+
+    private:
+        std::atomic<bool> m_Locked { false };
+    };
     struct alignas(64) Shard
     {
-        Mutex mutex;
+        ShardLock lock;
         AllocationRegistry registry;
         size_t entryOverhead = 0;
         std::atomic<size_t> count { 0 };

@@ -4,7 +4,7 @@
 // A per-thread bump allocator for temporary memory, released in roughly the reverse order of
 // allocation. What does not fit in the block comes from the "TempOverflow" label. Not locked:
 // only the owning thread may use it.
-class StackAllocator : public BaseAllocator
+class StackAllocator final : public BaseAllocator
 {
 public:
     StackAllocator(size_t blockSize, const char* name);

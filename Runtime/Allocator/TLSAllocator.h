@@ -4,7 +4,7 @@
 // Forwards every operation to the calling thread's own allocator; a thread without one
 // owns nothing and allocates nothing here.
 template<class UnderlyingAllocator>
-class TLSAllocator : public BaseAllocator
+class TLSAllocator final : public BaseAllocator
 {
 public:
     explicit TLSAllocator(const char* name) : BaseAllocator(name) {}

@@ -5,9 +5,9 @@
 // A general allocator over low-level blocks, with exact statistics and an ownership registry.
 // One block: low-level prefix, padding (0 to alignment - 1 bytes), header, data.
 // Thread-safe: the statistics are atomic and the registry locks one address shard at a time;
-// the system heap is called outside any lock.
+// blocks come from the system heap outside any lock.
 template<class LLAllocator>
-class ZiruzDefaultAllocator : public BaseAllocator
+class ZiruzDefaultAllocator final : public BaseAllocator
 {
 public:
     explicit ZiruzDefaultAllocator(const char* name);
