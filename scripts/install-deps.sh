@@ -15,6 +15,8 @@ packages=(
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
   # digests and identifiers
   libssl-dev uuid-dev
+  # Google's protobuf: the oracle of the message serializer's tests and its benchmark baseline
+  protobuf-compiler python3-protobuf libprotobuf-dev
 )
 
 missing=()

@@ -1,0 +1,28 @@
+// Events the account server must learn about, kept in the save until it acknowledges them.
+namespace qirn.Game
+{
+    public class PendingRecord
+    {
+        public string Time { get; set; }
+        public Kind120 Kind { get; set; }
+        public uint CharacterNumber { get; set; }
+        public uint CharacterKind { get; set; }
+        public uint Level { get; set; }
+        public uint Sequence { get; set; }
+        public ContinueRecordInfo ContinueDetail { get; set; }
+        public SkillRecordInfo SkillDetail { get; set; }
+    }
+
+    public class ContinueRecordInfo
+    {
+        public uint StageNumber { get; set; }
+        public uint PlayMode { get; set; }
+    }
+
+    public class SkillRecordInfo
+    {
+        public uint SkillId { get; set; }
+        public uint SkillLevel { get; set; }
+        public bool PaidWithSecondCurrency { get; set; }
+    }
+}
