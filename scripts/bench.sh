@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ZIRUZ_BUILD_DIR=build-bench scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DZIRUZ_BUILD_BENCHMARKS=ON \
-  -DZIRUZ_BUILD_TESTS=OFF -DZIRUZ_BUILD_MANAGED=OFF
+  -DZIRUZ_BUILD_TESTS=OFF
 for b in build-bench/bench/*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -27,6 +27,7 @@ namespace Morvask.Tests
             { "roomlistreq_mode0", () => new RoomListReq { Mode = RoomMode.Value0 } },
             { "roomlistans_empty", () => new RoomListAns { Field1 = 1, Field3 = 25 } },
             { "roomlistans_rooms", () => RoomList() },
+            { "roomlistans_many", () => ManyRooms() },
             { "resultentry_zeros", () => new ResultEntry() },
             { "iteminfo_full", () => ItemFull() },
             { "iteminfo_no_options", () => new ItemInfo { ItemType = 5, Count = 2 } },
@@ -89,6 +90,20 @@ namespace Morvask.Tests
             var list = new RoomListAns { Field1 = 1, Field3 = 2, Field4 = 3 };
             list.Rooms.Add(new RoomInfo { Field1 = 10, Field2 = 2, Field3 = 4, Text = "Room \u2764", Mode = RoomMode.Value2, Flag = Kind106.Value1 });
             list.Rooms.Add(new RoomInfo { Field1 = 11, Mode = RoomMode.Value4 });
+            return list;
+        }
+
+        static RoomListAns ManyRooms()
+        {
+            var list = new RoomListAns { Field1 = 7, Field3 = 40, Field4 = 1 };
+            for (int n = 0; n < 40; n++)
+            {
+                list.Rooms.Add(new RoomInfo
+                {
+                    Field1 = (uint)(1000 + n), Field2 = (uint)(n % 4), Field3 = 4, Field4 = (uint)(n * 37), Text = "Tower of trials " + n,
+                    Mode = (RoomMode)(n % 5), Flag = (Kind106)(n % 2),
+                });
+            }
             return list;
         }
 

@@ -101,6 +101,9 @@ CASES = {
     "roomlistans_rooms": make(pb.RoomListAns, Field1=1, Field3=2, Field4=3, Rooms=[
         make(pb.RoomInfo, Field1=10, Field2=2, Field3=4, Field4=0, Text="Room \u2764", Mode=2, Flag=1),
         make(pb.RoomInfo, Field1=11, Mode=4, Flag=0)]),
+    "roomlistans_many": make(pb.RoomListAns, Field1=7, Field3=40, Field4=1, Rooms=[
+        make(pb.RoomInfo, Field1=1000 + n, Field2=n % 4, Field3=4, Field4=n * 37, Text="Tower of trials %d" % n, Mode=n % 5, Flag=n % 2)
+        for n in range(40)]),
     "resultentry_zeros": make(pb.ResultEntry),
     "iteminfo_full": make(pb.ItemInfo, ItemType=200017, Equipped=True, Count=1, Field7=9, Field9=7, Field11=8,
                           Options=[option(3)], Serial=(1 << 64) - 1, ItemNumber=42),
