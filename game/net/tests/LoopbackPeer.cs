@@ -15,12 +15,14 @@ namespace Morvask.Tests
 
         readonly TcpListener listener;
         public Socket Peer;
-        public readonly NetClient Client = new NetClient();
+        public readonly NetClient Client;
         public int ConnectCode = int.MinValue;
         public int Disconnects;
 
-        public LoopbackPeer()
+        // Connects client (a new one when null) to a fresh listener.
+        public LoopbackPeer(NetClient client = null)
         {
+            Client = client ?? new NetClient();
             listener = new TcpListener(IPAddress.Loopback, 0);
             listener.Start();
             var done = new ManualResetEvent(false);

@@ -130,6 +130,20 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void NewConnectDropsTheChannelAndRestartsItsCounters()
+        {
+            using (var second = new LoopbackPeer(peer.Client))
+            {
+                ServerSends(0, 80);
+                Assert.IsTrue(second.Client.Send(1, 0, new byte[0], 0, true));
+                byte[] onStream = second.ReadPacket();
+                Assert.AreEqual(0x4000 | 12, LoopbackPeer.Word(onStream, 0), "no channel: the stream carries it");
+                Assert.AreEqual(0, LoopbackPeer.Word(onStream, 2), "datagram sequence restarted");
+                LoopbackPeer.PollNothing(second.Client, 20);
+            }
+        }
+
+        [Test]
         public void ClosedChannelSendsOnTheStreamAndReceivesNothing()
         {
             Assert.IsTrue(peer.Client.CloseDatagram());

@@ -43,6 +43,8 @@ public class NetClient
         streamReader = new PacketReader();
         datagramReader = new PacketReader();
         datagramPort = 0;
+        // The old channel is never reused; closing it frees its port now rather than at collection.
+        CloseDatagram();
         datagram = null;
         pendingReceive = null;
         datagramServer = null;
