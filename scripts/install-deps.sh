@@ -17,6 +17,8 @@ packages=(
   libssl-dev uuid-dev
   # Google's protobuf: the oracle of the message serializer's tests and its benchmark baseline
   protobuf-compiler python3-protobuf libprotobuf-dev
+  # shader language scanner and grammar generators; the fuzzers' compiler and runtime
+  flex bison clang clang-14 libclang-rt-14-dev
 )
 
 missing=()

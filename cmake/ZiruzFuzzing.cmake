@@ -1,0 +1,57 @@
+# Fuzz targets are built by clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# The usual build (g++) builds them in a nested clang build of this same tree (fuzz-build/, only the
+# fuzz targets and what they link) and runs each one briefly as a CTest test labelled "fuzz".
+option(ZIRUZ_FUZZ "This build compiles the fuzz targets only, with clang and libFuzzer" OFF)
+option(ZIRUZ_BUILD_FUZZERS "Build the fuzz targets in a nested clang build and run them as tests" ON)
+set(ZIRUZ_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz test runs")
+
+if(ZIRUZ_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZIRUZ_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(ziruz_fuzzers)
+elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
+  find_program(ZIRUZ_CLANG_CXX NAMES clang++ clang++-14 REQUIRED)
+  find_program(ZIRUZ_CLANG_C NAMES clang clang-14 REQUIRED)
+  include(ExternalProject)
+  ExternalProject_Add(ziruz_fuzz_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz-build
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_C_COMPILER=${ZIRUZ_CLANG_C} -DCMAKE_CXX_COMPILER=${ZIRUZ_CLANG_CXX}
+               -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRUZ_FUZZ=ON -DZIRUZ_SANITIZE=OFF
+               -DZIRUZ_BUILD_TESTS=OFF -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ziruz_fuzzers
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    USES_TERMINAL_BUILD ON)
+endif()
+
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir> [DICTIONARY <file>]): a libFuzzer target,
+# run as a test for ZIRUZ_FUZZ_SECONDS from the seed folder. New inputs go to a corpus folder in the
+# build, crashes beside it.
+function(ziruz_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SEEDS;DICTIONARY" "SOURCES;LIBS" ${ARGN})
+  if(ZIRUZ_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(ziruz_fuzzers ${name})
+  elseif(TARGET ziruz_fuzz_build)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    file(MAKE_DIRECTORY ${corpus})
+    set(options -max_total_time=${ZIRUZ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
+    if(ARG_DICTIONARY)
+      list(APPEND options -dict=${ARG_DICTIONARY})
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
+    math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
+  endif()
+endfunction()
