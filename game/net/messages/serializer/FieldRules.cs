@@ -20,6 +20,12 @@ namespace MessageSerialization
             Number = number;
         }
 
+        // The field header, ready to write.
+        protected static uint Tag(int number, WireType wireType)
+        {
+            return (uint)(number << 3) | (uint)wireType;
+        }
+
         public abstract void Write(T message, ProtoWriter writer);
         public abstract void Read(T message, ProtoReader reader);
     }
@@ -30,9 +36,11 @@ namespace MessageSerialization
         readonly Written written;
         readonly Func<T, V> get;
         readonly Action<T, V> set;
+        readonly uint tag;
 
         public ScalarRule(int number, Codec<V> codec, Written written, Func<T, V> get, Action<T, V> set) : base(number)
         {
+            tag = Tag(number, codec.WireType);
             this.codec = codec;
             this.written = written;
             this.get = get;
@@ -44,7 +52,7 @@ namespace MessageSerialization
             V value = get(message);
             if (written == Written.NotDefault && codec.IsDefault(value))
                 return;
-            writer.WriteFieldHeader(Number, codec.WireType);
+            writer.WriteVarint(tag);
             codec.Write(writer, value);
         }
 

@@ -86,6 +86,9 @@ namespace MessageSerialization
 
         public ulong ReadVarint64()
         {
+            // Most tags and values are one byte.
+            if (position < limit && data[position] < 0x80)
+                return data[position++];
             ulong value = 0;
             for (int shift = 0; shift < 70; shift += 7)
             {

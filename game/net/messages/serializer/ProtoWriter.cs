@@ -40,9 +40,20 @@ namespace MessageSerialization
             WriteVarint((uint)(fieldNumber << 3) | (uint)wireType);
         }
 
+        // The 32-bit form is the hot one (tags, lengths, most fields): kept apart from the 64-bit loop for speed.
         public void WriteVarint(uint value)
         {
-            WriteVarint((ulong)value);
+            if (position + 5 > buffer.Length)
+                Reserve(5);
+            byte[] bytes = buffer;
+            int at = position;
+            while (value >= 0x80)
+            {
+                bytes[at++] = (byte)(value | 0x80);
+                value >>= 7;
+            }
+            bytes[at++] = (byte)value;
+            position = at;
         }
 
         public void WriteVarint(ulong value)

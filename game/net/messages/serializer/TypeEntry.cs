@@ -102,7 +102,8 @@ namespace MessageSerialization
 
         public void Write(T value, ProtoWriter writer)
         {
-            if (value.GetType() != typeof(T))
+            // The entry's own Type field: cheaper in shared generic code than typeof(T).
+            if (value.GetType() != Type)
                 throw new InvalidOperationException("Unexpected sub-type: " + value.GetType().FullName + " where " +
                     typeof(T).FullName + " is expected");
             for (int i = 0; i < ordered.Length; i++)
