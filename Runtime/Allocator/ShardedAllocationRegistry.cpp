@@ -1,23 +1,5 @@
 #include "Runtime/Allocator/ShardedAllocationRegistry.h"
 #include <cstdint>
-#include <sched.h>
-
-void ShardedAllocationRegistry::ShardLock::Lock()
-{
-    const int kSpinsBeforeYield = 100;
-    for (int spins = 0; m_Locked.exchange(true, std::memory_order_acquire);)
-    {
-        while (m_Locked.load(std::memory_order_relaxed))
-        {
-            if (++spins >= kSpinsBeforeYield)
-                sched_yield();
-#if defined(__x86_64__) || defined(__i386__)
-            else
-                __builtin_ia32_pause();
-#endif
-        }
-    }
-}
 
 ShardedAllocationRegistry::Shard& ShardedAllocationRegistry::ShardOf(const void* p)
 {
@@ -36,7 +18,7 @@ void ShardedAllocationRegistry::Publish(Shard& shard, size_t entryOverhead)
 bool ShardedAllocationRegistry::Insert(const void* p, size_t overhead)
 {
     Shard& shard = ShardOf(p);
-    ShardLock::AutoLock lock(shard.lock);
+    std::lock_guard<std::mutex> lock(shard.lock);
     if (!shard.registry.Insert(p))
         return false;
     Publish(shard, shard.entryOverhead + overhead);
@@ -46,7 +28,7 @@ bool ShardedAllocationRegistry::Insert(const void* p, size_t overhead)
 bool ShardedAllocationRegistry::Erase(const void* p, size_t (*overheadOf)(const void* p))
 {
     Shard& shard = ShardOf(p);
-    ShardLock::AutoLock lock(shard.lock);
+    std::lock_guard<std::mutex> lock(shard.lock);
     if (!shard.registry.Erase(p))
         return false;
     Publish(shard, shard.entryOverhead - (overheadOf ? overheadOf(p) : 0));
@@ -56,7 +38,7 @@ bool ShardedAllocationRegistry::Erase(const void* p, size_t (*overheadOf)(const 
 bool ShardedAllocationRegistry::Contains(const void* p)
 {
     Shard& shard = ShardOf(p);
-    ShardLock::AutoLock lock(shard.lock);
+    std::lock_guard<std::mutex> lock(shard.lock);
     return shard.registry.Contains(p);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Allocator/AllocationRegistry.h"
 #include <atomic>
+#include <mutex>
 
 // An address registry split into shards by address, each behind its own lock, so threads that
 // allocate at once rarely meet on one. Each entry may carry bookkeeping bytes of its owner, kept
@@ -21,26 +22,10 @@ public:
     size_t GetOverheadBytes() const;
 
 private:
-    // Held for a few dozen instructions and never re-entered, so a spin lock that yields
-    // the processor after a short while costs less than a system mutex.
-    class ShardLock
-    {
-    public:
-        void Lock();
-        void Unlock() { m_Locked.store(false, std::memory_order_release); }
-        struct AutoLock
-        {
-            explicit AutoLock(ShardLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
-            ~AutoLock() { m_Lock.Unlock(); }
-            ShardLock& m_Lock;
-        };
-
-    private:
-        std::atomic<bool> m_Locked { false };
-    };
     struct alignas(64) Shard
     {
-        ShardLock lock;
+        // Never re-entered, so a plain mutex rather than the engine's recursive one.
+        std::mutex lock;
         AllocationRegistry registry;
         size_t entryOverhead = 0;
         std::atomic<size_t> count { 0 };
