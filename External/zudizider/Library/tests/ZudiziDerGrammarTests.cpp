@@ -155,6 +155,11 @@ namespace
           "      channels targets 0x2 sources 0x1 0->1\n--\n"
           "0: error: Invalid channel binding (1 to 2)\n", 8 },
         { "Shader \"X\" { Fallback \"A\" Fallback Off }", "shader \"X\"\n  fallback \"A\"\n  fallback off\n--\n", 8 },
+        // A program outside a pass is dropped when the next pass starts.
+        { "Shader \"X\" { Category { Program \"vp\" { } SubShader { Program \"fp\" { } Pass { } } } }",
+          "shader \"X\"\n"
+          "  subshader lod 0 tags { }\n"
+          "    pass\n--\n", 8 },
     };
 
     TEST_F(ZudiziDerGrammar, RecordsAndMessagesOfSmallShaders)

@@ -238,6 +238,15 @@ namespace
         }
     }
 
+    TEST(ZudiziDerScanner, TextBeyondTheBufferSizesIsRefused)
+    {
+        ShaderErrors errors;
+        // The length is checked before the text is read.
+        EXPECT_EQ(nullptr, ZudiziDer::ZudiziDerScanText("x", ZudiziDer::kMaxShaderTextLength + 1, &errors));
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ("Parse error: shader text too long", errors.begin()->message);
+    }
+
     void* RefuseLargeBlocks(size_t size)
     {
         return size > 512 ? nullptr : std::malloc(size);
