@@ -1,0 +1,248 @@
+#pragma once
+#include "Runtime/BaseClasses/ObjectMemory.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class InstanceIDMap;
+
+// How an object is being created, handed to factories and to Object::Produce.
+enum ObjectCreationMode
+{
+    kCreateObjectDefault = 0,           // entered in the instance-ID map under the registry mutex
+    kCreateObjectFromNonMainThread = 1, // loading thread: an object with a given ID stays out of the map
+    kCreateObjectDefaultNoLock = 2,     // the caller holds the registry mutex
+};
+
+// AwakeAfterLoad modes.
+enum AwakeFromLoadMode
+{
+    kAwakeDefault = 0,         // added to an inactive game object, or created from code
+    kAwakeDidLoadFromDisk = 1, // read on the main thread
+    kAwakeDidLoadThreaded = 3, // integrated after a threaded read
+    kAwakeAfterCopy = 4,       // after a serialized copy
+    kAwakeActivate = 8,        // game object activation
+};
+
+enum HideFlags
+{
+    kHideFlagsNone = 0,
+    kHideFlagsDontSave = 4,
+    kHideFlagsMask = 0xF,
+};
+
+class Object;
+typedef Object* ObjectFactory(int memoryLabel, ObjectCreationMode mode);
+typedef void ClassCallback();
+
+struct ClassInfo
+{
+    const ClassInfo* base; // null for the root and for classes whose base is not registered
+    ObjectFactory* factory;
+    int classID;
+    std::string name;
+    int size;
+    bool isAbstract;
+};
+
+// Declares a class's identity; its source file holds IMPLEMENT_CLASS or IMPLEMENT_ABSTRACT_CLASS.
+#define REGISTER_DERIVED_CLASS(TYPE, BASE, ID)                                  \
+public:                                                                         \
+    typedef BASE Super;                                                         \
+    static constexpr int kClassID = ID;                                         \
+    static const char* GetClassStringStatic() { return #TYPE; }                 \
+    int GetClassID() const override { return ID; }                              \
+    static void RegisterClass();                                                \
+                                                                                \
+private:
+
+// The root of every engine class. Objects are made by Object::Produce and destroyed through the
+// registry (DestroyAndUnregister, DeleteObjectLocked), never with the global delete.
+class Object
+{
+public:
+    static constexpr int kClassID = 0;
+    static const char* GetClassStringStatic() { return "Object"; }
+    static void RegisterClass();
+
+    Object(int memoryLabel, ObjectCreationMode mode);
+
+    int GetInstanceID() const { return m_InstanceID; }
+    bool IsPersistent() const { return m_IsPersistent; }
+    void SetIsPersistent(bool persistent) { m_IsPersistent = persistent; }
+    int GetMemoryLabel() const { return m_MemoryLabel; }
+    int GetHideFlags() const { return m_HideFlags; }
+    uint8_t GetCollectorMarks() const { return m_CollectorMarks; }
+    void SetCollectorMarks(uint8_t marks) { m_CollectorMarks = marks; }
+
+    // Virtual operations, in slot order.
+    virtual void AwakeAfterLoad(AwakeFromLoadMode mode) {}
+    virtual void AwakeAfterThreadedLoad() {}
+    virtual void CheckConsistency() {}
+    virtual void Reset() {}
+    virtual void SmartReset() {}
+    virtual std::string GetName() const { return std::string(); }
+    virtual void SetName(const std::string& name) {}
+    virtual void ResetAfterCopy() { m_HideFlags = 0; }
+    virtual bool SkipInAssetGarbageTracking() const { return false; }
+    virtual int GetClassID() const { return kClassID; }
+    virtual void SetHideFlags(int flags) { m_HideFlags = flags & kHideFlagsMask; }
+    virtual size_t RuntimeMemorySize() const { return 0; }
+    virtual bool IsScriptBehaviour() const { return false; }
+
+    // Class registry. Every class ID lookup answers null, false or "" for an ID outside the tables
+    // (negative, or at or above the maximum), since IDs may come from files.
+    static void RegisterClass(int classID, int baseClassID, const std::string& name, int size,
+                              ObjectFactory* factory, bool isAbstract);
+    static void InitializeAllClassTables();
+    static void InitializeAllClasses();
+    static void CleanupAllClasses();
+    static const ClassInfo* FindClassInfo(int classID);
+    static int GetBaseClassID(int classID);
+    static int StringToClassID(const char* name);
+    static int StringToClassID(const std::string& name) { return StringToClassID(name.c_str()); }
+    static std::string ClassIDToString(int classID);
+    static std::string ClassName(const Object& object) { return ClassIDToString(object.GetClassID()); }
+    static bool IsDerivedFrom(const Object& object, int classID) { return IsDerivedFromClassID(object.GetClassID(), classID); }
+    // The derivation-matrix bit: true when derived is base or derives from it.
+    static bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
+    static int GetMaxClassID();
+    static void FindAllDerivedClasses(int classID, std::vector<int>& out, bool onlyNonAbstract);
+    static size_t FindAllDerivedObjects(int classID, std::vector<int>* outIDs, bool sorted);
+    static size_t FindAllDerivedObjectPointers(int classID, std::vector<Object*>* outObjects, bool sorted);
+
+    // Creation and destruction.
+    static Object* Produce(int classID, int instanceID = 0, int memoryLabel = kObjectMemoryLabel,
+                           ObjectCreationMode mode = kCreateObjectDefault);
+    static void AllocateAndAssignInstanceID(Object* object);
+    static void AllocateAndAssignInstanceIDNoLock(Object* object);
+    // Enters an object that already has its ID (the loader's late registration); false when the ID
+    // is taken, in which case the map keeps the first object.
+    static bool RegisterInstanceID(Object* object);
+    static bool RegisterInstanceIDNoLock(Object* object);
+    static void ReserveRuntimeInstanceIDs();
+    static void DestroyAndUnregister(Object* object);
+    static void DeleteObjectLocked(Object* object);
+    static void DeleteObjectMemory(Object* object);
+    static void LockObjectCreation();
+    static void UnlockObjectCreation();
+
+    // Main thread: the resident object, else the main-thread read of its file. Other threads: a
+    // locked lookup, else the threaded read (the object is queued for integration).
+    static Object* IDToObjectOrLoad(int instanceID);
+
+    static void SetDisableImmediateDestruction(int flag);
+    static int GetDisableImmediateDestruction();
+
+    // The map behind FindLoadedObjectByInstanceID; null before InitializeAllClassTables.
+    static InstanceIDMap* GetInstanceIDMap();
+
+protected:
+    virtual ~Object();
+
+private:
+    void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
+
+    int m_InstanceID;
+    bool m_IsPersistent;
+    int m_MemoryLabel;
+    uint8_t m_HideFlags;
+    uint8_t m_CollectorMarks;
+};
+
+// Adds the class's register, initialize and clean-up callbacks to the class-callback table.
+void RegisterMaximumClassID(int count);
+void RegisterInitializeClassCallback(int classID, ClassCallback* registerFn, ClassCallback* initializeFn,
+                                     ClassCallback* cleanupFn);
+
+// Where a class's own initialize and clean-up functions are found: only those it declares itself,
+// not those it inherits.
+template<class T>
+ClassCallback* GetOwnInitializeClass()
+{
+    if constexpr (requires { T::InitializeClass(); })
+    {
+        if constexpr (requires { T::Super::InitializeClass(); })
+            if (&T::InitializeClass == &T::Super::InitializeClass)
+                return nullptr;
+        return &T::InitializeClass;
+    }
+    return nullptr;
+}
+
+template<class T>
+ClassCallback* GetOwnCleanupClass()
+{
+    if constexpr (requires { T::CleanupClass(); })
+    {
+        if constexpr (requires { T::Super::CleanupClass(); })
+            if (&T::CleanupClass == &T::Super::CleanupClass)
+                return nullptr;
+        return &T::CleanupClass;
+    }
+    return nullptr;
+}
+
+template<class T>
+void RegisterClassCallbacks()
+{
+    RegisterInitializeClassCallback(T::kClassID, &T::RegisterClass, GetOwnInitializeClass<T>(),
+                                    GetOwnCleanupClass<T>());
+}
+
+template<class T>
+Object* ProduceObjectOfClass(int memoryLabel, ObjectCreationMode mode)
+{
+    void* memory = AllocateObjectMemory(sizeof(T), memoryLabel);
+    return new (memory) T(memoryLabel, mode);
+}
+
+inline Object* ProduceNothing(int, ObjectCreationMode)
+{
+    return nullptr;
+}
+
+// Registers the base first when it is missing, then the class itself.
+template<class T, bool IsAbstract>
+void RegisterObjectClass()
+{
+    if (Object::FindClassInfo(T::Super::kClassID) == nullptr)
+        T::Super::RegisterClass();
+    ObjectFactory* factory;
+    if constexpr (IsAbstract)
+        factory = &ProduceNothing;
+    else
+        factory = &ProduceObjectOfClass<T>;
+    Object::RegisterClass(T::kClassID, T::Super::kClassID, T::GetClassStringStatic(), int(sizeof(T)), factory,
+                          IsAbstract);
+}
+
+#define IMPLEMENT_CLASS(TYPE) \
+    void TYPE::RegisterClass() { RegisterObjectClass<TYPE, false>(); }
+#define IMPLEMENT_ABSTRACT_CLASS(TYPE) \
+    void TYPE::RegisterClass() { RegisterObjectClass<TYPE, true>(); }
+
+// The object, or null when it is null or not of class T.
+template<class T>
+T* dynamic_object_cast(Object* object)
+{
+    return object != nullptr && Object::IsDerivedFrom(*object, T::kClassID) ? static_cast<T*>(object) : nullptr;
+}
+
+// Resolving instance IDs.
+Object* FindLoadedObjectByInstanceID(int instanceID);       // main thread: never loads, never locks
+Object* FindLoadedObjectByInstanceIDLocked(int instanceID); // any thread
+Object* ReadObjectByInstanceID(int instanceID);             // reads from its file; null for IDs ≤ 0
+bool IsObjectAvailable(int instanceID);
+// Sets every resident ID of the array to 0; the caller holds the registry mutex.
+void FilterResidentInstanceIDs(int* instanceIDs, size_t count);
+
+template<class T>
+T* dynamic_instanceID_cast(int instanceID)
+{
+    return dynamic_object_cast<T>(Object::IDToObjectOrLoad(instanceID));
+}
+
+// Takes the ID out of its file's remapper (the file will read the object again under a new ID)
+// and deletes the resident object, if any.
+void UnloadObject(int instanceID);

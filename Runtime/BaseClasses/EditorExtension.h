@@ -1,0 +1,16 @@
+#pragma once
+#include "Runtime/BaseClasses/BaseObject.h"
+
+// Common base of game objects, components and assets.
+class EditorExtension : public Object
+{
+    REGISTER_DERIVED_CLASS(EditorExtension, Object, 18)
+public:
+    EditorExtension(int memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
+
+    // Nothing in the player is a prefab.
+    virtual bool IsPrefab() const { return false; }
+
+protected:
+    ~EditorExtension() override {}
+};

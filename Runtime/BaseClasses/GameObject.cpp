@@ -1,0 +1,356 @@
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace Ziruz
+{
+namespace
+{
+    const char* const kSourceFile = "Runtime/BaseClasses/GameObject";
+    const int kTransformClassID = 4;
+    const uint32_t kLayerCount = 32;
+}
+
+IMPLEMENT_CLASS(GameObject)
+
+ActiveGameObjectLists& GetActiveGameObjectLists()
+{
+    static ActiveGameObjectLists lists;
+    return lists;
+}
+
+GameObject::GameObject(int memoryLabel, ObjectCreationMode mode)
+    : EditorExtension(memoryLabel, mode), m_Layer(0), m_Tag(0), m_IsActive(0), m_IsDestroying(0),
+      m_SupportedMessages(0), m_ActiveGONode(this)
+{
+}
+
+GameObject::~GameObject()
+{
+    m_ActiveGONode.RemoveFromList();
+}
+
+Component* GameObject::QueryComponentExact(int classID)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].classID == classID)
+            return m_Component[i].component.Get();
+    return nullptr;
+}
+
+Component* GameObject::QueryComponentByClassID(int classID)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Object::IsDerivedFromClassID(m_Component[i].classID, classID))
+            return m_Component[i].component.Get();
+    return nullptr;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentPair& pair : m_Component)
+        if (Object::IsDerivedFromClassID(pair.classID, classID))
+            ++count;
+    return count;
+}
+
+int GameObject::GetComponentIndex(const Component* component)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].component.Get() == component)
+            return int(i);
+    return -1;
+}
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    m_Component.push_back(ComponentPair{ component->GetClassID(), LazyObjectPtr<Component>(component) });
+    component->SetHideFlags(GetHideFlags() & kHideFlagsMask);
+    component->m_GameObject.SetPointer(this);
+    component->AwakeAfterLoad(IsActive() ? kAwakeActivate : kAwakeDefault);
+    MessageData data = MessageData::Pointer(kMessageComponent, component);
+    SendMessageAny(kDidAddComponent, data);
+    SetSupportedMessagesDirty();
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    if (index < 0 || size_t(index) >= m_Component.size())
+        return;
+    Component* component = m_Component[index].component.Get();
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr)
+        component->m_GameObject.SetPointer(nullptr);
+    SetSupportedMessagesDirty();
+}
+
+void GameObject::FileInActiveList()
+{
+    m_ActiveGONode.RemoveFromList();
+    if (!IsActive())
+        return;
+    ActiveGameObjectLists& lists = GetActiveGameObjectLists();
+    (m_Tag != 0 ? lists.tagged : lists.untagged).push_back(m_ActiveGONode);
+}
+
+void GameObject::AwakeComponentsForActivation()
+{
+    // The list is re-read at every step: an awakened component may add others.
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+        {
+            component->m_GameObject.SetPointer(this);
+            component->AwakeAfterLoad(kAwakeActivate);
+        }
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    if (IsPrefab())
+    {
+        ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()), kSourceFile,
+                      __LINE__, GetInstanceID());
+        return;
+    }
+    if (IsPersistent())
+    {
+        ErrorStringAt(FormatString("GameObjects stored in assets can not be made active! (%s)", m_Name.c_str()),
+                      kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    m_IsActive = 1;
+    AwakeComponentsForActivation();
+    FileInActiveList();
+}
+
+void GameObject::Deactivate(DeactivateOperation operation)
+{
+    if (!IsActive())
+        return;
+    m_IsActive = 0;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+            component->Deactivate(operation);
+    m_ActiveGONode.RemoveFromList();
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (IsPrefab())
+    {
+        ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()), kSourceFile,
+                      __LINE__, GetInstanceID());
+        return;
+    }
+    // Game objects have no children until the transform hierarchy exists, so the walk over the
+    // hierarchy is this game object alone.
+    m_IsActive = active ? 1 : 0;
+    if (active)
+    {
+        AwakeComponentsForActivation();
+        FileInActiveList();
+    }
+    else
+    {
+        for (size_t i = 0; i < m_Component.size(); ++i)
+            if (Component* component = m_Component[i].component.Get())
+                component->Deactivate(kPlainDeactivate);
+        m_ActiveGONode.RemoveFromList();
+    }
+}
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = 1;
+    Deactivate(kWillDestroyGameObjectDeactivate);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+            component->WillDestroyComponent();
+}
+
+void GameObject::SetLayer(uint32_t layer)
+{
+    if (layer >= kLayerCount)
+    {
+        ErrorStringAt("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                      kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    m_Layer = layer;
+    MessageData none;
+    SendMessageAny(kLayersChanged, none);
+}
+
+void GameObject::SetTag(uint32_t tag)
+{
+    m_Tag = uint16_t(tag);
+    FileInActiveList();
+    MessageData none;
+    SendMessageAny(kLayersChanged, none);
+}
+
+int GameObject::GetSupportedMessages()
+{
+    if (m_SupportedMessages == -1)
+        return UpdateSupportedMessages();
+    return m_SupportedMessages;
+}
+
+int GameObject::UpdateSupportedMessages()
+{
+    int mask = 0;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+            mask |= component->GetSupportedMessages();
+    m_SupportedMessages = mask;
+    return mask;
+}
+
+void GameObject::SetSupportedMessagesDirty()
+{
+    const int old = m_SupportedMessages;
+    m_SupportedMessages = -1;
+    if (IsDestroying() || !IsActive())
+        return;
+    const int mask = UpdateSupportedMessages();
+    if (mask == old)
+        return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+            component->SupportedMessagesDidChange(mask);
+}
+
+void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    // The length is re-read at every step: a handler may add components, which then hear the message.
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!handler.HasMessageCallback(classID, message.messageID))
+            continue;
+        if (Component* component = m_Component[i].component.Get())
+            handler.HandleMessage(component, classID, message.messageID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    const MessageHandler& handler = GetMessageHandler();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!handler.HasMessageCallback(classID, message.messageID))
+            continue;
+        Component* component = m_Component[i].component.Get();
+        if (component != nullptr && handler.WillHandleMessage(component, classID, message.messageID))
+            return true;
+    }
+    return false;
+}
+
+void GameObject::RegisterMessageHandler(int classID, const MessageIdentifier& message, MessageCallback* callback,
+                                        int parameterType)
+{
+    GetMessageHandler().RegisterMessageCallback(classID, message, callback, parameterType);
+}
+
+void GameObject::RegisterAllMessagesHandler(int classID, MessageCallback* callback, CanHandleMessageCallback* predicate)
+{
+    GetMessageHandler().RegisterAllMessagesCallback(classID, callback, predicate);
+}
+
+void GameObject::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    EditorExtension::AwakeAfterLoad(mode);
+    SetSupportedMessagesDirty();
+    FileInActiveList();
+}
+
+void GameObject::CheckConsistency()
+{
+    const int instanceID = GetInstanceID();
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        if (!IsObjectAvailable(m_Component[i].component.GetInstanceID()))
+        {
+            ErrorStringAt(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
+                                       Object::ClassIDToString(m_Component[i].classID).c_str()),
+                          kSourceFile, __LINE__, instanceID);
+            m_Component.erase(m_Component.begin() + i);
+        }
+        else
+            ++i;
+    }
+    for (ComponentPair& pair : m_Component)
+        pair.component.Get();
+
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        Component* component = m_Component[i].component.Get();
+        if (component == nullptr)
+        {
+            ErrorStringAt("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
+                              ")! Removing it!",
+                          kSourceFile, __LINE__, instanceID);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        const int owner = component->GetGameObjectInstanceID();
+        if (owner == 0)
+        {
+            component->m_GameObject.SetPointer(this);
+            ErrorStringAt("Component (" + Object::ClassName(*component) + ") has a broken GameObject reference. Fixing!",
+                          kSourceFile, __LINE__, instanceID);
+        }
+        else if (owner != instanceID)
+        {
+            ErrorStringAt("Failed to load component (" + Object::ClassName(*component) + ")! Removing it!",
+                          kSourceFile, __LINE__, instanceID);
+            component->SetHideFlags(13);
+            m_Component.erase(m_Component.begin() + i);
+            continue;
+        }
+        ++i;
+    }
+
+    bool hasTransform = false;
+    for (const ComponentPair& pair : m_Component)
+        hasTransform = hasTransform || pair.classID == kTransformClassID;
+    if (!hasTransform)
+    {
+        ErrorStringAt("Transform component could not be found on game object. Adding one!", kSourceFile, __LINE__,
+                      instanceID);
+        if (Component* transform = dynamic_object_cast<Component>(Object::Produce(kTransformClassID)))
+        {
+            transform->Reset();
+            AddComponentInternal(transform);
+        }
+    }
+    SetSupportedMessagesDirty();
+}
+
+void GameObject::Reset()
+{
+    EditorExtension::Reset();
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::ResetAfterCopy()
+{
+    EditorExtension::ResetAfterCopy();
+    m_Component.clear();
+}
+
+void GameObject::SetHideFlags(int flags)
+{
+    EditorExtension::SetHideFlags(flags);
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].component.Get())
+            component->SetHideFlags(flags);
+}
+} // namespace Ziruz

@@ -1,0 +1,162 @@
+#pragma once
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/LinkedList.h"
+#include <cstdint>
+#include <vector>
+
+// Why a component is being deactivated.
+enum DeactivateOperation
+{
+    kPlainDeactivate = 0,
+    kLevelLoadDeactivate = 1,
+    kWillDestroySingleComponentDeactivate = 2,
+    kWillDestroyGameObjectDeactivate = 3,
+};
+
+// Bits of the supported-message mask, the OR of the components' GetSupportedMessages.
+enum SupportedMessageBits
+{
+    kSupportsCollisionStay = 1,
+    kSupportsCollisionEnterExit = 2,
+    kSupportsTransformChanged = 8,
+    kSupportsWillRenderObject = 16,
+};
+
+namespace Ziruz
+{
+class GameObject;
+
+// A part of a game object. Main thread only.
+class Component : public EditorExtension
+{
+    REGISTER_DERIVED_CLASS(Component, EditorExtension, 2)
+public:
+    Component(int memoryLabel, ObjectCreationMode mode);
+
+    // The owning game object, or null for a component that belongs to none.
+    GameObject* GetGameObjectPtr() const;
+    GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
+    int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    bool IsActive() const;
+    template<class T> T* QueryComponent() const;
+
+    // Virtual operations added to those of EditorExtension, in slot order.
+    virtual int GetSupportedMessages() { return 0; }
+    virtual void SupportedMessagesDidChange(int mask) {}
+    virtual void WillDestroyComponent() {}
+    virtual void Deactivate(DeactivateOperation operation) {}
+
+    void CheckConsistency() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override;
+    void ResetAfterCopy() override;
+
+    // Delivers to the components of this component's game object.
+    void SendMessageAny(const MessageIdentifier& message, MessageData& data);
+
+protected:
+    ~Component() override;
+
+private:
+    friend class GameObject;
+    mutable LazyObjectPtr<GameObject> m_GameObject;
+};
+
+// A named container of components; active game objects sit in one of the two active lists.
+// Main thread only.
+class GameObject : public EditorExtension
+{
+    REGISTER_DERIVED_CLASS(GameObject, EditorExtension, 1)
+public:
+    struct ComponentPair
+    {
+        int classID; // the component's class when it was added
+        LazyObjectPtr<Component> component;
+    };
+    typedef std::vector<ComponentPair> Container;
+
+    GameObject(int memoryLabel, ObjectCreationMode mode);
+
+    int GetComponentCount() const { return int(m_Component.size()); }
+    int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
+    Component* GetComponentPtrAtIndex(int index) { return m_Component[index].component.Get(); }
+    Component* QueryComponentExact(int classID);
+    Component* QueryComponentByClassID(int classID);
+    template<class T> T* QueryComponent() { return static_cast<T*>(QueryComponentByClassID(T::kClassID)); }
+    int CountDerivedComponents(int classID) const;
+    int GetComponentIndex(const Component* component);
+    // Adds a component created by the caller; the checks before it are AddComponent's.
+    void AddComponentInternal(Component* component);
+    // Unlinks the entry; the caller destroys the component.
+    void RemoveComponentAtIndex(int index);
+
+    void Activate();
+    void Deactivate(DeactivateOperation operation);
+    void SetActive(bool active);
+    void WillDestroyGameObject();
+    bool IsActive() const { return m_IsActive != 0; }
+    bool IsDestroying() const { return m_IsDestroying != 0; }
+
+    uint32_t GetLayer() const { return m_Layer; }
+    void SetLayer(uint32_t layer);
+    uint32_t GetTag() const { return m_Tag; }
+    void SetTag(uint32_t tag);
+
+    // -1 while stale; GetSupportedMessages recomputes it then.
+    int GetSupportedMessagesRaw() const { return m_SupportedMessages; }
+    int GetSupportedMessages();
+    int UpdateSupportedMessages();
+    void SetSupportedMessagesDirty();
+
+    void SendMessageAny(const MessageIdentifier& message, MessageData& data);
+    bool WillHandleMessage(const MessageIdentifier& message);
+    static void RegisterMessageHandler(int classID, const MessageIdentifier& message, MessageCallback* callback,
+                                       int parameterType = kMessageNoData);
+    static void RegisterAllMessagesHandler(int classID, MessageCallback* callback, CanHandleMessageCallback* predicate);
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    std::string GetName() const override { return m_Name; }
+    void SetName(const std::string& name) override { m_Name = name; }
+    void ResetAfterCopy() override;
+    void SetHideFlags(int flags) override;
+
+protected:
+    ~GameObject() override;
+
+private:
+    void AwakeComponentsForActivation();
+    void FileInActiveList();
+
+    Container m_Component;
+    uint32_t m_Layer;
+    uint16_t m_Tag;
+    uint8_t m_IsActive;
+    uint8_t m_IsDestroying;
+    int m_SupportedMessages;
+    std::string m_Name;
+    ListNode<GameObject> m_ActiveGONode;
+};
+
+// The active game objects: those with a non-zero tag, and the untagged ones.
+struct ActiveGameObjectLists
+{
+    List<GameObject> tagged;
+    List<GameObject> untagged;
+};
+ActiveGameObjectLists& GetActiveGameObjectLists();
+
+template<class T>
+T* Component::QueryComponent() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponent<T>() : nullptr;
+}
+} // namespace Ziruz
+
+using Ziruz::Component;
+using Ziruz::GameObject;

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Object;
+
+// Robert Jenkins' 32-bit integer mix, the bucket hash of an instance ID.
+inline uint32_t InstanceIDHash(int32_t key)
+{
+    uint32_t a = uint32_t(key);
+    a = (a + 0x7ed55d16u) + (a << 12);
+    a = (a ^ 0xc761c23cu) ^ (a >> 19);
+    a = (a + 0x165667b1u) + (a << 5);
+    a = (a + 0xd3a2646cu) ^ (a << 9);
+    a = (a + 0xfd7046c5u) + (a << 3);
+    a = (a ^ 0xb55a4f09u) ^ (a >> 16);
+    return a;
+}
+
+// Instance ID → object. Open addressing over a power-of-two table (at least 32 buckets) with
+// triangular probing; -1 marks an empty bucket and -2 a deleted one, so neither is a valid key.
+// Grows past half full; an erase only flags the table, and the next insertion shrinks it when
+// fewer than a fifth of the buckets are live. Iteration runs in bucket order, which callers observe.
+// Not locked: writers hold the object-registry mutex.
+class InstanceIDMap
+{
+public:
+    struct Entry
+    {
+        int32_t first;
+        Object* second;
+    };
+
+    static const int32_t kEmptyKey = -1;
+    static const int32_t kDeletedKey = -2;
+    static const size_t kMinBuckets = 32;
+
+    class iterator
+    {
+    public:
+        iterator(const InstanceIDMap* map, size_t index) : m_Map(map), m_Index(index) { Skip(); }
+        const Entry& operator*() const { return m_Map->m_Buckets[m_Index]; }
+        const Entry* operator->() const { return &m_Map->m_Buckets[m_Index]; }
+        iterator& operator++() { ++m_Index; Skip(); return *this; }
+        bool operator==(const iterator& other) const { return m_Index == other.m_Index; }
+        bool operator!=(const iterator& other) const { return m_Index != other.m_Index; }
+    private:
+        void Skip()
+        {
+            while (m_Index < m_Map->m_BucketCount && !m_Map->IsLive(m_Map->m_Buckets[m_Index].first))
+                ++m_Index;
+        }
+        const InstanceIDMap* m_Map;
+        size_t m_Index;
+    };
+
+    explicit InstanceIDMap(size_t expectedCount = 0, int memoryLabel = 29);
+    ~InstanceIDMap();
+    InstanceIDMap(const InstanceIDMap&) = delete;
+    InstanceIDMap& operator=(const InstanceIDMap&) = delete;
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, m_BucketCount); }
+    iterator find(int32_t key) const;
+    // The object under the key, or null.
+    Object* Find(int32_t key) const;
+
+    // False when the key is present (the present entry stays) or is one of the reserved keys.
+    bool Insert(int32_t key, Object* value);
+    bool Erase(int32_t key);
+    void Clear();
+
+    size_t size() const { return m_ElementCount - m_DeletedCount; }
+    size_t bucket_count() const { return m_BucketCount; }
+    size_t deleted_count() const { return m_DeletedCount; }
+    size_t enlarge_threshold() const { return m_EnlargeThreshold; }
+    size_t shrink_threshold() const { return m_ShrinkThreshold; }
+
+    static size_t MinBuckets(size_t count, size_t wanted);
+
+private:
+    static const size_t kNotFound = ~size_t(0);
+
+    bool IsLive(int32_t key) const { return key != kEmptyKey && !(m_DeletedCount > 0 && key == kDeletedKey); }
+    // Where the key is, or kNotFound with the bucket an insertion would take in insertAt.
+    size_t Probe(int32_t key, size_t* insertAt) const;
+    void MakeRoomForOne();
+    void ConsiderShrink();
+    void Rebuild(size_t minBuckets);
+    void AllocateEmpty(size_t bucketCount);
+
+    size_t m_DeletedCount;
+    Entry* m_Buckets;
+    size_t m_BucketCount;
+    size_t m_ElementCount; // deleted buckets included
+    size_t m_ShrinkThreshold;
+    size_t m_EnlargeThreshold;
+    bool m_ConsiderShrink;
+    int m_MemoryLabel;
+};

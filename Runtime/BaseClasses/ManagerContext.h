@@ -1,0 +1,56 @@
+#pragma once
+
+class Object;
+
+// The process-wide table of managers by fixed index, then their class IDs (-1 until
+// InitializeManagerContextClasses, and for a manager class the build does not register).
+// Main thread only.
+struct ManagerContext
+{
+    enum
+    {
+        kPlayerSettings = 0,
+        kInputManager = 1,
+        kTagManager = 2,
+        kAudioManager = 3,
+        kScriptMapper = 4,
+        kMonoManager = 5,
+        kRenderManager = 6,
+        kTimeManager = 7,
+        kAnimationManager = 8,
+        kDelayedCallManager = 9,
+        kPhysicsManager = 10,
+        kBuildSettings = 11,
+        kNotificationManager = 12,
+        kQualitySettings = 13,
+        kResourceManager = 14,
+        kNetworkManager = 15,
+        kMasterServerInterface = 16,
+        kNavMeshLayers = 17,
+        kGlobalManagerCount = 18,
+        kScene = 18,
+        kRenderSettings = 19,
+        kHaloManager = 20,
+        kLightmapSettings = 21,
+        kNavMeshSettings = 22,
+        kManagerCount = 23,
+    };
+
+    Object* m_Managers[kManagerCount];
+    int m_ManagerClassIDs[kManagerCount];
+};
+
+ManagerContext& GetManagerContextTable();
+// The class name of each slot's manager.
+const char* GetManagerContextClassName(int index);
+// Looks the slots' class IDs up by name; runs once the class tables exist.
+void InitializeManagerContextClasses();
+
+// For managers that always exist.
+Object& GetManagerFromContext(int index);
+// For optional managers: null when the slot is empty or the index is outside the table.
+Object* GetManagerPtrFromContext(int index);
+Object* GetGameManagerIfExists(int index);
+void SetManagerInContext(int index, Object* manager);
+
+bool IsWorldPlaying();

@@ -1,0 +1,70 @@
+#pragma once
+#include "Runtime/BaseClasses/BaseObject.h"
+#include <cstdint>
+
+// The object of an instance ID: null for 0, the resident object, or the object read from its file;
+// null as well when the object found is not of class T.
+template<class T>
+T* DereferenceInstanceID(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    Object* object = FindLoadedObjectByInstanceID(instanceID);
+    if (object == nullptr)
+        object = ReadObjectByInstanceID(instanceID);
+    return dynamic_object_cast<T>(object);
+}
+
+// A reference that holds only the instance ID, resolved on every use.
+template<class T>
+class PPtr
+{
+public:
+    PPtr() : m_InstanceID(0) {}
+    explicit PPtr(int instanceID) : m_InstanceID(instanceID) {}
+    PPtr(const T* object) : m_InstanceID(object ? object->GetInstanceID() : 0) {}
+
+    int GetInstanceID() const { return m_InstanceID; }
+    void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
+    T* Dereference() const { return DereferenceInstanceID<T>(m_InstanceID); }
+    operator T*() const { return Dereference(); }
+    T* operator->() const { return Dereference(); }
+    bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
+
+private:
+    int m_InstanceID;
+};
+
+// One word that holds either a pointer (low bit clear, possibly null) or an instance ID tagged with
+// the low bit, which the first Get resolves and replaces by the pointer, null included. Instance IDs
+// are even, so the tag never loses a bit. Main thread only: Get writes without synchronisation.
+template<class T>
+class LazyObjectPtr
+{
+public:
+    LazyObjectPtr() : m_Word(0) {}
+    explicit LazyObjectPtr(T* object) : m_Word(reinterpret_cast<uintptr_t>(object)) {}
+
+    void SetPointer(T* object) { m_Word = reinterpret_cast<uintptr_t>(object); }
+    void SetInstanceID(int instanceID) { m_Word = uintptr_t(intptr_t(instanceID)) | 1u; }
+    bool IsResolved() const { return (m_Word & 1u) == 0; }
+    uintptr_t GetWord() const { return m_Word; }
+
+    int GetInstanceID() const
+    {
+        if ((m_Word & 1u) != 0 || m_Word == 0)
+            return int(intptr_t(m_Word & ~uintptr_t(1)));
+        return reinterpret_cast<const T*>(m_Word)->GetInstanceID();
+    }
+
+    T* Get()
+    {
+        if ((m_Word & 1u) != 0)
+            m_Word = reinterpret_cast<uintptr_t>(DereferenceInstanceID<T>(int(intptr_t(m_Word & ~uintptr_t(1)))));
+        return reinterpret_cast<T*>(m_Word);
+    }
+    T* operator->() { return Get(); }
+
+private:
+    uintptr_t m_Word;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class Object;
+
+// What the object model asks of the persistent manager, which installs itself here when it is
+// created. Without one, no file holds any object: reads give null and nothing is available.
+class PersistentStore
+{
+public:
+    virtual ~PersistentStore() {}
+    // Main thread: the object of a positive ID, read from its file and awakened when needed.
+    virtual Object* LoadObject(int instanceID) = 0;
+    // Loading thread: the object is created unregistered and queued for integration.
+    virtual Object* ReadObject(int instanceID) = 0;
+    virtual bool IsObjectAvailable(int instanceID) = 0;
+    // Mode 0 only forgets the ID; modes 1 and 2 also mark the object destroyed in its file.
+    virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;
+};
+
+PersistentStore* GetPersistentStore();
+void SetPersistentStore(PersistentStore* store);

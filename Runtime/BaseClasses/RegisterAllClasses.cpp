@@ -1,0 +1,33 @@
+#include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/GameCode/Behaviour.h"
+
+namespace
+{
+    // One above the highest class ID of the player.
+    const int kMaximumClassID = 221;
+}
+
+void RegisterAllClasses()
+{
+    RegisterMaximumClassID(kMaximumClassID);
+
+    RegisterClassCallbacks<EditorExtension>();
+    RegisterClassCallbacks<NamedObject>();
+    RegisterClassCallbacks<GameObject>();
+    RegisterClassCallbacks<Component>();
+    RegisterClassCallbacks<GameManager>();
+    RegisterClassCallbacks<GlobalGameManager>();
+    RegisterClassCallbacks<LevelGameManager>();
+    RegisterClassCallbacks<TagManager>();
+    RegisterClassCallbacks<Behaviour>();
+
+#define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ID, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
+    ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)
+#undef ZIRUZ_REGISTER_PLAIN_CLASS
+}
