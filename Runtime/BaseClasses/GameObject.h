@@ -158,5 +158,7 @@ T* Component::QueryComponent() const
 }
 } // namespace Ziruz
 
+using Ziruz::ActiveGameObjectLists;
 using Ziruz::Component;
 using Ziruz::GameObject;
+using Ziruz::GetActiveGameObjectLists;

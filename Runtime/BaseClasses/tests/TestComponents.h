@@ -1,0 +1,107 @@
+#pragma once
+#include "Runtime/BaseClasses/GameObject.h"
+#include <string>
+#include <vector>
+
+// Components made for the object-model tests, registered in free class IDs. Each records what
+// happens to it as "label:event" lines in one shared log.
+std::vector<std::string>& Events();
+// What the environment's start-up logged (dispatch-table build, message numbering).
+std::vector<std::string>& StartupMessages();
+void RegisterTestComponents();
+
+class RecordingComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(RecordingComponent, Component, 7)
+public:
+    RecordingComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { Record("awake" + std::to_string(mode)); }
+    void Deactivate(DeactivateOperation operation) override { Record("deactivate" + std::to_string(operation)); }
+    void WillDestroyComponent() override { Record("willdestroy"); }
+    int GetSupportedMessages() override { return supported; }
+    void SupportedMessagesDidChange(int mask) override { Record("supported" + std::to_string(mask)); }
+    void Record(const std::string& what) { Events().push_back(label + ":" + what); }
+
+    // OnDidAddComponent, OnLayersChanged and OnTransformChanged.
+    static void InitializeClass();
+    static int s_InitializeCount;
+
+    std::string label;
+    int supported = 0;
+
+protected:
+    ~RecordingComponent() override {}
+};
+
+// Registers nothing: inherits every handler of RecordingComponent.
+class InheritingComponent : public RecordingComponent
+{
+    REGISTER_DERIVED_CLASS(InheritingComponent, RecordingComponent, 10)
+public:
+    InheritingComponent(int memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
+
+protected:
+    ~InheritingComponent() override {}
+};
+
+// Replaces the OnLayersChanged handler only.
+class OverridingComponent : public RecordingComponent
+{
+    REGISTER_DERIVED_CLASS(OverridingComponent, RecordingComponent, 14)
+public:
+    OverridingComponent(int memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
+    static void InitializeClass();
+
+protected:
+    ~OverridingComponent() override {}
+};
+
+// Only a catch-all handler, as script components have.
+class CatchAllComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(CatchAllComponent, Component, 16)
+public:
+    CatchAllComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    static void InitializeClass();
+    std::string label;
+    bool willHandle = true;
+
+protected:
+    ~CatchAllComponent() override {}
+};
+
+// Expects an integer with OnLayersChanged, which carries nothing; its subclass inherits the fault.
+class MismatchComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(MismatchComponent, Component, 19)
+public:
+    MismatchComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    static void InitializeClass();
+
+protected:
+    ~MismatchComponent() override {}
+};
+
+class MismatchChild : public MismatchComponent
+{
+    REGISTER_DERIVED_CLASS(MismatchChild, MismatchComponent, 22)
+public:
+    MismatchChild(int memoryLabel, ObjectCreationMode mode) : MismatchComponent(memoryLabel, mode) {}
+
+protected:
+    ~MismatchChild() override {}
+};
+
+// Adds a RecordingComponent labelled "spawned" to its game object when the layers change.
+class SpawningComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(SpawningComponent, Component, 24)
+public:
+    SpawningComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    static void InitializeClass();
+    bool spawned = false;
+
+protected:
+    ~SpawningComponent() override {}
+};
