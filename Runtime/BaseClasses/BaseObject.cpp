@@ -62,6 +62,9 @@ namespace
     {
         return classID >= 0 && classID < Registry().maxClassID;
     }
+
+    int InstanceIDOf(int instanceID) { return instanceID; }
+    int InstanceIDOf(const Object* object) { return object->GetInstanceID(); }
 }
 
 PersistentStore* GetPersistentStore()
@@ -234,43 +237,41 @@ void Object::FindAllDerivedClasses(int classID, std::vector<int>& out, bool only
             out.push_back(id);
 }
 
+namespace
+{
+    // Appends what pick gives for each live object of the class, in bucket order, and sorts the
+    // appended part by instance ID when asked; returns the count.
+    template<class T, class Pick>
+    size_t CollectDerivedObjects(int classID, std::vector<T>* out, bool sorted, Pick pick)
+    {
+        if (s_IDToPointer == nullptr)
+            return 0;
+        const size_t first = out ? out->size() : 0;
+        size_t count = 0;
+        for (const InstanceIDMap::Entry& entry : *s_IDToPointer)
+        {
+            if (!Object::IsDerivedFrom(*entry.second, classID))
+                continue;
+            ++count;
+            if (out)
+                out->push_back(pick(entry));
+        }
+        if (out && sorted)
+            std::sort(out->begin() + first, out->end(), [&](const T& a, const T& b) {
+                return InstanceIDOf(a) < InstanceIDOf(b);
+            });
+        return count;
+    }
+}
+
 size_t Object::FindAllDerivedObjects(int classID, std::vector<int>* outIDs, bool sorted)
 {
-    if (s_IDToPointer == nullptr)
-        return 0;
-    const size_t first = outIDs ? outIDs->size() : 0;
-    size_t count = 0;
-    for (const InstanceIDMap::Entry& entry : *s_IDToPointer)
-    {
-        if (!IsDerivedFrom(*entry.second, classID))
-            continue;
-        ++count;
-        if (outIDs)
-            outIDs->push_back(entry.first);
-    }
-    if (outIDs && sorted)
-        std::sort(outIDs->begin() + first, outIDs->end());
-    return count;
+    return CollectDerivedObjects(classID, outIDs, sorted, [](const InstanceIDMap::Entry& e) { return e.first; });
 }
 
 size_t Object::FindAllDerivedObjectPointers(int classID, std::vector<Object*>* outObjects, bool sorted)
 {
-    if (s_IDToPointer == nullptr)
-        return 0;
-    const size_t first = outObjects ? outObjects->size() : 0;
-    size_t count = 0;
-    for (const InstanceIDMap::Entry& entry : *s_IDToPointer)
-    {
-        if (!IsDerivedFrom(*entry.second, classID))
-            continue;
-        ++count;
-        if (outObjects)
-            outObjects->push_back(entry.second);
-    }
-    if (outObjects && sorted)
-        std::sort(outObjects->begin() + first, outObjects->end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return count;
+    return CollectDerivedObjects(classID, outObjects, sorted, [](const InstanceIDMap::Entry& e) { return e.second; });
 }
 
 Object* Object::Produce(int classID, int instanceID, int memoryLabel, ObjectCreationMode mode)
