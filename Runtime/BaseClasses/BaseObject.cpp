@@ -77,7 +77,7 @@ void SetPersistentStore(PersistentStore* store)
     s_PersistentStore = store;
 }
 
-Object::Object(int memoryLabel, ObjectCreationMode)
+Object::Object(MemoryLabel memoryLabel, ObjectCreationMode)
     : m_InstanceID(0), m_IsPersistent(false), m_MemoryLabel(memoryLabel), m_HideFlags(0), m_CollectorMarks(0)
 {
 }
@@ -137,7 +137,7 @@ void Object::RegisterClass(int classID, int baseClassID, const std::string& name
 void Object::InitializeAllClassTables()
 {
     if (s_IDToPointer == nullptr)
-        s_IDToPointer = new InstanceIDMap(kExpectedObjectCount, kObjectMemoryLabel);
+        s_IDToPointer = new InstanceIDMap(kExpectedObjectCount, kMemBaseObject);
 
     ClassRegistry& registry = Registry();
     if (registry.callbacks.empty())
@@ -274,7 +274,7 @@ size_t Object::FindAllDerivedObjectPointers(int classID, std::vector<Object*>* o
     return CollectDerivedObjects(classID, outObjects, sorted, [](const InstanceIDMap::Entry& e) { return e.second; });
 }
 
-Object* Object::Produce(int classID, int instanceID, int memoryLabel, ObjectCreationMode mode)
+Object* Object::Produce(int classID, int instanceID, MemoryLabel memoryLabel, ObjectCreationMode mode)
 {
     const ClassInfo* info = FindClassInfo(classID);
     if (info == nullptr || info->factory == nullptr)
@@ -348,7 +348,7 @@ void Object::DeleteObjectLocked(Object* object)
 
 void Object::DeleteObjectMemory(Object* object)
 {
-    const int label = object->GetMemoryLabel();
+    const MemoryLabel label = object->GetMemoryLabel();
     object->~Object();
     FreeObjectMemory(object, label);
 }

@@ -32,7 +32,7 @@ enum HideFlags
 };
 
 class Object;
-typedef Object* ObjectFactory(int memoryLabel, ObjectCreationMode mode);
+typedef Object* ObjectFactory(MemoryLabel memoryLabel, ObjectCreationMode mode);
 typedef void ClassCallback();
 
 struct ClassInfo
@@ -65,7 +65,7 @@ public:
     static const char* GetClassStringStatic() { return "Object"; }
     static void RegisterClass();
 
-    Object(int memoryLabel, ObjectCreationMode mode);
+    Object(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     int GetInstanceID() const { return m_InstanceID; }
     bool IsPersistent() const { return m_IsPersistent; }
@@ -112,7 +112,7 @@ public:
     static size_t FindAllDerivedObjectPointers(int classID, std::vector<Object*>* outObjects, bool sorted);
 
     // Creation and destruction.
-    static Object* Produce(int classID, int instanceID = 0, int memoryLabel = kObjectMemoryLabel,
+    static Object* Produce(int classID, int instanceID = 0, MemoryLabel memoryLabel = kMemBaseObject,
                            ObjectCreationMode mode = kCreateObjectDefault);
     static void AllocateAndAssignInstanceID(Object* object);
     static void AllocateAndAssignInstanceIDNoLock(Object* object);
@@ -145,7 +145,7 @@ private:
 
     int m_InstanceID;
     bool m_IsPersistent;
-    int m_MemoryLabel;
+    MemoryLabel m_MemoryLabel;
     uint8_t m_HideFlags;
     uint8_t m_CollectorMarks;
 };
@@ -191,7 +191,7 @@ void RegisterClassCallbacks()
 }
 
 template<class T>
-Object* ProduceObjectOfClass(int memoryLabel, ObjectCreationMode mode)
+Object* ProduceObjectOfClass(MemoryLabel memoryLabel, ObjectCreationMode mode)
 {
     void* memory = AllocateObjectMemory(sizeof(T), memoryLabel);
     return new (memory) T(memoryLabel, mode);

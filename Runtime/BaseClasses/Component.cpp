@@ -6,7 +6,7 @@ namespace Ziruz
 {
 IMPLEMENT_CLASS(Component)
 
-Component::Component(int memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode)
+Component::Component(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode)
 {
 }
 

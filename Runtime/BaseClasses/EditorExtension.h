@@ -6,7 +6,7 @@ class EditorExtension : public Object
 {
     REGISTER_DERIVED_CLASS(EditorExtension, Object, 18)
 public:
-    EditorExtension(int memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
+    EditorExtension(MemoryLabel memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
 
     // Nothing in the player is a prefab.
     virtual bool IsPrefab() const { return false; }

@@ -9,7 +9,7 @@ class GameManager : public Object
 {
     REGISTER_DERIVED_CLASS(GameManager, Object, 9)
 public:
-    GameManager(int memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
+    GameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
 
     // Virtual operations added to those of Object, in slot order.
     virtual void FrameUpdate() {}
@@ -33,7 +33,7 @@ class GlobalGameManager : public GameManager
 {
     REGISTER_DERIVED_CLASS(GlobalGameManager, GameManager, 6)
 public:
-    GlobalGameManager(int memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
+    GlobalGameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
     std::string GetName() const override { return Object::ClassName(*this); }
 
 protected:
@@ -45,7 +45,7 @@ class LevelGameManager : public GameManager
 {
     REGISTER_DERIVED_CLASS(LevelGameManager, GameManager, 3)
 public:
-    LevelGameManager(int memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
+    LevelGameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
     std::string GetName() const override { return Object::ClassName(*this); }
 
 protected:

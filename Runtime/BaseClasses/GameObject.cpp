@@ -19,7 +19,7 @@ ActiveGameObjectLists& GetActiveGameObjectLists()
     return lists;
 }
 
-GameObject::GameObject(int memoryLabel, ObjectCreationMode mode)
+GameObject::GameObject(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : EditorExtension(memoryLabel, mode), m_Layer(0), m_Tag(0), m_IsActive(0), m_IsDestroying(0),
       m_SupportedMessages(0), m_ActiveGONode(this)
 {

@@ -34,7 +34,7 @@ class Component : public EditorExtension
 {
     REGISTER_DERIVED_CLASS(Component, EditorExtension, 2)
 public:
-    Component(int memoryLabel, ObjectCreationMode mode);
+    Component(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     // The owning game object, or null for a component that belongs to none.
     GameObject* GetGameObjectPtr() const;
@@ -78,7 +78,7 @@ public:
     };
     typedef std::vector<ComponentPair> Container;
 
-    GameObject(int memoryLabel, ObjectCreationMode mode);
+    GameObject(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     int GetComponentCount() const { return int(m_Component.size()); }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }

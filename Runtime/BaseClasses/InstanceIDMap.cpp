@@ -15,7 +15,7 @@ size_t InstanceIDMap::MinBuckets(size_t count, size_t wanted)
     return s;
 }
 
-InstanceIDMap::InstanceIDMap(size_t expectedCount, int memoryLabel)
+InstanceIDMap::InstanceIDMap(size_t expectedCount, MemoryLabel memoryLabel)
     : m_DeletedCount(0), m_Buckets(nullptr), m_BucketCount(0), m_ElementCount(0), m_ShrinkThreshold(0),
       m_EnlargeThreshold(0), m_ConsiderShrink(false), m_MemoryLabel(memoryLabel)
 {

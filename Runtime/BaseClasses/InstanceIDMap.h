@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Allocator/MemoryLabels.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -54,7 +55,7 @@ public:
         size_t m_Index;
     };
 
-    explicit InstanceIDMap(size_t expectedCount = 0, int memoryLabel = 29);
+    explicit InstanceIDMap(size_t expectedCount = 0, MemoryLabel memoryLabel = kMemBaseObject);
     ~InstanceIDMap();
     InstanceIDMap(const InstanceIDMap&) = delete;
     InstanceIDMap& operator=(const InstanceIDMap&) = delete;
@@ -96,5 +97,5 @@ private:
     size_t m_ShrinkThreshold;
     size_t m_EnlargeThreshold;
     bool m_ConsiderShrink;
-    int m_MemoryLabel;
+    MemoryLabel m_MemoryLabel;
 };

@@ -6,7 +6,7 @@ class NamedObject : public EditorExtension
 {
     REGISTER_DERIVED_CLASS(NamedObject, EditorExtension, 130)
 public:
-    NamedObject(int memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode) {}
+    NamedObject(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode) {}
 
     std::string GetName() const override { return m_Name; }
     const std::string& GetNameRef() const { return m_Name; }

@@ -1,12 +1,18 @@
 #include "Runtime/BaseClasses/ObjectMemory.h"
-#include <new>
+#include "Runtime/Allocator/MemoryManager.h"
 
-void* AllocateObjectMemory(size_t size, int)
+namespace
 {
-    return ::operator new(size);
+    const int kObjectAlignment = 16;
 }
 
-void FreeObjectMemory(void* memory, int)
+void* AllocateObjectMemory(size_t size, MemoryLabel label)
 {
-    ::operator delete(memory);
+    return AllocateWithLabel(size, kObjectAlignment, label, kAllocateOptionNone, "Runtime/BaseClasses/ObjectMemory",
+                             __LINE__);
+}
+
+void FreeObjectMemory(void* memory, MemoryLabel label)
+{
+    FreeWithLabel(memory, label);
 }

@@ -170,7 +170,7 @@ public:
         {                                                                                                \
             return TRACKING == kInheritTracking ? BASE::SkipInAssetGarbageTracking() : TRACKING == kSkipTracking; \
         }                                                                                                \
-        TYPE(int memoryLabel, ObjectCreationMode mode) : PlainClassBase<BASE>(memoryLabel, mode) {}      \
+        TYPE(MemoryLabel memoryLabel, ObjectCreationMode mode) : PlainClassBase<BASE>(memoryLabel, mode) {}      \
                                                                                                          \
     protected:                                                                                           \
         ~TYPE() override {}                                                                              \

@@ -13,7 +13,7 @@ class TagManager : public GlobalGameManager
 {
     REGISTER_DERIVED_CLASS(TagManager, GlobalGameManager, 78)
 public:
-    TagManager(int memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}
+    TagManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}
 
     static std::string TagToString(int tag);
     static int StringToTag(const std::string& name);

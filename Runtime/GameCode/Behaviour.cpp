@@ -3,7 +3,7 @@
 
 IMPLEMENT_ABSTRACT_CLASS(Behaviour)
 
-Behaviour::Behaviour(int memoryLabel, ObjectCreationMode mode)
+Behaviour::Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Component(memoryLabel, mode), m_Enabled(true), m_IsAdded(false)
 {
 }

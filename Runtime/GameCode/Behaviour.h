@@ -11,7 +11,7 @@ class Behaviour : public Ziruz::Component
 {
     REGISTER_DERIVED_CLASS(Behaviour, Component, 8)
 public:
-    Behaviour(int memoryLabel, ObjectCreationMode mode);
+    Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     bool GetEnabled() const { return m_Enabled; }
     bool IsAddedToManager() const { return m_IsAdded; }

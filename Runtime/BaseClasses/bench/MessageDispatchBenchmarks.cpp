@@ -10,7 +10,7 @@ namespace
     {
         REGISTER_DERIVED_CLASS(ListeningComponent, Component, 32)
     public:
-        ListeningComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+        ListeningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         static void InitializeClass()
         {
             GameObject::RegisterMessageHandler(kClassID, kLayersChanged, [](Object*, int, MessageData&) { ++s_Delivered; });

@@ -1,3 +1,5 @@
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -63,12 +65,24 @@ TEST(Object, RuntimeIDsCountDownByTwo)
     Object::DestroyAndUnregister(b);
 }
 
+TEST(Object, ObjectsLiveUnderTheirMemoryLabel)
+{
+    BaseAllocator* gameObjects = MemoryManager::Get().GetAllocator(kMemBaseObject);
+    ASSERT_STREQ("ALLOC_GAMEOBJECT", gameObjects->GetName());
+    const size_t before = gameObjects->GetUsedBytes();
+    Object* object = Object::Produce(GameObject::kClassID);
+    EXPECT_EQ(kMemBaseObject, object->GetMemoryLabel());
+    EXPECT_GE(gameObjects->GetUsedBytes(), before + sizeof(GameObject));
+    Object::DestroyAndUnregister(object);
+    EXPECT_EQ(before, gameObjects->GetUsedBytes());
+}
+
 TEST(Object, GivenIDIsEnteredOnlyOutsideTheLoadingThreadMode)
 {
     Object* entered = Object::Produce(GameObject::kClassID, 5000);
-    Object* unentered = Object::Produce(GameObject::kClassID, 5002, kObjectMemoryLabel, kCreateObjectFromNonMainThread);
+    Object* unentered = Object::Produce(GameObject::kClassID, 5002, kMemBaseObject, kCreateObjectFromNonMainThread);
     Object::LockObjectCreation();
-    Object* lockedByCaller = Object::Produce(GameObject::kClassID, 5004, kObjectMemoryLabel, kCreateObjectDefaultNoLock);
+    Object* lockedByCaller = Object::Produce(GameObject::kClassID, 5004, kMemBaseObject, kCreateObjectDefaultNoLock);
     Object::UnlockObjectCreation();
     EXPECT_EQ(entered, FindLoadedObjectByInstanceID(5000));
     EXPECT_EQ(5002, unentered->GetInstanceID());

@@ -14,7 +14,7 @@ class RecordingComponent : public Component
 {
     REGISTER_DERIVED_CLASS(RecordingComponent, Component, 7)
 public:
-    RecordingComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    RecordingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override { Record("awake" + std::to_string(mode)); }
     void Deactivate(DeactivateOperation operation) override { Record("deactivate" + std::to_string(operation)); }
@@ -39,7 +39,7 @@ class InheritingComponent : public RecordingComponent
 {
     REGISTER_DERIVED_CLASS(InheritingComponent, RecordingComponent, 10)
 public:
-    InheritingComponent(int memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
+    InheritingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
 
 protected:
     ~InheritingComponent() override {}
@@ -50,7 +50,7 @@ class OverridingComponent : public RecordingComponent
 {
     REGISTER_DERIVED_CLASS(OverridingComponent, RecordingComponent, 14)
 public:
-    OverridingComponent(int memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
+    OverridingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
     static void InitializeClass();
 
 protected:
@@ -62,7 +62,7 @@ class CatchAllComponent : public Component
 {
     REGISTER_DERIVED_CLASS(CatchAllComponent, Component, 16)
 public:
-    CatchAllComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    CatchAllComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
     std::string label;
     bool willHandle = true;
@@ -76,7 +76,7 @@ class MismatchComponent : public Component
 {
     REGISTER_DERIVED_CLASS(MismatchComponent, Component, 19)
 public:
-    MismatchComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    MismatchComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
 
 protected:
@@ -87,7 +87,7 @@ class MismatchChild : public MismatchComponent
 {
     REGISTER_DERIVED_CLASS(MismatchChild, MismatchComponent, 22)
 public:
-    MismatchChild(int memoryLabel, ObjectCreationMode mode) : MismatchComponent(memoryLabel, mode) {}
+    MismatchChild(MemoryLabel memoryLabel, ObjectCreationMode mode) : MismatchComponent(memoryLabel, mode) {}
 
 protected:
     ~MismatchChild() override {}
@@ -98,7 +98,7 @@ class SpawningComponent : public Component
 {
     REGISTER_DERIVED_CLASS(SpawningComponent, Component, 24)
 public:
-    SpawningComponent(int memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    SpawningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
     bool spawned = false;
 

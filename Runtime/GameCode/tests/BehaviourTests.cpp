@@ -14,7 +14,7 @@ namespace
     {
         REGISTER_DERIVED_CLASS(TestBehaviour, Behaviour, 31)
     public:
-        TestBehaviour(int memoryLabel, ObjectCreationMode mode)
+        TestBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
             : Behaviour(memoryLabel, mode), m_UpdateNode(this), m_FixedNode(this), m_LateNode(this)
         {
         }
