@@ -21,18 +21,10 @@ namespace
     };
     IMPLEMENT_CLASS(ListeningComponent)
 
-    void EnsureStarted()
-    {
-        static bool started = false;
-        if (!started)
-            StartObjectModel([] { RegisterClassCallbacks<ListeningComponent>(); });
-        started = true;
-    }
-
     // 10,000 components on 1,000 game objects, every other one a listener.
     void BM_SendMessageTo10000Components(benchmark::State& state)
     {
-        EnsureStarted();
+        StartObjectModelOnce([] { RegisterClassCallbacks<ListeningComponent>(); });
         std::vector<GameObject*> gameObjects;
         for (int g = 0; g < 1000; ++g)
         {

@@ -23,6 +23,15 @@ inline void StartObjectModel(void (*registerTestClasses)() = nullptr)
     GetMessageHandler().BuildDispatchTable();
 }
 
+// For programs without a test environment (benchmarks): starts the object model on first call.
+inline void StartObjectModelOnce(void (*registerTestClasses)() = nullptr)
+{
+    static bool started = false;
+    if (!started)
+        StartObjectModel(registerTestClasses);
+    started = true;
+}
+
 template<class T>
 T* ProduceTyped()
 {

@@ -25,18 +25,10 @@ namespace
     };
     IMPLEMENT_CLASS(CountingBehaviour)
 
-    void EnsureStarted()
-    {
-        static bool started = false;
-        if (!started)
-            StartObjectModel([] { RegisterClassCallbacks<CountingBehaviour>(); });
-        started = true;
-    }
-
     // 10,000 behaviours on 1,000 game objects, over the given number of execution orders.
     void BM_UpdatePass10000Behaviours(benchmark::State& state)
     {
-        EnsureStarted();
+        StartObjectModelOnce([] { RegisterClassCallbacks<CountingBehaviour>(); });
         const int orders = int(state.range(0));
         std::vector<GameObject*> gameObjects;
         for (int g = 0; g < 1000; ++g)
