@@ -96,6 +96,7 @@ namespace Morvask.Tests
                 Assert.IsNotNull(second, "the second packet was already in the socket ");
                 Assert.AreEqual(4, id);
                 Assert.AreEqual(0, second.Length);
+                Assert.That(peer.Client.LastReceiveTime, Is.GreaterThan(DateTime.Now.AddMinutes(-1)));
             }
         }
 

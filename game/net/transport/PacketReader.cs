@@ -30,7 +30,6 @@ public class PacketReader
     public ushort MessageId { get { return messageId; } }
     public ushort RoomNumber { get { return roomNumber; } }
     public ushort Sequence { get { return sequence; } }
-    public State CurrentState { get { return state; } }
 
     // Set once the stream carried a header this reader cannot frame; the stream cannot be
     // resynchronised after that, so the connection has to go.

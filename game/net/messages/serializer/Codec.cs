@@ -170,8 +170,6 @@ namespace MessageSerialization
                 members[value] = true;
         }
 
-        public Type EnumType { get { return type; } }
-
         public bool IsMember(int value)
         {
             return value >= 0 && value < members.Length && members[value];

@@ -7,7 +7,6 @@ namespace MessageSerialization
     public abstract class TypeEntry
     {
         public readonly Type Type;
-        public int Key = -1;
 
         protected TypeEntry(Type type)
         {
@@ -33,11 +32,10 @@ namespace MessageSerialization
             this.schema = schema;
         }
 
-        internal void Define(int key, Func<T> create)
+        internal void Define(Func<T> create)
         {
             if (this.create != null)
                 throw new InvalidOperationException(typeof(T) + " is defined twice");
-            Key = key;
             this.create = create;
         }
 
@@ -150,11 +148,10 @@ namespace MessageSerialization
         {
         }
 
-        internal void Define(int key)
+        internal void Define()
         {
             if (defined)
                 throw new InvalidOperationException(typeof(E) + " is defined twice");
-            Key = key;
             defined = true;
         }
 
@@ -207,7 +204,7 @@ namespace MessageSerialization
         public MessageType<T> Message<T>(int key, Func<T> create) where T : class
         {
             MessageType<T> type = MessageOf<T>();
-            type.Define(key, create);
+            type.Define(create);
             Place(key, type);
             return type;
         }
@@ -215,7 +212,7 @@ namespace MessageSerialization
         public void Enum<E>(int key)
         {
             EnumType<E> type = EnumOf<E>();
-            type.Define(key);
+            type.Define();
             Place(key, type);
         }
 

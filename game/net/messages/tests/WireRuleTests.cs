@@ -143,6 +143,49 @@ namespace Morvask.Tests
             Assert.AreEqual(2f, actor.Move.Angle);
         }
 
+        static object[][] Keys
+        {
+            get
+            {
+                return new[]
+                {
+                    new object[] { typeof(MessageId), 0 }, new object[] { typeof(EmptyMessage), 3 }, new object[] { typeof(UserInfo), 8 },
+                    new object[] { typeof(RoomListReq), 37 }, new object[] { typeof(RoomListAns), 38 }, new object[] { typeof(RXSaveData_v1), 43 },
+                    new object[] { typeof(PendingRecord), 49 }, new object[] { typeof(Kind97), 97 }, new object[] { typeof(Kind99), 99 },
+                    new object[] { typeof(LanguageCode), 100 }, new object[] { typeof(Point), 101 }, new object[] { typeof(PlayerInfo), 103 },
+                    new object[] { typeof(RoomMode), 104 }, new object[] { typeof(Kind105), 105 }, new object[] { typeof(Kind106), 106 },
+                    new object[] { typeof(ResultEntry), 107 }, new object[] { typeof(Kind108), 108 }, new object[] { typeof(Kind110), 110 },
+                    new object[] { typeof(Kind113), 113 }, new object[] { typeof(RoomInfo), 114 }, new object[] { typeof(CharacterSave), 115 },
+                    new object[] { typeof(BuyResult), 117 }, new object[] { typeof(Kind120), 120 }, new object[] { typeof(ContinueRecordInfo), 121 },
+                    new object[] { typeof(SkillRecordInfo), 122 }, new object[] { typeof(EnchantResult), 123 }, new object[] { typeof(ComposeResult), 124 },
+                    new object[] { typeof(Kind125), 125 }, new object[] { typeof(Kind126), 126 }, new object[] { typeof(BuyTowerKeyResult), 127 },
+                    new object[] { typeof(ActorInfo), 130 }, new object[] { typeof(Kind134), 134 }, new object[] { typeof(Kind135), 135 },
+                    new object[] { typeof(Kind139), 139 }, new object[] { typeof(DropItemInfo), 140 }, new object[] { typeof(ItemDropEntry), 141 },
+                    new object[] { typeof(PlayerCounter), 142 }, new object[] { typeof(ItemInfo), 143 }, new object[] { typeof(SkillInfo), 144 },
+                    new object[] { typeof(RXSaveData_v1.PerStageInfo), 145 }, new object[] { typeof(StatInfo), 146 }, new object[] { typeof(MoveInfo), 149 },
+                    new object[] { typeof(ItemOption), 150 }, new object[] { typeof(Kind151), 151 },
+                };
+            }
+        }
+
+        [TestCaseSource("Keys")]
+        public void EachTypeHasItsCatalogueKey(Type type, int key)
+        {
+            Assert.AreEqual(key, serializer.GetKey(type));
+        }
+
+        [Test]
+        public void MessageIdHasTheNinetyOneIdentifiers()
+        {
+            var values = (int[])Enum.GetValues(typeof(MessageId));
+            Assert.AreEqual(91, values.Length);
+            Assert.AreEqual(1, values[0]);
+            Assert.AreEqual(94, values[values.Length - 1]);
+            CollectionAssert.DoesNotContain(values, 27);
+            CollectionAssert.DoesNotContain(values, 39);
+            CollectionAssert.DoesNotContain(values, 55);
+        }
+
         [Test]
         public void OnlyExactClassesHaveKeys()
         {
