@@ -6,10 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-ZIRUZ_BUILD_DIR=build scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF -DZIRUZ_BUILD_CPP_TESTS=OFF
-ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON -DZIRUZ_BUILD_MANAGED=OFF
+# Every option is given, so a build folder configured otherwise by hand is put right.
+ZIRUZ_BUILD_DIR=build scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF \
+  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF -DZIRUZ_BUILD_MANAGED=ON
+ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON \
+  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF
 
 status=0
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" || status=1
-ctest --test-dir build --output-on-failure -j "$jobs" -L managed || status=1
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" || status=1
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L managed || status=1
 exit $status
