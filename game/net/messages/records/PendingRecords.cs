@@ -1,4 +1,6 @@
-// Events the account server must learn about, kept in the save until it acknowledges them.
+using System.Collections.Generic;
+
+// Events the account server must learn about, kept in the save until it acknowledges them, and their upload.
 namespace qirn.Game
 {
     public class PendingRecord
@@ -24,5 +26,22 @@ namespace qirn.Game
         public uint SkillId { get; set; }
         public uint SkillLevel { get; set; }
         public bool PaidWithSecondCurrency { get; set; }
+    }
+
+    public class RecordSyncReq
+    {
+        readonly List<PendingRecord> records = new List<PendingRecord>();
+
+        public List<PendingRecord> Records { get { return records; } }
+        public uint SecondCurrency { get; set; }
+        public string DeviceId { get; set; }
+    }
+
+    public class RecordSyncAns
+    {
+        public string Field1 { get; set; }
+        // The highest sequence number the server has stored.
+        public uint AckedSequence { get; set; }
+        public uint Field3 { get; set; }
     }
 }

@@ -6,8 +6,21 @@ using qirn.Game;
 namespace Morvask.Tests
 {
     // The values of make_fixtures.py's cases, built with the client's records.
-    public static class OracleCases
+    public static partial class OracleCases
     {
+        static OracleCases()
+        {
+            foreach (KeyValuePair<string, Func<object>> example in Examples)
+                All.Add(example.Key, example.Value);
+            foreach (Type record in RecordFiller.Records)
+            {
+                Type type = record;
+                All.Add("filled_" + type.Name, () => RecordFiller.Fill(type));
+                if (!UnwritableWhenNew.Contains(type))
+                    All.Add("defaults_" + type.Name, () => Activator.CreateInstance(type));
+            }
+        }
+
         public static readonly Dictionary<string, Func<object>> All = new Dictionary<string, Func<object>>
         {
             { "point_negative", () => new Point { X = -1, Z = 5 } },

@@ -1,6 +1,8 @@
+using System;
 using System.Collections.Generic;
 using System.IO;
 using qirn.Game;
+using qirn.Shop;
 using NUnit.Framework;
 
 namespace Morvask.Tests
@@ -13,6 +15,8 @@ namespace Morvask.Tests
         readonly MessageSerializer serializer = new MessageSerializer();
 
         static IEnumerable<string> Cases { get { return OracleCases.Names; } }
+
+        static IEnumerable<string> Arrivals { get { return OracleCases.Arrivals.Keys; } }
 
         byte[] Write(object value)
         {
@@ -98,6 +102,80 @@ namespace Morvask.Tests
         {
             RXSaveData_v1 save = Read<RXSaveData_v1>(Fixtures.Read("save_with_unknown_fields"));
             Assert.AreEqual(Fixtures.Hex(Fixtures.Read("save_full")), Fixtures.Hex(Write(save)));
+        }
+        [TestCaseSource("Arrivals")]
+        public void RecordsArrivingInPiecesReadAsGoogleReadsThem(string name)
+        {
+            object read = serializer.Deserialize(new MemoryStream(Fixtures.Read(name + "_wire")), null, OracleCases.Arrivals[name]);
+            Assert.AreEqual(Fixtures.Hex(Fixtures.Read(name + "_read")), Fixtures.Hex(Write(read)));
+        }
+
+        [Test]
+        public void ListsInPiecesKeepTheirArrivalOrder()
+        {
+            var spawn = Read<ActorSpawnListNotify>(Fixtures.Read("actorspawnlist_interleaved_wire"));
+            CollectionAssert.AreEqual(new uint[] { 1, 2, 3 }, spawn.Actors.ConvertAll(a => a.Field3));
+            CollectionAssert.AreEqual(new uint[] { 7, 8 }, spawn.Effects.ConvertAll(e => e.ItemType));
+
+            var updates = Read<ActorUpdateList>(Fixtures.Read("actorupdatelist_packed_mixed_wire"));
+            CollectionAssert.AreEqual(new uint[] { 1, 2, 3 }, updates.ActorIds);
+            CollectionAssert.AreEqual(new[] { -1, 5, -70000, int.MinValue }, updates.IntValues);
+            CollectionAssert.AreEqual(new[] { true, false, true }, updates.Flags);
+            CollectionAssert.AreEqual(new uint[] { 7, 8, 4000000000 }, updates.UintValues);
+
+            CollectionAssert.AreEqual(new[] { "first", "", "third" }, Read<SessionLoginAns>(Fixtures.Read("sessionloginans_texts_around_number_wire")).Texts);
+
+            var hits = Read<HitAns>(Fixtures.Read("hitans_targets_around_fields_wire"));
+            Assert.AreEqual(2u, hits.AttackerId);
+            Assert.AreEqual(-5, hits.Targets[0].Damage);
+            Assert.AreEqual(150u, hits.Targets[1].EffectParam3);
+
+            RankEntry own = Read<RankRangeAns>(Fixtures.Read("rankrangeans_own_twice_wire")).Own;
+            Assert.AreEqual(8u, own.Rank, "the second occurrence updates the fields it carries");
+            Assert.AreEqual("me", own.Name);
+            Assert.AreEqual(5UL << 32, own.Score);
+
+            List<ServerInfo> servers = Read<LoginAns>(Fixtures.Read("loginans_servers_twice_wire")).Servers.Servers;
+            CollectionAssert.AreEqual(new[] { "a", "b" }, servers.ConvertAll(e => e.Host), "the merged list appends");
+        }
+
+        // Not through the client's writer: Google's bytes read into the very values that were filled.
+        [Test]
+        public void FilledRecordsReadIntoTheirValues()
+        {
+            foreach (Type record in RecordFiller.Records)
+            {
+                object read = serializer.Deserialize(new MemoryStream(Fixtures.Read("filled_" + record.Name)), null, record);
+                AssertSameValues(RecordFiller.Fill(record), read, record.Name);
+            }
+        }
+
+        static void AssertSameValues(object expected, object actual, string path)
+        {
+            if (expected == null || actual == null || expected is string || expected.GetType().IsValueType)
+            {
+                Assert.AreEqual(expected, actual, path);
+                return;
+            }
+            var list = expected as System.Collections.IList;
+            if (list != null)
+            {
+                var other = (System.Collections.IList)actual;
+                Assert.AreEqual(list.Count, other.Count, path + " count");
+                for (int i = 0; i < list.Count; i++)
+                    AssertSameValues(list[i], other[i], path + "[" + i + "]");
+                return;
+            }
+            Assert.AreEqual(expected.GetType(), actual.GetType(), path);
+            foreach (var property in expected.GetType().GetProperties())
+                AssertSameValues(property.GetValue(expected, null), property.GetValue(actual, null), path + "." + property.Name);
+        }
+
+        [Test]
+        public void RecordsHoldingNoResultCannotBeWrittenNew()
+        {
+            foreach (Type record in OracleCases.UnwritableWhenNew)
+                Assert.Throws<MessageSerialization.ProtoException>(() => Write(Activator.CreateInstance(record)), record.Name);
         }
     }
 }

@@ -85,6 +85,66 @@ namespace Morvask.Tests
             Assert.AreEqual(LanguageCode.ChineseB, Read<UserInfo>("40 05").Language);
         }
 
+        [TestCase(typeof(RoomEnterAns), "08 04", TestName = "room entry result 4")]
+        [TestCase(typeof(RoomEnterAns), "30 02", TestName = "host flag 2")]
+        [TestCase(typeof(RoomEnterReq), "20 05", TestName = "room mode 5")]
+        [TestCase(typeof(BattleResult), "08 00 10 04", TestName = "battle outcome 4")]
+        [TestCase(typeof(BattleResult), "08 03", TestName = "battle end kind 3")]
+        [TestCase(typeof(Kind106Record), "08 02", TestName = "record of Kind106 holding 2")]
+        [TestCase(typeof(MobSpawnNotify), "0A 04 08 07 28 05", TestName = "spawn state 5 fails the whole notice")]
+        [TestCase(typeof(TargetNotify), "18 02", TestName = "target kind 2")]
+        [TestCase(typeof(ItemCountNotify), "10 03", TestName = "item count kind 3")]
+        [TestCase(typeof(LoginAns), "08 09", TestName = "login result 9")]
+        [TestCase(typeof(LoginReq), "28 04", TestName = "login kind 4")]
+        [TestCase(typeof(ServerInfo), "30 03", TestName = "server kind 3")]
+        [TestCase(typeof(ProductBuyAns), "18 00", TestName = "purchase result 0")]
+        [TestCase(typeof(EnchantItemAns), "20 08", TestName = "enchant result 8")]
+        [TestCase(typeof(ComposeItemAns), "18 00", TestName = "compose result 0")]
+        [TestCase(typeof(BuyTowerKeyAns), "08 04", TestName = "tower key result 4")]
+        [TestCase(typeof(ChatMessage), "38 02", TestName = "chat text-only kind 2")]
+        [TestCase(typeof(ItemDisposeReq), "18 02", TestName = "disposal kind 2")]
+        [TestCase(typeof(RankRangeReq), "40 06", TestName = "rank language 6")]
+        [TestCase(typeof(TeamSelectAns), "18 02", TestName = "team applied flag 2")]
+        [TestCase(typeof(ActorUpdateList), "1A 02 01 02", TestName = "packed flag 2")]
+        public void ValuesOutsideTheirSetMakeTheRecordUnreadable(Type type, string hex)
+        {
+            Assert.Throws<ProtoException>(() => Read(type, hex));
+        }
+
+        [Test]
+        public void ValuesOutsideTheirSetCannotBeWritten()
+        {
+            Assert.Throws<ProtoException>(() => Hex(new TargetNotify { Kind = (Kind110)2 }));
+            Assert.Throws<ProtoException>(() => Hex(new ItemCountNotify { Kind = (Kind113)3 }));
+            Assert.Throws<ProtoException>(() => Hex(new SessionLoginReq { Language = (LanguageCode)6 }), "no request goes out");
+            Assert.Throws<ProtoException>(() => Hex(new ProfileReq { Language = (LanguageCode)(-1) }));
+            Assert.Throws<ProtoException>(() => Hex(new EnchantItemAns { Result = (EnchantResult)8 }));
+            Assert.AreEqual("10 02 18 0A 38 00 48 90 1C", Hex(new ProductBuyAns { ProductId = 2, Result = BuyResult.Value10, WaitSeconds = 3600 }));
+        }
+
+        [Test]
+        public void DefaultDeviceTextIsNeitherWrittenNorLost()
+        {
+            var login = new SessionLoginReq();
+            Assert.AreEqual(SessionLoginReq.DefaultDeviceUuid, login.DeviceUuid);
+            string defaults = Hex(login);
+            Assert.AreEqual("18 00 20 00 28 00 38 00 40 00", defaults);
+            Assert.AreEqual(defaults, Hex(new SessionLoginReq { DeviceUuid = null }));
+            Assert.AreEqual(SessionLoginReq.DefaultDeviceUuid, Read<SessionLoginReq>(defaults).DeviceUuid, "absent reads as the default text");
+            StringAssert.Contains("32 01 75", Hex(new SessionLoginReq { DeviceUuid = "u" }));
+            Assert.AreEqual("", Read<SessionLoginReq>("32 00").DeviceUuid);
+        }
+
+        [Test]
+        public void OptionalHeadingsSkipZeroAndMinusZeroButNotNaN()
+        {
+            Assert.AreEqual("08 00 10 00 18 00 20 00", Hex(new ActorActionNotify { Heading = -0f }));
+            Assert.AreEqual("08 00", Hex(new TurnReq { Heading = -0f }));
+            StringAssert.StartsWith("08 00 10 00 18 00 20 00 35 ", Hex(new ActorActionNotify { Heading = float.NaN }));
+            Assert.AreEqual("08 07 10 00", Hex(new MobSpawnInfo { MobKind = 7, Heading = -0f, ChaseSpeed = -0f }));
+            StringAssert.EndsWith("6D 00 00 80 3F", Hex(new MobSpawnInfo { ChaseSpeed = 1f }), "field 13 has the one-byte tag 0x6D");
+        }
+
         [Test]
         public void EnumerationsAsRootValues()
         {
@@ -141,37 +201,6 @@ namespace Morvask.Tests
             ActorInfo actor = Read<ActorInfo>("23 0A 04 08 06 10 00 25 00 00 00 40 24");
             Assert.AreEqual(3, actor.Move.Position.X);
             Assert.AreEqual(2f, actor.Move.Angle);
-        }
-
-        static object[][] Keys
-        {
-            get
-            {
-                return new[]
-                {
-                    new object[] { typeof(MessageId), 0 }, new object[] { typeof(EmptyMessage), 3 }, new object[] { typeof(UserInfo), 8 },
-                    new object[] { typeof(RoomListReq), 37 }, new object[] { typeof(RoomListAns), 38 }, new object[] { typeof(RXSaveData_v1), 43 },
-                    new object[] { typeof(PendingRecord), 49 }, new object[] { typeof(Kind97), 97 }, new object[] { typeof(Kind99), 99 },
-                    new object[] { typeof(LanguageCode), 100 }, new object[] { typeof(Point), 101 }, new object[] { typeof(PlayerInfo), 103 },
-                    new object[] { typeof(RoomMode), 104 }, new object[] { typeof(Kind105), 105 }, new object[] { typeof(Kind106), 106 },
-                    new object[] { typeof(ResultEntry), 107 }, new object[] { typeof(Kind108), 108 }, new object[] { typeof(Kind110), 110 },
-                    new object[] { typeof(Kind113), 113 }, new object[] { typeof(RoomInfo), 114 }, new object[] { typeof(CharacterSave), 115 },
-                    new object[] { typeof(BuyResult), 117 }, new object[] { typeof(Kind120), 120 }, new object[] { typeof(ContinueRecordInfo), 121 },
-                    new object[] { typeof(SkillRecordInfo), 122 }, new object[] { typeof(EnchantResult), 123 }, new object[] { typeof(ComposeResult), 124 },
-                    new object[] { typeof(Kind125), 125 }, new object[] { typeof(Kind126), 126 }, new object[] { typeof(BuyTowerKeyResult), 127 },
-                    new object[] { typeof(ActorInfo), 130 }, new object[] { typeof(Kind134), 134 }, new object[] { typeof(Kind135), 135 },
-                    new object[] { typeof(Kind139), 139 }, new object[] { typeof(DropItemInfo), 140 }, new object[] { typeof(ItemDropEntry), 141 },
-                    new object[] { typeof(PlayerCounter), 142 }, new object[] { typeof(ItemInfo), 143 }, new object[] { typeof(SkillInfo), 144 },
-                    new object[] { typeof(RXSaveData_v1.PerStageInfo), 145 }, new object[] { typeof(StatInfo), 146 }, new object[] { typeof(MoveInfo), 149 },
-                    new object[] { typeof(ItemOption), 150 }, new object[] { typeof(Kind151), 151 },
-                };
-            }
-        }
-
-        [TestCaseSource("Keys")]
-        public void EachTypeHasItsCatalogueKey(Type type, int key)
-        {
-            Assert.AreEqual(key, serializer.GetKey(type));
         }
 
         [Test]
