@@ -1,4 +1,5 @@
 using System;
+using System.IO;
 using System.Linq;
 using qirn.Game;
 using NUnit.Framework;
@@ -62,6 +63,12 @@ namespace Morvask.Tests
             {
                 Assert.AreEqual(MessageCatalogue.Direction.In, entry.Direction);
                 Assert.IsFalse(MessageCatalogue.Entries.Any(e => !e.Discarded && e.MessageClass == entry.MessageClass));
+                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[0]), null, entry.MessageClass), "an empty payload reads");
+                Assert.IsNotNull(serializer.Deserialize(new MemoryStream(new byte[] { 0x12, 0x01, 0x41 }), null, entry.MessageClass),
+                    "unknown fields are skipped");
+                Assert.Throws<MessageSerialization.ProtoException>(
+                    () => serializer.Deserialize(new MemoryStream(new byte[] { 0x08 }), null, entry.MessageClass),
+                    "a payload that is no record fails before the action");
             }
         }
 
