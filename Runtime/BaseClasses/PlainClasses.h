@@ -34,7 +34,6 @@
     PLAIN(ResourceManager, GlobalGameManager, 147, false, kSkipTracking)    \
     PLAIN(NetworkManager, GlobalGameManager, 149, false, kSkipTracking)     \
     PLAIN(MasterServerInterface, GlobalGameManager, 155, false, kInheritTracking) \
-    PLAIN(Transform, Component, 4, false, kInheritTracking)                 \
     PLAIN(ParticleAnimator, Component, 12, false, kInheritTracking)         \
     PLAIN(Pipeline, Component, 17, false, kInheritTracking)                 \
     PLAIN(MeshFilter, Component, 33, false, kInheritTracking)               \

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<LevelGameManager>();
     RegisterClassCallbacks<TagManager>();
     RegisterClassCallbacks<Behaviour>();
+    RegisterClassCallbacks<Transform>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ID, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

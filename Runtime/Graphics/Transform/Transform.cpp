@@ -1,0 +1,889 @@
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Graphics/Transform";
+    const float kScaleEpsilon = 1e-4F;
+    const float kInverseScaleEpsilon = 1e-5F;
+    const float kAxisEpsilon = 1e-5F;
+    const float kDegreesToRadians = 3.14159265358979323846F / 180.0F;
+    const float kRadiansToDegrees = 180.0F / 3.14159265358979323846F;
+    const int kCachedChainLength = 31;
+    const int kMaximumFindNesting = 2000;
+
+    // Process-wide, as the path lookups nest through each other.
+    int s_FindNesting = 0;
+
+    // The chain from a transform up to its root, the transform first; only a very deep chain
+    // spills to the heap.
+    class ChainToRoot
+    {
+    public:
+        explicit ChainToRoot(const Transform* transform)
+        {
+            for (; transform != nullptr; transform = transform->GetParent())
+                Push(transform);
+        }
+        int Size() const { return m_Size; }
+        const Transform& operator[](int i) const { return *(i < kInline ? m_Inline[i] : m_Overflow[i - kInline]); }
+
+    private:
+        void Push(const Transform* transform)
+        {
+            if (m_Size < kInline)
+                m_Inline[m_Size] = transform;
+            else
+                m_Overflow.push_back(transform);
+            ++m_Size;
+        }
+
+        static constexpr int kInline = 32;
+        const Transform* m_Inline[kInline];
+        std::vector<const Transform*> m_Overflow;
+        int m_Size = 0;
+    };
+
+    float InverseSafe(float s)
+    {
+        return std::fabs(s) > kInverseScaleEpsilon ? 1.0F / s : 0.0F;
+    }
+
+    Vector3f InverseSafe(const Vector3f& s)
+    {
+        return Vector3f(InverseSafe(s.x), InverseSafe(s.y), InverseSafe(s.z));
+    }
+
+    // R(rotation) * S(scale).
+    Matrix3x3f RotationAndScale(const Quaternionf& rotation, const Vector3f& scale)
+    {
+        Matrix3x3f m;
+        QuaternionToMatrix(rotation, m);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                m.Get(row, column) *= scale[column];
+        return m;
+    }
+
+    Matrix3x3f Product(const Matrix3x3f& lhs, const Matrix3x3f& rhs)
+    {
+        Matrix3x3f product = lhs;
+        product *= rhs;
+        return product;
+    }
+
+    Matrix4x4f Product(const Matrix4x4f& lhs, const Matrix4x4f& rhs)
+    {
+        Matrix4x4f product;
+        MultiplyMatrices3x4(lhs, rhs, product);
+        return product;
+    }
+
+    Quaternionf AxisAngle(const Vector3f& unitAxis, float radians)
+    {
+        const float s = std::sin(radians * 0.5F);
+        return Quaternionf(unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5F));
+    }
+
+    bool HasOddNegativeAxes(const Vector3f& scale)
+    {
+        return ((scale.x < 0.0F) != (scale.y < 0.0F)) != (scale.z < 0.0F);
+    }
+
+    void ZeroTranslation(Matrix4x4f& m)
+    {
+        m[12] = 0.0F;
+        m[13] = 0.0F;
+        m[14] = 0.0F;
+    }
+
+    bool IsFinite(float value)
+    {
+        return std::isfinite(value);
+    }
+
+    void EraseChild(Transform::TransformList& children, const Transform* child)
+    {
+        if (!children.empty() && children.back().GetInstanceID() == child->GetInstanceID())
+        {
+            children.pop_back();
+            return;
+        }
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].GetInstanceID() == child->GetInstanceID())
+            {
+                children.erase(children.begin() + i);
+                return;
+            }
+    }
+
+    bool ListsChild(const Transform::TransformList& children, const Transform* child)
+    {
+        for (const LazyObjectPtr<Transform>& entry : children)
+            if (entry.GetInstanceID() == child->GetInstanceID())
+                return true;
+        return false;
+    }
+
+    // Counts one level of path lookup for as long as it lives.
+    class FindNestingScope
+    {
+    public:
+        FindNestingScope() : m_Levels(0) {}
+        ~FindNestingScope() { s_FindNesting -= m_Levels; }
+        // False once the lookups nest deeper than allowed.
+        bool Enter()
+        {
+            ++m_Levels;
+            return ++s_FindNesting <= kMaximumFindNesting;
+        }
+
+    private:
+        int m_Levels;
+    };
+
+    bool EqualsSegment(const std::string& name, const char* segment, size_t length)
+    {
+        return name.size() == length && std::memcmp(name.data(), segment, length) == 0;
+    }
+}
+
+IMPLEMENT_CLASS(Transform)
+
+Transform::Transform(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Component(memoryLabel, mode), m_CachedTransformType(kScaleNone), m_HasCachedLocalToWorld(false),
+      m_LocalTransformType(kScaleNone), m_Children(STLAllocator<LazyObjectPtr<Transform>, kMemTransform>(kMemTransform))
+{
+}
+
+Transform::~Transform()
+{
+}
+
+int Transform::RecalculateTransformType(const Vector3f& scale)
+{
+    if (std::fabs(scale.x - scale.y) < kScaleEpsilon && std::fabs(scale.y - scale.z) < kScaleEpsilon)
+    {
+        if (std::fabs(scale.x - 1.0F) < kScaleEpsilon)
+            return kScaleNone;
+        if (scale.x > 0.0F)
+            return kScaleUniform;
+        return kScaleNonUniform | kScaleOddNegative;
+    }
+    int kind = kScaleNonUniform;
+    if (scale.x <= 0.0F || scale.y <= 0.0F || scale.z <= 0.0F)
+        kind |= kScaleOddNegative;
+    return kind;
+}
+
+// World values.
+
+Vector3f Transform::GetPosition() const
+{
+    Vector3f position = m_LocalPosition;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
+                   ancestor->m_LocalPosition;
+    return position;
+}
+
+Quaternionf Transform::GetRotation() const
+{
+    Quaternionf rotation = m_LocalRotation;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        rotation = ancestor->m_LocalRotation * rotation;
+    return rotation;
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    WalkPositionAndRotation(position, rotation);
+}
+
+int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const
+{
+    return NormalizeScaleKind(WalkPositionAndRotation(position, rotation));
+}
+
+int Transform::WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    position = m_LocalPosition;
+    rotation = m_LocalRotation;
+    int kind = m_LocalTransformType;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
+                   ancestor->m_LocalPosition;
+        rotation = ancestor->m_LocalRotation * rotation;
+        kind |= ancestor->m_LocalTransformType;
+    }
+    return kind;
+}
+
+Vector3f Transform::GetLocalEulerAngles() const
+{
+    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRadiansToDegrees;
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    Vector3f p = point;
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        p = RotateVectorByQuat(t->m_LocalRotation, Scale(t->m_LocalScale, p)) + t->m_LocalPosition;
+    return p;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    const ChainToRoot chain(this);
+    Vector3f p = point;
+    for (int i = chain.Size() - 1; i >= 0; --i)
+    {
+        const Transform& t = chain[i];
+        p = RotateVectorByQuat(Conjugate(t.m_LocalRotation), p - t.m_LocalPosition);
+        if (t.m_LocalTransformType != kScaleNone)
+            p = Scale(p, InverseSafe(t.m_LocalScale));
+    }
+    return p;
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuat(GetRotation(), direction);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuat(Conjugate(GetRotation()), direction);
+}
+
+Vector3f Transform::AddTransformedOffset(const Vector3f& base, const Vector3f& offset) const
+{
+    return base + (TransformPoint(offset) - GetPosition());
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const
+{
+    Matrix3x3f m = RotationAndScale(m_LocalRotation, m_LocalScale);
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        m = Product(RotationAndScale(ancestor->m_LocalRotation, ancestor->m_LocalScale), m);
+    return m;
+}
+
+Matrix3x3f Transform::GetWorldScale() const
+{
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix(Conjugate(GetRotation()), inverseRotation);
+    return Product(inverseRotation, GetWorldRotationAndScale());
+}
+
+Vector3f Transform::GetWorldScaleLossy() const
+{
+    const Matrix3x3f scale = GetWorldScale();
+    return Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+}
+
+void Transform::GetWorldToLocalMatrix(Matrix4x4f& out) const
+{
+    out.SetIdentity();
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+    {
+        Matrix4x4f m;
+        m.SetTRInverse(t->m_LocalPosition, t->m_LocalRotation);
+        if (t->m_LocalTransformType != kScaleNone)
+        {
+            const Vector3f inverse = InverseSafe(t->m_LocalScale);
+            for (int column = 0; column < 4; ++column)
+                for (int row = 0; row < 3; ++row)
+                    m.Get(row, column) *= inverse[row];
+        }
+        out = Product(out, m);
+    }
+}
+
+void Transform::GetLocalToWorldMatrixNoScale(Matrix4x4f& out) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    out.SetTR(position, rotation);
+}
+
+void Transform::GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    out.SetTRInverse(position, rotation);
+}
+
+int Transform::CalculateLocalMatrix(Matrix4x4f& out) const
+{
+    if (m_LocalTransformType == kScaleNone)
+        out.SetTR(m_LocalPosition, m_LocalRotation);
+    else
+        out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return m_LocalTransformType;
+}
+
+int Transform::NormalizeScaleKind(int bits) const
+{
+    if (bits & kScaleNonUniform)
+        bits &= ~kScaleUniform;
+    if ((bits & kScaleOddNegative) && !HasOddNegativeAxes(GetWorldScaleLossy()))
+        bits &= ~kScaleOddNegative;
+    return bits;
+}
+
+int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) const
+{
+    if (m_HasCachedLocalToWorld)
+    {
+        out = m_CachedLocalToWorld;
+        return m_CachedTransformType;
+    }
+
+    const Transform* chain[kCachedChainLength];
+    int count = 0;
+    const Transform* anchor = this;
+    while (anchor != nullptr && !anchor->m_HasCachedLocalToWorld && count < kCachedChainLength)
+    {
+        chain[count++] = anchor;
+        anchor = anchor->GetParent();
+    }
+    int running = 0;
+    if (anchor != nullptr && !anchor->m_HasCachedLocalToWorld)
+        running = anchor->GetLocalToWorldMatrixRecursive();
+
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const Transform& entry = *chain[i];
+        const Transform* above = i == count - 1 ? anchor : chain[i + 1];
+        Matrix4x4f local;
+        const int localKind = entry.CalculateLocalMatrix(local);
+        if (above != nullptr)
+        {
+            entry.m_CachedLocalToWorld = Product(above->m_CachedLocalToWorld, local);
+            running |= above->m_CachedTransformType | localKind;
+        }
+        else
+        {
+            entry.m_CachedLocalToWorld = local;
+            running |= localKind;
+        }
+        entry.m_CachedTransformType = uint8_t(entry.NormalizeScaleKind(running));
+        entry.m_HasCachedLocalToWorld = true;
+    }
+    out = m_CachedLocalToWorld;
+    return m_CachedTransformType;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrix() const
+{
+    Matrix4x4f m;
+    GetLocalToWorldMatrix(m);
+    return m;
+}
+
+int Transform::GetLocalToWorldMatrixRecursive() const
+{
+    if (m_HasCachedLocalToWorld)
+        return m_CachedTransformType;
+    Matrix4x4f m;
+    int kind = CalculateLocalMatrix(m);
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        if (ancestor->m_HasCachedLocalToWorld)
+        {
+            m = Product(ancestor->m_CachedLocalToWorld, m);
+            kind |= ancestor->m_CachedTransformType;
+            break;
+        }
+        Matrix4x4f local;
+        kind |= ancestor->CalculateLocalMatrix(local);
+        m = Product(local, m);
+    }
+    m_CachedLocalToWorld = m;
+    m_CachedTransformType = uint8_t(NormalizeScaleKind(kind));
+    m_HasCachedLocalToWorld = true;
+    return kind;
+}
+
+int Transform::GetLocalToWorldAndScaleMatrix(Matrix4x4f& matrix, Matrix4x4f& scaleMatrix, float& uniformScale) const
+{
+    int kind = CalculateLocalMatrix(matrix);
+    uniformScale = m_LocalScale.x;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        Matrix4x4f local;
+        kind |= ancestor->CalculateLocalMatrix(local);
+        matrix = Product(local, matrix);
+        uniformScale *= ancestor->m_LocalScale.x;
+    }
+    if (!(kind & kScaleNonUniform))
+    {
+        scaleMatrix.SetIdentity();
+        return kind;
+    }
+    kind = NormalizeScaleKind(kind);
+    Matrix4x4f worldToLocal;
+    GetWorldToLocalMatrixNoScale(worldToLocal);
+    scaleMatrix = Product(worldToLocal, matrix);
+    ZeroTranslation(scaleMatrix);
+    GetLocalToWorldMatrixNoScale(matrix);
+    uniformScale = 1.0F;
+    return kind;
+}
+
+void Transform::GetWorldScaleMatrix(Matrix4x4f& out) const
+{
+    Matrix4x4f localToWorld;
+    const int kind = GetLocalToWorldMatrix(localToWorld);
+    if (!(kind & (kScaleUniform | kScaleNonUniform)))
+    {
+        out.SetIdentity();
+        return;
+    }
+    Matrix4x4f worldToLocal;
+    GetWorldToLocalMatrixNoScale(worldToLocal);
+    out = Product(worldToLocal, localToWorld);
+    ZeroTranslation(out);
+}
+
+// Hierarchy queries.
+
+Transform& Transform::GetRoot()
+{
+    Transform* root = this;
+    while (Transform* father = root->GetParent())
+        root = father;
+    return *root;
+}
+
+int Transform::CountAncestors() const
+{
+    int count = 0;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        ++count;
+    return count;
+}
+
+bool Transform::IsChildOf(const Transform& other) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        if (t == &other)
+            return true;
+    return false;
+}
+
+Transform* Transform::FindChild(const char* path)
+{
+    FindNestingScope nesting;
+    Transform* current = this;
+    for (;;)
+    {
+        if (!nesting.Enter())
+            return nullptr;
+        if (path[0] == '/')
+            return FindTransformByPath(path);
+        if (path[0] == '.' && path[1] == '.')
+        {
+            if (path[2] == '/')
+            {
+                current = current->GetParent();
+                if (current == nullptr)
+                    return nullptr;
+                path += 3;
+                continue;
+            }
+            if (path[2] == '\0')
+                return current->GetParent();
+        }
+        const char* slash = std::strchr(path, '/');
+        const size_t length = slash != nullptr ? size_t(slash - path) : std::strlen(path);
+        Transform* match = nullptr;
+        for (LazyObjectPtr<Transform>& child : current->m_Children)
+        {
+            Transform* candidate = child.Get();
+            if (candidate != nullptr && EqualsSegment(candidate->GetName(), path, length))
+            {
+                match = candidate;
+                break;
+            }
+        }
+        if (match == nullptr || slash == nullptr)
+            return match;
+        current = match;
+        path = slash + 1;
+    }
+}
+
+Transform* FindTransformByPath(const char* path)
+{
+    if (path == nullptr || path[0] == '\0' || (path[0] == '/' && path[1] == '\0'))
+        return nullptr;
+    const bool rooted = path[0] == '/';
+    if (rooted)
+        ++path;
+
+    ActiveGameObjectLists& lists = GetActiveGameObjectLists();
+    List<GameObject>* const order[] = { &lists.tagged, &lists.untagged };
+    for (List<GameObject>* list : order)
+        for (List<GameObject>::iterator i = list->begin(); i != list->end(); ++i)
+        {
+            GameObject& gameObject = *i->GetData();
+            const std::string& name = gameObject.GetName();
+            if (std::strncmp(path, name.c_str(), name.size()) != 0)
+                continue;
+            Transform* transform = static_cast<Transform*>(gameObject.QueryComponentExact(Transform::kClassID));
+            if (transform == nullptr || (rooted && transform->GetParent() != nullptr))
+                continue;
+            const char* rest = path + name.size();
+            if (*rest == '/')
+                ++rest;
+            if (*rest == '\0')
+                return transform;
+            Transform* found = transform->FindChild(rest);
+            if (found != nullptr && found->IsActive())
+                return found;
+        }
+    return nullptr;
+}
+
+// Setters.
+
+void Transform::SetLocalPosition(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation)
+{
+    m_LocalRotation = NormalizeSafe(rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalRotationUnnormalized(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees)
+{
+    SetLocalRotation(EulerToQuaternion(degrees * kDegreesToRadians));
+}
+
+void Transform::SetLocalScale(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    m_LocalPosition = position;
+    m_LocalRotation = NormalizeSafe(rotation);
+    m_LocalScale = scale;
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+Vector3f Transform::LocalPositionForWorld(const Vector3f& position) const
+{
+    const Transform* father = GetParent();
+    return father != nullptr ? father->InverseTransformPoint(position) : position;
+}
+
+Quaternionf Transform::LocalRotationForWorld(const Quaternionf& rotation) const
+{
+    const Transform* father = GetParent();
+    return father != nullptr ? Conjugate(father->GetRotation()) * rotation : rotation;
+}
+
+void Transform::SetPosition(const Vector3f& position)
+{
+    SetLocalPosition(LocalPositionForWorld(position));
+}
+
+void Transform::SetRotation(const Quaternionf& rotation)
+{
+    SetLocalRotation(LocalRotationForWorld(rotation));
+}
+
+void Transform::SetRotationUnnormalized(const Quaternionf& rotation)
+{
+    SetLocalRotationUnnormalized(LocalRotationForWorld(rotation));
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
+{
+    SetPositionAndRotationSilently(position, rotation);
+    SendTransformChanged(kPositionChanged | kRotationChanged);
+}
+
+void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation)
+{
+    m_LocalPosition = LocalPositionForWorld(position);
+    m_LocalRotation = NormalizeSafe(LocalRotationForWorld(rotation));
+}
+
+void Transform::SetPositionSilently(const Vector3f& position)
+{
+    m_LocalPosition = LocalPositionForWorld(position);
+}
+
+void Transform::SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset)
+{
+    SetPosition(position + TransformPoint(offset) - GetPosition());
+}
+
+void Transform::RotateAround(const Vector3f& worldAxis, float radians)
+{
+    const Vector3f axis = InverseTransformDirection(worldAxis);
+    const float squared = SqrMagnitude(axis);
+    if (!(squared > kAxisEpsilon))
+        return;
+    m_LocalRotation = Normalize(m_LocalRotation * AxisAngle(axis / std::sqrt(squared), radians));
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::RotateAroundLocal(const Vector3f& parentAxis, float radians)
+{
+    const float squared = SqrMagnitude(parentAxis);
+    if (!(squared > kAxisEpsilon))
+        return;
+    m_LocalRotation = Normalize(AxisAngle(parentAxis / std::sqrt(squared), radians) * m_LocalRotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale)
+{
+    m_LocalScale = Vector3f::one;
+    Matrix3x3f inverse = GetWorldRotationAndScale();
+    // A singular frame has no inverse; as the general inverse does, it then counts as all zeros.
+    if (!inverse.Invert())
+        inverse.SetZero();
+    const Matrix3x3f local = Product(inverse, worldRotationAndScale);
+    m_LocalScale = Vector3f(local.Get(0, 0), local.Get(1, 1), local.Get(2, 2));
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::Reset()
+{
+    Component::Reset();
+    m_LocalRotation = Quaternionf::identity;
+    m_LocalPosition = Vector3f::zero;
+    m_LocalScale = Vector3f::one;
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kParentChanged);
+}
+
+bool Transform::SetParent(Transform* parent, int options)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsDestroying())
+        return false;
+    if (parent != nullptr)
+    {
+        GameObject* parentObject = parent->GetGameObjectPtr();
+        if (parentObject != nullptr && parentObject->IsDestroying())
+            return false;
+    }
+    for (const Transform* t = parent; t != nullptr; t = t->GetParent())
+        if (t == this)
+            return false;
+    if (!(options & kAllowParentingFromPrefab) && (IsPrefab() || (parent != nullptr && parent->IsPrefab())))
+    {
+        ErrorStringAt("Setting the parent of a transform which resides in a prefab is disabled to prevent data "
+                      "corruption.",
+                      kSourceFile, 251, GetInstanceID());
+        return false;
+    }
+
+    // The old world pose is only needed to restore it.
+    const bool keepWorldPose = (options & kWorldPositionStays) != 0;
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    Matrix3x3f worldRotationAndScale;
+    if (keepWorldPose)
+    {
+        GetPositionAndRotation(worldPosition, worldRotation);
+        worldRotationAndScale = GetWorldRotationAndScale();
+    }
+
+    if (Transform* father = GetParent())
+        EraseChild(father->m_Children, this);
+    if (parent != nullptr)
+        parent->m_Children.push_back(LazyObjectPtr<Transform>(this));
+    m_Father.SetPointer(parent);
+
+    if (keepWorldPose)
+    {
+        SetRotation(worldRotation);
+        SetPosition(worldPosition);
+        SetWorldRotationAndScale(worldRotationAndScale);
+        SendTransformChanged(kParentChanged);
+    }
+    else
+        SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kParentChanged);
+    return true;
+}
+
+void Transform::RemoveFromParent()
+{
+    if (Transform* father = GetParent())
+        EraseChild(father->m_Children, this);
+}
+
+// Notifications and walks over the subtree, all with an explicit stack.
+
+void Transform::SendTransformChanged(int mask)
+{
+    struct Pending
+    {
+        Transform* transform;
+        int mask;
+    };
+    std::vector<Pending> pending;
+    Transform* transform = this;
+    for (;;)
+    {
+        transform->m_HasCachedLocalToWorld = false;
+        if (GameObject* gameObject = transform->GetGameObjectPtr())
+            if (gameObject->GetSupportedMessages() & kSupportsTransformChanged)
+            {
+                MessageData data = MessageData::Int(mask);
+                gameObject->SendMessageAny(kTransformChanged, data);
+            }
+        TransformList& children = transform->m_Children;
+        for (size_t i = children.size(); i-- > 0;)
+            if (Transform* child = children[i].Get())
+                pending.push_back(Pending{ child, mask | kPositionChanged });
+        if (pending.empty())
+            return;
+        transform = pending.back().transform;
+        mask = pending.back().mask;
+        pending.pop_back();
+    }
+}
+
+void Transform::InvalidateCacheRecursive()
+{
+    std::vector<Transform*> pending{ this };
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        transform->m_HasCachedLocalToWorld = false;
+        for (LazyObjectPtr<Transform>& child : transform->m_Children)
+            if (Transform* resolved = child.Get())
+                pending.push_back(resolved);
+    }
+}
+
+void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
+{
+    std::vector<Transform*> pending{ this };
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        if (GameObject* gameObject = transform->GetGameObjectPtr())
+            gameObject->SendMessageAny(message, data);
+        TransformList& children = transform->m_Children;
+        for (size_t i = children.size(); i-- > 0;)
+            if (Transform* child = children[i].Get())
+                pending.push_back(child);
+    }
+}
+
+int Transform::GetSupportedMessages()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? kSupportsTransformChanged : 0;
+}
+
+// Loading.
+
+void Transform::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Component::AwakeAfterLoad(mode);
+    InvalidateCacheRecursive();
+    if (mode & kAwakeDidLoadFromDisk)
+        return;
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::BreakCycleIfAncestor()
+{
+    // Loaded data may close the father chain into a ring, which every upward walk would follow
+    // forever. Two cursors at different speeds find a ring in one pass; the transform that is
+    // itself on the ring leaves it, and a transform merely hanging below one leaves the repair to
+    // the ring's own members.
+    const Transform* slow = this;
+    const Transform* fast = this;
+    for (;;)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            fast = fast->GetParent();
+            if (fast == nullptr)
+                return;
+            if (fast == this)
+            {
+                ErrorStringAt("CheckConsistency: Transform is its own ancestor. Detaching it from its parent.",
+                              kSourceFile, 1250, GetInstanceID());
+                EraseChild(GetParent()->m_Children, this);
+                m_Father.SetPointer(nullptr);
+                return;
+            }
+        }
+        slow = slow->GetParent();
+        if (slow == fast)
+            return;
+    }
+}
+
+void Transform::CheckConsistency()
+{
+    Component::CheckConsistency();
+
+    float* values[] = { &m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                        &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z };
+    for (float* value : values)
+        if (!IsFinite(*value))
+            *value = 0.0F;
+    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    RecalculateTransformType();
+
+    BreakCycleIfAncestor();
+    if (Transform* father = GetParent())
+        if (!ListsChild(father->m_Children, this))
+            father->m_Children.push_back(LazyObjectPtr<Transform>(this));
+
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i].Get();
+        if (child == nullptr)
+        {
+            ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, GetInstanceID());
+            m_Children.erase(m_Children.begin() + i);
+        }
+        else if (child->GetParent() != this)
+        {
+            ErrorStringAt("CheckConsistency: Transform child has another parent", kSourceFile, 1279,
+                          child->GetInstanceID());
+            m_Children.erase(m_Children.begin() + i);
+        }
+        else
+            ++i;
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+#include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "math/Matrix3x3.h"
+#include "math/Matrix4x4.h"
+#include "math/Quaternion.h"
+#include "math/Vector3.h"
+#include <cstdint>
+#include <vector>
+
+// Scale classification bits, of a local scale or of a whole chain.
+enum TransformScaleKind
+{
+    kScaleNone = 1,
+    kScaleUniform = 2,
+    kScaleNonUniform = 4,
+    kScaleOddNegative = 8, // a world space with an odd number of mirrored axes
+};
+
+// The int carried by "OnTransformChanged".
+enum TransformChangeMask
+{
+    kPositionChanged = 1,
+    kRotationChanged = 2,
+    kScaleChanged = 8,
+    kParentChanged = 32,
+};
+
+enum SetParentOption
+{
+    kWorldPositionStays = 1,
+    kAllowParentingFromPrefab = 4,
+};
+
+// A game object's place in the scene: a pose relative to its father and an ordered list of
+// children. World values are computed by walking up; only the local-to-world matrix is cached.
+// Walks over a subtree use an explicit stack, so a deep hierarchy cannot exhaust the thread's.
+// Main thread only.
+class Transform : public Ziruz::Component
+{
+    REGISTER_DERIVED_CLASS(Transform, Component, 4)
+public:
+    typedef std::vector<LazyObjectPtr<Transform>, STLAllocator<LazyObjectPtr<Transform>, kMemTransform>> TransformList;
+
+    Transform(MemoryLabel memoryLabel, ObjectCreationMode mode);
+
+    // World getters.
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    // The normalized kind bits of the whole chain.
+    int GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const;
+    Vector3f GetLocalEulerAngles() const;
+    Vector3f TransformPoint(const Vector3f& point) const;
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    Vector3f AddTransformedOffset(const Vector3f& base, const Vector3f& offset) const;
+
+    // Returns the cached matrix's kind bits.
+    int GetLocalToWorldMatrix(Matrix4x4f& out) const;
+    Matrix4x4f GetLocalToWorldMatrix() const;
+    void GetWorldToLocalMatrix(Matrix4x4f& out) const;
+    void GetLocalToWorldMatrixNoScale(Matrix4x4f& out) const;
+    void GetWorldToLocalMatrixNoScale(Matrix4x4f& out) const;
+    int GetLocalToWorldAndScaleMatrix(Matrix4x4f& matrix, Matrix4x4f& scaleMatrix, float& uniformScale) const;
+    Matrix3x3f GetWorldRotationAndScale() const;
+    Matrix3x3f GetWorldScale() const;
+    Vector3f GetWorldScaleLossy() const;
+    void GetWorldScaleMatrix(Matrix4x4f& out) const;
+
+    // Local values.
+    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    int GetLocalTransformType() const { return m_LocalTransformType; }
+    bool HasCachedLocalToWorld() const { return m_HasCachedLocalToWorld; }
+
+    // Hierarchy.
+    Transform* GetParent() const { return m_Father.Get(); }
+    int GetChildrenCount() const { return int(m_Children.size()); }
+    Transform& GetChild(int index) const { return *m_Children[index].Get(); }
+    TransformList& GetChildrenInternal() { return m_Children; }
+    Transform& GetRoot();
+    int CountAncestors() const;
+    bool IsChildOf(const Transform& other) const;
+    Transform* FindChild(const char* path);
+
+    // Setters; each notifies with its change mask unless it says otherwise.
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalRotationUnnormalized(const Quaternionf& rotation);
+    void SetLocalEulerAngles(const Vector3f& degrees);
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetRotationUnnormalized(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    // No notification; the cached matrix stays as it was.
+    void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionSilently(const Vector3f& position);
+    void SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset);
+    void RotateAround(const Vector3f& worldAxis, float radians);
+    void RotateAroundLocal(const Vector3f& parentAxis, float radians);
+    void SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale);
+    // False for a cycle, a game object being destroyed, or a prefab.
+    bool SetParent(Transform* parent, int options = kWorldPositionStays);
+    // Takes this transform out of its father's list; the father reference stays and nothing is sent.
+    void RemoveFromParent();
+
+    void SendTransformChanged(int mask);
+    void InvalidateCacheRecursive();
+    // To this transform's game object and then, depth first in child order, to every descendant's.
+    void BroadcastMessageAny(const MessageIdentifier& message, MessageData& data);
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    int GetSupportedMessages() override;
+
+    static int RecalculateTransformType(const Vector3f& scale);
+
+protected:
+    ~Transform() override;
+
+private:
+    // Tests build the broken hierarchies of damaged files through it.
+    friend struct TransformTestAccess;
+
+    void RecalculateTransformType() { m_LocalTransformType = uint8_t(RecalculateTransformType(m_LocalScale)); }
+    int CalculateLocalMatrix(Matrix4x4f& out) const;
+    int NormalizeScaleKind(int bits) const;
+    // World position and rotation in one walk; returns the chain's local kinds, not normalized.
+    int WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    int GetLocalToWorldMatrixRecursive() const;
+    Vector3f LocalPositionForWorld(const Vector3f& position) const;
+    Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
+    void BreakCycleIfAncestor();
+
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    mutable Matrix4x4f m_CachedLocalToWorld;
+    mutable uint8_t m_CachedTransformType;
+    mutable bool m_HasCachedLocalToWorld;
+    uint8_t m_LocalTransformType;
+    mutable TransformList m_Children;
+    mutable LazyObjectPtr<Transform> m_Father;
+};
+
+// The transform at an absolute path of game object names, tried against every active game object
+// (tagged ones first); a path beginning with '/' must start at a root.
+Transform* FindTransformByPath(const char* path);

@@ -1,0 +1,83 @@
+#pragma once
+#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Listens to "OnTransformChanged" and keeps the masks it heard.
+class ChangeListener : public Component
+{
+    REGISTER_DERIVED_CLASS(ChangeListener, Component, 7)
+public:
+    ChangeListener(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    static void InitializeClass();
+    // Every listener that heard a message, in order.
+    static std::vector<const ChangeListener*>& Heard();
+    std::vector<int> masks;
+
+protected:
+    ~ChangeListener() override {}
+};
+
+// Sets what a damaged file could hold.
+struct TransformTestAccess
+{
+    static void SetFather(Transform& transform, Transform* father) { transform.m_Father.SetPointer(father); }
+    static void SetLocalValues(Transform& transform, const Quaternionf& rotation, const Vector3f& position,
+                               const Vector3f& scale)
+    {
+        transform.m_LocalRotation = rotation;
+        transform.m_LocalPosition = position;
+        transform.m_LocalScale = scale;
+    }
+};
+
+// Game objects with a transform, destroyed when the test ends.
+class TransformTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_Made)
+            DestroyGameObject(gameObject);
+    }
+
+    Transform& Make(const std::string& name, Transform* parent = nullptr)
+    {
+        GameObject* gameObject = NewGameObject(name);
+        m_Made.push_back(gameObject);
+        Transform* transform = AddNewComponent<Transform>(*gameObject);
+        if (parent != nullptr)
+            transform->SetParent(parent, 0);
+        return *transform;
+    }
+
+    ChangeListener& Listen(Transform& transform)
+    {
+        ChangeListener& listener = *AddNewComponent<ChangeListener>(transform.GetGameObject());
+        listener.masks.clear();
+        return listener;
+    }
+
+    std::vector<GameObject*> m_Made;
+};
+
+inline void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4F)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
+// Equal up to sign, as q and -q are the same rotation.
+inline void ExpectSameRotation(const Quaternionf& expected, const Quaternionf& actual, float tolerance = 1e-4F)
+{
+    EXPECT_NEAR(1.0F, std::fabs(Dot(expected, actual)), tolerance);
+}
+
+inline void ExpectNear(const Matrix4x4f& expected, const Matrix4x4f& actual, float tolerance = 1e-4F)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(expected[i], actual[i], tolerance) << "element " << i;
+}
