@@ -17,7 +17,6 @@
     PLAIN(HaloManager, LevelGameManager, 127, false, kInheritTracking)      \
     PLAIN(LightmapSettings, LevelGameManager, 157, false, kInheritTracking) \
     PLAIN(NavMeshSettings, LevelGameManager, 196, false, kInheritTracking)  \
-    PLAIN(TimeManager, GlobalGameManager, 5, false, kInheritTracking)       \
     PLAIN(AudioManager, GlobalGameManager, 11, false, kInheritTracking)     \
     PLAIN(InputManager, GlobalGameManager, 13, false, kInheritTracking)     \
     PLAIN(RenderManager, GlobalGameManager, 30, false, kInheritTracking)    \

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<TagManager>();
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
+    RegisterClassCallbacks<TimeManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ID, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)
