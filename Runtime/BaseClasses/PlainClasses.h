@@ -25,7 +25,6 @@
     PLAIN(PhysicsManager, GlobalGameManager, 55, false, kInheritTracking)   \
     PLAIN(AnimationManager, GlobalGameManager, 71, false, kInheritTracking) \
     PLAIN(ScriptMapper, GlobalGameManager, 94, false, kSkipTracking)        \
-    PLAIN(DelayedCallManager, GlobalGameManager, 98, false, kInheritTracking) \
     PLAIN(MonoManager, GlobalGameManager, 116, false, kInheritTracking)     \
     PLAIN(NavMeshLayers, GlobalGameManager, 126, false, kInheritTracking)   \
     PLAIN(PlayerSettings, GlobalGameManager, 129, false, kInheritTracking)  \

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 
@@ -30,6 +31,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
+    RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ID, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

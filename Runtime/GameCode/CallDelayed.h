@@ -1,0 +1,124 @@
+#pragma once
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Utilities/MemoryPool.h"
+#include <set>
+
+// The frame passes a delayed call may run in.
+enum DelayedCallMode
+{
+    kDelayedCallFixedStep = 1,         // after each fixed step
+    kDelayedCallAfterUpdate = 2,       // after the behaviour and the late behaviour passes
+    kDelayedCallFrameStart = 4,        // once per frame, before the fixed steps
+    kDelayedCallNotBeforeNextFrame = 8, // no pass of its own: not in the frame it was scheduled in
+    kDelayedCallAfterLevelLoad = 16,   // when a level has finished loading
+    kDelayedCallEndOfFrame = 32,       // after rendering
+};
+
+typedef void DelayedCallback(Object* object, void* userData);
+typedef void DelayedCallCleanup(void* userData);
+typedef bool DelayedCallPredicate(void* userData, void* predicateData);
+
+// Set nodes come one at a time from one process-wide pool per node size.
+template<class T>
+class DelayedCallNodeAllocator
+{
+public:
+    typedef T value_type;
+    DelayedCallNodeAllocator() noexcept {}
+    template<class U>
+    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count)
+    {
+        if (count == 1)
+            return static_cast<T*>(Pool().Allocate(sizeof(T)));
+        return static_cast<T*>(AllocateWithLabel(count * sizeof(T), alignof(T), kMemPoolAlloc, 0,
+                                                 "./Runtime/GameCode/CallDelayed", __LINE__));
+    }
+    void deallocate(T* p, size_t count) noexcept
+    {
+        if (count == 1)
+            Pool().Deallocate(p);
+        else
+            FreeWithLabel(p, kMemPoolAlloc);
+    }
+    template<class U>
+    bool operator==(const DelayedCallNodeAllocator<U>&) const noexcept { return true; }
+
+private:
+    // Never freed: set nodes may outlive the statics that would otherwise destroy it.
+    static MemoryPool& Pool()
+    {
+        static MemoryPool* pool = new MemoryPool(false, "mempoolalloc", int(sizeof(T)), 32768, kMemPoolAlloc);
+        return *pool;
+    }
+};
+
+// Runs callbacks on engine objects at a later game time, in the passes their mode names. A call
+// whose object is gone is dropped with its clean-up and never called. Main thread only.
+class DelayedCallManager : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(DelayedCallManager, GlobalGameManager, 98)
+public:
+    struct DelayedCall
+    {
+        float time;
+        int frame;
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        DelayedCallback* callback;
+        DelayedCallCleanup* cleanup;
+        int object;
+        int mode;
+        int timeStamp;
+    };
+    struct ByTime
+    {
+        bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
+    };
+    typedef std::multiset<DelayedCall, ByTime, DelayedCallNodeAllocator<DelayedCall>> Container;
+
+    DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode);
+
+    // Runs the due calls of one pass.
+    virtual void Update(int passMask);
+
+    // Each cancel erases the record, then runs its clean-up.
+    void CancelCallDelayed(int objectInstanceID, DelayedCallback* callback, DelayedCallPredicate* predicate = nullptr,
+                           void* predicateData = nullptr);
+    void CancelCallDelayedEither(int objectInstanceID, DelayedCallback* callbackA, DelayedCallback* callbackB);
+    void CancelAllCallDelayed(int objectInstanceID);
+    bool HasDelayedCall(int objectInstanceID, DelayedCallback* callback, DelayedCallPredicate* predicate = nullptr,
+                        void* predicateData = nullptr) const;
+    // Every clean-up, in time order; no callback runs.
+    void ClearAll();
+
+    void Schedule(const DelayedCall& call) { m_CallObjects.insert(call); }
+    int GetTimeStamp() const { return m_TimeStamp; }
+    size_t GetPendingCount() const { return m_CallObjects.size(); }
+
+protected:
+    ~DelayedCallManager() override;
+
+private:
+    // Moves the pass's resume position on first when it points at the record.
+    void Erase(Container::iterator record);
+    template<class Match>
+    void CancelMatching(int objectInstanceID, Match match);
+
+    Container m_CallObjects;
+    Container::iterator m_NextIterator;
+    int m_TimeStamp;
+};
+
+DelayedCallManager& GetDelayedCallManager();
+
+// Schedules a call on the object, due after the delay in game time (0 makes it due in the next
+// matching pass); a repeat rate above 0 repeats it. A delay or rate that is not finite is
+// refused (logged, the clean-up run), as it would break the time order.
+void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* userData, float repeatRate,
+                 DelayedCallCleanup* cleanup, int mode);
+// Destroys the object with DestroyObjectImmediately after the delay.
+void DestroyObjectDelayed(Object* object, float delay);

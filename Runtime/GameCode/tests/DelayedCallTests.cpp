@@ -1,0 +1,227 @@
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/tests/LogCapture.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace
+{
+    typedef std::vector<std::string> Lines;
+
+    Lines& Events()
+    {
+        static Lines events;
+        return events;
+    }
+
+    // User data of the test calls: a name to record, and what the callback should do besides.
+    struct Call
+    {
+        std::string name;
+        std::function<void()> action;
+    };
+
+    void Record(Object*, void* userData)
+    {
+        Call& call = *static_cast<Call*>(userData);
+        Events().push_back(call.name);
+        if (call.action)
+            call.action();
+    }
+
+    void Other(Object*, void* userData)
+    {
+        Events().push_back("other " + static_cast<Call*>(userData)->name);
+    }
+
+    void Cleanup(void* userData)
+    {
+        Events().push_back("cleanup " + static_cast<Call*>(userData)->name);
+    }
+
+    bool NameIs(void* userData, void* predicateData)
+    {
+        return static_cast<Call*>(userData)->name == *static_cast<std::string*>(predicateData);
+    }
+
+    class DelayedCallTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { StartObjectModelOnce(); }
+
+        void SetUp() override
+        {
+            Events().clear();
+            time = ProduceTyped<TimeManager>();
+            calls = ProduceTyped<DelayedCallManager>();
+            SetManagerInContext(ManagerContext::kTimeManager, time);
+            SetManagerInContext(ManagerContext::kDelayedCallManager, calls);
+            target = NewGameObject("target");
+        }
+        void TearDown() override
+        {
+            if (target != nullptr)
+                DestroyObjectImmediately(target);
+            Object::DestroyAndUnregister(calls);
+            Object::DestroyAndUnregister(time);
+        }
+
+        // A call that lives as long as the test.
+        Call* Named(const std::string& name, std::function<void()> action = nullptr)
+        {
+            m_Calls.push_back(std::make_unique<Call>(Call{ name, std::move(action) }));
+            return m_Calls.back().get();
+        }
+
+        void Schedule(const std::string& name, float delay, int mode = kDelayedCallAfterUpdate, float repeat = 0.0F,
+                      std::function<void()> action = nullptr)
+        {
+            CallDelayed(&Record, target, delay, Named(name, std::move(action)), repeat, &Cleanup, mode);
+        }
+
+        void At(double seconds) { time->AdvanceTo(seconds); }
+
+        TimeManager* time = nullptr;
+        DelayedCallManager* calls = nullptr;
+        GameObject* target = nullptr;
+        std::vector<std::unique_ptr<Call>> m_Calls;
+    };
+}
+
+TEST_F(DelayedCallTest, DueCallsRunInTimeThenSchedulingOrderInTheirPasses)
+{
+    Schedule("late", 0.5F);
+    Schedule("first", 0.2F);
+    Schedule("second", 0.2F);
+    Schedule("fixed", 0.1F, kDelayedCallFixedStep);
+    Schedule("now", 0.0F);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "now", "cleanup now" }), Events());
+    Events().clear();
+    At(0.3);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "first", "cleanup first", "second", "cleanup second" }), Events());
+    Events().clear();
+    calls->Update(kDelayedCallFixedStep);
+    EXPECT_EQ((Lines{ "fixed", "cleanup fixed" }), Events());
+    EXPECT_EQ(1u, calls->GetPendingCount());
+}
+
+TEST_F(DelayedCallTest, NotBeforeNextFrameWaitsForTheFrameCount)
+{
+    Schedule("next frame", 0.0F, kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_TRUE(Events().empty());
+    time->Update();
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "next frame", "cleanup next frame" }), Events());
+}
+
+TEST_F(DelayedCallTest, CallbacksMayCancelAndScheduleDuringAPass)
+{
+    std::string b = "b";
+    Schedule("a", 0.1F, kDelayedCallAfterUpdate, 0.0F, [this, &b] {
+        calls->CancelCallDelayed(target->GetInstanceID(), &Record, &NameIs, &b);
+        Schedule("scheduled", 0.0F);
+    });
+    Schedule("b", 0.1F);
+    Schedule("c", 0.1F);
+    At(0.2);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "a", "cleanup b", "cleanup a", "c", "cleanup c" }), Events());
+    Events().clear();
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "scheduled", "cleanup scheduled" }), Events());
+}
+
+TEST_F(DelayedCallTest, RepeatingCallsCatchUpOnePassAtATimeAndCleanUpWhenCancelled)
+{
+    Schedule("tick", 0.1F, kDelayedCallAfterUpdate, 0.1F);
+    At(0.35);
+    calls->Update(kDelayedCallAfterUpdate);
+    calls->Update(kDelayedCallAfterUpdate);
+    calls->Update(kDelayedCallAfterUpdate);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "tick", "tick", "tick" }), Events());
+    EXPECT_TRUE(calls->HasDelayedCall(target->GetInstanceID(), &Record));
+    Events().clear();
+    calls->CancelAllCallDelayed(target->GetInstanceID());
+    EXPECT_EQ((Lines{ "cleanup tick" }), Events());
+    EXPECT_FALSE(calls->HasDelayedCall(target->GetInstanceID(), &Record));
+}
+
+TEST_F(DelayedCallTest, AnIneligibleRecordLetsARepeatingCallCatchUpWithinThePass)
+{
+    // The fixed-step record is the resume position after the first run, so the re-inserted call
+    // sorts after it and runs again in the same pass.
+    Schedule("tick", 0.1F, kDelayedCallAfterUpdate, 0.1F);
+    Schedule("fixed", 0.1F, kDelayedCallFixedStep);
+    At(0.35);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "tick", "tick" }), Events());
+}
+
+TEST_F(DelayedCallTest, CallsOfAGoneObjectAreDroppedWithTheirCleanup)
+{
+    Schedule("due", 0.1F);
+    Schedule("later", 5.0F);
+    DestroyObjectImmediately(target);
+    target = nullptr;
+    At(1.0);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_EQ((Lines{ "cleanup due" }), Events());
+    EXPECT_EQ(1u, calls->GetPendingCount());
+}
+
+TEST_F(DelayedCallTest, CancellingByCallbackAndPredicate)
+{
+    const int id = target->GetInstanceID();
+    Schedule("a", 1.0F);
+    Schedule("b", 1.0F);
+    CallDelayed(&Other, target, 1.0F, Named("c"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    std::string wanted = "b";
+    EXPECT_TRUE(calls->HasDelayedCall(id, &Record, &NameIs, &wanted));
+    calls->CancelCallDelayed(id, &Record, &NameIs, &wanted);
+    EXPECT_FALSE(calls->HasDelayedCall(id, &Record, &NameIs, &wanted));
+    EXPECT_EQ((Lines{ "cleanup b" }), Events());
+    calls->CancelCallDelayedEither(id, &Record, &Other);
+    EXPECT_EQ((Lines{ "cleanup b", "cleanup a", "cleanup c" }), Events());
+    EXPECT_EQ(0u, calls->GetPendingCount());
+}
+
+TEST_F(DelayedCallTest, NonFiniteDelaysAreRefused)
+{
+    LogCapture log;
+    Schedule("nan", std::numeric_limits<float>::quiet_NaN());
+    Schedule("inf", std::numeric_limits<float>::infinity());
+    Schedule("rate", 1.0F, kDelayedCallAfterUpdate, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(0u, calls->GetPendingCount());
+    EXPECT_EQ((Lines{ "cleanup nan", "cleanup inf", "cleanup rate" }), Events());
+    EXPECT_EQ(3u, log.Count());
+}
+
+TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpWithoutCalling)
+{
+    Schedule("pending", 1.0F);
+    calls->ClearAll();
+    EXPECT_EQ((Lines{ "cleanup pending" }), Events());
+    EXPECT_EQ(0u, calls->GetPendingCount());
+}
+
+TEST_F(DelayedCallTest, DelayedDestruction)
+{
+    const int id = target->GetInstanceID();
+    DestroyObjectDelayed(target, 0.5F);
+    At(0.4);
+    calls->Update(kDelayedCallAfterUpdate);
+    EXPECT_NE(nullptr, FindLoadedObjectByInstanceID(id));
+    At(0.6);
+    calls->Update(kDelayedCallFixedStep);
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(id));
+    target = nullptr;
+}
