@@ -17,32 +17,35 @@ namespace
     // Process-wide, as the path lookups nest through each other.
     int s_FindNesting = 0;
 
-    // The chain from a transform up to its root, the transform first; only a very deep chain
-    // spills to the heap.
-    class ChainToRoot
+    // The pending entries of a walk over a subtree or a chain; only a wide or deep one spills to
+    // the heap.
+    template<class T>
+    class WalkStack
     {
     public:
-        explicit ChainToRoot(const Transform* transform)
-        {
-            for (; transform != nullptr; transform = transform->GetParent())
-                Push(transform);
-        }
-        int Size() const { return m_Size; }
-        const Transform& operator[](int i) const { return *(i < kInline ? m_Inline[i] : m_Overflow[i - kInline]); }
-
-    private:
-        void Push(const Transform* transform)
+        bool Empty() const { return m_Size == 0; }
+        void Push(const T& value)
         {
             if (m_Size < kInline)
-                m_Inline[m_Size] = transform;
+                m_Inline[m_Size] = value;
             else
-                m_Overflow.push_back(transform);
+                m_Overflow.push_back(value);
             ++m_Size;
         }
+        T Pop()
+        {
+            --m_Size;
+            if (m_Size < kInline)
+                return m_Inline[m_Size];
+            T value = m_Overflow.back();
+            m_Overflow.pop_back();
+            return value;
+        }
 
+    private:
         static constexpr int kInline = 32;
-        const Transform* m_Inline[kInline];
-        std::vector<const Transform*> m_Overflow;
+        T m_Inline[kInline];
+        std::vector<T> m_Overflow;
         int m_Size = 0;
     };
 
@@ -237,11 +240,13 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    const ChainToRoot chain(this);
+    WalkStack<const Transform*> chain;
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        chain.Push(t);
     Vector3f p = point;
-    for (int i = chain.Size() - 1; i >= 0; --i)
+    while (!chain.Empty())
     {
-        const Transform& t = chain[i];
+        const Transform& t = *chain.Pop();
         p = RotateVectorByQuat(Conjugate(t.m_LocalRotation), p - t.m_LocalPosition);
         if (t.m_LocalTransformType != kScaleNone)
             p = Scale(p, InverseSafe(t.m_LocalScale));
@@ -750,7 +755,7 @@ void Transform::SendTransformChanged(int mask)
         Transform* transform;
         int mask;
     };
-    std::vector<Pending> pending;
+    WalkStack<Pending> pending;
     Transform* transform = this;
     for (;;)
     {
@@ -764,42 +769,44 @@ void Transform::SendTransformChanged(int mask)
         TransformList& children = transform->m_Children;
         for (size_t i = children.size(); i-- > 0;)
             if (Transform* child = children[i].Get())
-                pending.push_back(Pending{ child, mask | kPositionChanged });
-        if (pending.empty())
+                pending.Push(Pending{ child, mask | kPositionChanged });
+        if (pending.Empty())
             return;
-        transform = pending.back().transform;
-        mask = pending.back().mask;
-        pending.pop_back();
+        const Pending next = pending.Pop();
+        transform = next.transform;
+        mask = next.mask;
     }
 }
 
 void Transform::InvalidateCacheRecursive()
 {
-    std::vector<Transform*> pending{ this };
-    while (!pending.empty())
+    WalkStack<Transform*> pending;
+    for (Transform* transform = this;;)
     {
-        Transform* transform = pending.back();
-        pending.pop_back();
         transform->m_HasCachedLocalToWorld = false;
         for (LazyObjectPtr<Transform>& child : transform->m_Children)
             if (Transform* resolved = child.Get())
-                pending.push_back(resolved);
+                pending.Push(resolved);
+        if (pending.Empty())
+            return;
+        transform = pending.Pop();
     }
 }
 
 void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
 {
-    std::vector<Transform*> pending{ this };
-    while (!pending.empty())
+    WalkStack<Transform*> pending;
+    for (Transform* transform = this;;)
     {
-        Transform* transform = pending.back();
-        pending.pop_back();
         if (GameObject* gameObject = transform->GetGameObjectPtr())
             gameObject->SendMessageAny(message, data);
         TransformList& children = transform->m_Children;
         for (size_t i = children.size(); i-- > 0;)
             if (Transform* child = children[i].Get())
-                pending.push_back(child);
+                pending.Push(child);
+        if (pending.Empty())
+            return;
+        transform = pending.Pop();
     }
 }
 
