@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/DynamicBitSet.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -76,6 +77,8 @@ void SetPersistentStore(PersistentStore* store)
 {
     s_PersistentStore = store;
 }
+
+IMPLEMENT_OBJECT_SERIALIZE(Object)
 
 Object::Object(MemoryLabel memoryLabel, ObjectCreationMode)
     : m_InstanceID(0), m_IsPersistent(false), m_MemoryLabel(memoryLabel), m_HideFlags(0), m_CollectorMarks(0)
@@ -416,6 +419,20 @@ bool IsObjectAvailable(int instanceID)
     if (FindLoadedObjectByInstanceID(instanceID) != nullptr)
         return true;
     return instanceID > 0 && s_PersistentStore != nullptr && s_PersistentStore->IsObjectAvailable(instanceID);
+}
+
+int LocalIdentifierToInstanceID(int fileID, int pathID)
+{
+    if (pathID == 0 || s_PersistentStore == nullptr)
+        return 0;
+    return s_PersistentStore->LocalIdentifierToInstanceID(fileID, pathID);
+}
+
+LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID)
+{
+    if (instanceID == 0 || s_PersistentStore == nullptr)
+        return {};
+    return s_PersistentStore->InstanceIDToLocalIdentifier(instanceID);
 }
 
 void FilterResidentInstanceIDs(int* instanceIDs, size_t count)

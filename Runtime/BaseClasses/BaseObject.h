@@ -5,6 +5,10 @@
 #include <vector>
 
 class InstanceIDMap;
+class BinaryWriteTransfer;
+class BinaryReadTransfer;
+class PPtrRemapTransfer;
+class TypeTreeTransfer;
 
 // How an object is being created, handed to factories and to Object::Produce.
 enum ObjectCreationMode
@@ -56,6 +60,20 @@ public:                                                                         
                                                                                 \
 private:
 
+// Declares a class's transfer routine, written once in its source file and run by the four transfer
+// kinds, and the four redirections that reach it; the source file holds IMPLEMENT_OBJECT_SERIALIZE
+// (Runtime/Serialize/TransferFunctions.h).
+#define DECLARE_OBJECT_SERIALIZE()                                             \
+public:                                                                        \
+    template<class TransferFunction>                                           \
+    void Transfer(TransferFunction& transfer);                                 \
+    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;      \
+    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;       \
+    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;        \
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;         \
+                                                                               \
+private:
+
 // The root of every engine class. Objects are made by Object::Produce and destroyed through the
 // registry (DestroyAndUnregister, DeleteObjectLocked), never with the global delete.
 class Object
@@ -89,6 +107,14 @@ public:
     virtual void SetHideFlags(int flags) { m_HideFlags = flags & kHideFlagsMask; }
     virtual size_t RuntimeMemorySize() const { return 0; }
     virtual bool IsScriptBehaviour() const { return false; }
+    // Each runs the class's transfer routine under the root name "Base"; Object has no fields.
+    virtual void VirtualRedirectTransfer(BinaryWriteTransfer& transfer);
+    virtual void VirtualRedirectTransfer(BinaryReadTransfer& transfer);
+    virtual void VirtualRedirectTransfer(PPtrRemapTransfer& transfer);
+    virtual void VirtualRedirectTransfer(TypeTreeTransfer& transfer);
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction&) {}
 
     // Class registry. Every class ID lookup answers null, false or "" for an ID outside the tables
     // (negative, or at or above the maximum), since IDs may come from files.
@@ -234,6 +260,18 @@ Object* FindLoadedObjectByInstanceID(int instanceID);       // main thread: neve
 Object* FindLoadedObjectByInstanceIDLocked(int instanceID); // any thread
 Object* ReadObjectByInstanceID(int instanceID);             // reads from its file; null for IDs ≤ 0
 bool IsObjectAvailable(int instanceID);
+
+// Where a reference points in a serialized file: file ID 0 is the file itself, k its k-th
+// external; path ID 0 is no object.
+struct LocalSerializedObjectIdentifier
+{
+    int localSerializedFileIndex = 0;
+    int localIdentifierInFile = 0;
+};
+// The persistent manager's conversions for the file being read or written; an ID or a pair the
+// file does not know gives (0, 0) or 0.
+int LocalIdentifierToInstanceID(int fileID, int pathID);
+LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID);
 // Sets every resident ID of the array to 0; the caller holds the registry mutex.
 void FilterResidentInstanceIDs(int* instanceIDs, size_t count);
 

@@ -1,10 +1,20 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace Ziruz
 {
 IMPLEMENT_CLASS(Component)
+IMPLEMENT_OBJECT_SERIALIZE(Component)
+
+template<class TransferFunction>
+void Component::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (!transfer.SkipsObjectLinks())
+        transfer.Transfer(m_GameObject, "m_GameObject", kMetaObjectLinkStrong);
+}
 
 Component::Component(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode)
 {

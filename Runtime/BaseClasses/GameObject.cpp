@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 
@@ -12,6 +13,20 @@ namespace
 }
 
 IMPLEMENT_CLASS(GameObject)
+IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+template<class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if (!transfer.SkipsObjectLinks())
+        transfer.Transfer(m_Component, "m_Component", kMetaObjectLinkStrong);
+    transfer.Transfer(m_Layer, "m_Layer");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.Transfer(m_IsActive, "m_IsActive");
+    transfer.Align();
+}
 
 ActiveGameObjectLists& GetActiveGameObjectLists()
 {

@@ -33,6 +33,7 @@ class GameObject;
 class Component : public EditorExtension
 {
     REGISTER_DERIVED_CLASS(Component, EditorExtension, 2)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     Component(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
@@ -70,11 +71,20 @@ private:
 class GameObject : public EditorExtension
 {
     REGISTER_DERIVED_CLASS(GameObject, EditorExtension, 1)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     struct ComponentPair
     {
         int classID; // the component's class when it was added
         LazyObjectPtr<Component> component;
+
+        static const char* GetTypeString() { return "pair"; }
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(classID, "first");
+            transfer.Transfer(component, "second");
+        }
     };
     typedef std::vector<ComponentPair> Container;
 

@@ -5,6 +5,7 @@
 class NamedObject : public EditorExtension
 {
     REGISTER_DERIVED_CLASS(NamedObject, EditorExtension, 130)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     NamedObject(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode) {}
 

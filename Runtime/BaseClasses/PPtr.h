@@ -1,6 +1,8 @@
 #pragma once
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include <cstdint>
+#include <string>
 
 // The object of an instance ID: null for 0, the resident object, or the object read from its file;
 // null as well when the object found is not of class T.
@@ -13,6 +15,51 @@ T* DereferenceInstanceID(int instanceID)
     if (object == nullptr)
         object = ReadObjectByInstanceID(instanceID);
     return dynamic_object_cast<T>(object);
+}
+
+// Transfers a reference held as an instance ID. The binary kinds and the type tree see two SInt32
+// fields, "m_FileID" then "m_PathID": with kTransferFromFile the file's (file ID, path ID), else
+// (instance ID, 0). The remap kind hands the ID to its functor. True when instanceID was replaced
+// (read, or remapped with write-back).
+template<class TransferFunction>
+bool TransferPPtrInstanceID(int& instanceID, TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        int remapped = transfer.GenerateInstanceID(instanceID);
+        if (!transfer.IsWriteBack())
+            return false;
+        instanceID = remapped;
+        return true;
+    }
+    else
+    {
+        LocalSerializedObjectIdentifier local;
+        if constexpr (TransferFunction::IsWriting())
+        {
+            if (transfer.NeedsInstanceIDRemapping())
+                local = InstanceIDToLocalIdentifier(instanceID);
+            else
+                local.localSerializedFileIndex = instanceID;
+        }
+        transfer.Transfer(local.localSerializedFileIndex, "m_FileID", kMetaHidden);
+        transfer.Transfer(local.localIdentifierInFile, "m_PathID", kMetaHidden);
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (transfer.NeedsInstanceIDRemapping())
+                instanceID = LocalIdentifierToInstanceID(local.localSerializedFileIndex, local.localIdentifierInFile);
+            else
+                instanceID = local.localSerializedFileIndex;
+            return true;
+        }
+        return false;
+    }
+}
+
+template<class T>
+std::string PPtrTypeString()
+{
+    return std::string("PPtr<") + T::GetClassStringStatic() + ">";
 }
 
 // A reference that holds only the instance ID, resolved on every use.
@@ -30,6 +77,10 @@ public:
     operator T*() const { return Dereference(); }
     T* operator->() const { return Dereference(); }
     bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
+
+    static std::string GetTypeString() { return PPtrTypeString<T>(); }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer) { TransferPPtrInstanceID(m_InstanceID, transfer); }
 
 private:
     int m_InstanceID;
@@ -64,6 +115,17 @@ public:
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
+
+    // Transferred as PPtr<T>; an ID read or remapped stays unresolved (tagged) until the first Get,
+    // so reading never forces another object to load.
+    static std::string GetTypeString() { return PPtrTypeString<T>(); }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        int instanceID = GetInstanceID();
+        if (TransferPPtrInstanceID(instanceID, transfer))
+            SetInstanceID(instanceID);
+    }
 
 private:
     uintptr_t m_Word;

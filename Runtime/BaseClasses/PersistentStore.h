@@ -1,6 +1,6 @@
 #pragma once
 
-class Object;
+#include "Runtime/BaseClasses/BaseObject.h"
 
 // What the object model asks of the persistent manager, which installs itself here when it is
 // created. Without one, no file holds any object: reads give null and nothing is available.
@@ -15,6 +15,10 @@ public:
     virtual bool IsObjectAvailable(int instanceID) = 0;
     // Mode 0 only forgets the ID; modes 1 and 2 also mark the object destroyed in its file.
     virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;
+    // Reference conversions for the file being read or written (the top of its active files).
+    // A store that holds no file knows no identifier.
+    virtual int LocalIdentifierToInstanceID(int fileID, int pathID) { return 0; }
+    virtual LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) { return {}; }
 };
 
 PersistentStore* GetPersistentStore();

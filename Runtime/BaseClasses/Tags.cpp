@@ -1,9 +1,33 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 #include <map>
 
 IMPLEMENT_CLASS(TagManager)
+IMPLEMENT_OBJECT_SERIALIZE(TagManager)
+
+// The names live in the process-wide tables, not in the object: writing takes them from there and
+// reading rebuilds them.
+template<class TransferFunction>
+void TagManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    std::vector<std::string> tags;
+    std::string layers[kLayerCount];
+    if (transfer.IsWriting())
+        GetSerializedNames(tags, layers);
+    transfer.Transfer(tags, "tags", kMetaSimpleEditor);
+    for (int i = 0; i < kLayerCount; ++i)
+    {
+        const bool builtin = i < 8;
+        transfer.Transfer(layers[i], FormatString(builtin ? "Builtin Layer %d" : "User Layer %d", i).c_str(),
+                          builtin ? kMetaNotEditable : kNoTransferFlags);
+    }
+    if (transfer.IsReading())
+        SetSerializedNames(tags, layers);
+}
 
 namespace
 {

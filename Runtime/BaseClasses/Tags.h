@@ -12,6 +12,7 @@ const int kLastUserTag = 30000;
 class TagManager : public GlobalGameManager
 {
     REGISTER_DERIVED_CLASS(TagManager, GlobalGameManager, 78)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     TagManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}
 

@@ -1,7 +1,17 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 
 IMPLEMENT_ABSTRACT_CLASS(Behaviour)
+IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
+
+template<class TransferFunction>
+void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaToggleHidden);
+    transfer.Align();
+}
 
 Behaviour::Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Component(memoryLabel, mode), m_Enabled(true), m_IsAdded(false)

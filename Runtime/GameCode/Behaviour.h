@@ -10,6 +10,7 @@ typedef ListNode<Behaviour> BehaviourListNode;
 class Behaviour : public Ziruz::Component
 {
     REGISTER_DERIVED_CLASS(Behaviour, Component, 8)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode);
 

@@ -1,0 +1,72 @@
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include <algorithm>
+
+namespace
+{
+    enum
+    {
+        kManagersQueue = 0,
+        kGameObjectAndComponentQueue = 1,
+        kTerrainDataQueue = 2,
+        kMonoBehaviourQueue = 3,
+        kRigidbodyQueue = 4,
+    };
+    const int kAwakeOrder[] = {kManagersQueue, kRigidbodyQueue, kGameObjectAndComponentQueue, kTerrainDataQueue,
+                               kMonoBehaviourQueue};
+
+    const int kGameObjectClassID = 1;
+    const int kComponentClassID = 2;
+    const int kRigidbodyClassID = 54;
+    const int kMonoBehaviourClassID = 114;
+    const int kTerrainDataClassID = 156;
+
+    int QueueOfClass(int classID)
+    {
+        switch (classID)
+        {
+        case kRigidbodyClassID: return kRigidbodyQueue;
+        case kTerrainDataClassID: return kTerrainDataQueue;
+        case kMonoBehaviourClassID: return kMonoBehaviourQueue;
+        default: break;
+        }
+        if (classID == kGameObjectClassID || Object::IsDerivedFromClassID(classID, kComponentClassID))
+            return kGameObjectAndComponentQueue;
+        return kManagersQueue;
+    }
+}
+
+void AwakeFromLoadQueue::Add(Object& object)
+{
+    int classID = object.GetClassID();
+    m_Queues[QueueOfClass(classID)].push_back(Item{object.GetInstanceID(), classID});
+}
+
+void AwakeFromLoadQueue::Reserve(size_t count)
+{
+    for (std::vector<Item>& queue : m_Queues)
+        queue.reserve(count);
+}
+
+void AwakeFromLoadQueue::AwakeFromLoadSorted(AwakeFromLoadMode mode)
+{
+    for (int index : kAwakeOrder)
+    {
+        std::vector<Item>& queue = m_Queues[index];
+        std::sort(queue.begin(), queue.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        AwakeQueue(queue, mode);
+    }
+}
+
+void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    for (int index : kAwakeOrder)
+        AwakeQueue(m_Queues[index], mode);
+}
+
+void AwakeFromLoadQueue::AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode)
+{
+    for (const Item& item : queue)
+        if (Object* object = DereferenceInstanceID<Object>(item.instanceID))
+            object->AwakeAfterLoad(mode);
+}

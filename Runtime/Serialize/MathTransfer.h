@@ -1,0 +1,84 @@
+#pragma once
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "math/AABB.h"
+#include "math/Color.h"
+#include "math/Quaternion.h"
+#include "math/Rect.h"
+#include "math/Vector3.h"
+
+// The fixed compounds of the maths library: members in order, no padding.
+template<class T>
+struct SerializeTraitsMath
+{
+    static constexpr int kExtraMetaFlags = 0;
+    static constexpr bool kMightContainPPtr = false;
+};
+
+template<>
+struct SerializeTraits<Vector3f> : SerializeTraitsMath<Vector3f>
+{
+    static constexpr int kExtraMetaFlags = kMetaVectorStyle;
+    static std::string GetTypeString() { return "Vector3f"; }
+    template<class TransferFunction>
+    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+    }
+};
+
+template<>
+struct SerializeTraits<Quaternionf> : SerializeTraitsMath<Quaternionf>
+{
+    static std::string GetTypeString() { return "Quaternionf"; }
+    template<class TransferFunction>
+    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
+
+template<>
+struct SerializeTraits<ColorRGBAf> : SerializeTraitsMath<ColorRGBAf>
+{
+    static std::string GetTypeString() { return "ColorRGBA"; }
+    template<class TransferFunction>
+    static void Transfer(ColorRGBAf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.r, "r");
+        transfer.Transfer(data.g, "g");
+        transfer.Transfer(data.b, "b");
+        transfer.Transfer(data.a, "a");
+    }
+};
+
+template<>
+struct SerializeTraits<Rectf> : SerializeTraitsMath<Rectf>
+{
+    static std::string GetTypeString() { return "Rectf"; }
+    template<class TransferFunction>
+    static void Transfer(Rectf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.width, "width");
+        transfer.Transfer(data.height, "height");
+    }
+};
+
+template<>
+struct SerializeTraits<AABB> : SerializeTraitsMath<AABB>
+{
+    static std::string GetTypeString() { return "AABB"; }
+    template<class TransferFunction>
+    static void Transfer(AABB& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_Center, "m_Center");
+        transfer.Transfer(data.m_Extent, "m_Extent");
+    }
+};
