@@ -19,6 +19,8 @@ packages=(
   protobuf-compiler python3-protobuf libprotobuf-dev
   # shader language scanner and grammar generators; the fuzzers' compiler and runtime
   flex bison clang clang-14 libclang-rt-14-dev
+  # the packer's scene descriptions
+  nlohmann-json3-dev
 )
 
 missing=()

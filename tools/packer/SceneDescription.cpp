@@ -1,0 +1,129 @@
+#include "tools/packer/SceneDescription.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "tools/packer/TypeTreeJsonWriter.h"
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    // One type tree per class, from a freshly made object of it.
+    class TypeTreeCache
+    {
+    public:
+        const TypeTree* Get(int classID)
+        {
+            auto found = m_Trees.find(classID);
+            if (found != m_Trees.end())
+                return &found->second;
+            Object* object = Object::Produce(classID);
+            if (object == nullptr)
+                return nullptr;
+            object->Reset();
+            TypeTree& tree = m_Trees[classID];
+            GenerateTypeTree(*object, tree, kTransferFromFile);
+            Object::DestroyAndUnregister(object);
+            return &tree;
+        }
+
+    private:
+        std::map<int, TypeTree> m_Trees;
+    };
+
+    bool ReadHeader(const nlohmann::json& object, size_t index, int32_t& id, int& classID, std::string& error)
+    {
+        const std::string where = "object " + std::to_string(index);
+        if (!object.is_object() || !object.contains("id") || !object["id"].is_number_integer() ||
+            !object.contains("class") || !object["class"].is_string())
+        {
+            error = where + ": needs an integer \"id\" and a \"class\" name";
+            return false;
+        }
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (it.key() != "id" && it.key() != "class" && it.key() != "fields")
+            {
+                error = where + ": unknown key '" + it.key() + "'";
+                return false;
+            }
+        int64_t value = object["id"].get<int64_t>();
+        if (value <= 0 || value > INT32_MAX)
+        {
+            error = where + ": the identifier must be a positive 32-bit number";
+            return false;
+        }
+        id = int32_t(value);
+        const std::string name = object["class"].get<std::string>();
+        classID = Object::StringToClassID(name);
+        const ClassInfo* info = Object::FindClassInfo(classID);
+        if (info == nullptr || info->isAbstract)
+        {
+            error = where + ": '" + name + "' is not a class that can be created";
+            return false;
+        }
+        return true;
+    }
+}
+
+bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::string& error)
+{
+    file = PackedFile();
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+    {
+        error = "the description needs an \"objects\" array";
+        return false;
+    }
+    if (scene.contains("externals"))
+    {
+        if (!scene["externals"].is_array())
+        {
+            error = "\"externals\" must be an array of path names";
+            return false;
+        }
+        for (const nlohmann::json& path : scene["externals"])
+        {
+            if (!path.is_string())
+            {
+                error = "\"externals\" must be an array of path names";
+                return false;
+            }
+            file.externals.push_back(path.get<std::string>());
+        }
+    }
+
+    const nlohmann::json& objects = scene["objects"];
+    std::map<int32_t, std::pair<int, const nlohmann::json*>> byIdentifier;
+    std::set<int32_t> identifiers;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        int32_t id;
+        int classID;
+        if (!ReadHeader(objects[i], i, id, classID, error))
+            return false;
+        if (!identifiers.insert(id).second)
+        {
+            error = "object " + std::to_string(i) + ": identifier " + std::to_string(id) + " is used twice";
+            return false;
+        }
+        byIdentifier[id] = {classID, &objects[i]};
+    }
+
+    TypeTreeCache trees;
+    TypeTreeJsonWriter writer(identifiers, file.externals.size());
+    for (const auto& [id, entry] : byIdentifier)
+    {
+        const TypeTree* tree = trees.Get(entry.first);
+        PackedObject packed;
+        packed.localIdentifier = id;
+        packed.classID = int16_t(entry.first);
+        const nlohmann::json* fields = entry.second->contains("fields") ? &(*entry.second)["fields"] : nullptr;
+        std::string fieldError;
+        if (tree == nullptr || !writer.Write(*tree, fields, packed.data, fieldError))
+        {
+            error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) + "): " +
+                    (tree == nullptr ? std::string("the class could not be created") : fieldError);
+            return false;
+        }
+        file.objects.push_back(std::move(packed));
+    }
+    return true;
+}

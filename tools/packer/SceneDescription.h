@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+// One object of a serialized file as the packer makes it: its local identifier (path ID), class
+// and the bytes its class's write transfer would give, references as (file ID, path ID).
+struct PackedObject
+{
+    int32_t localIdentifier = 0;
+    int16_t classID = 0;
+    std::vector<uint8_t> data;
+};
+
+// The contents of one serialized file: objects in ascending local identifier, and the path names
+// of the files that file IDs 1, 2, … refer to.
+struct PackedFile
+{
+    std::vector<std::string> externals;
+    std::vector<PackedObject> objects;
+};
+
+// Turns a scene description into a file's contents by walking each class's own type tree:
+//     { "externals": ["sharedassets0.assets"],
+//       "objects": [ { "id": 1, "class": "GameObject", "fields": { "m_Name": "Hero", … } }, … ] }
+// Fields go by their serialized names; a field left out is zero, empty or no reference. A
+// reference is a local identifier of this file, null, or { "file": k, "id": n }. Containers are
+// JSON arrays (map elements are { "first": …, "second": … }), raw data an array of bytes.
+// Needs the class registry. False, with a message naming the object and field, on any error.
+bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::string& error);

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+class TypeTree;
+
+// Writes a JSON value as the bytes the engine's write transfer gives for a type-tree node:
+// scalars in little-endian order, strings and containers as an SInt32 count and their elements,
+// references as (file ID, path ID), and alignment to 4 wherever the tree marks it. No class
+// needs code of its own here.
+class TypeTreeJsonWriter
+{
+public:
+    // Local references must name one of localIdentifiers; file IDs run up to externalCount.
+    TypeTreeJsonWriter(const std::set<int32_t>& localIdentifiers, size_t externalCount)
+        : m_LocalIdentifiers(localIdentifiers), m_ExternalCount(externalCount)
+    {
+    }
+
+    // Appends to out; false with a message naming the field path on a value that does not fit.
+    bool Write(const TypeTree& node, const nlohmann::json* value, std::vector<uint8_t>& out, std::string& error);
+
+private:
+    bool WriteNode(const TypeTree& node, const nlohmann::json* value, const std::string& path);
+    bool WriteScalar(const TypeTree& node, const nlohmann::json* value, const std::string& path);
+    bool WriteReference(const nlohmann::json* value, const std::string& path);
+    bool WriteString(const nlohmann::json* value, const std::string& path);
+    bool WriteArray(const TypeTree& element, const nlohmann::json* value, const std::string& path);
+    bool WriteTypeless(const nlohmann::json* value, const std::string& path);
+    bool WriteCompound(const TypeTree& node, const nlohmann::json* value, const std::string& path);
+    bool Fail(const std::string& path, const std::string& message);
+    void Append(const void* data, size_t size);
+    void Align();
+
+    const std::set<int32_t>& m_LocalIdentifiers;
+    size_t m_ExternalCount;
+    std::vector<uint8_t>* m_Out = nullptr;
+    size_t m_Start = 0;
+    std::string* m_Error = nullptr;
+};

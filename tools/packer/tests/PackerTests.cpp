@@ -1,0 +1,179 @@
+#include "Runtime/BaseClasses/PersistentStore.h"
+#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Utilities/tests/LogCapture.h"
+#include "tools/packer/SceneDescription.h"
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    class ObjectModelEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            LogCapture quiet;
+            StartObjectModel();
+        }
+        void TearDown() override { Object::CleanupAllClasses(); }
+    };
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+
+    // The file being read: (file k, path n) is instance ID 1000000 × k + 2n.
+    class FileStore : public PersistentStore
+    {
+    public:
+        FileStore() { SetPersistentStore(this); }
+        ~FileStore() override { SetPersistentStore(nullptr); }
+        Object* LoadObject(int) override { return nullptr; }
+        Object* ReadObject(int) override { return nullptr; }
+        bool IsObjectAvailable(int) override { return false; }
+        void MakeObjectUnpersistent(int, int) override {}
+        int LocalIdentifierToInstanceID(int fileID, int pathID) override { return 1000000 * fileID + 2 * pathID; }
+        LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) override
+        {
+            LocalSerializedObjectIdentifier local;
+            local.localSerializedFileIndex = instanceID / 1000000;
+            local.localIdentifierInFile = instanceID % 1000000 / 2;
+            return local;
+        }
+    };
+
+    nlohmann::json LoadFixture(const std::string& name)
+    {
+        std::ifstream in(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);
+        return nlohmann::json::parse(in);
+    }
+
+    PackedFile Pack(const nlohmann::json& scene)
+    {
+        PackedFile file;
+        std::string error;
+        EXPECT_TRUE(PackSceneDescription(scene, file, error)) << error;
+        return file;
+    }
+
+    std::string PackError(const nlohmann::json& scene)
+    {
+        PackedFile file;
+        std::string error;
+        EXPECT_FALSE(PackSceneDescription(scene, file, error));
+        return error;
+    }
+
+    // Reads the packed bytes into a new engine object as a file read does, then writes it again.
+    Object* ReadBack(const PackedObject& packed, dynamic_array<uint8_t>& rewritten)
+    {
+        dynamic_array<uint8_t> buffer;
+        for (uint8_t byte : packed.data)
+            buffer.push_back(byte);
+        Object* object = Object::Produce(packed.classID);
+        LogCapture log;
+        ReadObjectFromVector(*object, buffer, kTransferFromFile);
+        EXPECT_EQ(log.Count(), 0u);
+        WriteObjectToVector(*object, rewritten, kTransferFromFile);
+        return object;
+    }
+}
+
+TEST(ScenePacker, FixturesReadIntoEngineObjectsAndWriteBackTheSameBytes)
+{
+    FileStore store;
+    for (const char* fixture : {"level0.json", "mainData.json"})
+    {
+        PackedFile file = Pack(LoadFixture(fixture));
+        ASSERT_FALSE(file.objects.empty()) << fixture;
+        for (const PackedObject& packed : file.objects)
+        {
+            dynamic_array<uint8_t> rewritten;
+            Object* object = ReadBack(packed, rewritten);
+            ASSERT_EQ(rewritten.size(), packed.data.size()) << fixture << " " << packed.localIdentifier;
+            EXPECT_EQ(std::memcmp(rewritten.data(), packed.data.data(), packed.data.size()), 0) << fixture;
+            Object::DestroyAndUnregister(object);
+        }
+    }
+    TagManager::RebuildNameMaps();
+}
+
+TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
+{
+    FileStore store;
+    PackedFile file = Pack(LoadFixture("level0.json"));
+    ASSERT_EQ(file.objects.size(), 3u);
+    EXPECT_EQ(file.externals, std::vector<std::string>{"sharedassets0.assets"});
+    EXPECT_EQ(file.objects[1].localIdentifier, 2);
+    EXPECT_EQ(file.objects[1].classID, 20);
+
+    dynamic_array<uint8_t> rewritten;
+    GameObject* camera = static_cast<GameObject*>(ReadBack(file.objects[0], rewritten));
+    EXPECT_EQ(camera->GetName(), "Main Camera");
+    EXPECT_EQ(camera->GetLayer(), 8u);
+    EXPECT_EQ(camera->GetTag(), 5u);
+    ASSERT_EQ(camera->GetComponentCount(), 1);
+    EXPECT_EQ(camera->GetComponentClassIDAtIndex(0), 20);
+    Behaviour* component = static_cast<Behaviour*>(ReadBack(file.objects[1], rewritten));
+    EXPECT_EQ(component->GetGameObjectInstanceID(), 2);
+    EXPECT_TRUE(component->GetEnabled());
+    GameObject* prop = static_cast<GameObject*>(ReadBack(file.objects[2], rewritten));
+    EXPECT_EQ(prop->GetName(), "Prop");
+    EXPECT_EQ(prop->GetComponentCount(), 0);
+    for (Object* object : std::initializer_list<Object*>{camera, component, prop})
+        Object::DestroyAndUnregister(object);
+
+    Object* tags = ReadBack(Pack(LoadFixture("mainData.json")).objects[0], rewritten);
+    EXPECT_EQ(TagManager::StringToTag("Pickup"), 20001);
+    EXPECT_EQ(TagManager::LayerToString(31), "Overlay");
+    Object::DestroyAndUnregister(tags);
+    TagManager::RebuildNameMaps();
+}
+
+TEST(ScenePacker, ExternalReferencesNameAFileAndAnIdentifier)
+{
+    nlohmann::json scene = {
+        {"externals", {"sharedassets0.assets"}},
+        {"objects", {{{"id", 3}, {"class", "Camera"}, {"fields", {{"m_GameObject", {{"file", 1}, {"id", 9}}}}}}}}};
+    PackedFile file = Pack(scene);
+    ASSERT_EQ(file.objects.size(), 1u);
+    int32_t pair[2];
+    std::memcpy(pair, file.objects[0].data.data(), 8);
+    EXPECT_EQ(pair[0], 1);
+    EXPECT_EQ(pair[1], 9);
+}
+
+TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        nlohmann::json fields;
+        const char* className;
+        const char* expected;
+    } cases[] = {
+        {{{"m_Names", "x"}}, "GameObject", "field 'm_Names': no such field in GameObject"},
+        {{{"m_Name", 3}}, "GameObject", "field 'm_Name': expected a string"},
+        {{{"m_Tag", 70000}}, "GameObject", "field 'm_Tag': value out of range for UInt16"},
+        {{{"m_Layer", -1}}, "GameObject", "field 'm_Layer': value out of range for UInt32"},
+        {{{"m_IsActive", 1.5}}, "GameObject", "field 'm_IsActive': expected an integer"},
+        {{{"m_Enabled", 1}}, "Camera", "field 'm_Enabled': expected true or false"},
+        {{{"m_GameObject", 8}}, "Camera", "field 'm_GameObject': no object with identifier 8 in this file"},
+        {{{"m_GameObject", {{"file", 2}, {"id", 1}}}}, "Camera", "field 'm_GameObject': file 2 is not among"},
+        {{{"m_Component", {{{"first", 20}, {"second", 1}, {"third", 0}}}}},
+         "GameObject",
+         "field 'm_Component[0].third': no such field in pair"},
+        {{}, "Behaviour", "'Behaviour' is not a class that can be created"},
+        {{}, "NoSuchClass", "'NoSuchClass' is not a class that can be created"},
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json scene = {{"objects", {{{"id", 1}, {"class", c.className}, {"fields", c.fields}}}}};
+        EXPECT_NE(PackError(scene).find(c.expected), std::string::npos) << PackError(scene);
+    }
+    EXPECT_NE(PackError({{"objects", {{{"id", 1}, {"class", "GameObject"}}, {{"id", 1}, {"class", "GameObject"}}}}})
+                  .find("identifier 1 is used twice"),
+              std::string::npos);
+    EXPECT_NE(PackError({{"objects", {{{"id", 0}, {"class", "GameObject"}}}}}).find("positive"), std::string::npos);
+    EXPECT_NE(PackError({{"scene", 1}}).find("\"objects\""), std::string::npos);
+}
