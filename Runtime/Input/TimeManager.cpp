@@ -1,5 +1,6 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
@@ -49,6 +50,16 @@ namespace
 }
 
 IMPLEMENT_CLASS(TimeManager)
+IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
+
+template<class TransferFunction>
+void TimeManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_FixedState.m_Delta, "Fixed Timestep", kMetaSimpleEditor);
+    transfer.Transfer(m_MaximumDeltaTime, "Maximum Allowed Timestep", kMetaSimpleEditor);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaSimpleEditor);
+}
 
 TimeManager& GetTimeManager()
 {

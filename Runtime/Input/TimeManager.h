@@ -18,6 +18,7 @@ struct TimeState
 class TimeManager : public GlobalGameManager
 {
     REGISTER_DERIVED_CLASS(TimeManager, GlobalGameManager, 5)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     // Seconds from an arbitrary origin, never going back.
     typedef double Clock();

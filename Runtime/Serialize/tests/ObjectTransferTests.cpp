@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -255,6 +256,28 @@ TEST(ObjectTransfer, TagManagerWritesTheTablesAndReadingRebuildsThem)
     EXPECT_EQ(TagManager::LayerToString(0), "Default");
     TagManager::RebuildNameMaps();
     Object::DestroyAndUnregister(tags);
+}
+
+TEST(ObjectTransfer, TimeManagerSettingsRoundTrip)
+{
+    TimeManager* source = ProduceTyped<TimeManager>();
+    source->SetFixedDeltaTime(0.05F);
+    source->SetMaximumDeltaTime(0.25F);
+    source->SetTimeScale(0.5F);
+    ExpectTree(*source, "TimeManager",
+               {
+                   {"Fixed Timestep", "float", 4, kMetaSimpleEditor},
+                   {"Maximum Allowed Timestep", "float", 4, kMetaSimpleEditor},
+                   {"m_TimeScale", "float", 4, kMetaSimpleEditor},
+               },
+               3);
+    TimeManager* read = ProduceTyped<TimeManager>();
+    CopySerialized(*source, *read);
+    EXPECT_EQ(read->GetFixedDeltaTime(), 0.05F);
+    EXPECT_EQ(read->GetMaximumDeltaTime(), 0.25F);
+    EXPECT_EQ(read->GetTimeScale(), 0.5F);
+    Object::DestroyAndUnregister(read);
+    Object::DestroyAndUnregister(source);
 }
 
 TEST(ObjectTransfer, CopySerializedCopiesFieldsAndKeepsTheDestinationsIdentity)
