@@ -4,6 +4,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include <gtest/gtest.h>
 
@@ -92,29 +93,15 @@ namespace
         return asset;
     }
 
-    struct NodeCase
-    {
-        const char* path;
-        const char* type;
-        int byteSize;
-        uint32_t flags;
-    };
-
-    void ExpectTree(Object& object, const char* rootType, const std::vector<NodeCase>& cases, size_t fieldCount)
+    void ExpectTree(Object& object, const char* rootType, const std::vector<TypeTreeNodeCase>& cases,
+                    size_t fieldCount)
     {
         TypeTree tree;
         GenerateTypeTree(object, tree);
         EXPECT_EQ(tree.m_Name, "Base");
         EXPECT_EQ(tree.m_Type, rootType);
         EXPECT_EQ(tree.m_Children.size(), fieldCount);
-        for (const NodeCase& c : cases)
-        {
-            const TypeTree* node = FindTypeTreeChild(tree, c.path);
-            ASSERT_NE(node, nullptr) << c.path;
-            EXPECT_EQ(node->m_Type, c.type) << c.path;
-            EXPECT_EQ(node->m_ByteSize, c.byteSize) << c.path;
-            EXPECT_EQ(uint32_t(node->m_MetaFlag), c.flags) << c.path;
-        }
+        ExpectTypeTreeNodes(tree, cases);
     }
 }
 

@@ -137,26 +137,6 @@ namespace
         EXPECT_EQ(a.debugValue, b.debugValue);
     }
 
-    // A file whose references map instance ID -2k to (file 1, path k).
-    class MappingStore : public PersistentStore
-    {
-    public:
-        MappingStore() { SetPersistentStore(this); }
-        ~MappingStore() override { SetPersistentStore(nullptr); }
-        Object* LoadObject(int) override { return nullptr; }
-        Object* ReadObject(int) override { return nullptr; }
-        bool IsObjectAvailable(int) override { return false; }
-        void MakeObjectUnpersistent(int, int) override {}
-        int LocalIdentifierToInstanceID(int fileID, int pathID) override { return fileID == 1 ? -2 * pathID : 0; }
-        LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) override
-        {
-            LocalSerializedObjectIdentifier local;
-            local.localSerializedFileIndex = 1;
-            local.localIdentifierInFile = -instanceID / 2;
-            return local;
-        }
-    };
-
     struct Text
     {
         std::string text;
@@ -217,7 +197,7 @@ TEST(BinaryTransfer, EveryFieldTypeRoundTripsAndEndsWhereItWasWritten)
 {
     for (uint32_t flags : {0u, uint32_t(kTransferFromFile)})
     {
-        MappingStore store;
+        FakeFileStore store;
         AllFields written = FilledFields();
         dynamic_array<uint8_t> buffer;
         WriteToBuffer(written, buffer, flags);
@@ -248,7 +228,7 @@ TEST(BinaryTransfer, StringsAndByteArraysArePaddedWithZerosToFour)
 
 TEST(BinaryTransfer, ReferencesTravelAsInstanceIDsOrFileIdentifiers)
 {
-    MappingStore store;
+    FakeFileStore store;
     struct Cases
     {
         uint32_t flags;
@@ -257,7 +237,7 @@ TEST(BinaryTransfer, ReferencesTravelAsInstanceIDsOrFileIdentifiers)
     } cases[] = {
         {0, -40, -40, 0},
         {0, 0, 0, 0},
-        {kTransferFromFile, -40, 1, 20},
+        {kTransferFromFile, 1000040, 1, 20},
         {kTransferFromFile, 0, 0, 0},
     };
     for (const Cases& c : cases)
@@ -373,31 +353,6 @@ TEST(PPtrRemapTransfer, RemapsReferencesInsideSetsAndMaps)
     EXPECT_EQ(table.at(1).GetInstanceID(), -1002);
 }
 
-namespace
-{
-    struct NodeCase
-    {
-        const char* path;
-        const char* type;
-        int byteSize;
-        uint32_t flags;
-        int isArray;
-    };
-
-    void ExpectNodes(const TypeTree& tree, const std::vector<NodeCase>& cases)
-    {
-        for (const NodeCase& c : cases)
-        {
-            const TypeTree* node = FindTypeTreeChild(tree, c.path);
-            ASSERT_NE(node, nullptr) << c.path;
-            EXPECT_EQ(node->m_Type, c.type) << c.path;
-            EXPECT_EQ(node->m_ByteSize, c.byteSize) << c.path;
-            EXPECT_EQ(uint32_t(node->m_MetaFlag), c.flags) << c.path;
-            EXPECT_EQ(node->m_IsArray, c.isArray) << c.path;
-        }
-    }
-}
-
 TEST(TypeTreeTransfer, DescribesEveryFieldTypeWithSizesAndFlags)
 {
     AllFields fields;
@@ -411,7 +366,7 @@ TEST(TypeTreeTransfer, DescribesEveryFieldTypeWithSizesAndFlags)
     EXPECT_EQ(tree.m_Version, 3);
     EXPECT_EQ(tree.m_Index, 0);
     EXPECT_EQ(tree.m_MetaFlag, kMetaChildAligns);
-    ExpectNodes(tree, {
+    ExpectTypeTreeNodes(tree, {
         {"flag", "bool", 1, 0, 0},
         {"toggle", "UInt8", 1, kMetaToggleHidden, 0},
         {"shortValue", "SInt16", 2, kMetaAlignAfter, 0},
@@ -495,7 +450,7 @@ TEST(TypeTreeTransfer, TypelessDataIsAnArrayOfBytes)
     TypeTree tree;
     TypeTreeTransfer transfer(tree, 0);
     transfer.Transfer(raw, "Base");
-    ExpectNodes(tree, {
+    ExpectTypeTreeNodes(tree, {
         {"image", "TypelessData", -1, kMetaAlignAfter, 1},
         {"image.size", "SInt32", 4, 0, 0},
         {"image.data", "UInt8", 1, 0, 0},

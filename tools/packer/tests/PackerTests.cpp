@@ -1,7 +1,7 @@
-#include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include "tools/packer/SceneDescription.h"
 #include <cstring>
@@ -22,26 +22,6 @@ namespace
         void TearDown() override { Object::CleanupAllClasses(); }
     };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
-    // The file being read: (file k, path n) is instance ID 1000000 × k + 2n.
-    class FileStore : public PersistentStore
-    {
-    public:
-        FileStore() { SetPersistentStore(this); }
-        ~FileStore() override { SetPersistentStore(nullptr); }
-        Object* LoadObject(int) override { return nullptr; }
-        Object* ReadObject(int) override { return nullptr; }
-        bool IsObjectAvailable(int) override { return false; }
-        void MakeObjectUnpersistent(int, int) override {}
-        int LocalIdentifierToInstanceID(int fileID, int pathID) override { return 1000000 * fileID + 2 * pathID; }
-        LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) override
-        {
-            LocalSerializedObjectIdentifier local;
-            local.localSerializedFileIndex = instanceID / 1000000;
-            local.localIdentifierInFile = instanceID % 1000000 / 2;
-            return local;
-        }
-    };
 
     nlohmann::json LoadFixture(const std::string& name)
     {
@@ -82,7 +62,7 @@ namespace
 
 TEST(ScenePacker, FixturesReadIntoEngineObjectsAndWriteBackTheSameBytes)
 {
-    FileStore store;
+    FakeFileStore store;
     for (const char* fixture : {"level0.json", "mainData.json"})
     {
         PackedFile file = Pack(LoadFixture(fixture));
@@ -101,7 +81,7 @@ TEST(ScenePacker, FixturesReadIntoEngineObjectsAndWriteBackTheSameBytes)
 
 TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
 {
-    FileStore store;
+    FakeFileStore store;
     PackedFile file = Pack(LoadFixture("level0.json"));
     ASSERT_EQ(file.objects.size(), 3u);
     EXPECT_EQ(file.externals, std::vector<std::string>{"sharedassets0.assets"});
