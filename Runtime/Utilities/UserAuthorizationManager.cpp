@@ -1,0 +1,73 @@
+#include "Runtime/Utilities/UserAuthorizationManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+    const int kScriptBehaviourClassID = 114;
+    const int kHideFlagsHideInHierarchy = 1;
+}
+
+UserAuthorizationManager& GetUserAuthorizationManager()
+{
+    static UserAuthorizationManager manager;
+    return manager;
+}
+
+AsyncOperation* UserAuthorizationManager::RequestUserAuthorization(int modes)
+{
+    if (m_RequestedModes != 0)
+    {
+        ErrorStringAt("A RequestUserAuthorization is already pending.", "Runtime/Utilities/UserAuthorizationManager", 69);
+        return new UserAuthorizationManagerErrorOperation();
+    }
+    if (HasUserAuthorization(modes))
+        return new UserAuthorizationManagerErrorOperation();
+
+    m_RequestedModes = modes;
+    m_Operation = new UserAuthorizationManagerOperation(*this);
+    m_Operation->Retain();
+    return m_Operation;
+}
+
+void UserAuthorizationManager::ReplyToUserAuthorizationRequest(bool granted, bool remember)
+{
+    if (granted)
+        m_AuthorizedModes |= m_RequestedModes;
+    m_RequestedModes = 0;
+    if (GameObject* dialog = m_Dialog.Dereference())
+        DestroyObjectImmediately(dialog);
+    m_Dialog = PPtr<GameObject>();
+    if (UserAuthorizationManagerOperation* operation = m_Operation)
+    {
+        m_Operation = nullptr;
+        operation->InvokeCoroutine();
+        operation->Release();
+    }
+}
+
+Component* UserAuthorizationManager::GetAuthorizationDialog()
+{
+    if (m_RequestedModes == 0)
+        return nullptr;
+    GameObject* dialog = m_Dialog.Dereference();
+    if (dialog == nullptr)
+    {
+        dialog = &CreateGameObject("UserAuthorizationDialog", "Transform", nullptr);
+        dialog->SetHideFlags(kHideFlagsHideInHierarchy);
+        m_Dialog = PPtr<GameObject>(dialog);
+    }
+    return dialog->QueryComponentByClassID(kScriptBehaviourClassID);
+}
+
+void UserAuthorizationManager::Reset()
+{
+    m_AuthorizedModes = kWebCam | kMicrophone;
+    m_RequestedModes = 0;
+    if (UserAuthorizationManagerOperation* operation = m_Operation)
+    {
+        m_Operation = nullptr;
+        operation->Release();
+    }
+}
