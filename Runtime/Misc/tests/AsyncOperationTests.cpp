@@ -66,45 +66,46 @@ TEST_F(AsyncOperationTest, LastReleaseDeletesAcrossThreads)
     EXPECT_TRUE(destroyed);
 }
 
-TEST_F(AsyncOperationTest, CallbackReachesLiveOwnerThenCleanupRunsOnce)
+// Each case: an operation waited on by a live game object, the calls made, then what the callbacks saw.
+TEST_F(AsyncOperationTest, CallbackRunsOnlyForLiveOwnerAndCleanupRunsOnce)
 {
-    bool destroyed = false;
-    TracedOperation* operation = new TracedOperation(destroyed);
-    GameObject* owner = NewGameObject("Waiter");
-    Trace trace;
-    operation->SetCoroutineCallback(&RecordCallback, owner, &trace, &RecordCleanup);
-    operation->InvokeCoroutine();
-    operation->InvokeCoroutine();
-    operation->CleanupCoroutine();
-    EXPECT_EQ((std::vector<std::string> { "callback", "cleanup" }), trace.events);
-    EXPECT_EQ(owner, trace.owner);
-    DestroyGameObject(owner);
-    operation->Release();
-}
-
-TEST_F(AsyncOperationTest, CallbackSkippedWhenOwnerIsGone)
-{
-    bool destroyed = false;
-    TracedOperation* operation = new TracedOperation(destroyed);
-    GameObject* owner = NewGameObject("Gone");
-    Trace trace;
-    operation->SetCoroutineCallback(&RecordCallback, owner, &trace, &RecordCleanup);
-    DestroyGameObject(owner);
-    operation->InvokeCoroutine();
-    EXPECT_EQ(std::vector<std::string> { "cleanup" }, trace.events);
-    operation->Release();
-}
-
-TEST_F(AsyncOperationTest, DroppedOperationOnlyCleansUp)
-{
-    bool destroyed = false;
-    TracedOperation* operation = new TracedOperation(destroyed);
-    GameObject* owner = NewGameObject("Waiter");
-    Trace trace;
-    operation->SetCoroutineCallback(&RecordCallback, owner, &trace, &RecordCleanup);
-    operation->CleanupCoroutine();
-    operation->InvokeCoroutine();
-    EXPECT_EQ(std::vector<std::string> { "cleanup" }, trace.events);
-    DestroyGameObject(owner);
-    operation->Release();
+    enum Step { kInvoke, kCleanup, kDestroyOwner };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        { "finished", { kInvoke, kInvoke, kCleanup }, { "callback", "cleanup" } },
+        { "owner gone", { kDestroyOwner, kInvoke }, { "cleanup" } },
+        { "dropped unfinished", { kCleanup, kInvoke }, { "cleanup" } },
+    };
+    for (const Case& c : cases)
+    {
+        bool destroyed = false;
+        TracedOperation* operation = new TracedOperation(destroyed);
+        GameObject* owner = NewGameObject("Waiter");
+        Trace trace;
+        operation->SetCoroutineCallback(&RecordCallback, owner, &trace, &RecordCleanup);
+        for (Step step : c.steps)
+        {
+            if (step == kInvoke)
+                operation->InvokeCoroutine();
+            else if (step == kCleanup)
+                operation->CleanupCoroutine();
+            else
+            {
+                DestroyGameObject(owner);
+                owner = nullptr;
+            }
+        }
+        EXPECT_EQ(c.events, trace.events) << c.name;
+        if (!trace.events.empty() && trace.events[0] == "callback")
+            EXPECT_EQ(owner, trace.owner) << c.name;
+        if (owner)
+            DestroyGameObject(owner);
+        operation->Release();
+        EXPECT_TRUE(destroyed) << c.name;
+    }
 }
