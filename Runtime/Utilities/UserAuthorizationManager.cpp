@@ -54,7 +54,7 @@ Component* UserAuthorizationManager::GetAuthorizationDialog()
     GameObject* dialog = m_Dialog.Dereference();
     if (dialog == nullptr)
     {
-        dialog = &CreateGameObject("UserAuthorizationDialog", "Transform", nullptr);
+        dialog = &CreateGameObject("UserAuthorizationDialog", { "Transform" });
         dialog->SetHideFlags(kHideFlagsHideInHierarchy);
         m_Dialog = PPtr<GameObject>(dialog);
     }

@@ -1,9 +1,7 @@
 #pragma once
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Misc/AsyncOperation.h"
-
-class GameObject;
-class Component;
 
 // Which sensitive devices the user allowed, and the one request scripts may have pending.
 // Main thread only.

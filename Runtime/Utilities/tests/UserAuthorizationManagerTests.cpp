@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/UserAuthorizationManager.h"
+#include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include <gtest/gtest.h>
@@ -59,6 +60,9 @@ TEST_F(UserAuthorizationManagerTest, GrantedRequestEndsWithDialogGoneAndCallback
     ASSERT_NE(nullptr, dialog);
     EXPECT_EQ(1, dialog->GetHideFlags());
     int dialogID = dialog->GetInstanceID();
+    // Once the dialog object has its script, that is what draws the request; no second dialog is made.
+    MonoBehaviour* script = AddNewComponent<MonoBehaviour>(*dialog);
+    EXPECT_EQ(script, manager.GetAuthorizationDialog());
 
     manager.ReplyToUserAuthorizationRequest(true, false);
     EXPECT_TRUE(request->IsDone());
