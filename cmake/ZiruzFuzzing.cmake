@@ -30,11 +30,11 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir> [DICTIONARY <file>]): a libFuzzer target,
-# run as a test for ZIRUZ_FUZZ_SECONDS from the seed folder. New inputs go to a corpus folder in the
-# build, crashes beside it.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir> [DICTIONARY <file>] [SECONDS <n>]): a
+# libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS) from the seed folder.
+# New inputs go to a corpus folder in the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SEEDS;DICTIONARY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;DICTIONARY;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -44,14 +44,18 @@ function(ziruz_add_fuzzer name)
   elseif(TARGET ziruz_fuzz_build)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
     file(MAKE_DIRECTORY ${corpus})
-    set(options -max_total_time=${ZIRUZ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+    set(seconds ${ZIRUZ_FUZZ_SECONDS})
+    if(ARG_SECONDS)
+      set(seconds ${ARG_SECONDS})
+    endif()
+    set(options -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
     if(ARG_DICTIONARY)
       list(APPEND options -dict=${ARG_DICTIONARY})
     endif()
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
-    math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
+    math(EXPR timeout "${seconds} + 120")
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
   endif()
 endfunction()
