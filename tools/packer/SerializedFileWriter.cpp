@@ -1,0 +1,106 @@
+#include "tools/packer/SerializedFileWriter.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+const char* const kPackedEngineVersion = "3.5.7f6";
+
+namespace
+{
+    const uint32_t kFileVersion = 9;
+    const int32_t kTargetPlatform = 9;
+    const size_t kHeaderSize = 20;
+
+    void Bytes(std::vector<uint8_t>& out, const void* data, size_t size)
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), bytes, bytes + size);
+    }
+    void Int(std::vector<uint8_t>& out, int32_t value) { Bytes(out, &value, 4); }
+    void String(std::vector<uint8_t>& out, const std::string& text) { Bytes(out, text.c_str(), text.size() + 1); }
+    void BigEndian(std::vector<uint8_t>& out, size_t offset, uint32_t value)
+    {
+        for (int b = 0; b < 4; ++b)
+            out[offset + b] = uint8_t(value >> (24 - 8 * b));
+    }
+    size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
+}
+
+std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
+{
+    std::vector<uint8_t> metadata;
+    String(metadata, kPackedEngineVersion);
+    Int(metadata, kTargetPlatform);
+    Int(metadata, 0); // type trees
+    Int(metadata, 0); // 32-bit local identifiers
+    Int(metadata, int32_t(file.objects.size()));
+    size_t start = 0;
+    for (const PackedObject& object : file.objects)
+    {
+        start = RoundUp(start, 8);
+        Int(metadata, object.localIdentifier);
+        Int(metadata, int32_t(start));
+        Int(metadata, int32_t(object.data.size()));
+        Int(metadata, object.classID); // type identifier
+        Bytes(metadata, &object.classID, 2);
+        const uint16_t destroyed = 0;
+        Bytes(metadata, &destroyed, 2);
+        start += object.data.size();
+    }
+    Int(metadata, int32_t(file.externals.size()));
+    for (const std::string& path : file.externals)
+    {
+        String(metadata, ""); // extra path
+        const uint32_t guid[4] = {};
+        Bytes(metadata, guid, sizeof(guid));
+        Int(metadata, 0); // type
+        String(metadata, path);
+    }
+    String(metadata, ""); // user information
+
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    out.insert(out.end(), metadata.begin(), metadata.end());
+    const size_t dataOffset = RoundUp(out.size(), 16);
+    out.resize(dataOffset, 0);
+    for (const PackedObject& object : file.objects)
+    {
+        out.resize(dataOffset + RoundUp(out.size() - dataOffset, 8), 0);
+        out.insert(out.end(), object.data.begin(), object.data.end());
+    }
+    BigEndian(out, 0, uint32_t(metadata.size()));
+    BigEndian(out, 4, uint32_t(out.size()));
+    BigEndian(out, 8, kFileVersion);
+    BigEndian(out, 12, uint32_t(dataOffset));
+    out[16] = 0; // little-endian metadata
+    return out;
+}
+
+bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
+{
+    std::ifstream in(descriptionPath);
+    if (!in)
+    {
+        error = "cannot open " + descriptionPath;
+        return false;
+    }
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_discarded())
+    {
+        error = descriptionPath + ": not valid JSON";
+        return false;
+    }
+    PackedFile file;
+    if (!PackSceneDescription(scene, file, error))
+    {
+        error = descriptionPath + ": " + error;
+        return false;
+    }
+    const std::vector<uint8_t> bytes = WriteSerializedFile(file);
+    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+    {
+        error = "cannot write " + outputPath;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "tools/packer/SceneDescription.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The engine version every file is stamped with; the reader refuses any other.
+extern const char* const kPackedEngineVersion;
+
+// Lays out a file's contents as a version-9 serialized file with little-endian metadata: the
+// big-endian header, the metadata (engine version, target platform 9, no type trees, the object
+// table in ascending local identifier, the externals), then the objects' data, each starting at a
+// multiple of 8 inside the data region, which starts at a multiple of 16. The same contents give
+// the same bytes.
+std::vector<uint8_t> WriteSerializedFile(const PackedFile& file);
+
+// Packs a scene description file into a serialized file at outputPath; false with a message.
+bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error);
