@@ -28,7 +28,6 @@
     PLAIN(MonoManager, GlobalGameManager, 116, false, kInheritTracking)     \
     PLAIN(NavMeshLayers, GlobalGameManager, 126, false, kInheritTracking)   \
     PLAIN(PlayerSettings, GlobalGameManager, 129, false, kInheritTracking)  \
-    PLAIN(BuildSettings, GlobalGameManager, 141, false, kInheritTracking)   \
     PLAIN(ResourceManager, GlobalGameManager, 147, false, kSkipTracking)    \
     PLAIN(NetworkManager, GlobalGameManager, 149, false, kSkipTracking)     \
     PLAIN(MasterServerInterface, GlobalGameManager, 155, false, kInheritTracking) \
