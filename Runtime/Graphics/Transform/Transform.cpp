@@ -485,6 +485,8 @@ bool Transform::IsChildOf(const Transform& other) const
 
 Transform* Transform::FindChild(const char* path)
 {
+    if (path == nullptr)
+        return nullptr;
     FindNestingScope nesting;
     Transform* current = this;
     for (;;)

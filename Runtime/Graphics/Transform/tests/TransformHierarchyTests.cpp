@@ -146,6 +146,7 @@ TEST_F(TransformHierarchyTest, RelativeLookupTakesTheFirstMatchingChild)
     EXPECT_EQ(nullptr, root.FindChild("../a"));
     EXPECT_EQ(nullptr, root.FindChild("..x"));
     EXPECT_EQ(nullptr, root.FindChild("c"));
+    EXPECT_EQ(nullptr, root.FindChild(nullptr));
 }
 
 TEST_F(TransformHierarchyTest, RelativeLookupStopsNestingBeyondTwoThousandLevels)
