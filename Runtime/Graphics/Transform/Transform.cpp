@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Serialize/MathTransfer.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cmath>
 #include <cstring>
@@ -154,6 +156,22 @@ namespace
 }
 
 IMPLEMENT_CLASS(Transform)
+IMPLEMENT_OBJECT_SERIALIZE(Transform)
+
+template<class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaSimpleEditor);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaSimpleEditor);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaSimpleEditor);
+    RecalculateTransformType();
+    if (!transfer.SkipsObjectLinks())
+    {
+        transfer.Transfer(m_Children, "m_Children", kMetaObjectLinkStrong);
+        transfer.Transfer(m_Father, "m_Father", kMetaObjectLinkWeak);
+    }
+}
 
 Transform::Transform(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Component(memoryLabel, mode), m_CachedTransformType(kScaleNone), m_HasCachedLocalToWorld(false),

@@ -39,6 +39,7 @@ enum SetParentOption
 class Transform : public Ziruz::Component
 {
     REGISTER_DERIVED_CLASS(Transform, Component, 4)
+    DECLARE_OBJECT_SERIALIZE()
 public:
     typedef std::vector<LazyObjectPtr<Transform>, STLAllocator<LazyObjectPtr<Transform>, kMemTransform>> TransformList;
 

@@ -1,4 +1,6 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include <limits>
@@ -298,4 +300,40 @@ TEST_F(TransformHierarchyTest, DeepHierarchiesAreWalkedWithoutTheCallStack)
     EXPECT_TRUE(walk.cachesCleared);
     EXPECT_EQ((Masks{ kPositionChanged, 5 }), walk.listener->masks);
     ExpectNear(Vector3f(0, depth - 1, 0), walk.leafPosition, 1e-2F);
+}
+
+TEST_F(TransformHierarchyTest, SerializedFormRoundTripsPoseAndLinks)
+{
+    Transform& parent = Make("parent");
+    Transform& source = Make("source", &parent);
+    Transform& child = Make("child", &source);
+    source.SetLocalTRS(Vector3f(1, 2, 3), Quaternionf(0, 0.6F, 0, 0.8F), Vector3f(2, 2, 2));
+
+    TypeTree tree;
+    GenerateTypeTree(source, tree);
+    ExpectTypeTreeNodes(tree, {
+                                  { "m_LocalRotation", "Quaternionf", 16, kMetaSimpleEditor },
+                                  { "m_LocalPosition", "Vector3f", 12, kMetaSimpleEditor | kMetaVectorStyle },
+                                  { "m_LocalScale", "Vector3f", 12, kMetaSimpleEditor | kMetaVectorStyle },
+                                  { "m_Children", "vector", -1, kMetaObjectLinkStrong },
+                                  { "m_Children.Array.data", "PPtr<Transform>", 8, kMetaObjectLinkStrong },
+                                  { "m_Father", "PPtr<Transform>", 8, kMetaObjectLinkWeak },
+                              });
+
+    dynamic_array<uint8_t> buffer;
+    WriteObjectToVector(source, buffer);
+    Transform& read = Make("read");
+    ReadObjectFromVector(read, buffer);
+    EXPECT_EQ(source.GetLocalPosition(), read.GetLocalPosition());
+    EXPECT_EQ(source.GetLocalRotation(), read.GetLocalRotation());
+    EXPECT_EQ(source.GetLocalScale(), read.GetLocalScale());
+    EXPECT_EQ(kScaleUniform, read.GetLocalTransformType());
+    EXPECT_EQ(&parent, read.GetParent());
+    EXPECT_EQ(std::vector<const Transform*>{ &child }, Children(read));
+
+    dynamic_array<uint8_t> withoutLinks;
+    WriteObjectToVector(source, withoutLinks, kTransferSkipObjectLinks);
+    GenerateTypeTree(source, tree, kTransferSkipObjectLinks);
+    EXPECT_EQ(nullptr, FindTypeTreeChild(tree, "m_Father"));
+    EXPECT_LT(withoutLinks.size(), buffer.size());
 }
