@@ -28,8 +28,7 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
 
 bool Remapper::InstanceIDToIdentifier(int instanceID, SerializedObjectIdentifier& identifier) const
 {
-    if (m_PreallocatedFileIndex != -1 && instanceID >= m_PreallocatedStart && instanceID <= m_PreallocatedEnd &&
-        (instanceID - m_PreallocatedStart) % 2 == 0)
+    if (IsPreallocatedInstanceID(instanceID) && (instanceID - m_PreallocatedStart) % 2 == 0)
     {
         identifier = { m_PreallocatedFileIndex, (instanceID - m_PreallocatedStart) / 2 };
         return true;

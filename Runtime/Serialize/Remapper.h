@@ -46,6 +46,10 @@ public:
     bool SetPreallocatedRange(int serializedFileIndex, LocalIdentifierInFileType highestLocalIdentifier);
     void ClearPreallocatedRange();
     int GetPreallocatedRangeStart() const { return m_PreallocatedStart; }
+    bool IsPreallocatedInstanceID(int instanceID) const
+    {
+        return m_PreallocatedFileIndex != -1 && instanceID >= m_PreallocatedStart && instanceID <= m_PreallocatedEnd;
+    }
 
 private:
     bool InPreallocatedRange(const SerializedObjectIdentifier& identifier) const;

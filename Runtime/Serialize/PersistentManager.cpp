@@ -1,0 +1,659 @@
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/ApplicationFolders.h"
+#include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+    const char kSourceFile[] = "Runtime/Serialize/PersistentManager";
+    const char kBuiltinResourcesPath[] = "library/ziruz default resources";
+    PersistentManager* g_PersistentManager = nullptr;
+
+    uint32_t OptionsForPath(const std::string& pathName)
+    {
+        return StrICmp(pathName.c_str(), kBuiltinResourcesPath) == 0 ? uint32_t(kTransferBuiltinResources) : 0u;
+    }
+
+    std::string ToLowerCopy(const std::string& text)
+    {
+        std::string lower = text;
+        for (char& c : lower)
+            c = ToLower(c);
+        return lower;
+    }
+}
+
+void LoadProgress::ItemProcessed(float count)
+{
+    processedItems = std::min(processedItems + count, totalItems);
+    if (progressOutput != nullptr)
+        *progressOutput = totalItems == 0.0f ? 1.0f : processedItems * doneValue / totalItems;
+}
+
+bool PersistentManager::CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
+{
+    return StrICmp(a.c_str(), b.c_str()) < 0;
+}
+
+PersistentManager* GetPersistentManagerPtr()
+{
+    return g_PersistentManager;
+}
+
+PersistentManager& GetPersistentManager()
+{
+    return *g_PersistentManager;
+}
+
+PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false)
+{
+    g_PersistentManager = this;
+    SetPersistentStore(this);
+}
+
+PersistentManager::~PersistentManager()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_Streams.clear();
+    SetPersistentStore(nullptr);
+    g_PersistentManager = nullptr;
+}
+
+void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& realPath)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (realPath.empty())
+        m_PathRemap.erase(pathName);
+    else
+        m_PathRemap[pathName] = realPath;
+}
+
+std::string PersistentManager::RemapToRealPath(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    auto found = m_PathRemap.find(pathName);
+    if (found != m_PathRemap.end())
+        return found->second;
+    if (!pathName.empty() && pathName[0] == '/')
+        return pathName;
+    return AppendPathName(GetDataPath(), pathName);
+}
+
+void PersistentManager::EnsureIndex(int serializedFileIndex)
+{
+    if (size_t(serializedFileIndex) >= m_Streams.size())
+    {
+        m_Streams.resize(size_t(serializedFileIndex) + 1);
+        m_GlobalToLocal.resize(m_Streams.size());
+        m_LocalToGlobal.resize(m_Streams.size());
+    }
+}
+
+SerializedFile* PersistentManager::AddStream(int serializedFileIndex, std::unique_ptr<SerializedFile> file)
+{
+    EnsureIndex(serializedFileIndex);
+    CloseStream(serializedFileIndex);
+    const std::vector<FileIdentifier>& externals = file->GetExternalRefs();
+    for (size_t k = 0; k < externals.size(); ++k)
+    {
+        int global = FindOrAddPath(externals[k].pathName, true);
+        EnsureIndex(global);
+        m_GlobalToLocal[serializedFileIndex][global] = int(k + 1);
+        m_LocalToGlobal[serializedFileIndex][int(k + 1)] = global;
+    }
+    m_GlobalToLocal[serializedFileIndex][serializedFileIndex] = 0;
+    m_LocalToGlobal[serializedFileIndex][0] = serializedFileIndex;
+    Stream& stream = m_Streams[serializedFileIndex];
+    stream.highestLocalIdentifier = file->GetHighestLocalIdentifier();
+    stream.file = std::move(file);
+    return stream.file.get();
+}
+
+void PersistentManager::CloseStream(int serializedFileIndex)
+{
+    if (size_t(serializedFileIndex) >= m_Streams.size())
+        return;
+    m_Streams[serializedFileIndex].file.reset();
+    m_GlobalToLocal[serializedFileIndex].clear();
+    m_LocalToGlobal[serializedFileIndex].clear();
+}
+
+SerializedFile* PersistentManager::FileOfInstanceID(int instanceID, SerializedObjectIdentifier& identifier)
+{
+    return m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ? GetSerializedFile(identifier.serializedFileIndex)
+                                                                      : nullptr;
+}
+
+SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (serializedFileIndex < 0)
+        return nullptr;
+    EnsureIndex(serializedFileIndex);
+    if (SerializedFile* open = m_Streams[serializedFileIndex].file.get())
+        return open;
+    std::string pathName = PathForIndex(serializedFileIndex);
+    if (pathName.empty())
+        return nullptr;
+    std::string realPath = RemapToRealPath(pathName);
+    if (!IsFileCreated(realPath))
+        return nullptr;
+    std::unique_ptr<ResourceImage> images[kResourceImageKindCount];
+    for (int kind = 0; kind < kResourceImageKindCount; ++kind)
+    {
+        std::string imagePath = realPath + "." + GetResourceImageSuffix(ResourceImageKind(kind));
+        if (IsFileCreated(imagePath))
+            images[kind] = std::make_unique<ResourceImage>(imagePath, kind == kResourceImageStreamed);
+    }
+    auto file = std::make_unique<SerializedFile>();
+    if (!file->InitializeRead(realPath, images, kCacheBlockSize, size_t(m_CacheBlockCount), OptionsForPath(pathName), 0))
+        return nullptr;
+    return AddStream(serializedFileIndex, std::move(file));
+}
+
+bool PersistentManager::IsStreamLoaded(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindOrAddPath(pathName, false);
+    return index >= 0 && size_t(index) < m_Streams.size() && m_Streams[index].file != nullptr;
+}
+
+SerializedFile* PersistentManager::GetSerializedFileForPath(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return GetSerializedFile(FindOrAddPath(pathName, true));
+}
+
+bool PersistentManager::OpenExplicitStream(const std::string& pathName, std::unique_ptr<SerializedFile> file)
+{
+    file->SetLoadedExplicitly(true);
+    // The file that was open for the path, if any, is closed, not leaked.
+    AddStream(FindOrAddPath(pathName, true), std::move(file));
+    Mutex::AutoLock lock(m_ExplicitPathsMutex);
+    m_ExplicitPaths.insert(pathName);
+    return true;
+}
+
+bool PersistentManager::LoadStreamFromFile(const std::string& pathName, const std::string& filePath)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (!IsFileCreated(filePath))
+        return false;
+    if (IsStreamLoaded(pathName))
+        ErrorStringAt("Tryng to load a stream which is already loaded.", kSourceFile, __LINE__);
+    auto file = std::make_unique<SerializedFile>();
+    if (!file->InitializeRead(filePath, nullptr, kCacheBlockSize, size_t(m_CacheBlockCount), kTransferGameData, 0))
+        return false;
+    return OpenExplicitStream(pathName, std::move(file));
+}
+
+bool PersistentManager::LoadExternalStream(const std::string& pathName, const std::string& filePath, uint32_t options,
+                                           size_t readOffset)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (IsStreamLoaded(pathName) || !IsFileCreated(filePath))
+        return false;
+    auto file = std::make_unique<SerializedFile>();
+    if (!file->InitializeRead(filePath, nullptr, kCacheBlockSize, size_t(m_CacheBlockCount), options, readOffset))
+        return false;
+    return OpenExplicitStream(pathName, std::move(file));
+}
+
+bool PersistentManager::LoadMemoryBlockStream(const std::string& pathName, uint8_t** blocks, size_t length,
+                                              size_t readOffset)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    auto file = std::make_unique<SerializedFile>();
+    if (!file->InitializeReadFromMemory(blocks, length, readOffset, kTransferGameData | OptionsForPath(pathName)))
+        return false;
+    return OpenExplicitStream(pathName, std::move(file));
+}
+
+bool PersistentManager::UnloadStream(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindOrAddPath(pathName, false);
+    if (index < 0)
+        return false;
+    CloseStream(index);
+    Mutex::AutoLock explicitLock(m_ExplicitPathsMutex);
+    m_ExplicitPaths.erase(pathName);
+    return true;
+}
+
+void PersistentManager::UnloadUnusedStreams()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int closed = 0, open = 0;
+    for (size_t index = 0; index < m_Streams.size(); ++index)
+    {
+        SerializedFile* file = m_Streams[index].file.get();
+        if (file == nullptr)
+            continue;
+        if (file->IsLoadedFromMemory() || file->IsLoadedExplicitly())
+            ++open;
+        else
+        {
+            CloseStream(int(index));
+            ++closed;
+        }
+    }
+    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
+                 closed, open, 0);
+}
+
+bool PersistentManager::IsExplicitlyLoadedPath(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_ExplicitPathsMutex);
+    return m_ExplicitPaths.count(pathName) != 0;
+}
+
+int PersistentManager::InstanceIDFromPathAndFileID(const std::string& pathName, LocalIdentifierInFileType localIdentifier)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Remapper.GetOrCreateInstanceID({ FindOrAddPath(pathName, true), localIdentifier });
+}
+
+void PersistentManager::ReserveInstanceIDRange()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_Remapper.ReserveInstanceIDRange();
+    Object::ReserveRuntimeInstanceIDs();
+}
+
+int PersistentManager::LocalIdentifierToInstanceID(int fileID, int pathID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (pathID == 0 || m_ActiveFiles.empty())
+        return 0;
+    const std::map<int, int>& localToGlobal = m_LocalToGlobal[m_ActiveFiles.back()];
+    auto global = localToGlobal.find(fileID);
+    if (global == localToGlobal.end())
+        return 0;
+    return m_Remapper.GetOrCreateInstanceID({ global->second, pathID });
+}
+
+LocalSerializedObjectIdentifier PersistentManager::InstanceIDToLocalIdentifier(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (instanceID == 0 || m_ActiveFiles.empty() || !m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
+        return {};
+    const int active = m_ActiveFiles.back();
+    auto local = m_GlobalToLocal[active].find(identifier.serializedFileIndex);
+    if (local != m_GlobalToLocal[active].end())
+        return { local->second, identifier.localIdentifierInFile };
+    SerializedFile* file = m_Streams[active].file.get();
+    if (file == nullptr)
+        return {};
+    file->AddExternalReference(FileIdentifierForIndex(identifier.serializedFileIndex));
+    const int fileID = int(file->GetExternalRefs().size());
+    m_GlobalToLocal[active][identifier.serializedFileIndex] = fileID;
+    m_LocalToGlobal[active][fileID] = identifier.serializedFileIndex;
+    return { fileID, identifier.localIdentifierInFile };
+}
+
+std::string PersistentManager::GetPathNameOfInstanceID(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    return m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ? PathForIndex(identifier.serializedFileIndex)
+                                                                      : std::string();
+}
+
+int PersistentManager::GetClassIDOfLocalID(const std::string& pathName, LocalIdentifierInFileType localIdentifier)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedFile* file = GetSerializedFile(FindOrAddPath(pathName, true));
+    return file != nullptr && file->IsAvailable(localIdentifier) ? file->GetClassID(localIdentifier) : -1;
+}
+
+bool PersistentManager::IsObjectAvailable(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        if (IsLoadingNoLock(instanceID))
+            return true;
+    }
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = FileOfInstanceID(instanceID, identifier);
+    if (file == nullptr || !file->IsAvailable(identifier.localIdentifierInFile))
+        return false;
+    const ClassInfo* info = Object::FindClassInfo(file->GetClassID(identifier.localIdentifierInFile));
+    return info != nullptr && !info->isAbstract;
+}
+
+void PersistentManager::MakeObjectUnpersistent(int instanceID, int mode)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    Object* resident = FindLoadedObjectByInstanceIDLocked(instanceID);
+    if (resident != nullptr && !resident->IsPersistent())
+        return;
+    SerializedObjectIdentifier identifier;
+    if ((mode == 1 || mode == 2) && m_Remapper.InstanceIDToIdentifier(instanceID, identifier) &&
+        size_t(identifier.serializedFileIndex) < m_Streams.size())
+        if (SerializedFile* file = m_Streams[identifier.serializedFileIndex].file.get())
+            file->MarkDestroyed(identifier.localIdentifierInFile);
+    m_Remapper.RemoveInstanceID(instanceID);
+    if (resident != nullptr)
+        resident->SetIsPersistent(false);
+}
+
+void PersistentManager::CollectLoadedInstanceIDs(const std::string& pathName, std::set<int>& instanceIDs)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindOrAddPath(pathName, false);
+    if (index >= 0)
+        m_Remapper.CollectLoadedObjects(index, instanceIDs);
+}
+
+bool PersistentManager::ForgetInstanceIDsOfPath(const std::string& pathName)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int index = FindOrAddPath(pathName, false);
+    if (index < 0)
+        return false;
+    std::vector<int> removed;
+    m_Remapper.RemoveFile(index, removed);
+    return true;
+}
+
+void PersistentManager::IntegrateObject(Object* object)
+{
+    Object::RegisterInstanceID(object);
+    object->AwakeAfterLoad(kAwakeDidLoadThreaded);
+}
+
+Object* PersistentManager::LoadObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_IntegrationMutex.Lock();
+    auto entry = m_IntegrationIndex.find(instanceID);
+    if (entry != m_IntegrationIndex.end())
+    {
+        if (!entry->second->completed)
+        {
+            m_IntegrationMutex.Unlock();
+            ErrorStringAt("Internal thread activation error. Activating object that has not been fully thread loaded.",
+                          kSourceFile, __LINE__);
+            return nullptr;
+        }
+        Object* object = entry->second->object;
+        m_IntegrationList.erase(entry->second);
+        m_IntegrationIndex.erase(entry);
+        m_IntegrationMutex.Unlock();
+        IntegrateObject(object);
+        return object;
+    }
+    m_IntegrationMutex.Unlock();
+
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = FileOfInstanceID(instanceID, identifier);
+    if (file == nullptr)
+        return nullptr;
+    Object* object = nullptr;
+    m_ActiveFiles.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, &object);
+    m_ActiveFiles.pop_back();
+    if (object != nullptr)
+        object->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    return object;
+}
+
+bool PersistentManager::ReloadFromDisk(Object& object)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(object.GetInstanceID(), identifier))
+    {
+        ErrorStringAt("Trying to reload asset from disk that is not stored on disk", kSourceFile, __LINE__);
+        return false;
+    }
+    SerializedFile* file = GetSerializedFile(identifier.serializedFileIndex);
+    if (file == nullptr)
+    {
+        ErrorStringAt("Trying to reload asset but can't find object on disk", kSourceFile, __LINE__);
+        return false;
+    }
+    Object* target = &object;
+    m_ActiveFiles.push_back(identifier.serializedFileIndex);
+    file->ReadObject(identifier.localIdentifierInFile, object.GetInstanceID(), kCreateObjectDefault, true, nullptr, &target);
+    m_ActiveFiles.pop_back();
+    object.AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    return true;
+}
+
+bool PersistentManager::IsLoadingNoLock(int instanceID) const
+{
+    return m_IntegrationIndex.count(instanceID) != 0 || m_LoadingSet.count(instanceID) != 0;
+}
+
+void PersistentManager::ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier,
+                                           int instanceID, bool persistent)
+{
+    std::list<IntegrationEntry>::iterator entry;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        entry = m_IntegrationList.insert(m_IntegrationList.end(), IntegrationEntry { instanceID, nullptr, false });
+        m_IntegrationIndex[instanceID] = entry;
+    }
+    Object* object = nullptr;
+    file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, nullptr, &object);
+    if (object != nullptr)
+        object->AwakeAfterThreadedLoad();
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    if (object == nullptr)
+    {
+        m_IntegrationIndex.erase(instanceID);
+        m_IntegrationList.erase(entry);
+        return;
+    }
+    entry->object = object;
+    entry->completed = true;
+}
+
+Object* PersistentManager::ReadObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        auto entry = m_IntegrationIndex.find(instanceID);
+        if (entry != m_IntegrationIndex.end())
+            return entry->second->object;
+    }
+    SerializedObjectIdentifier identifier;
+    SerializedFile* file = FileOfInstanceID(instanceID, identifier);
+    if (file == nullptr)
+        return nullptr;
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_LoadingSet.insert(instanceID);
+    }
+    const bool persistent = !m_Remapper.IsPreallocatedInstanceID(instanceID);
+    m_ActiveFiles.push_back(identifier.serializedFileIndex);
+    ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, persistent);
+    m_ActiveFiles.pop_back();
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    auto entry = m_IntegrationIndex.find(instanceID);
+    return entry != m_IntegrationIndex.end() ? entry->second->object : nullptr;
+}
+
+int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
+                                                  const LocalIdentifierInFileType* localIdentifiers, int* instanceIDs,
+                                                  int count, bool scene, LoadProgress* progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int index = FindOrAddPath(pathName, true);
+    SerializedFile* file = GetSerializedFile(index);
+    if (file == nullptr)
+        return 1;
+    std::vector<LocalIdentifierInFileType> ids;
+    if (count == -1)
+    {
+        file->GetAllFileIDs(ids);
+        if (progress != nullptr)
+            progress->totalItems += float(ids.size());
+    }
+    else
+        ids.assign(localIdentifiers, localIdentifiers + std::max(count, 0));
+
+    // A scene's objects take one range of IDs; a range the file's identifiers would overflow is
+    // refused, and the file is then loaded as any other.
+    const bool ranged = scene && !ids.empty() &&
+                        m_Remapper.SetPreallocatedRange(index, *std::max_element(ids.begin(), ids.end()));
+    std::vector<int> objectIDs(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        objectIDs[i] = m_Remapper.GetOrCreateInstanceID({ index, ids[i] });
+    if (instanceIDs != nullptr)
+        std::copy(objectIDs.begin(), objectIDs.end(), instanceIDs);
+    if (!ranged)
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        for (int& id : objectIDs)
+            if (m_IntegrationIndex.count(id) != 0 || FindLoadedObjectByInstanceIDLocked(id) != nullptr)
+                id = 0;
+    }
+
+    m_ActiveFiles.push_back(index);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        bool skip = objectIDs[i] == 0;
+        if (!skip)
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            skip = m_LoadingSet.count(objectIDs[i]) != 0;
+        }
+        if (!skip)
+            ReadObjectThreaded(*file, ids[i], objectIDs[i], !ranged);
+        if (progress != nullptr)
+            progress->ItemProcessed();
+    }
+    m_ActiveFiles.pop_back();
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_LoadingSet.clear();
+    }
+    if (ranged)
+        m_Remapper.ClearPreallocatedRange();
+    return 0;
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    for (int i = 0; i < count; ++i)
+    {
+        const int instanceID = instanceIDs[i];
+        bool skip = instanceID == 0 || FindLoadedObjectByInstanceIDLocked(instanceID) != nullptr;
+        if (!skip)
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            skip = IsLoadingNoLock(instanceID);
+        }
+        SerializedObjectIdentifier identifier;
+        SerializedFile* file = skip ? nullptr : FileOfInstanceID(instanceID, identifier);
+        if (file != nullptr)
+        {
+            m_ActiveFiles.push_back(identifier.serializedFileIndex);
+            ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, true);
+            m_ActiveFiles.pop_back();
+        }
+        if (progress != nullptr)
+            progress->ItemProcessed();
+    }
+}
+
+bool PersistentManager::HasPendingIntegration()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    return !m_IntegrationList.empty();
+}
+
+void PersistentManager::WaitForIntegration()
+{
+    m_AllowIntegration = true;
+    while (HasPendingIntegration())
+        Thread::Sleep(0.1);
+    m_AllowIntegration = false;
+}
+
+void PersistentManager::IntegrateThreadedObjects(float seconds)
+{
+    if (!m_AllowIntegration || !m_IntegrationMutex.TryLock())
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_IntegrationList.empty() && m_AllowIntegration)
+    {
+        IntegrationEntry entry = m_IntegrationList.front();
+        if (!entry.completed)
+        {
+            ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile, __LINE__);
+            break;
+        }
+        m_IntegrationIndex.erase(entry.instanceID);
+        m_IntegrationList.pop_front();
+        m_IntegrationMutex.Unlock();
+        IntegrateObject(entry.object);
+        // The loading thread may be appending: never wait for it.
+        if (!m_IntegrationMutex.TryLock())
+            return;
+        if (std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() > seconds)
+            break;
+    }
+    m_IntegrationMutex.Unlock();
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    AwakeFromLoadQueue queue;
+    queue.Reserve(m_IntegrationList.size());
+    Object::LockObjectCreation();
+    // An entry still being read stays, with everything after it, for a later pass.
+    while (!m_IntegrationList.empty() && m_IntegrationList.front().completed)
+    {
+        Object* object = m_IntegrationList.front().object;
+        m_IntegrationIndex.erase(m_IntegrationList.front().instanceID);
+        m_IntegrationList.pop_front();
+        Object::RegisterInstanceIDNoLock(object);
+        queue.Add(*object);
+    }
+    Object::UnlockObjectCreation();
+    queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+}
+
+int PathNamePersistentManager::FindOrAddPath(const std::string& pathName, bool create)
+{
+    std::string lower = ToLowerCopy(pathName);
+    auto found = m_LowerCasePathToIndex.find(lower);
+    if (found != m_LowerCasePathToIndex.end())
+        return found->second;
+    if (!create)
+        return -1;
+    int index = int(m_IndexToPath.size());
+    m_IndexToPath.push_back(pathName);
+    m_LowerCasePathToIndex.emplace(lower, index);
+    return index;
+}
+
+std::string PathNamePersistentManager::PathForIndex(int serializedFileIndex) const
+{
+    return serializedFileIndex >= 0 && size_t(serializedFileIndex) < m_IndexToPath.size() ? m_IndexToPath[serializedFileIndex]
+                                                                                          : std::string();
+}
+
+FileIdentifier PathNamePersistentManager::FileIdentifierForIndex(int serializedFileIndex) const
+{
+    FileIdentifier identifier;
+    identifier.pathName = PathForIndex(serializedFileIndex);
+    return identifier;
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "Runtime/BaseClasses/PersistentStore.h"
+#include "Runtime/Serialize/Remapper.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Threads/Mutex.h"
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Progress of a level load: processed of total items, shown as processed × doneValue ÷ total.
+struct LoadProgress
+{
+    float* progressOutput = nullptr;
+    float doneValue = 1.0f;
+    float totalItems = 0.0f;
+    float processedItems = 0.0f;
+
+    void ItemProcessed(float count = 1.0f);
+};
+
+// The single owner of every opened serialized file and the authority on which stored object has
+// which instance ID. Files get an index from their path name (never reused) and are opened on
+// first use; objects are read on demand on the main thread, or on the loading thread and then
+// integrated on the main thread within a time budget. m_Mutex guards the streams, the remapper
+// and every file read; m_IntegrationMutex the integration list and the loading set, taken inside
+// m_Mutex when both are needed; the main thread only tries it when integrating.
+class PersistentManager : public PersistentStore
+{
+public:
+    static constexpr size_t kCacheBlockSize = 7168;
+
+    explicit PersistentManager(int cacheBlockCount);
+    ~PersistentManager() override;
+
+    void Lock() { m_Mutex.Lock(); }
+    void Unlock() { m_Mutex.Unlock(); }
+
+    // An empty real path removes the remapping. Path names compare ignoring ASCII case.
+    void SetPathRemap(const std::string& pathName, const std::string& realPath);
+    std::string RemapToRealPath(const std::string& pathName);
+
+    bool IsStreamLoaded(const std::string& pathName);
+    SerializedFile* GetSerializedFileForPath(const std::string& pathName);
+    bool LoadStreamFromFile(const std::string& pathName, const std::string& filePath);
+    bool LoadExternalStream(const std::string& pathName, const std::string& filePath, uint32_t options,
+                            size_t readOffset);
+    // The blocks stay alive and unchanged while the stream is open.
+    bool LoadMemoryBlockStream(const std::string& pathName, uint8_t** blocks, size_t length, size_t readOffset);
+    bool UnloadStream(const std::string& pathName);
+    void UnloadUnusedStreams();
+    bool IsExplicitlyLoadedPath(const std::string& pathName);
+
+    int InstanceIDFromPathAndFileID(const std::string& pathName, LocalIdentifierInFileType localIdentifier);
+    void ReserveInstanceIDRange();
+    int LocalIdentifierToInstanceID(int fileID, int pathID) override;
+    LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) override;
+    std::string GetPathNameOfInstanceID(int instanceID);
+    int GetClassIDOfLocalID(const std::string& pathName, LocalIdentifierInFileType localIdentifier);
+    bool IsObjectAvailable(int instanceID) override;
+    void MakeObjectUnpersistent(int instanceID, int mode) override;
+    void CollectLoadedInstanceIDs(const std::string& pathName, std::set<int>& instanceIDs);
+    bool ForgetInstanceIDsOfPath(const std::string& pathName);
+
+    // Main thread.
+    Object* LoadObject(int instanceID) override;
+    bool ReloadFromDisk(Object& object);
+    void IntegrateThreadedObjects(float seconds);
+    void IntegrateAllThreadedObjects();
+    // Loading thread. 0 on success, 1 when the file cannot be opened. With count -1 every object
+    // of the file is read; otherwise the given local identifiers, whose instance IDs are stored
+    // into instanceIDs when it is not null.
+    int LoadFileCompletelyThreaded(const std::string& pathName, const LocalIdentifierInFileType* localIdentifiers,
+                                   int* instanceIDs, int count, bool scene, LoadProgress* progress);
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress);
+    Object* ReadObject(int instanceID) override;
+    void WaitForIntegration();
+    bool HasPendingIntegration();
+
+protected:
+    // The file index of a path name, made when create is set; -1 when there is none.
+    virtual int FindOrAddPath(const std::string& pathName, bool create) = 0;
+    virtual std::string PathForIndex(int serializedFileIndex) const = 0;
+    virtual FileIdentifier FileIdentifierForIndex(int serializedFileIndex) const = 0;
+
+private:
+    struct Stream
+    {
+        std::unique_ptr<SerializedFile> file;
+        LocalIdentifierInFileType highestLocalIdentifier = 0;
+    };
+    struct IntegrationEntry
+    {
+        int instanceID;
+        Object* object;
+        bool completed;
+    };
+    struct CaseInsensitiveLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    SerializedFile* GetSerializedFile(int serializedFileIndex);
+    // The open-able file holding the stored object of the ID; null when there is none.
+    SerializedFile* FileOfInstanceID(int instanceID, SerializedObjectIdentifier& identifier);
+    SerializedFile* AddStream(int serializedFileIndex, std::unique_ptr<SerializedFile> file);
+    void CloseStream(int serializedFileIndex);
+    void EnsureIndex(int serializedFileIndex);
+    bool OpenExplicitStream(const std::string& pathName, std::unique_ptr<SerializedFile> file);
+    // Reads one object on the loading thread into a new integration entry.
+    void ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier, int instanceID,
+                            bool persistent);
+    // Whether the ID is in the integration list or being read one by one; under m_IntegrationMutex.
+    bool IsLoadingNoLock(int instanceID) const;
+    void IntegrateObject(Object* object);
+
+    std::vector<Stream> m_Streams;
+    std::vector<std::map<int, int>> m_GlobalToLocal;
+    std::vector<std::map<int, int>> m_LocalToGlobal;
+    Remapper m_Remapper;
+    std::map<std::string, std::string, CaseInsensitiveLess> m_PathRemap;
+    std::vector<int> m_ActiveFiles;
+    int m_CacheBlockCount;
+    std::set<std::string, CaseInsensitiveLess> m_ExplicitPaths;
+    Mutex m_Mutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_ExplicitPathsMutex;
+    std::atomic<bool> m_AllowIntegration;
+    std::list<IntegrationEntry> m_IntegrationList;
+    std::unordered_map<int, std::list<IntegrationEntry>::iterator> m_IntegrationIndex;
+    std::set<int> m_LoadingSet;
+};
+
+// Files are known by path name; path names differing only in case share one index.
+class PathNamePersistentManager final : public PersistentManager
+{
+public:
+    explicit PathNamePersistentManager(int cacheBlockCount) : PersistentManager(cacheBlockCount) {}
+
+protected:
+    int FindOrAddPath(const std::string& pathName, bool create) override;
+    std::string PathForIndex(int serializedFileIndex) const override;
+    FileIdentifier FileIdentifierForIndex(int serializedFileIndex) const override;
+
+private:
+    std::map<std::string, int> m_LowerCasePathToIndex;
+    std::vector<std::string> m_IndexToPath;
+};
+
+// The process's manager; null before one is made and after it is destroyed.
+PersistentManager* GetPersistentManagerPtr();
+PersistentManager& GetPersistentManager();

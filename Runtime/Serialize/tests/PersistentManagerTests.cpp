@@ -1,0 +1,231 @@
+#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/tests/SerializedFileImage.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+    // A file of game objects named "<prefix><local identifier>", one per given identifier.
+    std::string WriteGameObjects(const TemporaryFolder& folder, const std::string& name, const std::vector<int>& ids,
+                                 std::vector<std::string> externals = {})
+    {
+        SerializedFileImage image;
+        for (int id : ids)
+        {
+            GameObject* source = NewGameObject(name + std::to_string(id));
+            dynamic_array<uint8_t> buffer;
+            WriteObjectToVector(*source, buffer, kTransferFromFile);
+            Object::DestroyAndUnregister(source);
+            image.objects.push_back({ id, int32_t(image.data.size()), int32_t(buffer.size()), GameObject::kClassID });
+            image.data.insert(image.data.end(), buffer.begin(), buffer.end());
+        }
+        for (const std::string& path : externals)
+            image.externals.push_back({ path });
+        std::vector<uint8_t> bytes = image.Build();
+        return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::string NameOf(int instanceID)
+    {
+        Object* object = FindLoadedObjectByInstanceID(instanceID);
+        return object ? object->GetName() : "(none)";
+    }
+
+    class PersistentManagerTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { StartObjectModelOnce(); }
+        // Deletes what the test loaded.
+        void TearDown() override
+        {
+            for (int id : m_Loaded)
+                if (Object* object = FindLoadedObjectByInstanceID(id))
+                    Object::DestroyAndUnregister(object);
+        }
+        int Track(int instanceID)
+        {
+            m_Loaded.push_back(instanceID);
+            return instanceID;
+        }
+
+        TemporaryFolder m_Folder;
+        PathNamePersistentManager m_Manager { 2 };
+        std::vector<int> m_Loaded;
+    };
+}
+
+TEST_F(PersistentManagerTest, IdentifiersByPathIgnoreCaseAndStayStable)
+{
+    EXPECT_EQ(2, m_Manager.InstanceIDFromPathAndFileID("mainData", 1));
+    EXPECT_EQ(4, m_Manager.InstanceIDFromPathAndFileID("mainData", 2));
+    EXPECT_EQ(2, m_Manager.InstanceIDFromPathAndFileID("MAINDATA", 1));
+    EXPECT_EQ("mainData", m_Manager.GetPathNameOfInstanceID(2));
+    EXPECT_EQ("", m_Manager.GetPathNameOfInstanceID(6));
+    m_Manager.ReserveInstanceIDRange();
+    EXPECT_EQ(10002, m_Manager.InstanceIDFromPathAndFileID("level0", 1));
+    EXPECT_EQ(0, m_Manager.LocalIdentifierToInstanceID(0, 5));
+}
+
+TEST_F(PersistentManagerTest, ObjectsLoadOnDemandByInstanceID)
+{
+    std::string path = WriteGameObjects(m_Folder, "sharedassets0.assets", { 1, 7 });
+    m_Manager.SetPathRemap("sharedassets0.assets", path);
+    EXPECT_EQ(path, m_Manager.RemapToRealPath("SharedAssets0.assets"));
+    int id = Track(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 7));
+    EXPECT_FALSE(m_Manager.IsStreamLoaded("sharedassets0.assets"));
+    EXPECT_TRUE(m_Manager.IsObjectAvailable(id));
+    EXPECT_EQ(GameObject::kClassID, m_Manager.GetClassIDOfLocalID("sharedassets0.assets", 7));
+    EXPECT_EQ(-1, m_Manager.GetClassIDOfLocalID("sharedassets0.assets", 8));
+
+    Object* object = ReadObjectByInstanceID(id);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ("sharedassets0.assets7", object->GetName());
+    EXPECT_EQ(id, object->GetInstanceID());
+    EXPECT_TRUE(object->IsPersistent());
+    EXPECT_EQ(object, FindLoadedObjectByInstanceID(id));
+    std::set<int> loaded;
+    m_Manager.CollectLoadedInstanceIDs("sharedassets0.assets", loaded);
+    EXPECT_EQ(std::set<int> { id }, loaded);
+
+    // Destroying it marks it destroyed in its file: it is not read again.
+    m_Manager.MakeObjectUnpersistent(id, 1);
+    EXPECT_FALSE(object->IsPersistent());
+    EXPECT_FALSE(m_Manager.IsObjectAvailable(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 7)));
+    EXPECT_EQ("", m_Manager.GetPathNameOfInstanceID(id));
+    EXPECT_EQ(nullptr, m_Manager.LoadObject(m_Manager.InstanceIDFromPathAndFileID("missing", 1)));
+}
+
+TEST_F(PersistentManagerTest, ReloadReadsTheStoredFieldsAgain)
+{
+    std::string path = WriteGameObjects(m_Folder, "level0", { 3 });
+    m_Manager.SetPathRemap("level0", path);
+    int id = Track(m_Manager.InstanceIDFromPathAndFileID("level0", 3));
+    Object* object = ReadObjectByInstanceID(id);
+    ASSERT_NE(nullptr, object);
+    object->SetName("changed");
+    EXPECT_TRUE(m_Manager.ReloadFromDisk(*object));
+    EXPECT_EQ("level03", object->GetName());
+
+    LogCapture log;
+    GameObject* runtime = NewGameObject("runtime");
+    EXPECT_FALSE(m_Manager.ReloadFromDisk(*runtime));
+    EXPECT_TRUE(log.Contains("Trying to reload asset from disk that is not stored on disk"));
+    Object::DestroyAndUnregister(runtime);
+    m_Manager.SetPathRemap("level0", m_Folder / "gone");
+    m_Manager.UnloadStream("level0");
+    EXPECT_FALSE(m_Manager.ReloadFromDisk(*object));
+    EXPECT_TRUE(log.Contains("Trying to reload asset but can't find object on disk"));
+}
+
+TEST_F(PersistentManagerTest, ExplicitStreamsReplaceTheirOldFileAndSurviveUnloadingUnused)
+{
+    std::string first = WriteGameObjects(m_Folder, "first", { 1 });
+    std::string second = WriteGameObjects(m_Folder, "second", { 1, 2 });
+    std::string implicit = WriteGameObjects(m_Folder, "implicit", { 1 });
+    m_Manager.SetPathRemap("implicit", implicit);
+    ASSERT_NE(nullptr, m_Manager.GetSerializedFileForPath("implicit"));
+
+    LogCapture log;
+    ASSERT_TRUE(m_Manager.LoadStreamFromFile("bundle", first));
+    EXPECT_EQ(0u, log.Count());
+    ASSERT_TRUE(m_Manager.LoadStreamFromFile("Bundle", second));
+    EXPECT_TRUE(log.Contains("Tryng to load a stream which is already loaded."));
+    EXPECT_EQ(2u, m_Manager.GetSerializedFileForPath("bundle")->GetObjects().size());
+    EXPECT_TRUE(m_Manager.IsExplicitlyLoadedPath("bundle"));
+    EXPECT_FALSE(m_Manager.LoadExternalStream("bundle", first, 0, 0));
+
+    std::string text;
+    ASSERT_TRUE(ReadStringFromFile(text, first));
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    uint8_t* blocks[] = { bytes.data() };
+    ASSERT_TRUE(m_Manager.LoadMemoryBlockStream("memory", blocks, bytes.size(), 0));
+
+    m_Manager.UnloadUnusedStreams();
+    EXPECT_FALSE(m_Manager.IsStreamLoaded("implicit"));
+    EXPECT_TRUE(m_Manager.IsStreamLoaded("bundle"));
+    EXPECT_TRUE(m_Manager.IsStreamLoaded("memory"));
+    EXPECT_TRUE(m_Manager.UnloadStream("bundle"));
+    EXPECT_FALSE(m_Manager.IsExplicitlyLoadedPath("bundle"));
+    EXPECT_FALSE(m_Manager.UnloadStream("never"));
+}
+
+TEST_F(PersistentManagerTest, SceneLoadsOnTheLoadingThreadAndIntegratesOnTheMainThread)
+{
+    std::string path = WriteGameObjects(m_Folder, "level1", { 1, 2, 10 });
+    m_Manager.SetPathRemap("level1", path);
+    m_Manager.ReserveInstanceIDRange();
+
+    int result = -1;
+    float shown = 0.0f;
+    LoadProgress progress { &shown, 0.9f };
+    std::thread loader([&] {
+        result = m_Manager.LoadFileCompletelyThreaded("level1", nullptr, nullptr, -1, true, &progress);
+    });
+    loader.join();
+    ASSERT_EQ(0, result);
+    EXPECT_FLOAT_EQ(0.9f, shown);
+    // The range was 10002 to 10022: identifiers are start + 2 × local identifier.
+    for (int id : { 10004, 10006, 10022 })
+        Track(id);
+    EXPECT_TRUE(m_Manager.HasPendingIntegration());
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(10004));
+    m_Manager.IntegrateThreadedObjects(1.0f);
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(10004)); // integration not allowed yet
+
+    std::thread waiter([&] { m_Manager.WaitForIntegration(); });
+    while (m_Manager.HasPendingIntegration())
+        m_Manager.IntegrateThreadedObjects(0.002f);
+    waiter.join();
+    EXPECT_EQ("level11", NameOf(10004));
+    EXPECT_EQ("level12", NameOf(10006));
+    EXPECT_EQ("level110", NameOf(10022));
+    EXPECT_FALSE(FindLoadedObjectByInstanceID(10022)->IsPersistent());
+    // The range is gone once the load ends.
+    EXPECT_EQ("", m_Manager.GetPathNameOfInstanceID(10022));
+    EXPECT_EQ(10024, m_Manager.InstanceIDFromPathAndFileID("level2", 1));
+}
+
+TEST_F(PersistentManagerTest, ThreadedReadsIntegrateAllAtOnceOrOnFirstUse)
+{
+    std::string path = WriteGameObjects(m_Folder, "assets", { 1, 2, 3 });
+    m_Manager.SetPathRemap("assets", path);
+    int ids[3];
+    for (int i = 0; i < 3; ++i)
+        ids[i] = Track(m_Manager.InstanceIDFromPathAndFileID("assets", i + 1));
+
+    std::thread loader([&] {
+        m_Manager.LoadObjectsThreaded(ids, 2, nullptr);
+        EXPECT_NE(nullptr, m_Manager.ReadObject(ids[2]));
+        EXPECT_EQ(m_Manager.ReadObject(ids[2]), m_Manager.ReadObject(ids[2]));
+    });
+    loader.join();
+    EXPECT_TRUE(m_Manager.IsObjectAvailable(ids[0]));
+    // First use on the main thread integrates that one object.
+    Object* first = m_Manager.LoadObject(ids[0]);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, FindLoadedObjectByInstanceID(ids[0]));
+    EXPECT_TRUE(first->IsPersistent());
+    m_Manager.IntegrateAllThreadedObjects();
+    EXPECT_FALSE(m_Manager.HasPendingIntegration());
+    EXPECT_EQ("assets2", NameOf(ids[1]));
+    EXPECT_EQ("assets3", NameOf(ids[2]));
+}
+
+TEST(LoadProgress, ProcessedItemsAreCappedAndShownScaled)
+{
+    float shown = -1.0f;
+    LoadProgress progress { &shown, 0.5f, 4.0f };
+    progress.ItemProcessed(2.0f);
+    EXPECT_FLOAT_EQ(0.25f, shown);
+    progress.ItemProcessed(10.0f);
+    EXPECT_FLOAT_EQ(0.5f, shown);
+    LoadProgress empty { &shown };
+    empty.ItemProcessed();
+    EXPECT_FLOAT_EQ(1.0f, shown);
+}
