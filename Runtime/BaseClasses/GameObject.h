@@ -41,6 +41,8 @@ public:
     GameObject* GetGameObjectPtr() const;
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    // Links without messages or checks, for building a copied hierarchy.
+    void SetGameObjectInternal(GameObject* gameObject) { m_GameObject.SetPointer(gameObject); }
     bool IsActive() const;
     template<class T> T* QueryComponent() const;
 
@@ -100,6 +102,8 @@ public:
     int GetComponentIndex(const Component* component);
     // Adds a component created by the caller; the checks before it are AddComponent's.
     void AddComponentInternal(Component* component);
+    // The list itself, for building a copied hierarchy; nothing is notified.
+    Container& GetComponentContainerInternal() { return m_Component; }
     // Unlinks the entry; the caller destroys the component.
     void RemoveComponentAtIndex(int index);
 
@@ -108,6 +112,8 @@ public:
     void SetActive(bool active);
     void WillDestroyGameObject();
     bool IsActive() const { return m_IsActive != 0; }
+    // Only the stored byte: the object is filed and its components woken when it is next awakened.
+    void SetActiveByteInternal(bool active) { m_IsActive = active ? 1 : 0; }
     bool IsDestroying() const { return m_IsDestroying != 0; }
 
     uint32_t GetLayer() const { return m_Layer; }

@@ -82,6 +82,8 @@ public:
     int GetChildrenCount() const { return int(m_Children.size()); }
     Transform& GetChild(int index) const { return *m_Children[index].Get(); }
     TransformList& GetChildrenInternal() { return m_Children; }
+    // Sets the link alone, without the checks and notifications of re-parenting.
+    void SetParentInternal(Transform* father) { m_Father.SetPointer(father); }
     Transform& GetRoot();
     int CountAncestors() const;
     bool IsChildOf(const Transform& other) const;
