@@ -95,6 +95,8 @@ namespace
             component->inside = PPtr<Object>(first);
             component->outside = PPtr<Object>(material);
             component->value = 17;
+            TransformOf(*first).SetLocalPosition(Vector3f(0, 4, 0));
+            TransformOf(*root).SetLocalScale(Vector3f(2, 2, 2));
         }
         ~ClonedScene()
         {
@@ -126,6 +128,9 @@ TEST(CloneObject, ComponentCloneCopiesItsHierarchyAndRemapsReferencesInsideIt)
     EXPECT_NE(&first, scene.first);
     EXPECT_EQ(transform.GetChild(0).GetParent(), &transform);
     EXPECT_EQ(TransformOf(*scene.outer).GetChildrenCount(), 1);
+
+    EXPECT_EQ(transform.GetChild(0).GetLocalPosition(), Vector3f(0, 4, 0));
+    EXPECT_EQ(transform.GetLocalScale(), Vector3f(2, 2, 2));
 
     EXPECT_EQ(clone->inside.GetInstanceID(), first.GetInstanceID());
     EXPECT_EQ(clone->outside.GetInstanceID(), scene.material->GetInstanceID());
