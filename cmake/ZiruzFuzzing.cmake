@@ -30,11 +30,11 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir> [DICTIONARY <file>] [SECONDS <n>]): a
-# libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS) from the seed folder.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [SECONDS <n>]): a
+# libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS) from the seed folders.
 # New inputs go to a corpus folder in the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SEEDS;DICTIONARY;SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICTIONARY;SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})

@@ -1,12 +1,17 @@
 // Loading a large serialized file: 100,000 game objects of about 1 KB each (about 100 MB), read
-// object by object from disk and from memory blocks, against reading the same file with plain
+// object by object from disk and from memory blocks, through the persistent manager on demand and
+// on a loading thread with main-thread integration, against reading the same file with plain
 // read(). The file is in the page cache after the first pass, so every figure is warm-cache.
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/SerializedFileImage.h"
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -130,3 +135,74 @@ static void BM_LoadMemoryBlocksObjectByObject(benchmark::State& state)
     Rates(state, kObjectCount);
 }
 BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+    // Unloads the file's objects, keeping them in the file, and gives their IDs for the next pass.
+    void UnloadAll(PersistentManager& manager, std::vector<int>& instanceIDs)
+    {
+        for (int& id : instanceIDs)
+        {
+            UnloadObject(id);
+            id = manager.InstanceIDFromPathAndFileID("large", int(&id - instanceIDs.data()) + 1);
+        }
+    }
+}
+
+static void BM_PersistentManagerOnDemand(benchmark::State& state)
+{
+    PathNamePersistentManager manager(2);
+    manager.SetPathRemap("large", GetLargeFile().path);
+    std::vector<int> ids(kObjectCount);
+    for (int i = 0; i < kObjectCount; ++i)
+        ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
+    for (auto _ : state)
+    {
+        for (int id : ids)
+            benchmark::DoNotOptimize(ReadObjectByInstanceID(id));
+        state.PauseTiming();
+        UnloadAll(manager, ids);
+        state.ResumeTiming();
+    }
+    Rates(state, kObjectCount);
+}
+BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
+
+// Frames of the main thread integrate within a budget while the loading thread reads; the worst
+// overrun is how far one frame's integration went past its budget.
+static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
+{
+    const float budget = float(state.range(0)) / 1000.0f;
+    PathNamePersistentManager manager(2);
+    manager.SetPathRemap("large", GetLargeFile().path);
+    std::vector<int> ids(kObjectCount);
+    for (int i = 0; i < kObjectCount; ++i)
+        ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
+    double worstOverrun = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        std::atomic<bool> loaded(false);
+        std::thread loader([&] {
+            manager.LoadFileCompletelyThreaded("large", nullptr, nullptr, -1, false, nullptr);
+            manager.WaitForIntegration();
+            loaded = true;
+        });
+        while (!loaded)
+        {
+            auto start = std::chrono::steady_clock::now();
+            manager.IntegrateThreadedObjects(budget);
+            double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            worstOverrun = std::max(worstOverrun, spent - budget);
+            ++frames;
+        }
+        loader.join();
+        state.PauseTiming();
+        UnloadAll(manager, ids);
+        state.ResumeTiming();
+    }
+    Rates(state, kObjectCount);
+    state.counters["worst_overrun_ms"] = worstOverrun * 1000.0;
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_PersistentManagerThreadedWithIntegration)->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
