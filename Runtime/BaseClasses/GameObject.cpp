@@ -152,6 +152,16 @@ void GameObject::Deactivate(DeactivateOperation operation)
     m_ActiveGONode.RemoveFromList();
 }
 
+namespace
+{
+    GameObject::HierarchyCollector* g_HierarchyCollector = nullptr;
+}
+
+void GameObject::SetHierarchyCollector(HierarchyCollector* collector)
+{
+    g_HierarchyCollector = collector;
+}
+
 void GameObject::SetActive(bool active)
 {
     if (IsPrefab())
@@ -160,20 +170,30 @@ void GameObject::SetActive(bool active)
                       __LINE__, GetInstanceID());
         return;
     }
-    // Game objects have no children until the transform hierarchy exists, so the walk over the
-    // hierarchy is this game object alone.
-    m_IsActive = active ? 1 : 0;
-    if (active)
-    {
-        AwakeComponentsForActivation();
-        FileInActiveList();
-    }
+    std::vector<GameObject*> hierarchy;
+    if (g_HierarchyCollector)
+        g_HierarchyCollector(*this, hierarchy);
     else
+        hierarchy.push_back(this);
+
+    // Every active byte is set before any component hears of the change, so a component sees
+    // the final state of the whole hierarchy.
+    for (GameObject* gameObject : hierarchy)
+        gameObject->m_IsActive = active ? 1 : 0;
+    for (GameObject* gameObject : hierarchy)
     {
-        for (size_t i = 0; i < m_Component.size(); ++i)
-            if (Component* component = m_Component[i].component.Get())
-                component->Deactivate(kPlainDeactivate);
-        m_ActiveGONode.RemoveFromList();
+        if (active)
+        {
+            gameObject->AwakeComponentsForActivation();
+            gameObject->FileInActiveList();
+        }
+        else
+        {
+            for (size_t i = 0; i < gameObject->m_Component.size(); ++i)
+                if (Component* component = gameObject->m_Component[i].component.Get())
+                    component->Deactivate(kPlainDeactivate);
+            gameObject->m_ActiveGONode.RemoveFromList();
+        }
     }
 }
 

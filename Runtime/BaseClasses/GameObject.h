@@ -109,7 +109,13 @@ public:
 
     void Activate();
     void Deactivate(DeactivateOperation operation);
+    // Acts on the whole transform hierarchy.
     void SetActive(bool active);
+    // The transform hierarchy lives above the object model; it installs how SetActive finds the
+    // game objects under a root: depth first, children in their transform order before their
+    // parent, the root last. Without one a game object has no children.
+    typedef void HierarchyCollector(GameObject& root, std::vector<GameObject*>& childrenFirst);
+    static void SetHierarchyCollector(HierarchyCollector* collector);
     void WillDestroyGameObject();
     bool IsActive() const { return m_IsActive != 0; }
     // Only the stored byte: the object is filed and its components woken when it is next awakened.

@@ -914,3 +914,49 @@ void Transform::CheckConsistency()
             ++i;
     }
 }
+
+namespace
+{
+    // Depth first, children in their order before their parent, the root last; a child whose game
+    // object is gone or unresolved is left out with its subtree.
+    void CollectHierarchyChildrenFirst(GameObject& root, std::vector<GameObject*>& childrenFirst)
+    {
+        Transform* rootTransform = root.QueryComponent<Transform>();
+        if (rootTransform == nullptr)
+        {
+            childrenFirst.push_back(&root);
+            return;
+        }
+        struct Pending
+        {
+            Transform* transform;
+            int nextChild;
+        };
+        WalkStack<Pending> stack;
+        stack.Push({ rootTransform, 0 });
+        while (!stack.Empty())
+        {
+            Pending entry = stack.Pop();
+            Transform::TransformList& children = entry.transform->GetChildrenInternal();
+            if (entry.nextChild < int(children.size()))
+            {
+                stack.Push({ entry.transform, entry.nextChild + 1 });
+                if (Transform* child = children[entry.nextChild].Get())
+                    stack.Push({ child, 0 });
+                continue;
+            }
+            if (GameObject* gameObject = entry.transform->GetGameObjectPtr())
+                childrenFirst.push_back(gameObject);
+        }
+    }
+}
+
+void Transform::InitializeClass()
+{
+    GameObject::SetHierarchyCollector(&CollectHierarchyChildrenFirst);
+}
+
+void Transform::CleanupClass()
+{
+    GameObject::SetHierarchyCollector(nullptr);
+}

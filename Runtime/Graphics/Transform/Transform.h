@@ -45,6 +45,10 @@ public:
 
     Transform(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
+    // Installs the hierarchy walk that GameObject::SetActive uses.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // World getters.
     Vector3f GetPosition() const;
     Quaternionf GetRotation() const;

@@ -102,7 +102,9 @@ TEST_F(AsyncOperationTest, CallbackRunsOnlyForLiveOwnerAndCleanupRunsOnce)
         }
         EXPECT_EQ(c.events, trace.events) << c.name;
         if (!trace.events.empty() && trace.events[0] == "callback")
+        {
             EXPECT_EQ(owner, trace.owner) << c.name;
+        }
         if (owner)
             DestroyGameObject(owner);
         operation->Release();

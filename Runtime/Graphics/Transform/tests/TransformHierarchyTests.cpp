@@ -337,3 +337,32 @@ TEST_F(TransformHierarchyTest, SerializedFormRoundTripsPoseAndLinks)
     EXPECT_EQ(nullptr, FindTypeTreeChild(tree, "m_Father"));
     EXPECT_LT(withoutLinks.size(), buffer.size());
 }
+
+TEST_F(TransformHierarchyTest, SetActiveWalksTheHierarchyChildrenFirstAfterSettingEveryFlag)
+{
+    Transform& root = Make("root");
+    Transform& a = Make("a", &root);
+    Transform& a1 = Make("a1", &a);
+    Transform& b = Make("b", &root);
+    for (Transform* t : { &root, &a, &a1, &b })
+        AddNewComponent<ActivationRecorder>(t->GetGameObject());
+
+    ActivationRecorder::Log().clear();
+    root.GetGameObject().SetActive(true);
+    EXPECT_EQ((std::vector<std::string> { "a1:awake8", "a:awake8", "b:awake8", "root:awake8" }),
+              ActivationRecorder::Log());
+    for (Transform* t : { &root, &a, &a1, &b })
+        EXPECT_TRUE(t->GetGameObject().IsActive()) << t->GetName();
+
+    // Again on an active hierarchy: every component is awakened once more.
+    ActivationRecorder::Log().clear();
+    root.GetGameObject().SetActive(true);
+    EXPECT_EQ(4u, ActivationRecorder::Log().size());
+
+    ActivationRecorder::Log().clear();
+    a.GetGameObject().SetActive(false);
+    EXPECT_EQ((std::vector<std::string> { "a1:deactivate0 (inactive)", "a:deactivate0 (inactive)" }),
+              ActivationRecorder::Log());
+    EXPECT_TRUE(root.GetGameObject().IsActive());
+    EXPECT_TRUE(b.GetGameObject().IsActive());
+}

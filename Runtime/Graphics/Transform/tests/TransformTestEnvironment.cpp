@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
 
 IMPLEMENT_CLASS(ChangeListener)
+IMPLEMENT_CLASS(ActivationRecorder)
 
 namespace
 {
@@ -14,6 +15,7 @@ namespace
     void RegisterTestClasses()
     {
         RegisterClassCallbacks<ChangeListener>();
+        RegisterClassCallbacks<ActivationRecorder>();
     }
 
     class TransformEnvironment : public testing::Environment

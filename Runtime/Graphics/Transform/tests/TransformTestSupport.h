@@ -20,6 +20,31 @@ protected:
     ~ChangeListener() override {}
 };
 
+// Logs "<game object>:<event>" for every activation step it hears, in order.
+class ActivationRecorder : public Component
+{
+    REGISTER_DERIVED_CLASS(ActivationRecorder, Component, 34)
+public:
+    ActivationRecorder(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override { Log().push_back(Event("awake", mode)); }
+    void Deactivate(DeactivateOperation operation) override { Log().push_back(Event("deactivate", operation)); }
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> log;
+        return log;
+    }
+
+protected:
+    ~ActivationRecorder() override {}
+
+private:
+    std::string Event(const char* what, int code) const
+    {
+        return GetGameObject().GetName() + ":" + what + std::to_string(code) +
+               (GetGameObject().IsActive() ? "" : " (inactive)");
+    }
+};
+
 // Sets what a damaged file could hold.
 struct TransformTestAccess
 {
