@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include <functional>
@@ -59,16 +59,7 @@ namespace
 
     IMPLEMENT_CLASS(TestBehaviour)
 
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            StartObjectModel([] { RegisterClassCallbacks<TestBehaviour>(); });
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment([] { RegisterClassCallbacks<TestBehaviour>(); }));
 
     class BehaviourTest : public testing::Test
     {

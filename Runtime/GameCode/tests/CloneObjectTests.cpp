@@ -1,10 +1,9 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
 #include <gtest/gtest.h>
 
 // A component with references into and out of its hierarchy and a value.
@@ -39,17 +38,7 @@ void CloneTestComponent::Transfer(TransferFunction& transfer)
 
 namespace
 {
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            LogCapture quiet;
-            StartObjectModel([] { RegisterClassCallbacks<CloneTestComponent>(); });
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment([] { RegisterClassCallbacks<CloneTestComponent>(); }));
 
     GameObject* NewTransformObject(const std::string& name, Transform* parent = nullptr)
     {

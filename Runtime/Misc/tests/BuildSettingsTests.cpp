@@ -1,5 +1,5 @@
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/Word.h"
@@ -8,16 +8,6 @@
 
 namespace
 {
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            LogCapture quiet;
-            StartObjectModel();
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
 
     // The stored layout, field by field, as the build writes it.

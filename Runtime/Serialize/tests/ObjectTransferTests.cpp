@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -74,17 +74,7 @@ namespace
         RegisterClassCallbacks<TransferTestComponent>();
     }
 
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            LogCapture quiet;
-            StartObjectModel(&RegisterTransferTestClasses);
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment(&RegisterTransferTestClasses));
 
     TransferTestAsset* NewAsset(const std::string& name)
     {

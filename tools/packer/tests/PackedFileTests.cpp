@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
@@ -10,18 +10,6 @@
 
 namespace
 {
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            LogCapture quiet;
-            StartObjectModel();
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     PackedFile PackFixture(const std::string& name)
     {
         std::ifstream in(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
@@ -11,16 +11,6 @@
 
 namespace
 {
-    class ObjectModelEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            LogCapture quiet;
-            StartObjectModel();
-        }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
 
     nlohmann::json LoadFixture(const std::string& name)
