@@ -99,7 +99,8 @@ namespace
     template <typename Record>
     struct Case
     {
-        static void ManagedEncode(benchmark::State& state, const char* name)
+        // The managed encoder or decoder, run in batches; counts what it allocates per operation.
+        static void RunManaged(benchmark::State& state, const char* name, MonoMethod* Managed::*method)
         {
             Managed& m = Runtime();
             std::string bytes = m.Payload(name);
@@ -108,28 +109,14 @@ namespace
             const int batch = 256;
             while (state.KeepRunningBatch(batch))
             {
-                allocated += m.Run(m.encode, name, batch);
+                allocated += m.Run(m.*method, name, batch);
                 iterations += batch;
             }
             state.counters["bytes"] = static_cast<double>(bytes.size());
             state.counters["alloc/op"] = static_cast<double>(allocated) / static_cast<double>(iterations);
         }
-
-        static void ManagedDecode(benchmark::State& state, const char* name)
-        {
-            Managed& m = Runtime();
-            std::string bytes = m.Payload(name);
-            int64_t allocated = 0;
-            int64_t iterations = 0;
-            const int batch = 256;
-            while (state.KeepRunningBatch(batch))
-            {
-                allocated += m.Run(m.decode, name, batch);
-                iterations += batch;
-            }
-            state.counters["bytes"] = static_cast<double>(bytes.size());
-            state.counters["alloc/op"] = static_cast<double>(allocated) / static_cast<double>(iterations);
-        }
+        static void ManagedEncode(benchmark::State& state, const char* name) { RunManaged(state, name, &Managed::encode); }
+        static void ManagedDecode(benchmark::State& state, const char* name) { RunManaged(state, name, &Managed::decode); }
 
         static void NativeEncode(benchmark::State& state, const char* name)
         {
