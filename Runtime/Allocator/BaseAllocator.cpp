@@ -27,17 +27,3 @@ void BaseAllocator::RegisterDeallocationData(size_t requestedSize, size_t overhe
     Store(m_BookKeepingBytes, Load(m_BookKeepingBytes) - overhead);
     Store(m_NumAllocations, Load(m_NumAllocations) - 1);
 }
-
-void BaseAllocator::AddRequestedBytesConcurrent(size_t requestedSize)
-{
-    size_t total = m_TotalRequestedBytes.fetch_add(requestedSize, std::memory_order_relaxed) + requestedSize;
-    size_t peak = Load(m_PeakRequestedBytes);
-    while (total > peak && !m_PeakRequestedBytes.compare_exchange_weak(peak, total, std::memory_order_relaxed))
-    {
-    }
-}
-
-void BaseAllocator::RemoveRequestedBytesConcurrent(size_t requestedSize)
-{
-    m_TotalRequestedBytes.fetch_sub(requestedSize, std::memory_order_relaxed);
-}

@@ -51,10 +51,6 @@ protected:
     // For an allocator used by one thread at a time.
     void RegisterAllocationData(size_t requestedSize, size_t overhead);
     void RegisterDeallocationData(size_t requestedSize, size_t overhead);
-    // For an allocator that several threads update at once and that counts its allocations
-    // and bookkeeping itself: only the requested bytes and the peak.
-    void AddRequestedBytesConcurrent(size_t requestedSize);
-    void RemoveRequestedBytesConcurrent(size_t requestedSize);
 
     // Relaxed atomics keep readers on other threads race-free.
     typedef std::atomic<size_t> Counter;

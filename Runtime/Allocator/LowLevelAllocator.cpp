@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/BaseAllocator.h"
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace
 {
@@ -56,4 +57,25 @@ size_t LowLevelAllocator::GetSize(const void* p)
     size_t size;
     memcpy(&size, static_cast<const char*>(p) - kPrefixSize, sizeof(size));
     return size;
+}
+
+void* LowLevelAllocator::ReservePages(size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+bool LowLevelAllocator::CommitPages(void* p, size_t size)
+{
+    return mprotect(p, size, PROT_READ | PROT_WRITE) == 0;
+}
+
+void LowLevelAllocator::DecommitPages(void* p, size_t size)
+{
+    madvise(p, size, MADV_DONTNEED);
+}
+
+void LowLevelAllocator::ReleasePages(void* p, size_t size)
+{
+    munmap(p, size);
 }

@@ -60,14 +60,18 @@ TEST_F(DefaultAllocatorTest, SizesNearTheLimitAreRefusedNotWrapped)
     EXPECT_EQ(0u, allocator.GetNumberOfAllocations());
 }
 
-TEST_F(DefaultAllocatorTest, BookkeepingCountsHeadersAndTheRegistry)
+TEST_F(DefaultAllocatorTest, BookkeepingCountsTheRestOfEachSlot)
 {
     EXPECT_EQ(0u, allocator.GetUsedBytesWithOverhead());
     void* p = allocator.Allocate(10, 32);
-    size_t overhead = allocator.GetUsedBytesWithOverhead() - allocator.GetUsedBytes();
-    EXPECT_EQ(32u + 15 + 64 * sizeof(uintptr_t), overhead) << "alignment + header - 1, plus the first table";
+    EXPECT_EQ(48u - 10, allocator.GetUsedBytesWithOverhead() - allocator.GetUsedBytes())
+        << "header and worst padding for 32: the 48-byte class";
+    void* large = allocator.Allocate(100000, 16);
+    EXPECT_EQ(48u - 10 + 2 * 65536 - 100000, allocator.GetUsedBytesWithOverhead() - allocator.GetUsedBytes())
+        << "a block past 8 KB takes whole 64 KB pages";
+    allocator.Deallocate(large);
     allocator.Deallocate(p);
-    EXPECT_EQ(64 * sizeof(uintptr_t), allocator.GetUsedBytesWithOverhead()) << "the table stays for the next block";
+    EXPECT_EQ(0u, allocator.GetUsedBytesWithOverhead());
 }
 
 TEST(LowLevelAllocator, PrefixAndOverflowChecks)

@@ -1,0 +1,425 @@
+#include "Runtime/Allocator/ArenaHeap.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include <algorithm>
+#include <cstring>
+#include <pthread.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace
+{
+    // Address space per heap, halved until the system grants it; the page map takes one byte per page.
+    const size_t kReservation = size_t(64) << 30;
+    const size_t kSmallestReservation = size_t(256) << 20;
+    const size_t kCommitStep = size_t(4) << 20;
+    // Freed large spans above this give their pages back to the system.
+    const size_t kDecommitThreshold = size_t(1) << 20;
+    const size_t kPublishStep = 65536;
+
+    // The registered threads and the live heaps. The lock also orders every publication of
+    // statistics against their readers.
+    std::mutex g_ThreadsLock;
+    ThreadHeapCaches* g_Threads = nullptr;
+    ArenaHeap* g_Heaps[kMaxArenaHeaps] = {};
+    pthread_once_t g_ExitKeyOnce = PTHREAD_ONCE_INIT;
+    pthread_key_t g_ExitKey;
+
+    size_t RoundUp(size_t value, size_t step)
+    {
+        return (value + step - 1) / step * step;
+    }
+
+    void* LastOf(void* first)
+    {
+        void* last = first;
+        while (*static_cast<void**>(last) != nullptr)
+            last = *static_cast<void**>(last);
+        return last;
+    }
+}
+
+static_assert(SizeClasses::IndexOfUnits(kReservation / ArenaHeap::kPageSize) < 80, "a free list per span size");
+
+ArenaHeap::ArenaHeap(const PageSource& pages, uint16_t ownerID)
+    : m_Pages(pages), m_CacheIndex(kMaxArenaHeaps), m_OwnerID(ownerID)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_ThreadsLock);
+        for (int i = 0; i < kMaxArenaHeaps && m_CacheIndex == kMaxArenaHeaps; ++i)
+            if (g_Heaps[i] == nullptr)
+            {
+                g_Heaps[i] = this;
+                m_CacheIndex = i;
+            }
+    }
+    // Without a cache slot of its own the heap stays empty: every allocation fails.
+    if (m_CacheIndex == kMaxArenaHeaps)
+        return;
+    for (size_t size = kReservation; size >= kSmallestReservation && m_Reservation == nullptr; size /= 2)
+    {
+        m_Reservation = static_cast<char*>(m_Pages.reserve(size));
+        m_ReservationSize = size;
+    }
+    if (m_Reservation == nullptr)
+        return;
+    size_t mapBytes = RoundUp(m_ReservationSize / kPageSize, kPageSize);
+    if (!m_Pages.commit(m_Reservation, mapBytes))
+        return;
+    m_PageMap = reinterpret_cast<std::atomic<uint8_t>*>(m_Reservation);
+    m_Base = m_Reservation + mapBytes;
+    m_PageCount = (m_ReservationSize - mapBytes) / kPageSize;
+#if defined(__SANITIZE_ADDRESS__)
+    // Blocks here hold pointers to the system heap's blocks: the leak checker must look inside.
+    __lsan_register_root_region(m_Base, m_PageCount * kPageSize);
+#endif
+}
+
+ArenaHeap::~ArenaHeap()
+{
+    if (m_CacheIndex == kMaxArenaHeaps)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_ThreadsLock);
+        g_Heaps[m_CacheIndex] = nullptr;
+        // The blocks cached for this heap vanish with its pages.
+        for (ThreadHeapCaches* thread = g_Threads; thread != nullptr; thread = thread->next)
+        {
+            HeapThreadCache& cache = thread->heaps[m_CacheIndex];
+            for (ThreadBin& bin : cache.bins)
+            {
+                bin.head = nullptr;
+                bin.count = 0;
+            }
+            for (std::atomic<size_t>* value : { &cache.statistics.bytes, &cache.statistics.overhead,
+                                                &cache.statistics.count, &cache.statistics.high })
+                value->store(0, std::memory_order_relaxed);
+        }
+    }
+    if (m_Reservation == nullptr)
+        return;
+#if defined(__SANITIZE_ADDRESS__)
+    // Only what was committed was ever poisoned; the next mapping here must not inherit it.
+    if (m_Base != nullptr)
+    {
+        __lsan_unregister_root_region(m_Base, m_PageCount * kPageSize);
+        ArenaPoisoning::Unpoison(m_Base, GetCommittedBytes());
+    }
+#endif
+    m_Pages.release(m_Reservation, m_ReservationSize);
+}
+
+void ArenaHeap::RegisterThread(ThreadHeapCaches& thread)
+{
+    pthread_once(&g_ExitKeyOnce, [] { pthread_key_create(&g_ExitKey, &ArenaHeap::RetireThread); });
+    for (HeapThreadCache& cache : thread.heaps)
+    {
+        for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
+            cache.bins[c].limit = kClasses.cacheLimit[c];
+        cache.statistics.step = kPublishStep;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ThreadsLock);
+        thread.previous = nullptr;
+        thread.next = g_Threads;
+        if (g_Threads != nullptr)
+            g_Threads->previous = &thread;
+        g_Threads = &thread;
+        thread.state = ThreadHeapCaches::kRegistered;
+    }
+    pthread_setspecific(g_ExitKey, &thread);
+}
+
+// Runs at thread exit, after the thread's own destructors. Whatever the thread still does
+// afterwards goes straight to the pools and the published totals.
+void ArenaHeap::RetireThread(void* data)
+{
+    ThreadHeapCaches& thread = *static_cast<ThreadHeapCaches*>(data);
+    std::lock_guard<std::mutex> lock(g_ThreadsLock);
+    for (int i = 0; i < kMaxArenaHeaps; ++i)
+        if (g_Heaps[i] != nullptr)
+            g_Heaps[i]->ReturnThreadCache(thread.heaps[i]);
+    (thread.previous ? thread.previous->next : g_Threads) = thread.next;
+    if (thread.next != nullptr)
+        thread.next->previous = thread.previous;
+    thread.state = ThreadHeapCaches::kRetired;
+    for (HeapThreadCache& cache : thread.heaps)
+    {
+        for (ThreadBin& bin : cache.bins)
+            bin.limit = 0;
+        cache.statistics.step = 0;
+    }
+}
+
+void ArenaHeap::ReturnThreadCache(HeapThreadCache& cache)
+{
+    for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
+    {
+        ThreadBin& bin = cache.bins[c];
+        if (bin.head != nullptr)
+            GiveToPool(c, bin.head, LastOf(bin.head));
+        bin.head = nullptr;
+        bin.count = 0;
+    }
+    PublishLocked(cache.statistics);
+}
+
+void ArenaHeap::Publish(ThreadStatistics& statistics)
+{
+    std::lock_guard<std::mutex> lock(g_ThreadsLock);
+    PublishLocked(statistics);
+}
+
+void ArenaHeap::PublishLocked(ThreadStatistics& statistics)
+{
+    const auto relaxed = std::memory_order_relaxed;
+    size_t before = m_Bytes.load(relaxed);
+    m_Bytes.store(before + statistics.bytes.load(relaxed), relaxed);
+    m_Overhead.store(m_Overhead.load(relaxed) + statistics.overhead.load(relaxed), relaxed);
+    m_Count.store(m_Count.load(relaxed) + statistics.count.load(relaxed), relaxed);
+    size_t highest = before + statistics.high.load(relaxed);
+    if (highest > m_Peak.load(relaxed))
+        m_Peak.store(highest, relaxed);
+    for (std::atomic<size_t>* value : { &statistics.bytes, &statistics.overhead, &statistics.count, &statistics.high })
+        value->store(0, relaxed);
+}
+
+ArenaStatistics ArenaHeap::GetStatistics() const
+{
+    const auto relaxed = std::memory_order_relaxed;
+    std::lock_guard<std::mutex> lock(g_ThreadsLock);
+    ArenaStatistics totals = { m_Bytes.load(relaxed), m_Overhead.load(relaxed), m_Count.load(relaxed), 0 };
+    // How far some thread rose above where it stands now, since it last published.
+    size_t rise = 0;
+    for (const ThreadHeapCaches* thread = g_Threads; thread != nullptr; thread = thread->next)
+    {
+        const ThreadStatistics& s = thread->heaps[m_CacheIndex].statistics;
+        size_t bytes = s.bytes.load(relaxed);
+        totals.bytes += bytes;
+        totals.overhead += s.overhead.load(relaxed);
+        totals.count += s.count.load(relaxed);
+        rise = std::max(rise, s.high.load(relaxed) - bytes);
+    }
+    totals.peak = std::max(m_Peak.load(relaxed), totals.bytes + rise);
+    return totals;
+}
+
+char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
+{
+    ThreadHeapCaches& thread = t_ThreadHeapCaches;
+    if (thread.state == ThreadHeapCaches::kUnregistered)
+        RegisterThread(thread);
+    // Half a cache's worth, or just the one block for a thread that has left.
+    uint32_t wanted = bin.limit / 2 + 1;
+    size_t slotBytes = kClasses.slotSize[smallClass];
+    void* first = nullptr;
+    void** link = &first;
+    uint32_t taken = 0;
+    {
+        ClassPool& pool = m_Pools[smallClass];
+        std::lock_guard<std::mutex> lock(pool.lock);
+        for (; taken < wanted && pool.head != nullptr; ++taken)
+        {
+            *link = pool.head;
+            link = static_cast<void**>(pool.head);
+            pool.head = *link;
+        }
+        for (; taken < wanted && (pool.cursor != pool.end || CarvePage(pool, smallClass)); ++taken)
+        {
+            ArenaPoisoning::Unpoison(pool.cursor, sizeof(void*));
+            *link = pool.cursor;
+            link = reinterpret_cast<void**>(pool.cursor);
+            pool.cursor += slotBytes;
+        }
+    }
+    if (taken == 0)
+        return nullptr;
+    *link = nullptr;
+    char* slot = static_cast<char*>(first);
+    bin.head = Link(slot);
+    bin.count = taken - 1;
+    return slot;
+}
+
+void ArenaHeap::Overflow(ThreadBin& bin, uint32_t smallClass, char* slot)
+{
+    ThreadHeapCaches& thread = t_ThreadHeapCaches;
+    if (thread.state == ThreadHeapCaches::kUnregistered)
+        RegisterThread(thread);
+    Link(slot) = bin.head;
+    bin.head = slot;
+    if (++bin.count <= bin.limit)
+        return;
+    // Keep half the cache; a thread that has left keeps nothing.
+    uint32_t given = bin.count - bin.limit / 2;
+    void* first = bin.head;
+    void* last = first;
+    for (uint32_t i = 1; i < given; ++i)
+        last = Link(last);
+    bin.head = Link(last);
+    bin.count -= given;
+    GiveToPool(smallClass, first, last);
+}
+
+void ArenaHeap::GiveToPool(uint32_t smallClass, void* first, void* last)
+{
+    ClassPool& pool = m_Pools[smallClass];
+    std::lock_guard<std::mutex> lock(pool.lock);
+    Link(last) = pool.head;
+    pool.head = first;
+}
+
+// Called with the pool's lock held.
+bool ArenaHeap::CarvePage(ClassPool& pool, uint32_t smallClass)
+{
+    char* page;
+    {
+        std::lock_guard<std::mutex> lock(m_SpanLock);
+        page = TakePages(1);
+        if (page == nullptr)
+            return false;
+        m_PageMap[PageIndex(page)].store(static_cast<uint8_t>(smallClass + 1), std::memory_order_relaxed);
+    }
+    size_t slotBytes = kClasses.slotSize[smallClass];
+    pool.cursor = page;
+    pool.end = page + kPageSize / slotBytes * slotBytes;
+    return true;
+}
+
+// Called with the span lock held.
+char* ArenaHeap::TakePages(size_t pages)
+{
+    size_t bytes = pages * kPageSize;
+    if (pages > m_PageCount || bytes > m_PageCount * kPageSize - m_Top)
+        return nullptr;
+    size_t end = m_Top + bytes;
+    size_t committed = m_Committed.load(std::memory_order_relaxed);
+    if (end > committed)
+    {
+        size_t grown = std::min(RoundUp(end, kCommitStep), m_PageCount * kPageSize);
+        if (!m_Pages.commit(m_Base + committed, grown - committed))
+            return nullptr;
+        ArenaPoisoning::Poison(m_Base + committed, grown - committed);
+        m_Committed.store(grown, std::memory_order_release);
+    }
+    char* span = m_Base + m_Top;
+    m_Top = end;
+    return span;
+}
+
+void* ArenaHeap::AllocateLarge(size_t size, int alignment)
+{
+    // Prefix, header and the worst padding before data aligned beyond 16 bytes.
+    size_t need;
+    if (!AddAllocationSizes(size, kSpanPrefix + static_cast<size_t>(std::max(alignment, 16)), need))
+        return nullptr;
+    size_t pages = need / kPageSize + (need % kPageSize != 0);
+    if (pages > m_PageCount)
+        return nullptr;
+    uint32_t sizeIndex = SizeClasses::IndexOfUnits(pages);
+    pages = SizeClasses::UnitsOfIndex(sizeIndex);
+    char* span;
+    {
+        std::lock_guard<std::mutex> lock(m_SpanLock);
+        span = m_FreeSpans[sizeIndex];
+        if (span != nullptr)
+            m_FreeSpans[sizeIndex] = static_cast<char*>(Link(span + sizeof(size_t)));
+        else if ((span = TakePages(pages)) == nullptr)
+            return nullptr;
+        m_PageMap[PageIndex(span)].store(kLargeSpanStart, std::memory_order_relaxed);
+    }
+    ArenaPoisoning::Unpoison(span, kSpanPrefix);
+    memcpy(span, &pages, sizeof(pages));
+    size_t bytes = pages * kPageSize;
+    char* data = PlaceBlock(span + kSpanPrefix, bytes - kSpanPrefix, size, alignment, kLargeClass);
+    Account(size, bytes - size, 1);
+    return data;
+}
+
+void ArenaHeap::ReleaseLarge(char* slot, size_t size)
+{
+    char* span = slot - kSpanPrefix;
+    size_t pages = SpanPages(span);
+    size_t bytes = pages * kPageSize;
+    Account(0 - size, size - bytes, 0 - size_t(1));
+    ArenaPoisoning::Poison(slot, bytes - kSpanPrefix);
+    if (bytes > kDecommitThreshold)
+        m_Pages.decommit(span + kPageSize, bytes - kPageSize);
+    uint32_t sizeIndex = SizeClasses::IndexOfUnits(pages);
+    std::lock_guard<std::mutex> lock(m_SpanLock);
+    m_PageMap[PageIndex(span)].store(0, std::memory_order_relaxed);
+    Link(span + sizeof(size_t)) = m_FreeSpans[sizeIndex];
+    m_FreeSpans[sizeIndex] = span;
+}
+
+void* ArenaHeap::Reallocate(void* p, size_t size, int alignment)
+{
+    if (p == nullptr)
+        return Allocate(size, alignment);
+    BlockHeader* header = HeaderOf(p);
+    size_t oldSize = header->size;
+    char* slot = reinterpret_cast<char*>(header) - header->padding;
+    bool large = header->sizeClass == kLargeClass;
+    size_t slotBytes = large ? SpanPages(slot - kSpanPrefix) * kPageSize - kSpanPrefix : kClasses.slotSize[header->sizeClass];
+    size_t room = static_cast<size_t>(slot + slotBytes - static_cast<char*>(p));
+    bool aligned = (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0;
+    // A large block that shrank to a quarter of its span moves, so the span can serve others.
+    if (aligned && size <= room && (!large || size >= room / 4))
+    {
+        ArenaPoisoning::Unpoison(p, size);
+        ArenaPoisoning::Poison(static_cast<char*>(p) + size, room - size);
+        header->size = size;
+        Account(size - oldSize, oldSize - size, 0);
+        return p;
+    }
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, p, std::min(oldSize, size));
+    TryDeallocate(p);
+    return moved;
+}
+
+const ArenaHeap::BlockHeader* ArenaHeap::LiveHeader(const void* p) const
+{
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_Base) - sizeof(BlockHeader);
+    if (offset >= m_Committed.load(std::memory_order_acquire) || (offset & 15) != 0)
+        return nullptr;
+    // The header must sit where a slot of the page's class puts one, so no other bytes are read.
+    const char* header = m_Base + offset;
+    size_t page = offset / kPageSize;
+    const char* pageStart = m_Base + page * kPageSize;
+    uint8_t kind = m_PageMap[page].load(std::memory_order_relaxed);
+    const char* slot;
+    uint16_t sizeClass;
+    if (kind == kLargeSpanStart)
+    {
+        slot = pageStart + kSpanPrefix;
+        sizeClass = kLargeClass;
+    }
+    else if (kind != 0)
+    {
+        sizeClass = kind - 1;
+        size_t slotBytes = kClasses.slotSize[sizeClass];
+        size_t index = static_cast<size_t>(header - pageStart) / slotBytes;
+        if ((index + 1) * slotBytes > kPageSize)
+            return nullptr;
+        slot = pageStart + index * slotBytes;
+    }
+    else
+        return nullptr;
+    if (header < slot || ArenaPoisoning::IsPoisoned(header, sizeof(BlockHeader)))
+        return nullptr;
+    const BlockHeader* h = reinterpret_cast<const BlockHeader*>(header);
+    if ((h->alignmentInfo >> 4) != kHeaderMarker || h->ownerID != m_OwnerID || h->sizeClass != sizeClass ||
+        slot + h->padding != header)
+        return nullptr;
+    return h;
+}
+
+size_t ArenaHeap::GetPtrSize(const void* p) const
+{
+    const BlockHeader* header = LiveHeader(p);
+    return header ? header->size : 0;
+}

@@ -1,0 +1,278 @@
+#pragma once
+#include "Runtime/Allocator/SizeClasses.h"
+#include "Runtime/Allocator/ThreadHeapCache.h"
+#include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+// The system pages beneath an arena.
+struct PageSource
+{
+    void* (*reserve)(size_t size);          // address space only, inaccessible; null on failure
+    bool (*commit)(void* p, size_t size);   // makes reserved pages usable
+    void (*decommit)(void* p, size_t size); // drops the contents of usable pages, which stay usable
+    void (*release)(void* p, size_t size);
+};
+
+template<class LLAllocator>
+inline constexpr PageSource kPagesOf = { &LLAllocator::ReservePages, &LLAllocator::CommitPages,
+                                         &LLAllocator::DecommitPages, &LLAllocator::ReleasePages };
+
+// A heap's totals: requested bytes, the rest of their slots, live blocks, and the peak of the bytes.
+struct ArenaStatistics
+{
+    size_t bytes;
+    size_t overhead;
+    size_t count;
+    size_t peak;
+};
+
+// The sanitizer build marks what the engine may not touch: free slots past their link word, slot
+// tails past the requested bytes, carved but unused pages. Use after release is then still caught.
+namespace ArenaPoisoning
+{
+#if defined(__SANITIZE_ADDRESS__)
+    inline void Poison(const void* p, size_t size) { __asan_poison_memory_region(p, size); }
+    inline void Unpoison(const void* p, size_t size) { __asan_unpoison_memory_region(p, size); }
+    inline bool IsPoisoned(const void* p, size_t size)
+    {
+        return __asan_region_is_poisoned(const_cast<void*>(p), size) != nullptr;
+    }
+#else
+    inline void Poison(const void*, size_t) {}
+    inline void Unpoison(const void*, size_t) {}
+    inline bool IsPoisoned(const void*, size_t) { return false; }
+#endif
+}
+
+// A thread-safe heap in an address range reserved for it alone, so "is this pointer mine" is a
+// range test and a look at the block's header, with no registry. Blocks up to 8 KB come from
+// 64 KB pages of one size class each, through per-thread caches (no lock, no shared cache line);
+// a cache that overflows or runs dry trades a batch with its class's locked pool. Larger blocks
+// take whole pages. Any thread may release any block. Small pages stay with their class; freed
+// large spans are reused by size and give their memory back to the system.
+// Statistics are kept per thread and summed when read; the peak is exact for one thread and
+// may miss up to 64 KB per further thread.
+class ArenaHeap
+{
+public:
+    static const size_t kPageSize = 65536;
+    static const size_t kMaxSmallBlock = 8192;
+
+    ArenaHeap(const PageSource& pages, uint16_t ownerID);
+    ~ArenaHeap();
+    ArenaHeap(const ArenaHeap&) = delete;
+    ArenaHeap& operator=(const ArenaHeap&) = delete;
+
+    // alignment: a power of two up to 32,768. Null when the arena cannot hold the block.
+    void* Allocate(size_t size, int alignment);
+    // False, and nothing done, for a pointer outside the arena or without a live header.
+    bool TryDeallocate(void* p);
+    // p must be live. In place when its slot holds the new size, else moved; null keeps the block.
+    void* Reallocate(void* p, size_t size, int alignment);
+    // Exactly the live pointers handed out; reads nothing outside the arena.
+    bool Contains(const void* p) const { return LiveHeader(p) != nullptr; }
+    // Requested size of a block Contains answers true for; 0 otherwise.
+    size_t GetPtrSize(const void* p) const;
+    ArenaStatistics GetStatistics() const;
+    size_t GetCommittedBytes() const { return m_Committed.load(std::memory_order_relaxed); }
+
+private:
+    // 16 bytes just before the data.
+    struct BlockHeader
+    {
+        uint64_t size;          // requested size
+        uint16_t padding;       // bytes from the slot start to this header
+        uint16_t ownerID;       // low 16 bits of the owner's identifier
+        uint16_t alignmentInfo; // bits 0-3: log2 of the alignment; bits 4-15: kHeaderMarker; 0 once released
+        uint16_t sizeClass;     // small class, or kLargeClass
+    };
+    // A small class's blocks outside the threads' caches, and the page being carved for it.
+    struct alignas(64) ClassPool
+    {
+        std::mutex lock;
+        void* head = nullptr;
+        char* cursor = nullptr;
+        char* end = nullptr;
+    };
+    // Per 16-byte unit of a small slot, its class; per class, its slot size and cache limit.
+    struct ClassTable
+    {
+        uint8_t classOfUnits[kMaxSmallBlock / 16 + 1];
+        uint16_t slotSize[kArenaSmallClassCount];
+        uint16_t cacheLimit[kArenaSmallClassCount];
+    };
+    static constexpr ClassTable MakeClassTable();
+    static const ClassTable kClasses;
+
+    static const uint16_t kHeaderMarker = 0x0DF;
+    static const uint16_t kLargeClass = 0xFFFF;
+    // A large span starts with its page count and, while free, the next free span of its size.
+    static const size_t kSpanPrefix = 16;
+    static const int kLargeClassCount = 80;
+    static const uint8_t kLargeSpanStart = 0xFF; // in the page map, beside small class + 1 and 0
+
+    static BlockHeader* HeaderOf(const void* p)
+    {
+        return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - sizeof(BlockHeader));
+    }
+    static void*& Link(void* block) { return *static_cast<void**>(block); }
+    static size_t SpanPages(const char* span)
+    {
+        size_t pages;
+        __builtin_memcpy(&pages, span, sizeof(pages));
+        return pages;
+    }
+    HeapThreadCache& ThreadCache() const { return t_ThreadHeapCaches.heaps[m_CacheIndex]; }
+
+    char* PlaceBlock(char* slot, size_t slotSize, size_t size, int alignment, uint16_t sizeClass);
+    void Account(size_t bytes, size_t overhead, size_t count);
+    void Publish(ThreadStatistics& statistics);
+    void PublishLocked(ThreadStatistics& statistics);
+    void ReturnThreadCache(HeapThreadCache& cache);
+    static void RegisterThread(ThreadHeapCaches& thread);
+    static void RetireThread(void* thread);
+
+    char* Refill(ThreadBin& bin, uint32_t smallClass);
+    void Overflow(ThreadBin& bin, uint32_t smallClass, char* slot);
+    void GiveToPool(uint32_t smallClass, void* first, void* last);
+    bool CarvePage(ClassPool& pool, uint32_t smallClass);
+    void* AllocateLarge(size_t size, int alignment);
+    void ReleaseLarge(char* slot, size_t size);
+    char* TakePages(size_t pages);
+    const BlockHeader* LiveHeader(const void* p) const;
+    size_t PageIndex(const void* p) const { return static_cast<size_t>(static_cast<const char*>(p) - m_Base) / kPageSize; }
+
+    PageSource m_Pages;
+    char* m_Reservation = nullptr;
+    size_t m_ReservationSize = 0;
+    std::atomic<uint8_t>* m_PageMap = nullptr; // per page: small class + 1, kLargeSpanStart, or 0
+    char* m_Base = nullptr;                    // the first page
+    size_t m_PageCount = 0;
+    std::atomic<size_t> m_Committed { 0 };     // usable bytes from m_Base
+    int m_CacheIndex;
+    uint16_t m_OwnerID;
+
+    ClassPool m_Pools[kArenaSmallClassCount];
+
+    std::mutex m_SpanLock; // the carving top, the free large spans and the page map's writes
+    size_t m_Top = 0;      // bytes from m_Base carved into spans
+    char* m_FreeSpans[kLargeClassCount] = {};
+
+    // Published totals; m_Peak only grows. Read and written under the thread-list lock.
+    std::atomic<size_t> m_Bytes { 0 };
+    std::atomic<size_t> m_Overhead { 0 };
+    std::atomic<size_t> m_Count { 0 };
+    std::atomic<size_t> m_Peak { 0 };
+};
+
+constexpr ArenaHeap::ClassTable ArenaHeap::MakeClassTable()
+{
+    ClassTable table {};
+    for (size_t units = 0; units <= kMaxSmallBlock / 16; ++units)
+        table.classOfUnits[units] = static_cast<uint8_t>(SizeClasses::IndexOfUnits(units < 2 ? 2 : units) - 1);
+    for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
+    {
+        size_t slot = SizeClasses::UnitsOfIndex(c + 1) * 16;
+        table.slotSize[c] = static_cast<uint16_t>(slot);
+        // About 32 KB per class and thread, between 8 and 128 blocks.
+        size_t limit = 32768 / slot;
+        table.cacheLimit[c] = static_cast<uint16_t>(limit < 8 ? 8 : limit > 128 ? 128 : limit);
+    }
+    return table;
+}
+
+inline constexpr ArenaHeap::ClassTable ArenaHeap::kClasses = ArenaHeap::MakeClassTable();
+static_assert(SizeClasses::IndexOfUnits(ArenaHeap::kMaxSmallBlock / 16) == kArenaSmallClassCount,
+              "one cache bin per small class");
+
+inline char* ArenaHeap::PlaceBlock(char* slot, size_t slotSize, size_t size, int alignment, uint16_t sizeClass)
+{
+    char* data = slot + sizeof(BlockHeader);
+    if (alignment > 16)
+        data = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(data) + alignment - 1) & ~uintptr_t(alignment - 1));
+    ArenaPoisoning::Unpoison(slot, data + size - slot);
+    ArenaPoisoning::Poison(data + size, slot + slotSize - (data + size));
+    BlockHeader* header = HeaderOf(data);
+    header->size = size;
+    header->padding = static_cast<uint16_t>(reinterpret_cast<char*>(header) - slot);
+    header->ownerID = m_OwnerID;
+    header->alignmentInfo = static_cast<uint16_t>(std::countr_zero(static_cast<unsigned>(alignment)) | kHeaderMarker << 4);
+    header->sizeClass = sizeClass;
+    return data;
+}
+
+inline void ArenaHeap::Account(size_t bytes, size_t overhead, size_t count)
+{
+    ThreadStatistics& s = ThreadCache().statistics;
+    size_t total = s.bytes.load(std::memory_order_relaxed) + bytes;
+    s.bytes.store(total, std::memory_order_relaxed);
+    s.overhead.store(s.overhead.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
+    s.count.store(s.count.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+    ptrdiff_t signedTotal = static_cast<ptrdiff_t>(total);
+    if (signedTotal > static_cast<ptrdiff_t>(s.high.load(std::memory_order_relaxed)))
+        s.high.store(total, std::memory_order_relaxed);
+    ptrdiff_t step = static_cast<ptrdiff_t>(s.step);
+    if (signedTotal >= step || signedTotal <= -step)
+        Publish(s);
+}
+
+inline void* ArenaHeap::Allocate(size_t size, int alignment)
+{
+    size_t slotSize = size + (alignment > 16 ? alignment : 16);
+    if (size > kMaxSmallBlock || slotSize > kMaxSmallBlock)
+        return AllocateLarge(size, alignment);
+    uint32_t smallClass = kClasses.classOfUnits[(slotSize + 15) >> 4];
+    ThreadBin& bin = ThreadCache().bins[smallClass];
+    char* slot = static_cast<char*>(bin.head);
+    if (slot != nullptr)
+    {
+        bin.head = Link(slot);
+        --bin.count;
+    }
+    else if ((slot = Refill(bin, smallClass)) == nullptr)
+        return nullptr;
+    size_t slotBytes = kClasses.slotSize[smallClass];
+    char* data = PlaceBlock(slot, slotBytes, size, alignment, static_cast<uint16_t>(smallClass));
+    Account(size, slotBytes - size, 1);
+    return data;
+}
+
+inline bool ArenaHeap::TryDeallocate(void* p)
+{
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_Base) - sizeof(BlockHeader);
+    if (offset >= m_Committed.load(std::memory_order_relaxed) || (offset & 15) != 0)
+        return false;
+    BlockHeader* header = HeaderOf(p);
+    if ((header->alignmentInfo >> 4) != kHeaderMarker || header->ownerID != m_OwnerID)
+        return false;
+    size_t size = header->size;
+    uint32_t sizeClass = header->sizeClass;
+    char* slot = reinterpret_cast<char*>(header) - header->padding;
+    header->alignmentInfo = 0;
+    if (sizeClass == kLargeClass)
+    {
+        ReleaseLarge(slot, size);
+        return true;
+    }
+    size_t slotBytes = kClasses.slotSize[sizeClass];
+    Account(0 - size, size - slotBytes, 0 - size_t(1));
+    // Poisoned before it is linked: once linked, another thread may take it.
+    ArenaPoisoning::Poison(slot + sizeof(void*), slotBytes - sizeof(void*));
+    ThreadBin& bin = ThreadCache().bins[sizeClass];
+    if (bin.count >= bin.limit)
+    {
+        Overflow(bin, sizeClass, slot);
+        return true;
+    }
+    Link(slot) = bin.head;
+    bin.head = slot;
+    ++bin.count;
+    return true;
+}
