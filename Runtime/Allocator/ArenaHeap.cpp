@@ -333,7 +333,7 @@ void* ArenaHeap::AllocateLarge(size_t size, int alignment)
     memcpy(span, &pages, sizeof(pages));
     size_t bytes = pages * kPageSize;
     char* data = PlaceBlock(span + kSpanPrefix, bytes - kSpanPrefix, size, alignment, kLargeClass);
-    Account(size, bytes - size, 1);
+    Account(ThreadCache(), size, bytes - size, 1);
     return data;
 }
 
@@ -342,7 +342,7 @@ void ArenaHeap::ReleaseLarge(char* slot, size_t size)
     char* span = slot - kSpanPrefix;
     size_t pages = SpanPages(span);
     size_t bytes = pages * kPageSize;
-    Account(0 - size, size - bytes, 0 - size_t(1));
+    Account(ThreadCache(), 0 - size, size - bytes, 0 - size_t(1));
     ArenaPoisoning::Poison(slot, bytes - kSpanPrefix);
     if (bytes > kDecommitThreshold)
         m_Pages.decommit(span + kPageSize, bytes - kPageSize);
@@ -370,7 +370,7 @@ void* ArenaHeap::Reallocate(void* p, size_t size, int alignment)
         ArenaPoisoning::Unpoison(p, size);
         ArenaPoisoning::Poison(static_cast<char*>(p) + size, room - size);
         header->size = size;
-        Account(size - oldSize, oldSize - size, 0);
+        Account(ThreadCache(), size - oldSize, oldSize - size, 0);
         return p;
     }
     void* moved = Allocate(size, alignment);

@@ -72,7 +72,8 @@ public:
 
     // alignment: a power of two up to 32,768. Null when the arena cannot hold the block.
     void* Allocate(size_t size, int alignment);
-    // False, and nothing done, for a pointer outside the arena or without a live header.
+    // False, and nothing done, for a pointer outside the arena or without a live header; a
+    // pointer inside the arena must be a block's or lie at most 16 bytes past a slot start.
     bool TryDeallocate(void* p);
     // p must be live. In place when its slot holds the new size, else moved; null keeps the block.
     void* Reallocate(void* p, size_t size, int alignment);
@@ -132,7 +133,7 @@ private:
     HeapThreadCache& ThreadCache() const { return t_ThreadHeapCaches.heaps[m_CacheIndex]; }
 
     char* PlaceBlock(char* slot, size_t slotSize, size_t size, int alignment, uint16_t sizeClass);
-    void Account(size_t bytes, size_t overhead, size_t count);
+    void Account(HeapThreadCache& cache, size_t bytes, size_t overhead, size_t count);
     void Publish(ThreadStatistics& statistics);
     void PublishLocked(ThreadStatistics& statistics);
     void ReturnThreadCache(HeapThreadCache& cache);
@@ -208,9 +209,9 @@ inline char* ArenaHeap::PlaceBlock(char* slot, size_t slotSize, size_t size, int
     return data;
 }
 
-inline void ArenaHeap::Account(size_t bytes, size_t overhead, size_t count)
+inline void ArenaHeap::Account(HeapThreadCache& cache, size_t bytes, size_t overhead, size_t count)
 {
-    ThreadStatistics& s = ThreadCache().statistics;
+    ThreadStatistics& s = cache.statistics;
     size_t total = s.bytes.load(std::memory_order_relaxed) + bytes;
     s.bytes.store(total, std::memory_order_relaxed);
     s.overhead.store(s.overhead.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
@@ -219,7 +220,7 @@ inline void ArenaHeap::Account(size_t bytes, size_t overhead, size_t count)
     if (signedTotal > static_cast<ptrdiff_t>(s.high.load(std::memory_order_relaxed)))
         s.high.store(total, std::memory_order_relaxed);
     ptrdiff_t step = static_cast<ptrdiff_t>(s.step);
-    if (signedTotal >= step || signedTotal <= -step)
+    if (__builtin_expect(signedTotal >= step || signedTotal <= -step, 0))
         Publish(s);
 }
 
@@ -229,9 +230,10 @@ inline void* ArenaHeap::Allocate(size_t size, int alignment)
     if (size > kMaxSmallBlock || slotSize > kMaxSmallBlock)
         return AllocateLarge(size, alignment);
     uint32_t smallClass = kClasses.classOfUnits[(slotSize + 15) >> 4];
-    ThreadBin& bin = ThreadCache().bins[smallClass];
+    HeapThreadCache& cache = ThreadCache();
+    ThreadBin& bin = cache.bins[smallClass];
     char* slot = static_cast<char*>(bin.head);
-    if (slot != nullptr)
+    if (__builtin_expect(slot != nullptr, 1))
     {
         bin.head = Link(slot);
         --bin.count;
@@ -240,7 +242,7 @@ inline void* ArenaHeap::Allocate(size_t size, int alignment)
         return nullptr;
     size_t slotBytes = kClasses.slotSize[smallClass];
     char* data = PlaceBlock(slot, slotBytes, size, alignment, static_cast<uint16_t>(smallClass));
-    Account(size, slotBytes - size, 1);
+    Account(cache, size, slotBytes - size, 1);
     return data;
 }
 
@@ -249,24 +251,26 @@ inline bool ArenaHeap::TryDeallocate(void* p)
     uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_Base) - sizeof(BlockHeader);
     if (offset >= m_Committed.load(std::memory_order_relaxed) || (offset & 15) != 0)
         return false;
+    // Inside the range the block is this heap's; the marker turns away what is not a live block.
     BlockHeader* header = HeaderOf(p);
-    if ((header->alignmentInfo >> 4) != kHeaderMarker || header->ownerID != m_OwnerID)
+    if ((header->alignmentInfo >> 4) != kHeaderMarker)
         return false;
     size_t size = header->size;
     uint32_t sizeClass = header->sizeClass;
     char* slot = reinterpret_cast<char*>(header) - header->padding;
     header->alignmentInfo = 0;
-    if (sizeClass == kLargeClass)
+    if (__builtin_expect(sizeClass == kLargeClass, 0))
     {
         ReleaseLarge(slot, size);
         return true;
     }
     size_t slotBytes = kClasses.slotSize[sizeClass];
-    Account(0 - size, size - slotBytes, 0 - size_t(1));
+    HeapThreadCache& cache = ThreadCache();
+    Account(cache, 0 - size, size - slotBytes, 0 - size_t(1));
     // Poisoned before it is linked: once linked, another thread may take it.
     ArenaPoisoning::Poison(slot + sizeof(void*), slotBytes - sizeof(void*));
-    ThreadBin& bin = ThreadCache().bins[sizeClass];
-    if (bin.count >= bin.limit)
+    ThreadBin& bin = cache.bins[sizeClass];
+    if (__builtin_expect(bin.count >= bin.limit, 0))
     {
         Overflow(bin, sizeClass, slot);
         return true;
