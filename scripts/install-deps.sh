@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark reference for the matrix kernels
   libeigen3-dev
+  # benchmark references for the memory manager, loaded at run time
+  libmimalloc2.0 libjemalloc2
   # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)
   libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests
