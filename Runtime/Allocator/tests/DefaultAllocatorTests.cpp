@@ -13,7 +13,7 @@ namespace
     };
 }
 
-TEST_F(DefaultAllocatorTest, OwnershipIsAskedOfTheRegistryOnly)
+TEST_F(DefaultAllocatorTest, OwnershipReadsNothingOutsideTheArena)
 {
     char* p = static_cast<char*>(allocator.Allocate(48, 16));
     EXPECT_TRUE(allocator.Contains(p));

@@ -227,6 +227,20 @@ TEST(MemoryManager, HugeRequestsFailWithTheReport)
     EXPECT_EQ(0u, Named("ALLOC_TEMP_THREAD")->GetUsedBytes()) << "the report's text was released";
 }
 
+TEST(MemoryManager, RequestsBeyondTheArenasFailWithTheReport)
+{
+    for (MemoryLabel label : { kMemDefault, kMemNewDelete, kMemTexture })
+    {
+        LogCapture log;
+        CaptureStdout();
+        EXPECT_EQ(nullptr, AllocateWithLabel(size_t(1) << 40, 64, label, 0, "f", 1)) << "label " << label;
+        GetCapturedStdout();
+        ASSERT_EQ(1u, log.Count()) << "label " << label;
+        EXPECT_TRUE(log.Contains(std::string("Trying to allocate: 1099511627776B with 64 alignment. MemoryLabel: ") +
+                                 GetMemoryLabelName(label) + "\n"));
+    }
+}
+
 TEST(MemoryManager, QuietFailuresAndRefusedAlignments)
 {
     LogCapture log;
