@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Root of every allocator. Statistics are 64-bit and exact and may be read from any thread.
+// Root of every allocator. Statistics are 64-bit and may be read from any thread; they are exact
+// (an arena allocator's peak aside, see ArenaHeap) once the threads that change them are quiet.
 class BaseAllocator
 {
 public:
