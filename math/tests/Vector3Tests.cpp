@@ -1,11 +1,10 @@
+#include "math/MathConstants.h"
 #include "math/Rect.h"
 #include "math/Vector3.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr float kPi = 3.14159265F;
-
 void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
@@ -31,12 +30,12 @@ TEST(Vector, MoveTowardsNeverOvershoots)
 
 TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
 {
-    const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPi / 4, 1.0F);
+    const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPI / 4, 1.0F);
     ExpectVectorNear(Vector3f(3 * std::sqrt(0.5F), 3 * std::sqrt(0.5F), 0), turned);
     // A step past the angle lands on the target direction.
     ExpectVectorNear(Vector3f(0, 4, 0), RotateTowards(Vector3f(4, 0, 0), Vector3f(0, 4, 0), 2.0F, 0.0F));
     // Opposite vectors turn about some perpendicular axis.
-    const Vector3f opposite = RotateTowards(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), kPi / 2, 0.0F);
+    const Vector3f opposite = RotateTowards(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), kPI / 2, 0.0F);
     EXPECT_NEAR(0.0F, opposite.x, 1e-5F);
     EXPECT_NEAR(1.0F, Magnitude(opposite), 1e-5F);
     // Parallel or tiny vectors just move.
