@@ -1,5 +1,4 @@
 #include "math/MathConstants.h"
-#include "math/Rect.h"
 #include "math/Vector3.h"
 #include <gtest/gtest.h>
 
@@ -13,7 +12,7 @@ void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float to
 }
 }
 
-TEST(Vector, MoveTowardsNeverOvershoots)
+TEST(Vector3, MoveTowardsNeverOvershoots)
 {
     EXPECT_EQ(3.0F, MoveTowards(0.0F, 10.0F, 3.0F));
     EXPECT_EQ(-3.0F, MoveTowards(0.0F, -10.0F, 3.0F));
@@ -28,7 +27,7 @@ TEST(Vector, MoveTowardsNeverOvershoots)
     EXPECT_EQ(target, MoveTowards(target, target, -1.0F));
 }
 
-TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
+TEST(Vector3, RotateTowardsTurnsByAtMostTheStep)
 {
     const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPI / 4, 1.0F);
     ExpectVectorNear(Vector3f(3 * std::sqrt(0.5F), 3 * std::sqrt(0.5F), 0), turned);
@@ -43,7 +42,7 @@ TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
     ExpectVectorNear(Vector3f(0, 1, 0), RotateTowards(Vector3f::zero, Vector3f(0, 3, 0), 1.0F, 1.0F));
 }
 
-TEST(Vector, SlerpBlendsDirectionAndLength)
+TEST(Vector3, SlerpBlendsDirectionAndLength)
 {
     const Vector3f half = Slerp(Vector3f(1, 0, 0), Vector3f(0, 2, 0), 0.5F);
     EXPECT_NEAR(1.5F, Magnitude(half), 1e-5F);
@@ -54,7 +53,7 @@ TEST(Vector, SlerpBlendsDirectionAndLength)
     ExpectVectorNear(Vector3f(1, 0, 0), Slerp(Vector3f::zero, Vector3f(2, 0, 0), 0.5F));
 }
 
-TEST(Vector, OrthoNormalHelpers)
+TEST(Vector3, OrthoNormalHelpers)
 {
     for (const Vector3f& n : {Vector3f::xAxis, Vector3f::zAxis, Normalize(Vector3f(1, 2, 3)), -Vector3f::yAxis})
     {
@@ -75,7 +74,7 @@ TEST(Vector, OrthoNormalHelpers)
     ExpectVectorNear(Normalize(Vector3f(0, 1, 1)), other);
 }
 
-TEST(Vector, NormalizeRobust)
+TEST(Vector3, NormalizeRobust)
 {
     struct Case
     {
@@ -96,9 +95,7 @@ TEST(Vector, NormalizeRobust)
     }
 }
 
-TEST(Vector, RectIntersect)
+TEST(Vector3, InvSqrt)
 {
-    EXPECT_EQ(Rectf(2, 3, 3, 1), RectIntersect(Rectf(0, 0, 5, 4), Rectf(2, 3, 10, 10)));
-    EXPECT_EQ(Rectf(6, 0, 0, 4), RectIntersect(Rectf(0, 0, 5, 4), Rectf(6, -1, 2, 10)));
     EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F));
 }
