@@ -1,4 +1,5 @@
 #include "math/Matrix3x3.h"
+#include "math/MathConstants.h"
 #include "math/Matrix4x4.h"
 
 constinit const Matrix3x3f Matrix3x3f::identity(1, 0, 0, 0, 1, 0, 0, 0, 1);
@@ -154,18 +155,16 @@ namespace
 // Keeps Euler angles in [0, 2 pi) without flipping values a hair below zero.
 float MakePositiveAngle(float angle)
 {
-    constexpr float kTwoPi = 6.2831855F;
     if (angle < -0.0001F)
-        return angle + kTwoPi;
+        return angle + kTwoPI;
     if (angle > 6.2830853F)
-        return angle - kTwoPi;
+        return angle - kTwoPI;
     return angle;
 }
 }
 
 bool MatrixToEuler(const Matrix3x3f& matrix, Vector3f& v)
 {
-    constexpr float kHalfPi = 1.5707964F;
     const float m12 = matrix.Get(1, 2);
     bool unique = true;
     if (m12 < 0.999F && m12 > -0.999F)
@@ -176,14 +175,14 @@ bool MatrixToEuler(const Matrix3x3f& matrix, Vector3f& v)
     }
     else if (m12 <= -0.999F)
     {
-        v.x = kHalfPi;
+        v.x = kHalfPI;
         v.y = std::atan2(matrix.Get(0, 1), matrix.Get(0, 0));
         v.z = 0.0F;
         unique = false;
     }
     else
     {
-        v.x = -kHalfPi;
+        v.x = -kHalfPI;
         v.y = std::atan2(-matrix.Get(0, 1), matrix.Get(0, 0));
         v.z = 0.0F;
         unique = false;

@@ -1,4 +1,5 @@
 #include "math/Matrix4x4.h"
+#include "math/MathConstants.h"
 #include "math/Matrix3x3.h"
 #include "math/MatrixKernels.h"
 #include "math/Quaternion.h"
@@ -112,7 +113,7 @@ Matrix4x4f& Matrix4x4f::SetOrtho(float left, float right, float bottom, float to
 
 Matrix4x4f& Matrix4x4f::SetPerspective(float fovyDegrees, float aspect, float zNear, float zFar)
 {
-    const float cotangent = 1.0F / std::tan(fovyDegrees * (3.14159265358979F / 360.0F));
+    const float cotangent = 1.0F / std::tan(fovyDegrees * (0.5F * kDeg2Rad));
     SetPerspectiveCotan(cotangent, zNear, zFar);
     Get(0, 0) = cotangent / aspect;
     return *this;

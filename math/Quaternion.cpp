@@ -29,6 +29,20 @@ void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m)
     m = Matrix4x4f(rotation);
 }
 
+void QuaternionScaleToMatrix(const Quaternionf& q, const Vector3f& scale, Matrix3x3f& m)
+{
+    QuaternionToMatrix(q, m);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            m.Get(row, column) *= scale[column];
+}
+
+Quaternionf AxisAngleToQuaternion(const Vector3f& unitAxis, float radians)
+{
+    const float s = std::sin(radians * 0.5F);
+    return Quaternionf(unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5F));
+}
+
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
 {
     const float trace = m.Get(0, 0) + m.Get(1, 1) + m.Get(2, 2);

@@ -45,11 +45,11 @@ inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q
 inline Quaternionf Inverse(const Quaternionf& q) { return Conjugate(q) / Dot(q, q); }
 // Divides by the length with no guard against zero.
 inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
-// The identity when the length is below 1e-5.
+// The identity when the length is below the vector epsilon.
 inline Quaternionf NormalizeSafe(const Quaternionf& q)
 {
     const float length = Magnitude(q);
-    if (length < 1e-5F)
+    if (length < kEpsilon)
         return Quaternionf::identity;
     return q / length;
 }
@@ -59,13 +59,18 @@ Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
 
 void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m);
 void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m);
+// R(q) * S(scale): the rotation matrix of a unit quaternion with its columns scaled.
+void QuaternionScaleToMatrix(const Quaternionf& q, const Vector3f& scale, Matrix3x3f& m);
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q);
+
+// The rotation by radians about a unit axis: (axis sin(radians / 2), cos(radians / 2)).
+Quaternionf AxisAngleToQuaternion(const Vector3f& unitAxis, float radians);
 
 // Radians; the rotation about z comes first, then x, then y.
 Quaternionf EulerToQuaternion(const Vector3f& euler);
 Vector3f QuaternionToEuler(const Quaternionf& q);
 
-// The identity when either vector is shorter than 0.00001.
+// The identity when either vector is shorter than the vector epsilon.
 Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);
 bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res);
 

@@ -145,7 +145,7 @@ Vector3f Slerp(const Vector3f& lhs, const Vector3f& rhs, float t)
     if (cosine > 0.99999F)
         return Lerp(lhs, rhs, t);
     if (cosine < -0.99999F)
-        return RotateAboutAxis(lhsDir, OrthoNormalVectorFast(lhsDir), t * 3.14159265358979F) * resultLength;
+        return RotateAboutAxis(lhsDir, OrthoNormalVectorFast(lhsDir), t * kPI) * resultLength;
     const Vector3f axis = Normalize(Cross(lhs, rhs));
     return RotateAboutAxis(lhsDir, axis, t * std::acos(cosine)) * resultLength;
 }

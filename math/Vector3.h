@@ -1,4 +1,5 @@
 #pragma once
+#include "math/MathConstants.h"
 #include <cmath>
 
 struct Vector3f
@@ -57,9 +58,6 @@ inline Vector3f Max(const Vector3f& a, const Vector3f& b)
 }
 
 inline float InvSqrt(float x) { return 1.0F / std::sqrt(x); }
-
-// Lengths at or below this count as zero in the direction functions.
-constexpr float kEpsilon = 0.00001F;
 
 // A unit vector perpendicular to the unit vector n.
 Vector3f OrthoNormalVectorFast(const Vector3f& n);

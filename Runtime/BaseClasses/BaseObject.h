@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ObjectMemory.h"
 #include <cstdint>
 #include <string>
@@ -79,7 +80,7 @@ private:
 class Object
 {
 public:
-    static constexpr int kClassID = 0;
+    static constexpr int kClassID = kObjectClassID;
     static const char* GetClassStringStatic() { return "Object"; }
     static void RegisterClass();
 

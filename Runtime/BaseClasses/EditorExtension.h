@@ -4,7 +4,7 @@
 // Common base of game objects, components and assets.
 class EditorExtension : public Object
 {
-    REGISTER_DERIVED_CLASS(EditorExtension, Object, 18)
+    REGISTER_DERIVED_CLASS(EditorExtension, Object, kEditorExtensionClassID)
 public:
     EditorExtension(MemoryLabel memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
 

@@ -7,7 +7,7 @@ class Ray;
 // from the manager context. All are empty here.
 class GameManager : public Object
 {
-    REGISTER_DERIVED_CLASS(GameManager, Object, 9)
+    REGISTER_DERIVED_CLASS(GameManager, Object, kGameManagerClassID)
 public:
     GameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : Object(memoryLabel, mode) {}
 
@@ -31,7 +31,7 @@ protected:
 // Holds project-wide settings; stored in the main data file.
 class GlobalGameManager : public GameManager
 {
-    REGISTER_DERIVED_CLASS(GlobalGameManager, GameManager, 6)
+    REGISTER_DERIVED_CLASS(GlobalGameManager, GameManager, kGlobalGameManagerClassID)
 public:
     GlobalGameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
     std::string GetName() const override { return Object::ClassName(*this); }
@@ -43,7 +43,7 @@ protected:
 // Belongs to a scene; stored in each level file.
 class LevelGameManager : public GameManager
 {
-    REGISTER_DERIVED_CLASS(LevelGameManager, GameManager, 3)
+    REGISTER_DERIVED_CLASS(LevelGameManager, GameManager, kLevelGameManagerClassID)
 public:
     LevelGameManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GameManager(memoryLabel, mode) {}
     std::string GetName() const override { return Object::ClassName(*this); }

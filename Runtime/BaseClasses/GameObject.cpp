@@ -8,7 +8,6 @@ namespace Ziruz
 namespace
 {
     const char* const kSourceFile = "Runtime/BaseClasses/GameObject";
-    const int kTransformClassID = 4;
     const uint32_t kLayerCount = 32;
 }
 

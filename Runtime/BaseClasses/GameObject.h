@@ -32,7 +32,7 @@ class GameObject;
 // A part of a game object. Main thread only.
 class Component : public EditorExtension
 {
-    REGISTER_DERIVED_CLASS(Component, EditorExtension, 2)
+    REGISTER_DERIVED_CLASS(Component, EditorExtension, kComponentClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     Component(MemoryLabel memoryLabel, ObjectCreationMode mode);
@@ -72,7 +72,7 @@ private:
 // Main thread only.
 class GameObject : public EditorExtension
 {
-    REGISTER_DERIVED_CLASS(GameObject, EditorExtension, 1)
+    REGISTER_DERIVED_CLASS(GameObject, EditorExtension, kGameObjectClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     struct ComponentPair

@@ -9,7 +9,6 @@
 namespace
 {
     const char* const kSourceFile = "Runtime/BaseClasses/MessageHandler";
-    const int kComponentClassID = 2;
 
     bool SameText(const char* a, const char* b)
     {
@@ -119,7 +118,8 @@ void MessageHandler::BuildDispatchTable()
         ClassEntry& entry = m_Registration[i];
         entry.callbacks.resize(size_t(m_MessageCount), nullptr);
         entry.parameterTypes.resize(size_t(m_MessageCount), 0);
-        for (const ClassInfo* base = info->base; base != nullptr && base->classID != 0; base = base->base)
+        for (const ClassInfo* base = info->base; base != nullptr && base->classID != kObjectClassID;
+             base = base->base)
         {
             if (size_t(base->classID) >= m_Registration.size())
                 continue;

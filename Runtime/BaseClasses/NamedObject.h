@@ -4,7 +4,7 @@
 // Base of every asset that carries a name.
 class NamedObject : public EditorExtension
 {
-    REGISTER_DERIVED_CLASS(NamedObject, EditorExtension, 130)
+    REGISTER_DERIVED_CLASS(NamedObject, EditorExtension, kNamedObjectClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     NamedObject(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorExtension(memoryLabel, mode) {}

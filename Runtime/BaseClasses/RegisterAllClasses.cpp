@@ -11,15 +11,9 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 
-namespace
-{
-    // One above the highest class ID of the player.
-    const int kMaximumClassID = 221;
-}
-
 void RegisterAllClasses()
 {
-    RegisterMaximumClassID(kMaximumClassID);
+    RegisterMaximumClassID(kPlayerClassIDCount);
 
     RegisterClassCallbacks<EditorExtension>();
     RegisterClassCallbacks<NamedObject>();
@@ -35,7 +29,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<BuildSettings>();
     RegisterClassCallbacks<DelayedCallManager>();
 
-#define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ID, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
+#define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

@@ -11,7 +11,7 @@ const int kLastUserTag = 30000;
 // any TagManager object; reading a TagManager rebuilds them. Main thread only.
 class TagManager : public GlobalGameManager
 {
-    REGISTER_DERIVED_CLASS(TagManager, GlobalGameManager, 78)
+    REGISTER_DERIVED_CLASS(TagManager, GlobalGameManager, kTagManagerClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     TagManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}

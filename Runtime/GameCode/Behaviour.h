@@ -9,7 +9,7 @@ typedef ListNode<Behaviour> BehaviourListNode;
 // enabled and its game object is active it is registered with its managers (m_IsAdded).
 class Behaviour : public Ziruz::Component
 {
-    REGISTER_DERIVED_CLASS(Behaviour, Component, 8)
+    REGISTER_DERIVED_CLASS(Behaviour, Component, kBehaviourClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     Behaviour(MemoryLabel memoryLabel, ObjectCreationMode mode);

@@ -59,7 +59,7 @@ private:
 // whose object is gone is dropped with its clean-up and never called. Main thread only.
 class DelayedCallManager : public GlobalGameManager
 {
-    REGISTER_DERIVED_CLASS(DelayedCallManager, GlobalGameManager, 98)
+    REGISTER_DERIVED_CLASS(DelayedCallManager, GlobalGameManager, kDelayedCallManagerClassID)
 public:
     struct DelayedCall
     {

@@ -34,8 +34,6 @@ int RemapFunctorTempRemapTable::GenerateInstanceID(int instanceID, uint32_t)
 
 namespace
 {
-    const int kTransformClassID = 4;
-
     Object* ResolveInstanceID(int instanceID)
     {
         if (Object* object = FindLoadedObjectByInstanceID(instanceID))

@@ -17,7 +17,7 @@ struct TimeState
 // the active state: fixed time inside a fixed step, frame time otherwise. Main thread only.
 class TimeManager : public GlobalGameManager
 {
-    REGISTER_DERIVED_CLASS(TimeManager, GlobalGameManager, 5)
+    REGISTER_DERIVED_CLASS(TimeManager, GlobalGameManager, kTimeManagerClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     // Seconds from an arbitrary origin, never going back.

@@ -10,7 +10,7 @@
 // built. Read from mainData; the player never writes it. Main thread only.
 class BuildSettings : public GlobalGameManager
 {
-    REGISTER_DERIVED_CLASS(BuildSettings, GlobalGameManager, 141)
+    REGISTER_DERIVED_CLASS(BuildSettings, GlobalGameManager, kBuildSettingsClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     BuildSettings(MemoryLabel memoryLabel, ObjectCreationMode mode);

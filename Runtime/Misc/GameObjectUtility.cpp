@@ -10,9 +10,6 @@
 namespace
 {
     const char* const kSourceFile = "Runtime/Misc/GameObjectUtility";
-    const int kComponentClassID = 2;
-    const int kScriptClassID = 114;
-    const int kAssetBundleClassID = 142;
     const int kMainCameraTag = 5;
     const int kGeneratedPrefabHideFlag = 8;
     const char* const kManagedNamespacePrefix = "VarurIzorov.";
@@ -103,7 +100,7 @@ namespace
 
     bool IsScriptComponent(const Object& object)
     {
-        return object.GetClassID() == kScriptClassID;
+        return object.GetClassID() == kMonoBehaviourClassID;
     }
 
     bool IsAlive(int instanceID)
@@ -259,7 +256,7 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
         }
     }
 
-    if (classID == kScriptClassID)
+    if (classID == kMonoBehaviourClassID)
     {
         if (script == nullptr || s_ScriptRules == nullptr)
         {
@@ -293,7 +290,7 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
     }
     component->Reset();
     gameObject.AddComponentInternal(component);
-    if (classID == kScriptClassID)
+    if (classID == kMonoBehaviourClassID)
         s_ScriptRules->AssignScript(*component, *script);
     component->Reset();
     component->SmartReset();
@@ -310,7 +307,7 @@ Component* AddComponentByName(GameObject& gameObject, const std::string& name, s
         return AddComponent(gameObject, classID, nullptr, error);
     if (s_ScriptRules != nullptr)
         if (Object* script = s_ScriptRules->FindScriptByClassName(className))
-            return AddComponent(gameObject, kScriptClassID, script, error);
+            return AddComponent(gameObject, kMonoBehaviourClassID, script, error);
     if (classID == -1)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", className.c_str()));
     else
@@ -502,7 +499,7 @@ Camera* FindMainCamera()
 
 Component* GetComponentByClassOrScript(GameObject& gameObject, int classID, Object* script)
 {
-    if (classID != kScriptClassID)
+    if (classID != kMonoBehaviourClassID)
         return gameObject.QueryComponentByClassID(classID);
     if (script == nullptr || s_ScriptRules == nullptr)
         return nullptr;

@@ -6,7 +6,7 @@
 
 class Camera;
 
-// What only the script runtime can answer about script components (class 114) and their
+// What only the script runtime can answer about script components (MonoBehaviour) and their
 // scripts. The runtime installs one with SetScriptComponentRules; until then no script
 // component can be added and none is found.
 class ScriptComponentRules

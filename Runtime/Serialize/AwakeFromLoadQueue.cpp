@@ -15,12 +15,6 @@ namespace
     const int kAwakeOrder[] = {kManagersQueue, kRigidbodyQueue, kGameObjectAndComponentQueue, kTerrainDataQueue,
                                kMonoBehaviourQueue};
 
-    const int kGameObjectClassID = 1;
-    const int kComponentClassID = 2;
-    const int kRigidbodyClassID = 54;
-    const int kMonoBehaviourClassID = 114;
-    const int kTerrainDataClassID = 156;
-
     int QueueOfClass(int classID)
     {
         switch (classID)

@@ -16,7 +16,6 @@ namespace
     const size_t kHeaderSize = 20;
     const uint32_t kCurrentVersion = 9;
     const char kEngineVersion[] = "3.5.7f6";
-    const int kMonoBehaviourClassID = 114;
 
     std::vector<SerializedObjectInfo>::const_iterator LowerBound(const std::vector<SerializedObjectInfo>& objects,
                                                              LocalIdentifierInFileType id)

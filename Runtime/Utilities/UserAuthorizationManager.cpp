@@ -5,7 +5,6 @@
 
 namespace
 {
-    const int kScriptBehaviourClassID = 114;
     const int kHideFlagsHideInHierarchy = 1;
 }
 
@@ -58,7 +57,7 @@ Component* UserAuthorizationManager::GetAuthorizationDialog()
         dialog->SetHideFlags(kHideFlagsHideInHierarchy);
         m_Dialog = PPtr<GameObject>(dialog);
     }
-    return dialog->QueryComponentByClassID(kScriptBehaviourClassID);
+    return dialog->QueryComponentByClassID(kMonoBehaviourClassID);
 }
 
 void UserAuthorizationManager::Reset()

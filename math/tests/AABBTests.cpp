@@ -1,4 +1,5 @@
 #include "math/AABB.h"
+#include "math/MathConstants.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(AABB, EncapsulateGrowsOnlyWhenNeeded)
 
 TEST(AABB, CarriedByRotationGrowsToEncloseIt)
 {
-    const Quaternionf quarterEighth = EulerToQuaternion(Vector3f(0, 3.14159265F / 4, 0));
+    const Quaternionf quarterEighth = EulerToQuaternion(Vector3f(0, kPI / 4, 0));
     AABB result;
     TransformAABB(AABB(Vector3f::zero, Vector3f::one), Vector3f(5, 0, 0), quarterEighth, result);
     ExpectVectorNear(Vector3f(5, 0, 0), result.m_Center);
@@ -73,7 +74,7 @@ TEST(AABB, CarriedByRotationGrowsToEncloseIt)
     ExpectVectorNear(kUnitBox.m_Center, back.m_Center);
     EXPECT_GE(back.m_Extent.x, kUnitBox.m_Extent.x - 1e-5F);
 
-    const Quaternionf quarter = EulerToQuaternion(Vector3f(0, 0, 3.14159265F / 2));
+    const Quaternionf quarter = EulerToQuaternion(Vector3f(0, 0, kPI / 2));
     InverseTransformAABB(AABB(Vector3f(0, 3, 0), Vector3f(1, 2, 3)), Vector3f(0, 1, 0), quarter, local);
     ExpectVectorNear(Vector3f(2, 0, 0), local.m_Center);
     ExpectVectorNear(Vector3f(2, 1, 3), local.m_Extent);

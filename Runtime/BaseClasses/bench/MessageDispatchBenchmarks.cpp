@@ -8,7 +8,7 @@ namespace
     // Handles OnLayersChanged; the plain Transform beside it handles nothing.
     class ListeningComponent : public Component
     {
-        REGISTER_DERIVED_CLASS(ListeningComponent, Component, 32)
+        REGISTER_DERIVED_CLASS(ListeningComponent, Component, kFirstTestClassID)
     public:
         ListeningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         static void InitializeClass()
@@ -34,7 +34,8 @@ namespace
                 if (c % 2)
                     AddNewComponent<ListeningComponent>(*gameObject);
                 else
-                    gameObject->AddComponentInternal(static_cast<Component*>(Object::Produce(4)));
+                    gameObject->AddComponentInternal(
+                        static_cast<Component*>(Object::Produce(kTransformClassID)));
             }
             gameObject->Activate();
             gameObjects.push_back(gameObject);

@@ -33,7 +33,7 @@ TEST(ClassRegistryStartup, FromAnEmptyRegistryToShutdown)
     EXPECT_EQ(131072u, Object::GetInstanceIDMap()->bucket_count());
 
     // Registering EditorExtension first entered the root as well.
-    const ClassInfo* root = Object::FindClassInfo(0);
+    const ClassInfo* root = Object::FindClassInfo(kObjectClassID);
     ASSERT_NE(nullptr, root);
     EXPECT_EQ("Object", root->name);
     EXPECT_EQ(nullptr, root->base);
@@ -45,8 +45,8 @@ TEST(ClassRegistryStartup, FromAnEmptyRegistryToShutdown)
     EXPECT_EQ(0, Object::StringToClassID("Object"));
 
     // A class above the maximum stays out of the derivation tables without reading past them.
-    EXPECT_TRUE(Object::IsDerivedFromClassID(0, 0));
-    EXPECT_FALSE(Object::IsDerivedFromClassID(EditorExtension::kClassID, 0));
+    EXPECT_TRUE(Object::IsDerivedFromClassID(kObjectClassID, kObjectClassID));
+    EXPECT_FALSE(Object::IsDerivedFromClassID(EditorExtension::kClassID, kObjectClassID));
     EXPECT_FALSE(Object::IsDerivedFromClassID(EditorExtension::kClassID, EditorExtension::kClassID));
 
     // Run-time IDs: -12 first, then down by two; reserving moves the counter once.

@@ -76,14 +76,14 @@ TEST_F(GameObjectTest, QueriesByExactClassAndByDerivation)
 {
     GameObject& gameObject = Make("queries");
     AddNewComponent<Component>(gameObject); // a plain component first
-    Object* camera = Object::Produce(20);
-    Object* light = Object::Produce(108);
+    Object* camera = Object::Produce(kCameraClassID);
+    Object* light = Object::Produce(kLightClassID);
     gameObject.AddComponentInternal(static_cast<Component*>(camera));
     gameObject.AddComponentInternal(static_cast<Component*>(light));
-    EXPECT_EQ(camera, gameObject.QueryComponentByClassID(8)) << "the first behaviour";
-    EXPECT_EQ(nullptr, gameObject.QueryComponentExact(8)) << "only subclasses of Behaviour are present";
-    EXPECT_EQ(light, gameObject.QueryComponentExact(108));
-    EXPECT_EQ(2, gameObject.CountDerivedComponents(8));
+    EXPECT_EQ(camera, gameObject.QueryComponentByClassID(kBehaviourClassID)) << "the first behaviour";
+    EXPECT_EQ(nullptr, gameObject.QueryComponentExact(kBehaviourClassID)) << "only subclasses of Behaviour";
+    EXPECT_EQ(light, gameObject.QueryComponentExact(kLightClassID));
+    EXPECT_EQ(2, gameObject.CountDerivedComponents(kBehaviourClassID));
     EXPECT_EQ(3, gameObject.CountDerivedComponents(Component::kClassID));
     EXPECT_EQ(2, gameObject.GetComponentIndex(static_cast<Component*>(light)));
     EXPECT_EQ(-1, gameObject.GetComponentIndex(nullptr));
@@ -256,7 +256,7 @@ TEST_F(GameObjectTest, ConsistencyCheckRepairsLinksAndAddsATransform)
     EXPECT_EQ(13, stolen.GetHideFlags());
     ASSERT_EQ(2, owner.GetComponentCount());
     EXPECT_EQ(&broken, owner.GetComponentPtrAtIndex(0));
-    EXPECT_EQ(4, owner.GetComponentClassIDAtIndex(1)) << "the Transform goes at the end";
+    EXPECT_EQ(kTransformClassID, owner.GetComponentClassIDAtIndex(1)) << "the Transform goes at the end";
     for (const LogCapture::Entry& entry : log.Entries())
     {
         EXPECT_EQ(kLogError, entry.mode);
@@ -293,4 +293,22 @@ TEST_F(GameObjectTest, AwakeAfterLoadFilesTheGameObjectByItsFlags)
     gameObject.AwakeAfterLoad(kAwakeDidLoadFromDisk);
     EXPECT_EQ(1u, Members(GetActiveGameObjectLists().tagged).size());
     EXPECT_EQ(0, gameObject.GetSupportedMessagesRaw());
+}
+
+TEST(TestClassIDs, TestClassesSitAboveThePlayersTableAndInsideTheRegistry)
+{
+    EXPECT_EQ(kClassIDCountWithTestClasses, Object::GetMaxClassID());
+    const int testClasses[] = { RecordingComponent::kClassID, InheritingComponent::kClassID,
+                                OverridingComponent::kClassID, CatchAllComponent::kClassID,
+                                MismatchComponent::kClassID,  MismatchChild::kClassID,
+                                SpawningComponent::kClassID };
+    for (int classID : testClasses)
+    {
+        EXPECT_GE(classID, kPlayerClassIDCount) << "a player's gap may be named by a file";
+        EXPECT_LT(classID, kClassIDCountWithTestClasses);
+        EXPECT_TRUE(Object::IsDerivedFromClassID(classID, kComponentClassID)) << classID;
+    }
+    EXPECT_TRUE(Object::IsDerivedFromClassID(MismatchChild::kClassID, MismatchComponent::kClassID));
+    for (const std::string& message : StartupMessages())
+        EXPECT_EQ(std::string::npos, message.find("Predefined maximum classID is too low")) << message;
 }

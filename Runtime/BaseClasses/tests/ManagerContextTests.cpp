@@ -4,8 +4,14 @@
 
 TEST(ManagerContext, ClassIDsAreLookedUpByName)
 {
-    const int expected[ManagerContext::kManagerCount] = { 129, 13, 78, 11, 94, 116, 30, 5, 71, 98, 55, 141,
-                                                          52, 47, 147, 149, 155, 126, 29, 104, 127, 157, 196 };
+    const int expected[ManagerContext::kManagerCount] = {
+        kPlayerSettingsClassID, kInputManagerClassID, kTagManagerClassID, kAudioManagerClassID,
+        kScriptMapperClassID, kMonoManagerClassID, kRenderManagerClassID, kTimeManagerClassID,
+        kAnimationManagerClassID, kDelayedCallManagerClassID, kPhysicsManagerClassID, kBuildSettingsClassID,
+        kNotificationManagerClassID, kQualitySettingsClassID, kResourceManagerClassID, kNetworkManagerClassID,
+        kMasterServerInterfaceClassID, kNavMeshLayersClassID, kSceneClassID, kRenderSettingsClassID,
+        kHaloManagerClassID, kLightmapSettingsClassID, kNavMeshSettingsClassID,
+    };
     const ManagerContext& context = GetManagerContextTable();
     for (int i = 0; i < ManagerContext::kManagerCount; ++i)
     {
@@ -25,8 +31,8 @@ TEST(ManagerContext, SlotsStartEmptyAndRangeIsChecked)
 
 TEST(ManagerContext, DestroyingAManagerEmptiesEverySlotHoldingIt)
 {
-    Object* tags = Object::Produce(78);
-    Object* time = Object::Produce(5);
+    Object* tags = Object::Produce(kTagManagerClassID);
+    Object* time = Object::Produce(kTimeManagerClassID);
     SetManagerInContext(ManagerContext::kTagManager, tags);
     SetManagerInContext(ManagerContext::kAudioManager, tags);
     SetManagerInContext(ManagerContext::kTimeManager, time);

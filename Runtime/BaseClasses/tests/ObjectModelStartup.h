@@ -8,13 +8,16 @@
 #include <string>
 
 // Starts the object model in the order engine start-up does: the class list (and a test's own
-// classes), the class tables, message numbering, the manager class IDs, the built-in tags and
-// layers, the classes' initialisation and the dispatch table.
+// classes, in the test class IDs), the class tables, message numbering, the manager class IDs, the
+// built-in tags and layers, the classes' initialisation and the dispatch table.
 inline void StartObjectModel(void (*registerTestClasses)() = nullptr)
 {
     RegisterAllClasses();
     if (registerTestClasses)
+    {
+        RegisterMaximumClassID(kClassIDCountWithTestClasses);
         registerTestClasses();
+    }
     Object::InitializeAllClassTables();
     GetMessageHandler().Initialize();
     InitializeManagerContextClasses();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// Components made for the object-model tests, registered in free class IDs. Each records what
+// Components made for the object-model tests, registered in the test class IDs. Each records what
 // happens to it as "label:event" lines in one shared log.
 std::vector<std::string>& Events();
 // What the environment's start-up logged (dispatch-table build, message numbering).
@@ -12,7 +12,7 @@ void RegisterTestComponents();
 
 class RecordingComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(RecordingComponent, Component, 7)
+    REGISTER_DERIVED_CLASS(RecordingComponent, Component, kFirstTestClassID)
 public:
     RecordingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
 
@@ -37,7 +37,7 @@ protected:
 // Registers nothing: inherits every handler of RecordingComponent.
 class InheritingComponent : public RecordingComponent
 {
-    REGISTER_DERIVED_CLASS(InheritingComponent, RecordingComponent, 10)
+    REGISTER_DERIVED_CLASS(InheritingComponent, RecordingComponent, kFirstTestClassID + 1)
 public:
     InheritingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
 
@@ -48,7 +48,7 @@ protected:
 // Replaces the OnLayersChanged handler only.
 class OverridingComponent : public RecordingComponent
 {
-    REGISTER_DERIVED_CLASS(OverridingComponent, RecordingComponent, 14)
+    REGISTER_DERIVED_CLASS(OverridingComponent, RecordingComponent, kFirstTestClassID + 2)
 public:
     OverridingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : RecordingComponent(memoryLabel, mode) {}
     static void InitializeClass();
@@ -60,7 +60,7 @@ protected:
 // Only a catch-all handler, as script components have.
 class CatchAllComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(CatchAllComponent, Component, 16)
+    REGISTER_DERIVED_CLASS(CatchAllComponent, Component, kFirstTestClassID + 3)
 public:
     CatchAllComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
@@ -74,7 +74,7 @@ protected:
 // Expects an integer with OnLayersChanged, which carries nothing; its subclass inherits the fault.
 class MismatchComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(MismatchComponent, Component, 19)
+    REGISTER_DERIVED_CLASS(MismatchComponent, Component, kFirstTestClassID + 4)
 public:
     MismatchComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
@@ -85,7 +85,7 @@ protected:
 
 class MismatchChild : public MismatchComponent
 {
-    REGISTER_DERIVED_CLASS(MismatchChild, MismatchComponent, 22)
+    REGISTER_DERIVED_CLASS(MismatchChild, MismatchComponent, kFirstTestClassID + 5)
 public:
     MismatchChild(MemoryLabel memoryLabel, ObjectCreationMode mode) : MismatchComponent(memoryLabel, mode) {}
 
@@ -96,7 +96,7 @@ protected:
 // Adds a RecordingComponent labelled "spawned" to its game object when the layers change.
 class SpawningComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(SpawningComponent, Component, 24)
+    REGISTER_DERIVED_CLASS(SpawningComponent, Component, kFirstTestClassID + 6)
 public:
     SpawningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();

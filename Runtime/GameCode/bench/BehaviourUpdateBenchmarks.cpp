@@ -9,7 +9,7 @@ namespace
 
     class CountingBehaviour : public Behaviour
     {
-        REGISTER_DERIVED_CLASS(CountingBehaviour, Behaviour, 31)
+        REGISTER_DERIVED_CLASS(CountingBehaviour, Behaviour, kFirstTestClassID)
     public:
         CountingBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode) : Behaviour(memoryLabel, mode), m_Node(this) {}
         void Update() override { ++s_Updates; }

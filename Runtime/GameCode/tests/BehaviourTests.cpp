@@ -12,7 +12,7 @@ namespace
     // Joins the three per-frame lists with its execution order and records every call.
     class TestBehaviour : public Behaviour
     {
-        REGISTER_DERIVED_CLASS(TestBehaviour, Behaviour, 31)
+        REGISTER_DERIVED_CLASS(TestBehaviour, Behaviour, kFirstTestClassID)
     public:
         TestBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
             : Behaviour(memoryLabel, mode), m_UpdateNode(this), m_FixedNode(this), m_LateNode(this)

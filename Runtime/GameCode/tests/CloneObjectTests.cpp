@@ -9,7 +9,7 @@
 // A component with references into and out of its hierarchy and a value.
 class CloneTestComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(CloneTestComponent, Component, 31)
+    REGISTER_DERIVED_CLASS(CloneTestComponent, Component, kFirstTestClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     CloneTestComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}

@@ -2,6 +2,7 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 #include <cmath>
 #include <cstring>
 
@@ -9,10 +10,6 @@ namespace
 {
     const char* const kSourceFile = "Runtime/Graphics/Transform";
     const float kScaleEpsilon = 1e-4F;
-    const float kInverseScaleEpsilon = 1e-5F;
-    const float kAxisEpsilon = 1e-5F;
-    const float kDegreesToRadians = 3.14159265358979323846F / 180.0F;
-    const float kRadiansToDegrees = 180.0F / 3.14159265358979323846F;
     const int kCachedChainLength = 31;
     const int kMaximumFindNesting = 2000;
 
@@ -53,23 +50,12 @@ namespace
 
     float InverseSafe(float s)
     {
-        return std::fabs(s) > kInverseScaleEpsilon ? 1.0F / s : 0.0F;
+        return std::fabs(s) > kEpsilon ? 1.0F / s : 0.0F;
     }
 
     Vector3f InverseSafe(const Vector3f& s)
     {
         return Vector3f(InverseSafe(s.x), InverseSafe(s.y), InverseSafe(s.z));
-    }
-
-    // R(rotation) * S(scale).
-    Matrix3x3f RotationAndScale(const Quaternionf& rotation, const Vector3f& scale)
-    {
-        Matrix3x3f m;
-        QuaternionToMatrix(rotation, m);
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row)
-                m.Get(row, column) *= scale[column];
-        return m;
     }
 
     Matrix3x3f Product(const Matrix3x3f& lhs, const Matrix3x3f& rhs)
@@ -84,12 +70,6 @@ namespace
         Matrix4x4f product;
         MultiplyMatrices3x4(lhs, rhs, product);
         return product;
-    }
-
-    Quaternionf AxisAngle(const Vector3f& unitAxis, float radians)
-    {
-        const float s = std::sin(radians * 0.5F);
-        return Quaternionf(unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5F));
     }
 
     bool HasOddNegativeAxes(const Vector3f& scale)
@@ -245,7 +225,7 @@ int Transform::WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation
 
 Vector3f Transform::GetLocalEulerAngles() const
 {
-    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRadiansToDegrees;
+    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRad2Deg;
 }
 
 Vector3f Transform::TransformPoint(const Vector3f& point) const
@@ -289,9 +269,14 @@ Vector3f Transform::AddTransformedOffset(const Vector3f& base, const Vector3f& o
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f m = RotationAndScale(m_LocalRotation, m_LocalScale);
+    Matrix3x3f m;
+    QuaternionScaleToMatrix(m_LocalRotation, m_LocalScale, m);
     for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
-        m = Product(RotationAndScale(ancestor->m_LocalRotation, ancestor->m_LocalScale), m);
+    {
+        Matrix3x3f above;
+        QuaternionScaleToMatrix(ancestor->m_LocalRotation, ancestor->m_LocalScale, above);
+        m = Product(above, m);
+    }
     return m;
 }
 
@@ -599,7 +584,7 @@ void Transform::SetLocalRotationUnnormalized(const Quaternionf& rotation)
 
 void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 {
-    SetLocalRotation(EulerToQuaternion(degrees * kDegreesToRadians));
+    SetLocalRotation(EulerToQuaternion(degrees * kDeg2Rad));
 }
 
 void Transform::SetLocalScale(const Vector3f& scale)
@@ -671,18 +656,19 @@ void Transform::RotateAround(const Vector3f& worldAxis, float radians)
 {
     const Vector3f axis = InverseTransformDirection(worldAxis);
     const float squared = SqrMagnitude(axis);
-    if (!(squared > kAxisEpsilon))
+    if (!(squared > kEpsilon))
         return;
-    m_LocalRotation = Normalize(m_LocalRotation * AxisAngle(axis / std::sqrt(squared), radians));
+    m_LocalRotation = Normalize(m_LocalRotation * AxisAngleToQuaternion(axis / std::sqrt(squared), radians));
     SendTransformChanged(kRotationChanged);
 }
 
 void Transform::RotateAroundLocal(const Vector3f& parentAxis, float radians)
 {
     const float squared = SqrMagnitude(parentAxis);
-    if (!(squared > kAxisEpsilon))
+    if (!(squared > kEpsilon))
         return;
-    m_LocalRotation = Normalize(AxisAngle(parentAxis / std::sqrt(squared), radians) * m_LocalRotation);
+    const Quaternionf turn = AxisAngleToQuaternion(parentAxis / std::sqrt(squared), radians);
+    m_LocalRotation = Normalize(turn * m_LocalRotation);
     SendTransformChanged(kRotationChanged);
 }
 

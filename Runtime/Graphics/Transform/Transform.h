@@ -38,7 +38,7 @@ enum SetParentOption
 // Main thread only.
 class Transform : public Ziruz::Component
 {
-    REGISTER_DERIVED_CLASS(Transform, Component, 4)
+    REGISTER_DERIVED_CLASS(Transform, Component, kTransformClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     typedef std::vector<LazyObjectPtr<Transform>, STLAllocator<LazyObjectPtr<Transform>, kMemTransform>> TransformList;

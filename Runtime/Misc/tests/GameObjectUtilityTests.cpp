@@ -21,7 +21,7 @@ namespace
     // Records when it is warned, destroyed and messaged.
     class RecordingComponent : public Component
     {
-        REGISTER_DERIVED_CLASS(RecordingComponent, Component, 7)
+        REGISTER_DERIVED_CLASS(RecordingComponent, Component, kFirstTestClassID)
     public:
         RecordingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         void WillDestroyComponent() override

@@ -9,7 +9,7 @@ namespace
 
     class ListeningComponent : public Component
     {
-        REGISTER_DERIVED_CLASS(ListeningComponent, Component, 7)
+        REGISTER_DERIVED_CLASS(ListeningComponent, Component, kFirstTestClassID)
     public:
         ListeningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         static void InitializeClass()

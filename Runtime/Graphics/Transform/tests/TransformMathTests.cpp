@@ -1,15 +1,12 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
+#include "math/MathConstants.h"
 #include <limits>
 
 namespace
 {
-    const float kPi = 3.14159265358979323846F;
-
     Quaternionf AxisRotation(const Vector3f& axis, float radians)
     {
-        const Vector3f n = Normalize(axis);
-        const float s = std::sin(radians * 0.5F);
-        return Quaternionf(n.x * s, n.y * s, n.z * s, std::cos(radians * 0.5F));
+        return AxisAngleToQuaternion(Normalize(axis), radians);
     }
 
     Matrix4x4f LocalMatrix(const Transform& t)
@@ -211,8 +208,8 @@ TEST_F(TransformMathTest, RotateAroundWorldAndParentAxes)
     ChangeListener& listener = Listen(*leaf);
     const Quaternionf before = leaf->GetRotation();
     const Vector3f up(0, 1, 0);
-    leaf->RotateAround(up, kPi / 2);
-    ExpectSameRotation(AxisRotation(up, kPi / 2) * before, leaf->GetRotation());
+    leaf->RotateAround(up, kPI / 2);
+    ExpectSameRotation(AxisRotation(up, kPI / 2) * before, leaf->GetRotation());
     EXPECT_EQ(std::vector<int>{ kRotationChanged }, listener.masks);
 
     const Quaternionf local = leaf->GetLocalRotation();

@@ -8,7 +8,7 @@
 // Listens to "OnTransformChanged" and keeps the masks it heard.
 class ChangeListener : public Component
 {
-    REGISTER_DERIVED_CLASS(ChangeListener, Component, 7)
+    REGISTER_DERIVED_CLASS(ChangeListener, Component, kFirstTestClassID)
 public:
     ChangeListener(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     static void InitializeClass();
@@ -23,7 +23,7 @@ protected:
 // Logs "<game object>:<event>" for every activation step it hears, in order.
 class ActivationRecorder : public Component
 {
-    REGISTER_DERIVED_CLASS(ActivationRecorder, Component, 34)
+    REGISTER_DERIVED_CLASS(ActivationRecorder, Component, kFirstTestClassID + 1)
 public:
     ActivationRecorder(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     void AwakeAfterLoad(AwakeFromLoadMode mode) override { Log().push_back(Event("awake", mode)); }

@@ -20,7 +20,7 @@ namespace
 // An asset with a value, a strong and a weak reference, which records its awakening.
 class TransferTestAsset : public NamedObject
 {
-    REGISTER_DERIVED_CLASS(TransferTestAsset, NamedObject, 31)
+    REGISTER_DERIVED_CLASS(TransferTestAsset, NamedObject, kFirstTestClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     TransferTestAsset(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
@@ -52,7 +52,7 @@ void TransferTestAsset::Transfer(TransferFunction& transfer)
 // A component that records its awakening.
 class TransferTestComponent : public Component
 {
-    REGISTER_DERIVED_CLASS(TransferTestComponent, Component, 32)
+    REGISTER_DERIVED_CLASS(TransferTestComponent, Component, kFirstTestClassID + 1)
 public:
     TransferTestComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
     void AwakeAfterLoad(AwakeFromLoadMode mode) override

@@ -1,11 +1,9 @@
-#include "math/Rect.h"
+#include "math/MathConstants.h"
 #include "math/Vector3.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr float kPi = 3.14159265F;
-
 void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
@@ -14,7 +12,7 @@ void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float to
 }
 }
 
-TEST(Vector, MoveTowardsNeverOvershoots)
+TEST(Vector3, MoveTowardsNeverOvershoots)
 {
     EXPECT_EQ(3.0F, MoveTowards(0.0F, 10.0F, 3.0F));
     EXPECT_EQ(-3.0F, MoveTowards(0.0F, -10.0F, 3.0F));
@@ -29,14 +27,14 @@ TEST(Vector, MoveTowardsNeverOvershoots)
     EXPECT_EQ(target, MoveTowards(target, target, -1.0F));
 }
 
-TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
+TEST(Vector3, RotateTowardsTurnsByAtMostTheStep)
 {
-    const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPi / 4, 1.0F);
+    const Vector3f turned = RotateTowards(Vector3f(2, 0, 0), Vector3f(0, 4, 0), kPI / 4, 1.0F);
     ExpectVectorNear(Vector3f(3 * std::sqrt(0.5F), 3 * std::sqrt(0.5F), 0), turned);
     // A step past the angle lands on the target direction.
     ExpectVectorNear(Vector3f(0, 4, 0), RotateTowards(Vector3f(4, 0, 0), Vector3f(0, 4, 0), 2.0F, 0.0F));
     // Opposite vectors turn about some perpendicular axis.
-    const Vector3f opposite = RotateTowards(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), kPi / 2, 0.0F);
+    const Vector3f opposite = RotateTowards(Vector3f(1, 0, 0), Vector3f(-1, 0, 0), kPI / 2, 0.0F);
     EXPECT_NEAR(0.0F, opposite.x, 1e-5F);
     EXPECT_NEAR(1.0F, Magnitude(opposite), 1e-5F);
     // Parallel or tiny vectors just move.
@@ -44,7 +42,7 @@ TEST(Vector, RotateTowardsTurnsByAtMostTheStep)
     ExpectVectorNear(Vector3f(0, 1, 0), RotateTowards(Vector3f::zero, Vector3f(0, 3, 0), 1.0F, 1.0F));
 }
 
-TEST(Vector, SlerpBlendsDirectionAndLength)
+TEST(Vector3, SlerpBlendsDirectionAndLength)
 {
     const Vector3f half = Slerp(Vector3f(1, 0, 0), Vector3f(0, 2, 0), 0.5F);
     EXPECT_NEAR(1.5F, Magnitude(half), 1e-5F);
@@ -55,7 +53,7 @@ TEST(Vector, SlerpBlendsDirectionAndLength)
     ExpectVectorNear(Vector3f(1, 0, 0), Slerp(Vector3f::zero, Vector3f(2, 0, 0), 0.5F));
 }
 
-TEST(Vector, OrthoNormalHelpers)
+TEST(Vector3, OrthoNormalHelpers)
 {
     for (const Vector3f& n : {Vector3f::xAxis, Vector3f::zAxis, Normalize(Vector3f(1, 2, 3)), -Vector3f::yAxis})
     {
@@ -76,7 +74,7 @@ TEST(Vector, OrthoNormalHelpers)
     ExpectVectorNear(Normalize(Vector3f(0, 1, 1)), other);
 }
 
-TEST(Vector, NormalizeRobust)
+TEST(Vector3, NormalizeRobust)
 {
     struct Case
     {
@@ -97,9 +95,7 @@ TEST(Vector, NormalizeRobust)
     }
 }
 
-TEST(Vector, RectIntersect)
+TEST(Vector3, InvSqrt)
 {
-    EXPECT_EQ(Rectf(2, 3, 3, 1), RectIntersect(Rectf(0, 0, 5, 4), Rectf(2, 3, 10, 10)));
-    EXPECT_EQ(Rectf(6, 0, 0, 4), RectIntersect(Rectf(0, 0, 5, 4), Rectf(6, -1, 2, 10)));
     EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F));
 }

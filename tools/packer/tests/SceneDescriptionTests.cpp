@@ -84,7 +84,7 @@ TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
     EXPECT_EQ(camera->GetLayer(), 8u);
     EXPECT_EQ(camera->GetTag(), 5u);
     ASSERT_EQ(camera->GetComponentCount(), 1);
-    EXPECT_EQ(camera->GetComponentClassIDAtIndex(0), 20);
+    EXPECT_EQ(camera->GetComponentClassIDAtIndex(0), kCameraClassID);
     Behaviour* component = static_cast<Behaviour*>(ReadBack(file.objects[1], rewritten));
     EXPECT_EQ(component->GetGameObjectInstanceID(), 2);
     EXPECT_TRUE(component->GetEnabled());

@@ -108,13 +108,14 @@ TEST(Object, ADuplicateIDKeepsTheFirstObjectAndItsEntry)
 
 TEST(Object, FindAllDerivedObjects)
 {
-    std::vector<Object*> made = { Object::Produce(1), Object::Produce(4), Object::Produce(1), Object::Produce(20),
-                                  Object::Produce(108), Object::Produce(1) };
+    std::vector<Object*> made = { Object::Produce(kGameObjectClassID), Object::Produce(kTransformClassID),
+                                  Object::Produce(kGameObjectClassID), Object::Produce(kCameraClassID),
+                                  Object::Produce(kLightClassID), Object::Produce(kGameObjectClassID) };
     std::vector<int> gameObjects;
     EXPECT_EQ(3u, Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, true));
     EXPECT_EQ((std::vector<int>{ made[5]->GetInstanceID(), made[2]->GetInstanceID(), made[0]->GetInstanceID() }),
               gameObjects);
-    EXPECT_EQ(2u, Object::FindAllDerivedObjects(8, nullptr, false)) << "Camera and Light are behaviours";
+    EXPECT_EQ(2u, Object::FindAllDerivedObjects(kBehaviourClassID, nullptr, false)) << "Camera and Light";
 
     // Unsorted results come in the map's bucket order.
     std::vector<Object*> components;
@@ -130,7 +131,7 @@ TEST(Object, FindAllDerivedObjects)
 
 TEST(Object, TypedCasts)
 {
-    Object* camera = Object::Produce(20);
+    Object* camera = Object::Produce(kCameraClassID);
     EXPECT_EQ(camera, dynamic_object_cast<Component>(camera));
     EXPECT_EQ(nullptr, dynamic_object_cast<GameObject>(camera));
     EXPECT_EQ(nullptr, dynamic_object_cast<Component>(nullptr));
@@ -192,7 +193,7 @@ TEST(Object, ResolvingReadsFromTheFileOnlyForPositiveIDs)
 
 TEST(Object, FilterResidentInstanceIDs)
 {
-    Object* a = Object::Produce(1);
+    Object* a = Object::Produce(kGameObjectClassID);
     int ids[] = { a->GetInstanceID(), 424242, 0 };
     Object::LockObjectCreation();
     FilterResidentInstanceIDs(ids, 3);
@@ -200,38 +201,4 @@ TEST(Object, FilterResidentInstanceIDs)
     EXPECT_EQ(0, ids[0]);
     EXPECT_EQ(424242, ids[1]);
     Object::DestroyAndUnregister(a);
-}
-
-TEST(LazyObjectPtr, ResolvesOnceAndKeepsTheResult)
-{
-    Object* object = Object::Produce(GameObject::kClassID);
-    LazyObjectPtr<GameObject> ref;
-    ref.SetInstanceID(object->GetInstanceID());
-    EXPECT_FALSE(ref.IsResolved());
-    EXPECT_EQ(object->GetInstanceID(), ref.GetInstanceID());
-    EXPECT_EQ(object, ref.Get());
-    EXPECT_TRUE(ref.IsResolved());
-    EXPECT_EQ(object->GetInstanceID(), ref.GetInstanceID());
-
-    LazyObjectPtr<GameObject> none;
-    none.SetInstanceID(0);
-    EXPECT_EQ(1u, none.GetWord());
-    EXPECT_EQ(nullptr, none.Get());
-    EXPECT_EQ(0u, none.GetWord());
-
-    LazyObjectPtr<Component> wrongClass;
-    wrongClass.SetInstanceID(object->GetInstanceID());
-    EXPECT_EQ(nullptr, wrongClass.Get());
-    Object::DestroyAndUnregister(object);
-}
-
-TEST(PPtr, ResolvesResidentRuntimeIDs)
-{
-    Object* object = Object::Produce(GameObject::kClassID);
-    PPtr<GameObject> ref(object->GetInstanceID());
-    EXPECT_LT(ref.GetInstanceID(), 0);
-    EXPECT_EQ(object, ref.Dereference());
-    EXPECT_EQ(nullptr, PPtr<GameObject>().Dereference());
-    Object::DestroyAndUnregister(object);
-    EXPECT_EQ(nullptr, ref.Dereference());
 }

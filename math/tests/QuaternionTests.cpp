@@ -1,3 +1,4 @@
+#include "math/MathConstants.h"
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
@@ -5,8 +6,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265F;
-constexpr float kDeg = kPi / 180.0F;
 constexpr float kTolerance = 1e-5F;
 
 void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = kTolerance)
@@ -63,7 +62,7 @@ void ExpectMatrixNear(const RefRotation& expected, const Matrix3x3f& actual)
 }
 }
 
-TEST(Rotation, QuarterTurnsAboutEachAxis)
+TEST(Quaternion, QuarterTurnsAboutEachAxis)
 {
     struct Case
     {
@@ -71,14 +70,14 @@ TEST(Rotation, QuarterTurnsAboutEachAxis)
     };
     // Right-handed: a quarter turn takes y to z about x, z to x about y, x to y about z.
     const Case cases[] = {
-        {Vector3f::xAxis, Vector3f(90 * kDeg, 0, 0), Vector3f::yAxis, Vector3f::zAxis},
-        {Vector3f::yAxis, Vector3f(0, 90 * kDeg, 0), Vector3f::zAxis, Vector3f::xAxis},
-        {Vector3f::zAxis, Vector3f(0, 0, 90 * kDeg), Vector3f::xAxis, Vector3f::yAxis},
+        {Vector3f::xAxis, Vector3f(90 * kDeg2Rad, 0, 0), Vector3f::yAxis, Vector3f::zAxis},
+        {Vector3f::yAxis, Vector3f(0, 90 * kDeg2Rad, 0), Vector3f::zAxis, Vector3f::xAxis},
+        {Vector3f::zAxis, Vector3f(0, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis},
     };
     for (const Case& c : cases)
     {
         Matrix3x3f axisAngle;
-        axisAngle.SetAxisAngle(c.axis, 90 * kDeg);
+        axisAngle.SetAxisAngle(c.axis, 90 * kDeg2Rad);
         ExpectVectorNear(c.out, axisAngle.MultiplyPoint3(c.in));
         const Quaternionf q = EulerToQuaternion(c.euler);
         ExpectVectorNear(c.out, RotateVectorByQuat(q, c.in));
@@ -87,22 +86,22 @@ TEST(Rotation, QuarterTurnsAboutEachAxis)
     }
 }
 
-TEST(Rotation, EulerAnglesApplyZThenXThenY)
+TEST(Quaternion, EulerAnglesApplyZThenXThenY)
 {
     struct Case
     {
         Vector3f euler, in, out;
     };
     const Case cases[] = {
-        {Vector3f(90 * kDeg, 90 * kDeg, 0), Vector3f::yAxis, Vector3f::xAxis},  // x: y to z, then y: z to x
-        {Vector3f(90 * kDeg, 0, 90 * kDeg), Vector3f::xAxis, Vector3f::zAxis},  // z: x to y, then x: y to z
-        {Vector3f(0, 90 * kDeg, 90 * kDeg), Vector3f::xAxis, Vector3f::yAxis},  // z: x to y, y leaves it
+        {Vector3f(90 * kDeg2Rad, 90 * kDeg2Rad, 0), Vector3f::yAxis, Vector3f::xAxis},  // x: y to z, then y: z to x
+        {Vector3f(90 * kDeg2Rad, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::zAxis},  // z: x to y, then x: y to z
+        {Vector3f(0, 90 * kDeg2Rad, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis},  // z: x to y, y leaves it
     };
     for (const Case& c : cases)
         ExpectVectorNear(c.out, RotateVectorByQuat(EulerToQuaternion(c.euler), c.in));
 }
 
-TEST(Rotation, EulerToQuaternionMatchesReferenceAndRoundTrips)
+TEST(Quaternion, EulerToQuaternionMatchesReferenceAndRoundTrips)
 {
     const Vector3f angles[] = {Vector3f(0.3F, 1.2F, 5.9F), Vector3f(6.0F, 0.1F, 3.0F), Vector3f(1.0F, 4.0F, 2.5F),
                                Vector3f(5.5F, 6.2F, 0.01F)};
@@ -120,10 +119,10 @@ TEST(Rotation, EulerToQuaternionMatchesReferenceAndRoundTrips)
     }
 }
 
-TEST(Rotation, EulerAnglesWrapIntoPositiveRange)
+TEST(Quaternion, EulerAnglesWrapIntoPositiveRange)
 {
     EXPECT_EQ(Vector3f::zero, QuaternionToEuler(Quaternionf::identity));
-    ExpectVectorNear(Vector3f(0, 350 * kDeg, 0), QuaternionToEuler(EulerToQuaternion(Vector3f(0, -10 * kDeg, 0))));
+    ExpectVectorNear(Vector3f(0, 350 * kDeg2Rad, 0), QuaternionToEuler(EulerToQuaternion(Vector3f(0, -10 * kDeg2Rad, 0))));
 
     struct Case
     {
@@ -139,7 +138,7 @@ TEST(Rotation, EulerAnglesWrapIntoPositiveRange)
     }
 }
 
-TEST(Rotation, GimbalPolesReportNonUniqueAndPutEverythingInY)
+TEST(Quaternion, GimbalPolesReportNonUniqueAndPutEverythingInY)
 {
     struct Case
     {
@@ -147,9 +146,9 @@ TEST(Rotation, GimbalPolesReportNonUniqueAndPutEverythingInY)
         float expectedX, expectedY;
     };
     const Case cases[] = {
-        {kPi / 2, 0.5, kPi / 2, 0.5F},          // m12 = -1
-        {-kPi / 2, 0.5, 1.5F * kPi, 0.5F},      // m12 = +1, -pi/2 wrapped
-        {kPi / 2, -1.0, kPi / 2, 2 * kPi - 1},  // negative y wraps too
+        {kPI / 2, 0.5, kPI / 2, 0.5F},          // m12 = -1
+        {-kPI / 2, 0.5, 1.5F * kPI, 0.5F},      // m12 = +1, -pi/2 wrapped
+        {kPI / 2, -1.0, kPI / 2, 2 * kPI - 1},  // negative y wraps too
     };
     for (const Case& c : cases)
     {
@@ -165,15 +164,15 @@ TEST(Rotation, GimbalPolesReportNonUniqueAndPutEverythingInY)
     exact.Get(1, 2) = -1.0F;
     Vector3f euler;
     EXPECT_FALSE(MatrixToEuler(exact, euler));
-    EXPECT_NEAR(kPi / 2, euler.x, 1e-6);
+    EXPECT_NEAR(kPI / 2, euler.x, 1e-6);
     EXPECT_EQ(0.0F, euler.z);
 }
 
-TEST(Rotation, MatrixToQuaternionHandlesHalfTurns)
+TEST(Quaternion, MatrixToQuaternionHandlesHalfTurns)
 {
     // Zero or negative traces take the largest-diagonal branch.
     for (int axis = 0; axis < 3; ++axis)
-        for (double angle : {double(kPi), 0.9 * kPi, 2.5})
+        for (double angle : {double(kPI), 0.9 * kPI, 2.5})
         {
             const RefRotation expected = RefRotation::About(axis, angle);
             Quaternionf q;
@@ -185,7 +184,7 @@ TEST(Rotation, MatrixToQuaternionHandlesHalfTurns)
         }
 }
 
-TEST(Rotation, FromToRotationTakesFromOntoTo)
+TEST(Quaternion, FromToRotationTakesFromOntoTo)
 {
     struct Case
     {
@@ -206,7 +205,7 @@ TEST(Rotation, FromToRotationTakesFromOntoTo)
     EXPECT_EQ(Quaternionf::identity, FromToQuaternion(Vector3f::xAxis, Vector3f::zero));
 }
 
-TEST(Rotation, LookRotation)
+TEST(Quaternion, LookRotation)
 {
     Quaternionf q;
     ASSERT_TRUE(LookRotationToQuaternion(Vector3f(0, 0, 5), Vector3f::yAxis, &q));
@@ -219,24 +218,24 @@ TEST(Rotation, LookRotation)
     EXPECT_FALSE(LookRotationToQuaternion(Vector3f::zero, Vector3f::yAxis, &q));
 }
 
-TEST(Rotation, QuaternionSlerp)
+TEST(Quaternion, Slerp)
 {
     const Quaternionf a = Quaternionf::identity;
-    const Quaternionf b = EulerToQuaternion(Vector3f(0, 0, 90 * kDeg));
-    const Quaternionf expected = EulerToQuaternion(Vector3f(0, 0, 45 * kDeg));
+    const Quaternionf b = EulerToQuaternion(Vector3f(0, 0, 90 * kDeg2Rad));
+    const Quaternionf expected = EulerToQuaternion(Vector3f(0, 0, 45 * kDeg2Rad));
     for (const Quaternionf& target : {b, -b})  // the same rotation either sign takes the short arc
     {
         const Quaternionf half = Slerp(a, target, 0.5F);
         EXPECT_NEAR(1.0F, Dot(half, expected), kTolerance);
     }
     // Close rotations take the normalised linear blend.
-    const Quaternionf close = EulerToQuaternion(Vector3f(0, 0, 10 * kDeg));
+    const Quaternionf close = EulerToQuaternion(Vector3f(0, 0, 10 * kDeg2Rad));
     const Quaternionf blended = Slerp(a, close, 0.5F);
     EXPECT_NEAR(1.0F, Magnitude(blended), kTolerance);
-    EXPECT_NEAR(1.0F, Dot(blended, EulerToQuaternion(Vector3f(0, 0, 5 * kDeg))), 1e-5F);
+    EXPECT_NEAR(1.0F, Dot(blended, EulerToQuaternion(Vector3f(0, 0, 5 * kDeg2Rad))), 1e-5F);
 }
 
-TEST(Rotation, NormalizeSafe)
+TEST(Quaternion, NormalizeSafe)
 {
     EXPECT_EQ(Quaternionf::identity, NormalizeSafe(Quaternionf(0, 0, 0, 0)));
     EXPECT_EQ(Quaternionf::identity, NormalizeSafe(Quaternionf(0, 5e-6F, 0, 0)));
@@ -244,4 +243,55 @@ TEST(Rotation, NormalizeSafe)
     EXPECT_FLOAT_EQ(0.5F, q.x);
     EXPECT_FLOAT_EQ(0.5F, q.w);
     EXPECT_FLOAT_EQ(-1.0F, NormalizeSafe(Quaternionf(0, 0, -3, 0)).z);
+}
+
+TEST(Quaternion, AxisAngleTurnsAboutTheAxis)
+{
+    struct Case
+    {
+        int axis;
+        double radians;
+    };
+    const Vector3f axes[] = {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis};
+    const Case cases[] = {{0, 0.0}, {0, 0.7}, {1, -2.5}, {2, kPI}, {2, 4.0}, {1, 2 * kPI}};
+    for (const Case& c : cases)
+    {
+        const Quaternionf q = AxisAngleToQuaternion(axes[c.axis], float(c.radians));
+        EXPECT_NEAR(1.0F, Magnitude(q), kTolerance);
+        Matrix3x3f m;
+        QuaternionToMatrix(q, m);
+        ExpectMatrixNear(RefRotation::About(c.axis, c.radians), m);
+    }
+    // A full turn is the identity rotation as the negated quaternion.
+    EXPECT_NEAR(-1.0F, AxisAngleToQuaternion(Vector3f::yAxis, 2 * kPI).w, kTolerance);
+
+    // About a slanted axis: the axis stays put and a perpendicular vector turns by the angle.
+    const Vector3f axis = Normalize(Vector3f(1, 2, -2));
+    const Quaternionf q = AxisAngleToQuaternion(axis, 1.1F);
+    ExpectVectorNear(axis, RotateVectorByQuat(q, axis));
+    const Vector3f across = Normalize(Cross(axis, Vector3f::xAxis));
+    const Vector3f turned = RotateVectorByQuat(q, across);
+    EXPECT_NEAR(std::cos(1.1F), Dot(across, turned), kTolerance);
+    ExpectVectorNear(axis * std::sin(1.1F), Cross(across, turned));
+}
+
+TEST(Quaternion, ScaledRotationMatrixScalesTheColumns)
+{
+    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, -3, 0.5F), Vector3f(0, 4, -1)};
+    const double radians = 0.9;
+    const Quaternionf q = EulerToQuaternion(Vector3f(0, 0, float(radians)));
+    const RefRotation rotation = RefRotation::About(2, radians);
+    for (const Vector3f& scale : scales)
+    {
+        Matrix3x3f m;
+        QuaternionScaleToMatrix(q, scale, m);
+        RefRotation expected = rotation;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                expected.m[row][column] *= scale[column];
+        ExpectMatrixNear(expected, m);
+        // The point is scaled first, then turned.
+        const Vector3f point(0.5F, -1, 2);
+        ExpectVectorNear(RotateVectorByQuat(q, Scale(point, scale)), m.MultiplyPoint3(point));
+    }
 }

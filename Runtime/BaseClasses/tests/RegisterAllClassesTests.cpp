@@ -202,30 +202,30 @@ TEST(ClassList, DerivationMatrix)
 {
     struct Case { int derived; int base; bool expected; };
     const Case cases[] = {
-        { 89, 27, true },   // Cubemap, Texture
-        { 48, 49, true },   // Shader, TextAsset
-        { 82, 8, true },    // AudioSource, Behaviour
-        { 29, 9, true },    // Scene, GameManager
-        { 1, 2, false },    // GameObject, Component
-        { 114, 114, true }, // a class derives from itself
-        { 20, 108, false }, // Camera and Light are siblings
-        { 2, 8, false },    // a base does not derive from its subclass
-        { 7, 0, false },    // a gap is no class
+        { kCubemapClassID, kTextureClassID, true },
+        { kShaderClassID, kTextAssetClassID, true },
+        { kAudioSourceClassID, kBehaviourClassID, true },
+        { kSceneClassID, kGameManagerClassID, true },
+        { kGameObjectClassID, kComponentClassID, false },
+        { kMonoBehaviourClassID, kMonoBehaviourClassID, true }, // a class derives from itself
+        { kCameraClassID, kLightClassID, false },               // siblings
+        { kComponentClassID, kBehaviourClassID, false },        // a base does not derive from its subclass
+        { 7, kObjectClassID, false },                           // a gap is no class
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Object::IsDerivedFromClassID(c.derived, c.base)) << c.derived << " from " << c.base;
     for (const ClassRow& row : kClassList)
-        EXPECT_TRUE(Object::IsDerivedFromClassID(row.classID, 0)) << row.name;
+        EXPECT_TRUE(Object::IsDerivedFromClassID(row.classID, kObjectClassID)) << row.name;
 }
 
 TEST(ClassList, LookupsOfIDsOutsideTheTablesAnswerNothing)
 {
     // Class IDs read from files can be anything.
-    const int outside[] = { -1, -220, 221, 4096, 1 << 30, -(1 << 30) };
+    const int outside[] = { -1, -220, kPlayerClassIDCount, 4096, 1 << 30, -(1 << 30) };
     for (int id : outside)
     {
-        EXPECT_FALSE(Object::IsDerivedFromClassID(id, 0)) << id;
-        EXPECT_FALSE(Object::IsDerivedFromClassID(0, id)) << id;
+        EXPECT_FALSE(Object::IsDerivedFromClassID(id, kObjectClassID)) << id;
+        EXPECT_FALSE(Object::IsDerivedFromClassID(kObjectClassID, id)) << id;
         EXPECT_FALSE(Object::IsDerivedFromClassID(id, id)) << id;
         EXPECT_EQ(nullptr, Object::FindClassInfo(id)) << id;
         EXPECT_EQ("", Object::ClassIDToString(id)) << id;
@@ -249,16 +249,22 @@ TEST(ClassList, ConcreteClassesComeInAscendingOrder)
         EXPECT_FALSE(Object::FindClassInfo(id)->isAbstract) << id;
 
     std::vector<int> textures;
-    Object::FindAllDerivedClasses(27, textures, false);
-    EXPECT_EQ((std::vector<int>{ 27, 28, 84, 89, 117, 158, 186 }), textures);
+    Object::FindAllDerivedClasses(kTextureClassID, textures, false);
+    const std::vector<int> expected = { kTextureClassID,   kTexture2DClassID,     kRenderTextureClassID,
+                                        kCubemapClassID,   kTexture3DClassID,     kWebCamTextureClassID,
+                                        kProceduralTextureClassID };
+    EXPECT_EQ(expected, textures);
 }
 
 TEST(ClassList, AssetsSkippedByTheGarbageCollector)
 {
     struct Case { int classID; bool skipped; };
     const Case cases[] = {
-        { 28, true }, { 89, true }, { 84, true }, { 186, false }, { 43, true }, { 150, true }, { 142, true },
-        { 147, true }, { 115, true }, { 149, true }, { 94, true }, { 21, false }, { 48, false }, { 1, false },
+        { kTexture2DClassID, true }, { kCubemapClassID, true }, { kRenderTextureClassID, true },
+        { kProceduralTextureClassID, false }, { kMeshClassID, true }, { kPreloadDataClassID, true },
+        { kAssetBundleClassID, true }, { kResourceManagerClassID, true }, { kMonoScriptClassID, true },
+        { kNetworkManagerClassID, true }, { kScriptMapperClassID, true }, { kMaterialClassID, false },
+        { kShaderClassID, false }, { kGameObjectClassID, false },
     };
     for (const Case& c : cases)
     {
@@ -271,7 +277,7 @@ TEST(ClassList, AssetsSkippedByTheGarbageCollector)
 
 TEST(ClassList, NamedObjectKeepsItsStringWhenTheNameIsTheSame)
 {
-    NamedObject* mesh = dynamic_object_cast<NamedObject>(Object::Produce(43));
+    NamedObject* mesh = dynamic_object_cast<NamedObject>(Object::Produce(kMeshClassID));
     ASSERT_NE(nullptr, mesh);
     EXPECT_EQ("", mesh->GetName());
     mesh->SetName("a mesh with a name too long for the small-string buffer");
@@ -285,8 +291,8 @@ TEST(ClassList, NamedObjectKeepsItsStringWhenTheNameIsTheSame)
 
 TEST(ClassList, LevelAndGlobalManagersAreNamedAfterTheirClass)
 {
-    Object* scene = Object::Produce(29);
-    Object* tags = Object::Produce(78);
+    Object* scene = Object::Produce(kSceneClassID);
+    Object* tags = Object::Produce(kTagManagerClassID);
     EXPECT_EQ("Scene", scene->GetName());
     EXPECT_EQ("TagManager", tags->GetName());
     Object::DestroyAndUnregister(scene);

@@ -17,7 +17,7 @@ namespace Ziruz.Testing
     }
 
     [TestFixture]
-    public class ProbeTests
+    public class ProbeInternalCallsTests
     {
         [Test]
         public void InternalCallAnswersFromNativeCode()
