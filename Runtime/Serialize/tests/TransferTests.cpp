@@ -539,6 +539,21 @@ TEST(TypeTreeTransfer, DescribesEveryFieldTypeWithSizesAndFlags)
     });
 }
 
+TEST(TypeTreeTransfer, DynamicByteArraysAreDescribedAsAligningVectors)
+{
+    dynamic_array<uint8_t> bytes;
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0);
+    transfer.Transfer(bytes, "Base");
+    EXPECT_EQ(tree.m_Type, "vector");
+    EXPECT_EQ(tree.m_MetaFlag, kMetaChildAligns);
+    ExpectTypeTreeNodes(tree, {
+        {"Array", "Array", -1, kMetaAlignAfter, 1},
+        {"Array.size", "SInt32", 4, 0, 0},
+        {"Array.data", "UInt8", 1, 0, 0},
+    });
+}
+
 TEST(TypeTreeTransfer, OffsetsAreKeptOnlyForFieldsInsideTheObject)
 {
     AllFields fields;
