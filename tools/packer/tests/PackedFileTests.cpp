@@ -12,13 +12,18 @@
 
 namespace
 {
-    PackedFile PackFixture(const std::string& name)
+    PackedFile PackDescription(const std::string& path)
     {
-        std::ifstream in(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);
+        std::ifstream in(path);
         PackedFile file;
         std::string error;
         EXPECT_TRUE(PackSceneDescription(nlohmann::json::parse(in), file, error)) << error;
         return file;
+    }
+
+    PackedFile PackFixture(const std::string& name)
+    {
+        return PackDescription(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);
     }
 
     // Opens a file image with the engine's reader, reads every object and writes it again with
@@ -67,6 +72,16 @@ TEST(PackedFile, FixturesOpenReadAndWriteAgainByteForByte)
         EXPECT_EQ(WriteSerializedFile(again), image) << fixture;
     }
     TagManager::RebuildNameMaps();
+}
+
+TEST(PackedFile, AFileAcrossThreeMemoryBlocksReadsBackWhole)
+{
+    FakeFileStore store;
+    const PackedFile packed = PackDescription(std::string(ZIRUZ_PACKER_GENERATED_DATA) + "/three-blocks.json");
+    std::vector<uint8_t> image = WriteSerializedFile(packed);
+    EXPECT_GT(image.size(), 2 * SerializedFile::kMemoryBlockSize);
+    EXPECT_LE(image.size(), 3 * SerializedFile::kMemoryBlockSize);
+    EXPECT_EQ(WriteSerializedFile(ReadAndWriteAgain(image)), image);
 }
 
 TEST(PackedFile, AnEmptyFileOpens)
