@@ -57,7 +57,7 @@ namespace
         return true;
     }
 
-    // New files get the usual permissions, which mkstemp does not give.
+    // A replaced file keeps its permissions; a new one gets the usual ones, which mkstemp does not give.
     mode_t NewFileMode(const struct stat* existing)
     {
         if (existing != nullptr)
