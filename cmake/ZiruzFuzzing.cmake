@@ -30,11 +30,12 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [SECONDS <n>]): a
-# libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS) from the seed folders.
-# New inputs go to a corpus folder in the build, crashes beside it.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [SECONDS <n>]
+# [MAX_LEN <bytes>]): a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS)
+# from the seed folders, with inputs of up to MAX_LEN bytes when given (libFuzzer's own cap
+# otherwise). New inputs go to a corpus folder in the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "DICTIONARY;SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICTIONARY;SECONDS;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -52,6 +53,9 @@ function(ziruz_add_fuzzer name)
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
     if(ARG_DICTIONARY)
       list(APPEND options -dict=${ARG_DICTIONARY})
+    endif()
+    if(ARG_MAX_LEN)
+      list(APPEND options -max_len=${ARG_MAX_LEN})
     endif()
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})

@@ -21,6 +21,26 @@ bool BinaryReadTransfer::ReadContainerCount(int32_t& count, size_t elementSize)
     return false;
 }
 
+uint8_t* BinaryReadTransfer::ReadResourceImageRange(size_t& size)
+{
+    int32_t storedSize, storedOffset;
+    m_Cache.Read(storedSize);
+    m_Cache.Read(storedOffset);
+    m_Cache.SetActiveResourceImage(m_ResourceImages[m_ActiveResourceImage]);
+    m_ActiveResourceImage = kNoResourceImage;
+    // A negative size or offset lies outside every image, as SIZE_MAX does.
+    size = storedSize < 0 ? SIZE_MAX : size_t(storedSize);
+    uint8_t* bytes = m_Cache.ResourceImageOffset(storedOffset < 0 ? SIZE_MAX : size_t(storedOffset), size);
+    m_Cache.SetActiveResourceImage(nullptr);
+    return bytes;
+}
+
+void BinaryReadTransfer::SkipResourceImageRange()
+{
+    m_Cache.Skip(2 * sizeof(int32_t));
+    m_ActiveResourceImage = kNoResourceImage;
+}
+
 void BinaryReadTransfer::TransferTypeless(uint32_t* byteSize, const char*, uint32_t)
 {
     int32_t count;

@@ -20,6 +20,13 @@ public:
     }
     // The final position, to compare with the expected end.
     size_t EndRead() { return m_Cache.End(); }
+    // The file's resource images by kind, any of them null; they outlive what is read from them.
+    void SetResourceImage(ResourceImageKind kind, ResourceImage* image) { m_ResourceImages[kind] = image; }
+    // The next container is stored as "ri_size" and "ri_offset" in place of its count and
+    // elements. A dynamic byte array then points at those bytes of the file's image of this kind
+    // without owning them (empty, with a message, when the image, its memory or the range is
+    // missing); other containers skip the two values and keep what they held.
+    void SetActiveResourceImage(ResourceImageKind kind) { m_ActiveResourceImage = kind; }
     CacheCursorReader& GetCachedReader() { return m_Cache; }
 
     template<class T>
@@ -45,22 +52,10 @@ public:
     template<class Traits, class Container>
     void TransferSTLStyleArray(Container& data)
     {
-        typedef typename Container::value_type Element;
-        int32_t count;
-        if (!ReadContainerCount(count, kIsContiguousScalarContainer<Container> ? sizeof(Element) : 1))
-            data.clear();
+        if (m_ActiveResourceImage != kNoResourceImage)
+            TransferFromResourceImage(data);
         else
-        {
-            Traits::ResizeSTLStyleArray(data, count);
-            if constexpr (kIsContiguousScalarContainer<Container>)
-            {
-                if (count > 0)
-                    m_Cache.Read(&*data.begin(), size_t(count) * sizeof(Element));
-            }
-            else
-                for (auto& element : data)
-                    Transfer(element, "data");
-        }
+            TransferElements<Traits>(data);
         if constexpr (Traits::kAlignsAfterElements)
             Align();
     }
@@ -68,6 +63,11 @@ public:
     template<class Traits, class Container>
     void TransferSTLStyleMap(Container& data)
     {
+        if (m_ActiveResourceImage != kNoResourceImage)
+        {
+            SkipResourceImageRange();
+            return;
+        }
         data.clear();
         int32_t count;
         if (!ReadContainerCount(count, 1))
@@ -88,6 +88,54 @@ public:
     void TransferTypelessData(uint32_t byteSize, void* buffer);
 
 private:
+    static constexpr ResourceImageKind kNoResourceImage = kResourceImageKindCount;
+
+    template<class Traits, class Container>
+    void TransferElements(Container& data)
+    {
+        typedef typename Container::value_type Element;
+        int32_t count;
+        if (!ReadContainerCount(count, kIsContiguousScalarContainer<Container> ? sizeof(Element) : 1))
+        {
+            data.clear();
+            return;
+        }
+        if (!Traits::ResizeSTLStyleArray(data, count))
+        {
+            // The elements cannot be skipped one by one without somewhere to read them.
+            data.clear();
+            RefuseData();
+            return;
+        }
+        if constexpr (kIsContiguousScalarContainer<Container>)
+        {
+            if (count > 0)
+                m_Cache.Read(&*data.begin(), size_t(count) * sizeof(Element));
+        }
+        else
+            for (auto& element : data)
+                Transfer(element, "data");
+    }
+
+    template<class Container>
+    void TransferFromResourceImage(Container& data)
+    {
+        if constexpr (std::is_same_v<Container, dynamic_array<uint8_t>>)
+        {
+            size_t size;
+            if (uint8_t* bytes = ReadResourceImageRange(size))
+                data.assign_external(bytes, bytes + size);
+            else
+                data.clear();
+        }
+        else
+            SkipResourceImageRange();
+    }
+
+    // Both read "ri_size" and "ri_offset" and clear the active image. The reading one gives the
+    // image bytes they name, or null with the cursor's message.
+    uint8_t* ReadResourceImageRange(size_t& size);
+    void SkipResourceImageRange();
     size_t BytesLeft() const;
     // False, with the cursor moved past the window, for a negative count or one that cannot fit
     // in the bytes left at elementSize bytes or more per element.
@@ -96,4 +144,6 @@ private:
 
     CacheCursorReader m_Cache;
     size_t m_End = 0;
+    ResourceImage* m_ResourceImages[kResourceImageKindCount] = {};
+    ResourceImageKind m_ActiveResourceImage = kNoResourceImage;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Utilities/dynamic_array.h"
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -72,7 +73,12 @@ struct SerializeTraitsContainer
     {
         transfer.template TransferSTLStyleArray<SerializeTraits<Container>>(data);
     }
-    static void ResizeSTLStyleArray(Container& data, int count) { data.resize(count); }
+    // False when the memory for the elements could not be had.
+    static bool ResizeSTLStyleArray(Container& data, int count)
+    {
+        data.resize(count);
+        return true;
+    }
 };
 
 template<>
@@ -87,6 +93,17 @@ template<class T, class A>
 struct SerializeTraits<std::vector<T, A>> : SerializeTraitsContainer<std::vector<T, A>>
 {
     static std::string GetTypeString() { return "vector"; }
+};
+
+// Stored as a vector; its bytes may also point into a resource image without owning them.
+template<class T>
+struct SerializeTraits<dynamic_array<T>> : SerializeTraitsContainer<dynamic_array<T>>
+{
+    static std::string GetTypeString() { return "vector"; }
+    static bool ResizeSTLStyleArray(dynamic_array<T>& data, int count)
+    {
+        return data.resize_initialized(count);
+    }
 };
 
 template<class T, class A>

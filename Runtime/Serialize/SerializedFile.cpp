@@ -309,6 +309,8 @@ void SerializedFile::ReadObject(LocalIdentifierInFileType id, int instanceID, Ob
     const size_t start = m_ReadOffset + info->byteStart;
     BinaryReadTransfer transfer(flags);
     transfer.SetupRead(*m_Cacher, start, info->byteSize);
+    for (int kind = 0; kind < kResourceImageKindCount; ++kind)
+        transfer.SetResourceImage(ResourceImageKind(kind), m_ResourceImages[kind].get());
     (*object)->VirtualRedirectTransfer(transfer);
     const size_t read = transfer.EndRead() - start;
     if (read != info->byteSize)

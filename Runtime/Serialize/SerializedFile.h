@@ -57,7 +57,8 @@ public:
 
     // Reads the object of a local identifier into *object, first producing it (with the instance
     // ID and the creation mode) when *object is null. Nothing happens for an identifier that is not
-    // in the table or is marked destroyed. The caller awakens the object.
+    // in the table or is marked destroyed. The caller awakens the object. Containers read from a
+    // resource image point into the file's image, so they last only as long as the file.
     void ReadObject(LocalIdentifierInFileType id, int instanceID, ObjectCreationMode mode, bool isPersistent,
                     bool* didTypeTreeChange, Object** object);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Serialize/CacheWrap.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
 
     // Recorded only in type trees.
     void SetVersion(int) {}
+    // Only reading takes a container from a resource image.
+    void SetActiveResourceImage(ResourceImageKind) {}
 
 protected:
     uint32_t m_Flags;

@@ -14,6 +14,10 @@ class dynamic_array
     static_assert(std::is_trivially_copyable_v<T>, "dynamic_array holds plain elements only");
 
 public:
+    typedef T value_type;
+    typedef T* iterator;
+    typedef const T* const_iterator;
+
     explicit dynamic_array(MemoryLabel label = kMemDynamicArray) : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0) {}
     ~dynamic_array() { Release(); }
     dynamic_array(const dynamic_array&) = delete;

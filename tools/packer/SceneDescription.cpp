@@ -1,9 +1,9 @@
 #include "tools/packer/SceneDescription.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "tools/packer/JsonChecks.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <map>
-#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -39,16 +39,16 @@ namespace
             error = where + ": needs an integer \"id\" and a \"class\" name";
             return false;
         }
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (it.key() != "id" && it.key() != "class" && it.key() != "fields")
-            {
-                error = where + ": unknown key '" + it.key() + "'";
-                return false;
-            }
-        int64_t value = object["id"].get<int64_t>();
-        if (value <= 0 || value > INT32_MAX)
+        std::string unknown;
+        if (FindUnknownKey(object, {"id", "class", "fields"}, unknown))
         {
-            error = where + ": the identifier must be a positive 32-bit number";
+            error = where + ": unknown key '" + unknown + "'";
+            return false;
+        }
+        __int128 value;
+        if (!JsonIntegerInRange(object["id"], 1, INT32_MAX, value))
+        {
+            error = where + ": the identifier " + object["id"].dump() + " is not a positive 32-bit number";
             return false;
         }
         id = int32_t(value);
@@ -70,6 +70,12 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
     {
         error = "the description needs an \"objects\" array";
+        return false;
+    }
+    std::string unknown;
+    if (FindUnknownKey(scene, {"externals", "objects"}, unknown))
+    {
+        error = "unknown key '" + unknown + "' in the description";
         return false;
     }
     if (scene.contains("externals"))

@@ -27,5 +27,7 @@ struct PackedFile
 // Fields go by their serialized names; a field left out is zero, empty or no reference. A
 // reference is a local identifier of this file, null, or { "file": k, "id": n }. Containers are
 // JSON arrays (map elements are { "first": …, "second": … }), raw data an array of bytes.
-// Needs the class registry. False, with a message naming the object and field, on any error.
+// A key the description does not know is refused wherever it appears, and a number that does not
+// fit its field, float or integer, is refused as written. Needs the class registry. False, with a
+// message naming the object and field, on any error.
 bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::string& error);

@@ -1,5 +1,5 @@
 #include "tools/packer/SerializedFileWriter.h"
-#include <fstream>
+#include "tools/packer/FileContents.h"
 #include <nlohmann/json.hpp>
 
 const char* const kPackedEngineVersion = "3.5.7f6";
@@ -76,13 +76,10 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
 
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
 {
-    std::ifstream in(descriptionPath);
-    if (!in)
-    {
-        error = "cannot open " + descriptionPath;
+    std::string text;
+    if (!ReadFileContents(descriptionPath, text, error))
         return false;
-    }
-    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
     if (scene.is_discarded())
     {
         error = descriptionPath + ": not valid JSON";
@@ -94,13 +91,5 @@ bool PackSceneFile(const std::string& descriptionPath, const std::string& output
         error = descriptionPath + ": " + error;
         return false;
     }
-    const std::vector<uint8_t> bytes = WriteSerializedFile(file);
-    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-    {
-        error = "cannot write " + outputPath;
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(outputPath, WriteSerializedFile(file), error);
 }

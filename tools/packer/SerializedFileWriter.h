@@ -14,5 +14,6 @@ extern const char* const kPackedEngineVersion;
 // the same bytes.
 std::vector<uint8_t> WriteSerializedFile(const PackedFile& file);
 
-// Packs a scene description file into a serialized file at outputPath; false with a message.
+// Packs a scene description file into a serialized file at outputPath; false with a message, and
+// then outputPath is as it was.
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error);

@@ -1,9 +1,10 @@
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tools/packer/JsonChecks.h"
+#include <cmath>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -138,19 +139,24 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
         break;
     case kFloatScalar:
     case kDoubleScalar:
+    {
         if (!value->is_number())
             return Fail(path, "expected a number");
+        // JSON has no infinity: a number beyond the type's range is a mistake, not a value.
+        const double d = value->get<double>();
+        const double max = type->kind == kFloatScalar ? double(std::numeric_limits<float>::max())
+                                                      : std::numeric_limits<double>::max();
+        if (!(std::fabs(d) <= max))
+            return Fail(path, "value " + value->dump() + " is out of range for " + node.m_Type);
         if (type->kind == kFloatScalar)
         {
-            float f = value->get<float>();
+            const float f = float(d);
             std::memcpy(bytes, &f, 4);
         }
         else
-        {
-            double d = value->get<double>();
             std::memcpy(bytes, &d, 8);
-        }
         break;
+    }
     case kSignedScalar:
     case kUnsignedScalar:
     {
@@ -158,11 +164,11 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
             return Fail(path, "expected an integer");
         const int bits = int(type->size * 8);
         const bool isSigned = type->kind == kSignedScalar;
-        const __int128 v = value->is_number_unsigned() ? __int128(value->get<uint64_t>()) : __int128(value->get<int64_t>());
         const __int128 min = isSigned ? -(__int128(1) << (bits - 1)) : 0;
         const __int128 max = isSigned ? (__int128(1) << (bits - 1)) - 1 : (__int128(1) << bits) - 1;
-        if (v < min || v > max)
-            return Fail(path, "value out of range for " + node.m_Type);
+        __int128 v;
+        if (!JsonIntegerInRange(*value, min, max, v))
+            return Fail(path, "value " + value->dump() + " is out of range for " + node.m_Type);
         const uint64_t word = uint64_t(v);
         std::memcpy(bytes, &word, 8); // little-endian: the low bytes come first
         break;
@@ -174,27 +180,35 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
 
 bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::string& path)
 {
-    int64_t fileID = 0, pathID = 0;
+    static const char kForm[] = "a reference is a local identifier, null or {\"file\": k, \"id\": n}";
+    int32_t pair[2] = {0, 0}; // file ID, path ID
     if (value != nullptr && !value->is_null())
     {
-        if (value->is_number_integer())
-            pathID = value->get<int64_t>();
-        else if (value->is_object() && value->contains("id") && (*value)["id"].is_number_integer() &&
-                 (!value->contains("file") || (*value)["file"].is_number_integer()) && value->size() <= 2)
+        const nlohmann::json* file = nullptr;
+        const nlohmann::json* id = value;
+        if (value->is_object())
         {
-            pathID = (*value)["id"].get<int64_t>();
-            fileID = value->contains("file") ? (*value)["file"].get<int64_t>() : 0;
+            std::string unknown;
+            if (FindUnknownKey(*value, {"file", "id"}, unknown))
+                return Fail(path, "unknown key '" + unknown + "'; " + kForm);
+            if (!value->contains("id"))
+                return Fail(path, kForm);
+            id = &(*value)["id"];
+            file = value->contains("file") ? &(*value)["file"] : nullptr;
         }
-        else
-            return Fail(path, "expected a local identifier, null or {\"file\": k, \"id\": n}");
-        if (fileID < 0 || uint64_t(fileID) > m_ExternalCount)
-            return Fail(path, "file " + std::to_string(fileID) + " is not among the externals");
-        if (pathID < std::numeric_limits<int32_t>::min() || pathID > std::numeric_limits<int32_t>::max())
-            return Fail(path, "identifier out of range");
+        if (!id->is_number_integer() || (file != nullptr && !file->is_number_integer()))
+            return Fail(path, kForm);
+        __int128 fileID = 0, pathID;
+        if (file != nullptr && !JsonIntegerInRange(*file, 0, __int128(m_ExternalCount), fileID))
+            return Fail(path, "file " + file->dump() + " is not among the externals");
+        if (!JsonIntegerInRange(*id, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                                pathID))
+            return Fail(path, "identifier " + id->dump() + " is out of range");
         if (fileID == 0 && pathID != 0 && m_LocalIdentifiers.count(int32_t(pathID)) == 0)
-            return Fail(path, "no object with identifier " + std::to_string(pathID) + " in this file");
+            return Fail(path, "no object with identifier " + id->dump() + " in this file");
+        pair[0] = int32_t(fileID);
+        pair[1] = int32_t(pathID);
     }
-    int32_t pair[2] = {int32_t(fileID), int32_t(pathID)};
     Append(pair, sizeof(pair));
     return true;
 }
@@ -232,10 +246,10 @@ bool TypeTreeJsonWriter::WriteTypeless(const nlohmann::json* value, const std::s
     Append(&count, 4);
     for (int32_t i = 0; i < count; ++i)
     {
-        const nlohmann::json& byte = (*value)[size_t(i)];
-        if (!byte.is_number_integer() || byte.get<int64_t>() < 0 || byte.get<int64_t>() > 255)
+        __int128 byte;
+        if (!JsonIntegerInRange((*value)[size_t(i)], 0, 255, byte))
             return Fail(path + "[" + std::to_string(i) + "]", "expected a byte");
-        m_Out->push_back(uint8_t(byte.get<int64_t>()));
+        m_Out->push_back(uint8_t(byte));
     }
     return true;
 }

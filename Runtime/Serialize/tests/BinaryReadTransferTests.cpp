@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/Utilities/tests/TemporaryFolder.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -325,6 +326,138 @@ TEST(BinaryTransfer, AnyNonZeroByteReadsAsTrue)
     EXPECT_TRUE(value);
 }
 
+namespace
+{
+    // A container stored as ("ri_size", "ri_offset") into a resource image, then a marker that
+    // shows the read stayed in step.
+    void AppendResourceImageRange(dynamic_array<uint8_t>& buffer, int32_t size, int32_t offset)
+    {
+        AppendValue(buffer, size);
+        AppendValue(buffer, offset);
+        AppendValue(buffer, int32_t(0x5EA1));
+    }
+
+    // Reads one container of the buffer from the image given for kind "res", then the marker.
+    template<class Container>
+    void ReadFromResourceImage(Container& data, dynamic_array<uint8_t>& buffer, ResourceImage* image)
+    {
+        MemoryCacheReader reader(buffer);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(reader, 0, buffer.size());
+        transfer.SetResourceImage(kResourceImageRes, image);
+        transfer.SetActiveResourceImage(kResourceImageRes);
+        transfer.Transfer(data, "data");
+        int32_t marker = 0;
+        transfer.Transfer(marker, "marker");
+        EXPECT_EQ(marker, 0x5EA1);
+        EXPECT_EQ(transfer.EndRead(), buffer.size());
+    }
+}
+
+TEST(BinaryTransfer, ByteArraysFromAResourceImagePointIntoItWithoutOwningIt)
+{
+    TemporaryFolder folder;
+    std::string bytes(100, 0);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i);
+    ResourceImage image(folder.WriteFile("file.res", bytes), false);
+    ResourceImage streamed(folder / "file.res", true);
+    struct Case
+    {
+        const char* what;
+        int32_t size, offset;
+        ResourceImage* image;
+        bool found;
+    } cases[] = {
+        {"inside", 4, 2, &image, true},
+        {"the whole image", 100, 0, &image, true},
+        {"empty at the end", 0, 100, &image, true},
+        {"one past the end", 1, 100, &image, false},
+        {"larger than the image", 101, 0, &image, false},
+        {"oversize in both", 0x7FFFFFFF, 0x7FFFFFFF, &image, false},
+        {"negative size", -1, 0, &image, false},
+        {"negative offset", 4, -4, &image, false},
+        {"no image of that kind", 4, 2, nullptr, false},
+        {"a streamed image holds no bytes", 4, 2, &streamed, false},
+    };
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint8_t> buffer;
+        AppendResourceImageRange(buffer, c.size, c.offset);
+        dynamic_array<uint8_t> read;
+        read.push_back(9);
+        LogCapture log;
+        ReadFromResourceImage(read, buffer, c.image);
+        if (c.found)
+        {
+            EXPECT_EQ(read.data(), image.GetData() + c.offset) << c.what;
+            EXPECT_EQ(read.size(), size_t(c.size)) << c.what;
+            EXPECT_FALSE(read.owns_data()) << c.what;
+            EXPECT_EQ(log.Count(), 0u) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE(read.empty()) << c.what;
+            ASSERT_EQ(log.Count(), 1u) << c.what;
+            EXPECT_EQ(log.Entries()[0].message, "Resource image for 'MemoryStream' couldn't be loaded!")
+                << c.what;
+        }
+    }
+}
+
+TEST(BinaryTransfer, OtherContainersSkipTheirResourceImageRangeAndKeepTheirContents)
+{
+    TemporaryFolder folder;
+    ResourceImage image(folder.WriteFile("file.res", "resource"), false);
+    dynamic_array<uint8_t> buffer;
+    AppendResourceImageRange(buffer, 4, 0);
+    LogCapture log;
+    std::string text = "kept";
+    ReadFromResourceImage(text, buffer, &image);
+    EXPECT_EQ(text, "kept");
+    std::vector<int32_t> numbers = {7, 8};
+    ReadFromResourceImage(numbers, buffer, &image);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{7, 8}));
+    std::map<int32_t, uint32_t> hashes = {{1, 0x1111}};
+    ReadFromResourceImage(hashes, buffer, &image);
+    EXPECT_EQ(hashes, (std::map<int32_t, uint32_t>{{1, 0x1111}}));
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST(BinaryTransfer, AResourceImageServesOnlyTheNextContainer)
+{
+    TemporaryFolder folder;
+    ResourceImage image(folder.WriteFile("file.res", "resource"), false);
+    dynamic_array<uint8_t> written;
+    written.push_back('a');
+    written.push_back('b');
+    dynamic_array<uint8_t> inlineForm;
+    WriteToBuffer(written, inlineForm);
+    const uint8_t expected[] = {2, 0, 0, 0, 'a', 'b', 0, 0};
+    ASSERT_EQ(inlineForm.size(), sizeof(expected));
+    EXPECT_EQ(std::memcmp(inlineForm.data(), expected, sizeof(expected)), 0);
+
+    dynamic_array<uint8_t> buffer;
+    AppendResourceImageRange(buffer, 3, 5);
+    AppendBytes(buffer, inlineForm.data(), inlineForm.size());
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer;
+    transfer.SetupRead(reader, 0, buffer.size());
+    transfer.SetResourceImage(kResourceImageRes, &image);
+    transfer.SetActiveResourceImage(kResourceImageRes);
+    dynamic_array<uint8_t> fromImage;
+    transfer.Transfer(fromImage, "fromImage");
+    int32_t marker = 0;
+    transfer.Transfer(marker, "marker");
+    dynamic_array<uint8_t> inlineBytes;
+    transfer.Transfer(inlineBytes, "inline");
+    EXPECT_EQ(transfer.EndRead(), buffer.size());
+    EXPECT_EQ(std::string(fromImage.begin(), fromImage.end()), "rce");
+    EXPECT_EQ(marker, 0x5EA1);
+    EXPECT_EQ(std::string(inlineBytes.begin(), inlineBytes.end()), "ab");
+    EXPECT_TRUE(inlineBytes.owns_data());
+}
+
 TEST(PPtrRemapTransfer, VisitsEveryReferenceWithItsAccumulatedFlags)
 {
     for (bool writeBack : {false, true})
@@ -403,6 +536,21 @@ TEST(TypeTreeTransfer, DescribesEveryFieldTypeWithSizesAndFlags)
         {"holder.target.m_PathID", "SInt32", 4, kMetaStrongReference | kMetaHidden, 0},
         {"references.Array.data", "PPtr<Object>", 8, 0, 0},
         {"debugValue", "SInt32", 4, kMetaDebugOnly, 0},
+    });
+}
+
+TEST(TypeTreeTransfer, DynamicByteArraysAreDescribedAsAligningVectors)
+{
+    dynamic_array<uint8_t> bytes;
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0);
+    transfer.Transfer(bytes, "Base");
+    EXPECT_EQ(tree.m_Type, "vector");
+    EXPECT_EQ(tree.m_MetaFlag, kMetaChildAligns);
+    ExpectTypeTreeNodes(tree, {
+        {"Array", "Array", -1, kMetaAlignAfter, 1},
+        {"Array.size", "SInt32", 4, 0, 0},
+        {"Array.data", "UInt8", 1, 0, 0},
     });
 }
 

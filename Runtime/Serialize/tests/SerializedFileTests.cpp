@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/SerializedFileImage.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
@@ -9,6 +10,33 @@
 #include "Runtime/Utilities/Word.h"
 #include <fstream>
 #include <gtest/gtest.h>
+
+// Bulk bytes kept in the file's "res" image, as a texture keeps its pixels, then a plain value.
+class ResourceImageHolder : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(ResourceImageHolder, NamedObject, kFirstTestClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    ResourceImageHolder(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+
+    dynamic_array<uint8_t> bytes;
+    int32_t after = 0;
+
+protected:
+    ~ResourceImageHolder() override {}
+};
+
+IMPLEMENT_CLASS(ResourceImageHolder)
+IMPLEMENT_OBJECT_SERIALIZE(ResourceImageHolder)
+
+template<class TransferFunction>
+void ResourceImageHolder::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetActiveResourceImage(kResourceImageRes);
+    transfer.Transfer(bytes, "bytes");
+    transfer.Transfer(after, "after");
+}
 
 namespace
 {
@@ -54,7 +82,10 @@ namespace
     class SerializedFileTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
+        static void SetUpTestSuite()
+        {
+            StartObjectModelOnce([] { RegisterClassCallbacks<ResourceImageHolder>(); });
+        }
     };
 }
 
@@ -327,6 +358,48 @@ TEST_F(SerializedFileTest, OpensFromDiskAtAReadOffsetAndOwnsItsResourceImages)
     SerializedFile missing;
     EXPECT_FALSE(missing.InitializeRead(folder / "none", nullptr, 7168, 2, 0, 0));
     EXPECT_TRUE(log.Contains("Could not open file " + (folder / "none") + " for read"));
+}
+
+TEST_F(SerializedFileTest, ContainersStoredInAResourceImagePointIntoTheFilesImage)
+{
+    TemporaryFolder folder;
+    SerializedFileImage image;
+    const int32_t fields[] = { 0, 5, 9, 77 }; // empty name, "ri_size", "ri_offset", after
+    image.data.resize(sizeof(fields));
+    std::memcpy(image.data.data(), fields, sizeof(fields));
+    image.objects = { { 2, 0, int32_t(sizeof(fields)), ResourceImageHolder::kClassID } };
+    const std::vector<uint8_t> bytes = image.Build();
+    const std::string path = folder.WriteFile("level0", std::string(bytes.begin(), bytes.end()));
+    folder.WriteFile("level0.res", "resource bytes");
+
+    for (bool withImage : { true, false })
+    {
+        std::unique_ptr<ResourceImage> images[kResourceImageKindCount];
+        if (withImage)
+            images[kResourceImageRes] = std::make_unique<ResourceImage>(path + ".res", false);
+        SerializedFile file;
+        ASSERT_TRUE(file.InitializeRead(path, images, 7168, 2, 0, 0));
+        LogCapture log;
+        Object* object = nullptr;
+        file.ReadObject(2, 0, kCreateObjectDefault, true, nullptr, &object);
+        ResourceImageHolder* holder = dynamic_object_cast<ResourceImageHolder>(object);
+        ASSERT_NE(nullptr, holder);
+        EXPECT_EQ(77, holder->after);
+        if (withImage)
+        {
+            EXPECT_EQ(0u, log.Count());
+            EXPECT_EQ(file.GetResourceImage(kResourceImageRes)->GetData() + 9, holder->bytes.data());
+            EXPECT_EQ("bytes", std::string(holder->bytes.begin(), holder->bytes.end()));
+            EXPECT_FALSE(holder->bytes.owns_data());
+        }
+        else
+        {
+            ASSERT_EQ(1u, log.Count());
+            EXPECT_EQ("Resource image for '" + path + "' couldn't be loaded!", log.Entries()[0].message);
+            EXPECT_TRUE(holder->bytes.empty());
+        }
+        Object::DestroyAndUnregister(holder);
+    }
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -101,6 +103,20 @@ TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
     TagManager::RebuildNameMaps();
 }
 
+TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
+{
+    FakeFileStore store;
+    const float largest = std::numeric_limits<float>::max();
+    nlohmann::json position = {{"x", largest}, {"y", -largest}};
+    nlohmann::json scene = {
+        {"objects", {{{"id", 1}, {"class", "Transform"}, {"fields", {{"m_LocalPosition", position}}}}}}};
+    dynamic_array<uint8_t> rewritten;
+    Transform* transform = static_cast<Transform*>(ReadBack(Pack(scene).objects[0], rewritten));
+    EXPECT_EQ(transform->GetLocalPosition().x, largest);
+    EXPECT_EQ(transform->GetLocalPosition().y, -largest);
+    Object::DestroyAndUnregister(transform);
+}
+
 TEST(ScenePacker, ExternalReferencesNameAFileAndAnIdentifier)
 {
     nlohmann::json scene = {
@@ -124,8 +140,23 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
     } cases[] = {
         {{{"m_Names", "x"}}, "GameObject", "field 'm_Names': no such field in GameObject"},
         {{{"m_Name", 3}}, "GameObject", "field 'm_Name': expected a string"},
-        {{{"m_Tag", 70000}}, "GameObject", "field 'm_Tag': value out of range for UInt16"},
-        {{{"m_Layer", -1}}, "GameObject", "field 'm_Layer': value out of range for UInt32"},
+        {{{"m_Tag", 70000}}, "GameObject", "field 'm_Tag': value 70000 is out of range for UInt16"},
+        {{{"m_Layer", -1}}, "GameObject", "field 'm_Layer': value -1 is out of range for UInt32"},
+        {{{"m_Layer", 18446744073709551615u}},
+         "GameObject",
+         "field 'm_Layer': value 18446744073709551615 is out of range for UInt32"},
+        {{{"m_LocalPosition", {{"x", 1e300}}}},
+         "Transform",
+         "field 'm_LocalPosition.x': value 1e+300 is out of range for float"},
+        {{{"m_LocalPosition", {{"y", -3.5e38}}}},
+         "Transform",
+         "field 'm_LocalPosition.y': value -3.5e+38 is out of range for float"},
+        {{{"m_GameObject", {{"id", 1}, {"bogus", 7}}}}, "Camera", "'m_GameObject': unknown key 'bogus';"},
+        {{{"m_GameObject", {{"file", 1}}}}, "Camera", "field 'm_GameObject': a reference is a local"},
+        {{{"m_GameObject", {{"file", 18446744073709551615u}, {"id", 1}}}},
+         "Camera",
+         "field 'm_GameObject': file 18446744073709551615 is not among the externals"},
+        {{{"m_GameObject", 4294967297}}, "Camera", "field 'm_GameObject': identifier 4294967297 is out of"},
         {{{"m_IsActive", 1.5}}, "GameObject", "field 'm_IsActive': expected an integer"},
         {{{"m_Enabled", 1}}, "Camera", "field 'm_Enabled': expected true or false"},
         {{{"m_GameObject", 8}}, "Camera", "field 'm_GameObject': no object with identifier 8 in this file"},
@@ -146,4 +177,9 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
               std::string::npos);
     EXPECT_NE(PackError({{"objects", {{{"id", 0}, {"class", "GameObject"}}}}}).find("positive"), std::string::npos);
     EXPECT_NE(PackError({{"scene", 1}}).find("\"objects\""), std::string::npos);
+    EXPECT_EQ(PackError({{"externalz", {"sharedassets0.assets"}}, {"objects", nlohmann::json::array()}}),
+              "unknown key 'externalz' in the description");
+    EXPECT_NE(PackError({{"objects", {{{"id", 18446744073709551615u}, {"class", "GameObject"}}}}})
+                  .find("the identifier 18446744073709551615 is not a positive"),
+              std::string::npos);
 }

@@ -3,6 +3,8 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "tools/packer/FileContents.h"
 #include "tools/packer/SerializedFileWriter.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,13 +12,18 @@
 
 namespace
 {
-    PackedFile PackFixture(const std::string& name)
+    PackedFile PackDescription(const std::string& path)
     {
-        std::ifstream in(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);
+        std::ifstream in(path);
         PackedFile file;
         std::string error;
         EXPECT_TRUE(PackSceneDescription(nlohmann::json::parse(in), file, error)) << error;
         return file;
+    }
+
+    PackedFile PackFixture(const std::string& name)
+    {
+        return PackDescription(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);
     }
 
     // Opens a file image with the engine's reader, reads every object and writes it again with
@@ -67,10 +74,51 @@ TEST(PackedFile, FixturesOpenReadAndWriteAgainByteForByte)
     TagManager::RebuildNameMaps();
 }
 
+TEST(PackedFile, AFileAcrossThreeMemoryBlocksReadsBackWhole)
+{
+    FakeFileStore store;
+    const PackedFile packed = PackDescription(std::string(ZIRUZ_PACKER_GENERATED_DATA) + "/three-blocks.json");
+    std::vector<uint8_t> image = WriteSerializedFile(packed);
+    EXPECT_GT(image.size(), 2 * SerializedFile::kMemoryBlockSize);
+    EXPECT_LE(image.size(), 3 * SerializedFile::kMemoryBlockSize);
+    EXPECT_EQ(WriteSerializedFile(ReadAndWriteAgain(image)), image);
+}
+
 TEST(PackedFile, AnEmptyFileOpens)
 {
     std::vector<uint8_t> image = WriteSerializedFile(PackedFile());
     EXPECT_EQ(image.size() % 16, 0u);
     PackedFile again = ReadAndWriteAgain(image);
     EXPECT_TRUE(again.objects.empty());
+}
+
+TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
+{
+    TemporaryFolder folder;
+    const std::string output = folder.WriteFile("level0", "good data");
+    const std::string description = std::string(ZIRUZ_PACKER_TEST_DATA) + "/level0.json";
+    struct Case
+    {
+        std::string description;
+        std::string expected;
+    } failures[] = {
+        {folder.Path(), "cannot read " + folder.Path() + ": Is a directory"},
+        {folder.WriteFile("bad.json", "{\"objects\": [1]}"),
+         folder / "bad.json" + ": object 0: needs an integer"},
+        {folder.WriteFile("cut.json", "{\"objects\": ["), folder / "cut.json" + ": not valid JSON"},
+    };
+    for (const Case& c : failures)
+    {
+        std::string error;
+        EXPECT_FALSE(PackSceneFile(c.description, output, error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+    std::string contents, error;
+    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    EXPECT_EQ(contents, "good data");
+
+    ASSERT_TRUE(PackSceneFile(description, output, error)) << error;
+    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    EXPECT_EQ(std::vector<uint8_t>(contents.begin(), contents.end()),
+              WriteSerializedFile(PackFixture("level0.json")));
 }
