@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # benchmark reference for the matrix kernels
-  libeigen3-dev
+  # benchmark references for the matrix kernels and the job scheduler
+  libeigen3-dev libtbb-dev
   # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)
   libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests
