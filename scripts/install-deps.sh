@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # benchmark reference for the matrix kernels
-  libeigen3-dev
+  # benchmark references for the matrix kernels and the job scheduler
+  libeigen3-dev libtbb-dev
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
   # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)

@@ -6,6 +6,7 @@
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 #include <Eigen/Dense>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
@@ -91,12 +92,14 @@ struct SkinMeshData
         return r;
     }
     size_t VertexBytes() const { return static_cast<size_t>(count) * stride; }
+    // What a skinning pass moves: the vertices read and written, the influence records read.
+    size_t MovedBytes() const { return 2 * VertexBytes() + influences.size(); }
 };
 
 void SetSkinCounters(benchmark::State& state, const SkinMeshData& mesh)
 {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * mesh.count);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * mesh.VertexBytes());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mesh.MovedBytes()));
 }
 
 void SkinOnPath(benchmark::State& state, const MathKernelSet* kernels, int bones, bool normals, bool tangents)
@@ -124,12 +127,21 @@ void SkinScalar(benchmark::State& state, int bones, bool normals, bool tangents)
     SetSkinCounters(state, mesh);
 }
 
-void MemcpySameBytes(benchmark::State& state, bool normals, bool tangents)
+// The memory floor of a skinning pass: the vertices copied to the output, and the influence records
+// streamed through a scratch block that stays in the first-level cache, so they are read but add no
+// writes to memory the kernel does not make.
+void MemcpySameBytes(benchmark::State& state, int bones, bool normals, bool tangents)
 {
-    SkinMeshData mesh(1, normals, tangents, static_cast<int>(state.range(0)));
+    SkinMeshData mesh(bones, normals, tangents, static_cast<int>(state.range(0)));
+    const size_t kScratchBytes = 4096;
+    std::vector<uint8_t> scratch(kScratchBytes);
+    benchmark::DoNotOptimize(scratch.data()); // escapes, so the clobber keeps the copies into it
     for (auto _ : state)
     {
         std::memcpy(mesh.output.data(), mesh.source.data(), mesh.VertexBytes());
+        for (size_t at = 0; at < mesh.influences.size(); at += kScratchBytes)
+            std::memcpy(scratch.data(), mesh.influences.data() + at,
+                        std::min(kScratchBytes, mesh.influences.size() - at));
         benchmark::ClobberMemory();
     }
     SetSkinCounters(state, mesh);
@@ -285,12 +297,13 @@ int RegisterAll()
     {
         const bool normals = set[0], tangents = set[1];
         const std::string channels = ChannelName(normals, tangents);
-        benchmark::RegisterBenchmark(("Skin/memcpy/" + channels).c_str(), MemcpySameBytes, normals, tangents)
-            ->Arg(10000)
-            ->Arg(100000);
         for (int bones : {1, 2, 4})
         {
             const std::string suffix = std::to_string(bones) + "bones/" + channels;
+            benchmark::RegisterBenchmark(("Skin/memcpy/" + suffix).c_str(), MemcpySameBytes, bones, normals,
+                                         tangents)
+                ->Arg(10000)
+                ->Arg(100000);
             for (const char* path : kPathNames)
                 if (const MathKernelSet* kernels = FindKernelPath(path))
                     benchmark::RegisterBenchmark(("Skin/" + std::string(path) + "/" + suffix).c_str(), SkinOnPath,

@@ -1,6 +1,8 @@
-// Parse and scan throughput over the tests' shader library, repeated many times.
+// Parse and scan throughput over the tests' shader library, repeated many times, and over one large
+// shader of the size the game ships.
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/ZudiziDerScanner.h"
+#include "External/zudizider/bench/LargeShaderText.h"
 #include "ZudiziDerGrammar.hpp"
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -14,11 +16,20 @@
 namespace
 {
     const int kRepeats = 100;
+    // The renderer whose sub-programs are kept (OpenGL ES 2.0); the others are parsed and dropped.
+    const int kRenderer = 8;
+
+    struct ShaderSet
+    {
+        std::vector<std::string> texts;
+        // Every text parses without a message (the library holds error cases on purpose).
+        bool clean;
+    };
 
     // Every library shader, in name order, kRepeats times over.
-    const std::vector<std::string>& Library()
+    const ShaderSet& Library()
     {
-        static const std::vector<std::string> texts = [] {
+        static const ShaderSet set = [] {
             std::vector<std::string> files;
             for (const auto& entry : std::filesystem::directory_iterator(ZUDIZIDER_TEST_DATA_DIR))
                 if (entry.path().extension() == ".shader")
@@ -32,12 +43,18 @@ namespace
                 text << in.rdbuf();
                 one.push_back(text.str());
             }
-            std::vector<std::string> all;
+            ShaderSet all{ {}, false };
             for (int i = 0; i < kRepeats; ++i)
-                all.insert(all.end(), one.begin(), one.end());
+                all.texts.insert(all.texts.end(), one.begin(), one.end());
             return all;
         }();
-        return texts;
+        return set;
+    }
+
+    const ShaderSet& Large()
+    {
+        static const ShaderSet set{ { ZudiziDer::MakeLargeShaderText() }, true };
+        return set;
     }
 
     int64_t TotalBytes(const std::vector<std::string>& texts)
@@ -48,30 +65,56 @@ namespace
         return bytes;
     }
 
-    void ParseLibrary(benchmark::State& state)
+    // A set that should parse cleanly but does not would time the error path: such a run is an error.
+    bool CheckClean(benchmark::State& state, const ShaderSet& set)
     {
-        const std::vector<std::string>& texts = Library();
-        for (auto _ : state)
+        if (!set.clean)
+            return true;
+        for (const std::string& text : set.texts)
         {
-            for (const std::string& text : texts)
+            ShaderErrors errors;
+            if (!ZudiziDer::ParseShaderText(text.data(), text.size(), kRenderer, errors) || !errors.empty())
             {
-                ShaderErrors errors;
-                benchmark::DoNotOptimize(ZudiziDer::ParseShaderText(text.data(), text.size(), 8, errors));
+                const std::string message = errors.empty() ? "not accepted"
+                                                            : errors.begin()->message + " at line " +
+                                                                  std::to_string(errors.begin()->line);
+                state.SkipWithError(("a shader of the set does not parse cleanly: " + message).c_str());
+                return false;
             }
         }
-        state.SetBytesProcessed(state.iterations() * TotalBytes(texts));
-        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
-        state.counters["shaders"] = static_cast<double>(texts.size());
+        return true;
     }
-    BENCHMARK(ParseLibrary)->Unit(benchmark::kMillisecond);
 
-    void ScanLibrary(benchmark::State& state)
+    void Parse(benchmark::State& state, const ShaderSet& (*shaders)())
     {
-        const std::vector<std::string>& texts = Library();
+        const ShaderSet& set = shaders();
+        if (!CheckClean(state, set))
+            return;
+        for (auto _ : state)
+        {
+            for (const std::string& text : set.texts)
+            {
+                ShaderErrors errors;
+                benchmark::DoNotOptimize(
+                    ZudiziDer::ParseShaderText(text.data(), text.size(), kRenderer, errors));
+            }
+        }
+        state.SetBytesProcessed(state.iterations() * TotalBytes(set.texts));
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.texts.size()));
+        state.counters["shaders"] = static_cast<double>(set.texts.size());
+        const double bytesPerShader = static_cast<double>(TotalBytes(set.texts)) / double(set.texts.size());
+        state.counters["KB/shader"] = bytesPerShader / 1024.0;
+    }
+    BENCHMARK_CAPTURE(Parse, library, &Library)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(Parse, large, &Large)->Unit(benchmark::kMillisecond);
+
+    void Scan(benchmark::State& state, const ShaderSet& (*shaders)())
+    {
+        const ShaderSet& set = shaders();
         int64_t tokens = 0;
         for (auto _ : state)
         {
-            for (const std::string& text : texts)
+            for (const std::string& text : set.texts)
             {
                 ShaderErrors errors;
                 yyscan_t scanner = ZudiziDer::ZudiziDerScanText(text.data(), text.size(), &errors);
@@ -82,9 +125,10 @@ namespace
                 ZudiziDer::ZudiziDerScanEnd(scanner);
             }
         }
-        state.SetBytesProcessed(state.iterations() * TotalBytes(texts));
-        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+        state.SetBytesProcessed(state.iterations() * TotalBytes(set.texts));
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.texts.size()));
         state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
     }
-    BENCHMARK(ScanLibrary)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(Scan, library, &Library)->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(Scan, large, &Large)->Unit(benchmark::kMillisecond);
 }

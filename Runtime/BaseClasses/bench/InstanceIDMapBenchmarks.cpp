@@ -1,6 +1,8 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,15 @@ namespace
         std::vector<int32_t> ids(count);
         for (size_t i = 0; i < count; ++i)
             ids[i] = first - int32_t(2 * i);
+        return ids;
+    }
+
+    // The same keys in an order unrelated to their values: lookups as scripts and messages make them.
+    // Insertion order would walk std::unordered_map's identity-hashed buckets front to back.
+    std::vector<int32_t> Shuffled(std::vector<int32_t> ids)
+    {
+        std::mt19937 random(7);
+        std::shuffle(ids.begin(), ids.end(), random);
         return ids;
     }
 
@@ -53,6 +64,7 @@ namespace
         state.SetItemsProcessed(state.iterations() * int64_t(ids.size()));
     }
 
+    // Arguments: objects, and whether they are looked up in shuffled order (else insertion order).
     template<class Map>
     void BM_Find(benchmark::State& state)
     {
@@ -60,10 +72,11 @@ namespace
         Map map(ids.size());
         for (size_t i = 0; i < ids.size(); ++i)
             map.Insert(ids[i], Fake(i));
+        const std::vector<int32_t> lookups = state.range(1) ? Shuffled(ids) : ids;
         for (auto _ : state)
-            for (int32_t id : ids)
+            for (int32_t id : lookups)
                 benchmark::DoNotOptimize(map.Find(id));
-        state.SetItemsProcessed(state.iterations() * int64_t(ids.size()));
+        state.SetItemsProcessed(state.iterations() * int64_t(lookups.size()));
     }
 
     template<class Map>
@@ -79,6 +92,8 @@ namespace
             state.ResumeTiming();
             for (int32_t id : ids)
                 map.Erase(id);
+            // The engine's map defers shrinking to the next insertion: that rebuild is part of erasing.
+            map.Insert(ids.front(), Fake(0));
             benchmark::DoNotOptimize(map);
         }
         state.SetItemsProcessed(state.iterations() * int64_t(ids.size()));
@@ -132,8 +147,10 @@ namespace
 
 BENCHMARK_TEMPLATE(BM_Insert, EngineMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Insert, StdMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Find, EngineMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Find, StdMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, EngineMap)->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "objects", "shuffled" })->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, StdMap)->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "objects", "shuffled" })->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Erase, EngineMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Erase, StdMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelChangeRebuilds)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);

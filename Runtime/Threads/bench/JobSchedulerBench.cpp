@@ -1,5 +1,7 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include <benchmark/benchmark.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -112,6 +114,24 @@ namespace
         state.SetItemsProcessed(state.iterations() * jobs);
     }
 
+    // What a user would reach for: oneTBB's task group, in an arena with a slot for every worker and
+    // one for the submitting thread, which runs tasks while it waits as the engine's scheduler does.
+    void BM_TbbTaskGroupEmptyJobs(benchmark::State& state)
+    {
+        tbb::task_arena arena(static_cast<int>(state.range(0)) + 1);
+        int jobs = static_cast<int>(state.range(1));
+        arena.execute([&] {
+            tbb::task_group group;
+            for (auto _ : state)
+            {
+                for (int i = 0; i < jobs; ++i)
+                    group.run([] { EmptyJob(nullptr); });
+                group.wait();
+            }
+        });
+        state.SetItemsProcessed(state.iterations() * jobs);
+    }
+
     void Batches(benchmark::internal::Benchmark* benchmark)
     {
         for (int workers : { 1, 3 })
@@ -123,3 +143,4 @@ namespace
 
 BENCHMARK(BM_JobSchedulerEmptyJobs)->Apply(Batches);
 BENCHMARK(BM_PlainThreadPoolEmptyJobs)->Apply(Batches);
+BENCHMARK(BM_TbbTaskGroupEmptyJobs)->Apply(Batches);
