@@ -32,7 +32,7 @@ struct LoadProgress
 class PersistentManager : public PersistentStore
 {
 public:
-    static constexpr size_t kCacheBlockSize = 7168;
+    static constexpr size_t kCacheBlockSize = 262144;
 
     explicit PersistentManager(int cacheBlockCount);
     ~PersistentManager() override;

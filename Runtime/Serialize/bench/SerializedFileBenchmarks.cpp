@@ -234,7 +234,7 @@ static void BM_OpenFile(benchmark::State& state)
     for (auto _ : state)
     {
         SerializedFile file;
-        benchmark::DoNotOptimize(file.InitializeRead(large.path, nullptr, 7168, 2, 0, 0));
+        benchmark::DoNotOptimize(file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0));
     }
     state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
@@ -247,7 +247,7 @@ static void BM_LoadFileObjectByObject(benchmark::State& state)
     for (auto _ : state)
     {
         SerializedFile file;
-        file.InitializeRead(large.path, nullptr, 7168, 2, 0, 0);
+        file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
         ReadEveryObject(state, file);
     }
     Rates(state, kObjectCount);
@@ -313,12 +313,15 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     for (int i = 0; i < kObjectCount; ++i)
         ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
     double worstOverrun = 0.0;
+    double readSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state)
     {
         std::atomic<bool> loaded(false);
         std::thread loader([&] {
+            const auto start = std::chrono::steady_clock::now();
             manager.LoadFileCompletelyThreaded("large", nullptr, nullptr, -1, false, nullptr);
+            readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             manager.WaitForIntegration();
             loaded = true;
         });
@@ -339,5 +342,7 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     Rates(state, kObjectCount);
     state.counters["worst_overrun_ms"] = worstOverrun * 1000.0;
     state.counters["frames"] = double(frames) / double(state.iterations());
+    // How long the loading thread took to read the file, integration running beside it.
+    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
 }
 BENCHMARK(BM_PersistentManagerThreadedWithIntegration)->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
