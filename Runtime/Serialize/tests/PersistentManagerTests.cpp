@@ -151,6 +151,26 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnDemandByInstanceID)
     EXPECT_EQ(nullptr, m_Manager.LoadObject(m_Manager.InstanceIDFromPathAndFileID("missing", 1)));
 }
 
+TEST_F(PersistentManagerTest, AFileShrunkAfterOpeningReadsZerosWhereItsBytesWent)
+{
+    // Opening reads the first block; the second object lies in the next one.
+    const std::string longName(PersistentManager::kCacheBlockSize + 100, 'n');
+    std::string path = WriteObjects(m_Folder, "assets", { { 1, NewGameObject(longName) }, { 2, NewGameObject("second") } });
+    m_Manager.SetPathRemap("assets", path);
+    SerializedFile* file = m_Manager.GetSerializedFileForPath("assets");
+    ASSERT_NE(nullptr, file);
+    std::filesystem::resize_file(path, file->GetObjects()[1].byteStart + 4);
+
+    Object* first = ReadObjectByInstanceID(Track(m_Manager.InstanceIDFromPathAndFileID("assets", 1)));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(longName, first->GetName());
+    LogCapture log;
+    Object* second = ReadObjectByInstanceID(Track(m_Manager.InstanceIDFromPathAndFileID("assets", 2)));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ("", second->GetName());
+    EXPECT_TRUE(log.Contains("Mismatched serialization in the builtin class 'GameObject'"));
+}
+
 TEST_F(PersistentManagerTest, ReloadReadsTheStoredFieldsAgain)
 {
     std::string path = WriteGameObjects(m_Folder, "level0", { 3 });
