@@ -12,7 +12,7 @@ namespace
 
 FileCacherRead::FileCacherRead(const std::string& path, size_t cacheSize, size_t maximumBlocks)
     : m_Path(path), m_CacheSize(cacheSize), m_MaximumBlocks(maximumBlocks), m_FileLength(0), m_Opened(false),
-      m_UseCounter(0)
+      m_UseCounter(0), m_SpareBlock(nullptr)
 {
     int64_t length = ::GetFileLength(path);
     m_FileLength = length > 0 ? size_t(length) : 0;
@@ -25,6 +25,8 @@ FileCacherRead::~FileCacherRead()
 {
     for (auto& entry : m_Blocks)
         FreeWithLabel(entry.second.data, kMemFile);
+    if (m_SpareBlock != nullptr)
+        FreeWithLabel(m_SpareBlock, kMemFile);
     if (m_Opened)
         m_File.Close();
 }
@@ -35,6 +37,12 @@ size_t FileCacherRead::BlockLength(size_t block) const
     if (block > m_FileLength / m_CacheSize || start >= m_FileLength)
         return 0;
     return std::min(m_CacheSize, m_FileLength - start);
+}
+
+size_t FileCacherRead::BufferSize() const
+{
+    // A file shorter than a block needs no more than its length.
+    return std::max<size_t>(1, std::min(m_CacheSize, m_FileLength));
 }
 
 void FileCacherRead::ReadFromFile(void* destination, size_t position, size_t size)
@@ -53,7 +61,10 @@ void FileCacherRead::LockCacheBlock(size_t block, uint8_t** start, uint8_t** end
     {
         if (m_Blocks.size() >= m_MaximumBlocks)
             FreeLeastRecentlyUsedBlock();
-        uint8_t* data = static_cast<uint8_t*>(AllocateWithLabel(m_CacheSize, 16, kMemFile, 0, kSourceFile, __LINE__));
+        uint8_t* data = m_SpareBlock;
+        m_SpareBlock = nullptr;
+        if (data == nullptr)
+            data = static_cast<uint8_t*>(AllocateWithLabel(BufferSize(), 16, kMemFile, 0, kSourceFile, __LINE__));
         ReadFromFile(data, block * m_CacheSize, BlockLength(block));
         found = m_Blocks.emplace(block, CacheBlock { data, block, 0, 0 }).first;
     }
@@ -81,7 +92,11 @@ void FileCacherRead::FreeLeastRecentlyUsedBlock()
             oldest = i;
     if (oldest == m_Blocks.end())
         return;
-    FreeWithLabel(oldest->second.data, kMemFile);
+    // The next block read takes the memory over: a sequential read allocates nothing.
+    if (m_SpareBlock == nullptr)
+        m_SpareBlock = oldest->second.data;
+    else
+        FreeWithLabel(oldest->second.data, kMemFile);
     m_Blocks.erase(oldest);
 }
 

@@ -3,9 +3,9 @@
 #include "Runtime/Utilities/File.h"
 #include <map>
 
-// Reads a file on disk through at most a given number of cached blocks (2 × 7168 bytes for a
-// serialized file), evicting the least recently used unlocked block; locked blocks are never
-// evicted, so the cache may hold more while they stay locked. The length is taken once, when
+// Reads a file on disk through at most a given number of cached blocks, evicting the least recently
+// used unlocked block; locked blocks are never evicted, so the cache may hold more while they stay
+// locked. Each block is one read of the file; an evicted block's memory is kept for the next one. The length is taken once, when
 // constructed. A file that could not be opened, or that holds fewer bytes than that length, reads
 // as zeros where its bytes are missing. Not locked: one thread at a time.
 class FileCacherRead final : public CacheReaderBase
@@ -32,6 +32,8 @@ private:
 
     // Bytes of the block inside the file's length.
     size_t BlockLength(size_t block) const;
+    // Bytes allocated for every block.
+    size_t BufferSize() const;
     // Reads what the file gives at position and zeroes the rest of the size bytes.
     void ReadFromFile(void* destination, size_t position, size_t size);
     void FreeLeastRecentlyUsedBlock();
@@ -44,4 +46,6 @@ private:
     bool m_Opened;
     std::map<size_t, CacheBlock> m_Blocks;
     uint64_t m_UseCounter;
+    // The memory of the block freed last, kept for the next block read.
+    uint8_t* m_SpareBlock;
 };

@@ -1,7 +1,6 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/File.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace
 {
@@ -53,7 +53,9 @@ PersistentManager& GetPersistentManager()
     return *g_PersistentManager;
 }
 
-PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false)
+PersistentManager::PersistentManager(int cacheBlockCount)
+    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false),
+      m_MutexWaiters(0)
 {
     g_PersistentManager = this;
     SetPersistentStore(this);
@@ -373,28 +375,61 @@ void PersistentManager::IntegrateObject(Object* object)
     object->AwakeAfterLoad(kAwakeDidLoadThreaded);
 }
 
+void PersistentManager::NotifyIntegrationWaiter()
+{
+    // The waiter allows integration before it looks at the list, so when integration is not
+    // allowed nobody waits. Taking its mutex orders this after its last look.
+    if (!m_AllowIntegration)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_WaitMutex);
+    }
+    m_IntegrationDone.notify_all();
+}
+
+Object* PersistentManager::TakeCompletedEntry(int instanceID, bool& pending, bool& integrated)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    integrated = false;
+    auto entry = m_IntegrationIndex.find(instanceID);
+    pending = entry != m_IntegrationIndex.end();
+    if (!pending || !entry->second->completed)
+        return nullptr;
+    Object* object = entry->second->object;
+    m_IntegrationList.erase(entry->second);
+    m_IntegrationIndex.erase(entry);
+    integrated = m_IntegrationList.empty();
+    return object;
+}
+
+Object* PersistentManager::IntegrateTakenObject(Object* object, bool integrated)
+{
+    IntegrateObject(object);
+    if (integrated)
+        NotifyIntegrationWaiter();
+    return object;
+}
+
 Object* PersistentManager::LoadObject(int instanceID)
 {
+    // An object the loading thread has finished needs no file access: taking it without m_Mutex
+    // keeps the main thread from waiting while the loading thread reads.
+    bool pending, integrated;
+    if (Object* object = TakeCompletedEntry(instanceID, pending, integrated))
+        return IntegrateTakenObject(object, integrated);
+    // The loading thread lets a waiting main thread in between two objects.
+    ++m_MutexWaiters;
     Mutex::AutoLock lock(m_Mutex);
-    m_IntegrationMutex.Lock();
-    auto entry = m_IntegrationIndex.find(instanceID);
-    if (entry != m_IntegrationIndex.end())
+    --m_MutexWaiters;
+    // Under m_Mutex no object is half read, unless this thread is reading it.
+    if (Object* object = TakeCompletedEntry(instanceID, pending, integrated))
+        return IntegrateTakenObject(object, integrated);
+    if (pending)
     {
-        if (!entry->second->completed)
-        {
-            m_IntegrationMutex.Unlock();
-            ErrorStringAt("Internal thread activation error. Activating object that has not been fully thread loaded.",
-                          kSourceFile, __LINE__);
-            return nullptr;
-        }
-        Object* object = entry->second->object;
-        m_IntegrationList.erase(entry->second);
-        m_IntegrationIndex.erase(entry);
-        m_IntegrationMutex.Unlock();
-        IntegrateObject(object);
-        return object;
+        ErrorStringAt("Internal thread activation error. Activating object that has not been fully thread loaded.",
+                      kSourceFile, __LINE__);
+        return nullptr;
     }
-    m_IntegrationMutex.Unlock();
 
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FileOfInstanceID(instanceID, identifier);
@@ -523,21 +558,50 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
                 id = 0;
     }
 
-    m_ActiveFiles.push_back(index);
+    // A file loaded whole, not as a scene, integrates while it is read: the main thread may take
+    // m_Mutex between two objects, and may itself read one it needs before the loop reaches it.
+    const bool integrateWhileReading = !scene;
+    const bool allowedBefore = m_AllowIntegration;
+    if (integrateWhileReading)
+    {
+        m_ReadingWhileIntegrating = true;
+        m_AllowIntegration = true;
+    }
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        bool skip = objectIDs[i] == 0;
+        if (integrateWhileReading && i != 0)
+        {
+            m_Mutex.Unlock();
+            // The mutex is not fair: without stepping aside, a waiting main thread could stay
+            // locked out until the whole file is read.
+            while (m_MutexWaiters > 0)
+                std::this_thread::yield();
+            m_Mutex.Lock();
+            file = GetSerializedFile(index);
+            if (file == nullptr)
+                break;
+        }
+        bool skip = objectIDs[i] == 0 ||
+                    (integrateWhileReading && FindLoadedObjectByInstanceIDLocked(objectIDs[i]) != nullptr);
         if (!skip)
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
             skip = m_LoadingSet.count(objectIDs[i]) != 0;
         }
         if (!skip)
+        {
+            m_ActiveFiles.push_back(index);
             ReadObjectThreaded(*file, ids[i], objectIDs[i], !ranged);
+            m_ActiveFiles.pop_back();
+        }
         if (progress != nullptr)
             progress->ItemProcessed();
     }
-    m_ActiveFiles.pop_back();
+    if (integrateWhileReading)
+    {
+        m_AllowIntegration = allowedBefore;
+        m_ReadingWhileIntegrating = false;
+    }
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         m_LoadingSet.clear();
@@ -581,40 +645,62 @@ bool PersistentManager::HasPendingIntegration()
 void PersistentManager::WaitForIntegration()
 {
     m_AllowIntegration = true;
-    while (HasPendingIntegration())
-        Thread::Sleep(0.1);
+    {
+        std::unique_lock<std::mutex> lock(m_WaitMutex);
+        m_IntegrationDone.wait(lock, [this] { return !HasPendingIntegration(); });
+    }
     m_AllowIntegration = false;
+}
+
+bool PersistentManager::TryLockIntegrationUntil(std::chrono::steady_clock::time_point deadline)
+{
+    // The loading thread holds the mutex only for moments: try again, never past the budget.
+    while (!m_IntegrationMutex.TryLock())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void PersistentManager::IntegrateThreadedObjects(float seconds)
 {
-    if (!m_AllowIntegration || !m_IntegrationMutex.TryLock())
+    if (!m_AllowIntegration)
         return;
-    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    if (!TryLockIntegrationUntil(deadline))
+        return;
     while (!m_IntegrationList.empty() && m_AllowIntegration)
     {
         IntegrationEntry entry = m_IntegrationList.front();
         if (!entry.completed)
         {
-            ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile, __LINE__);
+            // Integration has caught up with the file being read.
+            if (!m_ReadingWhileIntegrating)
+                ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile,
+                              __LINE__);
             break;
         }
         m_IntegrationIndex.erase(entry.instanceID);
         m_IntegrationList.pop_front();
         m_IntegrationMutex.Unlock();
         IntegrateObject(entry.object);
-        // The loading thread may be appending: never wait for it.
-        if (!m_IntegrationMutex.TryLock())
+        if (!TryLockIntegrationUntil(deadline))
             return;
-        if (std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() > seconds)
+        if (std::chrono::steady_clock::now() > deadline)
             break;
     }
+    const bool integrated = m_IntegrationList.empty();
     m_IntegrationMutex.Unlock();
+    if (integrated)
+        NotifyIntegrationWaiter();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    m_IntegrationMutex.Lock();
     AwakeFromLoadQueue queue;
     queue.Reserve(m_IntegrationList.size());
     Object::LockObjectCreation();
@@ -629,6 +715,10 @@ void PersistentManager::IntegrateAllThreadedObjects()
     }
     Object::UnlockObjectCreation();
     queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+    const bool integrated = m_IntegrationList.empty();
+    m_IntegrationMutex.Unlock();
+    if (integrated)
+        NotifyIntegrationWaiter();
 }
 
 int PathNamePersistentManager::FindOrAddPath(const std::string& pathName, bool create)

@@ -4,9 +4,12 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -26,13 +29,14 @@ struct LoadProgress
 // The single owner of every opened serialized file and the authority on which stored object has
 // which instance ID. Files get an index from their path name (never reused) and are opened on
 // first use; objects are read on demand on the main thread, or on the loading thread and then
-// integrated on the main thread within a time budget. m_Mutex guards the streams, the remapper
-// and every file read; m_IntegrationMutex the integration list and the loading set, taken inside
-// m_Mutex when both are needed; the main thread only tries it when integrating.
+// integrated on the main thread within a time budget; a whole file that is not a scene integrates
+// while it is read. m_Mutex guards the streams, the remapper and every file read; m_IntegrationMutex
+// the integration list and the loading set, taken inside m_Mutex when both are needed; the main
+// thread only tries it when integrating.
 class PersistentManager : public PersistentStore
 {
 public:
-    static constexpr size_t kCacheBlockSize = 7168;
+    static constexpr size_t kCacheBlockSize = 262144;
 
     explicit PersistentManager(int cacheBlockCount);
     ~PersistentManager() override;
@@ -78,6 +82,7 @@ public:
                                    int* instanceIDs, int count, bool scene, LoadProgress* progress);
     void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress);
     Object* ReadObject(int instanceID) override;
+    // Allows integration and sleeps until the main thread has integrated every entry.
     void WaitForIntegration();
     bool HasPendingIntegration();
 
@@ -116,7 +121,14 @@ private:
                             bool persistent);
     // Whether the ID is in the integration list or being read one by one; under m_IntegrationMutex.
     bool IsLoadingNoLock(int instanceID) const;
+    // Removes and gives the ID's entry when it is completed; pending tells whether it has one,
+    // integrated whether the list is empty now.
+    Object* TakeCompletedEntry(int instanceID, bool& pending, bool& integrated);
+    Object* IntegrateTakenObject(Object* object, bool integrated);
     void IntegrateObject(Object* object);
+    bool TryLockIntegrationUntil(std::chrono::steady_clock::time_point deadline);
+    // Wakes WaitForIntegration to look at the integration list again.
+    void NotifyIntegrationWaiter();
 
     std::vector<Stream> m_Streams;
     std::vector<std::map<int, int>> m_GlobalToLocal;
@@ -130,6 +142,12 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_ExplicitPathsMutex;
     std::atomic<bool> m_AllowIntegration;
+    // Set while a file is read with integration allowed: catching up with it is no stall.
+    std::atomic<bool> m_ReadingWhileIntegrating;
+    // Main-thread loads waiting for m_Mutex.
+    std::atomic<int> m_MutexWaiters;
+    std::mutex m_WaitMutex;
+    std::condition_variable m_IntegrationDone;
     std::list<IntegrationEntry> m_IntegrationList;
     std::unordered_map<int, std::list<IntegrationEntry>::iterator> m_IntegrationIndex;
     std::set<int> m_LoadingSet;

@@ -13,15 +13,17 @@ bool Remapper::InPreallocatedRange(const SerializedObjectIdentifier& identifier)
 
 int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
 {
-    if (identifier.serializedFileIndex == -1)
+    if (identifier.serializedFileIndex < 0)
         return 0;
     if (InPreallocatedRange(identifier))
         return m_PreallocatedStart + 2 * identifier.localIdentifierInFile;
-    auto found = m_IdentifierToInstanceID.find(identifier);
-    if (found != m_IdentifierToInstanceID.end())
-        return found->second;
+    if (size_t(identifier.serializedFileIndex) >= m_FileToInstanceIDs.size())
+        m_FileToInstanceIDs.resize(size_t(identifier.serializedFileIndex) + 1);
+    auto [entry, added] = m_FileToInstanceIDs[identifier.serializedFileIndex].try_emplace(
+        identifier.localIdentifierInFile, m_NextInstanceID + 2);
+    if (!added)
+        return entry->second;
     m_NextInstanceID += 2;
-    m_IdentifierToInstanceID.emplace(identifier, m_NextInstanceID);
     m_InstanceIDToIdentifier.emplace(m_NextInstanceID, identifier);
     return m_NextInstanceID;
 }
@@ -48,28 +50,33 @@ void Remapper::RemoveInstanceID(int instanceID)
     auto found = m_InstanceIDToIdentifier.find(instanceID);
     if (found == m_InstanceIDToIdentifier.end())
         return;
-    m_IdentifierToInstanceID.erase(found->second);
+    m_FileToInstanceIDs[found->second.serializedFileIndex].erase(found->second.localIdentifierInFile);
     m_InstanceIDToIdentifier.erase(found);
 }
 
 void Remapper::RemoveFile(int serializedFileIndex, std::vector<int>& instanceIDs)
 {
-    auto begin = m_IdentifierToInstanceID.lower_bound({ serializedFileIndex, INT32_MIN });
-    auto end = m_IdentifierToInstanceID.upper_bound({ serializedFileIndex, INT32_MAX });
-    for (auto i = begin; i != end; ++i)
+    if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_FileToInstanceIDs.size())
+        return;
+    auto& entries = m_FileToInstanceIDs[serializedFileIndex];
+    std::vector<std::pair<LocalIdentifierInFileType, int>> removed(entries.begin(), entries.end());
+    // In the order of the local identifiers, whatever order the table keeps.
+    std::sort(removed.begin(), removed.end());
+    for (const auto& [localIdentifier, instanceID] : removed)
     {
-        instanceIDs.push_back(i->second);
-        m_InstanceIDToIdentifier.erase(i->second);
+        instanceIDs.push_back(instanceID);
+        m_InstanceIDToIdentifier.erase(instanceID);
     }
-    m_IdentifierToInstanceID.erase(begin, end);
+    entries.clear();
 }
 
 void Remapper::CollectLoadedObjects(int serializedFileIndex, std::set<int>& instanceIDs) const
 {
-    auto end = m_IdentifierToInstanceID.upper_bound({ serializedFileIndex, INT32_MAX });
-    for (auto i = m_IdentifierToInstanceID.lower_bound({ serializedFileIndex, INT32_MIN }); i != end; ++i)
-        if (FindLoadedObjectByInstanceID(i->second) != nullptr)
-            instanceIDs.insert(i->second);
+    if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_FileToInstanceIDs.size())
+        return;
+    for (const auto& [localIdentifier, instanceID] : m_FileToInstanceIDs[serializedFileIndex])
+        if (FindLoadedObjectByInstanceID(instanceID) != nullptr)
+            instanceIDs.insert(instanceID);
 }
 
 void Remapper::ReserveInstanceIDRange()

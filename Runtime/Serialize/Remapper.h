@@ -1,6 +1,5 @@
 #pragma once
 #include "Runtime/Serialize/SerializedFile.h"
-#include <map>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -11,11 +10,6 @@ struct SerializedObjectIdentifier
     int serializedFileIndex;
     LocalIdentifierInFileType localIdentifierInFile;
 
-    bool operator<(const SerializedObjectIdentifier& o) const
-    {
-        return serializedFileIndex != o.serializedFileIndex ? serializedFileIndex < o.serializedFileIndex
-                                                            : localIdentifierInFile < o.localIdentifierInFile;
-    }
     bool operator==(const SerializedObjectIdentifier& o) const = default;
 };
 
@@ -54,7 +48,8 @@ public:
 private:
     bool InPreallocatedRange(const SerializedObjectIdentifier& identifier) const;
 
-    std::map<SerializedObjectIdentifier, int> m_IdentifierToInstanceID;
+    // Indexed by file index: every reference read while loading looks one up.
+    std::vector<std::unordered_map<LocalIdentifierInFileType, int>> m_FileToInstanceIDs;
     std::unordered_map<int, SerializedObjectIdentifier> m_InstanceIDToIdentifier;
     int m_NextInstanceID = 0;
     int m_PreallocatedStart = 0;

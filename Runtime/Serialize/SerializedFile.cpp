@@ -282,6 +282,13 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
 
 const SerializedObjectInfo* SerializedFile::Find(LocalIdentifierInFileType id) const
 {
+    // Identifiers are mostly consecutive, so the entry usually sits at its offset from the first.
+    if (!m_Objects.empty())
+    {
+        const int64_t guess = int64_t(id) - int64_t(m_Objects.front().localIdentifier);
+        if (guess >= 0 && guess < int64_t(m_Objects.size()) && m_Objects[size_t(guess)].localIdentifier == id)
+            return &m_Objects[size_t(guess)];
+    }
     auto found = LowerBound(m_Objects, id);
     return found != m_Objects.end() && found->localIdentifier == id ? &*found : nullptr;
 }

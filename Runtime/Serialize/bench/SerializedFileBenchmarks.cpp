@@ -1,44 +1,175 @@
-// Loading a large serialized file: 100,000 game objects of about 1 KB each (about 100 MB), read
-// object by object from disk and from memory blocks, through the persistent manager on demand and
-// on a loading thread with main-thread integration, against reading the same file with plain
-// read(). The file is in the page cache after the first pass, so every figure is warm-cache.
+// Loading a level of 100,000 objects in about 100 MB: groups of game objects in transform
+// hierarchies with renderers, colliders and lights, names of game length, and the meshes that carry
+// most of the bytes. Read object by object from disk and from memory blocks, through the persistent
+// manager on demand and on a loading thread while the main thread runs frames, against reading the
+// same file with plain read(). The file is in the page cache after the first pass, so every figure is
+// warm-cache.
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
+#include "tools/packer/SerializedFileWriter.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
 #include <unistd.h>
+
+// Stands in for a mesh, whose vertex and index buffers are most of a level's bytes, until the mesh
+// class has fields of its own.
+class BenchmarkMesh : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(BenchmarkMesh, NamedObject, 171)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    BenchmarkMesh(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+
+    std::vector<uint8_t> m_IndexBuffer;
+    std::vector<uint8_t> m_VertexData;
+
+protected:
+    ~BenchmarkMesh() override {}
+};
+
+IMPLEMENT_CLASS(BenchmarkMesh)
+IMPLEMENT_OBJECT_SERIALIZE(BenchmarkMesh)
+
+template<class TransferFunction>
+void BenchmarkMesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_IndexBuffer, "m_IndexBuffer");
+    transfer.Transfer(m_VertexData, "m_VertexData");
+}
 
 namespace
 {
     const int kObjectCount = 100000;
+    const size_t kFileBytes = size_t(100) << 20;
+    const int kGroupCount = 1000;
+    const int kGameObjectsPerGroup = 24;
+    const int kObjectsPerGroup = kObjectCount / kGroupCount;
+
+    void RegisterBenchmarkClasses() { RegisterClassCallbacks<BenchmarkMesh>(); }
+
+    std::string GameObjectName(int index)
+    {
+        static const char* const kNames[] = { "Crate", "Barrel_Small", "Lamp Post", "Rock_Large", "Pine Tree",
+                                              "Wall Segment", "Enemy Spawn Point", "Torch", "Fence_Broken",
+                                              "Market Stall" };
+        return std::string(kNames[index % 10]) + " (" + std::to_string(index) + ")";
+    }
+
+    // One group: a root with a four-way tree of game objects below it; every object but the root
+    // has a mesh filter and renderer, a box collider or a light. Identifiers run from first on.
+    void AddGroup(nlohmann::json& objects, int group, int first, int& next)
+    {
+        std::vector<int> transforms(kGameObjectsPerGroup);
+        std::vector<int> gameObjects(kGameObjectsPerGroup);
+        std::vector<nlohmann::json> components(kGameObjectsPerGroup);
+        next = first;
+        for (int k = 0; k < kGameObjectsPerGroup; ++k)
+        {
+            gameObjects[k] = next++;
+            transforms[k] = next++;
+            std::vector<const char*> classes;
+            if (k % 4 == 1)
+                classes = { "Light" };
+            else if (k != 0)
+                classes = { "MeshFilter", "MeshRenderer" };
+            if (k != 0 && k % 4 == 0)
+                classes.push_back("BoxCollider");
+            components[k] = nlohmann::json::array({ { { "first", 4 }, { "second", transforms[k] } } });
+            for (const char* name : classes)
+            {
+                const int id = next++;
+                nlohmann::json fields = { { "m_GameObject", gameObjects[k] } };
+                if (std::string(name) == "Light")
+                    fields["m_Enabled"] = true;
+                objects.push_back({ { "id", id }, { "class", name }, { "fields", fields } });
+                components[k].push_back({ { "first", Object::StringToClassID(name) }, { "second", id } });
+            }
+        }
+        for (int k = 0; k < kGameObjectsPerGroup; ++k)
+        {
+            objects.push_back({ { "id", gameObjects[k] }, { "class", "GameObject" },
+                                { "fields", { { "m_Component", components[k] }, { "m_Layer", k % 3 },
+                                              { "m_Name", GameObjectName(group * kGameObjectsPerGroup + k) },
+                                              { "m_IsActive", 1 } } } });
+            nlohmann::json children = nlohmann::json::array();
+            for (int child = 4 * k + 1; child <= 4 * k + 4 && child < kGameObjectsPerGroup; ++child)
+                children.push_back(transforms[child]);
+            nlohmann::json fields = {
+                { "m_GameObject", gameObjects[k] },
+                { "m_LocalRotation", { { "x", 0.0 }, { "y", 0.38 }, { "z", 0.0 }, { "w", 0.92 } } },
+                { "m_LocalPosition", { { "x", float(k) }, { "y", 0.5 }, { "z", -float(group) } } },
+                { "m_LocalScale", { { "x", 1.0 }, { "y", 1.0 }, { "z", 1.0 } } },
+                { "m_Children", children },
+                { "m_Father", k == 0 ? nlohmann::json(nullptr) : nlohmann::json(transforms[(k - 1) / 4]) } };
+            objects.push_back({ { "id", transforms[k] }, { "class", "Transform" }, { "fields", fields } });
+        }
+    }
+
+    std::vector<uint8_t> MeshData(const std::string& name, size_t vertexBytes)
+    {
+        BenchmarkMesh* mesh = ProduceTyped<BenchmarkMesh>();
+        mesh->SetName(name);
+        mesh->m_VertexData.resize(vertexBytes);
+        for (size_t i = 0; i < vertexBytes; ++i)
+            mesh->m_VertexData[i] = uint8_t(i * 31);
+        mesh->m_IndexBuffer.resize(vertexBytes / 8);
+        dynamic_array<uint8_t> buffer;
+        WriteObjectToVector(*mesh, buffer, kTransferFromFile);
+        Object::DestroyAndUnregister(mesh);
+        return std::vector<uint8_t>(buffer.begin(), buffer.end());
+    }
+
+    // Each group is followed by the meshes that fill it to its share of objects and of bytes.
+    std::vector<uint8_t> BuildLevel()
+    {
+        nlohmann::json objects = nlohmann::json::array();
+        std::vector<std::pair<int, int>> meshRanges;
+        int next = 1;
+        for (int group = 0; group < kGroupCount; ++group)
+        {
+            AddGroup(objects, group, next, next);
+            meshRanges.push_back({ next, group * kObjectsPerGroup + kObjectsPerGroup + 1 });
+            next = meshRanges.back().second;
+        }
+        PackedFile file;
+        std::string error;
+        if (!PackSceneDescription({ { "objects", objects } }, file, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+        size_t smallBytes = 0;
+        for (const PackedObject& object : file.objects)
+            smallBytes += object.data.size();
+        const size_t meshCount = size_t(kObjectCount) - file.objects.size();
+        const std::vector<uint8_t> mesh = MeshData("Rock_Large_LOD0", (kFileBytes - smallBytes) / meshCount * 8 / 9);
+        for (const auto& [first, end] : meshRanges)
+            for (int id = first; id < end; ++id)
+                file.objects.push_back({ id, int16_t(BenchmarkMesh::kClassID), mesh });
+        std::sort(file.objects.begin(), file.objects.end(),
+                  [](const PackedObject& a, const PackedObject& b) { return a.localIdentifier < b.localIdentifier; });
+        return WriteSerializedFile(file);
+    }
 
     struct LargeFile
     {
         LargeFile()
         {
-            StartObjectModelOnce();
-            GameObject* source = NewGameObject(std::string(1000, 'n'));
-            dynamic_array<uint8_t> buffer;
-            WriteObjectToVector(*source, buffer, kTransferFromFile);
-            Object::DestroyAndUnregister(source);
-
-            SerializedFileImage image;
-            image.data.reserve(size_t(kObjectCount) * buffer.size());
-            for (int i = 0; i < kObjectCount; ++i)
-            {
-                image.objects.push_back({ i + 1, int32_t(image.data.size()), int32_t(buffer.size()), GameObject::kClassID });
-                image.data.insert(image.data.end(), buffer.begin(), buffer.end());
-            }
-            bytes = image.Build();
+            StartObjectModelOnce(RegisterBenchmarkClasses);
+            bytes = BuildLevel();
             char pattern[] = "/tmp/ziruz-bench-XXXXXX";
             int fd = mkstemp(pattern);
             path = pattern;
@@ -103,7 +234,7 @@ static void BM_OpenFile(benchmark::State& state)
     for (auto _ : state)
     {
         SerializedFile file;
-        benchmark::DoNotOptimize(file.InitializeRead(large.path, nullptr, 7168, 2, 0, 0));
+        benchmark::DoNotOptimize(file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0));
     }
     state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
@@ -116,7 +247,7 @@ static void BM_LoadFileObjectByObject(benchmark::State& state)
     for (auto _ : state)
     {
         SerializedFile file;
-        file.InitializeRead(large.path, nullptr, 7168, 2, 0, 0);
+        file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
         ReadEveryObject(state, file);
     }
     Rates(state, kObjectCount);
@@ -158,8 +289,9 @@ static void BM_PersistentManagerOnDemand(benchmark::State& state)
         ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
     for (auto _ : state)
     {
+        // Awakening an object may already have loaded the ones it links to.
         for (int id : ids)
-            benchmark::DoNotOptimize(ReadObjectByInstanceID(id));
+            benchmark::DoNotOptimize(DereferenceInstanceID<Object>(id));
         state.PauseTiming();
         UnloadAll(manager, ids);
         state.ResumeTiming();
@@ -168,33 +300,39 @@ static void BM_PersistentManagerOnDemand(benchmark::State& state)
 }
 BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
 
-// Frames of the main thread integrate within a budget while the loading thread reads; the worst
-// overrun is how far one frame's integration went past its budget.
+// The main thread runs 16 ms frames, integrating within a budget at the start of each, while the
+// loading thread reads the file and waits for the integration to finish. The worst overrun is how far
+// one frame's integration went past its budget.
 static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
 {
     const float budget = float(state.range(0)) / 1000.0f;
+    const auto frameLength = std::chrono::milliseconds(16);
     PathNamePersistentManager manager(2);
     manager.SetPathRemap("large", GetLargeFile().path);
     std::vector<int> ids(kObjectCount);
     for (int i = 0; i < kObjectCount; ++i)
         ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
     double worstOverrun = 0.0;
+    double readSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state)
     {
         std::atomic<bool> loaded(false);
         std::thread loader([&] {
+            const auto start = std::chrono::steady_clock::now();
             manager.LoadFileCompletelyThreaded("large", nullptr, nullptr, -1, false, nullptr);
+            readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             manager.WaitForIntegration();
             loaded = true;
         });
         while (!loaded)
         {
-            auto start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             manager.IntegrateThreadedObjects(budget);
-            double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             worstOverrun = std::max(worstOverrun, spent - budget);
             ++frames;
+            std::this_thread::sleep_until(start + frameLength);
         }
         loader.join();
         state.PauseTiming();
@@ -204,5 +342,7 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     Rates(state, kObjectCount);
     state.counters["worst_overrun_ms"] = worstOverrun * 1000.0;
     state.counters["frames"] = double(frames) / double(state.iterations());
+    // How long the loading thread took to read the file, integration running beside it.
+    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
 }
 BENCHMARK(BM_PersistentManagerThreadedWithIntegration)->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);

@@ -1,34 +1,84 @@
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/tests/SerializedFileImage.h"
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include "Runtime/Utilities/tests/TemporaryFolder.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
+
+// Reading one waits, for a while at most, until the watched object has been integrated: a load that
+// integrates only after the whole file is read never sees that.
+class IntegrationGate : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(IntegrationGate, NamedObject, 172)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    IntegrationGate(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+
+    static std::atomic<int> s_WatchedInstanceID;
+    static std::atomic<bool> s_SawIntegration;
+
+protected:
+    ~IntegrationGate() override {}
+};
+
+std::atomic<int> IntegrationGate::s_WatchedInstanceID(0);
+std::atomic<bool> IntegrationGate::s_SawIntegration(false);
+
+IMPLEMENT_CLASS(IntegrationGate)
+IMPLEMENT_OBJECT_SERIALIZE(IntegrationGate)
+
+template<class TransferFunction>
+void IntegrationGate::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::IsReading())
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FindLoadedObjectByInstanceIDLocked(s_WatchedInstanceID) == nullptr &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        s_SawIntegration = FindLoadedObjectByInstanceIDLocked(s_WatchedInstanceID) != nullptr;
+    }
+}
 
 namespace
 {
-    // A file of game objects named "<prefix><local identifier>", one per given identifier.
-    std::string WriteGameObjects(const TemporaryFolder& folder, const std::string& name, const std::vector<int>& ids,
-                                 std::vector<std::string> externals = {})
+    void RegisterPersistentManagerTestClasses() { RegisterClassCallbacks<IntegrationGate>(); }
+
+    // A file of the given objects at their local identifiers; the objects are destroyed.
+    std::string WriteObjects(const TemporaryFolder& folder, const std::string& name,
+                             const std::vector<std::pair<int, Object*>>& objects, std::vector<std::string> externals = {})
     {
         SerializedFileImage image;
-        for (int id : ids)
+        for (const auto& [id, source] : objects)
         {
-            GameObject* source = NewGameObject(name + std::to_string(id));
             dynamic_array<uint8_t> buffer;
             WriteObjectToVector(*source, buffer, kTransferFromFile);
-            Object::DestroyAndUnregister(source);
-            image.objects.push_back({ id, int32_t(image.data.size()), int32_t(buffer.size()), GameObject::kClassID });
+            image.objects.push_back({ id, int32_t(image.data.size()), int32_t(buffer.size()), int16_t(source->GetClassID()) });
             image.data.insert(image.data.end(), buffer.begin(), buffer.end());
+            Object::DestroyAndUnregister(source);
         }
         for (const std::string& path : externals)
             image.externals.push_back({ path });
         std::vector<uint8_t> bytes = image.Build();
         return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A file of game objects named "<prefix><local identifier>", one per given identifier.
+    std::string WriteGameObjects(const TemporaryFolder& folder, const std::string& name, const std::vector<int>& ids,
+                                 std::vector<std::string> externals = {})
+    {
+        std::vector<std::pair<int, Object*>> objects;
+        for (int id : ids)
+            objects.push_back({ id, NewGameObject(name + std::to_string(id)) });
+        return WriteObjects(folder, name, objects, externals);
     }
 
     std::string NameOf(int instanceID)
@@ -40,7 +90,7 @@ namespace
     class PersistentManagerTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
+        static void SetUpTestSuite() { StartObjectModelOnce(RegisterPersistentManagerTestClasses); }
         // Deletes what the test loaded.
         void TearDown() override
         {
@@ -99,6 +149,26 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnDemandByInstanceID)
     EXPECT_FALSE(m_Manager.IsObjectAvailable(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 7)));
     EXPECT_EQ("", m_Manager.GetPathNameOfInstanceID(id));
     EXPECT_EQ(nullptr, m_Manager.LoadObject(m_Manager.InstanceIDFromPathAndFileID("missing", 1)));
+}
+
+TEST_F(PersistentManagerTest, AFileShrunkAfterOpeningReadsZerosWhereItsBytesWent)
+{
+    // Opening reads the first block; the second object lies in the next one.
+    const std::string longName(PersistentManager::kCacheBlockSize + 100, 'n');
+    std::string path = WriteObjects(m_Folder, "assets", { { 1, NewGameObject(longName) }, { 2, NewGameObject("second") } });
+    m_Manager.SetPathRemap("assets", path);
+    SerializedFile* file = m_Manager.GetSerializedFileForPath("assets");
+    ASSERT_NE(nullptr, file);
+    std::filesystem::resize_file(path, file->GetObjects()[1].byteStart + 4);
+
+    Object* first = ReadObjectByInstanceID(Track(m_Manager.InstanceIDFromPathAndFileID("assets", 1)));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(longName, first->GetName());
+    LogCapture log;
+    Object* second = ReadObjectByInstanceID(Track(m_Manager.InstanceIDFromPathAndFileID("assets", 2)));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ("", second->GetName());
+    EXPECT_TRUE(log.Contains("Mismatched serialization in the builtin class 'GameObject'"));
 }
 
 TEST_F(PersistentManagerTest, ReloadReadsTheStoredFieldsAgain)
@@ -215,6 +285,34 @@ TEST_F(PersistentManagerTest, ThreadedReadsIntegrateAllAtOnceOrOnFirstUse)
     EXPECT_FALSE(m_Manager.HasPendingIntegration());
     EXPECT_EQ("assets2", NameOf(ids[1]));
     EXPECT_EQ("assets3", NameOf(ids[2]));
+}
+
+TEST_F(PersistentManagerTest, AWholeFileIntegratesWhileItIsReadAndTheWaitEndsWithIt)
+{
+    IntegrationGate* gate = ProduceTyped<IntegrationGate>();
+    gate->SetName("gate");
+    std::string path = WriteObjects(m_Folder, "assets", { { 1, NewGameObject("first") }, { 2, gate } });
+    m_Manager.SetPathRemap("assets", path);
+    const int first = Track(m_Manager.InstanceIDFromPathAndFileID("assets", 1));
+    const int second = Track(m_Manager.InstanceIDFromPathAndFileID("assets", 2));
+    IntegrationGate::s_WatchedInstanceID = first;
+
+    LogCapture log;
+    std::atomic<bool> done(false);
+    std::thread loader([&] {
+        EXPECT_EQ(0, m_Manager.LoadFileCompletelyThreaded("assets", nullptr, nullptr, -1, false, nullptr));
+        m_Manager.WaitForIntegration();
+        done = true;
+    });
+    while (!done)
+        m_Manager.IntegrateThreadedObjects(0.01f);
+    loader.join();
+    EXPECT_TRUE(IntegrationGate::s_SawIntegration);
+    EXPECT_FALSE(m_Manager.HasPendingIntegration());
+    EXPECT_EQ("first", NameOf(first));
+    EXPECT_EQ("gate", NameOf(second));
+    // Catching up with the loading thread is no stall.
+    EXPECT_EQ(0u, log.Count());
 }
 
 TEST(LoadProgress, ProcessedItemsAreCappedAndShownScaled)
