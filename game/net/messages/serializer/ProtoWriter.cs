@@ -1,11 +1,14 @@
 using System;
 using System.IO;
+using System.Runtime.CompilerServices;
 using System.Text;
 
 namespace MessageSerialization
 {
-    // Protocol Buffers output into one growing buffer. A sub-item reserves one length byte and moves
-    // its body up when the finished length needs more, so nothing is encoded twice.
+    // Protocol Buffers output into one growing buffer, in one pass: a text or a sub-item reserves one
+    // length byte and moves its body up when the finished length needs more.
+    // The record writers make room for a run of fields with one Ensure and then write the run's
+    // headers and values unchecked; a text or a sub-item body ensures its own room.
     public sealed class ProtoWriter
     {
         static readonly Encoding Utf8 = new UTF8Encoding(false);
@@ -35,16 +38,22 @@ namespace MessageSerialization
             destination.Write(buffer, 0, position);
         }
 
-        public void WriteFieldHeader(int fieldNumber, WireType wireType)
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Ensure(int count)
         {
-            WriteVarint((uint)(fieldNumber << 3) | (uint)wireType);
+            if (buffer.Length - position < count)
+                Grow(count);
         }
 
-        // The 32-bit form is the hot one (tags, lengths, most fields): kept apart from the 64-bit loop for speed.
-        public void WriteVarint(uint value)
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Byte(byte value)
         {
-            if (position + 5 > buffer.Length)
-                Reserve(5);
+            buffer[position++] = value;
+        }
+
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Varint32(uint value)
+        {
             byte[] bytes = buffer;
             int at = position;
             while (value >= 0x80)
@@ -56,53 +65,82 @@ namespace MessageSerialization
             position = at;
         }
 
-        public void WriteVarint(ulong value)
+        internal void Varint64(ulong value)
         {
-            Reserve(10);
+            byte[] bytes = buffer;
+            int at = position;
             while (value >= 0x80)
             {
-                buffer[position++] = (byte)(value | 0x80);
+                bytes[at++] = (byte)(value | 0x80);
                 value >>= 7;
             }
-            buffer[position++] = (byte)value;
+            bytes[at++] = (byte)value;
+            position = at;
         }
 
-        public void WriteFixed32(uint value)
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal unsafe void Float(float value)
         {
-            Reserve(4);
-            buffer[position++] = (byte)value;
-            buffer[position++] = (byte)(value >> 8);
-            buffer[position++] = (byte)(value >> 16);
-            buffer[position++] = (byte)(value >> 24);
+            uint bits = *(uint*)&value;
+            byte[] bytes = buffer;
+            int at = position;
+            bytes[at] = (byte)bits;
+            bytes[at + 1] = (byte)(bits >> 8);
+            bytes[at + 2] = (byte)(bits >> 16);
+            bytes[at + 3] = (byte)(bits >> 24);
+            position = at + 4;
         }
 
-        public void WriteString(string value)
+        // Length and UTF-8 bytes of a text after its field header; ASCII is copied directly and the
+        // rest goes through the encoder (a lone surrogate becomes U+FFFD).
+        internal unsafe void String(string value)
         {
-            int count = Utf8.GetByteCount(value);
-            WriteVarint((uint)count);
-            Reserve(count);
-            position += Utf8.GetBytes(value, 0, value.Length, buffer, position);
-        }
-
-        // Returns the token that EndSubItem takes.
-        public int StartSubItem()
-        {
-            Reserve(1);
-            position++;
-            return position;
-        }
-
-        public void EndSubItem(int token)
-        {
-            uint length = (uint)(position - token);
-            int extra = VarintSize(length) - 1;
-            if (extra > 0)
+            if (value == null)
+                throw new ArgumentNullException("value");
+            int chars = value.Length;
+            int most = chars * 3;
+            Ensure(most + 5);
+            int start = position + 1;
+            int count = 0;
+            fixed (char* text = value)
+            fixed (byte* bytes = &buffer[start])
             {
-                Reserve(extra);
-                System.Buffer.BlockCopy(buffer, token, buffer, token + extra, (int)length);
-                position += extra;
+                while (count < chars && text[count] < 0x80)
+                {
+                    bytes[count] = (byte)text[count];
+                    count++;
+                }
+                if (count < chars)
+                    count += Utf8.GetBytes(text + count, chars - count, bytes + count, most - count);
             }
-            int at = token - 1;
+            position = start + count;
+            Close(start);
+        }
+
+        // Reserves the length byte of a sub-item whose header is out; returns the start of its body.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal int Open()
+        {
+            return ++position;
+        }
+
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Close(int start)
+        {
+            int length = position - start;
+            if (length < 0x80)
+                buffer[start - 1] = (byte)length;
+            else
+                Widen(start, (uint)length);
+        }
+
+        void Widen(int start, uint length)
+        {
+            int extra = VarintSize(length) - 1;
+            Ensure(extra);
+            System.Buffer.BlockCopy(buffer, start, buffer, start + extra, (int)length);
+            position += extra;
+            int at = start - 1;
             while (length >= 0x80)
             {
                 buffer[at++] = (byte)(length | 0x80);
@@ -122,12 +160,10 @@ namespace MessageSerialization
             return size;
         }
 
-        void Reserve(int count)
+        void Grow(int count)
         {
-            if (position + count <= buffer.Length)
-                return;
             int size = buffer.Length * 2;
-            while (size < position + count)
+            while (size - position < count)
                 size *= 2;
             Array.Resize(ref buffer, size);
         }

@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""Writes RecordWire.cs, every record's writer and reader and the key table, from the schema table.
+
+Usage: make_record_wire.py MessageSchema.txt RecordWire.cs
+
+Each writer makes room for a run of scalar fields with one Ensure and writes their headers as
+constant bytes; each reader dispatches on the field number and checks the wire type in place.
+"""
+import sys
+
+VARINT, FIXED64, LENGTH, GROUP, FIXED32 = 0, 1, 2, 3, 5
+WIRE_NAMES = {VARINT: 'Varint', FIXED64: 'Fixed64', LENGTH: 'String', FIXED32: 'Fixed32'}
+MAX_FIELD = 536870911
+
+
+class Scalar:
+    """How one scalar type travels: {v} is the value, reads maps each accepted wire type to a read."""
+
+    def __init__(self, cs, wire, size, write, reads, set_test):
+        self.cs, self.wire, self.size, self.write, self.reads, self.set_test = cs, wire, size, write, reads, set_test
+
+    def packed_size(self):
+        # Element size in a packed run, 0 for varints.
+        return {VARINT: 0, FIXED32: 4, FIXED64: 8}[self.wire]
+
+
+SCALARS = {
+    'uint32': Scalar('uint', VARINT, 5, 'w.Varint32({v})', {VARINT: 'r.Varint32()'}, '{v} != 0'),
+    # Plain varint of the two's complement: a negative value takes ten bytes.
+    'int32': Scalar('int', VARINT, 10, 'w.Varint64((ulong)(long){v})', {VARINT: '(int)r.Varint32()'}, '{v} != 0'),
+    'sint32': Scalar('int', VARINT, 5, 'w.Varint32(Wire.ZigZag({v}))', {VARINT: 'Wire.UnZigZag(r.Varint32())'},
+                     '{v} != 0'),
+    'uint64': Scalar('ulong', VARINT, 10, 'w.Varint64({v})', {VARINT: 'r.Varint64()'}, '{v} != 0'),
+    'bool': Scalar('bool', VARINT, 1, 'w.Byte({v} ? (byte)1 : (byte)0)', {VARINT: 'r.Bool(tag)'}, '{v}'),
+    'float': Scalar('float', FIXED32, 4, 'w.Float({v})', {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'},
+                    '!Wire.IsDefault({v})'),
+}
+
+STRING = Scalar('string', LENGTH, 0, 'w.String({v})', {LENGTH: 'r.String()'}, None)
+
+
+def enum_scalar(name):
+    members = 'EnumSet<%s>' % name
+    return Scalar(name, VARINT, 5, 'w.Varint32(%s.ToWire((int){v}))' % members,
+                  {VARINT: '(%s)%s.FromWire(r.Varint32())' % (name, members)}, '{v} != 0')
+
+
+class SchemaError(Exception):
+    pass
+
+
+class Field:
+    def __init__(self, number, prop, kind, scalar=None, record=None, optional=False, default=None):
+        self.number, self.prop, self.kind = number, prop, kind
+        self.scalar, self.record, self.optional, self.default = scalar, record, optional, default
+
+    def wire(self):
+        return LENGTH if self.kind in ('message', 'messages') else self.scalar.wire
+
+    def header(self):
+        """The encoded field header, one byte per entry."""
+        tag = self.number << 3 | self.wire()
+        out = []
+        while tag >= 0x80:
+            out.append(tag & 0x7F | 0x80)
+            tag >>= 7
+        out.append(tag)
+        return out
+
+
+class Record:
+    def __init__(self, key, name, line):
+        self.key, self.name, self.line, self.fields = key, name, line, []
+
+
+def parse_field(words, known_enums):
+    number, prop, kind, rest = int(words[0]), words[1], words[2], words[3:]
+    if not 1 <= number <= MAX_FIELD:
+        raise SchemaError('field number %d out of range' % number)
+    optional = default = None
+    if rest[-1:] == ['optional']:
+        optional, rest = True, rest[:-1]
+    if len(rest) >= 2 and rest[-2] == 'default':
+        default, rest = rest[-1], rest[:-2]
+    if kind in ('message', 'messages'):
+        if len(rest) != 1 or optional or default:
+            raise SchemaError('%s takes one class and nothing else' % kind)
+        return Field(number, prop, kind, record=rest[0])
+    if kind == 'list':
+        if len(rest) != 1 or optional or default:
+            raise SchemaError('list takes one element type and nothing else')
+        return Field(number, prop, 'list', scalar=scalar_of(rest[0], [], known_enums))
+    scalar = scalar_of(kind, rest, known_enums)
+    if optional and scalar is STRING:
+        raise SchemaError('a text is written when set; "optional" is for scalars')
+    if default and scalar is not STRING:
+        raise SchemaError('only a text takes a default constant')
+    return Field(number, prop, 'value', scalar=scalar, optional=bool(optional), default=default)
+
+
+def scalar_of(kind, rest, known_enums):
+    if kind == 'enum':
+        if len(rest) != 1:
+            raise SchemaError('enum takes one enumeration')
+        known_enums.add(rest[0])
+        return enum_scalar(rest[0])
+    if rest:
+        raise SchemaError('unexpected words after %s: %s' % (kind, ' '.join(rest)))
+    if kind == 'string':
+        return STRING
+    if kind not in SCALARS:
+        raise SchemaError('unknown type %s' % kind)
+    return SCALARS[kind]
+
+
+def parse(path):
+    keys = {}
+    enums = {}
+    records = []
+    used_enums = set()
+    record = None
+    for number, text in enumerate(open(path, encoding='utf-8'), 1):
+        words = text.split('#', 1)[0].split()
+        if not words:
+            continue
+        try:
+            if text[0].isspace():
+                if record is None:
+                    raise SchemaError('field outside a message')
+                field = parse_field(words, used_enums)
+                if any(f.number == field.number for f in record.fields):
+                    raise SchemaError('%s has field %d twice' % (record.name, field.number))
+                record.fields.append(field)
+                continue
+            if len(words) != 3 or words[0] not in ('enum', 'message'):
+                raise SchemaError('expected "enum <key> <type>" or "message <key> <class>"')
+            key = int(words[1])
+            if key in keys:
+                raise SchemaError('key %d is taken by %s' % (key, keys[key]))
+            keys[key] = words[2]
+            if words[0] == 'enum':
+                enums[key] = words[2]
+                record = None
+            else:
+                record = Record(key, words[2], number)
+                records.append(record)
+        except (SchemaError, ValueError, IndexError) as error:
+            raise SchemaError('%s:%d: %s' % (path, number, error))
+    names = {r.name for r in records}
+    for r in records:
+        r.fields.sort(key=lambda f: f.number)
+        for f in r.fields:
+            if f.record is not None and f.record not in names:
+                raise SchemaError('%s:%d: %s is used by %s but has no key' % (path, r.line, f.record, r.name))
+    for name in used_enums - set(enums.values()):
+        raise SchemaError('%s: enumeration %s is used by a record but has no key' % (path, name))
+    return keys, enums, records
+
+
+class Out:
+    def __init__(self):
+        self.lines = []
+        self.depth = 0
+
+    def __call__(self, text=''):
+        self.lines.append(('    ' * self.depth + text) if text else '')
+
+    def open(self, text=None):
+        if text:
+            self(text)
+        self('{')
+        self.depth += 1
+
+    def close(self, text='}'):
+        self.depth -= 1
+        self(text)
+
+
+def header_bytes(out, field):
+    for b in field.header():
+        out('w.Byte(0x%02X);' % b)
+
+
+def write_method(out, record):
+    out.open('internal static void Write(%s m, ProtoWriter w)' % record.name)
+    out('if (m.GetType() != typeof(%s))' % record.name)
+    out('    throw Wire.SubType(m, typeof(%s));' % record.name)
+    run = []
+
+    def flush(extra):
+        need = sum(len(f.header()) + f.scalar.size for f in run) + extra
+        if need:
+            out('w.Ensure(%d);' % need)
+        for f in run:
+            value = 'm.' + f.prop
+            if f.optional:
+                out.open('if (%s)' % f.scalar.set_test.format(v=value))
+            header_bytes(out, f)
+            out(f.scalar.write.format(v=value) + ';')
+            if f.optional:
+                out.close()
+        del run[:]
+
+    for f in record.fields:
+        local = 'f%d' % f.number
+        if f.kind == 'value' and f.scalar is not STRING:
+            run.append(f)
+            continue
+        if f.kind == 'value':
+            flush(len(f.header()))
+            out('string %s = m.%s;' % (local, f.prop))
+            test = '%s != null' % local
+            if f.default:
+                test += ' && %s != %s' % (local, f.default)
+            out.open('if (%s)' % test)
+            header_bytes(out, f)
+            out('w.String(%s);' % local)
+            out.close()
+        elif f.kind == 'message':
+            flush(len(f.header()) + 1)
+            out('%s %s = m.%s;' % (f.record, local, f.prop))
+            out.open('if (%s != null)' % local)
+            header_bytes(out, f)
+            write_sub_item(out, local, f)
+            out.close()
+        else:
+            flush(0)
+            out('var %s = m.%s;' % (local, f.prop))
+            out.open('if (%s != null)' % local)
+            out.open('for (int i = 0; i < %s.Count; i++)' % local)
+            element = '%s[i]' % local
+            if f.kind == 'messages':
+                out('w.Ensure(%d);' % (len(f.header()) + 1))
+                header_bytes(out, f)
+                write_sub_item(out, element, f)
+            else:
+                out('w.Ensure(%d);' % (len(f.header()) + f.scalar.size))
+                header_bytes(out, f)
+                out(f.scalar.write.format(v=element) + ';')
+            out.close()
+            out.close()
+    flush(0)
+    out.close()
+
+
+def write_sub_item(out, value, field):
+    start = 's%d' % field.number
+    out('int %s = w.Open();' % start)
+    out('Write(%s, w);' % value)
+    out('w.Close(%s);' % start)
+
+
+def wrong_wire(out, field, condition):
+    out('if (%s)' % condition)
+    out('    throw r.WrongWireType(tag, WireType.%s);' % WIRE_NAMES[field.wire()])
+
+
+def read_case(out, field):
+    target = 'm.' + field.prop
+    if field.kind == 'value':
+        reads = field.scalar.reads
+        if len(reads) == 1:
+            wrong_wire(out, field, '(tag & 7) != %d' % field.scalar.wire)
+            out('%s = %s;' % (target, reads[field.scalar.wire]))
+        else:
+            keyword = 'if'
+            for wire, read in sorted(reads.items(), key=lambda item: item[0] != field.scalar.wire):
+                out('%s ((tag & 7) == %d)' % (keyword, wire))
+                out('    %s = %s;' % (target, read))
+                keyword = 'else if'
+            out('else')
+            out('    throw r.WrongWireType(tag, WireType.%s);' % WIRE_NAMES[field.wire()])
+        return
+    if field.kind == 'message':
+        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('%s = Read(%s, r);' % (target, target))
+        out('r.EndSubItem(item);')
+        return
+    if field.kind == 'messages':
+        # Elements of a missing list are still read, then dropped.
+        out('var list = %s;' % target)
+        out('if (list != null)')
+        out('    r.Reserve(list, tag);')
+        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('%s element = Read((%s)null, r);' % (field.record, field.record))
+        out('r.EndSubItem(item);')
+        out('if (list != null)')
+        out('    list.Add(element);')
+        return
+    scalar = field.scalar
+    out('var list = %s ?? new List<%s>();' % (target, scalar.cs))
+    read = scalar.reads[scalar.wire]
+    if scalar is not STRING:
+        # Numbers and booleans may also arrive packed, even mixed with single elements.
+        out.open('if ((tag & 7) == %d)' % LENGTH)
+        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('r.ReservePacked(list, %d);' % scalar.packed_size())
+        out('while (r.HasMore)')
+        out('    list.Add(%s);' % read)
+        out('r.EndSubItem(item);')
+        out('break;')
+        out.close()
+    wrong_wire(out, field, '(tag & 7) != %d' % scalar.wire)
+    out('r.Reserve(list, tag);')
+    out('list.Add(%s);' % read)
+
+
+def read_method(out, record):
+    out.open('internal static %s Read(%s m, ProtoReader r)' % (record.name, record.name))
+    out('if (m == null)')
+    out('    m = new %s();' % record.name)
+    out('uint tag;')
+    out.open('while ((tag = r.Tag()) != 0)')
+    if record.fields:
+        out.open('switch (tag >> 3)')
+        for f in record.fields:
+            out('case %d:' % f.number)
+            out.open()
+            read_case(out, f)
+            out('break;')
+            out.close()
+        out('default:')
+        out('    r.Skip(tag);')
+        out('    break;')
+        out.close()
+    else:
+        out('r.Skip(tag);')
+    out.close()
+    out('return m;')
+    out.close()
+
+
+def dispatch(out, keys, enums):
+    out('// The type of each key; unassigned keys stay null.')
+    out.open('internal static Type[] KeyTable(int count)')
+    out('var types = new Type[count];')
+    for key in sorted(keys):
+        out('types[%d] = typeof(%s);' % (key, keys[key]))
+    out('return types;')
+    out.close()
+    out()
+    out('// The value must be of the key\'s type: another class is an invalid cast.')
+    out.open('internal static void Write(int key, object value, ProtoWriter w)')
+    out.open('switch (key)')
+    for key in sorted(keys):
+        if key in enums:
+            out('case %d: EnumSet<%s>.WriteRoot(value, w); break;' % (key, enums[key]))
+        else:
+            out('case %d: Write((%s)value, w); break;' % (key, keys[key]))
+    out.close()
+    out.close()
+    out()
+    out.open('internal static object Read(int key, object value, ProtoReader r)')
+    out.open('switch (key)')
+    for key in sorted(keys):
+        if key in enums:
+            out('case %d: return EnumSet<%s>.ReadRoot(value, r);' % (key, enums[key]))
+        else:
+            out('case %d: return Read((%s)value, r);' % (key, keys[key]))
+    out('default: return null;')
+    out.close()
+    out.close()
+
+
+def generate(schema):
+    keys, enums, records = parse(schema)
+    out = Out()
+    out('// Generated by make_record_wire.py from MessageSchema.txt at build time; edit the table, not this file.')
+    out('using System;')
+    out('using System.Collections.Generic;')
+    out('using qirn.Game;')
+    out('using qirn.Shop;')
+    out()
+    out.open('namespace MessageSerialization')
+    out.open('static class RecordWire')
+    dispatch(out, keys, enums)
+    for record in records:
+        out()
+        write_method(out, record)
+        out()
+        read_method(out, record)
+    out.close()
+    out.close()
+    return '\n'.join(out.lines) + '\n'
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    try:
+        text = generate(sys.argv[1])
+    except SchemaError as error:
+        sys.exit(str(error))
+    with open(sys.argv[2], 'w', encoding='utf-8') as target:
+        target.write(text)
+
+
+if __name__ == '__main__':
+    main()
