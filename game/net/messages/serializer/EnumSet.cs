@@ -43,12 +43,16 @@ namespace MessageSerialization
         }
 
         // As a root value: field 1, varint.
-        internal static void WriteRoot(object value, ProtoWriter writer)
+        internal static unsafe void WriteRoot(object value, ProtoWriter writer)
         {
             uint member = ToWire(ToInt32(value));
             writer.Ensure(6);
-            writer.Byte(0x08);
-            writer.Varint32(member);
+            fixed (byte* start = writer.Buffer)
+            {
+                byte* at = start + writer.Length;
+                *at++ = 0x08;
+                writer.Length = (int)(Wire.Varint32(at, member) - start);
+            }
         }
 
         // The last field 1 read, or the start value (0 when there is none) when no field 1 comes.

@@ -21,9 +21,6 @@ namespace MessageSerialization
             internal bool IsGroup;
         }
 
-        // Texts up to this many bytes are widened on the stack when they are ASCII.
-        const int ShortText = 256;
-
         static readonly Encoding Utf8 = new UTF8Encoding(false, false);
 
         byte[] data;
@@ -209,26 +206,48 @@ namespace MessageSerialization
             return value;
         }
 
+        // An ASCII text is widened straight into a new string of its length, filled in place before
+        // anyone sees it (making a string costs Mono far more than the widening); others go through
+        // the decoder, which makes invalid UTF-8 U+FFFD.
         static unsafe string Decode(byte[] bytes, int offset, int count)
         {
             if (count == 0)
                 return "";
-            if (count <= ShortText)
+            fixed (byte* start = &bytes[offset])
             {
-                char* chars = stackalloc char[count];
-                int i = 0;
-                fixed (byte* start = &bytes[offset])
+                if (!IsAscii(start, count))
+                    return Utf8.GetString(bytes, offset, count);
+                string text = new string('\0', count);
+                fixed (char* chars = text)
                 {
-                    while (i < count && start[i] < 0x80)
+                    int i = 0;
+                    for (; i + 4 <= count; i += 4)
                     {
-                        chars[i] = (char)start[i];
-                        i++;
+                        ulong four = *(uint*)(start + i);
+                        *(ulong*)(chars + i) = (four & 0xFF) | (four & 0xFF00) << 8 | (four & 0xFF0000) << 16 |
+                            (four & 0xFF000000) << 24;
                     }
+                    for (; i < count; i++)
+                        chars[i] = (char)start[i];
                 }
-                if (i == count)
-                    return new string(chars, 0, count);
+                return text;
             }
-            return Utf8.GetString(bytes, offset, count);
+        }
+
+        static unsafe bool IsAscii(byte* bytes, int count)
+        {
+            int i = 0;
+            for (; i + 8 <= count; i += 8)
+            {
+                if ((*(ulong*)(bytes + i) & 0x8080808080808080UL) != 0)
+                    return false;
+            }
+            for (; i < count; i++)
+            {
+                if (bytes[i] >= 0x80)
+                    return false;
+            }
+            return true;
         }
 
         // Opens the value of the field as a sub-item: length-delimited or a group.

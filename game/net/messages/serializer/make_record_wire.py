@@ -25,23 +25,24 @@ class Scalar:
 
 
 SCALARS = {
-    'uint32': Scalar('uint', VARINT, 5, 'w.Varint32({v})', {VARINT: 'r.Varint32()'}, '{v} != 0'),
+    'uint32': Scalar('uint', VARINT, 5, 'p = Wire.Varint32(p, {v})', {VARINT: 'r.Varint32()'}, '{v} != 0'),
     # Plain varint of the two's complement: a negative value takes ten bytes.
-    'int32': Scalar('int', VARINT, 10, 'w.Varint64((ulong)(long){v})', {VARINT: '(int)r.Varint32()'}, '{v} != 0'),
-    'sint32': Scalar('int', VARINT, 5, 'w.Varint32(Wire.ZigZag({v}))', {VARINT: 'Wire.UnZigZag(r.Varint32())'},
+    'int32': Scalar('int', VARINT, 10, 'p = Wire.Varint64(p, (ulong)(long){v})', {VARINT: '(int)r.Varint32()'}, '{v} != 0'),
+    'sint32': Scalar('int', VARINT, 5, 'p = Wire.Varint32(p, Wire.ZigZag({v}))', {VARINT: 'Wire.UnZigZag(r.Varint32())'},
                      '{v} != 0'),
-    'uint64': Scalar('ulong', VARINT, 10, 'w.Varint64({v})', {VARINT: 'r.Varint64()'}, '{v} != 0'),
-    'bool': Scalar('bool', VARINT, 1, 'w.Byte({v} ? (byte)1 : (byte)0)', {VARINT: 'r.Bool(tag)'}, '{v}'),
-    'float': Scalar('float', FIXED32, 4, 'w.Float({v})', {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'},
+    'uint64': Scalar('ulong', VARINT, 10, 'p = Wire.Varint64(p, {v})', {VARINT: 'r.Varint64()'}, '{v} != 0'),
+    'bool': Scalar('bool', VARINT, 1, '*p++ = {v} ? (byte)1 : (byte)0', {VARINT: 'r.Bool(tag)'}, '{v}'),
+    'float': Scalar('float', FIXED32, 4, 'p = Wire.Float(p, {v})', {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'},
                     '!Wire.IsDefault({v})'),
 }
 
-STRING = Scalar('string', LENGTH, 0, 'w.String({v})', {LENGTH: 'r.String()'}, None)
+STRING = Scalar('string', LENGTH, 0, 'p = Wire.Text(p, {v})', {LENGTH: 'r.String()'}, None)
 
 
 def enum_scalar(name):
     members = 'EnumSet<%s>' % name
-    return Scalar(name, VARINT, 5, 'w.Varint32(%s.ToWire((int){v}))' % members,
+    # The header stays out when the value is no member.
+    return Scalar(name, VARINT, 5, 'w.Length = (int)(p - b)\np = Wire.Varint32(p, %s.ToWire((int){v}))' % members,
                   {VARINT: '(%s)%s.FromWire(r.Varint32())' % (name, members)}, '{v} != 0')
 
 
@@ -176,76 +177,117 @@ class Out:
         self(text)
 
 
-def header_bytes(out, field):
+def header_bytes(out, field, through_pointer=True):
     for b in field.header():
-        out('w.Byte(0x%02X);' % b)
+        out(('*p++ = 0x%02X;' if through_pointer else 'w.Byte(0x%02X);') % b)
+
+
+def statements(out, text):
+    for line in text.split('\n'):
+        out(line + ';')
+
+
+def pointer_block(out, need, body):
+    """Writes body through a pointer into room for need bytes, then moves the writer past it."""
+    out('w.Ensure(%s);' % need)
+    out.open('fixed (byte* b = w.Buffer)')
+    out('byte* p = b + w.Length;')
+    body()
+    out('w.Length = (int)(p - b);')
+    out.close()
+
+
+def text_test(field, local):
+    test = '%s != null' % local
+    if field.default:
+        test += ' && %s != %s' % (local, field.default)
+    return test
 
 
 def write_method(out, record):
-    out.open('internal static void Write(%s m, ProtoWriter w)' % record.name)
-    out('if (m.GetType() != typeof(%s))' % record.name)
+    out.open('internal static unsafe void Write(%s m, ProtoWriter w)' % record.name)
+    # Types compared as references: Type's own operator is a call under Mono.
+    out('if ((object)m.GetType() != (object)typeof(%s))' % record.name)
     out('    throw Wire.SubType(m, typeof(%s));' % record.name)
     run = []
 
-    def flush(extra):
-        need = sum(len(f.header()) + f.scalar.size for f in run) + extra
-        if need:
-            out('w.Ensure(%d);' % need)
+    def write_value(f, value):
+        header_bytes(out, f)
+        statements(out, f.scalar.write.format(v=value))
+
+    def flush(tail):
+        """One block for the run of scalars and texts and the header of the record that ends it; then
+        that record's body."""
+        if not run and not tail:
+            return
+        need = [str(sum(len(f.header()) + f.scalar.size for f in run) + (len(tail.header()) + 1 if tail else 0))]
         for f in run:
-            value = 'm.' + f.prop
-            if f.optional:
-                out.open('if (%s)' % f.scalar.set_test.format(v=value))
-            header_bytes(out, f)
-            out(f.scalar.write.format(v=value) + ';')
-            if f.optional:
+            if f.scalar is STRING:
+                out('string f%d = m.%s;' % (f.number, f.prop))
+                need.append('Wire.TextRoom(f%d)' % f.number)
+        if tail:
+            out('%s f%d = m.%s;' % (tail.record, tail.number, tail.prop))
+
+        def body():
+            for f in run:
+                if f.scalar is STRING:
+                    condition = text_test(f, 'f%d' % f.number)
+                    value = 'f%d' % f.number
+                else:
+                    condition = f.optional and f.scalar.set_test.format(v='m.' + f.prop)
+                    value = 'm.' + f.prop
+                if condition:
+                    out.open('if (%s)' % condition)
+                write_value(f, value)
+                if condition:
+                    out.close()
+            if tail:
+                out.open('if (f%d != null)' % tail.number)
+                header_bytes(out, tail)
+                out('*p++ = 0;')
                 out.close()
+
+        pointer_block(out, ' + '.join(need), body)
+        if tail:
+            out.open('if (f%d != null)' % tail.number)
+            write_sub_item(out, 'f%d' % tail.number, tail)
+            out.close()
         del run[:]
 
     for f in record.fields:
-        local = 'f%d' % f.number
-        if f.kind == 'value' and f.scalar is not STRING:
-            run.append(f)
-            continue
         if f.kind == 'value':
-            flush(len(f.header()))
-            out('string %s = m.%s;' % (local, f.prop))
-            test = '%s != null' % local
-            if f.default:
-                test += ' && %s != %s' % (local, f.default)
-            out.open('if (%s)' % test)
-            header_bytes(out, f)
-            out('w.String(%s);' % local)
-            out.close()
+            run.append(f)
         elif f.kind == 'message':
-            flush(len(f.header()) + 1)
-            out('%s %s = m.%s;' % (f.record, local, f.prop))
-            out.open('if (%s != null)' % local)
-            header_bytes(out, f)
-            write_sub_item(out, local, f)
-            out.close()
+            flush(f)
         else:
-            flush(0)
+            flush(None)
+            local = 'f%d' % f.number
             out('var %s = m.%s;' % (local, f.prop))
             out.open('if (%s != null)' % local)
             out.open('for (int i = 0; i < %s.Count; i++)' % local)
             element = '%s[i]' % local
             if f.kind == 'messages':
                 out('w.Ensure(%d);' % (len(f.header()) + 1))
-                header_bytes(out, f)
+                header_bytes(out, f, through_pointer=False)
+                out('w.Byte(0);')
                 write_sub_item(out, element, f)
             else:
-                out('w.Ensure(%d);' % (len(f.header()) + f.scalar.size))
-                header_bytes(out, f)
-                out(f.scalar.write.format(v=element) + ';')
+                room = len(f.header()) + f.scalar.size
+                if f.scalar is STRING:
+                    out('string e = %s;' % element)
+                    pointer_block(out, '%d + Wire.TextRoom(e)' % room, lambda: write_value(f, 'e'))
+                else:
+                    pointer_block(out, room, lambda: write_value(f, element))
             out.close()
             out.close()
-    flush(0)
+    flush(None)
     out.close()
 
 
 def write_sub_item(out, value, field):
+    """The body of a record whose header and reserved length byte are out."""
     start = 's%d' % field.number
-    out('int %s = w.Open();' % start)
+    out('int %s = w.Length;' % start)
     out('Write(%s, w);' % value)
     out('w.Close(%s);' % start)
 
