@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace MessageSerialization
 {
@@ -23,16 +24,15 @@ namespace MessageSerialization
             return members;
         }
 
-        static bool IsMember(int value)
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal static bool IsMember(int value)
         {
             return (uint)value < (uint)Members.Length && Members[value];
         }
 
-        internal static uint ToWire(int value)
+        internal static Exception Unmapped(int value)
         {
-            if (!IsMember(value))
-                throw new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." + value);
-            return (uint)value;
+            return new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." + value);
         }
 
         internal static int FromWire(uint value)
@@ -45,13 +45,16 @@ namespace MessageSerialization
         // As a root value: field 1, varint.
         internal static unsafe void WriteRoot(object value, ProtoWriter writer)
         {
-            uint member = ToWire(ToInt32(value));
+            int member = ToInt32(value);
             writer.Ensure(6);
             fixed (byte* start = writer.Buffer)
             {
                 byte* at = start + writer.Length;
                 *at++ = 0x08;
-                writer.Length = (int)(Wire.Varint32(at, member) - start);
+                writer.Length = (int)(at - start);
+                if (!IsMember(member))
+                    throw Unmapped(member);
+                writer.Length = (int)(Wire.Varint32(at, (uint)member) - start);
             }
         }
 

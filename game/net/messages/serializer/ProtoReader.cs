@@ -71,6 +71,11 @@ namespace MessageSerialization
 
         public bool HasMore { get { return position < limit; } }
 
+        // For the record readers, which read plain fields through a pointer of their own.
+        internal byte[] Data { get { return data; } }
+        internal int Position { get { return position; } set { position = value; } }
+        internal int Limit { get { return limit; } }
+
         // The next field's tag, or 0 at the end of the current sub-item, group or data.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal uint Tag()
@@ -79,8 +84,7 @@ namespace MessageSerialization
             if (at >= limit)
                 return 0;
             uint tag = data[at];
-            // One-byte headers of fields 1 to 15 with wire types 0, 1, 2, 3 or 5 need no checks.
-            if (tag >= 8 && tag < 0x80 && ((0x2F >> (int)(tag & 7)) & 1) != 0)
+            if (Wire.IsPlainTag(tag))
             {
                 position = at + 1;
                 return tag;
@@ -142,28 +146,20 @@ namespace MessageSerialization
             return (uint)Varint64();
         }
 
-        ulong LongVarint()
+        unsafe ulong LongVarint()
         {
-            ulong value = 0;
-            for (int shift = 0; shift < 70; shift += 7)
+            fixed (byte* start = data)
             {
-                if (position >= limit)
-                    throw new ProtoException("Unexpected end of data in a varint");
-                byte b = data[position++];
-                value |= (ulong)(b & 0x7F) << shift;
-                if (b < 0x80)
-                    return value;
+                ulong value;
+                byte* after = Wire.LongVarint(start + position, start + limit, out value);
+                position = (int)(after - start);
+                return value;
             }
-            throw new ProtoException("Malformed varint");
         }
 
-        // Strict: only 0 and 1 are booleans.
         internal bool Bool(uint tag)
         {
-            ulong value = Varint64();
-            if (value > 1)
-                throw new ProtoException("Invalid boolean " + value + " in field " + (tag >> 3));
-            return value == 1;
+            return Wire.Bool(Varint64(), tag);
         }
 
         internal unsafe float Float()

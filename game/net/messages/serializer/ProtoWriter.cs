@@ -43,12 +43,6 @@ namespace MessageSerialization
                 Grow(count);
         }
 
-        [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        internal void Byte(byte value)
-        {
-            buffer[position++] = value;
-        }
-
         // Fixes the length of the sub-item whose body starts at start, after its reserved length byte.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal void Close(int start)

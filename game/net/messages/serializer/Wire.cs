@@ -15,16 +15,37 @@ namespace MessageSerialization
             return (double)value == 0.0;
         }
 
-        // Writers into room the caller made: each returns the position after the value.
+        // Writers into room the caller made: each returns the position after the value. The common
+        // cases are straight code, since Mono keeps a loop's variables on the stack and polls in it.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal static unsafe byte* Varint32(byte* at, uint value)
         {
-            while (value >= 0x80)
+            if (value < 0x80)
             {
-                *at++ = (byte)(value | 0x80);
-                value >>= 7;
+                *at = (byte)value;
+                return at + 1;
             }
-            *at++ = (byte)value;
+            return Varint64(at, value);
+        }
+
+        // A nested record's encoded header (first byte lowest, 0 for none) and its reserved length byte.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal static unsafe byte* Header(byte* at, uint header)
+        {
+            if (header == 0)
+                return at;
+            *at++ = (byte)header;
+            if (header > 0xFF)
+            {
+                *at++ = (byte)(header >> 8);
+                if (header > 0xFFFF)
+                {
+                    *at++ = (byte)(header >> 16);
+                    if (header > 0xFFFFFF)
+                        *at++ = (byte)(header >> 24);
+                }
+            }
+            *at++ = 0;
             return at;
         }
 
@@ -64,7 +85,15 @@ namespace MessageSerialization
             return value == null ? 0 : value.Length * 3 + 5;
         }
 
-        // Length and UTF-8 bytes of a text. ASCII is copied four characters at a time (little-endian),
+        // Four ASCII characters (little-endian) as their four bytes.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        static uint Narrow(ulong chars)
+        {
+            chars = (chars | chars >> 8) & 0x0000FFFF0000FFFFUL;
+            return (uint)(chars | chars >> 16);
+        }
+
+        // Length and UTF-8 bytes of a text. ASCII is copied eight characters at a time (little-endian),
         // the rest goes through the encoder (a lone surrogate becomes U+FFFD). The length byte is
         // reserved first; a text of 128 bytes or more moves up for a longer length.
         internal static unsafe byte* Text(byte* at, string value)
@@ -76,13 +105,13 @@ namespace MessageSerialization
             int count = 0;
             fixed (char* text = value)
             {
-                for (; count + 4 <= chars; count += 4)
+                for (; count + 8 <= chars; count += 8)
                 {
-                    ulong four = *(ulong*)(text + count);
-                    if ((four & 0xFF80FF80FF80FF80UL) != 0)
+                    ulong low = *(ulong*)(text + count);
+                    ulong high = *(ulong*)(text + count + 4);
+                    if (((low | high) & 0xFF80FF80FF80FF80UL) != 0)
                         break;
-                    *(uint*)(bytes + count) = (uint)(four & 0xFF) | (uint)(four >> 8 & 0xFF00) |
-                        (uint)(four >> 16 & 0xFF0000) | (uint)(four >> 24 & 0xFF000000);
+                    *(ulong*)(bytes + count) = Narrow(low) | (ulong)Narrow(high) << 32;
                 }
                 while (count < chars && text[count] < 0x80)
                 {
@@ -101,6 +130,40 @@ namespace MessageSerialization
             System.Buffer.MemoryCopy(bytes, bytes + extra, count, count);
             Varint32(at, (uint)count);
             return bytes + extra + count;
+        }
+
+        // A varint at `at` that may be longer than a byte, read up to end; returns the position after it.
+        internal static unsafe byte* LongVarint(byte* at, byte* end, out ulong value)
+        {
+            ulong result = 0;
+            for (int shift = 0; shift < 70; shift += 7)
+            {
+                if (at >= end)
+                    throw new ProtoException("Unexpected end of data in a varint");
+                byte b = *at++;
+                result |= (ulong)(b & 0x7F) << shift;
+                if (b < 0x80)
+                {
+                    value = result;
+                    return at;
+                }
+            }
+            throw new ProtoException("Malformed varint");
+        }
+
+        // One-byte headers of fields 1 to 15 with wire types 0, 1, 2, 3 or 5: the ones that need no checks.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal static bool IsPlainTag(uint tag)
+        {
+            return tag >= 8 && tag < 0x80 && ((0x2F >> (int)(tag & 7)) & 1) != 0;
+        }
+
+        // Strict: only 0 and 1 are booleans.
+        internal static bool Bool(ulong value, uint tag)
+        {
+            if (value > 1)
+                throw new ProtoException("Invalid boolean " + value + " in field " + (tag >> 3));
+            return value == 1;
         }
 
         internal static uint ZigZag(int value)

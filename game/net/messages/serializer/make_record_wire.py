@@ -11,27 +11,39 @@ import sys
 VARINT, FIXED64, LENGTH, GROUP, FIXED32 = 0, 1, 2, 3, 5
 WIRE_NAMES = {VARINT: 'Varint', FIXED64: 'Fixed64', LENGTH: 'String', FIXED32: 'Fixed32'}
 MAX_FIELD = 536870911
+# Room for a nested record's header (four bytes at most) and its reserved length byte.
+HEADER_ROOM = 5
 
 
 class Scalar:
     """How one scalar type travels: {v} is the value, reads maps each accepted wire type to a read."""
 
-    def __init__(self, cs, wire, size, write, reads, set_test):
+    def __init__(self, cs, wire, size, write, reads, set_test, convert=None):
         self.cs, self.wire, self.size, self.write, self.reads, self.set_test = cs, wire, size, write, reads, set_test
+        # A varint's value {v} (ulong) as the field's type, for the readers' own varint path.
+        self.convert = convert
+        # An enumeration's member set, checked after the header is out.
+        self.members = None
 
     def packed_size(self):
         # Element size in a packed run, 0 for varints.
         return {VARINT: 0, FIXED32: 4, FIXED64: 8}[self.wire]
 
 
+# A 32-bit varint written in place when it takes one byte: code Mono's inliner would spill to the stack.
+VARINT32 = 'uint v{{n}} = {v};\nif (v{{n}} < 0x80)\n    *p++ = (byte)v{{n}};\nelse\n    p = Wire.Varint64(p, v{{n}})'
+
 SCALARS = {
-    'uint32': Scalar('uint', VARINT, 5, 'p = Wire.Varint32(p, {v})', {VARINT: 'r.Varint32()'}, '{v} != 0'),
+    'uint32': Scalar('uint', VARINT, 5, VARINT32.format(v='{v}'), {VARINT: 'r.Varint32()'}, '{v} != 0',
+                     '(uint){v}'),
     # Plain varint of the two's complement: a negative value takes ten bytes.
-    'int32': Scalar('int', VARINT, 10, 'p = Wire.Varint64(p, (ulong)(long){v})', {VARINT: '(int)r.Varint32()'}, '{v} != 0'),
-    'sint32': Scalar('int', VARINT, 5, 'p = Wire.Varint32(p, Wire.ZigZag({v}))', {VARINT: 'Wire.UnZigZag(r.Varint32())'},
-                     '{v} != 0'),
-    'uint64': Scalar('ulong', VARINT, 10, 'p = Wire.Varint64(p, {v})', {VARINT: 'r.Varint64()'}, '{v} != 0'),
-    'bool': Scalar('bool', VARINT, 1, '*p++ = {v} ? (byte)1 : (byte)0', {VARINT: 'r.Bool(tag)'}, '{v}'),
+    'int32': Scalar('int', VARINT, 10, 'p = Wire.Varint64(p, (ulong)(long){v})', {VARINT: '(int)r.Varint32()'},
+                    '{v} != 0', '(int){v}'),
+    'sint32': Scalar('int', VARINT, 5, VARINT32.format(v='Wire.ZigZag({v})'), {VARINT: 'Wire.UnZigZag(r.Varint32())'},
+                     '{v} != 0', 'Wire.UnZigZag((uint){v})'),
+    'uint64': Scalar('ulong', VARINT, 10, 'p = Wire.Varint64(p, {v})', {VARINT: 'r.Varint64()'}, '{v} != 0', '{v}'),
+    'bool': Scalar('bool', VARINT, 1, '*p++ = {v} ? (byte)1 : (byte)0', {VARINT: 'r.Bool(tag)'}, '{v}',
+                   'Wire.Bool({v}, tag)'),
     'float': Scalar('float', FIXED32, 4, 'p = Wire.Float(p, {v})', {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'},
                     '!Wire.IsDefault({v})'),
 }
@@ -41,9 +53,11 @@ STRING = Scalar('string', LENGTH, 0, 'p = Wire.Text(p, {v})', {LENGTH: 'r.String
 
 def enum_scalar(name):
     members = 'EnumSet<%s>' % name
-    # The header stays out when the value is no member.
-    return Scalar(name, VARINT, 5, 'w.Length = (int)(p - b)\np = Wire.Varint32(p, %s.ToWire((int){v}))' % members,
-                  {VARINT: '(%s)%s.FromWire(r.Varint32())' % (name, members)}, '{v} != 0')
+    scalar = Scalar(name, VARINT, 5, VARINT32.format(v='(uint){v}'),
+                    {VARINT: '(%s)%s.FromWire(r.Varint32())' % (name, members)}, '{v} != 0',
+                    '(%s)%s.FromWire((uint){v})' % (name, members))
+    scalar.members = members
+    return scalar
 
 
 class SchemaError(Exception):
@@ -177,14 +191,9 @@ class Out:
         self(text)
 
 
-def header_bytes(out, field, through_pointer=True):
+def header_bytes(out, field):
     for b in field.header():
-        out(('*p++ = 0x%02X;' if through_pointer else 'w.Byte(0x%02X);') % b)
-
-
-def statements(out, text):
-    for line in text.split('\n'):
-        out(line + ';')
+        out('*p++ = 0x%02X;' % b)
 
 
 def pointer_block(out, need, body):
@@ -204,31 +213,42 @@ def text_test(field, local):
     return test
 
 
+def write_value(out, f, value):
+    header_bytes(out, f)
+    if f.scalar.members:
+        out.open('if (!%s.IsMember((int)%s))' % (f.scalar.members, value))
+        out('w.Length = (int)(p - b);')
+        out('throw %s.Unmapped((int)%s);' % (f.scalar.members, value))
+        out.close()
+    # Statements of a template are separated by lines; the last one takes its semicolon here.
+    for line in (f.scalar.write.format(v=value, n=f.number) + ';').split('\n'):
+        out(line)
+
+
 def write_method(out, record):
-    out.open('internal static unsafe void Write(%s m, ProtoWriter w)' % record.name)
+    """header: the encoded field header of a nested record (then its body is a sub-item), 0 for the root."""
+    out.open('internal static unsafe void Write(%s m, ProtoWriter w, uint header)' % record.name)
     # Types compared as references: Type's own operator is a call under Mono.
     out('if ((object)m.GetType() != (object)typeof(%s))' % record.name)
     out('    throw Wire.SubType(m, typeof(%s));' % record.name)
+    out('int start;')
     run = []
+    first = [True]
 
-    def write_value(f, value):
-        header_bytes(out, f)
-        statements(out, f.scalar.write.format(v=value))
-
-    def flush(tail):
-        """One block for the run of scalars and texts and the header of the record that ends it; then
-        that record's body."""
-        if not run and not tail:
+    def flush():
+        """One block for a run of scalars and texts; the first block also writes the header."""
+        if not run and not first[0]:
             return
-        need = [str(sum(len(f.header()) + f.scalar.size for f in run) + (len(tail.header()) + 1 if tail else 0))]
+        need = [str(sum(len(f.header()) + f.scalar.size for f in run) + (HEADER_ROOM if first[0] else 0))]
         for f in run:
             if f.scalar is STRING:
                 out('string f%d = m.%s;' % (f.number, f.prop))
                 need.append('Wire.TextRoom(f%d)' % f.number)
-        if tail:
-            out('%s f%d = m.%s;' % (tail.record, tail.number, tail.prop))
 
         def body():
+            if first[0]:
+                out('p = Wire.Header(p, header);')
+                out('start = (int)(p - b);')
             for f in run:
                 if f.scalar is STRING:
                     condition = text_test(f, 'f%d' % f.number)
@@ -238,58 +258,51 @@ def write_method(out, record):
                     value = 'm.' + f.prop
                 if condition:
                     out.open('if (%s)' % condition)
-                write_value(f, value)
+                write_value(out, f, value)
                 if condition:
                     out.close()
-            if tail:
-                out.open('if (f%d != null)' % tail.number)
-                header_bytes(out, tail)
-                out('*p++ = 0;')
-                out.close()
 
         pointer_block(out, ' + '.join(need), body)
-        if tail:
-            out.open('if (f%d != null)' % tail.number)
-            write_sub_item(out, 'f%d' % tail.number, tail)
-            out.close()
+        first[0] = False
         del run[:]
 
     for f in record.fields:
         if f.kind == 'value':
             run.append(f)
-        elif f.kind == 'message':
-            flush(f)
+            continue
+        flush()
+        header = nested_header(f)
+        local = 'f%d' % f.number
+        out('var %s = m.%s;' % (local, f.prop))
+        if f.kind == 'message':
+            out('if (%s != null)' % local)
+            out('    Write(%s, w, %s);' % (local, header))
+            continue
+        out.open('if (%s != null)' % local)
+        out.open('for (int i = 0; i < %s.Count; i++)' % local)
+        if f.kind == 'messages':
+            out('Write(%s[i], w, %s);' % (local, header))
         else:
-            flush(None)
-            local = 'f%d' % f.number
-            out('var %s = m.%s;' % (local, f.prop))
-            out.open('if (%s != null)' % local)
-            out.open('for (int i = 0; i < %s.Count; i++)' % local)
-            element = '%s[i]' % local
-            if f.kind == 'messages':
-                out('w.Ensure(%d);' % (len(f.header()) + 1))
-                header_bytes(out, f, through_pointer=False)
-                out('w.Byte(0);')
-                write_sub_item(out, element, f)
-            else:
-                room = len(f.header()) + f.scalar.size
-                if f.scalar is STRING:
-                    out('string e = %s;' % element)
-                    pointer_block(out, '%d + Wire.TextRoom(e)' % room, lambda: write_value(f, 'e'))
-                else:
-                    pointer_block(out, room, lambda: write_value(f, element))
-            out.close()
-            out.close()
-    flush(None)
+            out('var e = %s[i];' % local)
+            room = len(f.header()) + f.scalar.size
+            pointer_block(out, '%d + Wire.TextRoom(e)' % room if f.scalar is STRING else room,
+                          lambda: write_value(out, f, 'e'))
+        out.close()
+        out.close()
+    flush()
+    out('if (header != 0)')
+    out('    w.Close(start);')
     out.close()
 
 
-def write_sub_item(out, value, field):
-    """The body of a record whose header and reserved length byte are out."""
-    start = 's%d' % field.number
-    out('int %s = w.Length;' % start)
-    out('Write(%s, w);' % value)
-    out('w.Close(%s);' % start)
+def nested_header(field):
+    """The header of a nested record as Wire.Header takes it: its bytes, first in the low byte."""
+    if len(field.header()) > HEADER_ROOM - 1:
+        raise SchemaError('record field %d (%s) needs a shorter number' % (field.number, field.prop))
+    value = 0
+    for i, b in enumerate(field.header()):
+        value |= b << (8 * i)
+    return '0x%X' % value
 
 
 def wrong_wire(out, field, condition):
@@ -297,7 +310,40 @@ def wrong_wire(out, field, condition):
     out('    throw r.WrongWireType(tag, WireType.%s);' % WIRE_NAMES[field.wire()])
 
 
+SYNC = 'r.Position = (int)(p - data);'
+RESYNC = 'p = data + r.Position;'
+
+
 def read_case(out, field):
+    """A field in the record's loop, which reads through the pointer p up to end; a read through the
+    reader sets its position first and takes the position after."""
+    scalar = field.scalar
+    if field.kind == 'value' and scalar.convert:
+        wrong_wire(out, field, '(tag & 7) != %d' % VARINT)
+        out('ulong v;')
+        out('if (p < end && *p < 0x80)')
+        out('    v = *p++;')
+        out('else')
+        out('    p = Wire.LongVarint(p, end, out v);')
+        out('m.%s = %s;' % (field.prop, scalar.convert.format(v='v')))
+        return
+    if field.kind == 'value' and scalar.wire == FIXED32:
+        out.open('if ((tag & 7) == %d && end - p >= 4)' % FIXED32)
+        out('m.%s = *(float*)p;' % field.prop)
+        out('p += 4;')
+        out.close()
+        out.open('else')
+        out(SYNC)
+        read_through_reader(out, field)
+        out(RESYNC)
+        out.close()
+        return
+    out(SYNC)
+    read_through_reader(out, field)
+    out(RESYNC)
+
+
+def read_through_reader(out, field):
     target = 'm.' + field.prop
     if field.kind == 'value':
         reads = field.scalar.reads
@@ -340,33 +386,58 @@ def read_case(out, field):
         out('while (r.HasMore)')
         out('    list.Add(%s);' % read)
         out('r.EndSubItem(item);')
-        out('break;')
         out.close()
+        out.open('else')
     wrong_wire(out, field, '(tag & 7) != %d' % scalar.wire)
     out('r.Reserve(list, tag);')
     out('list.Add(%s);' % read)
+    if scalar is not STRING:
+        out.close()
 
 
 def read_method(out, record):
-    out.open('internal static %s Read(%s m, ProtoReader r)' % (record.name, record.name))
+    if not record.fields:
+        out.open('internal static %s Read(%s m, ProtoReader r)' % (record.name, record.name))
+        out('if (m == null)')
+        out('    m = new %s();' % record.name)
+        out('uint tag;')
+        out('while ((tag = r.Tag()) != 0)')
+        out('    r.Skip(tag);')
+        out('return m;')
+        out.close()
+        return
+    out.open('internal static unsafe %s Read(%s m, ProtoReader r)' % (record.name, record.name))
     out('if (m == null)')
     out('    m = new %s();' % record.name)
+    out.open('fixed (byte* data = r.Data)')
+    out('byte* p = data + r.Position;')
+    out('byte* end = data + r.Limit;')
+    out.open('while (true)')
     out('uint tag;')
-    out.open('while ((tag = r.Tag()) != 0)')
-    if record.fields:
-        out.open('switch (tag >> 3)')
-        for f in record.fields:
-            out('case %d:' % f.number)
-            out.open()
-            read_case(out, f)
-            out('break;')
-            out.close()
-        out('default:')
-        out('    r.Skip(tag);')
-        out('    break;')
+    out('if (p < end && Wire.IsPlainTag(tag = *p))')
+    out('    p++;')
+    out.open('else')
+    out(SYNC)
+    out('if ((tag = r.Tag()) == 0)')
+    out('    break;')
+    out(RESYNC)
+    # An ended group pulls the limit down to its end tag.
+    out('end = data + r.Limit;')
+    out.close()
+    out.open('switch (tag >> 3)')
+    for f in record.fields:
+        out('case %d:' % f.number)
+        out.open()
+        read_case(out, f)
+        out('break;')
         out.close()
-    else:
-        out('r.Skip(tag);')
+    out('default:')
+    out('    %s' % SYNC)
+    out('    r.Skip(tag);')
+    out('    %s' % RESYNC)
+    out('    break;')
+    out.close()
+    out.close()
     out.close()
     out('return m;')
     out.close()
@@ -388,7 +459,7 @@ def dispatch(out, keys, enums):
         if key in enums:
             out('case %d: EnumSet<%s>.WriteRoot(value, w); break;' % (key, enums[key]))
         else:
-            out('case %d: Write((%s)value, w); break;' % (key, keys[key]))
+            out('case %d: Write((%s)value, w, 0); break;' % (key, keys[key]))
     out.close()
     out.close()
     out()
