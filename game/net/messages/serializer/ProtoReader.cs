@@ -220,8 +220,8 @@ namespace MessageSerialization
                     for (; i + 4 <= count; i += 4)
                     {
                         ulong four = *(uint*)(start + i);
-                        *(ulong*)(chars + i) = (four & 0xFF) | (four & 0xFF00) << 8 | (four & 0xFF0000) << 16 |
-                            (four & 0xFF000000) << 24;
+                        *(ulong*)(chars + i) = (four & 0xFF) | (four & 0xFF00) << 8 |
+                            (four & 0xFF0000) << 16 | (four & 0xFF000000) << 24;
                     }
                     for (; i < count; i++)
                         chars[i] = (char)start[i];

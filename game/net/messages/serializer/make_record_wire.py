@@ -3,12 +3,14 @@
 
 Usage: make_record_wire.py MessageSchema.txt RecordWire.cs
 
-Each writer makes room for a run of scalar fields with one Ensure and writes their headers as
-constant bytes; each reader dispatches on the field number and checks the wire type in place.
+A writer makes room for a run of scalars and texts with one Ensure and writes their headers as
+constant bytes through a pointer; a nested record writes its own header. A reader takes one-byte
+headers and varints through a pointer, dispatches on the field number and checks the wire type in
+place; everything else goes through the ProtoReader.
 """
 import sys
 
-VARINT, FIXED64, LENGTH, GROUP, FIXED32 = 0, 1, 2, 3, 5
+VARINT, FIXED64, LENGTH, FIXED32 = 0, 1, 2, 5
 WIRE_NAMES = {VARINT: 'Varint', FIXED64: 'Fixed64', LENGTH: 'String', FIXED32: 'Fixed32'}
 MAX_FIELD = 536870911
 # Room for a nested record's header (four bytes at most) and its reserved length byte.
@@ -19,7 +21,8 @@ class Scalar:
     """How one scalar type travels: {v} is the value, reads maps each accepted wire type to a read."""
 
     def __init__(self, cs, wire, size, write, reads, set_test, convert=None):
-        self.cs, self.wire, self.size, self.write, self.reads, self.set_test = cs, wire, size, write, reads, set_test
+        self.cs, self.wire, self.size, self.write = cs, wire, size, write
+        self.reads, self.set_test = reads, set_test
         # A varint's value {v} (ulong) as the field's type, for the readers' own varint path.
         self.convert = convert
         # An enumeration's member set, checked after the header is out.
@@ -31,21 +34,23 @@ class Scalar:
 
 
 # A 32-bit varint written in place when it takes one byte: code Mono's inliner would spill to the stack.
-VARINT32 = 'uint v{{n}} = {v};\nif (v{{n}} < 0x80)\n    *p++ = (byte)v{{n}};\nelse\n    p = Wire.Varint64(p, v{{n}})'
+# Its value goes through the method's one local u: mcs gives every declared local its own zeroed slot.
+VARINT32 = 'u = {v};\nif (u < 0x80)\n    *p++ = (byte)u;\nelse\n    p = Wire.Varint64(p, u)'
 
 SCALARS = {
     'uint32': Scalar('uint', VARINT, 5, VARINT32.format(v='{v}'), {VARINT: 'r.Varint32()'}, '{v} != 0',
                      '(uint){v}'),
     # Plain varint of the two's complement: a negative value takes ten bytes.
-    'int32': Scalar('int', VARINT, 10, 'p = Wire.Varint64(p, (ulong)(long){v})', {VARINT: '(int)r.Varint32()'},
-                    '{v} != 0', '(int){v}'),
-    'sint32': Scalar('int', VARINT, 5, VARINT32.format(v='Wire.ZigZag({v})'), {VARINT: 'Wire.UnZigZag(r.Varint32())'},
-                     '{v} != 0', 'Wire.UnZigZag((uint){v})'),
-    'uint64': Scalar('ulong', VARINT, 10, 'p = Wire.Varint64(p, {v})', {VARINT: 'r.Varint64()'}, '{v} != 0', '{v}'),
+    'int32': Scalar('int', VARINT, 10, 'p = Wire.Varint64(p, (ulong)(long){v})',
+                    {VARINT: '(int)r.Varint32()'}, '{v} != 0', '(int){v}'),
+    'sint32': Scalar('int', VARINT, 5, VARINT32.format(v='Wire.ZigZag({v})'),
+                     {VARINT: 'Wire.UnZigZag(r.Varint32())'}, '{v} != 0', 'Wire.UnZigZag((uint){v})'),
+    'uint64': Scalar('ulong', VARINT, 10, 'p = Wire.Varint64(p, {v})', {VARINT: 'r.Varint64()'}, '{v} != 0',
+                     '{v}'),
     'bool': Scalar('bool', VARINT, 1, '*p++ = {v} ? (byte)1 : (byte)0', {VARINT: 'r.Bool(tag)'}, '{v}',
                    'Wire.Bool({v}, tag)'),
-    'float': Scalar('float', FIXED32, 4, 'p = Wire.Float(p, {v})', {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'},
-                    '!Wire.IsDefault({v})'),
+    'float': Scalar('float', FIXED32, 4, 'p = Wire.Float(p, {v})',
+                    {FIXED32: 'r.Float()', FIXED64: 'r.FloatFromDouble(tag)'}, '!Wire.IsDefault({v})'),
 }
 
 STRING = Scalar('string', LENGTH, 0, 'p = Wire.Text(p, {v})', {LENGTH: 'r.String()'}, None)
@@ -84,8 +89,8 @@ class Field:
 
 
 class Record:
-    def __init__(self, key, name, line):
-        self.key, self.name, self.line, self.fields = key, name, line, []
+    def __init__(self, name, line):
+        self.name, self.line, self.fields = name, line, []
 
 
 def parse_field(words, known_enums):
@@ -157,7 +162,7 @@ def parse(path):
                 enums[key] = words[2]
                 record = None
             else:
-                record = Record(key, words[2], number)
+                record = Record(words[2], number)
                 records.append(record)
         except (SchemaError, ValueError, IndexError) as error:
             raise SchemaError('%s:%d: %s' % (path, number, error))
@@ -167,8 +172,9 @@ def parse(path):
         for f in r.fields:
             if f.record is not None and f.record not in names:
                 raise SchemaError('%s:%d: %s is used by %s but has no key' % (path, r.line, f.record, r.name))
-    for name in used_enums - set(enums.values()):
-        raise SchemaError('%s: enumeration %s is used by a record but has no key' % (path, name))
+    missing = used_enums - set(enums.values())
+    if missing:
+        raise SchemaError('%s: enumerations used by records without a key: %s' % (path, ', '.join(sorted(missing))))
     return keys, enums, records
 
 
@@ -186,9 +192,9 @@ class Out:
         self('{')
         self.depth += 1
 
-    def close(self, text='}'):
+    def close(self):
         self.depth -= 1
-        self(text)
+        self('}')
 
 
 def header_bytes(out, field):
@@ -221,7 +227,7 @@ def write_value(out, f, value):
         out('throw %s.Unmapped((int)%s);' % (f.scalar.members, value))
         out.close()
     # Statements of a template are separated by lines; the last one takes its semicolon here.
-    for line in (f.scalar.write.format(v=value, n=f.number) + ';').split('\n'):
+    for line in (f.scalar.write.format(v=value) + ';').split('\n'):
         out(line)
 
 
@@ -232,6 +238,8 @@ def write_method(out, record):
     out('if ((object)m.GetType() != (object)typeof(%s))' % record.name)
     out('    throw Wire.SubType(m, typeof(%s));' % record.name)
     out('int start;')
+    if any(f.scalar is not None and f.scalar.write.startswith('u = ') for f in record.fields):
+        out('uint u;')
     run = []
     first = [True]
 
@@ -279,7 +287,7 @@ def write_method(out, record):
             out('    Write(%s, w, %s);' % (local, header))
             continue
         out.open('if (%s != null)' % local)
-        out.open('for (int i = 0; i < %s.Count; i++)' % local)
+        out.open('for (int i = 0, count = %s.Count; i < count; i++)' % local)
         if f.kind == 'messages':
             out('Write(%s[i], w, %s);' % (local, header))
         else:
@@ -320,7 +328,6 @@ def read_case(out, field):
     scalar = field.scalar
     if field.kind == 'value' and scalar.convert:
         wrong_wire(out, field, '(tag & 7) != %d' % VARINT)
-        out('ulong v;')
         out('if (p < end && *p < 0x80)')
         out('    v = *p++;')
         out('else')
@@ -360,7 +367,7 @@ def read_through_reader(out, field):
             out('    throw r.WrongWireType(tag, WireType.%s);' % WIRE_NAMES[field.wire()])
         return
     if field.kind == 'message':
-        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('item = r.StartSubItem(tag);')
         out('%s = Read(%s, r);' % (target, target))
         out('r.EndSubItem(item);')
         return
@@ -369,7 +376,7 @@ def read_through_reader(out, field):
         out('var list = %s;' % target)
         out('if (list != null)')
         out('    r.Reserve(list, tag);')
-        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('item = r.StartSubItem(tag);')
         out('%s element = Read((%s)null, r);' % (field.record, field.record))
         out('r.EndSubItem(item);')
         out('if (list != null)')
@@ -381,7 +388,7 @@ def read_through_reader(out, field):
     if scalar is not STRING:
         # Numbers and booleans may also arrive packed, even mixed with single elements.
         out.open('if ((tag & 7) == %d)' % LENGTH)
-        out('ProtoReader.SubItem item = r.StartSubItem(tag);')
+        out('item = r.StartSubItem(tag);')
         out('r.ReservePacked(list, %d);' % scalar.packed_size())
         out('while (r.HasMore)')
         out('    list.Add(%s);' % read)
@@ -409,6 +416,13 @@ def read_method(out, record):
     out.open('internal static unsafe %s Read(%s m, ProtoReader r)' % (record.name, record.name))
     out('if (m == null)')
     out('    m = new %s();' % record.name)
+    # One local for every field's varint and one for every sub-item: mcs gives every declared local its
+    # own zeroed slot.
+    if any(f.kind == 'value' and f.scalar.convert for f in record.fields):
+        out('ulong v;')
+    if any(f.kind in ('message', 'messages') or (f.kind == 'list' and f.scalar is not STRING)
+           for f in record.fields):
+        out('ProtoReader.SubItem item;')
     out.open('fixed (byte* data = r.Data)')
     out('byte* p = data + r.Position;')
     out('byte* end = data + r.Limit;')
@@ -453,24 +467,21 @@ def dispatch(out, keys, enums):
     out.close()
     out()
     out('// The value must be of the key\'s type: another class is an invalid cast.')
-    out.open('internal static void Write(int key, object value, ProtoWriter w)')
-    out.open('switch (key)')
-    for key in sorted(keys):
-        if key in enums:
-            out('case %d: EnumSet<%s>.WriteRoot(value, w); break;' % (key, enums[key]))
-        else:
-            out('case %d: Write((%s)value, w, 0); break;' % (key, keys[key]))
-    out.close()
-    out.close()
+    key_switch(out, 'void Write(int key, object value, ProtoWriter w)', keys, enums,
+               'EnumSet<%s>.WriteRoot(value, w); break;', 'Write((%s)value, w, 0); break;')
     out()
-    out.open('internal static object Read(int key, object value, ProtoReader r)')
+    key_switch(out, 'object Read(int key, object value, ProtoReader r)', keys, enums,
+               'return EnumSet<%s>.ReadRoot(value, r);', 'return Read((%s)value, r);',
+               'default: return null;')
+
+
+def key_switch(out, signature, keys, enums, enum_case, record_case, last=None):
+    out.open('internal static ' + signature)
     out.open('switch (key)')
     for key in sorted(keys):
-        if key in enums:
-            out('case %d: return EnumSet<%s>.ReadRoot(value, r);' % (key, enums[key]))
-        else:
-            out('case %d: return Read((%s)value, r);' % (key, keys[key]))
-    out('default: return null;')
+        out('case %d: %s' % (key, (enum_case % enums[key]) if key in enums else (record_case % keys[key])))
+    if last:
+        out(last)
     out.close()
     out.close()
 
@@ -478,7 +489,7 @@ def dispatch(out, keys, enums):
 def generate(schema):
     keys, enums, records = parse(schema)
     out = Out()
-    out('// Generated by make_record_wire.py from MessageSchema.txt at build time; edit the table, not this file.')
+    out('// Generated by make_record_wire.py from MessageSchema.txt at build time: edit the table instead.')
     out('using System;')
     out('using System.Collections.Generic;')
     out('using qirn.Game;')

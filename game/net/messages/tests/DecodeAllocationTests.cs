@@ -63,8 +63,13 @@ namespace Morvask.Tests
         [Test]
         public void NumberListsAllocateOneArrayEachInEitherForm()
         {
-            // Field 25 packed with five numbers (one of two bytes), then field 27 as three single occurrences.
-            byte[] bytes = { 0xCA, 0x01, 0x06, 1, 2, 3, 0x80, 0x01, 5, 0xD8, 0x01, 7, 0xD8, 0x01, 8, 0xD8, 0x01, 9 };
+            // Field 25 packed with five numbers (one of two bytes), then field 27 as three single
+            // occurrences.
+            byte[] bytes =
+            {
+                0xCA, 0x01, 0x06, 1, 2, 3, 0x80, 0x01, 5,
+                0xD8, 0x01, 7, 0xD8, 0x01, 8, 0xD8, 0x01, 9,
+            };
             long byHand = Allocated(() =>
             {
                 var held = new CharacterSave();
