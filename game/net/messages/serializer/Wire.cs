@@ -28,7 +28,8 @@ namespace MessageSerialization
             return Varint64(at, value);
         }
 
-        // A nested record's encoded header (first byte lowest, 0 for none) and its reserved length byte.
+        // A nested record's encoded header (one or two bytes, the first lowest; 0 for none) and its
+        // reserved length byte.
         [MethodImpl(MethodImplOptions.AggressiveInlining)]
         internal static unsafe byte* Header(byte* at, uint header)
         {
@@ -36,17 +37,9 @@ namespace MessageSerialization
                 return at;
             *at++ = (byte)header;
             if (header > 0xFF)
-            {
                 *at++ = (byte)(header >> 8);
-                if (header > 0xFFFF)
-                {
-                    *at++ = (byte)(header >> 16);
-                    if (header > 0xFFFFFF)
-                        *at++ = (byte)(header >> 24);
-                }
-            }
-            *at++ = 0;
-            return at;
+            *at = 0;
+            return at + 1;
         }
 
         internal static int VarintSize(uint value)

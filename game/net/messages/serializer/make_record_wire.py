@@ -13,8 +13,8 @@ import sys
 VARINT, FIXED64, LENGTH, FIXED32 = 0, 1, 2, 5
 WIRE_NAMES = {VARINT: 'Varint', FIXED64: 'Fixed64', LENGTH: 'String', FIXED32: 'Fixed32'}
 MAX_FIELD = 536870911
-# Room for a nested record's header (four bytes at most) and its reserved length byte.
-HEADER_ROOM = 5
+# Room for a nested record's header (two bytes at most: fields up to 2047) and its reserved length byte.
+HEADER_ROOM = 3
 
 
 class Scalar:
@@ -427,8 +427,13 @@ def read_method(out, record):
     out('byte* p = data + r.Position;')
     out('byte* end = data + r.Limit;')
     out.open('while (true)')
+    # The end of the item ends the record here; the end of a group arrives as a tag.
+    out.open('if (p >= end)')
+    out(SYNC)
+    out('break;')
+    out.close()
     out('uint tag;')
-    out('if (p < end && Wire.IsPlainTag(tag = *p))')
+    out('if (Wire.IsPlainTag(tag = *p))')
     out('    p++;')
     out.open('else')
     out(SYNC)
