@@ -7,7 +7,8 @@ namespace MessageSerialization
     // error both ways (on writing after the field header is out).
     static class EnumSet<E> where E : struct
     {
-        static readonly bool[] Members = MembersOf(typeof(E));
+        // By value: whether it is a member. The record writers test it in place.
+        internal static readonly bool[] Members = MembersOf(typeof(E));
 
         static bool[] MembersOf(Type type)
         {

@@ -76,24 +76,12 @@ namespace MessageSerialization
         internal int Position { get { return position; } set { position = value; } }
         internal int Limit { get { return limit; } }
 
-        // The next field's tag, or 0 at the end of the current sub-item, group or data.
-        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        // The next field's tag, or 0 at the end of the current sub-item, group or data. The record
+        // readers take the plain one-byte headers themselves.
         internal uint Tag()
         {
-            int at = position;
-            if (at >= limit)
+            if (position >= limit)
                 return 0;
-            uint tag = data[at];
-            if (Wire.IsPlainTag(tag))
-            {
-                position = at + 1;
-                return tag;
-            }
-            return CheckedTag();
-        }
-
-        uint CheckedTag()
-        {
             uint tag = RawTag();
             WireType type = (WireType)(tag & 7);
             if (type == WireType.EndGroup)

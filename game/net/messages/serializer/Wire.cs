@@ -144,13 +144,6 @@ namespace MessageSerialization
             throw new ProtoException("Malformed varint");
         }
 
-        // One-byte headers of fields 1 to 15 with wire types 0, 1, 2, 3 or 5: the ones that need no checks.
-        [MethodImpl(MethodImplOptions.AggressiveInlining)]
-        internal static bool IsPlainTag(uint tag)
-        {
-            return tag >= 8 && tag < 0x80 && ((0x2F >> (int)(tag & 7)) & 1) != 0;
-        }
-
         // Strict: only 0 and 1 are booleans.
         internal static bool Bool(ulong value, uint tag)
         {

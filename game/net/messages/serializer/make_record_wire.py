@@ -222,7 +222,9 @@ def text_test(field, local):
 def write_value(out, f, value):
     header_bytes(out, f)
     if f.scalar.members:
-        out.open('if (!%s.IsMember((int)%s))' % (f.scalar.members, value))
+        # The member test written in place: Mono keeps an inlined test's result on the stack.
+        out.open('if ((uint){v} >= (uint){s}.Members.Length || !{s}.Members[(int){v}])'.format(
+            v=value, s=f.scalar.members))
         out('w.Length = (int)(p - b);')
         out('throw %s.Unmapped((int)%s);' % (f.scalar.members, value))
         out.close()
@@ -433,7 +435,9 @@ def read_method(out, record):
     out('break;')
     out.close()
     out('uint tag;')
-    out('if (Wire.IsPlainTag(tag = *p))')
+    # One-byte headers of fields 1 to 15 with wire types 0, 1, 2, 3 or 5 need no checks; the reader
+    # takes every other header (written in place: Mono keeps an inlined test's result on the stack).
+    out('if ((tag = *p) - 8 < 0x78 && ((0x2F >> (int)(tag & 7)) & 1) != 0)')
     out('    p++;')
     out.open('else')
     out(SYNC)
