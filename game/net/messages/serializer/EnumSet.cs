@@ -7,7 +7,7 @@ namespace MessageSerialization
     // error both ways (on writing after the field header is out).
     static class EnumSet<E> where E : struct
     {
-        // By value: whether it is a member. The record writers test it in place.
+        // By value: whether it is a member. The record writers and readers test it in place.
         internal static readonly bool[] Members = MembersOf(typeof(E));
 
         static bool[] MembersOf(Type type)
@@ -33,13 +33,20 @@ namespace MessageSerialization
 
         internal static Exception Unmapped(int value)
         {
-            return new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." + value);
+            return new ProtoException("No wire-value is mapped to the enum " + typeof(E).FullName + "." +
+                value);
+        }
+
+        internal static Exception Unknown(uint value)
+        {
+            return new ProtoException("No " + typeof(E).FullName + " enum is mapped to the wire-value " +
+                (int)value);
         }
 
         internal static int FromWire(uint value)
         {
             if (!IsMember((int)value))
-                throw new ProtoException("No " + typeof(E).FullName + " enum is mapped to the wire-value " + (int)value);
+                throw Unknown(value);
             return (int)value;
         }
 

@@ -162,7 +162,8 @@ namespace MessageSerialization
             double wide = BitConverter.Int64BitsToDouble((long)Fixed64());
             float narrow = (float)wide;
             if (float.IsInfinity(narrow) && !double.IsInfinity(wide))
-                throw new OverflowException("Value " + wide + " of field " + (tag >> 3) + " overflows a float");
+                throw new OverflowException("Value " + wide + " of field " + (tag >> 3) +
+                    " overflows a float");
             return narrow;
         }
 
@@ -256,7 +257,8 @@ namespace MessageSerialization
             }
             else
             {
-                throw new ProtoException("Invalid wire-type " + (int)type + " for a sub-item in field " + (tag >> 3));
+                throw new ProtoException("Invalid wire-type " + (int)type + " for a sub-item in field " +
+                    (tag >> 3));
             }
             depth++;
             return item;

@@ -164,8 +164,8 @@ namespace MessageSerialization
 
         internal static Exception SubType(object value, Type expected)
         {
-            return new InvalidOperationException("Unexpected sub-type: " + value.GetType().FullName + " where " +
-                expected.FullName + " is expected");
+            return new InvalidOperationException("Unexpected sub-type: " + value.GetType().FullName +
+                " where " + expected.FullName + " is expected");
         }
     }
 }

@@ -60,7 +60,7 @@ def enum_scalar(name):
     members = 'EnumSet<%s>' % name
     scalar = Scalar(name, VARINT, 5, VARINT32.format(v='(uint){v}'),
                     {VARINT: '(%s)%s.FromWire(r.Varint32())' % (name, members)}, '{v} != 0',
-                    '(%s)%s.FromWire((uint){v})' % (name, members))
+                    '(%s)(int){v}' % name)
     scalar.members = members
     return scalar
 
@@ -174,7 +174,8 @@ def parse(path):
                 raise SchemaError('%s:%d: %s is used by %s but has no key' % (path, r.line, f.record, r.name))
     missing = used_enums - set(enums.values())
     if missing:
-        raise SchemaError('%s: enumerations used by records without a key: %s' % (path, ', '.join(sorted(missing))))
+        raise SchemaError('%s: enumerations used by records without a key: %s' %
+                          (path, ', '.join(sorted(missing))))
     return keys, enums, records
 
 
@@ -222,15 +223,19 @@ def text_test(field, local):
 def write_value(out, f, value):
     header_bytes(out, f)
     if f.scalar.members:
-        # The member test written in place: Mono keeps an inlined test's result on the stack.
-        out.open('if ((uint){v} >= (uint){s}.Members.Length || !{s}.Members[(int){v}])'.format(
-            v=value, s=f.scalar.members))
+        out.open('if (%s)' % not_member(f.scalar, value))
         out('w.Length = (int)(p - b);')
         out('throw %s.Unmapped((int)%s);' % (f.scalar.members, value))
         out.close()
     # Statements of a template are separated by lines; the last one takes its semicolon here.
     for line in (f.scalar.write.format(v=value) + ';').split('\n'):
         out(line)
+
+
+def not_member(scalar, value):
+    # Written in place: Mono keeps an inlined test's result on the stack.
+    return '(uint){v} >= (uint){s}.Members.Length || !{s}.Members[(int)(uint){v}]'.format(
+        v=value, s=scalar.members)
 
 
 def write_method(out, record):
@@ -334,6 +339,9 @@ def read_case(out, field):
         out('    v = *p++;')
         out('else')
         out('    p = Wire.LongVarint(p, end, out v);')
+        if scalar.members:
+            out('if (%s)' % not_member(scalar, 'v'))
+            out('    throw %s.Unknown((uint)v);' % scalar.members)
         out('m.%s = %s;' % (field.prop, scalar.convert.format(v='v')))
         return
     if field.kind == 'value' and scalar.wire == FIXED32:
