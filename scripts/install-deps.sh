@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build ccache pkg-config git
+  # build (python3 generates the message records' writers and readers)
+  build-essential cmake ninja-build ccache pkg-config git python3
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark references for the matrix kernels and the job scheduler

@@ -1,5 +1,6 @@
 // The message serializer and the payload hash under Mono, against protoc-generated C++ and a plain
-// C loop on the same bytes, in one run. The managed side runs in this process's embedded runtime.
+// C loop on the same bytes, in one run, ending with each managed case over its reference. The
+// managed side runs in this process's embedded runtime.
 #include "records.pb.h"
 #include <benchmark/benchmark.h>
 #include <mono/jit/jit.h>
@@ -8,10 +9,12 @@
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/object.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,55 @@ namespace
         state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
     }
 
+    // The console table, then each managed case over its reference in the same run: the ratio of
+    // the median CPU times of all repetitions.
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& run : runs)
+            {
+                if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                    times[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            }
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+            printf("\nmanaged over reference, median CPU times (ns):\n");
+            for (auto& [name, managed] : times)
+            {
+                size_t at = name.find("/mono");
+                if (at == std::string::npos)
+                    continue;
+                for (const char* reference : { "/protobuf-cpp", "/plain-c" })
+                {
+                    auto other = times.find(name.substr(0, at) + reference + name.substr(at + 5));
+                    if (other == times.end())
+                        continue;
+                    double mono = Median(managed);
+                    double native = Median(other->second);
+                    printf("  %-28s %12.0f %12.0f %s  %.2f\n", name.c_str(), mono, native, reference + 1, mono / native);
+                }
+            }
+        }
+
+    private:
+        static double Median(std::vector<double>& values)
+        {
+            std::sort(values.begin(), values.end());
+            size_t half = values.size() / 2;
+            return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+        }
+
+        std::map<std::string, std::vector<double>> times;
+    };
+
     template <typename Record>
     void Register(const char* label, const char* name)
     {
@@ -202,7 +254,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PayloadHash/mono", ManagedHash)->RangeMultiplier(8)->Range(64, 64 << 10);
     benchmark::RegisterBenchmark("PayloadHash/plain-c", NativeHash)->RangeMultiplier(8)->Range(64, 64 << 10);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

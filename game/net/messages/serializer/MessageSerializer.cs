@@ -3,16 +3,16 @@ using System.IO;
 using MessageSerialization;
 
 // The type model of the game-server records and the save record: 152 keys, each a record class or
-// an enumeration, each with its own writer and reader built once from the schema table.
+// an enumeration, each with its own writer and reader generated from the schema table.
 public class MessageSerializer
 {
     public const int KeyCount = 152;
 
-    readonly TypeEntry[] types;
+    readonly Type[] types;
 
     public MessageSerializer()
     {
-        types = MessageSchema.Build(KeyCount);
+        types = RecordWire.KeyTable(KeyCount);
     }
 
     // The key whose entry is exactly this type; -1 when there is none (base and derived classes do not count).
@@ -20,7 +20,7 @@ public class MessageSerializer
     {
         for (int key = 0; key < types.Length; key++)
         {
-            if (types[key] != null && types[key].Type == type)
+            if (types[key] != null && types[key] == type)
                 return key;
         }
         return -1;
@@ -29,16 +29,17 @@ public class MessageSerializer
     // Writes value as the type of key; a key outside the table writes nothing.
     public void Serialize(int key, object value, ProtoWriter writer)
     {
-        TypeEntry entry = Entry(key);
-        if (entry != null)
-            entry.WriteObject(value, writer);
+        if (!Assigned(key))
+            return;
+        if (value == null && !types[key].IsEnum)
+            throw new ArgumentNullException("value");
+        RecordWire.Write(key, value, writer);
     }
 
     // Reads the type of key into value (a new one when null); a key outside the table reads nothing and gives null.
     public object Deserialize(int key, object value, ProtoReader reader)
     {
-        TypeEntry entry = Entry(key);
-        return entry == null ? null : entry.ReadObject(value, reader);
+        return Assigned(key) ? RecordWire.Read(key, value, reader) : null;
     }
 
     // Writes one root record, its fields directly, without length or key.
@@ -67,8 +68,8 @@ public class MessageSerializer
         return key;
     }
 
-    TypeEntry Entry(int key)
+    bool Assigned(int key)
     {
-        return key >= 0 && key < types.Length ? types[key] : null;
+        return key >= 0 && key < types.Length && types[key] != null;
     }
 }

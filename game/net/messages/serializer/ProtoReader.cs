@@ -1,17 +1,20 @@
 using System;
+using System.Collections.Generic;
 using System.IO;
+using System.Runtime.CompilerServices;
 using System.Text;
 
 namespace MessageSerialization
 {
     // Protocol Buffers input from untrusted bytes: every read stays inside the current sub-item,
     // every length prefix is checked against the bytes left, and nesting is bounded.
+    // The record readers take each field header as its raw tag (number << 3 | wire type).
     public sealed class ProtoReader
     {
         public const int MaxDepth = 64;
 
         // What EndSubItem needs to restore the enclosing item.
-        public struct SubItem
+        internal struct SubItem
         {
             internal int OuterLimit;
             internal int OuterGroup;
@@ -20,17 +23,22 @@ namespace MessageSerialization
 
         static readonly Encoding Utf8 = new UTF8Encoding(false, false);
 
-        readonly byte[] data;
+        byte[] data;
         int position;
+        // End of the current sub-item; an ended group pulls it down to its end tag.
         int limit;
         int depth;
         // Field number of the innermost open group (0: none), and whether its end has been read.
         int groupField;
         bool groupEnded;
-        int fieldNumber;
-        WireType wireType;
 
         public ProtoReader(byte[] data, int offset, int count)
+        {
+            Reset(data, offset, count);
+        }
+
+        // Starts over on other bytes, so one reader serves many payloads.
+        public void Reset(byte[] data, int offset, int count)
         {
             if (data == null)
                 throw new ArgumentNullException("data");
@@ -39,6 +47,9 @@ namespace MessageSerialization
             this.data = data;
             position = offset;
             limit = offset + count;
+            depth = 0;
+            groupField = 0;
+            groupEnded = false;
         }
 
         // Reads the rest of the stream; a memory stream's own buffer is read in place.
@@ -58,107 +69,202 @@ namespace MessageSerialization
             return new ProtoReader(copy.GetBuffer(), 0, (int)copy.Length);
         }
 
-        public int FieldNumber { get { return fieldNumber; } }
-        public WireType WireType { get { return wireType; } }
         public bool HasMore { get { return position < limit; } }
 
-        // The next field's number, or 0 at the end of the current sub-item, group or data.
-        public int ReadFieldHeader()
+        // For the record readers, which read plain fields through a pointer of their own.
+        internal byte[] Data { get { return data; } }
+        internal int Position { get { return position; } set { position = value; } }
+        internal int Limit { get { return limit; } }
+
+        // The next field's tag, or 0 at the end of the current sub-item, group or data. The record
+        // readers take the plain one-byte headers themselves.
+        internal uint Tag()
         {
-            if (groupEnded || position >= limit)
+            if (position >= limit)
                 return 0;
-            int number;
-            WireType type;
-            ReadTag(out number, out type);
+            uint tag = RawTag();
+            WireType type = (WireType)(tag & 7);
             if (type == WireType.EndGroup)
             {
-                if (number != groupField)
-                    throw new ProtoException("Unexpected end of group " + number);
+                if (tag >> 3 != groupField)
+                    throw new ProtoException("Unexpected end of group " + (tag >> 3));
                 groupEnded = true;
+                limit = position;
                 return 0;
             }
             if ((int)type > (int)WireType.Fixed32)
-                throw new ProtoException("Invalid wire-type " + (int)type + " of field " + number);
-            fieldNumber = number;
-            wireType = type;
-            return number;
+                throw new ProtoException("Invalid wire-type " + (int)type + " of field " + (tag >> 3));
+            return tag;
         }
 
-        public ulong ReadVarint64()
+        uint RawTag()
         {
-            // Most tags and values are one byte.
-            if (position < limit && data[position] < 0x80)
-                return data[position++];
-            ulong value = 0;
-            for (int shift = 0; shift < 70; shift += 7)
+            ulong tag = Varint64();
+            if (tag > uint.MaxValue || (tag >> 3) == 0)
+                throw new ProtoException("Invalid field in source data: " + (tag >> 3));
+            return (uint)tag;
+        }
+
+        internal Exception WrongWireType(uint tag, WireType expected)
+        {
+            return new ProtoException("Invalid wire-type " + (tag & 7) + " in field " + (tag >> 3) +
+                ", expected " + (int)expected);
+        }
+
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal ulong Varint64()
+        {
+            int at = position;
+            if (at < limit)
             {
-                if (position >= limit)
-                    throw new ProtoException("Unexpected end of data in a varint");
-                byte b = data[position++];
-                value |= (ulong)(b & 0x7F) << shift;
-                if (b < 0x80)
-                    return value;
+                uint first = data[at];
+                if (first < 0x80)
+                {
+                    position = at + 1;
+                    return first;
+                }
             }
-            throw new ProtoException("Malformed varint");
+            return LongVarint();
         }
 
         // 32-bit integers take the low bits of the varint, so ten-byte negative forms read back.
-        public uint ReadVarint32()
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal uint Varint32()
         {
-            return (uint)ReadVarint64();
+            return (uint)Varint64();
         }
 
-        public uint ReadFixed32()
+        unsafe ulong LongVarint()
+        {
+            fixed (byte* start = data)
+            {
+                ulong value;
+                byte* after = Wire.LongVarint(start + position, start + limit, out value);
+                position = (int)(after - start);
+                return value;
+            }
+        }
+
+        internal bool Bool(uint tag)
+        {
+            return Wire.Bool(Varint64(), tag);
+        }
+
+        internal unsafe float Float()
+        {
+            uint bits = Fixed32();
+            return *(float*)&bits;
+        }
+
+        // A double arriving in a float field is narrowed; only a finite double may not overflow.
+        internal float FloatFromDouble(uint tag)
+        {
+            double wide = BitConverter.Int64BitsToDouble((long)Fixed64());
+            float narrow = (float)wide;
+            if (float.IsInfinity(narrow) && !double.IsInfinity(wide))
+                throw new OverflowException("Value " + wide + " of field " + (tag >> 3) +
+                    " overflows a float");
+            return narrow;
+        }
+
+        uint Fixed32()
         {
             Need(4);
-            uint value = (uint)(data[position] | data[position + 1] << 8 | data[position + 2] << 16 | data[position + 3] << 24);
-            position += 4;
+            int at = position;
+            uint value = (uint)(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | data[at + 3] << 24);
+            position = at + 4;
             return value;
         }
 
-        public ulong ReadFixed64()
+        ulong Fixed64()
         {
-            uint low = ReadFixed32();
-            uint high = ReadFixed32();
+            uint low = Fixed32();
+            uint high = Fixed32();
             return (ulong)high << 32 | low;
         }
 
-        public string ReadString()
+        internal string String()
         {
-            int count = ReadLength();
-            string value = Utf8.GetString(data, position, count);
+            int count = Length();
+            string value = Decode(data, position, count);
             position += count;
             return value;
         }
 
-        // Opens the value of the current field as a sub-item: length-delimited or a group.
-        public SubItem StartSubItem()
+        // An ASCII text is widened straight into a new string of its length, filled in place before
+        // anyone sees it (making a string costs Mono far more than the widening); others go through
+        // the decoder, which makes invalid UTF-8 U+FFFD.
+        static unsafe string Decode(byte[] bytes, int offset, int count)
+        {
+            if (count == 0)
+                return "";
+            fixed (byte* start = &bytes[offset])
+            {
+                if (!IsAscii(start, count))
+                    return Utf8.GetString(bytes, offset, count);
+                string text = new string('\0', count);
+                fixed (char* chars = text)
+                {
+                    int i = 0;
+                    for (; i + 4 <= count; i += 4)
+                    {
+                        ulong four = *(uint*)(start + i);
+                        *(ulong*)(chars + i) = (four & 0xFF) | (four & 0xFF00) << 8 |
+                            (four & 0xFF0000) << 16 | (four & 0xFF000000) << 24;
+                    }
+                    for (; i < count; i++)
+                        chars[i] = (char)start[i];
+                }
+                return text;
+            }
+        }
+
+        static unsafe bool IsAscii(byte* bytes, int count)
+        {
+            int i = 0;
+            for (; i + 8 <= count; i += 8)
+            {
+                if ((*(ulong*)(bytes + i) & 0x8080808080808080UL) != 0)
+                    return false;
+            }
+            for (; i < count; i++)
+            {
+                if (bytes[i] >= 0x80)
+                    return false;
+            }
+            return true;
+        }
+
+        // Opens the value of the field as a sub-item: length-delimited or a group.
+        internal SubItem StartSubItem(uint tag)
         {
             if (depth >= MaxDepth)
                 throw new ProtoException("Messages nested deeper than " + MaxDepth);
             SubItem item = new SubItem { OuterLimit = limit, OuterGroup = groupField };
-            if (wireType == WireType.String)
+            WireType type = (WireType)(tag & 7);
+            if (type == WireType.String)
             {
-                int count = ReadLength();
+                int count = Length();
                 limit = position + count;
                 // An end-group tag inside belongs to no group.
                 groupField = 0;
             }
-            else if (wireType == WireType.StartGroup)
+            else if (type == WireType.StartGroup)
             {
                 item.IsGroup = true;
-                groupField = fieldNumber;
+                groupField = (int)(tag >> 3);
                 groupEnded = false;
             }
             else
             {
-                throw new ProtoException("Invalid wire-type " + (int)wireType + " for a sub-item in field " + fieldNumber);
+                throw new ProtoException("Invalid wire-type " + (int)type + " for a sub-item in field " +
+                    (tag >> 3));
             }
             depth++;
             return item;
         }
 
-        public void EndSubItem(SubItem item)
+        internal void EndSubItem(SubItem item)
         {
             if (item.IsGroup)
             {
@@ -175,25 +281,102 @@ namespace MessageSerialization
             depth--;
         }
 
-        // Skips the value of the current field by its wire type.
-        public void SkipField()
+        // Gives a list that is about to grow room for this element and the ones right behind it under the
+        // same tag, so a list arriving in one run is allocated once.
+        internal void Reserve<T>(List<T> list, uint tag)
         {
-            SkipValue(fieldNumber, wireType, depth);
+            if (list.Count < list.Capacity)
+                return;
+            int count = 1;
+            int at = ValueEnd(position, tag);
+            while (at >= 0 && (at = SameTag(at, tag)) >= 0 && (at = ValueEnd(at, tag)) >= 0)
+                count++;
+            list.Capacity = list.Count + count;
         }
 
-        void SkipValue(int number, WireType type, int level)
+        // The same for the elements of an open packed sub-item: varints (size 0) end at bytes below 0x80.
+        internal void ReservePacked<T>(List<T> list, int size)
         {
-            switch (type)
+            int count = 0;
+            if (size > 0)
+            {
+                count = (limit - position) / size;
+            }
+            else
+            {
+                for (int at = position; at < limit; at++)
+                {
+                    if (data[at] < 0x80)
+                        count++;
+                }
+            }
+            if (list.Capacity - list.Count < count)
+                list.Capacity = list.Count + count;
+        }
+
+        // Position past the value of a field with this tag that starts at `at`; -1 when it runs past
+        // the item or is a group.
+        int ValueEnd(int at, uint tag)
+        {
+            switch ((WireType)(tag & 7))
             {
                 case WireType.Varint:
-                    ReadVarint64();
+                    while (at < limit && data[at] >= 0x80)
+                        at++;
+                    return at < limit ? at + 1 : -1;
+                case WireType.Fixed64:
+                    return limit - at >= 8 ? at + 8 : -1;
+                case WireType.Fixed32:
+                    return limit - at >= 4 ? at + 4 : -1;
+                case WireType.String:
+                    ulong length = 0;
+                    for (int shift = 0; at < limit && shift < 35; shift += 7)
+                    {
+                        byte b = data[at++];
+                        length |= (ulong)(b & 0x7F) << shift;
+                        if (b < 0x80)
+                            return length <= (ulong)(limit - at) ? at + (int)length : -1;
+                    }
+                    return -1;
+                default:
+                    return -1;
+            }
+        }
+
+        // Position past the header at `at` when it is this tag, else -1.
+        int SameTag(int at, uint tag)
+        {
+            for (uint rest = tag; ; rest >>= 7)
+            {
+                if (at >= limit)
+                    return -1;
+                uint expected = rest < 0x80 ? rest : (rest & 0x7F) | 0x80;
+                if (data[at++] != expected)
+                    return -1;
+                if (rest < 0x80)
+                    return at;
+            }
+        }
+
+        // Skips the value of a field the record does not know, by its wire type.
+        internal void Skip(uint tag)
+        {
+            SkipValue(tag, depth);
+        }
+
+        void SkipValue(uint tag, int level)
+        {
+            switch ((WireType)(tag & 7))
+            {
+                case WireType.Varint:
+                    Varint64();
                     break;
                 case WireType.Fixed64:
                     Need(8);
                     position += 8;
                     break;
                 case WireType.String:
-                    int count = ReadLength();
+                    int count = Length();
                     position += count;
                     break;
                 case WireType.Fixed32:
@@ -201,14 +384,14 @@ namespace MessageSerialization
                     position += 4;
                     break;
                 case WireType.StartGroup:
-                    SkipGroup(number, level + 1);
+                    SkipGroup(tag >> 3, level + 1);
                     break;
                 default:
-                    throw new ProtoException("Invalid wire-type " + (int)type + " of field " + number);
+                    throw new ProtoException("Invalid wire-type " + (tag & 7) + " of field " + (tag >> 3));
             }
         }
 
-        void SkipGroup(int number, int level)
+        void SkipGroup(uint number, int level)
         {
             if (level > MaxDepth)
                 throw new ProtoException("Groups nested deeper than " + MaxDepth);
@@ -216,31 +399,20 @@ namespace MessageSerialization
             {
                 if (position >= limit)
                     throw new ProtoException("Group of field " + number + " is not terminated");
-                int inner;
-                WireType type;
-                ReadTag(out inner, out type);
-                if (type == WireType.EndGroup)
+                uint tag = RawTag();
+                if ((WireType)(tag & 7) == WireType.EndGroup)
                 {
-                    if (inner != number)
-                        throw new ProtoException("Unexpected end of group " + inner);
+                    if (tag >> 3 != number)
+                        throw new ProtoException("Unexpected end of group " + (tag >> 3));
                     return;
                 }
-                SkipValue(inner, type, level);
+                SkipValue(tag, level);
             }
         }
 
-        void ReadTag(out int number, out WireType type)
+        int Length()
         {
-            ulong tag = ReadVarint64();
-            if (tag > uint.MaxValue || (tag >> 3) == 0)
-                throw new ProtoException("Invalid field in source data: " + (tag >> 3));
-            number = (int)(tag >> 3);
-            type = (WireType)(tag & 7);
-        }
-
-        int ReadLength()
-        {
-            ulong count = ReadVarint64();
+            ulong count = Varint64();
             if (count > (ulong)(limit - position))
                 throw new ProtoException("Length " + count + " runs past the end of the data");
             return (int)count;

@@ -1,15 +1,15 @@
 using System;
 using System.IO;
-using System.Text;
+using System.Runtime.CompilerServices;
 
 namespace MessageSerialization
 {
-    // Protocol Buffers output into one growing buffer. A sub-item reserves one length byte and moves
-    // its body up when the finished length needs more, so nothing is encoded twice.
+    // Protocol Buffers output into one growing buffer, in one pass: a sub-item reserves one length byte
+    // and moves its body up when the finished length needs more.
+    // The record writers make room for a run of fields with one Ensure and then write the run's
+    // headers and values through a pointer (Wire); a sub-item's body ensures its own room.
     public sealed class ProtoWriter
     {
-        static readonly Encoding Utf8 = new UTF8Encoding(false);
-
         byte[] buffer;
         int position;
 
@@ -22,7 +22,8 @@ namespace MessageSerialization
             buffer = new byte[Math.Max(capacity, 16)];
         }
 
-        public int Length { get { return position; } }
+        // The record writers move it past what they wrote through a pointer.
+        public int Length { get { return position; } internal set { position = value; } }
         public byte[] Buffer { get { return buffer; } }
 
         public void Reset()
@@ -35,99 +36,38 @@ namespace MessageSerialization
             destination.Write(buffer, 0, position);
         }
 
-        public void WriteFieldHeader(int fieldNumber, WireType wireType)
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Ensure(int count)
         {
-            WriteVarint((uint)(fieldNumber << 3) | (uint)wireType);
+            if (buffer.Length - position < count)
+                Grow(count);
         }
 
-        // The 32-bit form is the hot one (tags, lengths, most fields): kept apart from the 64-bit loop for speed.
-        public void WriteVarint(uint value)
+        // Fixes the length of the sub-item whose body starts at start, after its reserved length byte.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
+        internal void Close(int start)
         {
-            if (position + 5 > buffer.Length)
-                Reserve(5);
-            byte[] bytes = buffer;
-            int at = position;
-            while (value >= 0x80)
-            {
-                bytes[at++] = (byte)(value | 0x80);
-                value >>= 7;
-            }
-            bytes[at++] = (byte)value;
-            position = at;
+            int length = position - start;
+            if (length < 0x80)
+                buffer[start - 1] = (byte)length;
+            else
+                Widen(start, (uint)length);
         }
 
-        public void WriteVarint(ulong value)
+        unsafe void Widen(int start, uint length)
         {
-            Reserve(10);
-            while (value >= 0x80)
-            {
-                buffer[position++] = (byte)(value | 0x80);
-                value >>= 7;
-            }
-            buffer[position++] = (byte)value;
+            int extra = Wire.VarintSize(length) - 1;
+            Ensure(extra);
+            System.Buffer.BlockCopy(buffer, start, buffer, start + extra, (int)length);
+            position += extra;
+            fixed (byte* at = &buffer[start - 1])
+                Wire.Varint32(at, length);
         }
 
-        public void WriteFixed32(uint value)
+        void Grow(int count)
         {
-            Reserve(4);
-            buffer[position++] = (byte)value;
-            buffer[position++] = (byte)(value >> 8);
-            buffer[position++] = (byte)(value >> 16);
-            buffer[position++] = (byte)(value >> 24);
-        }
-
-        public void WriteString(string value)
-        {
-            int count = Utf8.GetByteCount(value);
-            WriteVarint((uint)count);
-            Reserve(count);
-            position += Utf8.GetBytes(value, 0, value.Length, buffer, position);
-        }
-
-        // Returns the token that EndSubItem takes.
-        public int StartSubItem()
-        {
-            Reserve(1);
-            position++;
-            return position;
-        }
-
-        public void EndSubItem(int token)
-        {
-            uint length = (uint)(position - token);
-            int extra = VarintSize(length) - 1;
-            if (extra > 0)
-            {
-                Reserve(extra);
-                System.Buffer.BlockCopy(buffer, token, buffer, token + extra, (int)length);
-                position += extra;
-            }
-            int at = token - 1;
-            while (length >= 0x80)
-            {
-                buffer[at++] = (byte)(length | 0x80);
-                length >>= 7;
-            }
-            buffer[at] = (byte)length;
-        }
-
-        static int VarintSize(uint value)
-        {
-            int size = 1;
-            while (value >= 0x80)
-            {
-                value >>= 7;
-                size++;
-            }
-            return size;
-        }
-
-        void Reserve(int count)
-        {
-            if (position + count <= buffer.Length)
-                return;
             int size = buffer.Length * 2;
-            while (size < position + count)
+            while (size - position < count)
                 size *= 2;
             Array.Resize(ref buffer, size);
         }

@@ -29,6 +29,11 @@ namespace Morvask.Tests
             { "moveinfo_full", () => new MoveInfo { Position = new Point { X = 12, Z = -34 }, Position2 = new Point(), Angle = -123.5f } },
             { "userinfo_full", () => User() },
             { "userinfo_empty", () => new UserInfo() },
+            { "userinfo_long_texts", () => new UserInfo
+                {
+                    Name = string.Concat(Enumerable.Repeat("Long name ", 13)),
+                    DeviceId = string.Concat(Enumerable.Repeat("\u00e9\u4e16", 30)) + "x",
+                } },
             { "actorinfo_full", () => Actor() },
             { "itemoption_negative", () => new ItemOption { OptionName = 3, Value = -1, QuestPending = true } },
             { "dropiteminfo_options", () => DropEntry(true, 0).Item },

@@ -61,6 +61,20 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void AReaderResetAfterAFailureKeepsNothingOfIt()
+        {
+            int key = serializer.GetKey(typeof(ActorInfo));
+            var reader = new ProtoReader(Bytes(0x23, 0x0A, 0x00), 0, 3);
+            Assert.Throws<ProtoException>(() => serializer.Deserialize(key, null, reader), "group of field 4 not terminated");
+            byte[] endOfGroup = Bytes(0x24);
+            reader.Reset(endOfGroup, 0, endOfGroup.Length);
+            Assert.Throws<ProtoException>(() => serializer.Deserialize(key, null, reader), "no group is open any more");
+            byte[] actor = Bytes(0x08, 0x07);
+            reader.Reset(actor, 0, actor.Length);
+            Assert.AreEqual(7u, ((ActorInfo)serializer.Deserialize(key, null, reader)).Field1);
+        }
+
+        [Test]
         public void ReadingStopsAtTheEndOfAMemoryStreamsData()
         {
             var stream = new MemoryStream(64);

@@ -175,8 +175,8 @@ namespace Morvask.Tests
         [Test]
         public void FloatsWidenForTheDefaultAndNarrowFromDoubles()
         {
-            Assert.IsTrue(Wire.Float.IsDefault(-0f));
-            Assert.IsFalse(Wire.Float.IsDefault(float.NaN));
+            Assert.IsTrue(Wire.IsDefault(-0f));
+            Assert.IsFalse(Wire.IsDefault(float.NaN));
             StringAssert.StartsWith("25 ", Hex(new MoveInfo { Angle = float.NaN }));
             // Field 4 as a fixed64 double.
             Assert.AreEqual(1.5f, Read<MoveInfo>("21 00 00 00 00 00 00 F8 3F").Angle);

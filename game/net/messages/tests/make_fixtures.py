@@ -87,6 +87,8 @@ CASES = {
     "moveinfo_full": make(pb.MoveInfo, Position=make(pb.Point, X=12, Z=-34), Position2=make(pb.Point, X=0, Z=0), Angle=-123.5),
     "userinfo_full": user(),
     "userinfo_empty": make(pb.UserInfo),
+    # Texts of 128 bytes and more take a two-byte length: one ASCII, one not from its first character.
+    "userinfo_long_texts": make(pb.UserInfo, Name="Long name " * 13, DeviceId="\u00e9\u4e16" * 30 + "x"),
     "actorinfo_full": actor(),
     "itemoption_negative": make(pb.ItemOption, OptionName=3, Value=-1, QuestPending=True, QuestId=0, QuestProgress=0),
     "dropiteminfo_options": drop_entry(True, 0).Item,
