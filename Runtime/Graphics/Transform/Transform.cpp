@@ -34,6 +34,7 @@ namespace
                 m_Overflow.push_back(value);
             ++m_Size;
         }
+        T& Top() { return m_Size - 1 < kInline ? m_Inline[m_Size - 1] : m_Overflow.back(); }
         T Pop()
         {
             --m_Size;
@@ -768,36 +769,57 @@ void Transform::RemoveFromParent()
 
 // Notifications and walks over the subtree, all with an explicit stack.
 
-void Transform::SendTransformChanged(int mask)
+void Transform::Walk(HierarchyOrder order, VisitFunction* visit, void* context)
 {
     struct Pending
     {
-        Transform* transform;
-        int mask;
+        GuardedObjectPtr<Transform> transform;
+        size_t nextChild;
     };
     WalkStack<Pending> pending;
-    Transform* transform = this;
-    for (;;)
+    pending.Push(Pending{ GuardedObjectPtr<Transform>(this), 0 });
+    if (order == kParentsFirst)
+        visit(*this, context);
+    while (!pending.Empty())
     {
-        transform->m_HasCachedLocalToWorld = false;
-        if (GameObject* gameObject = transform->GetGameObjectPtr())
-            if (gameObject->GetSupportedMessages() & kSupportsTransformChanged)
-            {
-                MessageData data = MessageData::Int(mask);
-                gameObject->SendMessageAny(kTransformChanged, data);
-            }
-        TransformList& children = transform->m_Children;
-        for (size_t i = children.size(); i-- > 0;)
-            if (Transform* child = children[i].Get())
-                pending.Push(Pending{ child, mask | kPositionChanged });
-        if (pending.Empty())
-            return;
-        const Pending next = pending.Pop();
-        transform = next.transform;
-        mask = next.mask;
+        Pending& top = pending.Top();
+        Transform* transform = top.transform.Get();
+        if (transform == nullptr)
+        {
+            pending.Pop();
+            continue;
+        }
+        if (top.nextChild < transform->m_Children.size())
+        {
+            Transform* child = transform->m_Children[top.nextChild++].Get();
+            if (child == nullptr)
+                continue;
+            pending.Push(Pending{ GuardedObjectPtr<Transform>(child), 0 });
+            if (order == kParentsFirst)
+                visit(*child, context);
+            continue;
+        }
+        pending.Pop();
+        if (order == kChildrenFirst)
+            visit(*transform, context);
     }
 }
 
+void Transform::SendTransformChanged(int mask)
+{
+    const int rootID = GetInstanceID();
+    WalkHierarchy(kParentsFirst, [rootID, mask](Transform& transform) {
+        transform.m_HasCachedLocalToWorld = false;
+        GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsTransformChanged))
+        {
+            MessageData data = MessageData::Int(transform.GetInstanceID() == rootID ? mask : mask | kPositionChanged);
+            gameObject->SendMessageAny(kTransformChanged, data);
+        }
+    });
+}
+
+// Sends nothing, so it may hold on to the children it has seen.
 void Transform::InvalidateCacheRecursive()
 {
     WalkStack<Transform*> pending;
@@ -815,19 +837,10 @@ void Transform::InvalidateCacheRecursive()
 
 void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
 {
-    WalkStack<Transform*> pending;
-    for (Transform* transform = this;;)
-    {
-        if (GameObject* gameObject = transform->GetGameObjectPtr())
+    WalkHierarchy(kParentsFirst, [&message, &data](Transform& transform) {
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
             gameObject->SendMessageAny(message, data);
-        TransformList& children = transform->m_Children;
-        for (size_t i = children.size(); i-- > 0;)
-            if (Transform* child = children[i].Get())
-                pending.Push(child);
-        if (pending.Empty())
-            return;
-        transform = pending.Pop();
-    }
+    });
 }
 
 int Transform::GetSupportedMessages()
@@ -917,46 +930,20 @@ void Transform::CheckConsistency()
 
 namespace
 {
-    // Depth first, children in their order before their parent, the root last; a child whose game
-    // object is gone or unresolved is left out with its subtree.
-    void CollectHierarchyChildrenFirst(GameObject& root, std::vector<GameObject*>& childrenFirst)
+    void WalkGameObjectsChildrenFirst(GameObject& root, GameObject::HierarchyVisit* visit, void* context)
     {
-        Transform* rootTransform = root.QueryComponent<Transform>();
-        if (rootTransform == nullptr)
-        {
-            childrenFirst.push_back(&root);
-            return;
-        }
-        struct Pending
-        {
-            Transform* transform;
-            int nextChild;
-        };
-        WalkStack<Pending> stack;
-        stack.Push({ rootTransform, 0 });
-        while (!stack.Empty())
-        {
-            Pending entry = stack.Pop();
-            Transform::TransformList& children = entry.transform->GetChildrenInternal();
-            if (entry.nextChild < int(children.size()))
-            {
-                stack.Push({ entry.transform, entry.nextChild + 1 });
-                if (Transform* child = children[entry.nextChild].Get())
-                    stack.Push({ child, 0 });
-                continue;
-            }
-            if (GameObject* gameObject = entry.transform->GetGameObjectPtr())
-                childrenFirst.push_back(gameObject);
-        }
+        WalkGameObjectHierarchy(root, kChildrenFirst, [visit, context](GameObject& gameObject) {
+            visit(gameObject, context);
+        });
     }
 }
 
 void Transform::InitializeClass()
 {
-    GameObject::SetHierarchyCollector(&CollectHierarchyChildrenFirst);
+    GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst);
 }
 
 void Transform::CleanupClass()
 {
-    GameObject::SetHierarchyCollector(nullptr);
+    GameObject::SetHierarchyWalk(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // Scale classification bits, of a local scale or of a whole chain.
@@ -30,6 +31,12 @@ enum SetParentOption
 {
     kWorldPositionStays = 1,
     kAllowParentingFromPrefab = 4,
+};
+
+enum HierarchyOrder
+{
+    kParentsFirst,
+    kChildrenFirst,
 };
 
 // A game object's place in the scene: a pose relative to its father and an ordered list of
@@ -116,6 +123,19 @@ public:
     // Takes this transform out of its father's list; the father reference stays and nothing is sent.
     void RemoveFromParent();
 
+    // Visits this transform and every descendant, depth first in child order. Each child list is
+    // read when the walk gets to it, and the transforms still pending are found again by instance ID
+    // after anything was destroyed, so a visit may destroy, re-parent or add transforms anywhere: a
+    // destroyed one is never touched again, and a child appended to a list the walk has not finished
+    // is reached, as a recursive walk over the live lists would reach it.
+    template<class Visit>
+    void WalkHierarchy(HierarchyOrder order, Visit&& visit)
+    {
+        typedef std::remove_reference_t<Visit> VisitType;
+        Walk(order, [](Transform& transform, void* context) { (*static_cast<VisitType*>(context))(transform); },
+             &visit);
+    }
+
     void SendTransformChanged(int mask);
     void InvalidateCacheRecursive();
     // To this transform's game object and then, depth first in child order, to every descendant's.
@@ -144,6 +164,8 @@ private:
     Vector3f LocalPositionForWorld(const Vector3f& position) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
+    typedef void VisitFunction(Transform& transform, void* context);
+    void Walk(HierarchyOrder order, VisitFunction* visit, void* context);
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -155,6 +177,23 @@ private:
     mutable TransformList m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
 };
+
+// The game object and those under its transform, walked as Transform::WalkHierarchy walks; a game
+// object without a transform has no children.
+template<class Visit>
+void WalkGameObjectHierarchy(GameObject& root, HierarchyOrder order, Visit&& visit)
+{
+    Transform* transform = root.QueryComponent<Transform>();
+    if (transform == nullptr)
+    {
+        visit(root);
+        return;
+    }
+    transform->WalkHierarchy(order, [&visit](Transform& visited) {
+        if (GameObject* gameObject = visited.GetGameObjectPtr())
+            visit(*gameObject);
+    });
+}
 
 // The transform at an absolute path of game object names, tried against every active game object
 // (tagged ones first); a path beginning with '/' must start at a root.
