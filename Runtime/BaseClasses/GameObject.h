@@ -95,6 +95,8 @@ public:
     int GetComponentCount() const { return int(m_Component.size()); }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
     Component* GetComponentPtrAtIndex(int index) { return m_Component[index].component.Get(); }
+    // Null for a component that is not in memory, which is then not read.
+    Component* GetLoadedComponentAtIndex(int index) const { return m_Component[index].component.GetIfLoaded(); }
     Component* QueryComponentExact(int classID);
     Component* QueryComponentByClassID(int classID);
     template<class T> T* QueryComponent() { return static_cast<T*>(QueryComponentByClassID(T::kClassID)); }

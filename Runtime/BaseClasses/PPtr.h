@@ -115,6 +115,13 @@ public:
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
+    // The object when it is in memory; never reads it from its file, and keeps the ID as it is.
+    T* GetIfLoaded() const
+    {
+        if ((m_Word & 1u) == 0)
+            return reinterpret_cast<T*>(m_Word);
+        return dynamic_object_cast<T>(FindLoadedObjectByInstanceID(GetInstanceID()));
+    }
 
     // Transferred as PPtr<T>; an ID read or remapped stays unresolved (tagged) until the first Get,
     // so reading never forces another object to load.

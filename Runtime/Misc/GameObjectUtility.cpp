@@ -428,6 +428,17 @@ void DestroyGameObjectHierarchy(GameObject& root)
     WalkGameObjectHierarchy(root, kChildrenFirst, &DestroyGameObjectAndComponents);
 }
 
+void DeleteGameObjectMemory(GameObject& gameObject)
+{
+    // The loading thread must not register objects while these leave the map.
+    Object::LockObjectCreation();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetLoadedComponentAtIndex(i))
+            Object::DeleteObjectMemory(component);
+    Object::DeleteObjectMemory(&gameObject);
+    Object::UnlockObjectCreation();
+}
+
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data)
 {
     std::set<int> instanceIDs;

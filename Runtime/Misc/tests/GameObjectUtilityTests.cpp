@@ -1,4 +1,5 @@
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -496,6 +497,50 @@ TEST_F(GameObjectUtilityTest, AChildAppendedInTheMiddleOfAWalkIsReached)
         // Re-parenting alone sends the newcomer one change of its own.
         EXPECT_EQ(walk.event == HookComponent::kOnTransformChanged ? 2 : 1, listener.Heard(walk.event));
     }
+}
+
+namespace
+{
+    // Counts the reads that resolving a reference to an object out of memory would start.
+    class CountingStore : public PersistentStore
+    {
+    public:
+        CountingStore() { SetPersistentStore(this); }
+        ~CountingStore() override { SetPersistentStore(nullptr); }
+        Object* LoadObject(int) override { return ++reads, nullptr; }
+        Object* ReadObject(int) override { return ++reads, nullptr; }
+        bool IsObjectAvailable(int) override { return true; }
+        void MakeObjectUnpersistent(int, int) override {}
+        int reads = 0;
+    };
+}
+
+TEST_F(GameObjectUtilityTest, DeletingGameObjectMemoryRunsNoCallbackAndReadsNothing)
+{
+    GameObject& gameObject = CreateGameObject("freed", { "Transform", "Rigidbody" });
+    AddComponent(gameObject, RecordingComponent::kClassID);
+    bool deactivated = false;
+    AddHook(gameObject).Hook(HookComponent::kOnDeactivate, [&deactivated] { deactivated = true; });
+    // One held by instance ID and in memory, one held by an ID whose object is not.
+    Object* rigidbody = gameObject.GetComponentPtrAtIndex(1);
+    gameObject.GetComponentContainerInternal()[1].component.SetInstanceID(rigidbody->GetInstanceID());
+    GameObject::ComponentPair unloaded{ Rigidbody::kClassID, {} };
+    unloaded.component.SetInstanceID(424242);
+    gameObject.GetComponentContainerInternal().push_back(unloaded);
+
+    std::vector<int> instanceIDs{ gameObject.GetInstanceID() };
+    for (int i = 0; i + 1 < gameObject.GetComponentCount(); ++i)
+        instanceIDs.push_back(gameObject.GetLoadedComponentAtIndex(i)->GetInstanceID());
+    ASSERT_EQ(5u, instanceIDs.size());
+    Events().clear();
+    CountingStore store;
+    DeleteGameObjectMemory(gameObject);
+    for (int instanceID : instanceIDs)
+        EXPECT_FALSE(IsAlive(instanceID));
+    EXPECT_FALSE(deactivated);
+    EXPECT_EQ(0, store.reads);
+    // The recording component was destructed, never warned.
+    EXPECT_EQ(Lines{ "destroy " }, Events());
 }
 
 TEST_F(GameObjectUtilityTest, ImmediateDestructionRefusals)
