@@ -751,10 +751,15 @@ bool Transform::SetParent(Transform* parent, int options)
 
     if (keepWorldPose)
     {
+        // Each notification may destroy this transform's game object, which ends the restoring.
+        GuardedObjectPtr<Transform> self(this);
         SetRotation(worldRotation);
-        SetPosition(worldPosition);
-        SetWorldRotationAndScale(worldRotationAndScale);
-        SendTransformChanged(kParentChanged);
+        if (self.Get() != nullptr)
+            SetPosition(worldPosition);
+        if (self.Get() != nullptr)
+            SetWorldRotationAndScale(worldRotationAndScale);
+        if (self.Get() != nullptr)
+            SendTransformChanged(kParentChanged);
     }
     else
         SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kParentChanged);

@@ -454,6 +454,10 @@ TEST_F(GameObjectUtilityTest, ACallbackMayDestroyItsOwnGameObject)
              self.Deactivate(kPlainDeactivate);
              self.Activate();
          } },
+        // Keeping the world pose notifies several times in a row.
+        { "re-parenting", HookComponent::kOnTransformChanged, [](GameObject& self) {
+             self.QueryComponent<Transform>()->SetParent(nullptr);
+         } },
     };
     std::vector<std::pair<HierarchyWalkCase, bool>> cases;
     for (const HierarchyWalkCase& walk : kWalksThatCallOut)
