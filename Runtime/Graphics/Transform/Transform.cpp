@@ -19,39 +19,6 @@ namespace
     // Process-wide, as the path lookups nest through each other.
     int s_FindNesting = 0;
 
-    // The pending entries of a walk over a subtree or a chain; only a wide or deep one spills to
-    // the heap.
-    template<class T>
-    class WalkStack
-    {
-    public:
-        bool Empty() const { return m_Size == 0; }
-        void Push(const T& value)
-        {
-            if (m_Size < kInline)
-                m_Inline[m_Size] = value;
-            else
-                m_Overflow.push_back(value);
-            ++m_Size;
-        }
-        T& Top() { return m_Size - 1 < kInline ? m_Inline[m_Size - 1] : m_Overflow.back(); }
-        T Pop()
-        {
-            --m_Size;
-            if (m_Size < kInline)
-                return m_Inline[m_Size];
-            T value = m_Overflow.back();
-            m_Overflow.pop_back();
-            return value;
-        }
-
-    private:
-        static constexpr int kInline = 32;
-        T m_Inline[kInline];
-        std::vector<T> m_Overflow;
-        int m_Size = 0;
-    };
-
     float InverseSafe(float s)
     {
         return std::fabs(s) > kInverseScaleEpsilon ? 1.0F / s : 0.0F;
@@ -773,42 +740,6 @@ void Transform::RemoveFromParent()
 }
 
 // Notifications and walks over the subtree, all with an explicit stack.
-
-void Transform::Walk(HierarchyOrder order, VisitFunction* visit, void* context)
-{
-    struct Pending
-    {
-        GuardedObjectPtr<Transform> transform;
-        size_t nextChild;
-    };
-    WalkStack<Pending> pending;
-    pending.Push(Pending{ GuardedObjectPtr<Transform>(this), 0 });
-    if (order == kParentsFirst)
-        visit(*this, context);
-    while (!pending.Empty())
-    {
-        Pending& top = pending.Top();
-        Transform* transform = top.transform.Get();
-        if (transform == nullptr)
-        {
-            pending.Pop();
-            continue;
-        }
-        if (top.nextChild < transform->m_Children.size())
-        {
-            Transform* child = transform->m_Children[top.nextChild++].Get();
-            if (child == nullptr)
-                continue;
-            pending.Push(Pending{ GuardedObjectPtr<Transform>(child), 0 });
-            if (order == kParentsFirst)
-                visit(*child, context);
-            continue;
-        }
-        pending.Pop();
-        if (order == kChildrenFirst)
-            visit(*transform, context);
-    }
-}
 
 void Transform::SendTransformChanged(int mask)
 {

@@ -1,12 +1,12 @@
 #pragma once
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Graphics/Transform/WalkStack.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 // Scale classification bits, of a local scale or of a whole chain.
@@ -129,12 +129,7 @@ public:
     // destroyed one is never touched again, and a child appended to a list the walk has not finished
     // is reached, as a recursive walk over the live lists would reach it.
     template<class Visit>
-    void WalkHierarchy(HierarchyOrder order, Visit&& visit)
-    {
-        typedef std::remove_reference_t<Visit> VisitType;
-        Walk(order, [](Transform& transform, void* context) { (*static_cast<VisitType*>(context))(transform); },
-             &visit);
-    }
+    void WalkHierarchy(HierarchyOrder order, Visit&& visit);
 
     void SendTransformChanged(int mask);
     void InvalidateCacheRecursive();
@@ -164,8 +159,6 @@ private:
     Vector3f LocalPositionForWorld(const Vector3f& position) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
-    typedef void VisitFunction(Transform& transform, void* context);
-    void Walk(HierarchyOrder order, VisitFunction* visit, void* context);
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -177,6 +170,43 @@ private:
     mutable TransformList m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
 };
+
+template<class Visit>
+void Transform::WalkHierarchy(HierarchyOrder order, Visit&& visit)
+{
+    struct Pending
+    {
+        GuardedObjectPtr<Transform> transform;
+        size_t nextChild;
+    };
+    WalkStack<Pending> pending;
+    pending.Push(Pending{ GuardedObjectPtr<Transform>(this), 0 });
+    if (order == kParentsFirst)
+        visit(*this);
+    while (!pending.Empty())
+    {
+        Pending& top = pending.Top();
+        Transform* transform = top.transform.Get();
+        if (transform == nullptr)
+        {
+            pending.Pop();
+            continue;
+        }
+        if (top.nextChild < transform->m_Children.size())
+        {
+            Transform* child = transform->m_Children[top.nextChild++].Get();
+            if (child == nullptr)
+                continue;
+            pending.Push(Pending{ GuardedObjectPtr<Transform>(child), 0 });
+            if (order == kParentsFirst)
+                visit(*child);
+            continue;
+        }
+        pending.Pop();
+        if (order == kChildrenFirst)
+            visit(*transform);
+    }
+}
 
 // The game object and those under its transform, walked as Transform::WalkHierarchy walks; a game
 // object without a transform has no children.
