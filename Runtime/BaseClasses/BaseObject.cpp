@@ -87,6 +87,7 @@ Object::Object(MemoryLabel memoryLabel, ObjectCreationMode)
 
 Object::~Object()
 {
+    s_DestructionCount.fetch_add(1, std::memory_order_relaxed);
     // An object whose ID was already taken never entered the map; it must not remove the owner.
     if (m_InstanceID != 0 && s_IDToPointer != nullptr && s_IDToPointer->Find(m_InstanceID) == this)
         s_IDToPointer->Erase(m_InstanceID);

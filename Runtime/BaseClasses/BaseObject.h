@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ObjectMemory.h"
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -161,6 +162,10 @@ public:
     static void SetDisableImmediateDestruction(int flag);
     static int GetDisableImmediateDestruction();
 
+    // Moves on whenever an object is destroyed, so a pointer checked while it read the same value
+    // still points at a live object.
+    static uint32_t GetDestructionCount() { return s_DestructionCount.load(std::memory_order_relaxed); }
+
     // The map behind FindLoadedObjectByInstanceID; null before InitializeAllClassTables.
     static InstanceIDMap* GetInstanceIDMap();
 
@@ -169,6 +174,8 @@ protected:
 
 private:
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
+
+    static inline std::atomic<uint32_t> s_DestructionCount{ 0 };
 
     int m_InstanceID;
     bool m_IsPersistent;

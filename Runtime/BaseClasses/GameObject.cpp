@@ -108,57 +108,95 @@ void GameObject::FileInActiveList()
     (m_Tag != 0 ? lists.tagged : lists.untagged).push_back(m_ActiveGONode);
 }
 
-void GameObject::AwakeComponentsForActivation()
+template<class CallOut>
+bool GameObject::CallOutToComponents(CallOut callOut)
 {
-    // The list is re-read at every step: an awakened component may add others.
+    GuardedObjectPtr<GameObject> self(this);
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].component.Get())
-        {
-            component->m_GameObject.SetPointer(this);
-            component->AwakeAfterLoad(kAwakeActivate);
-        }
+        if (callOut(m_Component[i]) && self.Get() == nullptr)
+            return false;
+    return true;
 }
 
-void GameObject::Activate()
+template<class Call>
+bool GameObject::CallEachComponent(Call call)
+{
+    return CallOutToComponents([&call](ComponentPair& pair) {
+        Component* component = pair.component.Get();
+        if (component == nullptr)
+            return false;
+        call(*component);
+        return true;
+    });
+}
+
+bool GameObject::AwakeComponentsForActivation()
+{
+    return CallEachComponent([this](Component& component) {
+        component.m_GameObject.SetPointer(this);
+        component.AwakeAfterLoad(kAwakeActivate);
+    });
+}
+
+bool GameObject::DeactivateComponents(DeactivateOperation operation)
+{
+    return CallEachComponent([operation](Component& component) { component.Deactivate(operation); });
+}
+
+bool GameObject::Activate()
 {
     if (IsActive())
-        return;
+        return true;
     if (IsPrefab())
     {
         ErrorStringAt(FormatString("Prefab GameObject's can not be made active! (%s)", m_Name.c_str()), kSourceFile,
                       __LINE__, GetInstanceID());
-        return;
+        return true;
     }
     if (IsPersistent())
     {
         ErrorStringAt(FormatString("GameObjects stored in assets can not be made active! (%s)", m_Name.c_str()),
                       kSourceFile, __LINE__, GetInstanceID());
-        return;
+        return true;
     }
     m_IsActive = 1;
-    AwakeComponentsForActivation();
+    if (!AwakeComponentsForActivation())
+        return false;
     FileInActiveList();
+    return true;
 }
 
-void GameObject::Deactivate(DeactivateOperation operation)
+bool GameObject::Deactivate(DeactivateOperation operation)
 {
     if (!IsActive())
-        return;
+        return true;
     m_IsActive = 0;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].component.Get())
-            component->Deactivate(operation);
+    if (!DeactivateComponents(operation))
+        return false;
     m_ActiveGONode.RemoveFromList();
+    return true;
 }
 
 namespace
 {
-    GameObject::HierarchyCollector* g_HierarchyCollector = nullptr;
+    GameObject::HierarchyWalk* g_HierarchyWalk = nullptr;
+
+    template<class Visit>
+    void WalkChildrenFirst(GameObject& root, Visit visit)
+    {
+        if (g_HierarchyWalk == nullptr)
+        {
+            visit(root);
+            return;
+        }
+        g_HierarchyWalk(root, [](GameObject& gameObject, void* context) { (*static_cast<Visit*>(context))(gameObject); },
+                        &visit);
+    }
 }
 
-void GameObject::SetHierarchyCollector(HierarchyCollector* collector)
+void GameObject::SetHierarchyWalk(HierarchyWalk* walk)
 {
-    g_HierarchyCollector = collector;
+    g_HierarchyWalk = walk;
 }
 
 void GameObject::SetActive(bool active)
@@ -169,40 +207,26 @@ void GameObject::SetActive(bool active)
                       __LINE__, GetInstanceID());
         return;
     }
-    std::vector<GameObject*> hierarchy;
-    if (g_HierarchyCollector)
-        g_HierarchyCollector(*this, hierarchy);
-    else
-        hierarchy.push_back(this);
-
     // Every active byte is set before any component hears of the change, so a component sees
     // the final state of the whole hierarchy.
-    for (GameObject* gameObject : hierarchy)
-        gameObject->m_IsActive = active ? 1 : 0;
-    for (GameObject* gameObject : hierarchy)
-    {
+    WalkChildrenFirst(*this, [active](GameObject& gameObject) { gameObject.m_IsActive = active ? 1 : 0; });
+    WalkChildrenFirst(*this, [active](GameObject& gameObject) {
         if (active)
         {
-            gameObject->AwakeComponentsForActivation();
-            gameObject->FileInActiveList();
+            if (gameObject.AwakeComponentsForActivation())
+                gameObject.FileInActiveList();
         }
-        else
-        {
-            for (size_t i = 0; i < gameObject->m_Component.size(); ++i)
-                if (Component* component = gameObject->m_Component[i].component.Get())
-                    component->Deactivate(kPlainDeactivate);
-            gameObject->m_ActiveGONode.RemoveFromList();
-        }
-    }
+        else if (gameObject.DeactivateComponents(kPlainDeactivate))
+            gameObject.m_ActiveGONode.RemoveFromList();
+    });
 }
 
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = 1;
-    Deactivate(kWillDestroyGameObjectDeactivate);
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].component.Get())
-            component->WillDestroyComponent();
+    if (!Deactivate(kWillDestroyGameObjectDeactivate))
+        return;
+    CallEachComponent([](Component& component) { component.WillDestroyComponent(); });
 }
 
 void GameObject::SetLayer(uint32_t layer)
@@ -252,23 +276,23 @@ void GameObject::SetSupportedMessagesDirty()
     const int mask = UpdateSupportedMessages();
     if (mask == old)
         return;
-    for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = m_Component[i].component.Get())
-            component->SupportedMessagesDidChange(mask);
+    CallEachComponent([mask](Component& component) { component.SupportedMessagesDidChange(mask); });
 }
 
 void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& data)
 {
     const MessageHandler& handler = GetMessageHandler();
-    // The length is re-read at every step: a handler may add components, which then hear the message.
-    for (size_t i = 0; i < m_Component.size(); ++i)
-    {
-        const int classID = m_Component[i].classID;
+    // A handler may add components, which then hear the message too.
+    CallOutToComponents([&](ComponentPair& pair) {
+        const int classID = pair.classID;
         if (!handler.HasMessageCallback(classID, message.messageID))
-            continue;
-        if (Component* component = m_Component[i].component.Get())
-            handler.HandleMessage(component, classID, message.messageID, data);
-    }
+            return false;
+        Component* component = pair.component.Get();
+        if (component == nullptr)
+            return false;
+        handler.HandleMessage(component, classID, message.messageID, data);
+        return true;
+    });
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& message)

@@ -95,6 +95,8 @@ public:
     int GetComponentCount() const { return int(m_Component.size()); }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
     Component* GetComponentPtrAtIndex(int index) { return m_Component[index].component.Get(); }
+    // Null for a component that is not in memory, which is then not read.
+    Component* GetLoadedComponentAtIndex(int index) const { return m_Component[index].component.GetIfLoaded(); }
     Component* QueryComponentExact(int classID);
     Component* QueryComponentByClassID(int classID);
     template<class T> T* QueryComponent() { return static_cast<T*>(QueryComponentByClassID(T::kClassID)); }
@@ -107,15 +109,19 @@ public:
     // Unlinks the entry; the caller destroys the component.
     void RemoveComponentAtIndex(int index);
 
-    void Activate();
-    void Deactivate(DeactivateOperation operation);
+    // Components may destroy the game object from their callbacks: Activate and Deactivate return
+    // false when that happened, and the game object must not be touched then.
+    bool Activate();
+    bool Deactivate(DeactivateOperation operation);
     // Acts on the whole transform hierarchy.
     void SetActive(bool active);
-    // The transform hierarchy lives above the object model; it installs how SetActive finds the
+    // The transform hierarchy lives above the object model; it installs how SetActive walks the
     // game objects under a root: depth first, children in their transform order before their
-    // parent, the root last. Without one a game object has no children.
-    typedef void HierarchyCollector(GameObject& root, std::vector<GameObject*>& childrenFirst);
-    static void SetHierarchyCollector(HierarchyCollector* collector);
+    // parent, the root last, reading each child list as it goes, so that a game object destroyed
+    // by a callback is passed over. Without one a game object has no children.
+    typedef void HierarchyVisit(GameObject& gameObject, void* context);
+    typedef void HierarchyWalk(GameObject& root, HierarchyVisit* visit, void* context);
+    static void SetHierarchyWalk(HierarchyWalk* walk);
     void WillDestroyGameObject();
     bool IsActive() const { return m_IsActive != 0; }
     // Only the stored byte: the object is filed and its components woken when it is next awakened.
@@ -151,7 +157,16 @@ protected:
     ~GameObject() override;
 
 private:
-    void AwakeComponentsForActivation();
+    // Hands the entries to the callout in list order, re-reading the list at every step since a
+    // callout may add or remove components; the callout reads what it needs from an entry before it
+    // calls out and says whether it did. False as soon as a callout has destroyed this game object.
+    template<class CallOut>
+    bool CallOutToComponents(CallOut callOut);
+    // The same with every component that resolves.
+    template<class Call>
+    bool CallEachComponent(Call call);
+    bool AwakeComponentsForActivation();
+    bool DeactivateComponents(DeactivateOperation operation);
     void FileInActiveList();
 
     Container m_Component;

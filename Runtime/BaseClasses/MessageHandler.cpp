@@ -34,12 +34,15 @@ void MessageHandler::Initialize()
         auto first = messages.find(identifier->messageName);
         if (first == messages.end() || identifier->options & MessageIdentifier::kUseNotificationManager)
             continue;
+        // Each difference is reported on its own.
         const MessageIdentifier& kept = first->second;
-        if (kept.parameterType != identifier->parameterType ||
-            !SameText(kept.scriptParameterType, identifier->scriptParameterType))
-            ErrorStringAt(std::string("There are conflicting definitions of the message: ") + identifier->messageName,
-                          kSourceFile, __LINE__);
-        else if (kept.options != identifier->options)
+        const std::string definitions = std::string("There are conflicting definitions of the message: ") +
+                                        identifier->messageName;
+        if (kept.parameterType != identifier->parameterType)
+            ErrorStringAt(definitions, kSourceFile, __LINE__);
+        if (!SameText(kept.scriptParameterType, identifier->scriptParameterType))
+            ErrorStringAt(definitions, kSourceFile, __LINE__);
+        if (kept.options != identifier->options)
             ErrorStringAt(std::string("There are conflicting options of the message: ") + identifier->messageName,
                           kSourceFile, __LINE__);
     }

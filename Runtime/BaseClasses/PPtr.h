@@ -115,6 +115,13 @@ public:
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
+    // The object when it is in memory; never reads it from its file, and keeps the ID as it is.
+    T* GetIfLoaded() const
+    {
+        if ((m_Word & 1u) == 0)
+            return reinterpret_cast<T*>(m_Word);
+        return dynamic_object_cast<T>(FindLoadedObjectByInstanceID(GetInstanceID()));
+    }
 
     // Transferred as PPtr<T>; an ID read or remapped stays unresolved (tagged) until the first Get,
     // so reading never forces another object to load.
@@ -129,4 +136,33 @@ public:
 
 private:
     uintptr_t m_Word;
+};
+
+// A pointer held across calls that may destroy objects: when any object has been destroyed since it
+// was last checked, it is found again by instance ID (null once its object is gone).
+template<class T>
+class GuardedObjectPtr
+{
+public:
+    GuardedObjectPtr() : m_Object(nullptr), m_InstanceID(0), m_CheckedAt(0) {}
+    explicit GuardedObjectPtr(T* object)
+        : m_Object(object), m_InstanceID(object->GetInstanceID()), m_CheckedAt(Object::GetDestructionCount())
+    {
+    }
+
+    T* Get()
+    {
+        const uint32_t now = Object::GetDestructionCount();
+        if (now != m_CheckedAt)
+        {
+            m_Object = dynamic_object_cast<T>(FindLoadedObjectByInstanceID(m_InstanceID));
+            m_CheckedAt = now;
+        }
+        return m_Object;
+    }
+
+private:
+    T* m_Object;
+    int m_InstanceID;
+    uint32_t m_CheckedAt;
 };

@@ -18,6 +18,11 @@ void TagManager::Transfer(TransferFunction& transfer)
     std::string layers[kLayerCount];
     if (transfer.IsWriting())
         GetSerializedNames(tags, layers);
+    else
+        // The other transfers start from the current names, so that a reader that finds no value
+        // for a layer field leaves its name as it is.
+        for (int i = 0; i < kLayerCount; ++i)
+            layers[i] = LayerToString(i);
     transfer.Transfer(tags, "tags", kMetaSimpleEditor);
     for (int i = 0; i < kLayerCount; ++i)
     {

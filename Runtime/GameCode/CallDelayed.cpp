@@ -4,6 +4,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -71,6 +72,10 @@ void DelayedCallManager::Update(int passMask)
         {
             DelayedCall next = copy;
             next.time += next.repeatRate;
+            // Only a call due since the infinite past that repeats infinitely late gets here; it is
+            // never due again.
+            if (std::isnan(next.time))
+                next.time = std::numeric_limits<float>::infinity();
             if (next.mode & kDelayedCallNotBeforeNextFrame)
                 next.frame = time.GetFrameCount() + 1;
             m_CallObjects.insert(next);
@@ -145,10 +150,10 @@ void DelayedCallManager::ClearAll()
 void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* userData, float repeatRate,
                  DelayedCallCleanup* cleanup, int mode)
 {
-    if (!std::isfinite(delay) || !std::isfinite(repeatRate))
+    if (std::isnan(delay) || std::isnan(repeatRate))
     {
-        ErrorStringAt("CallDelayed: the delay and the repeat rate must be finite numbers of seconds.", kSourceFile,
-                      __LINE__, object != nullptr ? object->GetInstanceID() : 0);
+        ErrorStringAt("CallDelayed: the delay and the repeat rate must be numbers of seconds.", kSourceFile, __LINE__,
+                      object != nullptr ? object->GetInstanceID() : 0);
         if (cleanup != nullptr && userData != nullptr)
             cleanup(userData);
         return;

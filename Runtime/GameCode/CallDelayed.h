@@ -116,8 +116,9 @@ private:
 DelayedCallManager& GetDelayedCallManager();
 
 // Schedules a call on the object, due after the delay in game time (0 makes it due in the next
-// matching pass); a repeat rate above 0 repeats it. A delay or rate that is not finite is
-// refused (logged, the clean-up run), as it would break the time order.
+// matching pass); a repeat rate above 0 repeats it. An infinite delay or rate is kept and simply
+// never comes due; a NaN one is refused (logged, the clean-up run), as it would break the time
+// order.
 void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* userData, float repeatRate,
                  DelayedCallCleanup* cleanup, int mode);
 // Destroys the object with DestroyObjectImmediately after the delay.

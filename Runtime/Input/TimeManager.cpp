@@ -215,8 +215,9 @@ void TimeManager::MarkPauseChange()
 
 void TimeManager::SetTimeScale(float scale)
 {
-    // A negative scale would run game time backwards, and the fixed steps could never catch up.
-    if (scale < kMaximumTimeScale && scale >= 0.0F)
+    // Zero pauses the game and a negative scale runs game time backwards (the fixed steps then
+    // wait for it); NaN fails the comparison and is refused with the scales too large.
+    if (scale < kMaximumTimeScale)
         m_TimeScale = scale;
     else
         ErrorStringAt("Time.timeScale is out of range. Needs to be between 0.01 and 100.", kSourceFile, __LINE__);

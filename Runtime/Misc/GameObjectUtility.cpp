@@ -412,44 +412,28 @@ void DestroyObjectImmediately(Object* object, bool skipDependencyCheck)
 
 void DestroyGameObjectHierarchy(GameObject& root)
 {
-    // Parents are warned before their children.
-    std::vector<GameObject*> pending{ &root };
-    while (!pending.empty())
-    {
-        GameObject* gameObject = pending.back();
-        pending.pop_back();
-        gameObject->WillDestroyGameObject();
-        if (Transform* transform = TransformOf(*gameObject))
-            for (int i = transform->GetChildrenCount(); i-- > 0;)
-                if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                    pending.push_back(child);
-    }
+    // Parents are warned before their children. A warned component may destroy game objects of the
+    // hierarchy that are not yet warned; the walks then pass over them.
+    const int rootID = root.GetInstanceID();
+    WalkGameObjectHierarchy(root, kParentsFirst, [](GameObject& gameObject) { gameObject.WillDestroyGameObject(); });
+    if (!IsAlive(rootID))
+        return;
 
     if (Transform* transform = TransformOf(root))
         transform->RemoveFromParent();
-
     // Children's hierarchies first, in child order, then the game object with its components.
-    struct Frame
-    {
-        GameObject* gameObject;
-        Transform* transform;
-        int nextChild;
-    };
-    std::vector<Frame> frames{ Frame{ &root, TransformOf(root), 0 } };
-    while (!frames.empty())
-    {
-        Frame& frame = frames.back();
-        if (frame.transform != nullptr && frame.nextChild < frame.transform->GetChildrenCount())
-        {
-            Transform& child = frame.transform->GetChild(frame.nextChild++);
-            if (GameObject* childObject = child.GetGameObjectPtr())
-                frames.push_back(Frame{ childObject, &child, 0 });
-            continue;
-        }
-        GameObject* gameObject = frame.gameObject;
-        frames.pop_back();
-        DestroyGameObjectAndComponents(*gameObject);
-    }
+    WalkGameObjectHierarchy(root, kChildrenFirst, &DestroyGameObjectAndComponents);
+}
+
+void DeleteGameObjectMemory(GameObject& gameObject)
+{
+    // The loading thread must not register objects while these leave the map.
+    Object::LockObjectCreation();
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetLoadedComponentAtIndex(i))
+            Object::DeleteObjectMemory(component);
+    Object::DeleteObjectMemory(&gameObject);
+    Object::UnlockObjectCreation();
 }
 
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data)

@@ -56,6 +56,10 @@ void DestroyObjectImmediately(Object* object, bool skipDependencyCheck = false);
 // call stack, so any depth is safe.
 void DestroyGameObjectHierarchy(GameObject& gameObject);
 
+// Frees the game object and its components that are in memory, without a callback and without
+// unlinking anything: for whole hierarchies that nothing refers to any more.
+void DeleteGameObjectMemory(GameObject& gameObject);
+
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data);
 GameObject* FindGameObjectWithTag(uint32_t tag);
 void FindGameObjectsWithTag(uint32_t tag, std::vector<GameObject*>& out);

@@ -3,6 +3,7 @@
 #include "Runtime/Utilities/Word.h"
 #include <map>
 #include <memory>
+#include <set>
 
 ShaderKeywordSet g_ShaderKeywords;
 
@@ -15,29 +16,37 @@ namespace
         "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON",
     };
 
-    std::unique_ptr<std::map<std::string, int>> s_Keywords;
+    struct KeywordTable
+    {
+        std::map<std::string, int> numbers;
+        // Names turned away by the full table, each logged once.
+        std::set<std::string> refused;
+    };
+    std::unique_ptr<KeywordTable> s_Keywords;
 }
 
 int GetShaderKeywordIndex(const std::string& name)
 {
     if (!s_Keywords)
     {
-        s_Keywords = std::make_unique<std::map<std::string, int>>();
+        s_Keywords = std::make_unique<KeywordTable>();
         for (const char* builtin : kBuiltinKeywords)
-            s_Keywords->emplace(builtin, static_cast<int>(s_Keywords->size()));
+            s_Keywords->numbers.emplace(builtin, static_cast<int>(s_Keywords->numbers.size()));
     }
-    auto it = s_Keywords->find(name);
-    if (it != s_Keywords->end())
+    std::map<std::string, int>& numbers = s_Keywords->numbers;
+    auto it = numbers.find(name);
+    if (it != numbers.end())
         return it->second;
-    if (s_Keywords->size() >= static_cast<size_t>(kShaderKeywordCount))
+    if (numbers.size() >= static_cast<size_t>(kShaderKeywordCount))
     {
-        ErrorStringAt(FormatString("Maximum number (%d) of shader keywords exceeded, keyword %s will be ignored.",
-                                   kShaderKeywordCount, name.c_str()),
-                      "Runtime/Shaders/ShaderKeywords", __LINE__);
+        if (s_Keywords->refused.insert(name).second)
+            ErrorStringAt(FormatString("Maximum number (%d) of shader keywords exceeded, keyword %s will be ignored.",
+                                       kShaderKeywordCount, name.c_str()),
+                          "Runtime/Shaders/ShaderKeywords", __LINE__);
         return kShaderKeywordCount;
     }
-    int index = static_cast<int>(s_Keywords->size());
-    s_Keywords->emplace(name, index);
+    int index = static_cast<int>(numbers.size());
+    numbers.emplace(name, index);
     return index;
 }
 

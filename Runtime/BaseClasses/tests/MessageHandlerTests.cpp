@@ -10,6 +10,8 @@ MessageIdentifier kTestMessage("zTestMessage", 0, kMessageNoData);
 MessageIdentifier kTestMessageAgain("zTestMessage", 0, kMessageInt);
 MessageIdentifier kTestOptions("zTestOptions", MessageIdentifier::kSendToScripts);
 MessageIdentifier kTestOptionsAgain("zTestOptions", 0);
+MessageIdentifier kTestBoth("zTestTypeAndOptions", MessageIdentifier::kSendToScripts);
+MessageIdentifier kTestBothAgain("zTestTypeAndOptions", 0, kMessageFloat);
 
 namespace
 {
@@ -39,10 +41,10 @@ namespace
             m_GameObject->SendMessageAny(message, data);
         }
 
-        bool StartupLogged(const std::string& text)
+        int StartupLogged(const std::string& text)
         {
             const Lines& lines = StartupMessages();
-            return std::find(lines.begin(), lines.end(), text) != lines.end();
+            return int(std::count(lines.begin(), lines.end(), text));
         }
 
         GameObject* m_GameObject;
@@ -67,7 +69,7 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
         { &kShiftLightmapIndex, 38 },
     };
     const MessageHandler& handler = GetMessageHandler();
-    EXPECT_EQ(39 + 2, handler.GetMessageCount());
+    EXPECT_EQ(39 + 3, handler.GetMessageCount());
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.index, c.message->messageID) << c.message->messageName;
@@ -76,7 +78,7 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
     }
     EXPECT_EQ(-1, kDestroyedComponentNotification.messageID) << "notifications have no dispatch index";
     EXPECT_EQ(-1, handler.MessageNameToIndex("OnDestroyedComponent"));
-    EXPECT_EQ(nullptr, handler.MessageIDToMessage(41));
+    EXPECT_EQ(nullptr, handler.MessageIDToMessage(42));
     EXPECT_EQ(nullptr, handler.MessageIDToMessage(-1));
     EXPECT_STREQ("NetworkPlayer", handler.MessageIDToMessage(30)->scriptParameterType);
     EXPECT_EQ(1u, MessageIdentifier::GetRegisteredMessages(true).size());
@@ -84,8 +86,22 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
 
 TEST_F(MessageTest, ConflictingDefinitionsAreReportedAndTheFirstWins)
 {
-    EXPECT_TRUE(StartupLogged("There are conflicting definitions of the message: zTestMessage"));
-    EXPECT_TRUE(StartupLogged("There are conflicting options of the message: zTestOptions"));
+    // Each difference is its own conflict.
+    const struct
+    {
+        const char* name;
+        int definitions;
+        int options;
+    } conflicts[] = { { "zTestMessage", 1, 0 }, { "zTestOptions", 0, 1 }, { "zTestTypeAndOptions", 1, 1 } };
+    for (const auto& conflict : conflicts)
+    {
+        EXPECT_EQ(conflict.definitions,
+                  StartupLogged(std::string("There are conflicting definitions of the message: ") + conflict.name))
+            << conflict.name;
+        EXPECT_EQ(conflict.options, StartupLogged(std::string("There are conflicting options of the message: ") +
+                                                  conflict.name))
+            << conflict.name;
+    }
     const MessageHandler& handler = GetMessageHandler();
     EXPECT_EQ(39, kTestMessage.messageID);
     EXPECT_EQ(39, kTestMessageAgain.messageID) << "both declarations share the index";

@@ -35,3 +35,22 @@ TEST(PPtr, ResolvesResidentRuntimeIDs)
     Object::DestroyAndUnregister(object);
     EXPECT_EQ(nullptr, ref.Dereference());
 }
+
+TEST(GuardedObjectPtr, FollowsItsObjectAcrossOtherDestructions)
+{
+    Object* kept = Object::Produce(GameObject::kClassID);
+    Object* doomed = Object::Produce(GameObject::kClassID);
+    GuardedObjectPtr<GameObject> keptRef(static_cast<GameObject*>(kept));
+    GuardedObjectPtr<GameObject> doomedRef(static_cast<GameObject*>(doomed));
+    const uint32_t before = Object::GetDestructionCount();
+    Object::DestroyAndUnregister(doomed);
+    EXPECT_NE(before, Object::GetDestructionCount());
+    EXPECT_EQ(kept, keptRef.Get());
+    EXPECT_EQ(nullptr, doomedRef.Get());
+    // An object made later in the freed memory is not taken for the destroyed one.
+    Object* successor = Object::Produce(GameObject::kClassID);
+    EXPECT_EQ(nullptr, doomedRef.Get());
+    Object::DestroyAndUnregister(successor);
+    Object::DestroyAndUnregister(kept);
+    EXPECT_EQ(nullptr, keptRef.Get());
+}

@@ -194,15 +194,29 @@ TEST_F(DelayedCallTest, CancellingByCallbackAndPredicate)
     EXPECT_EQ(0u, calls->GetPendingCount());
 }
 
-TEST_F(DelayedCallTest, NonFiniteDelaysAreRefused)
+TEST_F(DelayedCallTest, NaNDelaysAreRefusedAndInfiniteOnesNeverComeDue)
 {
+    const float infinity = std::numeric_limits<float>::infinity();
     LogCapture log;
     Schedule("nan", std::numeric_limits<float>::quiet_NaN());
-    Schedule("inf", std::numeric_limits<float>::infinity());
     Schedule("rate", 1.0F, kDelayedCallAfterUpdate, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(0u, calls->GetPendingCount());
-    EXPECT_EQ((Lines{ "cleanup nan", "cleanup inf", "cleanup rate" }), Events());
-    EXPECT_EQ(3u, log.Count());
+    EXPECT_EQ((Lines{ "cleanup nan", "cleanup rate" }), Events());
+    EXPECT_EQ(2u, log.Count());
+    Events().clear();
+
+    Schedule("never", infinity);
+    Schedule("once", 0.5F, kDelayedCallAfterUpdate, infinity);
+    Schedule("at once, then never", -infinity, kDelayedCallAfterUpdate, infinity);
+    Schedule("ordinary", 1.0F);
+    for (double seconds : { 0.0, 1.0, 1.0e30 })
+    {
+        At(seconds);
+        calls->Update(kDelayedCallAfterUpdate);
+    }
+    EXPECT_EQ((Lines{ "at once, then never", "once", "ordinary", "cleanup ordinary" }), Events());
+    EXPECT_EQ(3u, calls->GetPendingCount());
+    EXPECT_EQ(2u, log.Count());
 }
 
 TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpWithoutCalling)

@@ -16,38 +16,6 @@ namespace
     // Process-wide, as the path lookups nest through each other.
     int s_FindNesting = 0;
 
-    // The pending entries of a walk over a subtree or a chain; only a wide or deep one spills to
-    // the heap.
-    template<class T>
-    class WalkStack
-    {
-    public:
-        bool Empty() const { return m_Size == 0; }
-        void Push(const T& value)
-        {
-            if (m_Size < kInline)
-                m_Inline[m_Size] = value;
-            else
-                m_Overflow.push_back(value);
-            ++m_Size;
-        }
-        T Pop()
-        {
-            --m_Size;
-            if (m_Size < kInline)
-                return m_Inline[m_Size];
-            T value = m_Overflow.back();
-            m_Overflow.pop_back();
-            return value;
-        }
-
-    private:
-        static constexpr int kInline = 32;
-        T m_Inline[kInline];
-        std::vector<T> m_Overflow;
-        int m_Size = 0;
-    };
-
     float InverseSafe(float s)
     {
         return std::fabs(s) > kEpsilon ? 1.0F / s : 0.0F;
@@ -736,10 +704,15 @@ bool Transform::SetParent(Transform* parent, int options)
 
     if (keepWorldPose)
     {
+        // Each notification may destroy this transform's game object, which ends the restoring.
+        GuardedObjectPtr<Transform> self(this);
         SetRotation(worldRotation);
-        SetPosition(worldPosition);
-        SetWorldRotationAndScale(worldRotationAndScale);
-        SendTransformChanged(kParentChanged);
+        if (self.Get() != nullptr)
+            SetPosition(worldPosition);
+        if (self.Get() != nullptr)
+            SetWorldRotationAndScale(worldRotationAndScale);
+        if (self.Get() != nullptr)
+            SendTransformChanged(kParentChanged);
     }
     else
         SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kParentChanged);
@@ -756,34 +729,19 @@ void Transform::RemoveFromParent()
 
 void Transform::SendTransformChanged(int mask)
 {
-    struct Pending
-    {
-        Transform* transform;
-        int mask;
-    };
-    WalkStack<Pending> pending;
-    Transform* transform = this;
-    for (;;)
-    {
-        transform->m_HasCachedLocalToWorld = false;
-        if (GameObject* gameObject = transform->GetGameObjectPtr())
-            if (gameObject->GetSupportedMessages() & kSupportsTransformChanged)
-            {
-                MessageData data = MessageData::Int(mask);
-                gameObject->SendMessageAny(kTransformChanged, data);
-            }
-        TransformList& children = transform->m_Children;
-        for (size_t i = children.size(); i-- > 0;)
-            if (Transform* child = children[i].Get())
-                pending.Push(Pending{ child, mask | kPositionChanged });
-        if (pending.Empty())
-            return;
-        const Pending next = pending.Pop();
-        transform = next.transform;
-        mask = next.mask;
-    }
+    const int rootID = GetInstanceID();
+    WalkHierarchy(kParentsFirst, [rootID, mask](Transform& transform) {
+        transform.m_HasCachedLocalToWorld = false;
+        GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsTransformChanged))
+        {
+            MessageData data = MessageData::Int(transform.GetInstanceID() == rootID ? mask : mask | kPositionChanged);
+            gameObject->SendMessageAny(kTransformChanged, data);
+        }
+    });
 }
 
+// Sends nothing, so it may hold on to the children it has seen.
 void Transform::InvalidateCacheRecursive()
 {
     WalkStack<Transform*> pending;
@@ -801,19 +759,10 @@ void Transform::InvalidateCacheRecursive()
 
 void Transform::BroadcastMessageAny(const MessageIdentifier& message, MessageData& data)
 {
-    WalkStack<Transform*> pending;
-    for (Transform* transform = this;;)
-    {
-        if (GameObject* gameObject = transform->GetGameObjectPtr())
+    WalkHierarchy(kParentsFirst, [&message, &data](Transform& transform) {
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
             gameObject->SendMessageAny(message, data);
-        TransformList& children = transform->m_Children;
-        for (size_t i = children.size(); i-- > 0;)
-            if (Transform* child = children[i].Get())
-                pending.Push(child);
-        if (pending.Empty())
-            return;
-        transform = pending.Pop();
-    }
+    });
 }
 
 int Transform::GetSupportedMessages()
@@ -903,46 +852,20 @@ void Transform::CheckConsistency()
 
 namespace
 {
-    // Depth first, children in their order before their parent, the root last; a child whose game
-    // object is gone or unresolved is left out with its subtree.
-    void CollectHierarchyChildrenFirst(GameObject& root, std::vector<GameObject*>& childrenFirst)
+    void WalkGameObjectsChildrenFirst(GameObject& root, GameObject::HierarchyVisit* visit, void* context)
     {
-        Transform* rootTransform = root.QueryComponent<Transform>();
-        if (rootTransform == nullptr)
-        {
-            childrenFirst.push_back(&root);
-            return;
-        }
-        struct Pending
-        {
-            Transform* transform;
-            int nextChild;
-        };
-        WalkStack<Pending> stack;
-        stack.Push({ rootTransform, 0 });
-        while (!stack.Empty())
-        {
-            Pending entry = stack.Pop();
-            Transform::TransformList& children = entry.transform->GetChildrenInternal();
-            if (entry.nextChild < int(children.size()))
-            {
-                stack.Push({ entry.transform, entry.nextChild + 1 });
-                if (Transform* child = children[entry.nextChild].Get())
-                    stack.Push({ child, 0 });
-                continue;
-            }
-            if (GameObject* gameObject = entry.transform->GetGameObjectPtr())
-                childrenFirst.push_back(gameObject);
-        }
+        WalkGameObjectHierarchy(root, kChildrenFirst, [visit, context](GameObject& gameObject) {
+            visit(gameObject, context);
+        });
     }
 }
 
 void Transform::InitializeClass()
 {
-    GameObject::SetHierarchyCollector(&CollectHierarchyChildrenFirst);
+    GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst);
 }
 
 void Transform::CleanupClass()
 {
-    GameObject::SetHierarchyCollector(nullptr);
+    GameObject::SetHierarchyWalk(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Graphics/Transform/WalkStack.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "math/Matrix3x3.h"
 #include "math/Matrix4x4.h"
@@ -30,6 +31,12 @@ enum SetParentOption
 {
     kWorldPositionStays = 1,
     kAllowParentingFromPrefab = 4,
+};
+
+enum HierarchyOrder
+{
+    kParentsFirst,
+    kChildrenFirst,
 };
 
 // A game object's place in the scene: a pose relative to its father and an ordered list of
@@ -116,6 +123,14 @@ public:
     // Takes this transform out of its father's list; the father reference stays and nothing is sent.
     void RemoveFromParent();
 
+    // Visits this transform and every descendant, depth first in child order. Each child list is
+    // read when the walk gets to it, and the transforms still pending are found again by instance ID
+    // after anything was destroyed, so a visit may destroy, re-parent or add transforms anywhere: a
+    // destroyed one is never touched again, and a child appended to a list the walk has not finished
+    // is reached, as a recursive walk over the live lists would reach it.
+    template<class Visit>
+    void WalkHierarchy(HierarchyOrder order, Visit&& visit);
+
     void SendTransformChanged(int mask);
     void InvalidateCacheRecursive();
     // To this transform's game object and then, depth first in child order, to every descendant's.
@@ -155,6 +170,60 @@ private:
     mutable TransformList m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
 };
+
+template<class Visit>
+void Transform::WalkHierarchy(HierarchyOrder order, Visit&& visit)
+{
+    struct Pending
+    {
+        GuardedObjectPtr<Transform> transform;
+        size_t nextChild;
+    };
+    WalkStack<Pending> pending;
+    pending.Push(Pending{ GuardedObjectPtr<Transform>(this), 0 });
+    if (order == kParentsFirst)
+        visit(*this);
+    while (!pending.Empty())
+    {
+        Pending& top = pending.Top();
+        Transform* transform = top.transform.Get();
+        if (transform == nullptr)
+        {
+            pending.Pop();
+            continue;
+        }
+        if (top.nextChild < transform->m_Children.size())
+        {
+            Transform* child = transform->m_Children[top.nextChild++].Get();
+            if (child == nullptr)
+                continue;
+            pending.Push(Pending{ GuardedObjectPtr<Transform>(child), 0 });
+            if (order == kParentsFirst)
+                visit(*child);
+            continue;
+        }
+        pending.Pop();
+        if (order == kChildrenFirst)
+            visit(*transform);
+    }
+}
+
+// The game object and those under its transform, walked as Transform::WalkHierarchy walks; a game
+// object without a transform has no children.
+template<class Visit>
+void WalkGameObjectHierarchy(GameObject& root, HierarchyOrder order, Visit&& visit)
+{
+    Transform* transform = root.QueryComponent<Transform>();
+    if (transform == nullptr)
+    {
+        visit(root);
+        return;
+    }
+    transform->WalkHierarchy(order, [&visit](Transform& visited) {
+        if (GameObject* gameObject = visited.GetGameObjectPtr())
+            visit(*gameObject);
+    });
+}
 
 // The transform at an absolute path of game object names, tried against every active game object
 // (tagged ones first); a path beginning with '/' must start at a root.

@@ -98,6 +98,13 @@ TEST_F(TimeManagerTest, FrameTimeFollowsRealTimeUnderEachScale)
     const double paused = time->GetCurTime();
     Frame(0.000001);
     EXPECT_NEAR(paused + 0.00001, time->GetCurTime(), 1e-9);
+
+    // A negative scale runs game time backwards; the fixed steps wait for it to come back.
+    time->SetTimeScale(-1.0F);
+    const double before = time->GetCurTime();
+    EXPECT_EQ(0, Frame(0.016));
+    EXPECT_NEAR(before - 0.016, time->GetCurTime(), 1e-6);
+    EXPECT_NEAR(-0.016F, time->GetDeltaTime(), 1e-6F);
 }
 
 TEST_F(TimeManagerTest, AHitchIsBoundedByTheMaximumDelta)
@@ -184,11 +191,15 @@ TEST_F(TimeManagerTest, SettersClampAndRefuse)
     EXPECT_FLOAT_EQ(0.5F, time->GetMaximumDeltaTime());
 
     LogCapture log;
-    time->SetTimeScale(99.9F);
-    EXPECT_FLOAT_EQ(99.9F, time->GetTimeScale());
-    for (float refused : { 100.0F, -0.5F, nan })
+    for (float stored : { 99.9F, 0.0F, -0.5F, -std::numeric_limits<float>::infinity() })
+    {
+        time->SetTimeScale(stored);
+        EXPECT_FLOAT_EQ(stored, time->GetTimeScale());
+    }
+    time->SetTimeScale(-0.5F);
+    for (float refused : { 100.0F, std::numeric_limits<float>::infinity(), nan })
         time->SetTimeScale(refused);
-    EXPECT_FLOAT_EQ(99.9F, time->GetTimeScale());
+    EXPECT_FLOAT_EQ(-0.5F, time->GetTimeScale());
     ASSERT_EQ(3u, log.Count());
     EXPECT_EQ("Time.timeScale is out of range. Needs to be between 0.01 and 100.", log.Entries()[0].message);
 }

@@ -1,10 +1,14 @@
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -47,6 +51,71 @@ namespace
     };
     IMPLEMENT_CLASS(RecordingComponent)
 
+    // Counts the events its game object hears and runs a test's action once on the chosen one, as a
+    // script that destroys or re-parents things from a message handler, OnEnable, OnDisable or
+    // OnDestroy would.
+    class HookComponent : public Component
+    {
+        REGISTER_DERIVED_CLASS(HookComponent, Component, kFirstTestClassID + 1)
+    public:
+        enum Event
+        {
+            kOnTransformChanged,
+            kOnLayersChanged,
+            kOnAwake,
+            kOnDeactivate,
+            kOnWillDestroy,
+            kEventCount
+        };
+
+        HookComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+        void AwakeAfterLoad(AwakeFromLoadMode mode) override
+        {
+            Component::AwakeAfterLoad(mode);
+            Hear(kOnAwake);
+        }
+        void Deactivate(DeactivateOperation) override { Hear(kOnDeactivate); }
+        void WillDestroyComponent() override { Hear(kOnWillDestroy); }
+        static void InitializeClass()
+        {
+            GameObject::RegisterMessageHandler(
+                kClassID, kTransformChanged,
+                [](Object* receiver, int, MessageData&) { static_cast<HookComponent*>(receiver)->Hear(kOnTransformChanged); },
+                kMessageInt);
+            GameObject::RegisterMessageHandler(kClassID, kLayersChanged, [](Object* receiver, int, MessageData&) {
+                static_cast<HookComponent*>(receiver)->Hear(kOnLayersChanged);
+            });
+        }
+
+        void Hook(Event event, std::function<void()> action)
+        {
+            m_Event = event;
+            m_Action = std::move(action);
+        }
+        int Heard(Event event) const { return m_Heard[event]; }
+        void ForgetHeard() { m_Heard.fill(0); }
+
+    protected:
+        ~HookComponent() override {}
+
+    private:
+        void Hear(Event event)
+        {
+            ++m_Heard[event];
+            if (event != m_Event || !m_Action)
+                return;
+            // The action may destroy this component.
+            std::function<void()> action = std::move(m_Action);
+            m_Action = nullptr;
+            action();
+        }
+
+        std::array<int, kEventCount> m_Heard{};
+        Event m_Event = kEventCount;
+        std::function<void()> m_Action;
+    };
+    IMPLEMENT_CLASS(HookComponent)
+
     // Stands in for the script runtime: every script is a class "Player" that requires an
     // AudioSource, except scripts listed as refused.
     class FakeScriptRules : public ScriptComponentRules
@@ -85,7 +154,10 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            StartObjectModelOnce([] { RegisterClassCallbacks<RecordingComponent>(); });
+            StartObjectModelOnce([] {
+                RegisterClassCallbacks<RecordingComponent>();
+                RegisterClassCallbacks<HookComponent>();
+            });
         }
         void SetUp() override { Events().clear(); }
         void TearDown() override
@@ -112,6 +184,13 @@ namespace
             AddComponent(child, RecordingComponent::kClassID);
             child.QueryComponent<Transform>()->SetParent(parent.QueryComponent<Transform>());
             return child;
+        }
+
+        HookComponent& AddHook(GameObject& gameObject)
+        {
+            HookComponent& hook = *static_cast<HookComponent*>(AddComponent(gameObject, HookComponent::kClassID));
+            hook.ForgetHeard();
+            return hook;
         }
 
         Object* MakeScript()
@@ -298,6 +377,174 @@ TEST_F(GameObjectUtilityTest, DestroyingAHierarchyWarnsParentsFirstAndDestroysCh
     EXPECT_EQ((Lines{ "warn a", "warn b", "warn d", "warn c", "destroy d", "destroy b", "destroy c", "destroy a" }),
               Events());
     EXPECT_EQ(0, holder.QueryComponent<Transform>()->GetChildrenCount());
+}
+
+namespace
+{
+    // A walk over a hierarchy that calls out to components, and the event its callout raises.
+    struct HierarchyWalkCase
+    {
+        const char* name;
+        HookComponent::Event event;
+        std::function<void(GameObject& root)> walk;
+    };
+
+    void MoveRoot(GameObject& root)
+    {
+        root.QueryComponent<Transform>()->SetLocalPosition(Vector3f(1.0F, 2.0F, 3.0F));
+    }
+
+    void BroadcastLayersChanged(GameObject& root)
+    {
+        MessageData none;
+        root.QueryComponent<Transform>()->BroadcastMessageAny(kLayersChanged, none);
+    }
+
+    const HierarchyWalkCase kWalksThatCallOut[] = {
+        { "transform change", HookComponent::kOnTransformChanged, &MoveRoot },
+        { "broadcast", HookComponent::kOnLayersChanged, &BroadcastLayersChanged },
+        { "deactivation", HookComponent::kOnDeactivate, [](GameObject& root) { root.SetActive(false); } },
+        { "activation", HookComponent::kOnAwake, [](GameObject& root) { root.SetActive(true); } },
+    };
+}
+
+TEST_F(GameObjectUtilityTest, ACallbackMayDestroyALaterSiblingInTheMiddleOfAWalk)
+{
+    std::vector<HierarchyWalkCase> cases(std::begin(kWalksThatCallOut), std::end(kWalksThatCallOut));
+    cases.push_back({ "destroy warning", HookComponent::kOnWillDestroy, [](GameObject& root) {
+                         DestroyObjectImmediately(&root);
+                     } });
+    for (const HierarchyWalkCase& walk : cases)
+    {
+        SCOPED_TRACE(walk.name);
+        GameObject& root = Make("root");
+        GameObject& a = MakeChild("a", root);
+        GameObject& b = MakeChild("b", root);
+        GameObject& c = MakeChild("c", b);
+        const int aID = a.GetInstanceID(), bID = b.GetInstanceID(), cID = c.GetInstanceID();
+        AddHook(a).Hook(walk.event, [&b] { DestroyObjectImmediately(&b); });
+        Events().clear();
+
+        walk.walk(root);
+        EXPECT_FALSE(IsAlive(bID));
+        EXPECT_FALSE(IsAlive(cID));
+        EXPECT_EQ(1, std::count(Events().begin(), Events().end(), "destroy b"));
+        EXPECT_EQ(1, std::count(Events().begin(), Events().end(), "destroy c"));
+        if (walk.event == HookComponent::kOnWillDestroy)
+            EXPECT_FALSE(IsAlive(aID));
+        else
+        {
+            ASSERT_TRUE(IsAlive(aID));
+            Transform& rootTransform = *root.QueryComponent<Transform>();
+            ASSERT_EQ(1, rootTransform.GetChildrenCount());
+            EXPECT_EQ(a.QueryComponent<Transform>(), &rootTransform.GetChild(0));
+        }
+    }
+}
+
+TEST_F(GameObjectUtilityTest, ACallbackMayDestroyItsOwnGameObject)
+{
+    // The walks run over the parent; these run on the game object alone.
+    const HierarchyWalkCase alone[] = {
+        { "message", HookComponent::kOnLayersChanged, [](GameObject& self) { self.SetLayer(3); } },
+        { "single deactivation", HookComponent::kOnDeactivate, [](GameObject& self) {
+             self.Deactivate(kPlainDeactivate);
+         } },
+        { "single activation", HookComponent::kOnAwake, [](GameObject& self) {
+             self.Deactivate(kPlainDeactivate);
+             self.Activate();
+         } },
+        // Keeping the world pose notifies several times in a row.
+        { "re-parenting", HookComponent::kOnTransformChanged, [](GameObject& self) {
+             self.QueryComponent<Transform>()->SetParent(nullptr);
+         } },
+    };
+    std::vector<std::pair<HierarchyWalkCase, bool>> cases;
+    for (const HierarchyWalkCase& walk : kWalksThatCallOut)
+        cases.push_back({ walk, false });
+    for (const HierarchyWalkCase& walk : alone)
+        cases.push_back({ walk, true });
+    for (const auto& [walk, onSelf] : cases)
+    {
+        SCOPED_TRACE(walk.name);
+        GameObject& root = Make("root");
+        GameObject& self = MakeChild("self", root);
+        const int selfID = self.GetInstanceID();
+        AddHook(self).Hook(walk.event, [&self] { DestroyObjectImmediately(&self); });
+        // A component after the hook and a sibling after the game object, both in the walk's way.
+        AddComponent(self, Rigidbody::kClassID);
+        MakeChild("sibling", root);
+        Events().clear();
+
+        walk.walk(onSelf ? self : root);
+        EXPECT_FALSE(IsAlive(selfID));
+        EXPECT_EQ(1, std::count(Events().begin(), Events().end(), "destroy self"));
+        EXPECT_EQ(1, root.QueryComponent<Transform>()->GetChildrenCount());
+    }
+}
+
+TEST_F(GameObjectUtilityTest, AChildAppendedInTheMiddleOfAWalkIsReached)
+{
+    for (const HierarchyWalkCase& walk : kWalksThatCallOut)
+    {
+        SCOPED_TRACE(walk.name);
+        GameObject& root = Make("root");
+        GameObject& a = MakeChild("a", root);
+        GameObject& newcomer = Make("newcomer");
+        HookComponent& listener = AddHook(newcomer);
+        AddHook(a).Hook(walk.event, [&] {
+            newcomer.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>(), 0);
+        });
+        listener.ForgetHeard();
+
+        walk.walk(root);
+        // Re-parenting alone sends the newcomer one change of its own.
+        EXPECT_EQ(walk.event == HookComponent::kOnTransformChanged ? 2 : 1, listener.Heard(walk.event));
+    }
+}
+
+namespace
+{
+    // Counts the reads that resolving a reference to an object out of memory would start.
+    class CountingStore : public PersistentStore
+    {
+    public:
+        CountingStore() { SetPersistentStore(this); }
+        ~CountingStore() override { SetPersistentStore(nullptr); }
+        Object* LoadObject(int) override { return ++reads, nullptr; }
+        Object* ReadObject(int) override { return ++reads, nullptr; }
+        bool IsObjectAvailable(int) override { return true; }
+        void MakeObjectUnpersistent(int, int) override {}
+        int reads = 0;
+    };
+}
+
+TEST_F(GameObjectUtilityTest, DeletingGameObjectMemoryRunsNoCallbackAndReadsNothing)
+{
+    GameObject& gameObject = CreateGameObject("freed", { "Transform", "Rigidbody" });
+    AddComponent(gameObject, RecordingComponent::kClassID);
+    bool deactivated = false;
+    AddHook(gameObject).Hook(HookComponent::kOnDeactivate, [&deactivated] { deactivated = true; });
+    // One held by instance ID and in memory, one held by an ID whose object is not.
+    Object* rigidbody = gameObject.GetComponentPtrAtIndex(1);
+    gameObject.GetComponentContainerInternal()[1].component.SetInstanceID(rigidbody->GetInstanceID());
+    GameObject::ComponentPair unloaded{ Rigidbody::kClassID, {} };
+    unloaded.component.SetInstanceID(424242);
+    gameObject.GetComponentContainerInternal().push_back(unloaded);
+
+    std::vector<int> instanceIDs{ gameObject.GetInstanceID() };
+    for (int i = 0; i + 1 < gameObject.GetComponentCount(); ++i)
+        instanceIDs.push_back(gameObject.GetLoadedComponentAtIndex(i)->GetInstanceID());
+    ASSERT_EQ(5u, instanceIDs.size());
+    Events().clear();
+    CountingStore store;
+    DeleteGameObjectMemory(gameObject);
+    for (int instanceID : instanceIDs)
+        EXPECT_FALSE(IsAlive(instanceID));
+    EXPECT_FALSE(deactivated);
+    EXPECT_EQ(0, store.reads);
+    // The recording component was destructed, never warned.
+    EXPECT_EQ(Lines{ "destroy " }, Events());
 }
 
 TEST_F(GameObjectUtilityTest, ImmediateDestructionRefusals)

@@ -16,7 +16,7 @@
 // integrates only after the whole file is read never sees that.
 class IntegrationGate : public NamedObject
 {
-    REGISTER_DERIVED_CLASS(IntegrationGate, NamedObject, 172)
+    REGISTER_DERIVED_CLASS(IntegrationGate, NamedObject, kFirstTestClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     IntegrationGate(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}

@@ -21,7 +21,7 @@ namespace
         EXPECT_EQ(19, GetShaderKeywordIndex("MY_KEYWORD"));
     }
 
-    TEST_F(ShaderKeywords, FullTableRefusesNewNamesWithAMessage)
+    TEST_F(ShaderKeywords, FullTableRefusesNewNamesWithAMessageOncePerName)
     {
         for (int i = 19; i < kShaderKeywordCount; ++i)
             ASSERT_EQ(i, GetShaderKeywordIndex("K" + std::to_string(i)));
@@ -29,10 +29,21 @@ namespace
         EXPECT_EQ(64, GetShaderKeywordIndex("ONE_TOO_MANY"));
         EXPECT_EQ(64, GetShaderKeywordIndex("ONE_TOO_MANY"));
         EXPECT_EQ(63, GetShaderKeywordIndex("K63"));
+        EXPECT_EQ(64, GetShaderKeywordIndex("TWO_TOO_MANY"));
+        EXPECT_EQ(64, GetShaderKeywordIndex("ONE_TOO_MANY"));
         ASSERT_EQ(2u, log.Count());
         EXPECT_EQ("Maximum number (64) of shader keywords exceeded, keyword ONE_TOO_MANY will be ignored.",
                   log.Entries()[0].message);
         EXPECT_EQ("Runtime/Shaders/ShaderKeywords", log.Entries()[0].file);
+        EXPECT_EQ("Maximum number (64) of shader keywords exceeded, keyword TWO_TOO_MANY will be ignored.",
+                  log.Entries()[1].message);
+
+        // A fresh table forgets what it turned away.
+        CleanupShaderKeywords();
+        for (int i = 19; i < kShaderKeywordCount; ++i)
+            GetShaderKeywordIndex("K" + std::to_string(i));
+        EXPECT_EQ(64, GetShaderKeywordIndex("ONE_TOO_MANY"));
+        EXPECT_EQ(3u, log.Count());
     }
 
     TEST_F(ShaderKeywords, SetIgnoresNumbersOutsideItsBits)

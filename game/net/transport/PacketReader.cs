@@ -70,6 +70,14 @@ public class PacketReader
                     break;
                 case State.ReadPayload:
                     int payloadLength = length - PacketHeader.Size;
+                    if (payloadLength > BufferSize)
+                    {
+                        GameLog.LogError(string.Format(
+                            "Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
+                            payloadLength, BufferSize, gathered));
+                        framingError = true;
+                        return null;
+                    }
                     if (payloadLength > 0 && !Gather(stream, payloadLength))
                         return null;
                     MemoryStream payload = new MemoryStream(payloadLength);
@@ -136,12 +144,6 @@ public class PacketReader
         if ((value & PacketHeader.ReservedFlag) != 0 || value < PacketHeader.Size)
         {
             GameLog.LogError(string.Format("Packet length 0x{0:X4} cannot frame a packet", value));
-            framingError = true;
-        }
-        else if (value - PacketHeader.Size > BufferSize)
-        {
-            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
-                value - PacketHeader.Size, BufferSize, gathered));
             framingError = true;
         }
     }
