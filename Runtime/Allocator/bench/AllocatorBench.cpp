@@ -8,6 +8,9 @@
 // The engine's labels beside the heaps a user would pick instead: glibc's, and mimalloc and
 // jemalloc loaded with dlopen so that they do not replace the process's malloc. Each workload
 // runs on one and four threads; the program ends with each time as a ratio to glibc's.
+// On a loaded machine, give each heap the same share of the load:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// and see count-instructions.sh for ratios the load does not move.
 namespace
 {
     using namespace HeapWorkloads;

@@ -19,9 +19,9 @@ for workload in AllocFree Nested8 LiveBlocks; do
       continue
     fi
     total=$(sed -n 's/^summary: //p' "$out/$heap")
-    perBlock=$(echo "scale=1; $total / ($steps * ${blocks[$workload]})" | bc)
+    perBlock=$(awk -v t="$total" -v n="$((steps * blocks[$workload]))" 'BEGIN { printf "%.1f", t / n }')
     reference=${reference:-$perBlock}
     printf '%-12s %-10s %7s instructions per block  ratio to glibc %s\n' "$workload" "$heap" "$perBlock" \
-      "$(echo "scale=2; $perBlock / $reference" | bc)"
+      "$(awk -v a="$perBlock" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')"
   done
 done
