@@ -11,6 +11,8 @@ packages=(
   libeigen3-dev libtbb-dev
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
+  # the memory manager's instruction counts beside its references
+  valgrind
   # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)
   libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests

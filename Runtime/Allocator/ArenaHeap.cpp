@@ -16,7 +16,6 @@ namespace
     const size_t kCommitStep = size_t(4) << 20;
     // Freed large spans above this give their pages back to the system.
     const size_t kDecommitThreshold = size_t(1) << 20;
-    const size_t kPublishStep = 65536;
 
     // The registered threads and the live heaps. The lock also orders every publication of
     // statistics against their readers.
@@ -43,7 +42,8 @@ namespace
 static_assert(SizeClasses::IndexOfUnits(kReservation / ArenaHeap::kPageSize) < 80, "a free list per span size");
 
 ArenaHeap::ArenaHeap(const PageSource& pages, uint16_t ownerID)
-    : m_Pages(pages), m_CacheIndex(kMaxArenaHeaps), m_OwnerID(ownerID)
+    : m_Pages(pages), m_CacheIndex(kMaxArenaHeaps), m_OwnerID(ownerID),
+      m_SmallTag(HeaderTag(0, ownerID, 4 | kHeaderMarker << 4, 0))
 {
     {
         std::lock_guard<std::mutex> lock(g_ThreadsLock);
@@ -87,14 +87,14 @@ ArenaHeap::~ArenaHeap()
         for (ThreadHeapCaches* thread = g_Threads; thread != nullptr; thread = thread->next)
         {
             HeapThreadCache& cache = thread->heaps[m_CacheIndex];
-            for (ThreadBin& bin : cache.bins)
+            for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
             {
-                bin.head = nullptr;
-                bin.count = 0;
+                cache.bins[c].head = nullptr;
+                cache.bins[c].count.store(0, std::memory_order_relaxed);
+                cache.taken[c].store(0, std::memory_order_relaxed);
             }
-            for (std::atomic<size_t>* value : { &cache.statistics.bytes, &cache.statistics.overhead,
-                                                &cache.statistics.count, &cache.statistics.high })
-                value->store(0, std::memory_order_relaxed);
+            cache.statistics.bytes.store(0, std::memory_order_relaxed);
+            cache.statistics.high.store(0, std::memory_order_relaxed);
         }
     }
     if (m_Reservation == nullptr)
@@ -114,11 +114,8 @@ void ArenaHeap::RegisterThread(ThreadHeapCaches& thread)
 {
     pthread_once(&g_ExitKeyOnce, [] { pthread_key_create(&g_ExitKey, &ArenaHeap::RetireThread); });
     for (HeapThreadCache& cache : thread.heaps)
-    {
         for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
             cache.bins[c].limit = kClasses.cacheLimit[c];
-        cache.statistics.step = kPublishStep;
-    }
     {
         std::lock_guard<std::mutex> lock(g_ThreadsLock);
         thread.previous = nullptr;
@@ -145,24 +142,50 @@ void ArenaHeap::RetireThread(void* data)
         thread.next->previous = thread.previous;
     thread.state = ThreadHeapCaches::kRetired;
     for (HeapThreadCache& cache : thread.heaps)
-    {
         for (ThreadBin& bin : cache.bins)
             bin.limit = 0;
-        cache.statistics.step = 0;
-    }
 }
 
 void ArenaHeap::ReturnThreadCache(HeapThreadCache& cache)
 {
+    const auto relaxed = std::memory_order_relaxed;
     for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
     {
         ThreadBin& bin = cache.bins[c];
         if (bin.head != nullptr)
             GiveToPool(c, bin.head, LastOf(bin.head));
         bin.head = nullptr;
-        bin.count = 0;
+        size_t live = cache.taken[c].load(relaxed) - bin.count.load(relaxed);
+        AddUncountedBlocks(live, live * kClasses.slotSize[c]);
+        bin.count.store(0, relaxed);
+        cache.taken[c].store(0, relaxed);
     }
     PublishLocked(cache.statistics);
+}
+
+void ArenaHeap::AddBytesAndPublish(size_t change)
+{
+    ThreadHeapCaches& thread = t_ThreadHeapCaches;
+    ThreadStatistics& statistics = thread.heaps[m_CacheIndex].statistics;
+    size_t bytes = statistics.bytes.load(std::memory_order_relaxed) + change;
+    SetBytes(statistics, bytes);
+    if (PublishDue(bytes) || thread.state != ThreadHeapCaches::kRegistered)
+        Publish(statistics);
+}
+
+void ArenaHeap::AddUncountedBlocks(size_t blocks, size_t slotBytes)
+{
+    m_UncountedBlocks.fetch_add(blocks, std::memory_order_relaxed);
+    m_UncountedSlotBytes.fetch_add(slotBytes, std::memory_order_relaxed);
+}
+
+void ArenaHeap::MoveBlocks(HeapThreadCache& cache, uint32_t smallClass, size_t blocks)
+{
+    if (t_ThreadHeapCaches.state == ThreadHeapCaches::kRegistered)
+        cache.taken[smallClass].store(cache.taken[smallClass].load(std::memory_order_relaxed) + blocks,
+                                      std::memory_order_relaxed);
+    else
+        AddUncountedBlocks(blocks, blocks * kClasses.slotSize[smallClass]);
 }
 
 void ArenaHeap::Publish(ThreadStatistics& statistics)
@@ -176,33 +199,53 @@ void ArenaHeap::PublishLocked(ThreadStatistics& statistics)
     const auto relaxed = std::memory_order_relaxed;
     size_t before = m_Bytes.load(relaxed);
     m_Bytes.store(before + statistics.bytes.load(relaxed), relaxed);
-    m_Overhead.store(m_Overhead.load(relaxed) + statistics.overhead.load(relaxed), relaxed);
-    m_Count.store(m_Count.load(relaxed) + statistics.count.load(relaxed), relaxed);
     size_t highest = before + statistics.high.load(relaxed);
     if (highest > m_Peak.load(relaxed))
         m_Peak.store(highest, relaxed);
-    for (std::atomic<size_t>* value : { &statistics.bytes, &statistics.overhead, &statistics.count, &statistics.high })
-        value->store(0, relaxed);
+    statistics.bytes.store(0, relaxed);
+    statistics.high.store(0, relaxed);
 }
 
 ArenaStatistics ArenaHeap::GetStatistics() const
 {
     const auto relaxed = std::memory_order_relaxed;
     std::lock_guard<std::mutex> lock(g_ThreadsLock);
-    ArenaStatistics totals = { m_Bytes.load(relaxed), m_Overhead.load(relaxed), m_Count.load(relaxed), 0 };
+    ArenaStatistics totals = { m_Bytes.load(relaxed), 0, m_UncountedBlocks.load(relaxed), 0 };
+    size_t slotBytes = m_UncountedSlotBytes.load(relaxed);
     // How far some thread rose above where it stands now, since it last published.
     size_t rise = 0;
     for (const ThreadHeapCaches* thread = g_Threads; thread != nullptr; thread = thread->next)
     {
-        const ThreadStatistics& s = thread->heaps[m_CacheIndex].statistics;
+        const HeapThreadCache& cache = thread->heaps[m_CacheIndex];
+        for (uint32_t c = 0; c < kArenaSmallClassCount; ++c)
+        {
+            size_t live = cache.taken[c].load(relaxed) - cache.bins[c].count.load(relaxed);
+            totals.count += live;
+            slotBytes += live * kClasses.slotSize[c];
+        }
+        const ThreadStatistics& s = cache.statistics;
         size_t bytes = s.bytes.load(relaxed);
         totals.bytes += bytes;
-        totals.overhead += s.overhead.load(relaxed);
-        totals.count += s.count.load(relaxed);
         rise = std::max(rise, s.high.load(relaxed) - bytes);
     }
+    totals.overhead = slotBytes - totals.bytes;
     totals.peak = std::max(m_Peak.load(relaxed), totals.bytes + rise);
     return totals;
+}
+
+void* ArenaHeap::AllocateUncached(size_t size, int alignment)
+{
+    size_t slotSize = size + (alignment > 16 ? alignment : 16);
+    if (size > kMaxSmallBlock || slotSize > kMaxSmallBlock)
+        return AllocateLarge(size, alignment);
+    uint32_t smallClass = kClasses.classOfUnits[(slotSize + 15) >> 4];
+    ThreadBin& bin = ThreadCache().bins[smallClass];
+    char* slot = PopCached(bin);
+    if (slot == nullptr && (slot = Refill(bin, smallClass)) == nullptr)
+        return nullptr;
+    char* data = PlaceBlock(slot, kClasses.slotSize[smallClass], size, alignment, static_cast<uint16_t>(smallClass));
+    AddBytesAndPublish(size);
+    return data;
 }
 
 char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
@@ -236,29 +279,49 @@ char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
     if (taken == 0)
         return nullptr;
     *link = nullptr;
+    MoveBlocks(thread.heaps[m_CacheIndex], smallClass, taken);
     char* slot = static_cast<char*>(first);
     bin.head = Link(slot);
-    bin.count = taken - 1;
+    bin.count.store(taken - 1, std::memory_order_relaxed);
     return slot;
 }
 
-void ArenaHeap::Overflow(ThreadBin& bin, uint32_t smallClass, char* slot)
+void ArenaHeap::Release(BlockHeader* header)
+{
+    size_t size = header->size;
+    uint32_t sizeClass = header->sizeClass;
+    char* slot = reinterpret_cast<char*>(header) - header->padding;
+    header->alignmentInfo = 0;
+    if (sizeClass == kLargeClass)
+        ReleaseLarge(slot, size);
+    else
+    {
+        ArenaPoisoning::Poison(slot + sizeof(void*), kClasses.slotSize[sizeClass] - sizeof(void*));
+        CacheReleased(ThreadCache().bins[sizeClass], sizeClass, slot, size);
+    }
+}
+
+void ArenaHeap::CacheReleased(ThreadBin& bin, uint32_t smallClass, char* slot, size_t size)
 {
     ThreadHeapCaches& thread = t_ThreadHeapCaches;
     if (thread.state == ThreadHeapCaches::kUnregistered)
         RegisterThread(thread);
+    AddBytesAndPublish(0 - size);
     Link(slot) = bin.head;
     bin.head = slot;
-    if (++bin.count <= bin.limit)
+    uint32_t count = bin.count.load(std::memory_order_relaxed) + 1;
+    bin.count.store(count, std::memory_order_relaxed);
+    if (count <= bin.limit)
         return;
     // Keep half the cache; a thread that has left keeps nothing.
-    uint32_t given = bin.count - bin.limit / 2;
+    uint32_t given = count - bin.limit / 2;
     void* first = bin.head;
     void* last = first;
     for (uint32_t i = 1; i < given; ++i)
         last = Link(last);
     bin.head = Link(last);
-    bin.count -= given;
+    bin.count.store(count - given, std::memory_order_relaxed);
+    MoveBlocks(thread.heaps[m_CacheIndex], smallClass, 0 - size_t(given));
     GiveToPool(smallClass, first, last);
 }
 
@@ -333,7 +396,8 @@ void* ArenaHeap::AllocateLarge(size_t size, int alignment)
     memcpy(span, &pages, sizeof(pages));
     size_t bytes = pages * kPageSize;
     char* data = PlaceBlock(span + kSpanPrefix, bytes - kSpanPrefix, size, alignment, kLargeClass);
-    Account(ThreadCache(), size, bytes - size, 1);
+    AddBytesAndPublish(size);
+    AddUncountedBlocks(1, bytes);
     return data;
 }
 
@@ -342,7 +406,8 @@ void ArenaHeap::ReleaseLarge(char* slot, size_t size)
     char* span = slot - kSpanPrefix;
     size_t pages = SpanPages(span);
     size_t bytes = pages * kPageSize;
-    Account(ThreadCache(), 0 - size, size - bytes, 0 - size_t(1));
+    AddBytesAndPublish(0 - size);
+    AddUncountedBlocks(0 - size_t(1), 0 - bytes);
     ArenaPoisoning::Poison(slot, bytes - kSpanPrefix);
     if (bytes > kDecommitThreshold)
         m_Pages.decommit(span + kPageSize, bytes - kPageSize);
@@ -370,14 +435,14 @@ void* ArenaHeap::Reallocate(void* p, size_t size, int alignment)
         ArenaPoisoning::Unpoison(p, size);
         ArenaPoisoning::Poison(static_cast<char*>(p) + size, room - size);
         header->size = size;
-        Account(ThreadCache(), size - oldSize, oldSize - size, 0);
+        AddBytesAndPublish(size - oldSize);
         return p;
     }
     void* moved = Allocate(size, alignment);
     if (moved == nullptr)
         return nullptr;
     memcpy(moved, p, std::min(oldSize, size));
-    TryDeallocate(p);
+    Release(header);
     return moved;
 }
 

@@ -58,12 +58,15 @@ namespace ArenaPoisoning
 // take whole pages. Any thread may release any block. Small pages stay with their class; freed
 // large spans are reused by size and give their memory back to the system.
 // Statistics are kept per thread and summed when read; the peak is exact for one thread and
-// may miss up to 64 KB per further thread.
+// may miss up to 64 KB per further thread. The common case, a block of at most 16-byte alignment
+// from a thread's cache and back, is inline and touches one statistic, the requested bytes.
 class ArenaHeap
 {
 public:
     static const size_t kPageSize = 65536;
     static const size_t kMaxSmallBlock = 8192;
+    // A thread publishes its statistics once its requested bytes move this far.
+    static const size_t kPublishStep = 65536;
 
     ArenaHeap(const PageSource& pages, uint16_t ownerID);
     ~ArenaHeap();
@@ -75,6 +78,11 @@ public:
     // False, and nothing done, for a pointer outside the arena or without a live header; a
     // pointer inside the arena must be a block's or lie at most 16 bytes past a slot start.
     bool TryDeallocate(void* p);
+    // The common cases of the two, inline: a block of at most 16-byte alignment from the thread's
+    // cache, and one released to it. They do nothing and answer null or false when that is not
+    // all it takes; the caller then goes the general way.
+    void* AllocateCached(size_t size, int alignment);
+    bool ReleaseCached(void* p);
     // p must be live. In place when its slot holds the new size, else moved; null keeps the block.
     void* Reallocate(void* p, size_t size, int alignment);
     // Exactly the live pointers handed out; reads nothing outside the arena.
@@ -91,9 +99,16 @@ private:
         uint64_t size;          // requested size
         uint16_t padding;       // bytes from the slot start to this header
         uint16_t ownerID;       // low 16 bits of the owner's identifier
-        uint16_t alignmentInfo; // bits 0-3: log2 of the alignment; bits 4-15: kHeaderMarker; 0 once released
+        uint16_t alignmentInfo; // bits 0-3: log2 of the data's alignment (4 at least); bits 4-15: kHeaderMarker;
+                                // 0 once released
         uint16_t sizeClass;     // small class, or kLargeClass
     };
+    // The four fields after size, written as one word.
+    static_assert(std::endian::native == std::endian::little, "the tag's first field is its low bits");
+    static uint64_t HeaderTag(uint16_t padding, uint16_t ownerID, uint16_t alignmentInfo, uint16_t sizeClass)
+    {
+        return padding | uint64_t(ownerID) << 16 | uint64_t(alignmentInfo) << 32 | uint64_t(sizeClass) << 48;
+    }
     // A small class's blocks outside the threads' caches, and the page being carved for it.
     struct alignas(64) ClassPool
     {
@@ -131,17 +146,39 @@ private:
         return pages;
     }
     HeapThreadCache& ThreadCache() const { return t_ThreadHeapCaches.heaps[m_CacheIndex]; }
+    static char* PopCached(ThreadBin& bin)
+    {
+        char* slot = static_cast<char*>(bin.head);
+        if (slot != nullptr)
+        {
+            bin.head = Link(slot);
+            bin.count.store(bin.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        }
+        return slot;
+    }
+    BlockHeader* LiveBlockOf(void* p) const; // the header of a live block of this heap, or null
 
     char* PlaceBlock(char* slot, size_t slotSize, size_t size, int alignment, uint16_t sizeClass);
-    void Account(HeapThreadCache& cache, size_t bytes, size_t overhead, size_t count);
+    // The thread's requested bytes since its last publication become bytes.
+    static void SetBytes(ThreadStatistics& statistics, size_t bytes);
+    static bool PublishDue(size_t bytes);
+    // Off the fast paths, which also serve threads that are not (or no longer) in the thread
+    // list: their changes are published at once.
+    void AddBytesAndPublish(size_t change);
     void Publish(ThreadStatistics& statistics);
     void PublishLocked(ThreadStatistics& statistics);
     void ReturnThreadCache(HeapThreadCache& cache);
     static void RegisterThread(ThreadHeapCaches& thread);
     static void RetireThread(void* thread);
 
+    void* AllocateUncached(size_t size, int alignment);
+    void Release(BlockHeader* header); // a live block
     char* Refill(ThreadBin& bin, uint32_t smallClass);
-    void Overflow(ThreadBin& bin, uint32_t smallClass, char* slot);
+    // Pushes a released slot onto the bin and spills half the bin to the pool once it is full.
+    void CacheReleased(ThreadBin& bin, uint32_t smallClass, char* slot, size_t size);
+    // Records blocks moving between a thread's bin and the pool (negative: to the pool).
+    void MoveBlocks(HeapThreadCache& cache, uint32_t smallClass, size_t blocks);
+    void AddUncountedBlocks(size_t blocks, size_t slotBytes);
     void GiveToPool(uint32_t smallClass, void* first, void* last);
     bool CarvePage(ClassPool& pool, uint32_t smallClass);
     void* AllocateLarge(size_t size, int alignment);
@@ -159,6 +196,7 @@ private:
     std::atomic<size_t> m_Committed { 0 };     // usable bytes from m_Base
     int m_CacheIndex;
     uint16_t m_OwnerID;
+    uint64_t m_SmallTag; // the header tag of a block aligned to 16 bytes, without its class
 
     ClassPool m_Pools[kArenaSmallClassCount];
 
@@ -166,11 +204,13 @@ private:
     size_t m_Top = 0;      // bytes from m_Base carved into spans
     char* m_FreeSpans[kLargeClassCount] = {};
 
-    // Published totals; m_Peak only grows. Read and written under the thread-list lock.
+    // Published requested bytes and their peak, which only grows: under the thread-list lock.
     std::atomic<size_t> m_Bytes { 0 };
-    std::atomic<size_t> m_Overhead { 0 };
-    std::atomic<size_t> m_Count { 0 };
     std::atomic<size_t> m_Peak { 0 };
+    // Live blocks no registered thread's cache counts (large ones, and those of threads that have
+    // left), and the bytes of their slots or spans.
+    std::atomic<size_t> m_UncountedBlocks { 0 };
+    std::atomic<size_t> m_UncountedSlotBytes { 0 };
 };
 
 constexpr ArenaHeap::ClassTable ArenaHeap::MakeClassTable()
@@ -196,87 +236,97 @@ static_assert(SizeClasses::IndexOfUnits(ArenaHeap::kMaxSmallBlock / 16) == kAren
 inline char* ArenaHeap::PlaceBlock(char* slot, size_t slotSize, size_t size, int alignment, uint16_t sizeClass)
 {
     char* data = slot + sizeof(BlockHeader);
+    uint64_t tag = m_SmallTag | uint64_t(sizeClass) << 48;
     if (alignment > 16)
+    {
         data = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(data) + alignment - 1) & ~uintptr_t(alignment - 1));
+        uint16_t info = static_cast<uint16_t>(std::countr_zero(static_cast<unsigned>(alignment)) | kHeaderMarker << 4);
+        tag = HeaderTag(static_cast<uint16_t>(data - sizeof(BlockHeader) - slot), m_OwnerID, info, sizeClass);
+    }
     ArenaPoisoning::Unpoison(slot, data + size - slot);
     ArenaPoisoning::Poison(data + size, slot + slotSize - (data + size));
     BlockHeader* header = HeaderOf(data);
     header->size = size;
-    header->padding = static_cast<uint16_t>(reinterpret_cast<char*>(header) - slot);
-    header->ownerID = m_OwnerID;
-    header->alignmentInfo = static_cast<uint16_t>(std::countr_zero(static_cast<unsigned>(alignment)) | kHeaderMarker << 4);
-    header->sizeClass = sizeClass;
+    __builtin_memcpy(&header->padding, &tag, sizeof(tag));
     return data;
 }
 
-inline void ArenaHeap::Account(HeapThreadCache& cache, size_t bytes, size_t overhead, size_t count)
+inline bool ArenaHeap::PublishDue(size_t bytes)
 {
+    // Once bytes, as a signed value, leaves (-kPublishStep, kPublishStep).
+    return bytes + (kPublishStep - 1) >= 2 * kPublishStep - 1;
+}
+
+inline void ArenaHeap::SetBytes(ThreadStatistics& s, size_t bytes)
+{
+    s.bytes.store(bytes, std::memory_order_relaxed);
+    if (static_cast<ptrdiff_t>(bytes) > static_cast<ptrdiff_t>(s.high.load(std::memory_order_relaxed)))
+        s.high.store(bytes, std::memory_order_relaxed);
+}
+
+inline ArenaHeap::BlockHeader* ArenaHeap::LiveBlockOf(void* p) const
+{
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_Base) - sizeof(BlockHeader);
+    if (offset >= m_Committed.load(std::memory_order_relaxed) || (offset & 15) != 0)
+        return nullptr;
+    // Inside the range the block is this heap's; the marker turns away what is not a live block.
+    BlockHeader* header = HeaderOf(p);
+    return (header->alignmentInfo >> 4) == kHeaderMarker ? header : nullptr;
+}
+
+inline void* ArenaHeap::AllocateCached(size_t size, int alignment)
+{
+    if (alignment > 16 || size > kMaxSmallBlock - sizeof(BlockHeader))
+        return nullptr;
+    uint32_t smallClass = kClasses.classOfUnits[(size + sizeof(BlockHeader) + 15) >> 4];
+    HeapThreadCache& cache = ThreadCache();
+    ThreadBin& bin = cache.bins[smallClass];
     ThreadStatistics& s = cache.statistics;
-    size_t total = s.bytes.load(std::memory_order_relaxed) + bytes;
-    s.bytes.store(total, std::memory_order_relaxed);
-    s.overhead.store(s.overhead.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
-    s.count.store(s.count.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
-    ptrdiff_t signedTotal = static_cast<ptrdiff_t>(total);
-    if (signedTotal > static_cast<ptrdiff_t>(s.high.load(std::memory_order_relaxed)))
-        s.high.store(total, std::memory_order_relaxed);
-    ptrdiff_t step = static_cast<ptrdiff_t>(s.step);
-    if (__builtin_expect(signedTotal >= step || signedTotal <= -step, 0))
-        Publish(s);
+    size_t bytes = s.bytes.load(std::memory_order_relaxed) + size;
+    if (bin.head == nullptr || PublishDue(bytes))
+        return nullptr;
+    char* slot = PopCached(bin);
+    SetBytes(s, bytes);
+    return PlaceBlock(slot, kClasses.slotSize[smallClass], size, 16, static_cast<uint16_t>(smallClass));
 }
 
 inline void* ArenaHeap::Allocate(size_t size, int alignment)
 {
-    size_t slotSize = size + (alignment > 16 ? alignment : 16);
-    if (size > kMaxSmallBlock || slotSize > kMaxSmallBlock)
-        return AllocateLarge(size, alignment);
-    uint32_t smallClass = kClasses.classOfUnits[(slotSize + 15) >> 4];
+    void* p = AllocateCached(size, alignment);
+    return __builtin_expect(p != nullptr, 1) ? p : AllocateUncached(size, alignment);
+}
+
+inline bool ArenaHeap::ReleaseCached(void* p)
+{
+    BlockHeader* header = LiveBlockOf(p);
+    if (header == nullptr || header->sizeClass == kLargeClass)
+        return false;
+    uint32_t sizeClass = header->sizeClass;
     HeapThreadCache& cache = ThreadCache();
-    ThreadBin& bin = cache.bins[smallClass];
-    char* slot = static_cast<char*>(bin.head);
-    if (__builtin_expect(slot != nullptr, 1))
-    {
-        bin.head = Link(slot);
-        --bin.count;
-    }
-    else if ((slot = Refill(bin, smallClass)) == nullptr)
-        return nullptr;
-    size_t slotBytes = kClasses.slotSize[smallClass];
-    char* data = PlaceBlock(slot, slotBytes, size, alignment, static_cast<uint16_t>(smallClass));
-    Account(cache, size, slotBytes - size, 1);
-    return data;
+    ThreadBin& bin = cache.bins[sizeClass];
+    uint32_t count = bin.count.load(std::memory_order_relaxed);
+    // Falling bytes cannot raise the high mark.
+    size_t bytes = cache.statistics.bytes.load(std::memory_order_relaxed) - header->size;
+    if (count >= bin.limit || PublishDue(bytes))
+        return false;
+    char* slot = reinterpret_cast<char*>(header) - header->padding;
+    header->alignmentInfo = 0;
+    // Poisoned before it is linked: once linked, another thread may take it.
+    ArenaPoisoning::Poison(slot + sizeof(void*), kClasses.slotSize[sizeClass] - sizeof(void*));
+    Link(slot) = bin.head;
+    bin.head = slot;
+    bin.count.store(count + 1, std::memory_order_relaxed);
+    cache.statistics.bytes.store(bytes, std::memory_order_relaxed);
+    return true;
 }
 
 inline bool ArenaHeap::TryDeallocate(void* p)
 {
-    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_Base) - sizeof(BlockHeader);
-    if (offset >= m_Committed.load(std::memory_order_relaxed) || (offset & 15) != 0)
-        return false;
-    // Inside the range the block is this heap's; the marker turns away what is not a live block.
-    BlockHeader* header = HeaderOf(p);
-    if ((header->alignmentInfo >> 4) != kHeaderMarker)
-        return false;
-    size_t size = header->size;
-    uint32_t sizeClass = header->sizeClass;
-    char* slot = reinterpret_cast<char*>(header) - header->padding;
-    header->alignmentInfo = 0;
-    if (__builtin_expect(sizeClass == kLargeClass, 0))
-    {
-        ReleaseLarge(slot, size);
+    if (__builtin_expect(ReleaseCached(p), 1))
         return true;
-    }
-    size_t slotBytes = kClasses.slotSize[sizeClass];
-    HeapThreadCache& cache = ThreadCache();
-    Account(cache, 0 - size, size - slotBytes, 0 - size_t(1));
-    // Poisoned before it is linked: once linked, another thread may take it.
-    ArenaPoisoning::Poison(slot + sizeof(void*), slotBytes - sizeof(void*));
-    ThreadBin& bin = cache.bins[sizeClass];
-    if (__builtin_expect(bin.count >= bin.limit, 0))
-    {
-        Overflow(bin, sizeClass, slot);
-        return true;
-    }
-    Link(slot) = bin.head;
-    bin.head = slot;
-    ++bin.count;
+    BlockHeader* header = LiveBlockOf(p);
+    if (header == nullptr)
+        return false;
+    Release(header);
     return true;
 }

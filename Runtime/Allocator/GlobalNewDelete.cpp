@@ -15,7 +15,7 @@ namespace
         // An alignment beyond the manager's limit becomes 0, which it refuses with its report.
         int align = alignment <= static_cast<size_t>(kNewAlignment) ? kNewAlignment
                   : alignment <= static_cast<size_t>(kMaxAllocationAlignment) ? static_cast<int>(alignment) : 0;
-        return MemoryManager::Get().Allocate(size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
+        return MemoryManager::Allocate(size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
     }
 
     // The language assumes a throwing new never returns null.

@@ -1,4 +1,5 @@
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/ArenaAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
 #include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/STLAllocator.h"
@@ -30,13 +31,24 @@ namespace
     const int kSizeBinCount = 30;
 
     thread_local bool t_ReportingOutOfMemory = false;
+
+    // Set once the manager is built. Every allocation looks at it, so it is a plain atomic
+    // rather than the guarded static of Create.
+    constinit std::atomic<MemoryManager*> g_Manager { nullptr };
 }
 
 MemoryManager& MemoryManager::Get()
 {
+    MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    return __builtin_expect(manager != nullptr, 1) ? *manager : Create();
+}
+
+__attribute__((noinline)) MemoryManager& MemoryManager::Create()
+{
     // Static storage that is never destroyed: delete must work during static destruction.
     alignas(MemoryManager) static unsigned char s_Area[sizeof(MemoryManager)];
     static MemoryManager* s_Manager = new (s_Area) MemoryManager();
+    g_Manager.store(s_Manager, std::memory_order_release);
     return *s_Manager;
 }
 
@@ -60,6 +72,8 @@ MemoryManager::MemoryManager() : m_AllocatorCount(0)
     m_LabelAllocators[kMemBaseObject] = &a->gameObject;
     for (MemoryLabel label : { kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString })
         m_LabelAllocators[label] = &a->profiler;
+    for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
+        m_LabelArenas[label] = dynamic_cast<ArenaAllocator*>(m_LabelAllocators[label]);
 }
 
 BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label)
@@ -68,6 +82,15 @@ BaseAllocator* MemoryManager::GetAllocator(MemoryLabel label)
     if (allocator == nullptr || (allocator == m_ThreadTempAllocator && m_ThreadTempAllocator->GetReservedBytes() == 0))
         return m_LabelAllocators[kMemDefault];
     return allocator;
+}
+
+inline ArenaAllocator* MemoryManager::ArenaForLabel(MemoryLabel label)
+{
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager == nullptr, 0))
+        return nullptr;
+    return static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) ? manager->m_LabelArenas[label]
+                                                                                : manager->m_LabelArenas[kMemDefault];
 }
 
 BaseAllocator* MemoryManager::FindOwner(const void* p, BaseAllocator* first)
@@ -82,11 +105,22 @@ BaseAllocator* MemoryManager::FindOwner(const void* p, BaseAllocator* first)
 
 void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
+    ArenaAllocator* arena = ArenaForLabel(label);
+    if (__builtin_expect(arena != nullptr && size != 0 && IsValidAllocationAlignment(alignment), 1))
+        if (void* p = arena->GetHeap().AllocateCached(size, alignment))
+            return p;
+    return AllocateThroughAllocator(size, alignment, label, options, file, line);
+}
+
+void* MemoryManager::AllocateThroughAllocator(size_t size, int alignment, MemoryLabel label, int options,
+                                              const char* file, int line)
+{
     if (size == 0)
         return nullptr;
-    void* p = IsValidAllocationAlignment(alignment) ? GetAllocator(label)->Allocate(size, alignment) : nullptr;
+    MemoryManager& manager = Get();
+    void* p = IsValidAllocationAlignment(alignment) ? manager.GetAllocator(label)->Allocate(size, alignment) : nullptr;
     if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
-        OutOfMemoryError(size, alignment, label, line, file);
+        manager.OutOfMemoryError(size, alignment, label, line, file);
     return p;
 }
 
@@ -111,13 +145,22 @@ void* MemoryManager::Reallocate(void* p, size_t size, int alignment, MemoryLabel
 
 void MemoryManager::Deallocate(void* p, MemoryLabel label)
 {
+    ArenaAllocator* arena = ArenaForLabel(label);
+    if (__builtin_expect(arena != nullptr, 1) && arena->GetHeap().ReleaseCached(p))
+        return;
+    DeallocateThroughAllocators(p, label);
+}
+
+void MemoryManager::DeallocateThroughAllocators(void* p, MemoryLabel label)
+{
     if (p == nullptr)
         return;
-    BaseAllocator* first = GetAllocator(label);
+    MemoryManager& manager = Get();
+    BaseAllocator* first = manager.GetAllocator(label);
     if (first->TryDeallocate(p))
         return;
-    for (int i = 0; i < m_AllocatorCount; ++i)
-        if (m_Allocators[i] != first && m_Allocators[i]->TryDeallocate(p))
+    for (int i = 0; i < manager.m_AllocatorCount; ++i)
+        if (manager.m_Allocators[i] != first && manager.m_Allocators[i]->TryDeallocate(p))
             return;
     free(p);
 }
@@ -182,12 +225,12 @@ void MemoryManager::OutOfMemoryError(size_t size, int alignment, MemoryLabel lab
 
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return MemoryManager::Get().Allocate(size, alignment, label, options, file, line);
+    return MemoryManager::Allocate(size, alignment, label, options, file, line);
 }
 
 void* AllocateDefaultAligned(size_t size, MemoryLabel label, const char* file, int line)
 {
-    return MemoryManager::Get().Allocate(size, 16, label, kAllocateOptionNone, file, line);
+    return MemoryManager::Allocate(size, 16, label, kAllocateOptionNone, file, line);
 }
 
 void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
@@ -197,10 +240,10 @@ void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label
 
 void FreeWithLabel(void* p, MemoryLabel label)
 {
-    MemoryManager::Get().Deallocate(p, label);
+    MemoryManager::Deallocate(p, label);
 }
 
 void FreeWithLabelAndLocation(void* p, MemoryLabel label, const char* file, int line)
 {
-    MemoryManager::Get().Deallocate(p, label);
+    MemoryManager::Deallocate(p, label);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+class ArenaAllocator;
 class BaseAllocator;
 class StackAllocator;
 template<class T> class TLSAllocator;
@@ -31,9 +32,10 @@ public:
     static const size_t kMainThreadTempSize = 262144;
     static const size_t kWorkerThreadTempSize = 131072;
 
-    void* Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+    // Static, so that the common case needs no more than a look at whether the manager is built.
+    static void* Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
     void* Reallocate(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
-    void Deallocate(void* p, MemoryLabel label);
+    static void Deallocate(void* p, MemoryLabel label);
 
     // The allocator that serves the label on the calling thread: temporary labels go to
     // "ALLOC_DEFAULT" on a thread without a temporary stack, and so do labels without an allocator.
@@ -54,7 +56,14 @@ public:
 private:
     MemoryManager();
     ~MemoryManager() = delete;
-    BaseAllocator* AllocatorForLabel(MemoryLabel label) const;
+    // The label's allocator when it is an arena allocator, whose heap then serves the label
+    // without a virtual call; null for the labels of the temporary stack and before the manager is built.
+    static ArenaAllocator* ArenaForLabel(MemoryLabel label);
+    static MemoryManager& Create();
+    // The general ways, after the inline ones for arena labels.
+    static void* AllocateThroughAllocator(size_t size, int alignment, MemoryLabel label, int options,
+                                          const char* file, int line);
+    static void DeallocateThroughAllocators(void* p, MemoryLabel label);
     BaseAllocator* FindOwner(const void* p, BaseAllocator* first);
     void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);
 
@@ -62,6 +71,7 @@ private:
     BaseAllocator* m_Allocators[kMaxAllocators];
     int m_AllocatorCount;
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
+    ArenaAllocator* m_LabelArenas[kMemLabelCount];
 };
 
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);

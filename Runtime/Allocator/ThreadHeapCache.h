@@ -5,22 +5,19 @@
 
 // One thread's share of every arena heap: released blocks kept for reuse without a lock, and
 // the statistics changes not yet published to the heap. Only the owning thread writes a cache;
-// other threads read its statistics (relaxed) under the heaps' thread-list lock.
+// other threads read its counts and statistics (relaxed) under the heaps' thread-list lock.
 struct ThreadBin
 {
-    void* head;     // blocks linked through their first word
-    uint32_t count;
-    uint32_t limit; // 0 until the thread is registered and again once it has left
+    void* head;                   // blocks linked through their first word
+    std::atomic<uint32_t> count;
+    uint32_t limit;               // 0 until the thread is registered and again once it has left
 };
 
-// Changes since the last publication, as wrapping differences.
+// Requested bytes since the last publication, as a wrapping difference.
 struct ThreadStatistics
 {
     std::atomic<size_t> bytes;
-    std::atomic<size_t> overhead;
-    std::atomic<size_t> count;
     std::atomic<size_t> high; // the largest value bytes took since the last publication
-    size_t step;              // publish once bytes moves this far; 0 publishes every change
 };
 
 inline constexpr int kArenaSmallClassCount = 31;
@@ -30,6 +27,10 @@ inline constexpr int kMaxArenaHeaps = 16;
 struct HeapThreadCache
 {
     ThreadBin bins[kArenaSmallClassCount];
+    // Per class, blocks moved from the pool into the bin less those moved back (wrapping): less the
+    // bin's count, the blocks this thread's allocations and releases left live. The fast paths
+    // so count blocks without a counter of their own.
+    std::atomic<size_t> taken[kArenaSmallClassCount];
     ThreadStatistics statistics;
 };
 

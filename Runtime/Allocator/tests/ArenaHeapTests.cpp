@@ -186,6 +186,56 @@ TEST(ArenaHeap, BlocksReleasedOnAnotherThreadAreReusedAfterBothThreadsLeave)
         heap.TryDeallocate(p);
 }
 
+TEST(ArenaHeap, StatisticsFollowBlocksThroughThreadsThatLeave)
+{
+    // The same requests on a heap used by one thread only give the statistics to expect.
+    ArenaHeap reference(SystemPages(), 7);
+    ArenaHeap heap(SystemPages(), 8);
+    struct Request { size_t size; int alignment; };
+    std::vector<Request> requests;
+    for (size_t i = 0; i < 3000; ++i)
+        requests.push_back({ 1 + i * 37 % (i % 50 == 0 ? 300000 : 2000), i % 7 == 0 ? 256 : 16 });
+    std::vector<void*> expected;
+    for (const Request& r : requests)
+        expected.push_back(reference.Allocate(r.size, r.alignment));
+    auto sameAsReference = [&](const char* stage) {
+        ArenaStatistics want = reference.GetStatistics();
+        ArenaStatistics got = heap.GetStatistics();
+        EXPECT_EQ(want.bytes, got.bytes) << stage;
+        EXPECT_EQ(want.overhead, got.overhead) << stage;
+        EXPECT_EQ(want.count, got.count) << stage;
+    };
+    std::vector<void*> blocks(requests.size());
+    std::thread([&] {
+        for (size_t i = 0; i < requests.size(); ++i)
+            blocks[i] = heap.Allocate(requests[i].size, requests[i].alignment);
+    }).join();
+    sameAsReference("after the allocating thread left");
+
+    // Another thread releases every other block and shrinks the rest in place, then leaves.
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (i % 2 == 0)
+            reference.TryDeallocate(expected[i]);
+        else
+            EXPECT_EQ(expected[i], reference.Reallocate(expected[i], (requests[i].size + 1) / 2, requests[i].alignment));
+    std::thread([&] {
+        for (size_t i = 0; i < requests.size(); ++i)
+            if (i % 2 == 0)
+                EXPECT_TRUE(heap.TryDeallocate(blocks[i]));
+            else
+                EXPECT_EQ(blocks[i], heap.Reallocate(blocks[i], (requests[i].size + 1) / 2, requests[i].alignment));
+    }).join();
+    sameAsReference("after the releasing thread left");
+
+    for (size_t i = 1; i < requests.size(); i += 2)
+    {
+        reference.TryDeallocate(expected[i]);
+        heap.TryDeallocate(blocks[i]);
+    }
+    sameAsReference("all released");
+    EXPECT_EQ(0u, heap.GetStatistics().count);
+}
+
 TEST(ArenaHeap, StatisticsAreSummedOverLiveThreads)
 {
     ArenaHeap heap(SystemPages(), 7);
