@@ -332,6 +332,13 @@ void Object::ReserveRuntimeInstanceIDs()
         s_RuntimeInstanceIDCounter = kReservedRuntimeInstanceIDs;
 }
 
+void Object::ReserveInstanceIDMap(size_t count)
+{
+    Mutex::AutoLock lock(RegistryMutex());
+    if (s_IDToPointer != nullptr)
+        s_IDToPointer->Reserve(count);
+}
+
 void Object::DestroyAndUnregister(Object* object)
 {
     if (object == nullptr)

@@ -149,6 +149,8 @@ public:
     static bool RegisterInstanceID(Object* object);
     static bool RegisterInstanceIDNoLock(Object* object);
     static void ReserveRuntimeInstanceIDs();
+    // Makes room in the instance-ID map for count objects about to be entered, as a bulk load does.
+    static void ReserveInstanceIDMap(size_t count);
     static void DestroyAndUnregister(Object* object);
     static void DeleteObjectLocked(Object* object);
     static void DeleteObjectMemory(Object* object);

@@ -87,6 +87,16 @@ void InstanceIDMap::MakeRoomForOne()
     Rebuild(MinBuckets(size() + 1, 0));
 }
 
+void InstanceIDMap::Reserve(size_t count)
+{
+    if (count == 0)
+        return;
+    // Deleted buckets count against the threshold until a rebuild drops them.
+    if (m_ElementCount + count > m_EnlargeThreshold)
+        Rebuild(MinBuckets(size() + count, m_BucketCount));
+    m_ConsiderShrink = false;
+}
+
 void InstanceIDMap::ConsiderShrink()
 {
     const size_t live = size();

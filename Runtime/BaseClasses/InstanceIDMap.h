@@ -70,6 +70,10 @@ public:
     bool Insert(int32_t key, Object* value);
     bool Erase(int32_t key);
     void Clear();
+    // Room for count more keys: the next count insertions neither grow nor shrink the table. A
+    // bulk load asks first, so it neither regrows a table an unload has just emptied nor doubles
+    // it over and over.
+    void Reserve(size_t count);
 
     size_t size() const { return m_ElementCount - m_DeletedCount; }
     size_t bucket_count() const { return m_BucketCount; }

@@ -100,11 +100,19 @@ private:
             data.clear();
             return;
         }
+        if constexpr (kIsContiguousScalarContainer<Container>)
+        {
+            // Bytes inside the block are copied straight in, with no zeroing of the elements first.
+            if (const uint8_t* bytes = m_Cache.ReadInPlace(size_t(count) * sizeof(Element)))
+            {
+                if (!Traits::AssignSTLStyleArray(data, bytes, count))
+                    RefuseElements(data);
+                return;
+            }
+        }
         if (!Traits::ResizeSTLStyleArray(data, count))
         {
-            // The elements cannot be skipped one by one without somewhere to read them.
-            data.clear();
-            RefuseData();
+            RefuseElements(data);
             return;
         }
         if constexpr (kIsContiguousScalarContainer<Container>)
@@ -115,6 +123,14 @@ private:
         else
             for (auto& element : data)
                 Transfer(element, "data");
+    }
+
+    template<class Container>
+    void RefuseElements(Container& data)
+    {
+        // The elements cannot be skipped one by one without somewhere to read them.
+        data.clear();
+        RefuseData();
     }
 
     template<class Container>

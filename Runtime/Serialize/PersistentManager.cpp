@@ -557,6 +557,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
             if (m_IntegrationIndex.count(id) != 0 || FindLoadedObjectByInstanceIDLocked(id) != nullptr)
                 id = 0;
     }
+    // Integration enters every object into the instance-ID map: one rebuild now instead of a
+    // doubling every so often, or a shrink first when the last level has just been unloaded.
+    Object::ReserveInstanceIDMap(objectIDs.size() - size_t(std::count(objectIDs.begin(), objectIDs.end(), 0)));
 
     // A file loaded whole, not as a scene, integrates while it is read: the main thread may take
     // m_Mutex between two objects, and may itself read one it needs before the loop reaches it.

@@ -28,6 +28,16 @@ public:
         else
             Read(&value, sizeof(T));
     }
+    // The next size bytes where they lie inside the locked block, the cursor moved past them; null,
+    // with the cursor where it was, when they do not.
+    const uint8_t* ReadInPlace(size_t size)
+    {
+        if (size > size_t(m_BlockEnd - m_Current))
+            return nullptr;
+        const uint8_t* bytes = m_Current;
+        m_Current += size;
+        return bytes;
+    }
     void Skip(size_t size);
     // To the next multiple of 4, counted from the block's start (block sizes are multiples of 4).
     void Align();

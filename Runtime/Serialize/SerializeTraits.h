@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Utilities/dynamic_array.h"
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <map>
@@ -79,6 +80,23 @@ struct SerializeTraitsContainer
         data.resize(count);
         return true;
     }
+    // Scalar elements from count × their size bytes, which need not be aligned; false when the
+    // memory for them could not be had.
+    static bool AssignSTLStyleArray(Container& data, const uint8_t* bytes, int count)
+    {
+        if constexpr (sizeof(value_type) == 1)
+        {
+            const value_type* first = reinterpret_cast<const value_type*>(bytes);
+            data.assign(first, first + count);
+        }
+        else
+        {
+            data.resize(count);
+            if (count > 0)
+                std::memcpy(&*data.begin(), bytes, size_t(count) * sizeof(value_type));
+        }
+        return true;
+    }
 };
 
 template<>
@@ -102,7 +120,25 @@ struct SerializeTraits<dynamic_array<T>> : SerializeTraitsContainer<dynamic_arra
     static std::string GetTypeString() { return "vector"; }
     static bool ResizeSTLStyleArray(dynamic_array<T>& data, int count)
     {
+        LetGoOfImage(data);
         return data.resize_initialized(count);
+    }
+    static bool AssignSTLStyleArray(dynamic_array<T>& data, const uint8_t* bytes, int count)
+    {
+        LetGoOfImage(data);
+        if (!data.resize_uninitialized(size_t(count)))
+            return false;
+        if (count > 0)
+            std::memcpy(data.data(), bytes, size_t(count) * sizeof(T));
+        return true;
+    }
+
+private:
+    // Bytes read from the stream must never land in the resource image the array pointed into.
+    static void LetGoOfImage(dynamic_array<T>& data)
+    {
+        if (!data.owns_data())
+            data.assign_external(nullptr, nullptr);
     }
 };
 

@@ -83,6 +83,39 @@ TEST(InstanceIDMap, ShrinkHalvesUntilAFifthIsLive)
     EXPECT_EQ(11u, map.size());
 }
 
+TEST(InstanceIDMap, ReservedRoomTakesItsInsertionsWithoutRebuilding)
+{
+    // Live keys before the reservation, keys erased before it (still in their buckets), the
+    // reservation, and the bucket count it should leave.
+    struct Case { int live; int erased; size_t reserved; size_t buckets; };
+    const Case cases[] = {
+        { 0, 0, 17, 64 },     // 17 would pass the threshold of 32 buckets
+        { 0, 0, 16, 32 },     // fits as it is
+        { 10, 0, 100, 256 },  // 110 live need more than 220 buckets
+        { 0, 40, 40, 128 },   // an emptied table keeps its size rather than shrinking first
+        { 0, 30, 30, 128 },   // room enough beside the deleted buckets: no rebuild, no shrink
+        { 5, 0, 0, 32 },      // nothing asked, nothing changed
+    };
+    for (const Case& c : cases)
+    {
+        InstanceIDMap map(c.live + c.erased <= 16 ? 0 : 128);
+        for (int i = 1; i <= c.live + c.erased; ++i)
+            map.Insert(i * 2, Fake(i));
+        for (int i = c.live + 1; i <= c.live + c.erased; ++i)
+            map.Erase(i * 2);
+        map.Reserve(c.reserved);
+        EXPECT_EQ(c.buckets, map.bucket_count()) << c.live << " " << c.erased << " " << c.reserved;
+        for (size_t i = 0; i < c.reserved; ++i)
+        {
+            ASSERT_TRUE(map.Insert(int32_t(10000 + 2 * i), Fake(i + 1)));
+            ASSERT_EQ(c.buckets, map.bucket_count()) << "insertion " << i << " of " << c.reserved;
+        }
+        EXPECT_EQ(size_t(c.live) + c.reserved, map.size());
+        for (int i = 1; i <= c.live + c.erased; ++i)
+            EXPECT_EQ(i <= c.live ? Fake(i) : nullptr, map.Find(i * 2)) << i;
+    }
+}
+
 TEST(InstanceIDMap, DeletedBucketIsReusedByACollidingKey)
 {
     InstanceIDMap map(0);

@@ -204,6 +204,8 @@ namespace
         std::vector<LocalIdentifierInFileType> ids;
         file.GetAllFileIDs(ids);
         std::vector<Object*> objects(ids.size(), nullptr);
+        // As a loader reading a whole file does.
+        Object::ReserveInstanceIDMap(ids.size());
         for (size_t i = 0; i < ids.size(); ++i)
             file.ReadObject(ids[i], 0, kCreateObjectDefault, false, nullptr, &objects[i]);
         state.PauseTiming();

@@ -1,11 +1,13 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/Serialize/MathTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Serialize/tests/TransferTestHelpers.h"
 #include "Runtime/Utilities/tests/LogCapture.h"
 #include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -225,6 +227,76 @@ TEST(BinaryTransfer, StringsAndByteArraysArePaddedWithZerosToFour)
     const uint8_t expected[] = {5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0x44, 0x33, 0x22, 0x11};
     ASSERT_EQ(buffer.size(), sizeof(expected));
     EXPECT_EQ(std::memcmp(buffer.data(), expected, sizeof(expected)), 0);
+}
+
+namespace
+{
+    // A marker, count elements of values i × 3 + 1, alignment after bytes, a second marker: read from separate
+    // blocks of 64 bytes (a read running past a block's end would meet other memory) into data.
+    template<class Container>
+    void ReadScalarArrayFromBlocks(Container& data, size_t count)
+    {
+        typedef typename Container::value_type Element;
+        dynamic_array<uint8_t> buffer;
+        AppendValue(buffer, int32_t(0x1234));
+        AppendValue(buffer, int32_t(count));
+        for (size_t i = 0; i < count; ++i)
+            AppendValue(buffer, Element(i * 3 + 1));
+        while (sizeof(Element) == 1 && buffer.size() % 4 != 0)
+            buffer.push_back(0);
+        AppendValue(buffer, int32_t(0x5EA1));
+        const size_t blockSize = 64;
+        std::vector<std::vector<uint8_t>> storage;
+        std::vector<uint8_t*> blocks;
+        for (size_t at = 0; at < buffer.size(); at += blockSize)
+        {
+            storage.emplace_back(buffer.begin() + at, buffer.begin() + std::min(at + blockSize, buffer.size()));
+            storage.back().resize(blockSize);
+        }
+        for (std::vector<uint8_t>& block : storage)
+            blocks.push_back(block.data());
+        MemoryCacherReadBlocks cacher(blocks.data(), buffer.size(), blockSize);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(cacher, 0, buffer.size());
+        int32_t first = 0, last = 0;
+        LogCapture log;
+        transfer.Transfer(first, "first");
+        transfer.Transfer(data, "data");
+        transfer.Transfer(last, "last");
+        EXPECT_EQ(transfer.EndRead(), buffer.size());
+        EXPECT_EQ(log.Count(), 0u);
+        EXPECT_EQ(first, 0x1234);
+        EXPECT_EQ(last, 0x5EA1);
+        ASSERT_EQ(data.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(data.begin()[i], Element(i * 3 + 1)) << i << " of " << count;
+    }
+}
+
+TEST(BinaryTransfer, ScalarArraysReadWithinABlockAndAcrossBlocksReplaceWhatTheContainersHeld)
+{
+    // Nothing, a few elements inside the first block, elements crossing into later blocks. The
+    // doubles start 4 bytes past an 8-byte boundary.
+    for (size_t count : { 0u, 5u, 40u })
+    {
+        std::vector<uint8_t> bytes(100, 0xEE);
+        ReadScalarArrayFromBlocks(bytes, count);
+        std::string text(3, 'x');
+        ReadScalarArrayFromBlocks(text, count);
+        std::vector<double> numbers(70, -1.0);
+        ReadScalarArrayFromBlocks(numbers, count);
+        dynamic_array<uint16_t> owned;
+        owned.resize_initialized(90, 0xEEEE);
+        ReadScalarArrayFromBlocks(owned, count);
+
+        // An array that pointed into a resource image gets its own bytes; the image stays as it was.
+        std::vector<uint8_t> image(100, 0xAB);
+        dynamic_array<uint8_t> fromImage;
+        fromImage.assign_external(image.data(), image.data() + image.size());
+        ReadScalarArrayFromBlocks(fromImage, count);
+        EXPECT_TRUE(fromImage.owns_data() || count == 0);
+        EXPECT_EQ(std::count(image.begin(), image.end(), 0xAB), 100) << count;
+    }
 }
 
 TEST(BinaryTransfer, ReferencesTravelAsInstanceIDsOrFileIdentifiers)
