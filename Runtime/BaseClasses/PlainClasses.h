@@ -21,7 +21,6 @@
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(QualitySettings, GlobalGameManager, false, kInheritTracking)        \
-    PLAIN(NotificationManager, GlobalGameManager, false, kInheritTracking)    \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \

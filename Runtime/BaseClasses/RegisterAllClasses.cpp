@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -23,6 +24,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<GlobalGameManager>();
     RegisterClassCallbacks<LevelGameManager>();
     RegisterClassCallbacks<TagManager>();
+    RegisterClassCallbacks<NotificationManager>();
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
