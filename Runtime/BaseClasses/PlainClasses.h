@@ -26,7 +26,6 @@
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(PlayerSettings, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(ResourceManager, GlobalGameManager, false, kSkipTracking)           \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \

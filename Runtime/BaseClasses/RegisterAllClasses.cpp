@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
 
 void RegisterAllClasses()
 {
@@ -29,6 +30,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
+    RegisterClassCallbacks<PlayerSettings>();
     RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
