@@ -107,7 +107,6 @@
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
     PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \
     PLAIN(AssetBundle, NamedObject, false, kSkipTracking)                     \
-    PLAIN(PreloadData, NamedObject, false, kSkipTracking)                     \
     PLAIN(TerrainData, NamedObject, false, kInheritTracking)                  \
     PLAIN(SubstanceArchive, NamedObject, false, kInheritTracking)             \
     PLAIN(NavMesh, NamedObject, false, kInheritTracking)                      \

@@ -12,6 +12,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 
 void RegisterAllClasses()
 {
@@ -31,6 +32,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
     RegisterClassCallbacks<PlayerSettings>();
+    RegisterClassCallbacks<PreloadData>();
     RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
