@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -22,6 +23,9 @@ Component::Component(MemoryLabel memoryLabel, ObjectCreationMode mode) : EditorE
 
 Component::~Component()
 {
+    // Observers such as animation bindings must drop what they hold of the component.
+    if (NotificationManager* notifications = GetNotificationManagerPtr())
+        notifications->PostNotification(kDestroyedComponentNotification, this);
 }
 
 GameObject* Component::GetGameObjectPtr() const

@@ -64,8 +64,17 @@ void SetManagerInContext(int index, Object* manager)
         GetManagerContextTable().m_Managers[index] = manager;
 }
 
+namespace
+{
+    bool s_WorldPlaying = false;
+}
+
 bool IsWorldPlaying()
 {
-    // The player has no edit mode: the world plays from start-up on.
-    return true;
+    return s_WorldPlaying;
+}
+
+void SetWorldPlaying(bool playing)
+{
+    s_WorldPlaying = playing;
 }

@@ -53,4 +53,6 @@ Object* GetManagerPtrFromContext(int index);
 Object* GetGameManagerIfExists(int index);
 void SetManagerInContext(int index, Object* manager);
 
+// True from the first level's load until the player quits.
 bool IsWorldPlaying();
+void SetWorldPlaying(bool playing);

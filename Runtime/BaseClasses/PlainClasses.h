@@ -21,13 +21,11 @@
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(QualitySettings, GlobalGameManager, false, kInheritTracking)        \
-    PLAIN(NotificationManager, GlobalGameManager, false, kInheritTracking)    \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(PlayerSettings, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(ResourceManager, GlobalGameManager, false, kSkipTracking)           \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \
@@ -109,7 +107,6 @@
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
     PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \
     PLAIN(AssetBundle, NamedObject, false, kSkipTracking)                     \
-    PLAIN(PreloadData, NamedObject, false, kSkipTracking)                     \
     PLAIN(TerrainData, NamedObject, false, kInheritTracking)                  \
     PLAIN(SubstanceArchive, NamedObject, false, kInheritTracking)             \
     PLAIN(NavMesh, NamedObject, false, kInheritTracking)                      \

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadData.h"
 
 void RegisterAllClasses()
 {
@@ -23,10 +26,13 @@ void RegisterAllClasses()
     RegisterClassCallbacks<GlobalGameManager>();
     RegisterClassCallbacks<LevelGameManager>();
     RegisterClassCallbacks<TagManager>();
+    RegisterClassCallbacks<NotificationManager>();
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
+    RegisterClassCallbacks<PlayerSettings>();
+    RegisterClassCallbacks<PreloadData>();
     RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();

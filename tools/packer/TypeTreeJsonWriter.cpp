@@ -110,7 +110,8 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
         if (written && (array.m_MetaFlag & kMetaAlignAfter) != 0)
             Align();
     }
-    else if (node.m_Children.empty())
+    // An object without fields (a manager that stores nothing) is an empty record, not a scalar.
+    else if (node.m_Children.empty() && node.m_Father != nullptr)
         written = WriteScalar(node, value, path);
     else
         written = WriteCompound(node, value, path);

@@ -26,7 +26,11 @@ TEST(ManagerContext, SlotsStartEmptyAndRangeIsChecked)
     EXPECT_EQ(nullptr, GetGameManagerIfExists(-1));
     EXPECT_EQ(nullptr, GetManagerPtrFromContext(ManagerContext::kManagerCount));
     SetManagerInContext(99, nullptr); // ignored
+    // The world plays only once the player has its first level.
+    EXPECT_FALSE(IsWorldPlaying());
+    SetWorldPlaying(true);
     EXPECT_TRUE(IsWorldPlaying());
+    SetWorldPlaying(false);
 }
 
 TEST(ManagerContext, DestroyingAManagerEmptiesEverySlotHoldingIt)

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the player's start-up and frame ask of subsystems that are not game managers (graphics
+// device, GUI event queue, quality settings, input, built-in resources). Each subsystem overrides
+// its part and the engine installs one object with SetEngineServices; the defaults do nothing, as
+// a headless player without those subsystems needs. Main thread only.
+class EngineServices
+{
+public:
+    virtual ~EngineServices() {}
+
+    // Graphics device.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+    virtual void PresentFrame() {}
+    virtual bool IsValidState() { return true; }
+    virtual void HandleInvalidState() {}
+    // The render manager's two camera lists, in order.
+    virtual void RenderCameras() {}
+    // The screen's refresh rate in Hz, 0 or less when unknown.
+    virtual int GetScreenRefreshRate() { return 60; }
+
+    // GUI event queue.
+    virtual void DispatchQueuedGUIEvents() {}
+    virtual void SendGUIRepaint() {}
+
+    // Quality settings: the current level's vertical-sync count, and its re-application after a
+    // level load (no expensive changes).
+    virtual int GetVSyncCount() { return 0; }
+    virtual void ApplyCurrentQualityLevel() {}
+
+    // Built-in resource table, filled once when the graphics side starts.
+    virtual void InitializeBuiltinResources() {}
+
+    // Input manager: the frame's axes, its per-frame reset, the full reset, and whether a GUI text
+    // field has the keyboard.
+    virtual void ProcessInput() {}
+    virtual void InputEndFrame() {}
+    virtual void ResetInput() {}
+    virtual bool GetTextFieldInput() { return false; }
+
+    // The input manager's quit flag: set by a quit request, cleared again by a script that cancels it.
+    bool GetQuitting() const { return m_Quitting; }
+    void SetQuitting(bool quitting) { m_Quitting = quitting; }
+
+private:
+    bool m_Quitting = false;
+};
+
+// Null restores the defaults.
+void SetEngineServices(EngineServices* services);
+EngineServices& GetEngineServices();

@@ -1,0 +1,235 @@
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/File.h"
+
+namespace
+{
+    const char* const kMainDataFile = "mainData";
+    const char* const kEngineVersion = "3.5.7f6";
+    const size_t kMainThreadTempAllocatorSize = 0x40000;
+    const int kPersistentManagerCacheBlocks = 2;
+
+    int s_RunState = kPlayerRunning;
+    bool s_EngineGraphicsInitialized = false;
+    PathNamePersistentManager* s_PersistentManager = nullptr;
+
+    void SendApplicationPause(bool paused)
+    {
+        MessageData data = MessageData::Bool(paused);
+        SendMessageToEveryone(kApplicationPause, data);
+    }
+
+    GameManager* GetGameManagerOfSlot(int slot)
+    {
+        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
+    }
+
+    // Destroys each game object that is not backed by a file and passes the filter.
+    template<class Filter>
+    void DestroyGameObjectsWhere(Filter filter)
+    {
+        std::vector<int> gameObjects;
+        Object::FindAllDerivedObjects(kGameObjectClassID, &gameObjects, true);
+        for (int instanceID : gameObjects)
+        {
+            Object* object = FindLoadedObjectByInstanceID(instanceID);
+            if (object != nullptr && !object->IsPersistent() && filter(*object))
+                DestroyObjectImmediately(object);
+        }
+    }
+
+    // Frees each object that is not a game manager and passes the filter.
+    template<class Filter>
+    void DeleteObjectsWhere(Filter filter)
+    {
+        std::vector<Object*> objects;
+        Object::FindAllDerivedObjectPointers(kObjectClassID, &objects, true);
+        for (Object* object : objects)
+            if (filter(*object))
+                Object::DeleteObjectLocked(object);
+    }
+
+    bool IsDontSave(const Object& object)
+    {
+        return (object.GetHideFlags() & kHideFlagsDontSave) != 0;
+    }
+
+    bool IsGameManager(const Object& object)
+    {
+        return Object::IsDerivedFrom(object, kGameManagerClassID);
+    }
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    if (!IsFileCreated(dataFolder + "/" + kMainDataFile))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    s_PersistentManager = new PathNamePersistentManager(kPersistentManagerCacheBlocks);
+    SetBaseDirectory(dataFolder);
+    s_PersistentManager->SetPathRemap("library/ziruz default resources",
+                                      applicationFolder + "/Data/ziruz default resources");
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    std::string error = PreloadGlobalManagers(kMainDataFile);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngine()
+{
+    MemoryManager::ThreadInitialize(kMainThreadTempAllocatorSize);
+    Thread::SetMainThreadID(Thread::CurrentThreadID());
+    RegisterAllClasses();
+    Object::InitializeAllClassTables();
+    GetMessageHandler().Initialize();
+    InitializeManagerContextClasses();
+    TagManager::RebuildNameMaps();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersion);
+    CreateJobScheduler();
+    Object::InitializeAllClasses();
+    GetMessageHandler().BuildDispatchTable();
+    GetEngineServices().InitializeBuiltinResources();
+    s_EngineGraphicsInitialized = true;
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    std::string error = PlayerLoadGlobalManagers(kMainDataFile);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void SetPlayerPause(int state)
+{
+    if (state == s_RunState || GetBuildSettingsPtr() == nullptr)
+        return;
+    GetTimeManager().MarkPauseChange();
+    s_RunState = state;
+    SendApplicationPause(state != kPlayerRunning);
+}
+
+int GetPlayerRunState()
+{
+    return s_RunState;
+}
+
+bool GetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void SetRunInBackground(bool runInBackground)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->runInBackground == runInBackground)
+        return;
+    settings->runInBackground = runInBackground;
+    if (runInBackground)
+        SetPlayerPause(kPlayerRunning);
+}
+
+bool RequestPlayerQuit(bool force)
+{
+    if (GetPlayerSettingsPtr() == nullptr)
+        return true;
+    EngineServices& services = GetEngineServices();
+    services.SetQuitting(true);
+    MessageData none;
+    SendMessageToEveryone(kApplicationQuit, none);
+    if (!force && !services.GetQuitting())
+        return false;
+    for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface})
+        if (GameManager* network = GetGameManagerOfSlot(slot))
+            network->ApplicationQuit();
+    StopPreloadManager();
+    return true;
+}
+
+bool PlayerShutdown(bool cleanupEverything, bool force)
+{
+    s_RunState = kPlayerPaused;
+    if (!RequestPlayerQuit(force))
+    {
+        s_RunState = kPlayerRunning;
+        return false;
+    }
+    ReleasePreloadManager();
+    SetWorldPlaying(false);
+    if (cleanupEverything)
+        CleanupEngine();
+    delete s_PersistentManager;
+    s_PersistentManager = nullptr;
+    return true;
+}
+
+void CleanupEngine()
+{
+    UnloadAllObjects();
+    Object::CleanupAllClasses();
+    DestroyJobScheduler();
+    s_EngineGraphicsInitialized = false;
+}
+
+void UnloadAllObjects()
+{
+    DestroyGameObjectsWhere([](const Object& object) { return !IsDontSave(object); });
+    DestroyGameObjectsWhere([](const Object&) { return true; });
+    Object::LockObjectCreation();
+    DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object) && !IsDontSave(object); });
+    DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object); });
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        if (Object* manager = GetManagerPtrFromContext(slot))
+        {
+            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+            Object::DeleteObjectLocked(manager);
+            SetManagerInContext(slot, nullptr);
+        }
+    DeleteObjectsWhere([](const Object&) { return true; });
+    Object::UnlockObjectCreation();
+    MemoryManager::ThreadCleanup();
+}

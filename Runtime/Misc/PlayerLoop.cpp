@@ -1,0 +1,214 @@
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Misc/Player";
+    const int kMaximumFrameRate = 1000;
+    const int kDefaultRefreshRate = 60;
+    const float kPausedTimeScale = 0.000001f;
+
+    bool s_InPlayerLoop = false;
+    bool s_OutsideDrawingFrame = false;
+    bool s_FirstFrame = true;
+    int s_TargetFrameRate = -1;
+    FrameStats s_FrameStats = {};
+
+    uint64_t Ticks()
+    {
+        return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+
+    // Runs the work and adds its ticks to the field.
+    template<class Work>
+    void Timed(uint64_t& field, Work work)
+    {
+        const uint64_t start = Ticks();
+        work();
+        field += Ticks() - start;
+    }
+
+    GameManager* Manager(int slot)
+    {
+        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
+    }
+
+    // The manager hooks of absent subsystems are skipped.
+    template<class Hook>
+    void CallManager(int slot, Hook hook)
+    {
+        if (GameManager* manager = Manager(slot))
+            (manager->*hook)();
+    }
+
+    void UpdateDelayedCalls(int mode)
+    {
+        Timed(s_FrameStats.delayedCallTime, [mode] { GetDelayedCallManager().Update(mode); });
+    }
+
+    void RunFixedSteps(bool worldPlaying)
+    {
+        TimeManager& time = GetTimeManager();
+        int steps = 0;
+        while (steps < kMaximumFixedStepsPerFrame && time.StepFixedTime())
+        {
+            if (worldPlaying)
+            {
+                if (steps == 0)
+                    CallManager(ManagerContext::kPhysicsManager, &GameManager::BeginFixedUpdates);
+                CallManager(ManagerContext::kAudioManager, &GameManager::FixedUpdate);
+                Timed(s_FrameStats.fixedBehaviourTime, [] { GetFixedBehaviourManager().Update(); });
+                Timed(s_FrameStats.animationTime,
+                      [] { CallManager(ManagerContext::kAnimationManager, &GameManager::FixedUpdate); });
+                Timed(s_FrameStats.physicsTime,
+                      [] { CallManager(ManagerContext::kPhysicsManager, &GameManager::FixedUpdate); });
+                UpdateDelayedCalls(kDelayedCallFixedStep);
+            }
+            ++steps;
+        }
+        s_FrameStats.fixedStepCount = steps;
+    }
+
+    void RenderFrame(EngineServices& services)
+    {
+        services.RenderCameras();
+        services.SendGUIRepaint();
+    }
+}
+
+const FrameStats* GetFrameStats()
+{
+    return &s_FrameStats;
+}
+
+void SetTargetFrameRate(int rate)
+{
+    s_TargetFrameRate = rate;
+}
+
+int GetTargetFrameRate()
+{
+    return s_TargetFrameRate;
+}
+
+int GetEffectiveFrameRate()
+{
+    EngineServices& services = GetEngineServices();
+    int rate = s_TargetFrameRate;
+    if (int vSyncCount = services.GetVSyncCount(); vSyncCount > 0)
+    {
+        int refreshRate = services.GetScreenRefreshRate();
+        rate = (refreshRate > 0 ? refreshRate : kDefaultRefreshRate) / vSyncCount;
+    }
+    return rate <= 0 || rate > kMaximumFrameRate ? kMaximumFrameRate : rate;
+}
+
+bool IsOutsideDrawingFrame()
+{
+    return s_OutsideDrawingFrame;
+}
+
+void RunEndOfFrameCalls()
+{
+    GetDelayedCallManager().Update(kDelayedCallEndOfFrame);
+}
+
+bool PlayerLoop()
+{
+    if (s_InPlayerLoop)
+    {
+        ErrorStringAt("PlayerLoop called recursively!", kSourceFile, __LINE__);
+        return true;
+    }
+    s_InPlayerLoop = true;
+    s_OutsideDrawingFrame = true;
+    EngineServices& services = GetEngineServices();
+
+    if (!s_FirstFrame)
+    {
+        services.PresentFrame();
+        s_FrameStats = {};
+    }
+    services.BeginFrame();
+    const bool worldPlaying = IsWorldPlaying();
+
+    TimeManager& time = GetTimeManager();
+    time.WaitForTargetFrameRate(GetEffectiveFrameRate());
+    time.Update();
+    GetPreloadManager().UpdatePreloading();
+
+    if (worldPlaying)
+        services.ProcessInput();
+    UpdateDelayedCalls(kDelayedCallFrameStart);
+    if (std::fabs(time.GetTimeScale()) < kPausedTimeScale)
+        CallManager(ManagerContext::kPhysicsManager, &GameManager::PausedUpdate);
+    RunFixedSteps(worldPlaying);
+    if (worldPlaying)
+        CallManager(ManagerContext::kPhysicsManager, &GameManager::EndFixedUpdates);
+
+    const bool textFieldInputBefore = services.GetTextFieldInput();
+    services.DispatchQueuedGUIEvents();
+
+    Timed(s_FrameStats.behaviourUpdateTime, [] { GetBehaviourManager().Update(); });
+    UpdateDelayedCalls(kDelayedCallAfterUpdate);
+    if (worldPlaying)
+    {
+        Timed(s_FrameStats.animationTime,
+              [] { CallManager(ManagerContext::kAnimationManager, &GameManager::FrameUpdate); });
+        CallManager(ManagerContext::kPhysicsManager, &GameManager::FrameUpdate);
+        CallManager(ManagerContext::kNetworkManager, &GameManager::NetworkUpdate);
+        CallManager(ManagerContext::kMasterServerInterface, &GameManager::NetworkUpdate);
+    }
+    Timed(s_FrameStats.behaviourUpdateTime, [] { GetLateBehaviourManager().Update(); });
+    UpdateDelayedCalls(kDelayedCallAfterUpdate);
+    CallManager(ManagerContext::kAudioManager, &GameManager::FrameUpdate);
+    if (worldPlaying && services.IsValidState())
+        CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
+    GetUpdateManager().Update();
+
+    s_OutsideDrawingFrame = false;
+    if (services.IsValidState())
+        Timed(s_FrameStats.renderTime, [&services] {
+            RenderFrame(services);
+            RunEndOfFrameCalls();
+        });
+    else
+    {
+        WarningStringAt("Skipped rendering frame because GfxDevice is in invalid state (device lost)", kSourceFile,
+                        __LINE__);
+        services.HandleInvalidState();
+    }
+    services.EndFrame();
+
+    // The first frame is presented at once and rendered again; later frames are presented at the
+    // start of the next.
+    if (s_FirstFrame)
+    {
+        services.PresentFrame();
+        services.BeginFrame();
+        if (services.IsValidState())
+            RenderFrame(services);
+        services.EndFrame();
+        s_FirstFrame = false;
+    }
+
+    s_OutsideDrawingFrame = true;
+    services.InputEndFrame();
+    if (services.GetTextFieldInput() && !textFieldInputBefore)
+        services.ResetInput();
+    MemoryManager::Get().FrameMaintenance();
+
+    s_OutsideDrawingFrame = false;
+    s_InPlayerLoop = false;
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+IMPLEMENT_CLASS(PreloadData)
+IMPLEMENT_OBJECT_SERIALIZE(PreloadData)
+
+template<class TransferFunction>
+void PreloadData::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Assets, "m_Assets");
+}

@@ -1,0 +1,225 @@
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+    const size_t kLoadingThreadStackSize = 0x80000;
+    const double kIdleSleep = 0.1;
+    const double kWaitForIntegrationSleep = 0.02;
+    const double kLockPreloadingSleep = 0.004;
+    const double kStopSleep = 0.01;
+
+    PreloadManager* s_PreloadManager = nullptr;
+}
+
+PreloadManager::PreloadManager() : m_QuitRequested(false), m_Processing(nullptr), m_Integrating(nullptr)
+{
+    m_Thread.SetName("ZiruzPreload");
+    m_Thread.SetPriority(Thread::kNormalPriority);
+}
+
+PreloadManager::~PreloadManager()
+{
+    Stop();
+}
+
+float PreloadManager::IntegrationBudget(int priority)
+{
+    switch (priority)
+    {
+        case Thread::kLowPriority: return 0.002f;
+        case Thread::kBelowNormalPriority: return 0.004f;
+        case Thread::kNormalPriority: return 0.010f;
+        case Thread::kHighPriority: return 0.050f;
+        default: return 0.004f;
+    }
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
+{
+    operation->Retain();
+    Mutex::AutoLock lock(m_QueueMutex);
+    m_Queue.push_back(operation);
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool mustComplete = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        if (m_Processing != nullptr)
+            mustComplete = mustComplete || m_Processing->MustCompleteNextFrame();
+    }
+    if (mustComplete)
+        WaitForAllAsyncOperationsToComplete();
+    else
+        UpdatePreloadingSingleStep();
+}
+
+void PreloadManager::UpdatePreloadingSingleStep()
+{
+    bool hasWork;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        hasWork = !m_Queue.empty();
+    }
+    if (!m_Thread.IsRunning() && hasWork)
+    {
+        // A thread left over from a stop is joined before the new one starts.
+        m_Thread.WaitForExit(false);
+        m_QuitRequested = false;
+        m_Thread.SetPriority(Thread::kBelowNormalPriority);
+        m_Thread.Run(&LoadingThreadEntry, this, kLoadingThreadStackSize);
+    }
+
+    if (PersistentManager* persistentManager = GetPersistentManagerPtr())
+        persistentManager->IntegrateThreadedObjects(IntegrationBudget(m_Thread.GetPriority()));
+
+    if (PreloadManagerOperation* integrating = m_Integrating.exchange(nullptr, std::memory_order_acq_rel))
+    {
+        integrating->IntegrateMainThread();
+        m_IntegrationDone.Signal();
+    }
+    DeliverFinishedOperations();
+}
+
+void PreloadManager::DeliverFinishedOperations()
+{
+    std::vector<PreloadManagerOperation*> finished;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        finished.swap(m_Finished);
+    }
+    for (PreloadManagerOperation* operation : finished)
+    {
+        operation->InvokeCoroutine();
+        operation->Release();
+    }
+}
+
+void PreloadManager::WaitForAllAsyncOperationsToComplete()
+{
+    while (IsLoadingOrQueued())
+    {
+        UpdatePreloadingSingleStep();
+        PersistentManager* persistentManager = GetPersistentManagerPtr();
+        if (persistentManager == nullptr || !persistentManager->HasPendingIntegration())
+            Thread::Sleep(kWaitForIntegrationSleep);
+    }
+    // The last operation filed itself after the final check above.
+    DeliverFinishedOperations();
+}
+
+bool PreloadManager::IsLoadingOrQueued()
+{
+    if (m_PerformMutex.IsLocked())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return m_Processing != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::LockPreloading()
+{
+    // The loading thread releases the mutex only after its handshake, which needs these steps.
+    while (!m_PerformMutex.TryLock())
+    {
+        UpdatePreloadingSingleStep();
+        Thread::Sleep(kLockPreloadingSleep);
+    }
+}
+
+void PreloadManager::UnlockPreloading()
+{
+    m_PerformMutex.Unlock();
+}
+
+void PreloadManager::Stop()
+{
+    m_QuitRequested = true;
+    while (m_Thread.IsRunning())
+    {
+        UpdatePreloadingSingleStep();
+        Thread::Sleep(kStopSleep);
+    }
+    m_Thread.WaitForExit(false);
+    DeliverFinishedOperations();
+    Mutex::AutoLock lock(m_QueueMutex);
+    for (PreloadManagerOperation* operation : m_Queue)
+    {
+        operation->CleanupCoroutine();
+        operation->Release();
+    }
+    m_Queue.clear();
+}
+
+void* PreloadManager::LoadingThreadEntry(void* self)
+{
+    static_cast<PreloadManager*>(self)->RunLoadingLoop();
+    return nullptr;
+}
+
+PreloadManagerOperation* PreloadManager::TakeNextOperation()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    if (m_Queue.empty())
+        return nullptr;
+    auto best = m_Queue.begin();
+    for (auto i = m_Queue.begin() + 1; i != m_Queue.end(); ++i)
+        if ((*i)->GetPriority() > (*best)->GetPriority())
+            best = i;
+    m_Processing = *best;
+    m_Queue.erase(best);
+    return m_Processing;
+}
+
+void PreloadManager::RunLoadingLoop()
+{
+    while (!m_QuitRequested)
+    {
+        PreloadManagerOperation* operation = TakeNextOperation();
+        if (operation == nullptr)
+        {
+            Thread::Sleep(kIdleSleep);
+            continue;
+        }
+        m_PerformMutex.Lock();
+        operation->Perform();
+        if (operation->HasIntegrateMainThread())
+        {
+            m_Integrating.store(operation, std::memory_order_release);
+            m_IntegrationDone.WaitForSignal();
+        }
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_Finished.push_back(operation);
+            m_Processing = nullptr;
+        }
+        m_PerformMutex.Unlock();
+    }
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (s_PreloadManager == nullptr)
+        s_PreloadManager = new PreloadManager();
+    return *s_PreloadManager;
+}
+
+PreloadManager* GetPreloadManagerPtr()
+{
+    return s_PreloadManager;
+}
+
+void StopPreloadManager()
+{
+    if (s_PreloadManager != nullptr)
+        s_PreloadManager->Stop();
+}
+
+void ReleasePreloadManager()
+{
+    delete s_PreloadManager;
+    s_PreloadManager = nullptr;
+}

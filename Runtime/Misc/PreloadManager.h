@@ -1,0 +1,62 @@
+#pragma once
+#include "Runtime/Misc/AsyncOperation.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
+#include <atomic>
+#include <vector>
+
+// Performs queued operations one at a time, highest priority first, on one loading thread, and
+// hands what they read to the main thread in steps bounded by a budget that follows the thread's
+// priority. An operation that needs main-thread work after its reading waits on the loading thread
+// until the main thread has done it. Entry points are main thread unless marked.
+class PreloadManager
+{
+public:
+    PreloadManager();
+    ~PreloadManager();
+    PreloadManager(const PreloadManager&) = delete;
+    PreloadManager& operator=(const PreloadManager&) = delete;
+
+    // Any thread. Takes a reference of its own; the caller keeps its reference.
+    void AddToQueue(PreloadManagerOperation* operation);
+    // The player loop's entry: one step, or everything when an operation must complete this frame.
+    void UpdatePreloading();
+    void UpdatePreloadingSingleStep();
+    void WaitForAllAsyncOperationsToComplete();
+    // True also while the loading thread waits in its main-thread handshake.
+    bool IsLoadingOrQueued();
+    // Keeps the loading thread from starting or finishing an operation.
+    void LockPreloading();
+    void UnlockPreloading();
+    void SetThreadPriority(int priority) { m_Thread.SetPriority(priority); }
+    int GetThreadPriority() const { return m_Thread.GetPriority(); }
+    // Joins the thread after its current operation; what is still queued is released unrun.
+    void Stop();
+
+    // Seconds of integration per step for a thread priority.
+    static float IntegrationBudget(int priority);
+
+private:
+    static void* LoadingThreadEntry(void* self);
+    void RunLoadingLoop();
+    // Loading thread: the highest-priority queued operation, earliest among equals; null when none.
+    PreloadManagerOperation* TakeNextOperation();
+    void DeliverFinishedOperations();
+
+    Thread m_Thread;
+    std::atomic<bool> m_QuitRequested;
+    Semaphore m_IntegrationDone;
+    Mutex m_QueueMutex;
+    Mutex m_PerformMutex;
+    std::vector<PreloadManagerOperation*> m_Queue;
+    std::vector<PreloadManagerOperation*> m_Finished;
+    PreloadManagerOperation* m_Processing;
+    std::atomic<PreloadManagerOperation*> m_Integrating;
+};
+
+// Made on first use, without a thread.
+PreloadManager& GetPreloadManager();
+PreloadManager* GetPreloadManagerPtr();
+void StopPreloadManager();
+void ReleasePreloadManager();

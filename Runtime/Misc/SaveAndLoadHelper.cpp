@@ -1,0 +1,380 @@
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/File.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <map>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Misc/SaveAndLoadHelper";
+    const char* const kPlayerSourceFile = "Runtime/Misc/Player";
+    const char* const kMainDataPath = "mainData";
+    const int kPreloadedManagerSlots[] = {
+        ManagerContext::kPlayerSettings, ManagerContext::kInputManager, ManagerContext::kBuildSettings,
+        ManagerContext::kRenderManager, ManagerContext::kQualitySettings,
+    };
+    const double kFirstLevelPollSleep = 0.02;
+
+    int SlotClassID(int slot)
+    {
+        return GetManagerContextTable().m_ManagerClassIDs[slot];
+    }
+
+    // A file the persistent manager holds in memory, such as a level of a downloaded bundle.
+    bool IsInMemoryFile(const std::string& path)
+    {
+        PersistentManager& persistentManager = GetPersistentManager();
+        persistentManager.Lock();
+        bool inMemory = persistentManager.IsStreamLoaded(path) &&
+                        persistentManager.GetSerializedFileForPath(path)->IsLoadedFromMemory();
+        persistentManager.Unlock();
+        return inMemory;
+    }
+
+    std::string StreamedLevelPath(const std::string& name)
+    {
+        return "BuildPlayer-" + name;
+    }
+
+    void DestroyLevelManagers()
+    {
+        for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
+            if (Object* manager = GetManagerPtrFromContext(slot))
+                if (Object::IsDerivedFrom(*manager, kLevelGameManagerClassID))
+                    DestroyObjectImmediately(manager);
+    }
+
+    GameManager* GetGameManagerOfSlot(int slot)
+    {
+        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
+    }
+
+    // The steps every load of a level or of the main data ends with.
+    void FinishLoadSteps()
+    {
+        if (GameManager* physics = GetGameManagerOfSlot(ManagerContext::kPhysicsManager))
+            physics->AwakeAfterLoad(kAwakeDefault);
+        GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
+        GetEngineServices().ApplyCurrentQualityLevel();
+    }
+
+    void IntegrateLoadedLevelFile(const std::string& levelPath)
+    {
+        PersistentManager& persistentManager = GetPersistentManager();
+        persistentManager.IntegrateAllThreadedObjects();
+        if (!IsInMemoryFile(levelPath))
+            persistentManager.UnloadStream(levelPath);
+    }
+
+    void DestroyLevelObjects()
+    {
+        std::vector<int> gameObjects;
+        Object::FindAllDerivedObjects(kGameObjectClassID, &gameObjects, true);
+        for (int instanceID : gameObjects)
+        {
+            GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID));
+            if (gameObject != nullptr && !gameObject->IsPersistent() &&
+                !(gameObject->GetHideFlags() & kHideFlagsDontSave) && !gameObject->IsDestroying())
+                DestroyObjectImmediately(gameObject);
+        }
+        DestroyLevelManagers();
+        if (GameManager* physics = GetGameManagerOfSlot(ManagerContext::kPhysicsManager))
+            physics->LevelCleanup();
+    }
+
+    // Objects read on the loading thread join the registry when they are integrated, so the
+    // level's managers are integrated before the slots are refilled from them.
+    void FinishLevelLoad(const std::string& levelPath, const std::vector<int>& managerIDs)
+    {
+        IntegrateLoadedLevelFile(levelPath);
+        ResolveManagersFromLoadedObjects(managerIDs);
+        FinishLoadSteps();
+    }
+}
+
+PlayerLevelState& GetPlayerLevelState()
+{
+    static PlayerLevelState state;
+    return state;
+}
+
+std::string PreloadGlobalManagers(const std::string& path)
+{
+    PersistentManager& persistentManager = GetPersistentManager();
+    for (int slot : kPreloadedManagerSlots)
+    {
+        int instanceID = persistentManager.InstanceIDFromPathAndFileID(path, slot + 1);
+        Object* manager = Object::IDToObjectOrLoad(instanceID);
+        SetManagerInContext(slot, manager);
+        if (manager == nullptr || !Object::IsDerivedFrom(*manager, SlotClassID(slot)))
+            return FormatString("Could not preload global game manager #%i", slot);
+    }
+    return std::string();
+}
+
+std::string PlayerLoadGlobalManagers(const std::string& path)
+{
+    PersistentManager& persistentManager = GetPersistentManager();
+    for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
+    {
+        const int slotClass = SlotClassID(slot);
+        const int fileClass = persistentManager.GetClassIDOfLocalID(path, slot + 1);
+        if (slotClass == -1)
+            SetManagerInContext(slot, nullptr);
+        else if (fileClass != -1 && Object::IsDerivedFromClassID(fileClass, kGlobalGameManagerClassID))
+        {
+            Object* manager = Object::IDToObjectOrLoad(persistentManager.InstanceIDFromPathAndFileID(path, slot + 1));
+            if (manager == nullptr || !Object::IsDerivedFrom(*manager, slotClass))
+                return FormatString("Could not load global game manager #%i\n", slot);
+            SetManagerInContext(slot, manager);
+        }
+        else
+            SetManagerInContext(slot, CreateDefaultManager(slotClass));
+    }
+    std::string complaints = ValidateGlobalManagers();
+    if (!complaints.empty())
+        return FormatString("PlayerLoadGlobalManagers: %s\n", complaints.c_str());
+    persistentManager.ReserveInstanceIDRange();
+    return std::string();
+}
+
+std::string ValidateGlobalManagers()
+{
+    std::vector<Object*> managers;
+    Object::FindAllDerivedObjectPointers(kGameManagerClassID, &managers, true);
+    std::string complaints;
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        SetManagerInContext(slot, nullptr);
+        const int slotClass = SlotClassID(slot);
+        if (slotClass == -1)
+            continue;
+        Object* found = nullptr;
+        int count = 0;
+        for (Object* manager : managers)
+            if (Object::IsDerivedFrom(*manager, slotClass))
+            {
+                found = manager;
+                ++count;
+            }
+        if (count == 1)
+            SetManagerInContext(slot, found);
+        else if (slot < ManagerContext::kGlobalManagerCount)
+            complaints += (count == 0 ? " Missing " : " Too many instances of ") + Object::ClassIDToString(slotClass);
+    }
+    return complaints;
+}
+
+void ResolveManagersFromLoadedObjects(const std::vector<int>& managerIDs)
+{
+    for (int instanceID : managerIDs)
+    {
+        Object* object = FindLoadedObjectByInstanceID(instanceID);
+        if (object == nullptr || !Object::IsDerivedFrom(*object, kGameManagerClassID))
+            ErrorStringAt("manager == NULL", kSourceFile, __LINE__);
+    }
+    std::vector<Object*> managers;
+    Object::FindAllDerivedObjectPointers(kGameManagerClassID, &managers, true);
+    std::map<int, std::vector<Object*>> byClass;
+    for (Object* manager : managers)
+        byClass[manager->GetClassID()].push_back(manager);
+
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        SetManagerInContext(slot, nullptr);
+        const int slotClass = SlotClassID(slot);
+        if (slotClass == -1)
+            continue;
+        auto found = byClass.find(slotClass);
+        if (found == byClass.end())
+        {
+            SetManagerInContext(slot, CreateDefaultManager(slotClass));
+            continue;
+        }
+        if (found->second.size() > 1)
+            ErrorStringAt("Multiple managers are loaded of type: " + Object::ClassIDToString(slotClass), kSourceFile,
+                          __LINE__);
+        SetManagerInContext(slot, found->second.front());
+    }
+}
+
+Object* CreateDefaultManager(int classID)
+{
+    Object* manager = Object::Produce(classID);
+    if (manager == nullptr)
+        return nullptr;
+    manager->Reset();
+    manager->AwakeAfterLoad(kAwakeDefault);
+    manager->SetName(Object::ClassIDToString(classID));
+    return manager;
+}
+
+void PlayerLoadFirstLevel()
+{
+    PlayerLevelState& state = GetPlayerLevelState();
+    state.loadedLevel = 0;
+    state.keep.clear();
+    ResolveManagersFromLoadedObjects(std::vector<int>());
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
+        kMainDataPath, "sharedassets0.assets", 0, PreloadLevelOperation::kLoadMainData, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    GetTimeManager().ResetTime();
+    SetWorldPlaying(true);
+}
+
+void LoadMainDataLevel(const std::vector<int>& managerIDs)
+{
+    DestroyLevelManagers();
+    FinishLevelLoad(kMainDataPath, managerIDs);
+}
+
+bool HasStreamedLevel(const std::string& name)
+{
+    return IsInMemoryFile(StreamedLevelPath(name));
+}
+
+bool ResolveLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
+                       int& levelIndex)
+{
+    levelPath.clear();
+    assetPath.clear();
+    levelIndex = -1;
+    if (index == -1 && HasStreamedLevel(name))
+    {
+        levelPath = StreamedLevelPath(name);
+        assetPath = levelPath + ".sharedAssets";
+        return true;
+    }
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    if (index == -1 && buildSettings != nullptr)
+        index = buildSettings->GetLevelIndex(name);
+    std::string path = buildSettings != nullptr ? buildSettings->GetLevelFileName(index) : std::string();
+    if (!path.empty() && IsFileCreated(PathToAbsolutePath(path)))
+    {
+        levelPath = path;
+        levelIndex = index;
+        assetPath = FormatString("sharedassets%d.assets", index);
+        return true;
+    }
+    ErrorStringAt(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                               "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                               name.c_str(), index),
+                  kPlayerSourceFile, __LINE__);
+    return false;
+}
+
+void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs)
+{
+    PlayerLevelState& state = GetPlayerLevelState();
+    std::set<int> kept;
+    for (int instanceID : state.keep)
+        if (Object* object = FindLoadedObjectByInstanceID(instanceID))
+        {
+            kept.insert(instanceID);
+            CollectPPtrs(*object, kept);
+        }
+
+    // Kept objects are flagged DontSave for the destruction only, and inactive meanwhile.
+    std::vector<int> flagged;
+    std::vector<int> deactivated;
+    for (int instanceID : kept)
+    {
+        Object* object = FindLoadedObjectByInstanceID(instanceID);
+        if (object == nullptr)
+            continue;
+        if (!(object->GetHideFlags() & kHideFlagsDontSave))
+        {
+            object->SetHideFlags(object->GetHideFlags() | kHideFlagsDontSave);
+            flagged.push_back(instanceID);
+        }
+        GameObject* gameObject = dynamic_object_cast<GameObject>(object);
+        if (gameObject != nullptr && gameObject->IsActive())
+        {
+            deactivated.push_back(instanceID);
+            gameObject->Deactivate(kLevelLoadDeactivate);
+        }
+    }
+
+    DestroyLevelObjects();
+    for (int instanceID : flagged)
+        if (Object* object = FindLoadedObjectByInstanceID(instanceID))
+            object->SetHideFlags(object->GetHideFlags() & ~kHideFlagsDontSave);
+    state.loadedLevel = levelIndex;
+    FinishLevelLoad(levelPath, managerIDs);
+
+    for (int instanceID : deactivated)
+    {
+        GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID));
+        if (gameObject != nullptr && !gameObject->IsActive())
+            gameObject->Activate();
+    }
+    MessageData data = MessageData::Int(levelIndex);
+    SendMessageToEveryone(kLevelWasLoaded, data);
+    GetTimeManager().MarkLevelLoaded();
+}
+
+void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<int>& loadedObjectIDs)
+{
+    IntegrateLoadedLevelFile(levelPath);
+    // An added level's lightmap settings only carry its lightmaps, which have nothing to merge into
+    // until lightmaps exist; the object itself must not stay beside the current level's.
+    for (int instanceID : loadedObjectIDs)
+    {
+        Object* object = FindLoadedObjectByInstanceID(instanceID);
+        if (object != nullptr && object->GetClassID() == kLightmapSettingsClassID)
+        {
+            DestroyObjectImmediately(object);
+            break;
+        }
+    }
+}
+
+void KeepAcrossLevelLoads(Object* object)
+{
+    if (object != nullptr)
+        GetPlayerLevelState().keep.insert(object->GetInstanceID());
+}
+
+void DontDestroyOnLoad(Object* object)
+{
+    if (IsWorldPlaying())
+        KeepAcrossLevelLoads(object);
+}
+
+int GetLoadedLevel()
+{
+    return GetPlayerLevelState().loadedLevel;
+}
+
+int GetLevelCount()
+{
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    return buildSettings != nullptr ? buildSettings->GetLevelCount() : 0;
+}
+
+std::string GetLoadedLevelName()
+{
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    return buildSettings != nullptr ? buildSettings->GetLevelName(GetLoadedLevel()) : std::string();
+}
+
+bool IsLoadingLevel()
+{
+    PreloadManager* preloadManager = GetPreloadManagerPtr();
+    return preloadManager != nullptr && preloadManager->IsLoadingOrQueued();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+class Object;
+
+// The loaded level and the objects that survive level loads. Main thread only.
+struct PlayerLevelState
+{
+    int loadedLevel = -1;
+    // Instance IDs; identifiers of destroyed objects stay and are skipped.
+    std::set<int> keep;
+};
+PlayerLevelState& GetPlayerLevelState();
+
+// Global managers, from the main data file: the five needed before graphics, then all 18. Each
+// answers empty text or the reason it failed.
+std::string PreloadGlobalManagers(const std::string& path);
+std::string PlayerLoadGlobalManagers(const std::string& path);
+std::string ValidateGlobalManagers();
+// Refills every manager slot from the loaded managers of its exact class, making the missing ones.
+void ResolveManagersFromLoadedObjects(const std::vector<int>& managerIDs);
+Object* CreateDefaultManager(int classID);
+
+// Levels.
+void PlayerLoadFirstLevel();
+// By name (index -1) or by index; false, logged, when the build has no such level.
+bool ResolveLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
+                       int& levelIndex);
+bool HasStreamedLevel(const std::string& name);
+// The main-thread halves of the three level loads of a preload operation.
+void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs);
+void LoadMainDataLevel(const std::vector<int>& managerIDs);
+void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<int>& loadedObjectIDs);
+// Only while the world plays; the script calls use KeepAcrossLevelLoads, which does not ask.
+void DontDestroyOnLoad(Object* object);
+void KeepAcrossLevelLoads(Object* object);
+
+int GetLoadedLevel();
+int GetLevelCount();
+std::string GetLoadedLevelName();
+bool IsLoadingLevel();

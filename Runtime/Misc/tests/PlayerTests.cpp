@@ -1,0 +1,214 @@
+#include "Runtime/Misc/Player.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Platform/Host/DeviceFolders.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    double s_Now = 1000.0;
+    double SimulatedClock() { return s_Now; }
+
+    // The player started from its packed data folder with level 0 loaded, shut down after the tests.
+    class PlayerEnvironment : public testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            TimeManager::SetClock(&SimulatedClock);
+            // The persistent manager finds relative paths in the bundle's data folder.
+            host::SetBundlePath(ZIRUZ_PLAYER_APP);
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(PlayerInitEngineNoGraphics(ZIRUZ_PLAYER_APP "/Data", ZIRUZ_PLAYER_APP));
+            ASSERT_TRUE(PlayerInitEngineGraphics());
+            ASSERT_TRUE(InitializeEngineGraphics());
+            PlayerLoadFirstLevel();
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "Initialize engine version: 3.5.7f6\n")
+                << "printed once although the graphics side was asked twice";
+        }
+        void TearDown() override
+        {
+            EXPECT_TRUE(PlayerShutdown(true, true));
+            EXPECT_EQ(GetPersistentManagerPtr(), nullptr);
+            EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u) << "every object is gone";
+            EXPECT_FALSE(IsWorldPlaying());
+            TimeManager::SetClock(nullptr);
+        }
+    };
+    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PlayerEnvironment);
+
+    void RunFrame(double seconds)
+    {
+        s_Now += seconds;
+        PlayerLoop();
+    }
+
+    GameObject* FindGameObject(const std::string& name)
+    {
+        std::vector<Object*> gameObjects;
+        Object::FindAllDerivedObjectPointers(kGameObjectClassID, &gameObjects, true);
+        for (Object* object : gameObjects)
+            if (object->GetName() == name)
+                return static_cast<GameObject*>(object);
+        return nullptr;
+    }
+
+    // Loads a level by name in the background, one frame at a time; answers the frames it took.
+    int LoadLevelInBackground(const std::string& name, PreloadLevelOperation::LoadingMode mode)
+    {
+        std::string levelPath, assetPath;
+        int levelIndex = -1;
+        EXPECT_TRUE(ResolveLevelPaths(name, -1, levelPath, assetPath, levelIndex));
+        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode, false);
+        int frames = 0;
+        // Game time is simulated, but the loading thread runs in real time: frames give it some.
+        while (!operation->IsDone() && frames < 5000)
+        {
+            Thread::Sleep(0.001);
+            RunFrame(1.0 / 60.0);
+            ++frames;
+        }
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_EQ(operation->GetProgress(), 1.0f);
+        operation->Release();
+        return frames;
+    }
+
+    void CallPlayerLoop(Object*, void*)
+    {
+        PlayerLoop();
+    }
+}
+
+TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
+{
+    EXPECT_TRUE(IsWorldPlaying());
+    EXPECT_EQ(GetLoadedLevel(), 0);
+    EXPECT_EQ(GetLevelCount(), 2);
+    EXPECT_EQ(GetLoadedLevelName(), "Title");
+    EXPECT_EQ(GetPlayerSettings().productName, "Morvask");
+    EXPECT_NE(FindGameObject("Title Camera"), nullptr);
+    // Every registered manager class has its slot filled, from the file or made with defaults.
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        if (GetManagerContextTable().m_ManagerClassIDs[slot] != -1)
+            EXPECT_NE(GetManagerPtrFromContext(slot), nullptr) << GetManagerContextClassName(slot);
+    EXPECT_EQ(GetManagerFromContext(ManagerContext::kNavMeshSettings).GetName(), "NavMeshSettings");
+}
+
+TEST(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
+{
+    TimeManager& time = GetTimeManager();
+    const int firstFrame = time.GetFrameCount();
+    int steps = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunFrame(1.0 / 60.0);
+        steps += GetFrameStats()->fixedStepCount;
+    }
+    EXPECT_EQ(time.GetFrameCount() - firstFrame, 60);
+    EXPECT_NEAR(steps, 50, 1) << "one second of 0.02 s steps";
+
+    RunFrame(1.0);
+    EXPECT_NEAR(GetFrameStats()->fixedStepCount, 0.33333334 / 0.02, 1) << "the frame's delta is clamped";
+    time.SetMaximumDeltaTime(10.0f);
+    RunFrame(5.0);
+    EXPECT_EQ(GetFrameStats()->fixedStepCount, kMaximumFixedStepsPerFrame);
+    time.SetMaximumDeltaTime(0.33333334f);
+    for (int frame = 0; frame < 10; ++frame)
+        RunFrame(1.0 / 60.0);
+}
+
+TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
+{
+    GameObject& caller = CreateGameObject("Caller", {"Transform"});
+    CallDelayed(&CallPlayerLoop, &caller, 0.0f, nullptr, 0.0f, nullptr, kDelayedCallAfterUpdate);
+    LogCapture log;
+    const int frame = GetTimeManager().GetFrameCount();
+    RunFrame(1.0 / 60.0);
+    EXPECT_TRUE(log.Contains("PlayerLoop called recursively!"));
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), frame + 1);
+    DestroyObjectImmediately(&caller);
+}
+
+TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
+{
+    GameObject& keeper = CreateGameObject("Keeper", {"Transform"});
+    GameObject& asleep = CreateGameObject("Asleep", {"Transform"});
+    asleep.Deactivate(kPlainDeactivate);
+    CreateGameObject("Left Behind", {"Transform"});
+    DontDestroyOnLoad(&keeper);
+    DontDestroyOnLoad(&asleep);
+
+    EXPECT_GT(LoadLevelInBackground("town", PreloadLevelOperation::kLoadLevel), 0);
+    EXPECT_EQ(GetLoadedLevel(), 1);
+    EXPECT_EQ(GetLoadedLevelName(), "Town");
+    EXPECT_NE(FindGameObject("Town Square"), nullptr);
+    EXPECT_NE(FindGameObject("Town Gate"), nullptr);
+    EXPECT_EQ(FindGameObject("Title Camera"), nullptr);
+    EXPECT_EQ(FindGameObject("Left Behind"), nullptr);
+    ASSERT_EQ(FindGameObject("Keeper"), &keeper);
+    EXPECT_TRUE(keeper.IsActive());
+    EXPECT_EQ(keeper.GetHideFlags() & kHideFlagsDontSave, 0) << "the flag held only during the destruction";
+    ASSERT_EQ(FindGameObject("Asleep"), &asleep);
+    EXPECT_FALSE(asleep.IsActive());
+    // Done is published before the loading thread files the operation away.
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_FALSE(IsLoadingLevel());
+}
+
+TEST(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
+{
+    for (auto [name, index] : {std::pair<const char*, int> {"Dungeon", -1}, {"", 7}})
+    {
+        LogCapture log;
+        std::string levelPath = "x", assetPath = "y";
+        int levelIndex = 5;
+        EXPECT_FALSE(ResolveLevelPaths(name, index, levelPath, assetPath, levelIndex));
+        EXPECT_TRUE(levelPath.empty() && assetPath.empty());
+        EXPECT_EQ(levelIndex, -1);
+        EXPECT_TRUE(log.Contains(std::string("Level '") + name + "' (" + std::to_string(index) +
+                                 ") couldn't be loaded because it has not been added to the build settings."));
+    }
+}
+
+TEST(Player, BackgroundIntegrationBudgetFollowsThePriority)
+{
+    struct Case
+    {
+        int priority;
+        float seconds;
+    };
+    for (Case c : {Case {0, 0.002f}, {1, 0.004f}, {2, 0.010f}, {4, 0.050f}, {3, 0.004f}, {-1, 0.004f}})
+        EXPECT_EQ(PreloadManager::IntegrationBudget(c.priority), c.seconds) << c.priority;
+}
+
+TEST(Player, PauseAndResumeAndRunInBackground)
+{
+    ASSERT_EQ(GetPlayerRunState(), kPlayerRunning);
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
+    SetRunInBackground(true);
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning) << "running in the background resumes";
+    EXPECT_TRUE(GetRunInBackground());
+    SetRunInBackground(false);
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+
+    // A resumed player advances its next frame by the nominal step, not by the time it was paused.
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerRunning);
+    RunFrame(30.0);
+    EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.02f);
+}
