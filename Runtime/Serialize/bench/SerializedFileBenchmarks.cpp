@@ -27,7 +27,7 @@
 // class has fields of its own.
 class BenchmarkMesh : public NamedObject
 {
-    REGISTER_DERIVED_CLASS(BenchmarkMesh, NamedObject, 171)
+    REGISTER_DERIVED_CLASS(BenchmarkMesh, NamedObject, kFirstTestClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     BenchmarkMesh(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
