@@ -89,7 +89,7 @@ namespace
         state.SetItemsProcessed(state.iterations() * int64_t(grid.positions.size()));
     }
 
-    // Prints each weld's time per mesh against the unordered_map weld's, measured in this run.
+    // Prints the time per mesh (in the runs' unit, ms) against the unordered_map weld's, measured in this run.
     class RatioReporter : public benchmark::ConsoleReporter
     {
     public:
@@ -107,7 +107,7 @@ namespace
             auto ours = m_Times.find("WeldGrid/WeldVertices");
             if (reference != m_Times.end() && ours != m_Times.end())
                 printf("\nWeldVertices %.3f ms, unordered_map %.3f ms per mesh: ratio %.2f (lower is better)\n",
-                       ours->second / 1e6, reference->second / 1e6, ours->second / reference->second);
+                       ours->second, reference->second, ours->second / reference->second);
         }
 
     private:
