@@ -28,7 +28,6 @@
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(PlayerSettings, GlobalGameManager, false, kInheritTracking)         \
-    PLAIN(ResourceManager, GlobalGameManager, false, kSkipTracking)           \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \
     PLAIN(ParticleAnimator, Component, false, kInheritTracking)               \

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 
 void RegisterAllClasses()
 {
@@ -27,6 +28,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
+    RegisterClassCallbacks<ResourceManager>();
     RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
