@@ -20,7 +20,6 @@
     PLAIN(AudioManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(QualitySettings, GlobalGameManager, false, kInheritTracking)        \
     PLAIN(NotificationManager, GlobalGameManager, false, kInheritTracking)    \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 
 void RegisterAllClasses()
@@ -28,6 +29,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
+    RegisterClassCallbacks<QualitySettings>();
     RegisterClassCallbacks<ResourceManager>();
     RegisterClassCallbacks<DelayedCallManager>();
 
