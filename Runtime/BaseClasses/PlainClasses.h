@@ -20,13 +20,11 @@
     PLAIN(AudioManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(QualitySettings, GlobalGameManager, false, kInheritTracking)        \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(ResourceManager, GlobalGameManager, false, kSkipTracking)           \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \
     PLAIN(ParticleAnimator, Component, false, kInheritTracking)               \

@@ -13,6 +13,8 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 
 void RegisterAllClasses()
 {
@@ -33,6 +35,8 @@ void RegisterAllClasses()
     RegisterClassCallbacks<BuildSettings>();
     RegisterClassCallbacks<PlayerSettings>();
     RegisterClassCallbacks<PreloadData>();
+    RegisterClassCallbacks<QualitySettings>();
+    RegisterClassCallbacks<ResourceManager>();
     RegisterClassCallbacks<DelayedCallManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();

@@ -21,14 +21,6 @@ namespace
     {
         return StrICmp(pathName.c_str(), kBuiltinResourcesPath) == 0 ? uint32_t(kTransferBuiltinResources) : 0u;
     }
-
-    std::string ToLowerCopy(const std::string& text)
-    {
-        std::string lower = text;
-        for (char& c : lower)
-            c = ToLower(c);
-        return lower;
-    }
 }
 
 void LoadProgress::ItemProcessed(float count)
@@ -726,7 +718,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
 
 int PathNamePersistentManager::FindOrAddPath(const std::string& pathName, bool create)
 {
-    std::string lower = ToLowerCopy(pathName);
+    std::string lower = ToLower(pathName);
     auto found = m_LowerCasePathToIndex.find(lower);
     if (found != m_LowerCasePathToIndex.end())
         return found->second;

@@ -181,6 +181,16 @@ struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsAssociative<std::m
     static std::string GetTypeString() { return "map"; }
 };
 
+// Equal keys are read back in stored order: each element is inserted behind its equals.
+template<class K, class V, class C, class A>
+struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsAssociative<std::multimap<K, V, C, A>>
+{
+    typedef std::pair<K, V> element_type;
+    static constexpr bool kMightContainPPtr =
+        SerializeTraits<K>::kMightContainPPtr || SerializeTraits<V>::kMightContainPPtr;
+    static std::string GetTypeString() { return "map"; }
+};
+
 template<class First, class Second>
 struct SerializeTraits<std::pair<First, Second>>
 {

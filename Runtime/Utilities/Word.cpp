@@ -44,6 +44,14 @@ std::string ConcatStrings(std::string_view a, std::string_view b)
     return result;
 }
 
+std::string ToLower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = ToLower(c);
+    return lower;
+}
+
 int StrICmp(const char* a, const char* b)
 {
     for (;; ++a, ++b)

@@ -24,6 +24,9 @@ inline char ToUpper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
 }
 
+// The text with its ASCII letters lower-cased; other bytes as they are.
+std::string ToLower(std::string_view text);
+
 // Difference of the first differing lower-cased bytes, taken as signed characters; 0 when equal.
 int StrICmp(const char* a, const char* b);
 bool BeginsWith(std::string_view text, std::string_view prefix);

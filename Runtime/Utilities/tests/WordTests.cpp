@@ -22,6 +22,7 @@ TEST(Word, CaseChangesTouchAsciiLettersOnly)
         EXPECT_EQ(lower, ToLower(c)) << "byte " << byte;
         EXPECT_EQ(upper, ToUpper(c)) << "byte " << byte;
     }
+    EXPECT_EQ(ToLower(std::string_view("GameSkin/\xC4 Button.PNG")), "gameskin/\xC4 button.png");
 }
 
 TEST(Word, StrICmpGivesTheSignedDifferenceOfLowerCasedBytes)
