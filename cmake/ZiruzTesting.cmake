@@ -8,14 +8,21 @@ if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# ziruz_add_gtest(<name> SOURCES ... LIBS ...): one GoogleTest program, each test a CTest test.
+# ziruz_add_gtest(<name> [OBJECT_MODEL] SOURCES ... LIBS ...): one GoogleTest program, each test a
+# CTest test. OBJECT_MODEL gives it the shared main that starts the object model once, with the
+# program's own classes.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT_MODEL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_OBJECT_MODEL)
+    set(main ZiruzObjectModelTestMain)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -3,7 +3,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitUtility.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/BaseClasses/tests/TestComponents.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace

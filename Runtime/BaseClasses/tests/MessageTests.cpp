@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/BaseClasses/tests/TestComponents.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ namespace
 
         bool StartupLogged(const std::string& text)
         {
-            const Lines& lines = StartupMessages();
+            const Lines& lines = ObjectModelStartupMessages();
             return std::find(lines.begin(), lines.end(), text) != lines.end();
         }
 

@@ -1,9 +1,10 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -80,13 +81,11 @@ namespace
         std::set<Object*> refused;
     };
 
+    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<RecordingComponent>(); });
+
     class GameObjectUtilityTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            StartObjectModelOnce([] { RegisterClassCallbacks<RecordingComponent>(); });
-        }
         void SetUp() override { Events().clear(); }
         void TearDown() override
         {

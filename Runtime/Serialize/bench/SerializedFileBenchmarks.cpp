@@ -2,12 +2,12 @@
 // object by object from disk and from memory blocks, through the persistent manager on demand and
 // on a loading thread with main-thread integration, against reading the same file with plain
 // read(). The file is in the page cache after the first pass, so every figure is warm-cache.
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
+#include "Runtime/TestSupport/SerializedFileImage.h"
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <chrono>

@@ -1,11 +1,11 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
+#include "Runtime/TestSupport/SerializedFileImage.h"
 #include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -40,7 +40,6 @@ namespace
     class PersistentManagerTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
         // Deletes what the test loaded.
         void TearDown() override
         {

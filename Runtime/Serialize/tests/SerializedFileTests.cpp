@@ -1,11 +1,11 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/SerializedFileImage.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/Utilities/Word.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -51,11 +51,7 @@ namespace
             bytes[at + b] = uint8_t(value >> (24 - 8 * b));
     }
 
-    class SerializedFileTest : public testing::Test
-    {
-    protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
-    };
+    using SerializedFileTest = testing::Test;
 }
 
 TEST_F(SerializedFileTest, OpensTableAndExternalsOfEveryLayout)

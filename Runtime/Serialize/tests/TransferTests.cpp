@@ -3,8 +3,8 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>

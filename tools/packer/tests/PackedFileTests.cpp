@@ -1,8 +1,9 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "tools/packer/SerializedFileWriter.h"
 #include <fstream>
 #include <gtest/gtest.h>
