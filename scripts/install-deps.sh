@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build ccache pkg-config git
+  # build (python3 also runs the include check)
+  build-essential cmake ninja-build ccache pkg-config git python3
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark reference for the matrix kernels
