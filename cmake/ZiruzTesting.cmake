@@ -2,15 +2,14 @@
 if(ZIRUZ_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# ziruz_add_gtest(<name> [OBJECT_MODEL] SOURCES ... LIBS ...): one GoogleTest program, each test a
-# CTest test. OBJECT_MODEL gives it the shared main that starts the object model once, with the
-# program's own classes.
+# ziruz_add_gtest(<name> [OBJECT_MODEL] SOURCES ... LIBS ...): one GoogleTest program, run as one
+# CTest test; its own output names every failing case. OBJECT_MODEL gives it the shared main that
+# starts the object model once, with the program's own classes.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
@@ -23,8 +22,9 @@ function(ziruz_add_gtest name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # ziruz_add_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program, built only on request.

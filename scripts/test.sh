@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Builds and runs every test. C++ tests run under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/); the managed tests run in their host from the plain build (build/),
+# (build-sanitize/, which also checks the layers, compiles the benchmarks without running them and
+# runs each fuzz target briefly); the managed tests run in their host from the plain build (build/),
 # since the embedded runtime and the sanitizers clash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# Every option is given, so a build folder configured otherwise by hand is put right. The plain
-# build also compiles the benchmarks (without running them), so a change that breaks one fails here.
-ZIRUZ_BUILD_DIR=build scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF \
-  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=ON
+# Every option is given, so a build folder configured otherwise by hand is put right.
 ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON \
-  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF
+  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=ON \
+  -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10
+# The fuzz targets' nested build runs a parallel build of its own: after the outer one, not beside it.
+cmake --build build-sanitize --target ziruz_fuzz_build
+# The plain build makes only what the managed tests run.
+ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DZIRUZ_SANITIZE=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF -DZIRUZ_BUILD_MANAGED=ON \
+  -DZIRUZ_BUILD_BENCHMARKS=OFF
 
 status=0
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" || status=1
