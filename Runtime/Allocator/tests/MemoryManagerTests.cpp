@@ -9,10 +9,18 @@
 #include <thread>
 #include <vector>
 
-// Requests the heap cannot meet must come back as null here, as they do outside the sanitizer.
+// Requests the heap cannot meet must come back as null here, as they do outside the sanitizers.
+namespace
+{
+    const char* const kMayReturnNull = "allocator_may_return_null=1";
+}
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return kMayReturnNull;
+}
+extern "C" const char* __tsan_default_options()
+{
+    return kMayReturnNull;
 }
 
 using testing::internal::CaptureStdout;
