@@ -1,9 +1,11 @@
 # Fuzz targets are built by clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 # The usual build (g++) builds them in a nested clang build of this same tree (fuzz-build/, only the
-# fuzz targets and what they link) and runs each one briefly as a CTest test labelled "fuzz".
+# fuzz targets and what they link) and runs each one as a CTest test labelled "fuzz": briefly in
+# scripts/test.sh, longer in scripts/fuzz.sh. The nested build runs a parallel build of its own, so
+# it is not part of the outer build's default target: build ziruz_fuzz_build after the rest.
 option(ZIRUZ_FUZZ "This build compiles the fuzz targets only, with clang and libFuzzer" OFF)
 option(ZIRUZ_BUILD_FUZZERS "Build the fuzz targets in a nested clang build and run them as tests" ON)
-set(ZIRUZ_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz test runs")
+set(ZIRUZ_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz test runs")
 
 if(ZIRUZ_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -27,15 +29,16 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ziruz_fuzzers
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
+    EXCLUDE_FROM_ALL ON
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [SECONDS <n>]
-# [MAX_LEN <bytes>]): a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS (or its own SECONDS)
-# from the seed folders, with inputs of up to MAX_LEN bytes when given (libFuzzer's own cap
-# otherwise). New inputs go to a corpus folder in the build, crashes beside it.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [MAX_LEN <bytes>]):
+# a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the seed folders, with inputs of up
+# to MAX_LEN bytes when given (libFuzzer's own cap otherwise). New inputs go to a corpus folder in
+# the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "DICTIONARY;SECONDS;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -45,11 +48,7 @@ function(ziruz_add_fuzzer name)
   elseif(TARGET ziruz_fuzz_build)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
     file(MAKE_DIRECTORY ${corpus})
-    set(seconds ${ZIRUZ_FUZZ_SECONDS})
-    if(ARG_SECONDS)
-      set(seconds ${ARG_SECONDS})
-    endif()
-    set(options -max_total_time=${seconds} -timeout=10 -rss_limit_mb=2048
+    set(options -max_total_time=${ZIRUZ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${name}-)
     if(ARG_DICTIONARY)
       list(APPEND options -dict=${ARG_DICTIONARY})
@@ -59,7 +58,7 @@ function(ziruz_add_fuzzer name)
     endif()
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
-    math(EXPR timeout "${seconds} + 120")
+    math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout})
   endif()
 endfunction()

@@ -40,6 +40,9 @@ function(ziruz_add_assembly name)
   add_custom_target(${name} ALL DEPENDS ${out})
 endfunction()
 
+# Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
+add_custom_target(ziruz_managed_tests)
+
 # ziruz_add_managed_test(<assembly> [SOURCES ...] [REFERENCES ...]): an NUnit test assembly,
 # run as one CTest test inside the managed test host, so its tests reach native code.
 function(ziruz_add_managed_test name)
@@ -51,6 +54,7 @@ function(ziruz_add_managed_test name)
     REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
     SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   add_dependencies(${name} ManagedTestHost)
+  add_dependencies(ziruz_managed_tests ${name})
   add_test(NAME ${name}
     COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

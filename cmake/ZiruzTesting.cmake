@@ -2,22 +2,36 @@
 if(ZIRUZ_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
+  # The threaded test programs, which the ThreadSanitizer build (build-tsan/) builds alone.
+  add_custom_target(ziruz_threaded_tests)
 endif()
 if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# ziruz_add_gtest(<name> SOURCES ... LIBS ...): one GoogleTest program, each test a CTest test.
+# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] SOURCES ... LIBS ...): one GoogleTest program, run
+# as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the shared main
+# that starts the object model once, with the program's own classes. THREADED labels it "threads",
+# so it also runs under ThreadSanitizer.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(ARG_OBJECT_MODEL)
+    set(main ZiruzObjectModelTestMain)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(ARG_THREADED)
+    set_tests_properties(${name} PROPERTIES LABELS threads)
+    add_dependencies(ziruz_threaded_tests ${name})
+  endif()
 endfunction()
 
 # ziruz_add_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program, built only on request.

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  # build (python3 generates the message records' writers and readers)
+  # build (python3 generates the message records' writers and readers and runs the include check)
   build-essential cmake ninja-build ccache pkg-config git python3
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

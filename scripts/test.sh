@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Builds and runs every test. C++ tests run under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/); the managed tests run in their host from the plain build (build/),
-# since the embedded runtime and the sanitizers clash.
+# Checks the format of the C and C++ files, then builds and runs every test. C++ tests run under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/, which also checks the layers,
+# compiles the benchmarks without running them and runs each fuzz target briefly), the threaded ones
+# under ThreadSanitizer too (build-tsan/); the managed tests run in their host from the plain build
+# (build/), since the embedded runtime and the sanitizers clash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-# Every option is given, so a build folder configured otherwise by hand is put right. The plain
-# build also compiles the benchmarks (without running them), so a change that breaks one fails here.
-ZIRUZ_BUILD_DIR=build scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF \
-  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=ON
-ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON \
-  -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF
-
 status=0
+scripts/check-format.sh || status=1
+
+# Every option is given, so a build folder configured otherwise by hand is put right.
+ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DZIRUZ_SANITIZE=ON -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON \
+  -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=ON -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10
+# The fuzz targets' nested build runs a parallel build of its own: after the outer one, not beside it.
+cmake --build build-sanitize --target ziruz_fuzz_build
+ZIRUZ_BUILD_DIR=build-tsan ZIRUZ_BUILD_TARGETS=ziruz_threaded_tests scripts/build.sh \
+  -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=ON -DZIRUZ_BUILD_TESTS=ON \
+  -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_BUILD_FUZZERS=OFF
+# The plain build makes only what the managed tests run.
+ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
+  -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF
+
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" || status=1
+ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads || status=1
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L managed || status=1
 exit $status

@@ -3,16 +3,24 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitUtility.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
-// Requests the heap cannot meet must come back as null here, as they do outside the sanitizer.
+// Requests the heap cannot meet must come back as null here, as they do outside the sanitizers.
+namespace
+{
+    const char* const kMayReturnNull = "allocator_may_return_null=1";
+}
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return kMayReturnNull;
+}
+extern "C" const char* __tsan_default_options()
+{
+    return kMayReturnNull;
 }
 
 using testing::internal::CaptureStdout;

@@ -1,7 +1,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/BaseClasses/tests/TestComponents.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -309,6 +310,6 @@ TEST(TestClassIDs, TestClassesSitAboveThePlayersTableAndInsideTheRegistry)
         EXPECT_TRUE(Object::IsDerivedFromClassID(classID, kComponentClassID)) << classID;
     }
     EXPECT_TRUE(Object::IsDerivedFromClassID(MismatchChild::kClassID, MismatchComponent::kClassID));
-    for (const std::string& message : StartupMessages())
+    for (const std::string& message : ObjectModelStartupMessages())
         EXPECT_EQ(std::string::npos, message.find("Predefined maximum classID is too low")) << message;
 }

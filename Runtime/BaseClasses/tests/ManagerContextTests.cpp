@@ -1,5 +1,5 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <gtest/gtest.h>
 
 TEST(ManagerContext, ClassIDsAreLookedUpByName)

@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/BaseClasses/tests/TestComponents.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ namespace
 
         int StartupLogged(const std::string& text)
         {
-            const Lines& lines = StartupMessages();
+            const Lines& lines = ObjectModelStartupMessages();
             return int(std::count(lines.begin(), lines.end(), text));
         }
 

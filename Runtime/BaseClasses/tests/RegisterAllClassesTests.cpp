@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <gtest/gtest.h>
 #include <set>
 

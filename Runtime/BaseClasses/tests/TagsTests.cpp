@@ -1,6 +1,6 @@
 #include "Runtime/BaseClasses/Tags.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace

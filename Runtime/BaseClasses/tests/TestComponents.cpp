@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/tests/TestComponents.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 
 IMPLEMENT_CLASS(RecordingComponent)
 IMPLEMENT_CLASS(InheritingComponent)
@@ -15,12 +16,6 @@ std::vector<std::string>& Events()
 {
     static std::vector<std::string> events;
     return events;
-}
-
-std::vector<std::string>& StartupMessages()
-{
-    static std::vector<std::string> messages;
-    return messages;
 }
 
 namespace
@@ -89,13 +84,18 @@ void SpawningComponent::InitializeClass()
     GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &Spawn);
 }
 
-void RegisterTestComponents()
+namespace
 {
-    RegisterClassCallbacks<RecordingComponent>();
-    RegisterClassCallbacks<InheritingComponent>();
-    RegisterClassCallbacks<OverridingComponent>();
-    RegisterClassCallbacks<CatchAllComponent>();
-    RegisterClassCallbacks<MismatchComponent>();
-    RegisterClassCallbacks<MismatchChild>();
-    RegisterClassCallbacks<SpawningComponent>();
+    void RegisterTestComponents()
+    {
+        RegisterClassCallbacks<RecordingComponent>();
+        RegisterClassCallbacks<InheritingComponent>();
+        RegisterClassCallbacks<OverridingComponent>();
+        RegisterClassCallbacks<CatchAllComponent>();
+        RegisterClassCallbacks<MismatchComponent>();
+        RegisterClassCallbacks<MismatchChild>();
+        RegisterClassCallbacks<SpawningComponent>();
+    }
+
+    const TestClassRegistration s_Classes(&RegisterTestComponents);
 }

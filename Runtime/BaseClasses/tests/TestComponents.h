@@ -6,9 +6,6 @@
 // Components made for the object-model tests, registered in the test class IDs. Each records what
 // happens to it as "label:event" lines in one shared log.
 std::vector<std::string>& Events();
-// What the environment's start-up logged (dispatch-table build, message numbering).
-std::vector<std::string>& StartupMessages();
-void RegisterTestComponents();
 
 class RecordingComponent : public Component
 {

@@ -1,5 +1,5 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include <benchmark/benchmark.h>

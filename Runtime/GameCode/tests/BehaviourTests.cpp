@@ -1,4 +1,5 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include <functional>
@@ -59,7 +60,7 @@ namespace
 
     IMPLEMENT_CLASS(TestBehaviour)
 
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment([] { RegisterClassCallbacks<TestBehaviour>(); }));
+    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<TestBehaviour>(); });
 
     class BehaviourTest : public testing::Test
     {

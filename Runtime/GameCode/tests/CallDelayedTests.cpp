@@ -1,9 +1,9 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
@@ -52,8 +52,6 @@ namespace
     class DelayedCallTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
-
         void SetUp() override
         {
             Events().clear();

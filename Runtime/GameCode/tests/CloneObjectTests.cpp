@@ -1,6 +1,7 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -38,7 +39,7 @@ void CloneTestComponent::Transfer(TransferFunction& transfer)
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment([] { RegisterClassCallbacks<CloneTestComponent>(); }));
+    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<CloneTestComponent>(); });
 
     GameObject* NewTransformObject(const std::string& name, Transform* parent = nullptr)
     {

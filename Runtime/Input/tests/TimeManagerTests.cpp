@@ -1,6 +1,6 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Input/TimeManager.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -15,14 +15,6 @@ namespace
         s_Now += s_StepPerRead;
         return s_Now;
     }
-
-    class TimeEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override { StartObjectModel(); }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new TimeEnvironment);
 
     // A time manager on a simulated clock that starts at 100 s.
     class TimeManagerTest : public testing::Test

@@ -1,5 +1,5 @@
 #include "Runtime/Misc/AsyncOperation.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -36,11 +36,7 @@ namespace
         static_cast<Trace*>(userData)->events.push_back("cleanup");
     }
 
-    class AsyncOperationTest : public testing::Test
-    {
-    protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
-    };
+    using AsyncOperationTest = testing::Test;
 }
 
 TEST_F(AsyncOperationTest, LastReleaseDeletesAcrossThreads)

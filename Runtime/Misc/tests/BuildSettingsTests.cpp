@@ -1,15 +1,13 @@
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/Utilities/Word.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     // The stored layout, field by field, as the build writes it.
     struct StoredBuildSettings
     {

@@ -1,6 +1,6 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     // A behaviour with OnGUI as the script runtime would run it: it sets its depth while laying
     // out and may use the events of one type.
     struct FakeBehaviour

@@ -1,10 +1,11 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
@@ -149,16 +150,14 @@ namespace
         std::set<Object*> refused;
     };
 
+    const TestClassRegistration s_Classes([] {
+        RegisterClassCallbacks<RecordingComponent>();
+        RegisterClassCallbacks<HookComponent>();
+    });
+
     class GameObjectUtilityTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            StartObjectModelOnce([] {
-                RegisterClassCallbacks<RecordingComponent>();
-                RegisterClassCallbacks<HookComponent>();
-            });
-        }
         void SetUp() override { Events().clear(); }
         void TearDown() override
         {

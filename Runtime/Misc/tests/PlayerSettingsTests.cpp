@@ -1,15 +1,13 @@
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     // Written by one settings object and read back into a fresh one, as loading does.
     PlayerSettings* RoundTrip(PlayerSettings& written)
     {

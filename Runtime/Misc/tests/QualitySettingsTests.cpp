@@ -1,12 +1,10 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     int s_ResolutionRequests = 0;
 
     class QualitySettingsTest : public testing::Test

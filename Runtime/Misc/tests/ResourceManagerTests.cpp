@@ -1,9 +1,9 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include "tools/packer/SceneDescription.h"
 #include "tools/packer/SerializedFileWriter.h"
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     const char kResourcesPath[] = "library/ziruz default resources";
 
     // A persistent manager of its own, with the built-in resources file that the build packs.

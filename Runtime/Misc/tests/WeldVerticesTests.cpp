@@ -1,6 +1,6 @@
 #include "Runtime/Misc/SmoothLerp.h"
 #include "Runtime/Misc/WeldVertices.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>

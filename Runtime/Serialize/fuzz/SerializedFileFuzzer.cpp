@@ -1,6 +1,6 @@
 // Arbitrary bytes as a serialized file in memory: open it, then read every object it lists. No
 // input may crash, hang, read out of bounds or end the process.
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include <cstdint>
 #include <cstdio>

@@ -4,9 +4,9 @@
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>

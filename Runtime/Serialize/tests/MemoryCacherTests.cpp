@@ -1,6 +1,6 @@
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/SerializationCaching.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>

@@ -1,12 +1,14 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
+#include "Runtime/TestSupport/SerializedFileImage.h"
 #include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -50,7 +52,7 @@ void IntegrationGate::Transfer(TransferFunction& transfer)
 
 namespace
 {
-    void RegisterPersistentManagerTestClasses() { RegisterClassCallbacks<IntegrationGate>(); }
+    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<IntegrationGate>(); });
 
     // A file of the given objects at their local identifiers; the objects are destroyed.
     std::string WriteObjects(const TemporaryFolder& folder, const std::string& name,
@@ -90,7 +92,6 @@ namespace
     class PersistentManagerTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(RegisterPersistentManagerTestClasses); }
         // Deletes what the test loaded.
         void TearDown() override
         {

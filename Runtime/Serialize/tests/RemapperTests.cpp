@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/Remapper.h"
 #include <gtest/gtest.h>
 
@@ -65,7 +65,6 @@ TEST(Remapper, RemovingAFileKeepsTheOthers)
 
 TEST(Remapper, CollectsOnlyResidentObjects)
 {
-    StartObjectModelOnce();
     Remapper remapper;
     int stored = remapper.GetOrCreateInstanceID({ 0, 1 });
     remapper.GetOrCreateInstanceID({ 0, 2 });

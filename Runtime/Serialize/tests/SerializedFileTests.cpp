@@ -1,12 +1,14 @@
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/SerializedFileImage.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/SerializedFileImage.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/Utilities/Word.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -79,14 +81,8 @@ namespace
             bytes[at + b] = uint8_t(value >> (24 - 8 * b));
     }
 
-    class SerializedFileTest : public testing::Test
-    {
-    protected:
-        static void SetUpTestSuite()
-        {
-            StartObjectModelOnce([] { RegisterClassCallbacks<ResourceImageHolder>(); });
-        }
-    };
+    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<ResourceImageHolder>(); });
+    using SerializedFileTest = testing::Test;
 }
 
 TEST_F(SerializedFileTest, OpensTableAndExternalsOfEveryLayout)

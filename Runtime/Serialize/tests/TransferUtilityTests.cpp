@@ -1,11 +1,13 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -74,7 +76,7 @@ namespace
         RegisterClassCallbacks<TransferTestComponent>();
     }
 
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment(&RegisterTransferTestClasses));
+    const TestClassRegistration s_Classes(&RegisterTransferTestClasses);
 
     TransferTestAsset* NewAsset(const std::string& name)
     {

@@ -1,5 +1,5 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace

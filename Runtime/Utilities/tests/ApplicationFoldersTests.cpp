@@ -1,7 +1,7 @@
 #include "Runtime/Utilities/ApplicationFolders.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
 
 namespace

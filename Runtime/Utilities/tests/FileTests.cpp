@@ -1,6 +1,6 @@
 #include "Runtime/Utilities/File.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "Runtime/Utilities/UserAuthorizationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -15,7 +15,6 @@ namespace
     class UserAuthorizationManagerTest : public testing::Test
     {
     protected:
-        static void SetUpTestSuite() { StartObjectModelOnce(); }
         void SetUp() override { g_Callbacks = 0; }
         void TearDown() override { manager.Reset(); }
 

@@ -1,5 +1,5 @@
 #include "tools/packer/FileContents.h"
-#include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>

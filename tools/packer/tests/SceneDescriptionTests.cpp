@@ -1,9 +1,10 @@
-#include "Runtime/BaseClasses/tests/ObjectModelEnvironment.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "tools/packer/SceneDescription.h"
 #include <cstring>
 #include <fstream>
@@ -13,8 +14,6 @@
 
 namespace
 {
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
     nlohmann::json LoadFixture(const std::string& name)
     {
         std::ifstream in(std::string(ZIRUZ_PACKER_TEST_DATA) + "/" + name);

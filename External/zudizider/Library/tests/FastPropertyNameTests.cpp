@@ -1,5 +1,5 @@
 #include "External/zudizider/Library/FastPropertyName.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "External/zudizider/Library/ShaderErrors.h"
 #include "External/zudizider/Library/ShaderTags.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
 
 using namespace ZudiziDer;

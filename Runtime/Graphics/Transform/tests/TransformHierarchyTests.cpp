@@ -1,8 +1,8 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/Serialize/tests/TransferTestHelpers.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/Threads/Thread.h"
-#include "Runtime/Utilities/tests/LogCapture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <limits>
 
 namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/BaseClasses/tests/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include <gtest/gtest.h>
 #include <string>

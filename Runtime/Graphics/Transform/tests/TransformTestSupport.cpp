@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 
 IMPLEMENT_CLASS(ChangeListener)
 IMPLEMENT_CLASS(ActivationRecorder)
@@ -18,14 +19,7 @@ namespace
         RegisterClassCallbacks<ActivationRecorder>();
     }
 
-    class TransformEnvironment : public testing::Environment
-    {
-    public:
-        void SetUp() override { StartObjectModel(&RegisterTestClasses); }
-        void TearDown() override { Object::CleanupAllClasses(); }
-    };
-
-    testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new TransformEnvironment);
+    const TestClassRegistration s_Classes(&RegisterTestClasses);
 }
 
 void ChangeListener::InitializeClass()

@@ -1,0 +1,1 @@
+// The one source of every link check: the library under check brings all the code.
