@@ -24,38 +24,38 @@ void AABB::Encapsulate(const Vector3f& point)
 
 namespace
 {
-// The offset from the centre clamped into the box, and the squared distance it was moved.
-float ClampOffset(const Vector3f& point, const AABB& box, Vector3f& offset)
-{
-    offset = point - box.m_Center;
-    float sqrDistance = 0.0F;
-    for (int i = 0; i < 3; ++i)
+    // The offset from the centre clamped into the box, and the squared distance it was moved.
+    float ClampOffset(const Vector3f& point, const AABB& box, Vector3f& offset)
     {
-        const float e = box.m_Extent[i];
-        if (offset[i] < -e)
+        offset = point - box.m_Center;
+        float sqrDistance = 0.0F;
+        for (int i = 0; i < 3; ++i)
         {
-            const float d = offset[i] + e;
-            sqrDistance += d * d;
-            offset[i] = -e;
+            const float e = box.m_Extent[i];
+            if (offset[i] < -e)
+            {
+                const float d = offset[i] + e;
+                sqrDistance += d * d;
+                offset[i] = -e;
+            }
+            else if (offset[i] > e)
+            {
+                const float d = offset[i] - e;
+                sqrDistance += d * d;
+                offset[i] = e;
+            }
         }
-        else if (offset[i] > e)
-        {
-            const float d = offset[i] - e;
-            sqrDistance += d * d;
-            offset[i] = e;
-        }
+        return sqrDistance;
     }
-    return sqrDistance;
-}
 
-// Centre and extent by value: result may be the box they came from.
-void CarryBox(const Matrix3x3f& m, Vector3f center, Vector3f extent, AABB& result)
-{
-    result.m_Center = center;
-    for (int row = 0; row < 3; ++row)
-        result.m_Extent[row] = std::fabs(m.Get(row, 0) * extent.x) + std::fabs(m.Get(row, 1) * extent.y) +
-                               std::fabs(m.Get(row, 2) * extent.z);
-}
+    // Centre and extent by value: result may be the box they came from.
+    void CarryBox(const Matrix3x3f& m, Vector3f center, Vector3f extent, AABB& result)
+    {
+        result.m_Center = center;
+        for (int row = 0; row < 3; ++row)
+            result.m_Extent[row] = std::fabs(m.Get(row, 0) * extent.x) + std::fabs(m.Get(row, 1) * extent.y) +
+                                   std::fabs(m.Get(row, 2) * extent.z);
+    }
 }
 
 float CalculateSqrDistance(const Vector3f& point, const AABB& box)

@@ -9,8 +9,8 @@ class Matrix4x4f;
 // only the 3x3 part; nothing is normalised. Reads only the channels it uses, writes exactly
 // count times the output stride. copySrc is ignored without a copy block, tangentSrc outside
 // group 2; sources need only 4-byte alignment.
-typedef void (*BatchVertexKernel)(const void* src, const void* srcEnd, const void* copySrc,
-                                  const Matrix4x4f& matrix, void* dst, int srcStride, const void* tangentSrc);
+typedef void (*BatchVertexKernel)(const void* src, const void* srcEnd, const void* copySrc, const Matrix4x4f& matrix,
+                                  void* dst, int srcStride, const void* tangentSrc);
 
 enum
 {

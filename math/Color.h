@@ -31,7 +31,7 @@ struct ColorRGBA32
 
 enum ColorSpace
 {
-    kUninitializedColorSpace = -1,  // until the graphics device has started
+    kUninitializedColorSpace = -1, // until the graphics device has started
     kGammaColorSpace = 0,
     kLinearColorSpace = 1,
 };

@@ -1,15 +1,9 @@
 #include "math/Gradient.h"
 #include <algorithm>
 
-uint16_t NormalizedToWord(float t)
-{
-    return static_cast<uint16_t>(std::clamp(t, 0.0F, 1.0F) * 65535.0F + 0.5F);
-}
+uint16_t NormalizedToWord(float t) { return static_cast<uint16_t>(std::clamp(t, 0.0F, 1.0F) * 65535.0F + 0.5F); }
 
-float WordToNormalized(uint16_t w)
-{
-    return w / 65535.0F;
-}
+float WordToNormalized(uint16_t w) { return w / 65535.0F; }
 
 float InverseLerpFast01(float a, float b, float value)
 {
@@ -17,7 +11,7 @@ float InverseLerpFast01(float a, float b, float value)
     return std::clamp(value - a, 0.0F, 1.0F) / range;
 }
 
-Gradient::Gradient() : m_ColorTimes{}, m_AlphaTimes{}, m_NumColorKeys(2), m_NumAlphaKeys(2)
+Gradient::Gradient() : m_ColorTimes {}, m_AlphaTimes {}, m_NumColorKeys(2), m_NumAlphaKeys(2)
 {
     m_Keys[0] = ColorRGBA32(255, 255, 255, 255);
     m_Keys[1] = ColorRGBA32(255, 255, 255, 255);
@@ -27,29 +21,29 @@ Gradient::Gradient() : m_ColorTimes{}, m_AlphaTimes{}, m_NumColorKeys(2), m_NumA
 
 namespace
 {
-// Which keys bracket the time: previous and next index, and the blend factor between them.
-struct KeySpan
-{
-    int previous, next;
-    float factor;
-};
-
-KeySpan FindKeySpan(const uint16_t* times, int count, float time)
-{
-    const uint16_t word = NormalizedToWord(time);
-    for (int i = 0; i < count; ++i)
+    // Which keys bracket the time: previous and next index, and the blend factor between them.
+    struct KeySpan
     {
-        if (word < times[i])
+        int previous, next;
+        float factor;
+    };
+
+    KeySpan FindKeySpan(const uint16_t* times, int count, float time)
+    {
+        const uint16_t word = NormalizedToWord(time);
+        for (int i = 0; i < count; ++i)
         {
-            const int previous = std::max(i - 1, 0);
-            const float factor =
-                InverseLerpFast01(WordToNormalized(times[previous]), WordToNormalized(times[i]), time);
-            return {previous, i, factor};
+            if (word < times[i])
+            {
+                const int previous = std::max(i - 1, 0);
+                const float factor =
+                    InverseLerpFast01(WordToNormalized(times[previous]), WordToNormalized(times[i]), time);
+                return { previous, i, factor };
+            }
         }
+        const int last = std::max(count - 1, 0);
+        return { last, last, 0.0F };
     }
-    const int last = std::max(count - 1, 0);
-    return {last, last, 0.0F};
-}
 }
 
 ColorRGBA32 Gradient::Evaluate(float time) const

@@ -9,26 +9,26 @@
 
 namespace
 {
-bool ProcessorRunsAVX2()
-{
+    bool ProcessorRunsAVX2()
+    {
 #if ZIRUZ_KERNELS_X86
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
 #else
-    return false;
+        return false;
 #endif
-}
+    }
 
-const MathKernelSet& SelectKernels()
-{
+    const MathKernelSet& SelectKernels()
+    {
 #if ZIRUZ_KERNELS_X86
-    if (ProcessorRunsAVX2())
-        return GetAVX2Kernels();
-    return GetSSE2Kernels();
+        if (ProcessorRunsAVX2())
+            return GetAVX2Kernels();
+        return GetSSE2Kernels();
 #else
-    return GetPortableKernels();
+        return GetPortableKernels();
 #endif
-}
+    }
 }
 
 const MathKernelSet* FindKernelPath(const char* name)
@@ -50,10 +50,7 @@ const MathKernelSet& GetActiveKernels()
     return set;
 }
 
-void CopyMatrix4x4(const Matrix4x4f* src, Matrix4x4f* dst)
-{
-    GetActiveKernels().copyMatrix4x4(src, dst);
-}
+void CopyMatrix4x4(const Matrix4x4f* src, Matrix4x4f* dst) { GetActiveKernels().copyMatrix4x4(src, dst); }
 
 void CopyMatrix4x4Transposed(const Matrix4x4f* src, Matrix4x4f* dst)
 {
@@ -70,16 +67,12 @@ void MulMatrix4x4Array(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out
     GetActiveKernels().mulMatrix4x4Array(a, b, out, count);
 }
 
-void ComposeMatrix4x4Array(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
-                           int count)
+void ComposeMatrix4x4Array(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, int count)
 {
     GetActiveKernels().composeMatrix4x4Array(base, a, b, out, count);
 }
 
-const BatchVertexKernelTable& GetBatchVertexKernelTable()
-{
-    return GetActiveKernels().batchVertex;
-}
+const BatchVertexKernelTable& GetBatchVertexKernelTable() { return GetActiveKernels().batchVertex; }
 
 SkinKernel SelectSkinKernel(const SkinKernelTable& table, int bonesPerVertex, bool skinNormals, bool skinTangents,
                             int copyBytes)

@@ -61,9 +61,8 @@ Matrix3x3f& Matrix3x3f::SetAxisAngle(const Vector3f& axis, float angle)
     const float c = std::cos(angle);
     const float t = 1.0F - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    *this = Matrix3x3f(c + t * x * x, t * x * y - s * z, t * x * z + s * y,
-                       t * x * y + s * z, c + t * y * y, t * y * z - s * x,
-                       t * x * z - s * y, t * y * z + s * x, c + t * z * z);
+    *this = Matrix3x3f(c + t * x * x, t * x * y - s * z, t * x * z + s * y, t * x * y + s * z, c + t * y * y,
+                       t * y * z - s * x, t * x * z - s * y, t * y * z + s * x, c + t * z * z);
     return *this;
 }
 
@@ -86,9 +85,9 @@ Matrix3x3f& Matrix3x3f::SetFromToRotation(const Vector3f& from, const Vector3f& 
     }
     const Vector3f v = Cross(from, to);
     const float h = (1.0F - e) / Dot(v, v);
-    *this = Matrix3x3f(e + h * v.x * v.x, h * v.x * v.y - v.z, h * v.x * v.z + v.y,
-                       h * v.x * v.y + v.z, e + h * v.y * v.y, h * v.y * v.z - v.x,
-                       h * v.x * v.z - v.y, h * v.y * v.z + v.x, e + h * v.z * v.z);
+    *this =
+        Matrix3x3f(e + h * v.x * v.x, h * v.x * v.y - v.z, h * v.x * v.z + v.y, h * v.x * v.y + v.z, e + h * v.y * v.y,
+                   h * v.y * v.z - v.x, h * v.x * v.z - v.y, h * v.y * v.z + v.x, e + h * v.z * v.z);
     return *this;
 }
 
@@ -152,15 +151,15 @@ bool LookRotationToMatrix(const Vector3f& viewVec, const Vector3f& upVec, Matrix
 
 namespace
 {
-// Keeps Euler angles in [0, 2 pi) without flipping values a hair below zero.
-float MakePositiveAngle(float angle)
-{
-    if (angle < -0.0001F)
-        return angle + kTwoPI;
-    if (angle > 6.2830853F)
-        return angle - kTwoPI;
-    return angle;
-}
+    // Keeps Euler angles in [0, 2 pi) without flipping values a hair below zero.
+    float MakePositiveAngle(float angle)
+    {
+        if (angle < -0.0001F)
+            return angle + kTwoPI;
+        if (angle > 6.2830853F)
+            return angle - kTwoPI;
+        return angle;
+    }
 }
 
 bool MatrixToEuler(const Matrix3x3f& matrix, Vector3f& v)

@@ -9,11 +9,11 @@ class Matrix3x3f
 public:
     float m_Data[9];
 
-    constexpr Matrix3x3f() : m_Data{} {}
+    constexpr Matrix3x3f() : m_Data {} {}
     // Arguments row by row.
     constexpr Matrix3x3f(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
                          float m22)
-        : m_Data{m00, m10, m20, m01, m11, m21, m02, m12, m22}
+        : m_Data { m00, m10, m20, m01, m11, m21, m02, m12, m22 }
     {
     }
     // The upper-left 3x3 part.

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr float kIdentityData[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    constexpr float kIdentityData[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 }
 
 constinit const Matrix4x4f Matrix4x4f::identity(kIdentityData);
@@ -211,8 +211,8 @@ bool Matrix4x4f::InvertAffine3D(Matrix4x4f* out) const
 
     // Positive and negative products summed apart lose less to cancellation.
     float positive = 0.0F, negative = 0.0F;
-    const float products[6] = {m00 * m11 * m22, m10 * m21 * m02, m20 * m01 * m12,
-                               -m20 * m11 * m02, -m10 * m01 * m22, -m00 * m21 * m12};
+    const float products[6] = { m00 * m11 * m22,  m10 * m21 * m02,  m20 * m01 * m12,
+                                -m20 * m11 * m02, -m10 * m01 * m22, -m00 * m21 * m12 };
     for (float p : products)
         (p >= 0.0F ? positive : negative) += p;
     const float det = positive + negative;
@@ -268,14 +268,11 @@ bool CompareApproximately(const Matrix4x4f& lhs, const Matrix4x4f& rhs, float ep
     return true;
 }
 
-bool IsIdentity(const Matrix4x4f& m, float epsilon)
-{
-    return CompareApproximately(m, Matrix4x4f::identity, epsilon);
-}
+bool IsIdentity(const Matrix4x4f& m, float epsilon) { return CompareApproximately(m, Matrix4x4f::identity, epsilon); }
 
 int ClassifyScale(const Matrix4x4f& m, float epsilon, float& uniformScale)
 {
-    const float lengths[3] = {Magnitude(m.GetAxisX()), Magnitude(m.GetAxisY()), Magnitude(m.GetAxisZ())};
+    const float lengths[3] = { Magnitude(m.GetAxisX()), Magnitude(m.GetAxisY()), Magnitude(m.GetAxisZ()) };
     const float minLength = std::fmin(lengths[0], std::fmin(lengths[1], lengths[2]));
     const float maxLength = std::fmax(lengths[0], std::fmax(lengths[1], lengths[2]));
     uniformScale = 1.0F;
@@ -291,20 +288,20 @@ int ClassifyScale(const Matrix4x4f& m, float epsilon, float& uniformScale)
 
 namespace
 {
-template <bool kTranslate>
-void TransformStrided(const Matrix4x4f& m, const Vector3f* in, size_t inStride, Vector3f* out, size_t outStride,
-                      int count)
-{
-    const unsigned char* src = reinterpret_cast<const unsigned char*>(in);
-    unsigned char* dst = reinterpret_cast<unsigned char*>(out);
-    for (int i = 0; i < count; ++i, src += inStride, dst += outStride)
+    template<bool kTranslate>
+    void TransformStrided(const Matrix4x4f& m, const Vector3f* in, size_t inStride, Vector3f* out, size_t outStride,
+                          int count)
     {
-        Vector3f v;
-        std::memcpy(&v, src, sizeof(v));
-        v = kTranslate ? m.MultiplyPoint3(v) : m.MultiplyVector3(v);
-        std::memcpy(dst, &v, sizeof(v));
+        const unsigned char* src = reinterpret_cast<const unsigned char*>(in);
+        unsigned char* dst = reinterpret_cast<unsigned char*>(out);
+        for (int i = 0; i < count; ++i, src += inStride, dst += outStride)
+        {
+            Vector3f v;
+            std::memcpy(&v, src, sizeof(v));
+            v = kTranslate ? m.MultiplyPoint3(v) : m.MultiplyVector3(v);
+            std::memcpy(dst, &v, sizeof(v));
+        }
     }
-}
 }
 
 void TransformPoints3x4(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count)

@@ -12,8 +12,8 @@ class Matrix4x4f
 public:
     float m_Data[16];
 
-    constexpr Matrix4x4f() : m_Data{} {}
-    explicit constexpr Matrix4x4f(const float data[16]) : m_Data{}
+    constexpr Matrix4x4f() : m_Data {} {}
+    explicit constexpr Matrix4x4f(const float data[16]) : m_Data {}
     {
         for (int i = 0; i < 16; ++i)
             m_Data[i] = data[i];

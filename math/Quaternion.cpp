@@ -17,9 +17,8 @@ void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m)
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
     const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
     const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    m = Matrix3x3f(1.0F - (yy + zz), xy - wz, xz + wy,
-                   xy + wz, 1.0F - (xx + zz), yz - wx,
-                   xz - wy, yz + wx, 1.0F - (xx + yy));
+    m = Matrix3x3f(1.0F - (yy + zz), xy - wz, xz + wy, xy + wz, 1.0F - (xx + zz), yz - wx, xz - wy, yz + wx,
+                   1.0F - (xx + yy));
 }
 
 void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m)
@@ -57,7 +56,7 @@ void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
     }
     else
     {
-        static const int kNext[3] = {1, 2, 0};
+        static const int kNext[3] = { 1, 2, 0 };
         int i = 0;
         if (m.Get(1, 1) > m.Get(0, 0))
             i = 1;
@@ -66,7 +65,7 @@ void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q)
         const int j = kNext[i];
         const int k = kNext[j];
         float root = std::sqrt(m.Get(i, i) - m.Get(j, j) - m.Get(k, k) + 1.0F);
-        float* xyz[3] = {&q.x, &q.y, &q.z};
+        float* xyz[3] = { &q.x, &q.y, &q.z };
         *xyz[i] = 0.5F * root;
         root = 0.5F / root;
         q.w = (m.Get(k, j) - m.Get(j, k)) * root;

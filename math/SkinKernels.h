@@ -28,9 +28,9 @@ typedef void (*SkinKernel)(const Matrix4x4f* bones, const void* src, const void*
 
 enum
 {
-    kSkinBoneCountSlots = 3,   // 1, 2, 4 bones per vertex
-    kSkinChannelSets = 3,      // positions; positions and normals; positions, normals and tangents
-    kSkinCopySizes = 2,        // 8 or 16 bytes
+    kSkinBoneCountSlots = 3, // 1, 2, 4 bones per vertex
+    kSkinChannelSets = 3, // positions; positions and normals; positions, normals and tangents
+    kSkinCopySizes = 2, // 8 or 16 bytes
 };
 
 struct SkinKernelTable

@@ -9,8 +9,9 @@ constinit const Vector3f Vector3f::one(1.0F, 1.0F, 1.0F);
 constinit const Vector3f Vector3f::xAxis(1.0F, 0.0F, 0.0F);
 constinit const Vector3f Vector3f::yAxis(0.0F, 1.0F, 0.0F);
 constinit const Vector3f Vector3f::zAxis(0.0F, 0.0F, 1.0F);
-constinit const Vector3f Vector3f::infinityVec(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                                     std::numeric_limits<float>::infinity());
+constinit const Vector3f Vector3f::infinityVec(std::numeric_limits<float>::infinity(),
+                                               std::numeric_limits<float>::infinity(),
+                                               std::numeric_limits<float>::infinity());
 
 Vector3f OrthoNormalVectorFast(const Vector3f& n)
 {
@@ -26,22 +27,22 @@ Vector3f OrthoNormalVectorFast(const Vector3f& n)
 
 namespace
 {
-// Normalises v in place; false (v unchanged) when it is too short to have a direction.
-bool NormalizeIfLong(Vector3f& v)
-{
-    const float length = Magnitude(v);
-    if (!(length > kEpsilon))
-        return false;
-    v /= length;
-    return true;
-}
+    // Normalises v in place; false (v unchanged) when it is too short to have a direction.
+    bool NormalizeIfLong(Vector3f& v)
+    {
+        const float length = Magnitude(v);
+        if (!(length > kEpsilon))
+            return false;
+        v /= length;
+        return true;
+    }
 
-Vector3f RotateAboutAxis(const Vector3f& v, const Vector3f& unitAxis, float angle)
-{
-    Matrix3x3f m;
-    m.SetAxisAngle(unitAxis, angle);
-    return m.MultiplyPoint3(v);
-}
+    Vector3f RotateAboutAxis(const Vector3f& v, const Vector3f& unitAxis, float angle)
+    {
+        Matrix3x3f m;
+        m.SetAxisAngle(unitAxis, angle);
+        return m.MultiplyPoint3(v);
+    }
 }
 
 void OrthoNormalize(Vector3f* inU, Vector3f* inV)

@@ -25,10 +25,7 @@ namespace
     pthread_once_t g_ExitKeyOnce = PTHREAD_ONCE_INIT;
     pthread_key_t g_ExitKey;
 
-    size_t RoundUp(size_t value, size_t step)
-    {
-        return (value + step - 1) / step * step;
-    }
+    size_t RoundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
 
     void* LastOf(void* first)
     {
@@ -426,7 +423,8 @@ void* ArenaHeap::Reallocate(void* p, size_t size, int alignment)
     size_t oldSize = header->size;
     char* slot = reinterpret_cast<char*>(header) - header->padding;
     bool large = header->sizeClass == kLargeClass;
-    size_t slotBytes = large ? SpanPages(slot - kSpanPrefix) * kPageSize - kSpanPrefix : kClasses.slotSize[header->sizeClass];
+    size_t slotBytes =
+        large ? SpanPages(slot - kSpanPrefix) * kPageSize - kSpanPrefix : kClasses.slotSize[header->sizeClass];
     size_t room = static_cast<size_t>(slot + slotBytes - static_cast<char*>(p));
     bool aligned = (reinterpret_cast<uintptr_t>(p) & (alignment - 1)) == 0;
     // A large block that shrank to a quarter of its span moves, so the span can serve others.

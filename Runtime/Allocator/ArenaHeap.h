@@ -14,8 +14,8 @@
 // The system pages beneath an arena.
 struct PageSource
 {
-    void* (*reserve)(size_t size);          // address space only, inaccessible; null on failure
-    bool (*commit)(void* p, size_t size);   // makes reserved pages usable
+    void* (*reserve)(size_t size); // address space only, inaccessible; null on failure
+    bool (*commit)(void* p, size_t size); // makes reserved pages usable
     void (*decommit)(void* p, size_t size); // drops the contents of usable pages, which stay usable
     void (*release)(void* p, size_t size);
 };
@@ -96,12 +96,12 @@ private:
     // 16 bytes just before the data.
     struct BlockHeader
     {
-        uint64_t size;          // requested size
-        uint16_t padding;       // bytes from the slot start to this header
-        uint16_t ownerID;       // low 16 bits of the owner's identifier
+        uint64_t size; // requested size
+        uint16_t padding; // bytes from the slot start to this header
+        uint16_t ownerID; // low 16 bits of the owner's identifier
         uint16_t alignmentInfo; // bits 0-3: log2 of the data's alignment (4 at least); bits 4-15: kHeaderMarker;
-                                // 0 once released
-        uint16_t sizeClass;     // small class, or kLargeClass
+            // 0 once released
+        uint16_t sizeClass; // small class, or kLargeClass
     };
     // The four fields after size, written as one word.
     static_assert(std::endian::native == std::endian::little, "the tag's first field is its low bits");
@@ -185,15 +185,18 @@ private:
     void ReleaseLarge(char* slot, size_t size);
     char* TakePages(size_t pages);
     const BlockHeader* LiveHeader(const void* p) const;
-    size_t PageIndex(const void* p) const { return static_cast<size_t>(static_cast<const char*>(p) - m_Base) / kPageSize; }
+    size_t PageIndex(const void* p) const
+    {
+        return static_cast<size_t>(static_cast<const char*>(p) - m_Base) / kPageSize;
+    }
 
     PageSource m_Pages;
     char* m_Reservation = nullptr;
     size_t m_ReservationSize = 0;
     std::atomic<uint8_t>* m_PageMap = nullptr; // per page: small class + 1, kLargeSpanStart, or 0
-    char* m_Base = nullptr;                    // the first page
+    char* m_Base = nullptr; // the first page
     size_t m_PageCount = 0;
-    std::atomic<size_t> m_Committed { 0 };     // usable bytes from m_Base
+    std::atomic<size_t> m_Committed { 0 }; // usable bytes from m_Base
     int m_CacheIndex;
     uint16_t m_OwnerID;
     uint64_t m_SmallTag; // the header tag of a block aligned to 16 bytes, without its class
@@ -201,7 +204,7 @@ private:
     ClassPool m_Pools[kArenaSmallClassCount];
 
     std::mutex m_SpanLock; // the carving top, the free large spans and the page map's writes
-    size_t m_Top = 0;      // bytes from m_Base carved into spans
+    size_t m_Top = 0; // bytes from m_Base carved into spans
     char* m_FreeSpans[kLargeClassCount] = {};
 
     // Published requested bytes and their peak, which only grows: under the thread-list lock.

@@ -30,10 +30,7 @@ public:
     virtual bool IsUsable() { return true; }
 
     virtual size_t GetUsedBytes() const { return Load(m_TotalRequestedBytes); }
-    virtual size_t GetUsedBytesWithOverhead() const
-    {
-        return Load(m_TotalRequestedBytes) + Load(m_BookKeepingBytes);
-    }
+    virtual size_t GetUsedBytesWithOverhead() const { return Load(m_TotalRequestedBytes) + Load(m_BookKeepingBytes); }
     virtual size_t GetReservedBytes() const { return Load(m_TotalReservedBytes); }
     virtual size_t GetPeakUsedBytes() const { return Load(m_PeakRequestedBytes); }
     // Per-size-bin block counts (bin b holds sizes 2^b to 2^(b+1)-1); no allocator here keeps them.

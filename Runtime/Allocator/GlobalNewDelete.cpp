@@ -13,8 +13,9 @@ namespace
         if (size == 0)
             size = 4;
         // An alignment beyond the manager's limit becomes 0, which it refuses with its report.
-        int align = alignment <= static_cast<size_t>(kNewAlignment) ? kNewAlignment
-                  : alignment <= static_cast<size_t>(kMaxAllocationAlignment) ? static_cast<int>(alignment) : 0;
+        int align = alignment <= static_cast<size_t>(kNewAlignment)             ? kNewAlignment
+                    : alignment <= static_cast<size_t>(kMaxAllocationAlignment) ? static_cast<int>(alignment)
+                                                                                : 0;
         return MemoryManager::Allocate(size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
     }
 
@@ -34,8 +35,14 @@ namespace
 void* operator new(size_t size) { return NewOrThrow(size, kNewAlignment, kNewFile); }
 void* operator new[](size_t size) { return NewOrThrow(size, kNewAlignment, kNewArrayFile); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept { return NewWithLabel(size, kNewAlignment, kNewFile); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return NewWithLabel(size, kNewAlignment, kNewArrayFile); }
-void* operator new(size_t size, std::align_val_t alignment) { return NewOrThrow(size, static_cast<size_t>(alignment), kNewFile); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return NewWithLabel(size, kNewAlignment, kNewArrayFile);
+}
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    return NewOrThrow(size, static_cast<size_t>(alignment), kNewFile);
+}
 void* operator new[](size_t size, std::align_val_t alignment)
 {
     return NewOrThrow(size, static_cast<size_t>(alignment), kNewArrayFile);

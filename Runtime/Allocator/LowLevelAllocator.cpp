@@ -14,10 +14,7 @@ namespace
         return static_cast<char*>(block) + LowLevelAllocator::kPrefixSize;
     }
 
-    void* PrefixOf(void* p)
-    {
-        return static_cast<char*>(p) - LowLevelAllocator::kPrefixSize;
-    }
+    void* PrefixOf(void* p) { return static_cast<char*>(p) - LowLevelAllocator::kPrefixSize; }
 }
 
 void* LowLevelAllocator::Malloc(size_t size)
@@ -65,17 +62,8 @@ void* LowLevelAllocator::ReservePages(size_t size)
     return p == MAP_FAILED ? nullptr : p;
 }
 
-bool LowLevelAllocator::CommitPages(void* p, size_t size)
-{
-    return mprotect(p, size, PROT_READ | PROT_WRITE) == 0;
-}
+bool LowLevelAllocator::CommitPages(void* p, size_t size) { return mprotect(p, size, PROT_READ | PROT_WRITE) == 0; }
 
-void LowLevelAllocator::DecommitPages(void* p, size_t size)
-{
-    madvise(p, size, MADV_DONTNEED);
-}
+void LowLevelAllocator::DecommitPages(void* p, size_t size) { madvise(p, size, MADV_DONTNEED); }
 
-void LowLevelAllocator::ReleasePages(void* p, size_t size)
-{
-    munmap(p, size);
-}
+void LowLevelAllocator::ReleasePages(void* p, size_t size) { munmap(p, size); }

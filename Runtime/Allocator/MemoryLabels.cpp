@@ -4,11 +4,9 @@ namespace
 {
 #define ZIRUZ_LABEL_NAME(name) #name,
 #define ZIRUZ_TEMP_LABEL_NAME(name) #name "Temp",
-    const char* const kMemoryLabelNames[kMemLabelCount] = {
-        ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_LABEL_NAME)
-        "MemLabelSeperator",
-        ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_TEMP_LABEL_NAME)
-    };
+    const char* const kMemoryLabelNames[kMemLabelCount] = { ZIRUZ_FIXED_MEMORY_LABELS(
+                                                                ZIRUZ_LABEL_NAME) "MemLabelSeperator",
+                                                            ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_TEMP_LABEL_NAME) };
 #undef ZIRUZ_LABEL_NAME
 #undef ZIRUZ_TEMP_LABEL_NAME
 }

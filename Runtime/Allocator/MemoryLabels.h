@@ -5,6 +5,7 @@
 typedef int32_t MemoryLabel;
 
 // The fixed labels, in their numbering order (0 to 72).
+// clang-format off
 #define ZIRUZ_FIXED_MEMORY_LABELS(X) \
     X(Default) X(Permanent) X(NewDelete) X(MallocFree) X(PVS) X(DynamicGeometry) X(VertexData) \
     X(ImmediateGeometry) X(Geometry) X(BatchedGeometry) X(Particles) X(Texture) X(TextureCache) X(Animation) \
@@ -16,11 +17,15 @@ typedef int32_t MemoryLabel;
     X(VersionControl) X(UndoBuffer) X(AssetDatabase) X(WiiDefault1) X(WiiDefault2) X(WiiRVLAux1) X(WiiRVLAux2) \
     X(WiiRenderTexture) X(WiiStrapReminder) X(WiiHBM) X(WiiMovie) X(WiiInput) X(WiiNand) X(WiiVI) \
     X(WiiSkinning) X(WiiPThreads) X(PS3VideoMemory) X(PS3RingBuffers) X(PS3RSXBuffers)
+// clang-format on
 
 namespace MemoryLabelNumbering
 {
 #define ZIRUZ_LABEL_ENUMERATOR(name) name,
-    enum Fixed { ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_LABEL_ENUMERATOR) kFixedCount };
+    enum Fixed
+    {
+        ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_LABEL_ENUMERATOR) kFixedCount
+    };
 #undef ZIRUZ_LABEL_ENUMERATOR
 }
 
@@ -32,16 +37,13 @@ inline constexpr MemoryLabel kMemTempLabelOffset = kMemLabelSeperator + 1;
 inline constexpr MemoryLabel kMemLabelCount = kMemTempLabelOffset + kMemLabelSeperator;
 
 // One process-wide constant per label: kMemTexture is 11, kMemTextureTemp 85.
-#define ZIRUZ_LABEL_CONSTANTS(name) \
+#define ZIRUZ_LABEL_CONSTANTS(name)                                       \
     inline constexpr MemoryLabel kMem##name = MemoryLabelNumbering::name; \
     inline constexpr MemoryLabel kMem##name##Temp = MemoryLabelNumbering::name + kMemTempLabelOffset;
 ZIRUZ_FIXED_MEMORY_LABELS(ZIRUZ_LABEL_CONSTANTS)
 #undef ZIRUZ_LABEL_CONSTANTS
 
-inline constexpr bool IsTempLabel(MemoryLabel label)
-{
-    return label >= kMemTempLabelOffset && label < kMemLabelCount;
-}
+inline constexpr bool IsTempLabel(MemoryLabel label) { return label >= kMemTempLabelOffset && label < kMemLabelCount; }
 
 // The label's name ("DefaultTemp" for 74); "Custom" for a label outside the table.
 const char* GetMemoryLabelName(MemoryLabel label);

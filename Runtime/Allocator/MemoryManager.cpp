@@ -57,17 +57,17 @@ MemoryManager::MemoryManager() : m_AllocatorCount(0)
     alignas(BuiltInAllocators) static unsigned char s_Area[sizeof(BuiltInAllocators)];
     BuiltInAllocators* a = new (s_Area) BuiltInAllocators();
     m_ThreadTempAllocator = &a->tempThread;
-    BaseAllocator* const list[] = { &a->tempThread, &a->defaultAllocator, &a->newDelete,
-                                    &a->gameObject, &a->gfx, &a->profiler };
+    BaseAllocator* const list[] = { &a->tempThread, &a->defaultAllocator, &a->newDelete, &a->gameObject,
+                                    &a->gfx,        &a->profiler };
     for (BaseAllocator* allocator : list)
         m_Allocators[m_AllocatorCount++] = allocator;
 
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
-        m_LabelAllocators[label] = label >= kMemLabelSeperator ? static_cast<BaseAllocator*>(&a->tempThread)
-                                                                : &a->defaultAllocator;
+        m_LabelAllocators[label] =
+            label >= kMemLabelSeperator ? static_cast<BaseAllocator*>(&a->tempThread) : &a->defaultAllocator;
     m_LabelAllocators[kMemNewDelete] = &a->newDelete;
-    for (MemoryLabel label : { kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
-                               kMemBatchedGeometry, kMemTexture })
+    for (MemoryLabel label :
+         { kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture })
         m_LabelAllocators[label] = &a->gfx;
     m_LabelAllocators[kMemBaseObject] = &a->gameObject;
     for (MemoryLabel label : { kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString })
@@ -124,8 +124,8 @@ void* MemoryManager::AllocateThroughAllocator(size_t size, int alignment, Memory
     return p;
 }
 
-void* MemoryManager::Reallocate(void* p, size_t size, int alignment, MemoryLabel label, int options,
-                                const char* file, int line)
+void* MemoryManager::Reallocate(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                                int line)
 {
     void* result = nullptr;
     if (IsValidAllocationAlignment(alignment))
@@ -165,15 +165,9 @@ void MemoryManager::DeallocateThroughAllocators(void* p, MemoryLabel label)
     free(p);
 }
 
-void MemoryManager::ThreadInitialize(size_t size)
-{
-    Get().m_ThreadTempAllocator->ThreadInitialize(size);
-}
+void MemoryManager::ThreadInitialize(size_t size) { Get().m_ThreadTempAllocator->ThreadInitialize(size); }
 
-void MemoryManager::ThreadCleanup()
-{
-    Get().m_ThreadTempAllocator->ThreadCleanup();
-}
+void MemoryManager::ThreadCleanup() { Get().m_ThreadTempAllocator->ThreadCleanup(); }
 
 void MemoryManager::WriteMemoryOverview(TempString& text, MemoryLabel label)
 {
@@ -233,15 +227,13 @@ void* AllocateDefaultAligned(size_t size, MemoryLabel label, const char* file, i
     return MemoryManager::Allocate(size, 16, label, kAllocateOptionNone, file, line);
 }
 
-void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
+void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                          int line)
 {
     return MemoryManager::Get().Reallocate(p, size, alignment, label, options, file, line);
 }
 
-void FreeWithLabel(void* p, MemoryLabel label)
-{
-    MemoryManager::Deallocate(p, label);
-}
+void FreeWithLabel(void* p, MemoryLabel label) { MemoryManager::Deallocate(p, label); }
 
 void FreeWithLabelAndLocation(void* p, MemoryLabel label, const char* file, int line)
 {

@@ -6,8 +6,10 @@
 class ArenaAllocator;
 class BaseAllocator;
 class StackAllocator;
-template<class T> class TLSAllocator;
-template<class T, MemoryLabel DefaultLabel> class STLAllocator;
+template<class T>
+class TLSAllocator;
+template<class T, MemoryLabel DefaultLabel>
+class STLAllocator;
 
 // The text type of reports, built on the thread's temporary stack (include STLAllocator.h to use it).
 typedef std::basic_string<char, std::char_traits<char>, STLAllocator<char, kMemMemoryProfilerStringTemp>> TempString;
@@ -61,8 +63,8 @@ private:
     static ArenaAllocator* ArenaForLabel(MemoryLabel label);
     static MemoryManager& Create();
     // The general ways, after the inline ones for arena labels.
-    static void* AllocateThroughAllocator(size_t size, int alignment, MemoryLabel label, int options,
-                                          const char* file, int line);
+    static void* AllocateThroughAllocator(size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                                          int line);
     static void DeallocateThroughAllocators(void* p, MemoryLabel label);
     BaseAllocator* FindOwner(const void* p, BaseAllocator* first);
     void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);
@@ -77,7 +79,8 @@ private:
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
 // Alignment 16, failures reported.
 void* AllocateDefaultAligned(size_t size, MemoryLabel label, const char* file, int line);
-void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+void* ReallocateWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                          int line);
 // Releases through the allocator that owns the pointer, whatever the label; null is ignored.
 void FreeWithLabel(void* p, MemoryLabel label);
 void FreeWithLabelAndLocation(void* p, MemoryLabel label, const char* file, int line);

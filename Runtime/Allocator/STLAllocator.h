@@ -22,7 +22,9 @@ public:
     STLAllocator() noexcept : m_Label(DefaultLabel) {}
     explicit STLAllocator(MemoryLabel label) noexcept : m_Label(label) {}
     template<class U>
-    STLAllocator(const STLAllocator<U, DefaultLabel>& other) noexcept : m_Label(other.GetLabel()) {}
+    STLAllocator(const STLAllocator<U, DefaultLabel>& other) noexcept : m_Label(other.GetLabel())
+    {
+    }
 
     T* allocate(size_t count)
     {
@@ -42,7 +44,10 @@ public:
     MemoryLabel GetLabel() const { return m_Label; }
 
     template<class U>
-    bool operator==(const STLAllocator<U, DefaultLabel>&) const noexcept { return true; }
+    bool operator==(const STLAllocator<U, DefaultLabel>&) const noexcept
+    {
+        return true;
+    }
 
 private:
     MemoryLabel m_Label;

@@ -182,7 +182,4 @@ bool StackAllocator::Contains(const void* p)
     return false;
 }
 
-size_t StackAllocator::GetPtrSize(const void* p)
-{
-    return Contains(p) ? SizeOf(p) : 0;
-}
+size_t StackAllocator::GetPtrSize(const void* p) { return Contains(p) ? SizeOf(p) : 0; }

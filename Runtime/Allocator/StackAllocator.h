@@ -24,8 +24,8 @@ private:
     struct Header
     {
         size_t sizeAndReleased; // requested size << 1, bit 0 set once released
-        char* previous;         // the allocation below this one, null at the bottom
-        char* slotStart;        // for an overflow allocation: its block from "TempOverflow"
+        char* previous; // the allocation below this one, null at the bottom
+        char* slotStart; // for an overflow allocation: its block from "TempOverflow"
     };
 
     static Header* HeaderOf(const void* p);

@@ -50,5 +50,6 @@ public:
 
 private:
     // The engine is linked statically into its programs, so the fast TLS model is safe.
-    static inline thread_local UnderlyingAllocator* s_ThreadAllocator __attribute__((tls_model("initial-exec"))) = nullptr;
+    static inline thread_local UnderlyingAllocator* s_ThreadAllocator __attribute__((tls_model("initial-exec"))) =
+        nullptr;
 };

@@ -8,9 +8,9 @@
 // other threads read its counts and statistics (relaxed) under the heaps' thread-list lock.
 struct ThreadBin
 {
-    void* head;                   // blocks linked through their first word
+    void* head; // blocks linked through their first word
     std::atomic<uint32_t> count;
-    uint32_t limit;               // 0 until the thread is registered and again once it has left
+    uint32_t limit; // 0 until the thread is registered and again once it has left
 };
 
 // Requested bytes since the last publication, as a wrapping difference.
@@ -36,7 +36,12 @@ struct HeapThreadCache
 
 struct ThreadHeapCaches
 {
-    enum State : uint8_t { kUnregistered, kRegistered, kRetired };
+    enum State : uint8_t
+    {
+        kUnregistered,
+        kRegistered,
+        kRetired
+    };
 
     HeapThreadCache heaps[kMaxArenaHeaps + 1];
     ThreadHeapCaches* previous;

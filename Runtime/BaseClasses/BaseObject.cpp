@@ -59,24 +59,15 @@ namespace
     int s_DisableImmediateDestruction = 0;
     PersistentStore* s_PersistentStore = nullptr;
 
-    bool IsInTables(int classID)
-    {
-        return classID >= 0 && classID < Registry().maxClassID;
-    }
+    bool IsInTables(int classID) { return classID >= 0 && classID < Registry().maxClassID; }
 
     int InstanceIDOf(int instanceID) { return instanceID; }
     int InstanceIDOf(const Object* object) { return object->GetInstanceID(); }
 }
 
-PersistentStore* GetPersistentStore()
-{
-    return s_PersistentStore;
-}
+PersistentStore* GetPersistentStore() { return s_PersistentStore; }
 
-void SetPersistentStore(PersistentStore* store)
-{
-    s_PersistentStore = store;
-}
+void SetPersistentStore(PersistentStore* store) { s_PersistentStore = store; }
 
 IMPLEMENT_OBJECT_SERIALIZE(Object)
 
@@ -99,10 +90,7 @@ void Object::RegisterClass()
     RegisterClass(kClassID, -1, GetClassStringStatic(), int(sizeof(Object)), nullptr, true);
 }
 
-void RegisterMaximumClassID(int count)
-{
-    Registry().maxClassID = count;
-}
+void RegisterMaximumClassID(int count) { Registry().maxClassID = count; }
 
 void RegisterInitializeClassCallback(int classID, ClassCallback* registerFn, ClassCallback* initializeFn,
                                      ClassCallback* cleanupFn)
@@ -229,10 +217,7 @@ bool Object::IsDerivedFromClassID(int derivedClassID, int baseClassID)
     return registry.derivation.test(size_t(baseClassID) + size_t(derivedClassID) * size_t(registry.maxClassID));
 }
 
-int Object::GetMaxClassID()
-{
-    return Registry().maxClassID;
-}
+int Object::GetMaxClassID() { return Registry().maxClassID; }
 
 void Object::FindAllDerivedClasses(int classID, std::vector<int>& out, bool onlyNonAbstract)
 {
@@ -261,9 +246,8 @@ namespace
                 out->push_back(pick(entry));
         }
         if (out && sorted)
-            std::sort(out->begin() + first, out->end(), [&](const T& a, const T& b) {
-                return InstanceIDOf(a) < InstanceIDOf(b);
-            });
+            std::sort(out->begin() + first, out->end(),
+                      [&](const T& a, const T& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
         return count;
     }
 }
@@ -322,7 +306,8 @@ bool Object::RegisterInstanceID(Object* object)
 
 bool Object::RegisterInstanceIDNoLock(Object* object)
 {
-    return s_IDToPointer != nullptr && object->GetInstanceID() != 0 && s_IDToPointer->Insert(object->GetInstanceID(), object);
+    return s_IDToPointer != nullptr && object->GetInstanceID() != 0 &&
+           s_IDToPointer->Insert(object->GetInstanceID(), object);
 }
 
 void Object::ReserveRuntimeInstanceIDs()
@@ -364,30 +349,15 @@ void Object::DeleteObjectMemory(Object* object)
     FreeObjectMemory(object, label);
 }
 
-void Object::LockObjectCreation()
-{
-    RegistryMutex().Lock();
-}
+void Object::LockObjectCreation() { RegistryMutex().Lock(); }
 
-void Object::UnlockObjectCreation()
-{
-    RegistryMutex().Unlock();
-}
+void Object::UnlockObjectCreation() { RegistryMutex().Unlock(); }
 
-void Object::SetDisableImmediateDestruction(int flag)
-{
-    s_DisableImmediateDestruction = flag;
-}
+void Object::SetDisableImmediateDestruction(int flag) { s_DisableImmediateDestruction = flag; }
 
-int Object::GetDisableImmediateDestruction()
-{
-    return s_DisableImmediateDestruction;
-}
+int Object::GetDisableImmediateDestruction() { return s_DisableImmediateDestruction; }
 
-InstanceIDMap* Object::GetInstanceIDMap()
-{
-    return s_IDToPointer;
-}
+InstanceIDMap* Object::GetInstanceIDMap() { return s_IDToPointer; }
 
 Object* FindLoadedObjectByInstanceID(int instanceID)
 {

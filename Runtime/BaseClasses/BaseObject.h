@@ -15,19 +15,19 @@ class TypeTreeTransfer;
 // How an object is being created, handed to factories and to Object::Produce.
 enum ObjectCreationMode
 {
-    kCreateObjectDefault = 0,           // entered in the instance-ID map under the registry mutex
+    kCreateObjectDefault = 0, // entered in the instance-ID map under the registry mutex
     kCreateObjectFromNonMainThread = 1, // loading thread: an object with a given ID stays out of the map
-    kCreateObjectDefaultNoLock = 2,     // the caller holds the registry mutex
+    kCreateObjectDefaultNoLock = 2, // the caller holds the registry mutex
 };
 
 // AwakeAfterLoad modes.
 enum AwakeFromLoadMode
 {
-    kAwakeDefault = 0,         // added to an inactive game object, or created from code
+    kAwakeDefault = 0, // added to an inactive game object, or created from code
     kAwakeDidLoadFromDisk = 1, // read on the main thread
     kAwakeDidLoadThreaded = 3, // integrated after a threaded read
-    kAwakeAfterCopy = 4,       // after a serialized copy
-    kAwakeActivate = 8,        // game object activation
+    kAwakeAfterCopy = 4, // after a serialized copy
+    kAwakeActivate = 8, // game object activation
 };
 
 enum HideFlags
@@ -52,28 +52,28 @@ struct ClassInfo
 };
 
 // Declares a class's identity; its source file holds IMPLEMENT_CLASS or IMPLEMENT_ABSTRACT_CLASS.
-#define REGISTER_DERIVED_CLASS(TYPE, BASE, ID)                                  \
-public:                                                                         \
-    typedef BASE Super;                                                         \
-    static constexpr int kClassID = ID;                                         \
-    static const char* GetClassStringStatic() { return #TYPE; }                 \
-    int GetClassID() const override { return ID; }                              \
-    static void RegisterClass();                                                \
-                                                                                \
+#define REGISTER_DERIVED_CLASS(TYPE, BASE, ID)                  \
+public:                                                         \
+    typedef BASE Super;                                         \
+    static constexpr int kClassID = ID;                         \
+    static const char* GetClassStringStatic() { return #TYPE; } \
+    int GetClassID() const override { return ID; }              \
+    static void RegisterClass();                                \
+                                                                \
 private:
 
 // Declares a class's transfer routine, written once in its source file and run by the four transfer
 // kinds, and the four redirections that reach it; the source file holds IMPLEMENT_OBJECT_SERIALIZE
 // (Runtime/Serialize/TransferFunctions.h).
-#define DECLARE_OBJECT_SERIALIZE()                                             \
-public:                                                                        \
-    template<class TransferFunction>                                           \
-    void Transfer(TransferFunction& transfer);                                 \
-    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;      \
-    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;       \
-    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;        \
-    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;         \
-                                                                               \
+#define DECLARE_OBJECT_SERIALIZE()                                        \
+public:                                                                   \
+    template<class TransferFunction>                                      \
+    void Transfer(TransferFunction& transfer);                            \
+    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override; \
+    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;  \
+    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;   \
+    void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;    \
+                                                                          \
 private:
 
 // The root of every engine class. Objects are made by Object::Produce and destroyed through the
@@ -116,12 +116,14 @@ public:
     virtual void VirtualRedirectTransfer(TypeTreeTransfer& transfer);
 
     template<class TransferFunction>
-    void Transfer(TransferFunction&) {}
+    void Transfer(TransferFunction&)
+    {
+    }
 
     // Class registry. Every class ID lookup answers null, false or "" for an ID outside the tables
     // (negative, or at or above the maximum), since IDs may come from files.
-    static void RegisterClass(int classID, int baseClassID, const std::string& name, int size,
-                              ObjectFactory* factory, bool isAbstract);
+    static void RegisterClass(int classID, int baseClassID, const std::string& name, int size, ObjectFactory* factory,
+                              bool isAbstract);
     static void InitializeAllClassTables();
     static void InitializeAllClasses();
     static void CleanupAllClasses();
@@ -131,7 +133,10 @@ public:
     static int StringToClassID(const std::string& name) { return StringToClassID(name.c_str()); }
     static std::string ClassIDToString(int classID);
     static std::string ClassName(const Object& object) { return ClassIDToString(object.GetClassID()); }
-    static bool IsDerivedFrom(const Object& object, int classID) { return IsDerivedFromClassID(object.GetClassID(), classID); }
+    static bool IsDerivedFrom(const Object& object, int classID)
+    {
+        return IsDerivedFromClassID(object.GetClassID(), classID);
+    }
     // The derivation-matrix bit: true when derived is base or derives from it.
     static bool IsDerivedFromClassID(int derivedClassID, int baseClassID);
     static int GetMaxClassID();
@@ -177,7 +182,7 @@ protected:
 private:
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
 
-    static inline std::atomic<uint32_t> s_DestructionCount{ 0 };
+    static inline std::atomic<uint32_t> s_DestructionCount { 0 };
 
     int m_InstanceID;
     bool m_IsPersistent;
@@ -233,10 +238,7 @@ Object* ProduceObjectOfClass(MemoryLabel memoryLabel, ObjectCreationMode mode)
     return new (memory) T(memoryLabel, mode);
 }
 
-inline Object* ProduceNothing(int, ObjectCreationMode)
-{
-    return nullptr;
-}
+inline Object* ProduceNothing(int, ObjectCreationMode) { return nullptr; }
 
 // Registers the base first when it is missing, then the class itself.
 template<class T, bool IsAbstract>
@@ -266,9 +268,9 @@ T* dynamic_object_cast(Object* object)
 }
 
 // Resolving instance IDs.
-Object* FindLoadedObjectByInstanceID(int instanceID);       // main thread: never loads, never locks
+Object* FindLoadedObjectByInstanceID(int instanceID); // main thread: never loads, never locks
 Object* FindLoadedObjectByInstanceIDLocked(int instanceID); // any thread
-Object* ReadObjectByInstanceID(int instanceID);             // reads from its file; null for IDs ≤ 0
+Object* ReadObjectByInstanceID(int instanceID); // reads from its file; null for IDs ≤ 0
 bool IsObjectAvailable(int instanceID);
 
 // Where a reference points in a serialized file: file ID 0 is the file itself, k its k-th

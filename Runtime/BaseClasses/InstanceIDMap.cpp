@@ -22,16 +22,13 @@ InstanceIDMap::InstanceIDMap(size_t expectedCount, MemoryLabel memoryLabel)
     AllocateEmpty(MinBuckets(0, expectedCount));
 }
 
-InstanceIDMap::~InstanceIDMap()
-{
-    FreeObjectMemory(m_Buckets, m_MemoryLabel);
-}
+InstanceIDMap::~InstanceIDMap() { FreeObjectMemory(m_Buckets, m_MemoryLabel); }
 
 void InstanceIDMap::AllocateEmpty(size_t bucketCount)
 {
     m_Buckets = static_cast<Entry*>(AllocateObjectMemory(bucketCount * sizeof(Entry), m_MemoryLabel));
     for (size_t i = 0; i < bucketCount; ++i)
-        m_Buckets[i] = Entry{ kEmptyKey, nullptr };
+        m_Buckets[i] = Entry { kEmptyKey, nullptr };
     m_BucketCount = bucketCount;
     m_ElementCount = 0;
     m_DeletedCount = 0;
@@ -145,7 +142,7 @@ bool InstanceIDMap::Insert(int32_t key, Object* value)
         --m_DeletedCount;
     else
         ++m_ElementCount;
-    m_Buckets[insertAt] = Entry{ key, value };
+    m_Buckets[insertAt] = Entry { key, value };
     return true;
 }
 
@@ -156,7 +153,7 @@ bool InstanceIDMap::Erase(int32_t key)
     size_t at = Probe(key, nullptr);
     if (at == kNotFound)
         return false;
-    m_Buckets[at] = Entry{ kDeletedKey, nullptr };
+    m_Buckets[at] = Entry { kDeletedKey, nullptr };
     ++m_DeletedCount;
     m_ConsiderShrink = true;
     return true;

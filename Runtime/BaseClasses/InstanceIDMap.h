@@ -42,9 +42,15 @@ public:
         iterator(const InstanceIDMap* map, size_t index) : m_Map(map), m_Index(index) { Skip(); }
         const Entry& operator*() const { return m_Map->m_Buckets[m_Index]; }
         const Entry* operator->() const { return &m_Map->m_Buckets[m_Index]; }
-        iterator& operator++() { ++m_Index; Skip(); return *this; }
+        iterator& operator++()
+        {
+            ++m_Index;
+            Skip();
+            return *this;
+        }
         bool operator==(const iterator& other) const { return m_Index == other.m_Index; }
         bool operator!=(const iterator& other) const { return m_Index != other.m_Index; }
+
     private:
         void Skip()
         {

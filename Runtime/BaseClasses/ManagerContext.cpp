@@ -4,11 +4,12 @@
 namespace
 {
     const char* const kManagerClassNames[ManagerContext::kManagerCount] = {
-        "PlayerSettings", "InputManager", "TagManager", "AudioManager", "ScriptMapper", "MonoManager",
-        "RenderManager", "TimeManager", "AnimationManager", "DelayedCallManager", "PhysicsManager",
-        "BuildSettings", "NotificationManager", "QualitySettings", "ResourceManager", "NetworkManager",
-        "MasterServerInterface", "NavMeshLayers", "Scene", "RenderSettings", "HaloManager", "LightmapSettings",
-        "NavMeshSettings",
+        "PlayerSettings",        "InputManager",       "TagManager",      "AudioManager",
+        "ScriptMapper",          "MonoManager",        "RenderManager",   "TimeManager",
+        "AnimationManager",      "DelayedCallManager", "PhysicsManager",  "BuildSettings",
+        "NotificationManager",   "QualitySettings",    "ResourceManager", "NetworkManager",
+        "MasterServerInterface", "NavMeshLayers",      "Scene",           "RenderSettings",
+        "HaloManager",           "LightmapSettings",   "NavMeshSettings",
     };
 
     ManagerContext MakeEmptyContext()
@@ -31,10 +32,7 @@ ManagerContext& GetManagerContextTable()
     return context;
 }
 
-const char* GetManagerContextClassName(int index)
-{
-    return IsContextIndex(index) ? kManagerClassNames[index] : "";
-}
+const char* GetManagerContextClassName(int index) { return IsContextIndex(index) ? kManagerClassNames[index] : ""; }
 
 void InitializeManagerContextClasses()
 {
@@ -43,20 +41,14 @@ void InitializeManagerContextClasses()
         context.m_ManagerClassIDs[i] = Object::StringToClassID(kManagerClassNames[i]);
 }
 
-Object& GetManagerFromContext(int index)
-{
-    return *GetManagerPtrFromContext(index);
-}
+Object& GetManagerFromContext(int index) { return *GetManagerPtrFromContext(index); }
 
 Object* GetManagerPtrFromContext(int index)
 {
     return IsContextIndex(index) ? GetManagerContextTable().m_Managers[index] : nullptr;
 }
 
-Object* GetGameManagerIfExists(int index)
-{
-    return GetManagerPtrFromContext(index);
-}
+Object* GetGameManagerIfExists(int index) { return GetManagerPtrFromContext(index); }
 
 void SetManagerInContext(int index, Object* manager)
 {
@@ -69,12 +61,6 @@ namespace
     bool s_WorldPlaying = false;
 }
 
-bool IsWorldPlaying()
-{
-    return s_WorldPlaying;
-}
+bool IsWorldPlaying() { return s_WorldPlaying; }
 
-void SetWorldPlaying(bool playing)
-{
-    s_WorldPlaying = playing;
-}
+void SetWorldPlaying(bool playing) { s_WorldPlaying = playing; }

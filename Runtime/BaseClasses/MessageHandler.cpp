@@ -22,9 +22,7 @@ MessageHandler& GetMessageHandler()
     return handler;
 }
 
-MessageHandler::MessageHandler() : m_HighestComponentClassID(-1), m_ClassCount(0), m_MessageCount(0)
-{
-}
+MessageHandler::MessageHandler() : m_HighestComponentClassID(-1), m_ClassCount(0), m_MessageCount(0) {}
 
 void MessageHandler::Initialize()
 {
@@ -36,8 +34,8 @@ void MessageHandler::Initialize()
             continue;
         // Each difference is reported on its own.
         const MessageIdentifier& kept = first->second;
-        const std::string definitions = std::string("There are conflicting definitions of the message: ") +
-                                        identifier->messageName;
+        const std::string definitions =
+            std::string("There are conflicting definitions of the message: ") + identifier->messageName;
         if (kept.parameterType != identifier->parameterType)
             ErrorStringAt(definitions, kSourceFile, __LINE__);
         if (!SameText(kept.scriptParameterType, identifier->scriptParameterType))
@@ -121,8 +119,7 @@ void MessageHandler::BuildDispatchTable()
         ClassEntry& entry = m_Registration[i];
         entry.callbacks.resize(size_t(m_MessageCount), nullptr);
         entry.parameterTypes.resize(size_t(m_MessageCount), 0);
-        for (const ClassInfo* base = info->base; base != nullptr && base->classID != kObjectClassID;
-             base = base->base)
+        for (const ClassInfo* base = info->base; base != nullptr && base->classID != kObjectClassID; base = base->base)
         {
             if (size_t(base->classID) >= m_Registration.size())
                 continue;

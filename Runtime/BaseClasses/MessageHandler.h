@@ -50,7 +50,7 @@ private:
     struct ClassEntry
     {
         std::vector<MessageCallback*> callbacks; // by message index
-        std::vector<int> parameterTypes;         // 0 = not given
+        std::vector<int> parameterTypes; // 0 = not given
         MessageCallback* catchAll = nullptr;
         CanHandleMessageCallback* canHandle = nullptr;
     };
@@ -60,7 +60,7 @@ private:
     DynamicBitSet m_SupportedMessages; // bit (class + message * class count)
     std::vector<ClassEntry> m_ClassEntries;
     std::vector<ClassEntry> m_Registration; // from class initialisation until the build
-    int m_HighestComponentClassID;          // -1 until computed
+    int m_HighestComponentClassID; // -1 until computed
     int m_ClassCount;
     int m_MessageCount;
     std::vector<MessageIdentifier> m_Messages;

@@ -7,7 +7,8 @@ std::vector<MessageIdentifier*>& GetMessageIdentifierList()
     return identifiers;
 }
 
-MessageIdentifier::MessageIdentifier(const char* name, int options_, int parameterType_, const char* scriptParameterType_)
+MessageIdentifier::MessageIdentifier(const char* name, int options_, int parameterType_,
+                                     const char* scriptParameterType_)
     : messageName(name), scriptParameterType(scriptParameterType_), messageID(-1), parameterType(parameterType_),
       options(options_)
 {
@@ -55,7 +56,8 @@ MessageIdentifier kServerInitialized("OnServerInitialized", M::kSendToScripts, k
 MessageIdentifier kPlayerConnected("OnPlayerConnected", M::kSendToScripts, kMessageInt, "NetworkPlayer");
 MessageIdentifier kConnectedToServer("OnConnectedToServer", M::kSendToScripts);
 MessageIdentifier kPlayerDisconnected("OnPlayerDisconnected", M::kSendToScripts, kMessageInt, "NetworkPlayer");
-MessageIdentifier kDisconnectedFromServer("OnDisconnectedFromServer", M::kSendToScripts, kMessageInt, "NetworkDisconnection");
+MessageIdentifier kDisconnectedFromServer("OnDisconnectedFromServer", M::kSendToScripts, kMessageInt,
+                                          "NetworkDisconnection");
 MessageIdentifier kFailedToConnect("OnFailedToConnect", M::kSendToScripts, kMessageInt, "NetworkConnectionError");
 MessageIdentifier kFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", M::kSendToScripts, kMessageInt,
                                                  "NetworkConnectionError");

@@ -24,9 +24,9 @@ struct MessageIdentifier
 {
     enum Options
     {
-        kSendToScripts = 1,          // also to classes with a catch-all handler (script components)
+        kSendToScripts = 1, // also to classes with a catch-all handler (script components)
         kUseNotificationManager = 2, // numbered and delivered by the notification manager
-        kDontSendToDisabled = 4,     // not to script components that are disabled
+        kDontSendToDisabled = 4, // not to script components that are disabled
     };
 
     MessageIdentifier(const char* name, int options = 0, int parameterType = kMessageNoData,
@@ -46,14 +46,37 @@ struct MessageIdentifier
 struct MessageData
 {
     MessageData() : type(kMessageNoData), pointerValue(nullptr) {}
-    static MessageData Int(int value) { MessageData d; d.type = kMessageInt; d.intValue = value; return d; }
-    static MessageData Bool(bool value) { MessageData d; d.type = kMessageBool; d.boolValue = value; return d; }
-    static MessageData Float(float value) { MessageData d; d.type = kMessageFloat; d.floatValue = value; return d; }
-    static MessageData Pointer(int type, void* value) { MessageData d; d.type = type; d.pointerValue = value; return d; }
+    static MessageData Int(int value)
+    {
+        MessageData d;
+        d.type = kMessageInt;
+        d.intValue = value;
+        return d;
+    }
+    static MessageData Bool(bool value)
+    {
+        MessageData d;
+        d.type = kMessageBool;
+        d.boolValue = value;
+        return d;
+    }
+    static MessageData Float(float value)
+    {
+        MessageData d;
+        d.type = kMessageFloat;
+        d.floatValue = value;
+        return d;
+    }
+    static MessageData Pointer(int type, void* value)
+    {
+        MessageData d;
+        d.type = type;
+        d.pointerValue = value;
+        return d;
+    }
 
     int type;
-    union
-    {
+    union {
         int intValue;
         bool boolValue;
         float floatValue;

@@ -60,7 +60,4 @@ NotificationManager* GetNotificationManagerPtr()
     return static_cast<NotificationManager*>(GetManagerPtrFromContext(ManagerContext::kNotificationManager));
 }
 
-NotificationManager& GetNotificationManager()
-{
-    return *GetNotificationManagerPtr();
-}
+NotificationManager& GetNotificationManager() { return *GetNotificationManagerPtr(); }

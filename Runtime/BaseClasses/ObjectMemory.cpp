@@ -12,7 +12,4 @@ void* AllocateObjectMemory(size_t size, MemoryLabel label)
                              __LINE__);
 }
 
-void FreeObjectMemory(void* memory, MemoryLabel label)
-{
-    FreeWithLabel(memory, label);
-}
+void FreeObjectMemory(void* memory, MemoryLabel label) { FreeWithLabel(memory, label); }

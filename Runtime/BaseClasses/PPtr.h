@@ -80,7 +80,10 @@ public:
 
     static std::string GetTypeString() { return PPtrTypeString<T>(); }
     template<class TransferFunction>
-    void Transfer(TransferFunction& transfer) { TransferPPtrInstanceID(m_InstanceID, transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferPPtrInstanceID(m_InstanceID, transfer);
+    }
 
 private:
     int m_InstanceID;

@@ -148,23 +148,23 @@ public:
     void RemoveFromManager() override {}
 };
 
-#define ZIRUZ_DEFINE_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING)                                          \
-    class TYPE : public PlainClassBase<BASE>                                                              \
-    {                                                                                                     \
-    public:                                                                                               \
-        typedef BASE Super;                                                                               \
-        static constexpr int kClassID = k##TYPE##ClassID;                                                 \
-        static const char* GetClassStringStatic() { return #TYPE; }                                       \
-        static void RegisterClass() { RegisterObjectClass<TYPE, ABSTRACT>(); }                            \
-        int GetClassID() const override { return kClassID; }                                              \
-        bool SkipInAssetGarbageTracking() const override                                                  \
-        {                                                                                                 \
+#define ZIRUZ_DEFINE_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING)                                                  \
+    class TYPE : public PlainClassBase<BASE>                                                                      \
+    {                                                                                                             \
+    public:                                                                                                       \
+        typedef BASE Super;                                                                                       \
+        static constexpr int kClassID = k##TYPE##ClassID;                                                         \
+        static const char* GetClassStringStatic() { return #TYPE; }                                               \
+        static void RegisterClass() { RegisterObjectClass<TYPE, ABSTRACT>(); }                                    \
+        int GetClassID() const override { return kClassID; }                                                      \
+        bool SkipInAssetGarbageTracking() const override                                                          \
+        {                                                                                                         \
             return TRACKING == kInheritTracking ? BASE::SkipInAssetGarbageTracking() : TRACKING == kSkipTracking; \
-        }                                                                                                 \
-        TYPE(MemoryLabel memoryLabel, ObjectCreationMode mode) : PlainClassBase<BASE>(memoryLabel, mode) {} \
-                                                                                                          \
-    protected:                                                                                            \
-        ~TYPE() override {}                                                                               \
+        }                                                                                                         \
+        TYPE(MemoryLabel memoryLabel, ObjectCreationMode mode) : PlainClassBase<BASE>(memoryLabel, mode) {}       \
+                                                                                                                  \
+    protected:                                                                                                    \
+        ~TYPE() override {}                                                                                       \
     };
 
 ZIRUZ_PLAIN_CLASSES(ZIRUZ_DEFINE_PLAIN_CLASS)

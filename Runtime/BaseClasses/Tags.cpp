@@ -95,8 +95,7 @@ void TagManager::RegisterTag(int tag, const std::string& name)
 {
     NameTables& tables = Tables();
     if (!tables.stringToTag.emplace(name, tag).second && !name.empty())
-        LogStringAt("Default GameObject Tag: " + name + " already registered", kSourceFile, 55,
-                    TagManagerInstanceID());
+        LogStringAt("Default GameObject Tag: " + name + " already registered", kSourceFile, 55, TagManagerInstanceID());
     if (!tables.tagToString.emplace(tag, name).second)
         LogStringAt("Default GameObject Tag for name: " + name + " already registered", kSourceFile, 58,
                     TagManagerInstanceID());

@@ -50,12 +50,6 @@ void Behaviour::Deactivate(DeactivateOperation operation)
     UpdateEnabledState(false);
 }
 
-void Behaviour::InitializeClass()
-{
-    CreateBehaviourManagers();
-}
+void Behaviour::InitializeClass() { CreateBehaviourManagers(); }
 
-void Behaviour::CleanupClass()
-{
-    DestroyBehaviourManagers();
-}
+void Behaviour::CleanupClass() { DestroyBehaviourManagers(); }

@@ -22,25 +22,13 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
     m_Lists[executionOrder].pending.push_back(node);
 }
 
-BehaviourManager& GetBehaviourManager()
-{
-    return *s_BehaviourManager;
-}
+BehaviourManager& GetBehaviourManager() { return *s_BehaviourManager; }
 
-FixedBehaviourManager& GetFixedBehaviourManager()
-{
-    return *s_FixedBehaviourManager;
-}
+FixedBehaviourManager& GetFixedBehaviourManager() { return *s_FixedBehaviourManager; }
 
-LateBehaviourManager& GetLateBehaviourManager()
-{
-    return *s_LateBehaviourManager;
-}
+LateBehaviourManager& GetLateBehaviourManager() { return *s_LateBehaviourManager; }
 
-UpdateManager& GetUpdateManager()
-{
-    return *s_UpdateManager;
-}
+UpdateManager& GetUpdateManager() { return *s_UpdateManager; }
 
 void CreateBehaviourManagers()
 {

@@ -16,10 +16,7 @@ namespace
             call.cleanup(call.userData);
     }
 
-    void DestroyDelayed(Object* object, void*)
-    {
-        DestroyObjectImmediately(object);
-    }
+    void DestroyDelayed(Object* object, void*) { DestroyObjectImmediately(object); }
 }
 
 IMPLEMENT_CLASS(DelayedCallManager)
@@ -34,10 +31,7 @@ DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMo
 {
 }
 
-DelayedCallManager::~DelayedCallManager()
-{
-    ClearAll();
-}
+DelayedCallManager::~DelayedCallManager() { ClearAll(); }
 
 void DelayedCallManager::Erase(Container::iterator record)
 {

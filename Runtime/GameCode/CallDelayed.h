@@ -7,12 +7,12 @@
 // The frame passes a delayed call may run in.
 enum DelayedCallMode
 {
-    kDelayedCallFixedStep = 1,         // after each fixed step
-    kDelayedCallAfterUpdate = 2,       // after the behaviour and the late behaviour passes
-    kDelayedCallFrameStart = 4,        // once per frame, before the fixed steps
+    kDelayedCallFixedStep = 1, // after each fixed step
+    kDelayedCallAfterUpdate = 2, // after the behaviour and the late behaviour passes
+    kDelayedCallFrameStart = 4, // once per frame, before the fixed steps
     kDelayedCallNotBeforeNextFrame = 8, // no pass of its own: not in the frame it was scheduled in
-    kDelayedCallAfterLevelLoad = 16,   // when a level has finished loading
-    kDelayedCallEndOfFrame = 32,       // after rendering
+    kDelayedCallAfterLevelLoad = 16, // when a level has finished loading
+    kDelayedCallEndOfFrame = 32, // after rendering
 };
 
 typedef void DelayedCallback(Object* object, void* userData);
@@ -27,7 +27,9 @@ public:
     typedef T value_type;
     DelayedCallNodeAllocator() noexcept {}
     template<class U>
-    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&) noexcept {}
+    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&) noexcept
+    {
+    }
 
     T* allocate(size_t count)
     {
@@ -44,7 +46,10 @@ public:
             FreeWithLabel(p, kMemPoolAlloc);
     }
     template<class U>
-    bool operator==(const DelayedCallNodeAllocator<U>&) const noexcept { return true; }
+    bool operator==(const DelayedCallNodeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 
 private:
     // Never freed: set nodes may outlive the statics that would otherwise destroy it.

@@ -7,15 +7,13 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
 
-void TempRemapTable::Insert(int source, int clone)
-{
-    m_Pairs.push_back(Pair{source, clone});
-}
+void TempRemapTable::Insert(int source, int clone) { m_Pairs.push_back(Pair { source, clone }); }
 
 void TempRemapTable::Sort()
 {
     std::stable_sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.source < b.source; });
-    Pair* end = std::unique(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.source == b.source; });
+    Pair* end =
+        std::unique(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.source == b.source; });
     m_Pairs.resize_uninitialized(size_t(end - m_Pairs.begin()));
 }
 
@@ -68,7 +66,8 @@ namespace
         for (int i = 0; i < source.GetComponentCount(); ++i)
         {
             Component* component = source.GetComponentPtrAtIndex(i);
-            Component* shell = component != nullptr ? static_cast<Component*>(ProduceClone(*component, table)) : nullptr;
+            Component* shell =
+                component != nullptr ? static_cast<Component*>(ProduceClone(*component, table)) : nullptr;
             GameObject::ComponentPair pair;
             pair.classID = source.GetComponentClassIDAtIndex(i);
             pair.component.SetPointer(shell);
@@ -99,7 +98,8 @@ namespace
         table.Reserve(64);
         if (GameObject* gameObject = GetGameObjectOfObject(source))
             CloneGameObjectHierarchy(*gameObject,
-                                     static_cast<Transform*>(gameObject->QueryComponentExact(kTransformClassID)), table);
+                                     static_cast<Transform*>(gameObject->QueryComponentExact(kTransformClassID)),
+                                     table);
         else
             ProduceClone(source, table);
         table.Sort();
@@ -124,7 +124,8 @@ namespace
             const size_t size = write.GetCachedWriter().GetPosition();
             write.CompleteWriting();
 
-            MemoryCacherReadBlocks reader(blocks.GetBlocks(), blocks.GetFileLength(), BlockMemoryCacheWriter::kCacheSize);
+            MemoryCacherReadBlocks reader(blocks.GetBlocks(), blocks.GetFileLength(),
+                                          BlockMemoryCacheWriter::kCacheSize);
             BinaryReadTransfer read(kTransferSkipObjectLinks);
             read.SetupRead(reader, 0, size);
             clone->VirtualRedirectTransfer(read);
@@ -136,10 +137,7 @@ namespace
         }
     }
 
-    void NameClone(Object& clone)
-    {
-        clone.SetName(clone.GetName() + "(Clone)");
-    }
+    void NameClone(Object& clone) { clone.SetName(clone.GetName() + "(Clone)"); }
 }
 
 Object* CloneAndRemapIsland(Object& source, TempRemapTable& table)

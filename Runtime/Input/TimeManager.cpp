@@ -28,10 +28,7 @@ namespace
 
     TimeManager::Clock* s_Clock = &MonotonicClock;
 
-    float InverseOf(float x)
-    {
-        return x > 0.00001F ? 1.0F / x : 1.0F;
-    }
+    float InverseOf(float x) { return x > 0.00001F ? 1.0F / x : 1.0F; }
 
     void Smooth(TimeState& state)
     {
@@ -61,20 +58,11 @@ void TimeManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaSimpleEditor);
 }
 
-TimeManager& GetTimeManager()
-{
-    return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager));
-}
+TimeManager& GetTimeManager() { return static_cast<TimeManager&>(GetManagerFromContext(ManagerContext::kTimeManager)); }
 
-void TimeManager::SetClock(Clock* clock)
-{
-    s_Clock = clock != nullptr ? clock : &MonotonicClock;
-}
+void TimeManager::SetClock(Clock* clock) { s_Clock = clock != nullptr ? clock : &MonotonicClock; }
 
-double TimeManager::ReadClock()
-{
-    return s_Clock();
-}
+double TimeManager::ReadClock() { return s_Clock(); }
 
 TimeManager::TimeManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : GlobalGameManager(memoryLabel, mode), m_SkipNextAdvance(true), m_NominalNextStep(true), m_FirstFixedStep(true),
@@ -203,15 +191,9 @@ void TimeManager::WaitForTargetFrameRate(int targetFrameRate)
     m_LastSyncTime += frame;
 }
 
-void TimeManager::MarkLevelLoaded()
-{
-    m_LevelLoadOffset = -m_FrameState.m_CurrentTime;
-}
+void TimeManager::MarkLevelLoaded() { m_LevelLoadOffset = -m_FrameState.m_CurrentTime; }
 
-void TimeManager::MarkPauseChange()
-{
-    m_NominalNextStep = true;
-}
+void TimeManager::MarkPauseChange() { m_NominalNextStep = true; }
 
 void TimeManager::SetTimeScale(float scale)
 {
@@ -238,10 +220,7 @@ void TimeManager::SetMaximumDeltaTime(float delta)
     m_MaximumDeltaTime = delta > m_FixedState.m_Delta ? delta : m_FixedState.m_Delta;
 }
 
-double TimeManager::GetRealtimeSinceStartup() const
-{
-    return ReadClock() - m_StartupTime;
-}
+double TimeManager::GetRealtimeSinceStartup() const { return ReadClock() - m_StartupTime; }
 
 void TimeManager::CheckConsistency()
 {

@@ -6,12 +6,6 @@ namespace
     EngineServices* s_Services = &s_DefaultServices;
 }
 
-void SetEngineServices(EngineServices* services)
-{
-    s_Services = services != nullptr ? services : &s_DefaultServices;
-}
+void SetEngineServices(EngineServices* services) { s_Services = services != nullptr ? services : &s_DefaultServices; }
 
-EngineServices& GetEngineServices()
-{
-    return *s_Services;
-}
+EngineServices& GetEngineServices() { return *s_Services; }

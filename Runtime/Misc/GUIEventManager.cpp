@@ -18,10 +18,7 @@ namespace
     }
 }
 
-void GUIEventManager::SetScriptCalls(GUIScriptCalls* calls)
-{
-    s_ScriptCalls = calls;
-}
+void GUIEventManager::SetScriptCalls(GUIScriptCalls* calls) { s_ScriptCalls = calls; }
 
 void GUIEventManager::QueueEvent(const InputEvent& event)
 {
@@ -38,7 +35,8 @@ void GUIEventManager::QueueEvent(const InputEvent& event)
         m_PressedButtons |= bit;
     else if (event.type == InputEvent::kMouseUp)
         m_PressedButtons &= ~bit;
-    if (event.type == InputEvent::kMouseDown || event.type == InputEvent::kMouseUp || event.type == InputEvent::kKeyDown)
+    if (event.type == InputEvent::kMouseDown || event.type == InputEvent::kMouseUp ||
+        event.type == InputEvent::kKeyDown)
         m_CursorFlashTime = float(GetTimeManager().GetRealtimeSinceStartup());
     m_CurrentEvent = event;
     m_Queue.push_back(event);
@@ -159,16 +157,16 @@ void GUIEventManager::LayoutPass(InputEvent& event, const std::vector<int>& rece
         m_Depth = 1;
         m_HasKeyboardControl = false;
         DoGUI(*behaviour, event, 1, 1, i + 1 == receivers.size(), 0);
-        SortedBehaviour entry = {m_Depth, receivers[i], m_HasKeyboardControl};
+        SortedBehaviour entry = { m_Depth, receivers[i], m_HasKeyboardControl };
         // Behind every entry of the same depth, so equal depths keep the list's order.
         auto position = std::upper_bound(m_SortedBehaviours.begin(), m_SortedBehaviours.end(), entry.depth,
                                          [](int depth, const SortedBehaviour& e) { return depth < e.depth; });
         m_SortedBehaviours.insert(position, entry);
     }
 
-    const bool focusHasEntry = std::any_of(m_SortedBehaviours.begin(), m_SortedBehaviours.end(), [this](const SortedBehaviour& e) {
-        return e.instanceID == m_KeyboardFocusInstanceID;
-    });
+    const bool focusHasEntry =
+        std::any_of(m_SortedBehaviours.begin(), m_SortedBehaviours.end(),
+                    [this](const SortedBehaviour& e) { return e.instanceID == m_KeyboardFocusInstanceID; });
     if (!focusHasEntry)
         m_KeyboardFocusInstanceID = m_SortedBehaviours.empty() ? 0 : m_SortedBehaviours.front().instanceID;
 }
@@ -220,12 +218,6 @@ void GUIEventManager::RepaintDispatch(InputEvent& event)
     m_InRepaint = false;
 }
 
-GUIEventManager* GetGUIEventManager()
-{
-    return s_Manager;
-}
+GUIEventManager* GetGUIEventManager() { return s_Manager; }
 
-void SetGUIEventManager(GUIEventManager* manager)
-{
-    s_Manager = manager;
-}
+void SetGUIEventManager(GUIEventManager* manager) { s_Manager = manager; }

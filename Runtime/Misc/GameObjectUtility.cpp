@@ -48,7 +48,7 @@ namespace
     };
 
     const char* const kMultipleAllowed[] = {
-        "HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint",
+        "HingeJoint",  "FixedJoint", "CharacterJoint", "ConfigurableJoint",
         "AudioSource", "Skybox",     "MonoBehaviour",  "NetworkView",
     };
 
@@ -98,15 +98,9 @@ namespace
             *error = text;
     }
 
-    bool IsScriptComponent(const Object& object)
-    {
-        return object.GetClassID() == kMonoBehaviourClassID;
-    }
+    bool IsScriptComponent(const Object& object) { return object.GetClassID() == kMonoBehaviourClassID; }
 
-    bool IsAlive(int instanceID)
-    {
-        return FindLoadedObjectByInstanceID(instanceID) != nullptr;
-    }
+    bool IsAlive(int instanceID) { return FindLoadedObjectByInstanceID(instanceID) != nullptr; }
 
     void LogMultipleDestruction(int instanceID)
     {
@@ -186,10 +180,7 @@ namespace
     }
 }
 
-void SetScriptComponentRules(ScriptComponentRules* rules)
-{
-    s_ScriptRules = rules;
-}
+void SetScriptComponentRules(ScriptComponentRules* rules) { s_ScriptRules = rules; }
 
 const std::vector<int>& GetRequiredComponentClasses(int classID)
 {
@@ -199,10 +190,7 @@ const std::vector<int>& GetRequiredComponentClasses(int classID)
     return found != required.end() ? found->second : none;
 }
 
-bool IsMultipleAllowed(int classID)
-{
-    return Tables().multipleAllowed.count(classID) != 0;
-}
+bool IsMultipleAllowed(int classID) { return Tables().multipleAllowed.count(classID) != 0; }
 
 bool CanAddRequiredComponent(GameObject& gameObject, int classID, std::string& error)
 {
@@ -224,8 +212,8 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
     const std::string className = Object::ClassIDToString(classID);
     if (!Object::IsDerivedFromClassID(classID, kComponentClassID))
     {
-        SetError(error, FormatString("Can't add component because '%s' is not derived from Component.",
-                                     className.c_str()));
+        SetError(error,
+                 FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
         return nullptr;
     }
     if (gameObject.CountDerivedComponents(classID) != 0 && !IsMultipleAllowed(classID))
@@ -284,8 +272,8 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
     Component* component = dynamic_object_cast<Component>(Object::Produce(classID));
     if (component == nullptr)
     {
-        SetError(error, FormatString("Can't add component because the component '%s' can't be produced.",
-                                     className.c_str()));
+        SetError(error,
+                 FormatString("Can't add component because the component '%s' can't be produced.", className.c_str()));
         return nullptr;
     }
     component->Reset();
@@ -311,8 +299,8 @@ Component* AddComponentByName(GameObject& gameObject, const std::string& name, s
     if (classID == -1)
         SetError(error, FormatString("Can't add component because class '%s' doesn't exist!", className.c_str()));
     else
-        SetError(error, FormatString("Can't add component because '%s' is not derived from Component.",
-                                     className.c_str()));
+        SetError(error,
+                 FormatString("Can't add component because '%s' is not derived from Component.", className.c_str()));
     return nullptr;
 }
 

@@ -1,10 +1,7 @@
 #include "Runtime/Misc/InputEvent.h"
 #include <cstring>
 
-InputEvent::InputEvent(const InputEvent& other)
-{
-    *this = other;
-}
+InputEvent::InputEvent(const InputEvent& other) { *this = other; }
 
 InputEvent& InputEvent::operator=(const InputEvent& other)
 {
@@ -23,10 +20,7 @@ InputEvent& InputEvent::operator=(const InputEvent& other)
     return *this;
 }
 
-InputEvent::~InputEvent()
-{
-    delete[] commandName;
-}
+InputEvent::~InputEvent() { delete[] commandName; }
 
 void InputEvent::SetCommandName(const char* name)
 {

@@ -26,10 +26,10 @@ struct InputEvent
         float x, y;
     };
 
-    int type = kIgnore;      // other values pass through unchanged
-    Point mousePosition = {0, 0}; // y counted from the top of the screen
-    Point delta = {0, 0};
-    int button = 0;          // 0 left, 1 right; a touch's index
+    int type = kIgnore; // other values pass through unchanged
+    Point mousePosition = { 0, 0 }; // y counted from the top of the screen
+    Point delta = { 0, 0 };
+    int button = 0; // 0 left, 1 right; a touch's index
     int modifiers = 0;
     float pressure = 0;
     int clickCount = 0;

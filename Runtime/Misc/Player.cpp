@@ -36,10 +36,7 @@ namespace
         SendMessageToEveryone(kApplicationPause, data);
     }
 
-    GameManager* GetGameManagerOfSlot(int slot)
-    {
-        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
-    }
+    GameManager* GetGameManagerOfSlot(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
 
     // Destroys each game object that is not backed by a file and passes the filter.
     template<class Filter>
@@ -66,15 +63,9 @@ namespace
                 Object::DeleteObjectLocked(object);
     }
 
-    bool IsDontSave(const Object& object)
-    {
-        return (object.GetHideFlags() & kHideFlagsDontSave) != 0;
-    }
+    bool IsDontSave(const Object& object) { return (object.GetHideFlags() & kHideFlagsDontSave) != 0; }
 
-    bool IsGameManager(const Object& object)
-    {
-        return Object::IsDerivedFrom(object, kGameManagerClassID);
-    }
+    bool IsGameManager(const Object& object) { return Object::IsDerivedFrom(object, kGameManagerClassID); }
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
@@ -152,10 +143,7 @@ void SetPlayerPause(int state)
     SendApplicationPause(state != kPlayerRunning);
 }
 
-int GetPlayerRunState()
-{
-    return s_RunState;
-}
+int GetPlayerRunState() { return s_RunState; }
 
 bool GetRunInBackground()
 {
@@ -183,7 +171,7 @@ bool RequestPlayerQuit(bool force)
     SendMessageToEveryone(kApplicationQuit, none);
     if (!force && !services.GetQuitting())
         return false;
-    for (int slot : {ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface})
+    for (int slot : { ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface })
         if (GameManager* network = GetGameManagerOfSlot(slot))
             network->ApplicationQuit();
     StopPreloadManager();

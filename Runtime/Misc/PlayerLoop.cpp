@@ -24,10 +24,7 @@ namespace
     int s_TargetFrameRate = -1;
     FrameStats s_FrameStats = {};
 
-    uint64_t Ticks()
-    {
-        return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
+    uint64_t Ticks() { return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
     // Runs the work and adds its ticks to the field.
     template<class Work>
@@ -38,10 +35,7 @@ namespace
         field += Ticks() - start;
     }
 
-    GameManager* Manager(int slot)
-    {
-        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
-    }
+    GameManager* Manager(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
 
     // The manager hooks of absent subsystems are skipped.
     template<class Hook>
@@ -86,20 +80,11 @@ namespace
     }
 }
 
-const FrameStats* GetFrameStats()
-{
-    return &s_FrameStats;
-}
+const FrameStats* GetFrameStats() { return &s_FrameStats; }
 
-void SetTargetFrameRate(int rate)
-{
-    s_TargetFrameRate = rate;
-}
+void SetTargetFrameRate(int rate) { s_TargetFrameRate = rate; }
 
-int GetTargetFrameRate()
-{
-    return s_TargetFrameRate;
-}
+int GetTargetFrameRate() { return s_TargetFrameRate; }
 
 int GetEffectiveFrameRate()
 {
@@ -113,15 +98,9 @@ int GetEffectiveFrameRate()
     return rate <= 0 || rate > kMaximumFrameRate ? kMaximumFrameRate : rate;
 }
 
-bool IsOutsideDrawingFrame()
-{
-    return s_OutsideDrawingFrame;
-}
+bool IsOutsideDrawingFrame() { return s_OutsideDrawingFrame; }
 
-void RunEndOfFrameCalls()
-{
-    GetDelayedCallManager().Update(kDelayedCallEndOfFrame);
-}
+void RunEndOfFrameCalls() { GetDelayedCallManager().Update(kDelayedCallEndOfFrame); }
 
 bool PlayerLoop()
 {

@@ -16,9 +16,9 @@ namespace
         int index;
     };
     const StoredAspectRatio kStoredAspectRatios[] = {
-        {"4:3", PlayerSettings::kAspect4by3},     {"5:4", PlayerSettings::kAspect5by4},
-        {"16:10", PlayerSettings::kAspect16by10}, {"16:9", PlayerSettings::kAspect16by9},
-        {"Others", PlayerSettings::kAspectOthers},
+        { "4:3", PlayerSettings::kAspect4by3 },      { "5:4", PlayerSettings::kAspect5by4 },
+        { "16:10", PlayerSettings::kAspect16by10 },  { "16:9", PlayerSettings::kAspect16by9 },
+        { "Others", PlayerSettings::kAspectOthers },
     };
 
     // The aspect ratios are a record of their own in the stored layout.
@@ -48,11 +48,10 @@ PlayerSettings::PlayerSettings(MemoryLabel memoryLabel, ObjectCreationMode mode)
       allowedAutorotateToPortraitUpsideDown(true), allowedAutorotateToLandscapeRight(true),
       allowedAutorotateToLandscapeLeft(true), useOSAutorotation(true), use32BitDisplayBuffer(false),
       use24BitDepthBuffer(false), defaultIsFullScreen(false), runInBackground(false), captureSingleScreen(false),
-      overrideIPodMusic(false), usePlayerLog(true), unusedSwitch(false), xboxSkinOnGPU(true),
-      xboxEnableAvatar(false), xboxEnableKinect(false), xboxEnableKinectAutoTracking(false),
-      xboxEnableSpeech(false), wiiHio2Usage(-1), wiiLoadingScreenRectPlacement(0),
-      wiiLoadingScreenBackground(1.0f, 1.0f, 1.0f, 1.0f), wiiLoadingScreenPeriod(1000),
-      wiiLoadingScreenRect(0.0f, 0.0f, 0.0f, 0.0f), debugUnloadMode(0)
+      overrideIPodMusic(false), usePlayerLog(true), unusedSwitch(false), xboxSkinOnGPU(true), xboxEnableAvatar(false),
+      xboxEnableKinect(false), xboxEnableKinectAutoTracking(false), xboxEnableSpeech(false), wiiHio2Usage(-1),
+      wiiLoadingScreenRectPlacement(0), wiiLoadingScreenBackground(1.0f, 1.0f, 1.0f, 1.0f),
+      wiiLoadingScreenPeriod(1000), wiiLoadingScreenRect(0.0f, 0.0f, 0.0f, 0.0f), debugUnloadMode(0)
 {
     std::fill(std::begin(m_SupportedAspectRatios), std::end(m_SupportedAspectRatios), true);
 }
@@ -130,13 +129,11 @@ bool PlayerSettings::GetAllowedOrientation(int index) const
 {
     switch (index)
     {
-        case 0: return allowedAutorotateToPortrait;
-        case 1: return allowedAutorotateToPortraitUpsideDown;
-        case 2: return allowedAutorotateToLandscapeRight;
-        case 3: return allowedAutorotateToLandscapeLeft;
-        default:
-            ErrorStringAt("orientation out of range", kSourceFile, __LINE__);
-            return false;
+    case 0: return allowedAutorotateToPortrait;
+    case 1: return allowedAutorotateToPortraitUpsideDown;
+    case 2: return allowedAutorotateToLandscapeRight;
+    case 3: return allowedAutorotateToLandscapeLeft;
+    default: ErrorStringAt("orientation out of range", kSourceFile, __LINE__); return false;
     }
 }
 
@@ -145,7 +142,4 @@ PlayerSettings* GetPlayerSettingsPtr()
     return static_cast<PlayerSettings*>(GetManagerPtrFromContext(ManagerContext::kPlayerSettings));
 }
 
-PlayerSettings& GetPlayerSettings()
-{
-    return *GetPlayerSettingsPtr();
-}
+PlayerSettings& GetPlayerSettings() { return *GetPlayerSettingsPtr(); }

@@ -10,8 +10,9 @@ namespace
     const float kReadingDoneProgress = 0.9f;
 }
 
-PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& levelPath, const std::string& preloadDataPath,
-                                                        int levelIndex, LoadingMode mode, bool mustCompleteNextFrame)
+PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& levelPath,
+                                                        const std::string& preloadDataPath, int levelIndex,
+                                                        LoadingMode mode, bool mustCompleteNextFrame)
 {
     PreloadLevelOperation* operation = new PreloadLevelOperation();
     operation->m_LevelPath = levelPath;
@@ -23,7 +24,8 @@ PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& level
     return operation;
 }
 
-void PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& localIdentifiers, std::vector<size_t>& managerPositions)
+void PreloadLevelOperation::ChooseLevelObjects(std::vector<int>& localIdentifiers,
+                                               std::vector<size_t>& managerPositions)
 {
     PersistentManager& persistentManager = GetPersistentManager();
     persistentManager.Lock();
@@ -96,10 +98,10 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     switch (m_LoadingMode)
     {
-        case kLoadLevel: PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_LevelManagers); break;
-        case kLoadAdditiveLevel: LoadAdditiveLevelObjects(m_LevelPath, m_LoadedObjects); break;
-        case kLoadMainData: LoadMainDataLevel(m_LevelManagers); break;
-        case kPreloadAssetBundle: break;
+    case kLoadLevel: PlayerLoadLevel(m_LevelIndex, m_LevelPath, m_LevelManagers); break;
+    case kLoadAdditiveLevel: LoadAdditiveLevelObjects(m_LevelPath, m_LoadedObjects); break;
+    case kLoadMainData: LoadMainDataLevel(m_LevelManagers); break;
+    case kPreloadAssetBundle: break;
     }
     m_Progress = 1.0f;
     SetComplete();

@@ -18,20 +18,17 @@ PreloadManager::PreloadManager() : m_QuitRequested(false), m_Processing(nullptr)
     m_Thread.SetPriority(Thread::kNormalPriority);
 }
 
-PreloadManager::~PreloadManager()
-{
-    Stop();
-}
+PreloadManager::~PreloadManager() { Stop(); }
 
 float PreloadManager::IntegrationBudget(int priority)
 {
     switch (priority)
     {
-        case Thread::kLowPriority: return 0.002f;
-        case Thread::kBelowNormalPriority: return 0.004f;
-        case Thread::kNormalPriority: return 0.010f;
-        case Thread::kHighPriority: return 0.050f;
-        default: return 0.004f;
+    case Thread::kLowPriority: return 0.002f;
+    case Thread::kBelowNormalPriority: return 0.004f;
+    case Thread::kNormalPriority: return 0.010f;
+    case Thread::kHighPriority: return 0.050f;
+    default: return 0.004f;
     }
 }
 
@@ -130,10 +127,7 @@ void PreloadManager::LockPreloading()
     }
 }
 
-void PreloadManager::UnlockPreloading()
-{
-    m_PerformMutex.Unlock();
-}
+void PreloadManager::UnlockPreloading() { m_PerformMutex.Unlock(); }
 
 void PreloadManager::Stop()
 {
@@ -207,10 +201,7 @@ PreloadManager& GetPreloadManager()
     return *s_PreloadManager;
 }
 
-PreloadManager* GetPreloadManagerPtr()
-{
-    return s_PreloadManager;
-}
+PreloadManager* GetPreloadManagerPtr() { return s_PreloadManager; }
 
 void StopPreloadManager()
 {

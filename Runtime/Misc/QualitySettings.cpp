@@ -45,15 +45,9 @@ namespace
     }
 
     // 1, 2 or 4: at most 1 is 1, 3 is 2, 4 and above are 4.
-    int ClampToOneTwoFour(int value)
-    {
-        return value <= 1 ? 1 : (value == 3 ? 2 : std::min(value, 4));
-    }
+    int ClampToOneTwoFour(int value) { return value <= 1 ? 1 : (value == 3 ? 2 : std::min(value, 4)); }
 
-    int ClampAntiAliasing(int value)
-    {
-        return value <= 1 ? 0 : (value < 4 ? 2 : (value < 8 ? 4 : 8));
-    }
+    int ClampAntiAliasing(int value) { return value <= 1 ? 0 : (value < 4 ? 2 : (value < 8 ? 4 : 8)); }
 
     void ClampLevel(QualitySetting& level)
     {
@@ -206,30 +200,15 @@ void QualitySettings::SetVSyncCount(int value)
         RequestResolution();
 }
 
-void QualitySettings::SetSoftVegetation(bool value)
-{
-    Current().softVegetation = value;
-}
+void QualitySettings::SetSoftVegetation(bool value) { Current().softVegetation = value; }
 
-void QualitySettings::SetPixelLightCount(int value)
-{
-    Current().pixelLightCount = value;
-}
+void QualitySettings::SetPixelLightCount(int value) { Current().pixelLightCount = value; }
 
-void QualitySettings::SetShadowCascades(int value)
-{
-    Current().shadowCascades = ClampToOneTwoFour(value);
-}
+void QualitySettings::SetShadowCascades(int value) { Current().shadowCascades = ClampToOneTwoFour(value); }
 
-void QualitySettings::SetShadowProjection(int value)
-{
-    Current().shadowProjection = std::clamp(value, 0, 1);
-}
+void QualitySettings::SetShadowProjection(int value) { Current().shadowProjection = std::clamp(value, 0, 1); }
 
-void QualitySettings::SetShadowDistance(float value)
-{
-    Current().shadowDistance = std::max(value, 0.0F);
-}
+void QualitySettings::SetShadowDistance(float value) { Current().shadowDistance = std::max(value, 0.0F); }
 
 void QualitySettings::SetRequestResolutionCallback(RequestResolutionCallback* callback)
 {

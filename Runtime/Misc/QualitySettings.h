@@ -8,20 +8,20 @@ struct QualitySetting
 {
     std::string name;
     int pixelLightCount = 0;
-    int shadows = 0;           // 0..2
-    int shadowResolution = 0;  // 0..3
-    int shadowProjection = 0;  // 0..1
-    int shadowCascades = 1;    // 1, 2 or 4
-    float shadowDistance = 0;  // ≥ 0
-    int blendWeights = 1;      // 1, 2 or 4
-    int textureQuality = 0;    // 0..3, the master texture limit
+    int shadows = 0; // 0..2
+    int shadowResolution = 0; // 0..3
+    int shadowProjection = 0; // 0..1
+    int shadowCascades = 1; // 1, 2 or 4
+    float shadowDistance = 0; // ≥ 0
+    int blendWeights = 1; // 1, 2 or 4
+    int textureQuality = 0; // 0..3, the master texture limit
     int anisotropicTextures = 0; // 0..3
-    int antiAliasing = 0;      // 0, 2, 4 or 8
-    int vSyncCount = 0;        // 0..2
+    int antiAliasing = 0; // 0, 2, 4 or 8
+    int vSyncCount = 0; // 0..2
     bool softParticles = false;
     bool softVegetation = false;
-    float lodBias = 1;         // > 0
-    int maximumLODLevel = 0;   // 0..7
+    float lodBias = 1; // > 0
+    int maximumLODLevel = 0; // 0..7
 
     static const char* GetTypeString() { return "QualitySetting"; }
     template<class TransferFunction>

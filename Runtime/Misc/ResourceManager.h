@@ -17,7 +17,10 @@ public:
     // The instance ID of the new entry; the class name must be registered. Entries stay sorted by
     // (name in strcmp order, class ID), the order look-ups bisect.
     int RegisterResource(int localFileID, const char* fileName, const char* className);
-    int RegisterShader(int localFileID, const char* fileName) { return RegisterResource(localFileID, fileName, "Shader"); }
+    int RegisterShader(int localFileID, const char* fileName)
+    {
+        return RegisterResource(localFileID, fileName, "Shader");
+    }
 
     // The resource, loaded on demand; null with an error when it is not listed, fails to load or is
     // not of the class. Before the table is filled, null without a message, except for the two

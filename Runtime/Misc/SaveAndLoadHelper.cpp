@@ -24,15 +24,12 @@ namespace
     const char* const kPlayerSourceFile = "Runtime/Misc/Player";
     const char* const kMainDataPath = "mainData";
     const int kPreloadedManagerSlots[] = {
-        ManagerContext::kPlayerSettings, ManagerContext::kInputManager, ManagerContext::kBuildSettings,
-        ManagerContext::kRenderManager, ManagerContext::kQualitySettings,
+        ManagerContext::kPlayerSettings, ManagerContext::kInputManager,    ManagerContext::kBuildSettings,
+        ManagerContext::kRenderManager,  ManagerContext::kQualitySettings,
     };
     const double kFirstLevelPollSleep = 0.02;
 
-    int SlotClassID(int slot)
-    {
-        return GetManagerContextTable().m_ManagerClassIDs[slot];
-    }
+    int SlotClassID(int slot) { return GetManagerContextTable().m_ManagerClassIDs[slot]; }
 
     // A file the persistent manager holds in memory, such as a level of a downloaded bundle.
     bool IsInMemoryFile(const std::string& path)
@@ -45,10 +42,7 @@ namespace
         return inMemory;
     }
 
-    std::string StreamedLevelPath(const std::string& name)
-    {
-        return "BuildPlayer-" + name;
-    }
+    std::string StreamedLevelPath(const std::string& name) { return "BuildPlayer-" + name; }
 
     void DestroyLevelManagers()
     {
@@ -58,10 +52,7 @@ namespace
                     DestroyObjectImmediately(manager);
     }
 
-    GameManager* GetGameManagerOfSlot(int slot)
-    {
-        return static_cast<GameManager*>(GetManagerPtrFromContext(slot));
-    }
+    GameManager* GetGameManagerOfSlot(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
 
     // The steps every load of a level or of the main data ends with.
     void FinishLoadSteps()
@@ -229,8 +220,8 @@ void PlayerLoadFirstLevel()
     state.loadedLevel = 0;
     state.keep.clear();
     ResolveManagersFromLoadedObjects(std::vector<int>());
-    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
-        kMainDataPath, "sharedassets0.assets", 0, PreloadLevelOperation::kLoadMainData, true);
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(kMainDataPath, "sharedassets0.assets", 0,
+                                                                        PreloadLevelOperation::kLoadMainData, true);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     operation->Release();
     GetTimeManager().ResetTime();
@@ -243,10 +234,7 @@ void LoadMainDataLevel(const std::vector<int>& managerIDs)
     FinishLevelLoad(kMainDataPath, managerIDs);
 }
 
-bool HasStreamedLevel(const std::string& name)
-{
-    return IsInMemoryFile(StreamedLevelPath(name));
-}
+bool HasStreamedLevel(const std::string& name) { return IsInMemoryFile(StreamedLevelPath(name)); }
 
 bool ResolveLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& assetPath,
                        int& levelIndex)
@@ -356,10 +344,7 @@ void DontDestroyOnLoad(Object* object)
         KeepAcrossLevelLoads(object);
 }
 
-int GetLoadedLevel()
-{
-    return GetPlayerLevelState().loadedLevel;
-}
+int GetLoadedLevel() { return GetPlayerLevelState().loadedLevel; }
 
 int GetLevelCount()
 {

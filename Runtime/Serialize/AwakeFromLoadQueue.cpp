@@ -12,8 +12,8 @@ namespace
         kMonoBehaviourQueue = 3,
         kRigidbodyQueue = 4,
     };
-    const int kAwakeOrder[] = {kManagersQueue, kRigidbodyQueue, kGameObjectAndComponentQueue, kTerrainDataQueue,
-                               kMonoBehaviourQueue};
+    const int kAwakeOrder[] = { kManagersQueue, kRigidbodyQueue, kGameObjectAndComponentQueue, kTerrainDataQueue,
+                                kMonoBehaviourQueue };
 
     int QueueOfClass(int classID)
     {
@@ -33,7 +33,7 @@ namespace
 void AwakeFromLoadQueue::Add(Object& object)
 {
     int classID = object.GetClassID();
-    m_Queues[QueueOfClass(classID)].push_back(Item{object.GetInstanceID(), classID});
+    m_Queues[QueueOfClass(classID)].push_back(Item { object.GetInstanceID(), classID });
 }
 
 void AwakeFromLoadQueue::Reserve(size_t count)

@@ -22,7 +22,10 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode);
 
 private:
-    enum { kQueueCount = 5 };
+    enum
+    {
+        kQueueCount = 5
+    };
     void AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode);
 
     std::vector<Item> m_Queues[kQueueCount];

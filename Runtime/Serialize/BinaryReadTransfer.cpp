@@ -6,10 +6,7 @@ size_t BinaryReadTransfer::BytesLeft() const
     return position < m_End ? m_End - position : 0;
 }
 
-void BinaryReadTransfer::RefuseData()
-{
-    m_Cache.Skip(BytesLeft() + 1);
-}
+void BinaryReadTransfer::RefuseData() { m_Cache.Skip(BytesLeft() + 1); }
 
 bool BinaryReadTransfer::ReadContainerCount(int32_t& count, size_t elementSize)
 {

@@ -74,7 +74,7 @@ public:
             return;
         for (int32_t i = 0; i < count; ++i)
         {
-            typename Traits::element_type element{};
+            typename Traits::element_type element {};
             Transfer(element, "data");
             data.insert(data.end(), std::move(element));
         }

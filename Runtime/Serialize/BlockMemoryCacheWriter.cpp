@@ -7,10 +7,7 @@ BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label)
     m_Blocks.reserve(256);
 }
 
-BlockMemoryCacheWriter::~BlockMemoryCacheWriter()
-{
-    ResizeBlocks(0);
-}
+BlockMemoryCacheWriter::~BlockMemoryCacheWriter() { ResizeBlocks(0); }
 
 bool BlockMemoryCacheWriter::CompleteWriting(size_t size)
 {

@@ -40,7 +40,4 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Data(nu
     }
 }
 
-ResourceImage::~ResourceImage()
-{
-    FreeWithLabel(m_Data, kMemResource);
-}
+ResourceImage::~ResourceImage() { FreeWithLabel(m_Data, kMemResource); }

@@ -7,9 +7,9 @@
 // and the kind's suffix.
 enum ResourceImageKind
 {
-    kResourceImageGPU = 0,       // "resG", read whole when the file is opened
-    kResourceImageRes = 1,       // "res", read whole when the file is opened
-    kResourceImageStreamed = 2,  // "resS", only remembered for streaming
+    kResourceImageGPU = 0, // "resG", read whole when the file is opened
+    kResourceImageRes = 1, // "res", read whole when the file is opened
+    kResourceImageStreamed = 2, // "resS", only remembered for streaming
     kResourceImageKindCount = 3,
 };
 const char* GetResourceImageSuffix(ResourceImageKind kind);

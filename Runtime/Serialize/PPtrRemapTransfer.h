@@ -46,7 +46,9 @@ public:
     }
 
     template<class T>
-    void TransferBasicData(T&) {}
+    void TransferBasicData(T&)
+    {
+    }
 
     template<class Traits, class Container>
     void TransferSTLStyleArray(Container& data)

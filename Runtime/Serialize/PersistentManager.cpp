@@ -35,19 +35,12 @@ bool PersistentManager::CaseInsensitiveLess::operator()(const std::string& a, co
     return StrICmp(a.c_str(), b.c_str()) < 0;
 }
 
-PersistentManager* GetPersistentManagerPtr()
-{
-    return g_PersistentManager;
-}
+PersistentManager* GetPersistentManagerPtr() { return g_PersistentManager; }
 
-PersistentManager& GetPersistentManager()
-{
-    return *g_PersistentManager;
-}
+PersistentManager& GetPersistentManager() { return *g_PersistentManager; }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
-    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false),
-      m_MutexWaiters(0)
+    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false), m_MutexWaiters(0)
 {
     g_PersistentManager = this;
     SetPersistentStore(this);
@@ -123,7 +116,7 @@ void PersistentManager::CloseStream(int serializedFileIndex)
 SerializedFile* PersistentManager::FileOfInstanceID(int instanceID, SerializedObjectIdentifier& identifier)
 {
     return m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ? GetSerializedFile(identifier.serializedFileIndex)
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
@@ -148,7 +141,8 @@ SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
             images[kind] = std::make_unique<ResourceImage>(imagePath, kind == kResourceImageStreamed);
     }
     auto file = std::make_unique<SerializedFile>();
-    if (!file->InitializeRead(realPath, images, kCacheBlockSize, size_t(m_CacheBlockCount), OptionsForPath(pathName), 0))
+    if (!file->InitializeRead(realPath, images, kCacheBlockSize, size_t(m_CacheBlockCount), OptionsForPath(pathName),
+                              0))
         return nullptr;
     return AddStream(serializedFileIndex, std::move(file));
 }
@@ -240,8 +234,9 @@ void PersistentManager::UnloadUnusedStreams()
             ++closed;
         }
     }
-    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
-                 closed, open, 0);
+    PrintConsole(
+        "Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n", closed,
+        open, 0);
 }
 
 bool PersistentManager::IsExplicitlyLoadedPath(const std::string& pathName)
@@ -250,7 +245,8 @@ bool PersistentManager::IsExplicitlyLoadedPath(const std::string& pathName)
     return m_ExplicitPaths.count(pathName) != 0;
 }
 
-int PersistentManager::InstanceIDFromPathAndFileID(const std::string& pathName, LocalIdentifierInFileType localIdentifier)
+int PersistentManager::InstanceIDFromPathAndFileID(const std::string& pathName,
+                                                   LocalIdentifierInFileType localIdentifier)
 {
     Mutex::AutoLock lock(m_Mutex);
     return m_Remapper.GetOrCreateInstanceID({ FindOrAddPath(pathName, true), localIdentifier });
@@ -300,7 +296,7 @@ std::string PersistentManager::GetPathNameOfInstanceID(int instanceID)
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     return m_Remapper.InstanceIDToIdentifier(instanceID, identifier) ? PathForIndex(identifier.serializedFileIndex)
-                                                                      : std::string();
+                                                                     : std::string();
 }
 
 int PersistentManager::GetClassIDOfLocalID(const std::string& pathName, LocalIdentifierInFileType localIdentifier)
@@ -453,7 +449,8 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     }
     Object* target = &object;
     m_ActiveFiles.push_back(identifier.serializedFileIndex);
-    file->ReadObject(identifier.localIdentifierInFile, object.GetInstanceID(), kCreateObjectDefault, true, nullptr, &target);
+    file->ReadObject(identifier.localIdentifierInFile, object.GetInstanceID(), kCreateObjectDefault, true, nullptr,
+                     &target);
     m_ActiveFiles.pop_back();
     object.AwakeAfterLoad(kAwakeDidLoadFromDisk);
     return true;
@@ -535,8 +532,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
 
     // A scene's objects take one range of IDs; a range the file's identifiers would overflow is
     // refused, and the file is then loaded as any other.
-    const bool ranged = scene && !ids.empty() &&
-                        m_Remapper.SetPreallocatedRange(index, *std::max_element(ids.begin(), ids.end()));
+    const bool ranged =
+        scene && !ids.empty() && m_Remapper.SetPreallocatedRange(index, *std::max_element(ids.begin(), ids.end()));
     std::vector<int> objectIDs(ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
         objectIDs[i] = m_Remapper.GetOrCreateInstanceID({ index, ids[i] });
@@ -576,8 +573,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
             if (file == nullptr)
                 break;
         }
-        bool skip = objectIDs[i] == 0 ||
-                    (integrateWhileReading && FindLoadedObjectByInstanceIDLocked(objectIDs[i]) != nullptr);
+        bool skip =
+            objectIDs[i] == 0 || (integrateWhileReading && FindLoadedObjectByInstanceIDLocked(objectIDs[i]) != nullptr);
         if (!skip)
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
@@ -663,8 +660,9 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
 {
     if (!m_AllowIntegration)
         return;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
     if (!TryLockIntegrationUntil(deadline))
         return;
     while (!m_IntegrationList.empty() && m_AllowIntegration)
@@ -732,8 +730,9 @@ int PathNamePersistentManager::FindOrAddPath(const std::string& pathName, bool c
 
 std::string PathNamePersistentManager::PathForIndex(int serializedFileIndex) const
 {
-    return serializedFileIndex >= 0 && size_t(serializedFileIndex) < m_IndexToPath.size() ? m_IndexToPath[serializedFileIndex]
-                                                                                          : std::string();
+    return serializedFileIndex >= 0 && size_t(serializedFileIndex) < m_IndexToPath.size()
+               ? m_IndexToPath[serializedFileIndex]
+               : std::string();
 }
 
 FileIdentifier PathNamePersistentManager::FileIdentifierForIndex(int serializedFileIndex) const

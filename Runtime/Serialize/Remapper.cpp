@@ -19,8 +19,9 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return m_PreallocatedStart + 2 * identifier.localIdentifierInFile;
     if (size_t(identifier.serializedFileIndex) >= m_FileToInstanceIDs.size())
         m_FileToInstanceIDs.resize(size_t(identifier.serializedFileIndex) + 1);
-    auto [entry, added] = m_FileToInstanceIDs[identifier.serializedFileIndex].try_emplace(
-        identifier.localIdentifierInFile, m_NextInstanceID + 2);
+    auto [entry, added] =
+        m_FileToInstanceIDs[identifier.serializedFileIndex].try_emplace(identifier.localIdentifierInFile,
+                                                                        m_NextInstanceID + 2);
     if (!added)
         return entry->second;
     m_NextInstanceID += 2;
@@ -79,10 +80,7 @@ void Remapper::CollectLoadedObjects(int serializedFileIndex, std::set<int>& inst
             instanceIDs.insert(instanceID);
 }
 
-void Remapper::ReserveInstanceIDRange()
-{
-    m_NextInstanceID = std::max(m_NextInstanceID, kReservedInstanceIDs);
-}
+void Remapper::ReserveInstanceIDRange() { m_NextInstanceID = std::max(m_NextInstanceID, kReservedInstanceIDs); }
 
 bool Remapper::SetPreallocatedRange(int serializedFileIndex, LocalIdentifierInFileType highestLocalIdentifier)
 {

@@ -54,8 +54,8 @@ bool CacheCursorReader::CheckBounds(size_t position, size_t size)
     if (m_OutOfBounds)
         return false;
     size_t end;
-    if (!__builtin_add_overflow(position, size, &end) && end <= m_Cacher->GetFileLength() &&
-        end <= m_MaximumPosition && position >= m_MinimumPosition)
+    if (!__builtin_add_overflow(position, size, &end) && end <= m_Cacher->GetFileLength() && end <= m_MaximumPosition &&
+        position >= m_MinimumPosition)
         return true;
     m_OutOfBounds = true;
     // From here every read takes the checked path, which gives zeros.

@@ -24,7 +24,10 @@ struct SerializeTraits
     // Whether the remap kind must visit the value at all.
     static constexpr bool kMightContainPPtr = true;
     template<class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer) { data.Transfer(transfer); }
+    static void Transfer(T& data, TransferFunction& transfer)
+    {
+        data.Transfer(transfer);
+    }
 };
 
 template<class T>
@@ -33,14 +36,17 @@ struct SerializeTraitsBasic
     static constexpr int kExtraMetaFlags = 0;
     static constexpr bool kMightContainPPtr = false;
     template<class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer) { transfer.TransferBasicData(data); }
+    static void Transfer(T& data, TransferFunction& transfer)
+    {
+        transfer.TransferBasicData(data);
+    }
 };
 
-#define ZIRUZ_SERIALIZE_SCALAR(TYPE, NAME)                         \
-    template<>                                                     \
-    struct SerializeTraits<TYPE> : SerializeTraitsBasic<TYPE>      \
-    {                                                              \
-        static std::string GetTypeString() { return NAME; }        \
+#define ZIRUZ_SERIALIZE_SCALAR(TYPE, NAME)                    \
+    template<>                                                \
+    struct SerializeTraits<TYPE> : SerializeTraitsBasic<TYPE> \
+    {                                                         \
+        static std::string GetTypeString() { return NAME; }   \
     };
 ZIRUZ_SERIALIZE_SCALAR(bool, "bool")
 ZIRUZ_SERIALIZE_SCALAR(char, "char")

@@ -18,7 +18,7 @@ namespace
     const char kEngineVersion[] = "3.5.7f6";
 
     std::vector<SerializedObjectInfo>::const_iterator LowerBound(const std::vector<SerializedObjectInfo>& objects,
-                                                             LocalIdentifierInFileType id)
+                                                                 LocalIdentifierInFileType id)
     {
         return std::lower_bound(objects.begin(), objects.end(), id,
                                 [](const SerializedObjectInfo& info, LocalIdentifierInFileType value) {
@@ -76,8 +76,8 @@ private:
 };
 
 SerializedFile::SerializedFile()
-    : m_ReadOffset(0), m_IsDirty(false), m_LoadedFromMemory(false), m_LoadedExplicitly(false),
-      m_Options(0), m_TargetPlatform(-2)
+    : m_ReadOffset(0), m_IsDirty(false), m_LoadedFromMemory(false), m_LoadedExplicitly(false), m_Options(0),
+      m_TargetPlatform(-2)
 {
 }
 
@@ -151,9 +151,10 @@ bool SerializedFile::ReadHeader()
     if (endianness == 1)
     {
         // Object data of big-endian files would be read unswapped, as garbage.
-        ErrorStringAt(FormatString("Failed to read file '%s' because it is big-endian; only little-endian files can be read.",
-                                   GetPathName().c_str()),
-                      kSourceFile, __LINE__);
+        ErrorStringAt(
+            FormatString("Failed to read file '%s' because it is big-endian; only little-endian files can be read.",
+                         GetPathName().c_str()),
+            kSourceFile, __LINE__);
         return false;
     }
 
@@ -187,11 +188,12 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
         m_TargetPlatform = platform;
         if (platform != kTargetPlatform)
         {
-            ErrorStringAt(FormatString("The file can not be loaded because it was created for another build target that "
-                                       "is not compatible with this platform.\nPlease make sure to build asset bundles "
-                                       "using the build target platform that it is used by.\nFile's Build target is: %d\n",
-                                       platform),
-                          kSourceFile, __LINE__);
+            ErrorStringAt(
+                FormatString("The file can not be loaded because it was created for another build target that "
+                             "is not compatible with this platform.\nPlease make sure to build asset bundles "
+                             "using the build target platform that it is used by.\nFile's Build target is: %d\n",
+                             platform),
+                kSourceFile, __LINE__);
             return false;
         }
     }
@@ -247,9 +249,10 @@ bool SerializedFile::ReadMetadata(MetadataReader& reader, uint32_t version, size
 
     if (!m_Objects.empty() && (m_Options & kTransferBuiltinResources) == 0 && !IsCompatibleEngineVersion(engineVersion))
     {
-        ErrorStringAt(FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
-                                   GetPathName().c_str(), kEngineVersion, engineVersion.c_str()),
-                      kSourceFile, __LINE__);
+        ErrorStringAt(
+            FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
+                         GetPathName().c_str(), kEngineVersion, engineVersion.c_str()),
+            kSourceFile, __LINE__);
         return false;
     }
 
@@ -323,16 +326,18 @@ void SerializedFile::ReadObject(LocalIdentifierInFileType id, int instanceID, Ob
     if (read != info->byteSize)
     {
         if (info->classID == kMonoBehaviourClassID)
-            ErrorStringAt(FormatString("A script behaviour has a different serialization layout when loading. (Read %zu "
-                                       "bytes but expected %u bytes)\nDid you #ifdef ZIRUZ_EDITOR a section of your "
-                                       "serialized properties in any of your scripts?",
-                                       read, info->byteSize),
-                          kSourceFile, __LINE__);
+            ErrorStringAt(
+                FormatString("A script behaviour has a different serialization layout when loading. (Read %zu "
+                             "bytes but expected %u bytes)\nDid you #ifdef ZIRUZ_EDITOR a section of your "
+                             "serialized properties in any of your scripts?",
+                             read, info->byteSize),
+                kSourceFile, __LINE__);
         else
-            ErrorStringAt(FormatString("Mismatched serialization in the builtin class '%s'. (Read %zu bytes but expected "
-                                       "%u bytes)",
-                                       Object::ClassIDToString(info->classID).c_str(), read, info->byteSize),
-                          kSourceFile, __LINE__);
+            ErrorStringAt(
+                FormatString("Mismatched serialization in the builtin class '%s'. (Read %zu bytes but expected "
+                             "%u bytes)",
+                             Object::ClassIDToString(info->classID).c_str(), read, info->byteSize),
+                kSourceFile, __LINE__);
     }
     if (didTypeTreeChange != nullptr)
         *didTypeTreeChange = false;

@@ -23,8 +23,8 @@ public:
     std::string m_Type;
     std::string m_Name;
     int32_t m_ByteSize = -1; // -1: variable
-    int32_t m_Index = -1;    // -1: not counted
-    int32_t m_IsArray = 0;   // 1: children "size" and "data"
+    int32_t m_Index = -1; // -1: not counted
+    int32_t m_IsArray = 0; // 1: children "size" and "data"
     int32_t m_Version = 1;
     int32_t m_MetaFlag = 0;
     int32_t m_ByteOffset = -1; // -1: outside the described object

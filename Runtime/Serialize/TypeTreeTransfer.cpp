@@ -5,8 +5,7 @@ TypeTreeTransfer::TypeTreeTransfer(TypeTree& tree, uint32_t flags, const void* o
 {
 }
 
-void TypeTreeTransfer::BeginTransfer(const char* name, const std::string& type, const void* address,
-                                     uint32_t metaFlags)
+void TypeTreeTransfer::BeginTransfer(const char* name, const std::string& type, const void* address, uint32_t metaFlags)
 {
     TypeTree* node;
     if (m_ActiveFather == nullptr)

@@ -16,7 +16,8 @@ public:
     template<class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
-        BeginTransfer(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags | SerializeTraits<T>::kExtraMetaFlags);
+        BeginTransfer(name, SerializeTraits<T>::GetTypeString(), &data,
+                      metaFlags | SerializeTraits<T>::kExtraMetaFlags);
         SerializeTraits<T>::Transfer(data, *this);
         EndTransfer();
     }
@@ -32,7 +33,7 @@ public:
     void TransferSTLStyleArray(Container&)
     {
         BeginArrayTransfer("Array", "Array", Traits::kArrayMetaFlags);
-        typename Container::value_type element{};
+        typename Container::value_type element {};
         Transfer(element, "data");
         EndArrayTransfer();
         if constexpr (Traits::kAlignsAfterElements)
@@ -43,7 +44,7 @@ public:
     void TransferSTLStyleMap(Container&)
     {
         BeginArrayTransfer("Array", "Array", Traits::kArrayMetaFlags);
-        typename Traits::element_type element{};
+        typename Traits::element_type element {};
         Transfer(element, "data");
         EndArrayTransfer();
     }

@@ -10,10 +10,11 @@ ShaderKeywordSet g_ShaderKeywords;
 namespace
 {
     const char* const kBuiltinKeywords[] = {
-        "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE", "SHADOWS_OFF", "SHADOWS_DEPTH",
-        "SHADOWS_SCREEN", "SHADOWS_CUBE", "SHADOWS_SOFT", "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
-        "LIGHTMAP_OFF", "LIGHTMAP_ON", "DIRLIGHTMAP_OFF", "DIRLIGHTMAP_ON", "VERTEXLIGHT_ON",
-        "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON",
+        "SPOT",           "DIRECTIONAL",      "DIRECTIONAL_COOKIE",    "POINT",
+        "POINT_COOKIE",   "SHADOWS_OFF",      "SHADOWS_DEPTH",         "SHADOWS_SCREEN",
+        "SHADOWS_CUBE",   "SHADOWS_SOFT",     "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
+        "LIGHTMAP_OFF",   "LIGHTMAP_ON",      "DIRLIGHTMAP_OFF",       "DIRLIGHTMAP_ON",
+        "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON",
     };
 
     struct KeywordTable
@@ -50,7 +51,4 @@ int GetShaderKeywordIndex(const std::string& name)
     return index;
 }
 
-void CleanupShaderKeywords()
-{
-    s_Keywords.reset();
-}
+void CleanupShaderKeywords() { s_Keywords.reset(); }

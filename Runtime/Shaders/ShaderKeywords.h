@@ -32,10 +32,7 @@ struct ShaderKeywordSet
     {
         return index >= 0 && index < kShaderKeywordCount && (bits[index >> 5] & (1u << (index & 31))) != 0;
     }
-    void Reset()
-    {
-        bits[0] = bits[1] = 0;
-    }
+    void Reset() { bits[0] = bits[1] = 0; }
 };
 
 // The global keyword set the render loops and scripts switch.

@@ -19,8 +19,16 @@ public:
         int instanceID;
     };
 
-    LogCapture() { s_Active = this; SetLogMessageCallback(&Hook); }
-    ~LogCapture() { SetLogMessageCallback(nullptr); s_Active = nullptr; }
+    LogCapture()
+    {
+        s_Active = this;
+        SetLogMessageCallback(&Hook);
+    }
+    ~LogCapture()
+    {
+        SetLogMessageCallback(nullptr);
+        s_Active = nullptr;
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 

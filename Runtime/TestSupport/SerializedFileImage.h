@@ -111,5 +111,8 @@ private:
         out.insert(out.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
     }
     static void Int(std::vector<uint8_t>& out, int32_t value) { Bytes(out, &value, 4); }
-    static void String(std::vector<uint8_t>& out, const std::string& text) { Bytes(out, text.c_str(), text.size() + 1); }
+    static void String(std::vector<uint8_t>& out, const std::string& text)
+    {
+        Bytes(out, text.c_str(), text.size() + 1);
+    }
 };

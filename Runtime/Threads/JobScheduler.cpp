@@ -15,11 +15,8 @@ namespace
 }
 
 JobScheduler::JobScheduler(int workerCount)
-    : m_Groups(new JobGroup[kGroupCount])
-    , m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkers))
-    , m_Quit(false)
-    , m_IdleCount(0)
-    , m_GroupHint(0)
+    : m_Groups(new JobGroup[kGroupCount]), m_WorkerCount(std::clamp(workerCount, 0, kMaxWorkers)), m_Quit(false),
+      m_IdleCount(0), m_GroupHint(0)
 {
     if (m_WorkerCount == 0)
         return;
@@ -265,10 +262,7 @@ void CreateJobScheduler()
         g_JobScheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(QueryProcessorCount()));
 }
 
-JobScheduler& GetJobScheduler()
-{
-    return *g_JobScheduler;
-}
+JobScheduler& GetJobScheduler() { return *g_JobScheduler; }
 
 void DestroyJobScheduler()
 {

@@ -72,6 +72,7 @@ private:
             if (m_Count.fetch_sub(1) - 1 != 0)
                 m_Waiters.Signal();
         }
+
     private:
         std::atomic<int> m_Count { 0 };
         Semaphore m_Waiters;

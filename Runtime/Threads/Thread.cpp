@@ -15,26 +15,13 @@ namespace
     const double kLongestSleep = 1e9;
 }
 
-ThreadID Thread::GetMainThreadID()
-{
-    return g_MainThreadID.load(std::memory_order_acquire);
-}
+ThreadID Thread::GetMainThreadID() { return g_MainThreadID.load(std::memory_order_acquire); }
 
-void Thread::SetMainThreadID(ThreadID id)
-{
-    g_MainThreadID.store(id, std::memory_order_release);
-}
+void Thread::SetMainThreadID(ThreadID id) { g_MainThreadID.store(id, std::memory_order_release); }
 
 Thread::Thread()
-    : m_Thread()
-    , m_HasThread(false)
-    , m_DefaultPriority(0)
-    , m_UserData(nullptr)
-    , m_EntryPoint(nullptr)
-    , m_Running(false)
-    , m_QuitRequested(false)
-    , m_Priority(kNormalPriority)
-    , m_Name(nullptr)
+    : m_Thread(), m_HasThread(false), m_DefaultPriority(0), m_UserData(nullptr), m_EntryPoint(nullptr),
+      m_Running(false), m_QuitRequested(false), m_Priority(kNormalPriority), m_Name(nullptr)
 {
 }
 
@@ -143,8 +130,8 @@ void Thread::SetPriority(int priority)
             ErrorStringAt("pthread_getschedparam(m_Thread, &policy, &param)", kThreadFile, 142);
         return;
     }
-    param.sched_priority = PosixPriority(priority, sched_get_priority_min(policy), m_DefaultPriority,
-                                         sched_get_priority_max(policy));
+    param.sched_priority =
+        PosixPriority(priority, sched_get_priority_min(policy), m_DefaultPriority, sched_get_priority_max(policy));
     if (int error = pthread_setschedparam(m_Thread, policy, &param))
         if (error != ESRCH)
             ErrorStringAt("pthread_setschedparam(m_Thread, policy, &param)", kThreadFile, 175);

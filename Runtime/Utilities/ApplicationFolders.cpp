@@ -14,22 +14,10 @@ namespace
     }
 }
 
-std::string GetDataPath()
-{
-    return AppendPathName(host::GetBundlePath(), "Data");
-}
+std::string GetDataPath() { return AppendPathName(host::GetBundlePath(), "Data"); }
 
-std::string GetStreamingAssetsPath()
-{
-    return AppendPathName(GetDataPath(), "Raw");
-}
+std::string GetStreamingAssetsPath() { return AppendPathName(GetDataPath(), "Raw"); }
 
-std::string GetPersistentDataPath()
-{
-    return ExistingUserDirectory(host::kDocumentDirectory);
-}
+std::string GetPersistentDataPath() { return ExistingUserDirectory(host::kDocumentDirectory); }
 
-std::string GetTemporaryCachePath()
-{
-    return ExistingUserDirectory(host::kCachesDirectory);
-}
+std::string GetTemporaryCachePath() { return ExistingUserDirectory(host::kCachesDirectory); }

@@ -123,14 +123,9 @@ namespace
     }
 }
 
-File::File() : m_Position(0), m_Handle(nullptr), m_LastAccess(kNoAccess)
-{
-}
+File::File() : m_Position(0), m_Handle(nullptr), m_LastAccess(kNoAccess) {}
 
-File::~File()
-{
-    Close();
-}
+File::~File() { Close(); }
 
 bool File::Open(const std::string& path, FilePermission mode, int options)
 {
@@ -276,15 +271,9 @@ FILE* OpenFileWithMode(const std::string& path, FilePermission mode)
     return handle;
 }
 
-void SetBaseDirectory(const std::string& path)
-{
-    g_BaseDirectory = path;
-}
+void SetBaseDirectory(const std::string& path) { g_BaseDirectory = path; }
 
-const std::string& GetBaseDirectory()
-{
-    return g_BaseDirectory;
-}
+const std::string& GetBaseDirectory() { return g_BaseDirectory; }
 
 std::string PathToAbsolutePath(const std::string& path)
 {
@@ -329,8 +318,8 @@ bool ReadFromFile(const std::string& path, void* buffer, size_t length)
     if (!handle)
         return false;
     int64_t fileLength = LengthOfHandle(handle);
-    bool ok = fileLength >= 0 && static_cast<uint64_t>(fileLength) >= length &&
-              fread(buffer, 1, length, handle) == length;
+    bool ok =
+        fileLength >= 0 && static_cast<uint64_t>(fileLength) >= length && fread(buffer, 1, length, handle) == length;
     fclose(handle);
     return ok;
 }

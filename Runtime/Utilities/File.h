@@ -10,16 +10,16 @@
 
 enum FilePermission
 {
-    kFileRead = 0,       // "rb"
-    kFileWrite = 1,      // "wb"
-    kFileReadWrite = 2,  // "r+b"
-    kFileAppend = 3,     // "ab"
+    kFileRead = 0, // "rb"
+    kFileWrite = 1, // "wb"
+    kFileReadWrite = 2, // "r+b"
+    kFileAppend = 3, // "ab"
 };
 
 enum FileOpenOptions
 {
-    kFileSilent = 1,  // a failed open is not logged
-    kFileRetry = 2,   // up to 5 attempts, 0.2 s apart
+    kFileSilent = 1, // a failed open is not logged
+    kFileRetry = 2, // up to 5 attempts, 0.2 s apart
 };
 
 enum FileLockMode
@@ -55,7 +55,12 @@ public:
     int64_t GetPosition() const { return m_Position; }
 
 private:
-    enum Access { kNoAccess, kReading, kWriting };
+    enum Access
+    {
+        kNoAccess,
+        kReading,
+        kWriting
+    };
     bool PrepareAccess(int64_t offset, Access access, int line);
     bool WriteTo(int64_t offset, const void* data, size_t length, int line);
 

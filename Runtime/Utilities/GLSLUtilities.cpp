@@ -4,33 +4,28 @@
 
 namespace
 {
-const char kVertexFogDeclarations[] = "uniform highp vec4 _ziruz_FogParams;\nvarying lowp float _ziruz_FogVar;\n";
-const char kFragmentFogDeclarations[] = "uniform lowp vec4 _ziruz_FogColor;\nvarying lowp float _ziruz_FogVar;\n";
-const char kLocalColorDeclaration[] = "lowp vec4 _patchFragColor;\n";
-const char kLocalColor[] = "_patchFragColor";
+    const char kVertexFogDeclarations[] = "uniform highp vec4 _ziruz_FogParams;\nvarying lowp float _ziruz_FogVar;\n";
+    const char kFragmentFogDeclarations[] = "uniform lowp vec4 _ziruz_FogColor;\nvarying lowp float _ziruz_FogVar;\n";
+    const char kLocalColorDeclaration[] = "lowp vec4 _patchFragColor;\n";
+    const char kLocalColor[] = "_patchFragColor";
 
-const char* VertexFogCode(int fogMode)
-{
-    switch (fogMode)
+    const char* VertexFogCode(int fogMode)
     {
-    case 1:
-        return "  _ziruz_FogVar = clamp (_ziruz_FogParams.z * gl_Position.z + _ziruz_FogParams.w, 0.0, 1.0);\n";
-    case 2:
-        return "  float _patchFog = _ziruz_FogParams.y * gl_Position.z;\n"
-               "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n";
-    case 3:
-        return "  float _patchFog = _ziruz_FogParams.x * gl_Position.z;\n"
-               "  _patchFog = _patchFog * _patchFog;\n"
-               "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n";
-    default:
-        return "";
+        switch (fogMode)
+        {
+        case 1: return "  _ziruz_FogVar = clamp (_ziruz_FogParams.z * gl_Position.z + _ziruz_FogParams.w, 0.0, 1.0);\n";
+        case 2:
+            return "  float _patchFog = _ziruz_FogParams.y * gl_Position.z;\n"
+                   "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n";
+        case 3:
+            return "  float _patchFog = _ziruz_FogParams.x * gl_Position.z;\n"
+                   "  _patchFog = _patchFog * _patchFog;\n"
+                   "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n";
+        default: return "";
+        }
     }
-}
 
-bool IsGLSLSpace(char c)
-{
-    return c == ' ' || (c >= 9 && c <= 13);
-}
+    bool IsGLSLSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 }
 
 bool SkipToNextStatement(const std::string& text, size_t& pos)

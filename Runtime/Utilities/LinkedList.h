@@ -4,7 +4,8 @@
 // Intrusive doubly linked list. The node lives inside the object it links, so joining and
 // leaving a list never allocates. A node in no list has both links null; a list is a
 // sentinel node that points to itself when the list is empty. Not thread-safe.
-template<class T> class List;
+template<class T>
+class List;
 
 template<class T>
 class ListNode
@@ -62,11 +63,20 @@ public:
         explicit iterator(Node* node) : m_Node(node) {}
         Node& operator*() const { return *m_Node; }
         Node* operator->() const { return m_Node; }
-        iterator& operator++() { m_Node = m_Node->GetNext(); return *this; }
-        iterator& operator--() { m_Node = m_Node->GetPrev(); return *this; }
+        iterator& operator++()
+        {
+            m_Node = m_Node->GetNext();
+            return *this;
+        }
+        iterator& operator--()
+        {
+            m_Node = m_Node->GetPrev();
+            return *this;
+        }
         bool operator==(const iterator& other) const { return m_Node == other.m_Node; }
         bool operator!=(const iterator& other) const { return m_Node != other.m_Node; }
         Node* GetNode() const { return m_Node; }
+
     private:
         Node* m_Node;
     };

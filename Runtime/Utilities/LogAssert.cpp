@@ -34,13 +34,10 @@ void SetLogCallback(LogCallback callback, bool threadSafe)
     g_LogCallback.store(callback);
 }
 
-void SetLogMessageCallback(LogEntryHook hook)
-{
-    g_LogEntryHook.store(hook);
-}
+void SetLogMessageCallback(LogEntryHook hook) { g_LogEntryHook.store(hook); }
 
-int LogMessageToConsole(const char* message, int errorNum, const char* file, int line, int mode,
-                        int instanceID, int identifier)
+int LogMessageToConsole(const char* message, int errorNum, const char* file, int line, int mode, int instanceID,
+                        int identifier)
 {
     std::string scriptStackTrace;
     std::string consoleStackTrace;
@@ -62,18 +59,19 @@ int LogMessageToConsole(const char* message, int errorNum, const char* file, int
     bool multiLine = text.find('\n') != std::string::npos;
     long lineNumber = line;
     if (errorNum != 0)
-        PrintConsole(multiLine ? "%s \n(Error: %li Filename: %s Line: %li)\n\n" : "%s (Error: %li Filename: %s Line: %li)\n",
+        PrintConsole(multiLine ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
+                               : "%s (Error: %li Filename: %s Line: %li)\n",
                      text.c_str(), static_cast<long>(errorNum), file, lineNumber);
     else
-        PrintConsole(multiLine ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
-                     text.c_str(), file, lineNumber);
+        PrintConsole(multiLine ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n", text.c_str(),
+                     file, lineNumber);
 
     t_InsideLogger = false;
     return 0;
 }
 
-int LogStringToConsole(const std::string& message, int errorNum, const char* file, int line, int mode,
-                       int instanceID, int identifier)
+int LogStringToConsole(const std::string& message, int errorNum, const char* file, int line, int mode, int instanceID,
+                       int identifier)
 {
     return LogMessageToConsole(message.c_str(), errorNum, file, line, mode, instanceID, identifier);
 }

@@ -33,8 +33,8 @@ LogType LogTypeFromMode(int mode);
 
 // Reports one entry: offered to the script callback, then printed to the console. Returns 0.
 // A report made by a thread that is already inside the logger is dropped.
-int LogMessageToConsole(const char* message, int errorNum, const char* file, int line, int mode,
-                        int instanceID = 0, int identifier = 0);
+int LogMessageToConsole(const char* message, int errorNum, const char* file, int line, int mode, int instanceID = 0,
+                        int identifier = 0);
 int LogStringToConsole(const std::string& message, int errorNum, const char* file, int line, int mode,
                        int instanceID = 0, int identifier = 0);
 

@@ -15,10 +15,7 @@ namespace
         memcpy(&next, element, sizeof(next));
         return next;
     }
-    void SetNext(void* element, void* next)
-    {
-        memcpy(element, &next, sizeof(next));
-    }
+    void SetNext(void* element, void* next) { memcpy(element, &next, sizeof(next)); }
 }
 
 MemoryPool::MemoryPool(bool threadCheck, const char* name, int elementSize, int blockSize, MemoryLabel label)
@@ -28,10 +25,7 @@ MemoryPool::MemoryPool(bool threadCheck, const char* name, int elementSize, int 
 {
 }
 
-MemoryPool::~MemoryPool()
-{
-    DeallocateAll();
-}
+MemoryPool::~MemoryPool() { DeallocateAll(); }
 
 void* MemoryPool::Allocate(size_t size)
 {

@@ -15,15 +15,9 @@ namespace
     }
 }
 
-bool IsAbsoluteFilePath(std::string_view path)
-{
-    return !path.empty() && path[0] == '/';
-}
+bool IsAbsoluteFilePath(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
-std::string AppendPathName(std::string_view a, std::string_view b)
-{
-    return AppendPathNameWithSeparator(a, b, '/');
-}
+std::string AppendPathName(std::string_view a, std::string_view b) { return AppendPathNameWithSeparator(a, b, '/'); }
 
 std::string AppendPathNameWithSeparator(std::string_view a, std::string_view b, char separator)
 {
@@ -80,10 +74,7 @@ std::string DeleteLastPathNameComponent(std::string_view path)
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
-void ConvertBackslashesToSlashes(std::string& path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-}
+void ConvertBackslashesToSlashes(std::string& path) { std::replace(path.begin(), path.end(), '\\', '/'); }
 
 bool IsSubPath(std::string_view path, std::string_view base)
 {

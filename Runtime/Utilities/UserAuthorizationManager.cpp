@@ -18,7 +18,8 @@ AsyncOperation* UserAuthorizationManager::RequestUserAuthorization(int modes)
 {
     if (m_RequestedModes != 0)
     {
-        ErrorStringAt("A RequestUserAuthorization is already pending.", "Runtime/Utilities/UserAuthorizationManager", 69);
+        ErrorStringAt("A RequestUserAuthorization is already pending.", "Runtime/Utilities/UserAuthorizationManager",
+                      69);
         return new UserAuthorizationManagerErrorOperation();
     }
     if (HasUserAuthorization(modes))

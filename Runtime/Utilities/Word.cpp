@@ -6,10 +6,7 @@ namespace
 {
     const int kFormatBufferSize = 10240;
 
-    bool IsDigit(char c)
-    {
-        return c >= '0' && c <= '9';
-    }
+    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }
 
 std::string VFormatString(const char* format, va_list args)
@@ -30,10 +27,7 @@ std::string FormatString(const char* format, ...)
     return result;
 }
 
-std::string IntToString(int value)
-{
-    return FormatString("%i", value);
-}
+std::string IntToString(int value) { return FormatString("%i", value); }
 
 std::string ConcatStrings(std::string_view a, std::string_view b)
 {
@@ -89,10 +83,7 @@ void Split(std::vector<std::string>& pieces, const char* text, size_t length, ch
     }
 }
 
-long StringToInt(const char* text)
-{
-    return strtol(text, nullptr, 10);
-}
+long StringToInt(const char* text) { return strtol(text, nullptr, 10); }
 
 float SimpleStringToFloat(const char* text, int* consumed)
 {
@@ -135,6 +126,7 @@ namespace
             char c = Take();
             return IsDigit(c) ? c - '0' : 0;
         }
+
     private:
         std::string_view m_Text;
         size_t m_At = 0;
@@ -144,11 +136,17 @@ namespace
     {
         switch (type)
         {
-            case 'd': case 'D': return 1;
-            case 'a': case 'A': return 2;
-            case 'b': case 'B': return 3;
-            case 'f': case 'F': case 'r': case 'R': return 4;
-            default: return 0;
+        case 'd':
+        case 'D': return 1;
+        case 'a':
+        case 'A': return 2;
+        case 'b':
+        case 'B': return 3;
+        case 'f':
+        case 'F':
+        case 'r':
+        case 'R': return 4;
+        default: return 0;
         }
     }
 }
@@ -195,7 +193,6 @@ uint32_t ParseVersionNumber(std::string_view text)
 
     return static_cast<uint32_t>(major / 10 % 16) << 28 | static_cast<uint32_t>(major % 10) << 24 |
            static_cast<uint32_t>(minor % 10) << 20 | static_cast<uint32_t>(fix % 10) << 16 |
-           ReleaseTypeBits(type) << 13 |
-           static_cast<uint32_t>(build / 100) << 8 | static_cast<uint32_t>(build / 10 % 10) << 4 |
-           static_cast<uint32_t>(build % 10);
+           ReleaseTypeBits(type) << 13 | static_cast<uint32_t>(build / 100) << 8 |
+           static_cast<uint32_t>(build / 10 % 10) << 4 | static_cast<uint32_t>(build % 10);
 }

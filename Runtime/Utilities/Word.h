@@ -15,14 +15,8 @@ std::string VFormatString(const char* format, va_list args);
 std::string IntToString(int value);
 std::string ConcatStrings(std::string_view a, std::string_view b);
 
-inline char ToLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
-}
-inline char ToUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
-}
+inline char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+inline char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
 // The text with its ASCII letters lower-cased; other bytes as they are.
 std::string ToLower(std::string_view text);

@@ -18,7 +18,10 @@ public:
     typedef T* iterator;
     typedef const T* const_iterator;
 
-    explicit dynamic_array(MemoryLabel label = kMemDynamicArray) : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0) {}
+    explicit dynamic_array(MemoryLabel label = kMemDynamicArray)
+        : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0)
+    {
+    }
     ~dynamic_array() { Release(); }
     dynamic_array(const dynamic_array&) = delete;
     dynamic_array& operator=(const dynamic_array&) = delete;
@@ -103,11 +106,11 @@ private:
             bytes = SIZE_MAX; // refused by the memory manager with its out-of-memory report
         T* data;
         if (owns_data())
-            data = static_cast<T*>(ReallocateWithLabel(m_Data, bytes, alignment, m_Label, 0,
-                                                       "Runtime/Utilities/dynamic_array", __LINE__));
+            data = static_cast<T*>(
+                ReallocateWithLabel(m_Data, bytes, alignment, m_Label, 0, "Runtime/Utilities/dynamic_array", __LINE__));
         else
-            data = static_cast<T*>(AllocateWithLabel(bytes, alignment, m_Label, 0, "Runtime/Utilities/dynamic_array",
-                                                     __LINE__));
+            data = static_cast<T*>(
+                AllocateWithLabel(bytes, alignment, m_Label, 0, "Runtime/Utilities/dynamic_array", __LINE__));
         if (data == nullptr)
             return false;
         if (!owns_data() && m_Size != 0)

@@ -6,14 +6,14 @@
 
 namespace
 {
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
+    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
+    {
+        EXPECT_NEAR(expected.x, actual.x, tolerance);
+        EXPECT_NEAR(expected.y, actual.y, tolerance);
+        EXPECT_NEAR(expected.z, actual.z, tolerance);
+    }
 
-const AABB kUnitBox(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+    const AABB kUnitBox(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
 }
 
 TEST(AABB, InsideDistanceAndClosestPoint)
@@ -26,12 +26,12 @@ TEST(AABB, InsideDistanceAndClosestPoint)
         Vector3f closest;
     };
     const Case cases[] = {
-        {Vector3f(1, 2, 3), true, 0, Vector3f(1, 2, 3)},
-        {Vector3f(2, 2, 3), true, 0, Vector3f(2, 2, 3)},  // on a face
-        {Vector3f(0, 1, 2), true, 0, Vector3f(0, 1, 2)},  // on a corner
-        {Vector3f(4, 2, 3), false, 4, Vector3f(2, 2, 3)},
-        {Vector3f(-1, 5, 3), false, 5, Vector3f(0, 3, 3)},
-        {Vector3f(3, 4, 6), false, 6, Vector3f(2, 3, 4)},
+        { Vector3f(1, 2, 3), true, 0, Vector3f(1, 2, 3) },
+        { Vector3f(2, 2, 3), true, 0, Vector3f(2, 2, 3) }, // on a face
+        { Vector3f(0, 1, 2), true, 0, Vector3f(0, 1, 2) }, // on a corner
+        { Vector3f(4, 2, 3), false, 4, Vector3f(2, 2, 3) },
+        { Vector3f(-1, 5, 3), false, 5, Vector3f(0, 3, 3) },
+        { Vector3f(3, 4, 6), false, 6, Vector3f(2, 3, 4) },
     };
     for (const Case& c : cases)
     {

@@ -5,7 +5,7 @@
 TEST(Gradient, DefaultIsOpaqueWhiteEverywhere)
 {
     const Gradient gradient;
-    for (float t : {-1.0F, 0.0F, 0.3F, 1.0F, 2.0F})
+    for (float t : { -1.0F, 0.0F, 0.3F, 1.0F, 2.0F })
         EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), gradient.Evaluate(t)) << t;
 }
 

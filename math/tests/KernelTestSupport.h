@@ -25,9 +25,11 @@ protected:
     }
 };
 
-#define INSTANTIATE_FOR_EVERY_KERNEL_PATH(suite)                                                        \
-    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Values("portable", "sse2", "avx2"),             \
-                             [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); })
+#define INSTANTIATE_FOR_EVERY_KERNEL_PATH(suite)                                          \
+    INSTANTIATE_TEST_SUITE_P(Paths, suite, ::testing::Values("portable", "sse2", "avx2"), \
+                             [](const ::testing::TestParamInfo<const char*>& info) {      \
+                                 return std::string(info.param);                          \
+                             })
 
 // size bytes starting offset bytes into a heap block that ends right after them.
 class ExactBuffer
@@ -65,9 +67,9 @@ struct RefMat
     }
     RefVec3 Transform(const float* v, double w) const
     {
-        return {m[0] * v[0] + m[4] * v[1] + m[8] * v[2] + m[12] * w,
-                m[1] * v[0] + m[5] * v[1] + m[9] * v[2] + m[13] * w,
-                m[2] * v[0] + m[6] * v[1] + m[10] * v[2] + m[14] * w};
+        return { m[0] * v[0] + m[4] * v[1] + m[8] * v[2] + m[12] * w,
+                 m[1] * v[0] + m[5] * v[1] + m[9] * v[2] + m[13] * w,
+                 m[2] * v[0] + m[6] * v[1] + m[10] * v[2] + m[14] * w };
     }
 };
 

@@ -8,11 +8,11 @@ TEST(Matrix3x3, FromToRotationIncludingOppositeVectors)
     {
         Vector3f from, to;
     };
-    const Case cases[] = {{Vector3f::xAxis, Vector3f::yAxis},
-                          {Vector3f::xAxis, -Vector3f::xAxis},
-                          {Vector3f::yAxis, -Vector3f::yAxis},
-                          {Normalize(Vector3f(1, 1, 0)), Normalize(Vector3f(-1, -1, 0.01F))},
-                          {Vector3f::zAxis, Vector3f::zAxis}};
+    const Case cases[] = { { Vector3f::xAxis, Vector3f::yAxis },
+                           { Vector3f::xAxis, -Vector3f::xAxis },
+                           { Vector3f::yAxis, -Vector3f::yAxis },
+                           { Normalize(Vector3f(1, 1, 0)), Normalize(Vector3f(-1, -1, 0.01F)) },
+                           { Vector3f::zAxis, Vector3f::zAxis } };
     for (const Case& c : cases)
     {
         Matrix3x3f m;

@@ -5,47 +5,47 @@
 
 namespace
 {
-Matrix4x4f Rows(std::initializer_list<float> rowMajor)
-{
-    Matrix4x4f m;
-    int i = 0;
-    for (float v : rowMajor)
+    Matrix4x4f Rows(std::initializer_list<float> rowMajor)
     {
-        m.Get(i / 4, i % 4) = v;
-        ++i;
-    }
-    return m;
-}
-
-// Checks m * inverse against the identity in double precision.
-void ExpectInverse(const Matrix4x4f& m, const Matrix4x4f& inverse, double tolerance)
-{
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
+        Matrix4x4f m;
+        int i = 0;
+        for (float v : rowMajor)
         {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += static_cast<double>(m.Get(row, k)) * inverse.Get(k, column);
-            EXPECT_NEAR(row == column ? 1.0 : 0.0, sum, tolerance) << row << "," << column;
+            m.Get(i / 4, i % 4) = v;
+            ++i;
         }
-}
+        return m;
+    }
 
-const Quaternionf kSomeRotation = EulerToQuaternion(Vector3f(0.4F, 1.1F, -0.7F));
+    // Checks m * inverse against the identity in double precision.
+    void ExpectInverse(const Matrix4x4f& m, const Matrix4x4f& inverse, double tolerance)
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+            {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += static_cast<double>(m.Get(row, k)) * inverse.Get(k, column);
+                EXPECT_NEAR(row == column ? 1.0 : 0.0, sum, tolerance) << row << "," << column;
+            }
+    }
+
+    const Quaternionf kSomeRotation = EulerToQuaternion(Vector3f(0.4F, 1.1F, -0.7F));
 }
 
 TEST(Matrix4x4, InvertFull)
 {
-    const Matrix4x4f general = Rows({2, 0, 1, 3, 1, 4, 0, -1, 0, 1, 3, 2, 1, -2, 0, 5});
+    const Matrix4x4f general = Rows({ 2, 0, 1, 3, 1, 4, 0, -1, 0, 1, 3, 2, 1, -2, 0, 5 });
     Matrix4x4f inverse;
     ASSERT_TRUE(general.Invert_Full(&inverse));
     ExpectInverse(general, inverse, 1e-5);
 
     // A zero first column needs a row swap, which the pivoting handles.
-    const Matrix4x4f needsPivot = Rows({0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    const Matrix4x4f needsPivot = Rows({ 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 });
     ASSERT_TRUE(needsPivot.Invert_Full(&inverse));
     ExpectInverse(needsPivot, inverse, 1e-6);
 
-    const Matrix4x4f singular = Rows({1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1});
+    const Matrix4x4f singular = Rows({ 1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1 });
     EXPECT_FALSE(singular.Invert_Full(&inverse));
     for (float v : inverse.m_Data)
         EXPECT_EQ(0.0F, v);
@@ -89,7 +89,7 @@ TEST(Matrix4x4, ProjectionsMapNearAndFarPlanes)
         float x, y, z, ndcX, ndcY, ndcZ;
     };
     // A 90 degree field of view: a point at y = -z is on the top edge; aspect 2 halves x.
-    const Case perspective[] = {{0, 1, -1, 0, 1, -1}, {2, 0, -1, 1, 0, -1}, {0, 0, -100, 0, 0, 1}};
+    const Case perspective[] = { { 0, 1, -1, 0, 1, -1 }, { 2, 0, -1, 1, 0, -1 }, { 0, 0, -100, 0, 0, 1 } };
     for (const Case& c : perspective)
     {
         float clip[4];
@@ -112,7 +112,7 @@ TEST(Matrix4x4, ComposingHelpers)
     Matrix4x4f a, b, product, translated;
     a.SetTRS(Vector3f(1, 2, 3), kSomeRotation, Vector3f(2, 2, 2));
     b.SetTRS(Vector3f(-3, 0, 1), EulerToQuaternion(Vector3f(1, 0, 0)), Vector3f(1, 3, 1));
-    b.Get(3, 0) = 9.0F;  // ignored: the 3x4 product assumes affine inputs
+    b.Get(3, 0) = 9.0F; // ignored: the 3x4 product assumes affine inputs
     MultiplyMatrices3x4(a, b, product);
     const Vector3f p(0.3F, -2, 5);
     const Vector3f expected = a.MultiplyPoint3(b.MultiplyPoint3(p));
@@ -144,9 +144,9 @@ TEST(Matrix4x4, ClassifyScale)
         int expected;
         float uniform;
     };
-    const Case cases[] = {{Vector3f(1, 1, 1), 1, 1},       {Vector3f(1, 1.000001F, 1), 1, 1},
-                          {Vector3f(2, 2, 2), 3, 2},       {Vector3f(-2, 2, 2), 3, 2},
-                          {Vector3f(1, 2, 1), 5, 1},       {Vector3f(0, 0, 0), 5, 1}};
+    const Case cases[] = { { Vector3f(1, 1, 1), 1, 1 }, { Vector3f(1, 1.000001F, 1), 1, 1 },
+                           { Vector3f(2, 2, 2), 3, 2 }, { Vector3f(-2, 2, 2), 3, 2 },
+                           { Vector3f(1, 2, 1), 5, 1 }, { Vector3f(0, 0, 0), 5, 1 } };
     for (const Case& c : cases)
     {
         Matrix4x4f m;
@@ -162,7 +162,7 @@ TEST(Matrix4x4, TransformPointsWithAndWithoutTranslation)
     Matrix4x4f m;
     m.SetTRS(Vector3f(10, 20, 30), Quaternionf::identity, Vector3f(2, 3, 4));
     // Points interleaved with one unrelated float, which the strided forms skip and keep.
-    float interleaved[8] = {1, 1, 1, 99, 0, 0, 2, 99};
+    float interleaved[8] = { 1, 1, 1, 99, 0, 0, 2, 99 };
     float points[8];
     TransformPoints3x4(m, reinterpret_cast<const Vector3f*>(interleaved), 16, reinterpret_cast<Vector3f*>(points), 16,
                        2);
@@ -173,7 +173,7 @@ TEST(Matrix4x4, TransformPointsWithAndWithoutTranslation)
     EXPECT_EQ(4.0F, interleaved[2]);
     EXPECT_EQ(99.0F, interleaved[3]);
     EXPECT_EQ(8.0F, interleaved[6]);
-    Vector3f packed[2] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    Vector3f packed[2] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0) };
     TransformPoints3x4(m, packed, packed, 2);
     EXPECT_EQ(Vector3f(12, 20, 30), packed[0]);
     EXPECT_EQ(Vector3f(10, 23, 30), packed[1]);

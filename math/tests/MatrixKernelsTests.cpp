@@ -71,9 +71,9 @@ TEST_P(MatrixKernelTest, ArrayProductsMatchReferenceAndWriteOnlyTheirCount)
 {
     TestRandom random(4);
     const Matrix4x4f base = random.Matrix(-2.0F, 2.0F);
-    for (int count : {0, 1, 2, 7, 64})
+    for (int count : { 0, 1, 2, 7, 64 })
     {
-        for (size_t offset : {0, 4})
+        for (size_t offset : { 0, 4 })
         {
             MatrixArray a(count, offset), b(count, offset), product(count, offset), composed(count, offset);
             for (int i = 0; i < count; ++i)

@@ -6,60 +6,60 @@
 
 namespace
 {
-constexpr float kTolerance = 1e-5F;
+    constexpr float kTolerance = 1e-5F;
 
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = kTolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
-// Rotation matrices about one axis, written out in double.
-struct RefRotation
-{
-    double m[3][3];
-
-    static RefRotation About(int axis, double angle)
+    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = kTolerance)
     {
-        const double c = std::cos(angle), s = std::sin(angle);
-        RefRotation r{};
-        const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-        r.m[axis][axis] = 1.0;
-        r.m[i][i] = c;
-        r.m[i][j] = -s;
-        r.m[j][i] = s;
-        r.m[j][j] = c;
-        return r;
+        EXPECT_NEAR(expected.x, actual.x, tolerance);
+        EXPECT_NEAR(expected.y, actual.y, tolerance);
+        EXPECT_NEAR(expected.z, actual.z, tolerance);
     }
-    RefRotation operator*(const RefRotation& b) const
+
+    // Rotation matrices about one axis, written out in double.
+    struct RefRotation
     {
-        RefRotation r{};
+        double m[3][3];
+
+        static RefRotation About(int axis, double angle)
+        {
+            const double c = std::cos(angle), s = std::sin(angle);
+            RefRotation r {};
+            const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+            r.m[axis][axis] = 1.0;
+            r.m[i][i] = c;
+            r.m[i][j] = -s;
+            r.m[j][i] = s;
+            r.m[j][j] = c;
+            return r;
+        }
+        RefRotation operator*(const RefRotation& b) const
+        {
+            RefRotation r {};
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                    for (int k = 0; k < 3; ++k)
+                        r.m[row][column] += m[row][k] * b.m[k][column];
+            return r;
+        }
+        // z first, then x, then y.
+        static RefRotation Euler(double x, double y, double z) { return About(1, y) * About(0, x) * About(2, z); }
+
+        Matrix3x3f ToFloat() const
+        {
+            Matrix3x3f f;
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                    f.Get(row, column) = static_cast<float>(m[row][column]);
+            return f;
+        }
+    };
+
+    void ExpectMatrixNear(const RefRotation& expected, const Matrix3x3f& actual)
+    {
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
-                for (int k = 0; k < 3; ++k)
-                    r.m[row][column] += m[row][k] * b.m[k][column];
-        return r;
+                EXPECT_NEAR(expected.m[row][column], actual.Get(row, column), kTolerance) << row << "," << column;
     }
-    // z first, then x, then y.
-    static RefRotation Euler(double x, double y, double z) { return About(1, y) * About(0, x) * About(2, z); }
-
-    Matrix3x3f ToFloat() const
-    {
-        Matrix3x3f f;
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                f.Get(row, column) = static_cast<float>(m[row][column]);
-        return f;
-    }
-};
-
-void ExpectMatrixNear(const RefRotation& expected, const Matrix3x3f& actual)
-{
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            EXPECT_NEAR(expected.m[row][column], actual.Get(row, column), kTolerance) << row << "," << column;
-}
 }
 
 TEST(Quaternion, QuarterTurnsAboutEachAxis)
@@ -70,9 +70,9 @@ TEST(Quaternion, QuarterTurnsAboutEachAxis)
     };
     // Right-handed: a quarter turn takes y to z about x, z to x about y, x to y about z.
     const Case cases[] = {
-        {Vector3f::xAxis, Vector3f(90 * kDeg2Rad, 0, 0), Vector3f::yAxis, Vector3f::zAxis},
-        {Vector3f::yAxis, Vector3f(0, 90 * kDeg2Rad, 0), Vector3f::zAxis, Vector3f::xAxis},
-        {Vector3f::zAxis, Vector3f(0, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis},
+        { Vector3f::xAxis, Vector3f(90 * kDeg2Rad, 0, 0), Vector3f::yAxis, Vector3f::zAxis },
+        { Vector3f::yAxis, Vector3f(0, 90 * kDeg2Rad, 0), Vector3f::zAxis, Vector3f::xAxis },
+        { Vector3f::zAxis, Vector3f(0, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis },
     };
     for (const Case& c : cases)
     {
@@ -93,9 +93,9 @@ TEST(Quaternion, EulerAnglesApplyZThenXThenY)
         Vector3f euler, in, out;
     };
     const Case cases[] = {
-        {Vector3f(90 * kDeg2Rad, 90 * kDeg2Rad, 0), Vector3f::yAxis, Vector3f::xAxis},  // x: y to z, then y: z to x
-        {Vector3f(90 * kDeg2Rad, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::zAxis},  // z: x to y, then x: y to z
-        {Vector3f(0, 90 * kDeg2Rad, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis},  // z: x to y, y leaves it
+        { Vector3f(90 * kDeg2Rad, 90 * kDeg2Rad, 0), Vector3f::yAxis, Vector3f::xAxis }, // x: y to z, then y: z to x
+        { Vector3f(90 * kDeg2Rad, 0, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::zAxis }, // z: x to y, then x: y to z
+        { Vector3f(0, 90 * kDeg2Rad, 90 * kDeg2Rad), Vector3f::xAxis, Vector3f::yAxis }, // z: x to y, y leaves it
     };
     for (const Case& c : cases)
         ExpectVectorNear(c.out, RotateVectorByQuat(EulerToQuaternion(c.euler), c.in));
@@ -103,8 +103,8 @@ TEST(Quaternion, EulerAnglesApplyZThenXThenY)
 
 TEST(Quaternion, EulerToQuaternionMatchesReferenceAndRoundTrips)
 {
-    const Vector3f angles[] = {Vector3f(0.3F, 1.2F, 5.9F), Vector3f(6.0F, 0.1F, 3.0F), Vector3f(1.0F, 4.0F, 2.5F),
-                               Vector3f(5.5F, 6.2F, 0.01F)};
+    const Vector3f angles[] = { Vector3f(0.3F, 1.2F, 5.9F), Vector3f(6.0F, 0.1F, 3.0F), Vector3f(1.0F, 4.0F, 2.5F),
+                                Vector3f(5.5F, 6.2F, 0.01F) };
     for (const Vector3f& e : angles)
     {
         const Quaternionf q = EulerToQuaternion(e);
@@ -122,14 +122,15 @@ TEST(Quaternion, EulerToQuaternionMatchesReferenceAndRoundTrips)
 TEST(Quaternion, EulerAnglesWrapIntoPositiveRange)
 {
     EXPECT_EQ(Vector3f::zero, QuaternionToEuler(Quaternionf::identity));
-    ExpectVectorNear(Vector3f(0, 350 * kDeg2Rad, 0), QuaternionToEuler(EulerToQuaternion(Vector3f(0, -10 * kDeg2Rad, 0))));
+    ExpectVectorNear(Vector3f(0, 350 * kDeg2Rad, 0),
+                     QuaternionToEuler(EulerToQuaternion(Vector3f(0, -10 * kDeg2Rad, 0))));
 
     struct Case
     {
         double z, expected;
     };
     // Just below zero stays put, further below gains 2 pi.
-    const Case cases[] = {{-0.00005, -0.00005}, {-0.0002, 6.2831855 - 0.0002}, {0.0, 0.0}, {3.0, 3.0}};
+    const Case cases[] = { { -0.00005, -0.00005 }, { -0.0002, 6.2831855 - 0.0002 }, { 0.0, 0.0 }, { 3.0, 3.0 } };
     for (const Case& c : cases)
     {
         Vector3f euler;
@@ -146,9 +147,9 @@ TEST(Quaternion, GimbalPolesReportNonUniqueAndPutEverythingInY)
         float expectedX, expectedY;
     };
     const Case cases[] = {
-        {kPI / 2, 0.5, kPI / 2, 0.5F},          // m12 = -1
-        {-kPI / 2, 0.5, 1.5F * kPI, 0.5F},      // m12 = +1, -pi/2 wrapped
-        {kPI / 2, -1.0, kPI / 2, 2 * kPI - 1},  // negative y wraps too
+        { kPI / 2, 0.5, kPI / 2, 0.5F }, // m12 = -1
+        { -kPI / 2, 0.5, 1.5F * kPI, 0.5F }, // m12 = +1, -pi/2 wrapped
+        { kPI / 2, -1.0, kPI / 2, 2 * kPI - 1 }, // negative y wraps too
     };
     for (const Case& c : cases)
     {
@@ -172,7 +173,7 @@ TEST(Quaternion, MatrixToQuaternionHandlesHalfTurns)
 {
     // Zero or negative traces take the largest-diagonal branch.
     for (int axis = 0; axis < 3; ++axis)
-        for (double angle : {double(kPI), 0.9 * kPI, 2.5})
+        for (double angle : { double(kPI), 0.9 * kPI, 2.5 })
         {
             const RefRotation expected = RefRotation::About(axis, angle);
             Quaternionf q;
@@ -191,9 +192,9 @@ TEST(Quaternion, FromToRotationTakesFromOntoTo)
         Vector3f from, to;
     };
     const Case cases[] = {
-        {Vector3f(2, 0, 0), Vector3f(0, 0, 3)},   {Vector3f(1, 0, 0), Vector3f(-1, 0, 0)},
-        {Vector3f(0, 1, 0), Vector3f(0, -5, 0)}, {Vector3f(1, 2, 3), Vector3f(-3, 1, 0.5F)},
-        {Vector3f(0, 0, 1), Vector3f(0, 0, 1)},
+        { Vector3f(2, 0, 0), Vector3f(0, 0, 3) },  { Vector3f(1, 0, 0), Vector3f(-1, 0, 0) },
+        { Vector3f(0, 1, 0), Vector3f(0, -5, 0) }, { Vector3f(1, 2, 3), Vector3f(-3, 1, 0.5F) },
+        { Vector3f(0, 0, 1), Vector3f(0, 0, 1) },
     };
     for (const Case& c : cases)
     {
@@ -223,7 +224,7 @@ TEST(Quaternion, Slerp)
     const Quaternionf a = Quaternionf::identity;
     const Quaternionf b = EulerToQuaternion(Vector3f(0, 0, 90 * kDeg2Rad));
     const Quaternionf expected = EulerToQuaternion(Vector3f(0, 0, 45 * kDeg2Rad));
-    for (const Quaternionf& target : {b, -b})  // the same rotation either sign takes the short arc
+    for (const Quaternionf& target : { b, -b }) // the same rotation either sign takes the short arc
     {
         const Quaternionf half = Slerp(a, target, 0.5F);
         EXPECT_NEAR(1.0F, Dot(half, expected), kTolerance);
@@ -252,8 +253,8 @@ TEST(Quaternion, AxisAngleTurnsAboutTheAxis)
         int axis;
         double radians;
     };
-    const Vector3f axes[] = {Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis};
-    const Case cases[] = {{0, 0.0}, {0, 0.7}, {1, -2.5}, {2, kPI}, {2, 4.0}, {1, 2 * kPI}};
+    const Vector3f axes[] = { Vector3f::xAxis, Vector3f::yAxis, Vector3f::zAxis };
+    const Case cases[] = { { 0, 0.0 }, { 0, 0.7 }, { 1, -2.5 }, { 2, kPI }, { 2, 4.0 }, { 1, 2 * kPI } };
     for (const Case& c : cases)
     {
         const Quaternionf q = AxisAngleToQuaternion(axes[c.axis], float(c.radians));
@@ -277,7 +278,7 @@ TEST(Quaternion, AxisAngleTurnsAboutTheAxis)
 
 TEST(Quaternion, ScaledRotationMatrixScalesTheColumns)
 {
-    const Vector3f scales[] = {Vector3f(1, 1, 1), Vector3f(2, -3, 0.5F), Vector3f(0, 4, -1)};
+    const Vector3f scales[] = { Vector3f(1, 1, 1), Vector3f(2, -3, 0.5F), Vector3f(0, 4, -1) };
     const double radians = 0.9;
     const Quaternionf q = EulerToQuaternion(Vector3f(0, 0, float(radians)));
     const RefRotation rotation = RefRotation::About(2, radians);

@@ -4,12 +4,12 @@
 
 namespace
 {
-void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
+    void ExpectVectorNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5F)
+    {
+        EXPECT_NEAR(expected.x, actual.x, tolerance);
+        EXPECT_NEAR(expected.y, actual.y, tolerance);
+        EXPECT_NEAR(expected.z, actual.z, tolerance);
+    }
 }
 
 TEST(Vector3, MoveTowardsNeverOvershoots)
@@ -55,7 +55,7 @@ TEST(Vector3, SlerpBlendsDirectionAndLength)
 
 TEST(Vector3, OrthoNormalHelpers)
 {
-    for (const Vector3f& n : {Vector3f::xAxis, Vector3f::zAxis, Normalize(Vector3f(1, 2, 3)), -Vector3f::yAxis})
+    for (const Vector3f& n : { Vector3f::xAxis, Vector3f::zAxis, Normalize(Vector3f(1, 2, 3)), -Vector3f::yAxis })
     {
         const Vector3f p = OrthoNormalVectorFast(n);
         EXPECT_NEAR(0.0F, Dot(n, p), 1e-6F);
@@ -82,10 +82,10 @@ TEST(Vector3, NormalizeRobust)
         float invLength;
     };
     const Case cases[] = {
-        {Vector3f(3e30F, -4e30F, 0), Vector3f(0.6F, -0.8F, 0), 1.0F / 5e30F},  // squares would overflow
-        {Vector3f(0, 0, -2), Vector3f(0, 0, -1), 0.5F},
-        {Vector3f(5e-6F, 0, 1), Vector3f(0, 0, 1), 1.0F},                      // tiny components count as 0
-        {Vector3f(5e-6F, -5e-6F, 0), Vector3f(0, 1, 0), 0.0F},
+        { Vector3f(3e30F, -4e30F, 0), Vector3f(0.6F, -0.8F, 0), 1.0F / 5e30F }, // squares would overflow
+        { Vector3f(0, 0, -2), Vector3f(0, 0, -1), 0.5F },
+        { Vector3f(5e-6F, 0, 1), Vector3f(0, 0, 1), 1.0F }, // tiny components count as 0
+        { Vector3f(5e-6F, -5e-6F, 0), Vector3f(0, 1, 0), 0.0F },
     };
     for (const Case& c : cases)
     {
@@ -95,7 +95,4 @@ TEST(Vector3, NormalizeRobust)
     }
 }
 
-TEST(Vector3, InvSqrt)
-{
-    EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F));
-}
+TEST(Vector3, InvSqrt) { EXPECT_FLOAT_EQ(0.5F, InvSqrt(4.0F)); }

@@ -55,8 +55,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<std::string> args = { nunitConsole, testAssembly, "-nologo", "-noshadow", "-domain:None",
-                                      "-nothread", "-noresult", "-labels" };
+    std::vector<std::string> args = { nunitConsole,   testAssembly, "-nologo",   "-noshadow",
+                                      "-domain:None", "-nothread",  "-noresult", "-labels" };
     for (int i = 2; i < argc; ++i)
         args.push_back(argv[i]);
     std::vector<char*> argvForConsole;

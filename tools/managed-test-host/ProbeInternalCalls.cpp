@@ -7,10 +7,7 @@
 
 namespace
 {
-    int Probe_Add(int a, int b)
-    {
-        return a + b;
-    }
+    int Probe_Add(int a, int b) { return a + b; }
 
     MonoString* Probe_Echo(MonoString* text)
     {

@@ -8,8 +8,7 @@
 // is never taken for -1.
 
 // Finds the first key of a JSON object that is not among the known ones.
-inline bool FindUnknownKey(const nlohmann::json& object, std::initializer_list<const char*> known,
-                           std::string& key)
+inline bool FindUnknownKey(const nlohmann::json& object, std::initializer_list<const char*> known, std::string& key)
 {
     for (auto it = object.begin(); it != object.end(); ++it)
     {

@@ -40,7 +40,7 @@ namespace
             return false;
         }
         std::string unknown;
-        if (FindUnknownKey(object, {"id", "class", "fields"}, unknown))
+        if (FindUnknownKey(object, { "id", "class", "fields" }, unknown))
         {
             error = where + ": unknown key '" + unknown + "'";
             return false;
@@ -73,7 +73,7 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         return false;
     }
     std::string unknown;
-    if (FindUnknownKey(scene, {"externals", "objects"}, unknown))
+    if (FindUnknownKey(scene, { "externals", "objects" }, unknown))
     {
         error = "unknown key '" + unknown + "' in the description";
         return false;
@@ -110,7 +110,7 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
             error = "object " + std::to_string(i) + ": identifier " + std::to_string(id) + " is used twice";
             return false;
         }
-        byIdentifier[id] = {classID, &objects[i]};
+        byIdentifier[id] = { classID, &objects[i] };
     }
 
     TypeTreeCache trees;
@@ -125,8 +125,8 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         std::string fieldError;
         if (tree == nullptr || !writer.Write(*tree, fields, packed.data, fieldError))
         {
-            error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) + "): " +
-                    (tree == nullptr ? std::string("the class could not be created") : fieldError);
+            error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) +
+                    "): " + (tree == nullptr ? std::string("the class could not be created") : fieldError);
             return false;
         }
         file.objects.push_back(std::move(packed));

@@ -25,11 +25,13 @@ namespace
     };
 
     const ScalarType kScalarTypes[] = {
-        {"bool", 1, kBoolScalar},       {"UInt8", 1, kUnsignedScalar},  {"SInt8", 1, kSignedScalar},
-        {"char", 1, kSignedScalar},     {"SInt16", 2, kSignedScalar},   {"UInt16", 2, kUnsignedScalar},
-        {"SInt32", 4, kSignedScalar},   {"UInt32", 4, kUnsignedScalar}, {"int", 4, kSignedScalar},
-        {"unsigned int", 4, kUnsignedScalar}, {"SInt64", 8, kSignedScalar}, {"UInt64", 8, kUnsignedScalar},
-        {"float", 4, kFloatScalar},     {"double", 8, kDoubleScalar},
+        { "bool", 1, kBoolScalar },     { "UInt8", 1, kUnsignedScalar },
+        { "SInt8", 1, kSignedScalar },  { "char", 1, kSignedScalar },
+        { "SInt16", 2, kSignedScalar }, { "UInt16", 2, kUnsignedScalar },
+        { "SInt32", 4, kSignedScalar }, { "UInt32", 4, kUnsignedScalar },
+        { "int", 4, kSignedScalar },    { "unsigned int", 4, kUnsignedScalar },
+        { "SInt64", 8, kSignedScalar }, { "UInt64", 8, kUnsignedScalar },
+        { "float", 4, kFloatScalar },   { "double", 8, kDoubleScalar },
     };
 
     const ScalarType* FindScalarType(const std::string& name)
@@ -139,14 +141,13 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
         bytes[0] = value->get<bool>() ? 1 : 0;
         break;
     case kFloatScalar:
-    case kDoubleScalar:
-    {
+    case kDoubleScalar: {
         if (!value->is_number())
             return Fail(path, "expected a number");
         // JSON has no infinity: a number beyond the type's range is a mistake, not a value.
         const double d = value->get<double>();
-        const double max = type->kind == kFloatScalar ? double(std::numeric_limits<float>::max())
-                                                      : std::numeric_limits<double>::max();
+        const double max =
+            type->kind == kFloatScalar ? double(std::numeric_limits<float>::max()) : std::numeric_limits<double>::max();
         if (!(std::fabs(d) <= max))
             return Fail(path, "value " + value->dump() + " is out of range for " + node.m_Type);
         if (type->kind == kFloatScalar)
@@ -159,8 +160,7 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
         break;
     }
     case kSignedScalar:
-    case kUnsignedScalar:
-    {
+    case kUnsignedScalar: {
         if (!value->is_number_integer())
             return Fail(path, "expected an integer");
         const int bits = int(type->size * 8);
@@ -182,7 +182,7 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
 bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::string& path)
 {
     static const char kForm[] = "a reference is a local identifier, null or {\"file\": k, \"id\": n}";
-    int32_t pair[2] = {0, 0}; // file ID, path ID
+    int32_t pair[2] = { 0, 0 }; // file ID, path ID
     if (value != nullptr && !value->is_null())
     {
         const nlohmann::json* file = nullptr;
@@ -190,7 +190,7 @@ bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::
         if (value->is_object())
         {
             std::string unknown;
-            if (FindUnknownKey(*value, {"file", "id"}, unknown))
+            if (FindUnknownKey(*value, { "file", "id" }, unknown))
                 return Fail(path, "unknown key '" + unknown + "'; " + kForm);
             if (!value->contains("id"))
                 return Fail(path, kForm);
@@ -202,8 +202,7 @@ bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::
         __int128 fileID = 0, pathID;
         if (file != nullptr && !JsonIntegerInRange(*file, 0, __int128(m_ExternalCount), fileID))
             return Fail(path, "file " + file->dump() + " is not among the externals");
-        if (!JsonIntegerInRange(*id, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                                pathID))
+        if (!JsonIntegerInRange(*id, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), pathID))
             return Fail(path, "identifier " + id->dump() + " is out of range");
         if (fileID == 0 && pathID != 0 && m_LocalIdentifiers.count(int32_t(pathID)) == 0)
             return Fail(path, "no object with identifier " + id->dump() + " in this file");

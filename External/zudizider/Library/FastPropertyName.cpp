@@ -45,8 +45,8 @@ namespace ZudiziDer
 
         if (s_NextOrdinary >= kMaxOrdinaryNames)
         {
-            ErrorStringAt(FormatString("Too many shader property names (%d), '%s' is not registered",
-                                       kMaxOrdinaryNames, name),
+            ErrorStringAt(FormatString("Too many shader property names (%d), '%s' is not registered", kMaxOrdinaryNames,
+                                       name),
                           "External/zudizider/Library/properties", __LINE__);
             index = -1;
             return;

@@ -31,8 +31,5 @@ namespace ZudiziDer
         return shader;
     }
 
-    const std::string& GetCurrentShaderName()
-    {
-        return s_CurrentShaderName;
-    }
+    const std::string& GetCurrentShaderName() { return s_CurrentShaderName; }
 }

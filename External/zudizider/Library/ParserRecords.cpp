@@ -36,13 +36,13 @@ namespace ZudiziDer
                 return true;
             switch (source)
             {
-                case kSourceVertex: return target == kTargetVertex;
-                case kSourceNormal: return target == kTargetNormal;
-                case kSourceColor: return target == kTargetColor;
-                case kSourceTexCoord0:
-                case kSourceTexCoord1:
-                case kSourceTangent: return target >= kTargetTexCoord && target <= kTargetTexCoord7;
-                default: return false;
+            case kSourceVertex: return target == kTargetVertex;
+            case kSourceNormal: return target == kTargetNormal;
+            case kSourceColor: return target == kTargetColor;
+            case kSourceTexCoord0:
+            case kSourceTexCoord1:
+            case kSourceTangent: return target >= kTargetTexCoord && target <= kTargetTexCoord7;
+            default: return false;
             }
         }
     }
@@ -132,16 +132,16 @@ namespace ZudiziDer
         const char* name = nullptr;
         switch (renderer)
         {
-            case 0: name = "opengl"; break;
-            case 1: name = "d3d9"; break;
-            case 2: name = "d3d11"; break;
-            case 3: name = "ps3"; break;
-            case 5: return true;
-            case 6: name = "xbox360"; break;
-            case 8: name = "gles "; break;
-            case 9: name = "flash"; break;
-            case 10: name = "glesdesktop "; break;
-            default: return false;
+        case 0: name = "opengl"; break;
+        case 1: name = "d3d9"; break;
+        case 2: name = "d3d11"; break;
+        case 3: name = "ps3"; break;
+        case 5: return true;
+        case 6: name = "xbox360"; break;
+        case 8: name = "gles "; break;
+        case 9: name = "flash"; break;
+        case 10: name = "glesdesktop "; break;
+        default: return false;
         }
         return platform.find(name) == std::string::npos;
     }

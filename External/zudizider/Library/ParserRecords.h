@@ -23,20 +23,17 @@ namespace ZudiziDer
     struct ParserColor
     {
         ParserValue channel[4]; // red, green, blue, alpha
-        int wholeProperty;      // -1 none
+        int wholeProperty; // -1 none
     };
 
-    inline ParserValue MakeParserValue(float value, int property = -1)
-    {
-        return ParserValue{ value, property };
-    }
+    inline ParserValue MakeParserValue(float value, int property = -1) { return ParserValue { value, property }; }
     inline ParserColor MakeParserColor(float r, float g, float b, float a)
     {
-        return ParserColor{ { { r, -1 }, { g, -1 }, { b, -1 }, { a, -1 } }, -1 };
+        return ParserColor { { { r, -1 }, { g, -1 }, { b, -1 }, { a, -1 } }, -1 };
     }
     inline ParserColor MakeParserColorProperty(int property)
     {
-        return ParserColor{ { { 0, -1 }, { 0, -1 }, { 0, -1 }, { 0, -1 } }, property };
+        return ParserColor { { { 0, -1 }, { 0, -1 }, { 0, -1 }, { 0, -1 } }, property };
     }
 
     enum ParserPropertyType

@@ -2,7 +2,7 @@
 
 void AddShaderError(ShaderErrors& errors, const std::string& message, int line, bool warning, bool persistent)
 {
-    errors.insert(ShaderError{ message, std::string(), line, warning, persistent });
+    errors.insert(ShaderError { message, std::string(), line, warning, persistent });
 }
 
 bool HasShaderErrors(const ShaderErrors& errors)

@@ -7,7 +7,7 @@ struct ShaderError
 {
     std::string message;
     std::string file; // empty for the shader language's own messages
-    int line;         // -1 when not tied to a line
+    int line; // -1 when not tied to a line
     bool warning;
     bool persistent; // survives ClearShaderErrors
 };

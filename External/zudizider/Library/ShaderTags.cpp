@@ -5,10 +5,7 @@
 
 namespace
 {
-    char ToLowerASCII(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    char ToLowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
     struct CaseInsensitiveLess
     {
@@ -63,8 +60,5 @@ namespace ZudiziDer
         return kUnknown;
     }
 
-    void CleanupShaderTags()
-    {
-        Tags().clear();
-    }
+    void CleanupShaderTags() { Tags().clear(); }
 }

@@ -50,21 +50,17 @@ namespace
         bool tangents = false;
     };
 
-    const char* const kUnpackNormal =
-        "lowp vec3 UnpackNormal(lowp vec4 packed)\n"
-        "{\n"
-        "    lowp vec3 normal;\n"
-        "    normal.xy = packed.wy * 2.0 - 1.0;\n"
-        "    normal.z = sqrt(1.0 - clamp(dot(normal.xy, normal.xy), 0.0, 1.0));\n"
-        "    return normal;\n"
-        "}\n";
+    const char* const kUnpackNormal = "lowp vec3 UnpackNormal(lowp vec4 packed)\n"
+                                      "{\n"
+                                      "    lowp vec3 normal;\n"
+                                      "    normal.xy = packed.wy * 2.0 - 1.0;\n"
+                                      "    normal.z = sqrt(1.0 - clamp(dot(normal.xy, normal.xy), 0.0, 1.0));\n"
+                                      "    return normal;\n"
+                                      "}\n";
 
     bool IsSampler(const Uniform& uniform) { return uniform.type.rfind("sampler", 0) == 0; }
 
-    int RegisterCount(const Uniform& uniform)
-    {
-        return uniform.type.find("mat4") != std::string::npos ? 4 : 1;
-    }
+    int RegisterCount(const Uniform& uniform) { return uniform.type.find("mat4") != std::string::npos ? 4 : 1; }
 
     // Samplers take s registers in order, the others c registers (four for a matrix). A name that is
     // no uniform stays as written.
@@ -74,8 +70,7 @@ namespace
         for (const Uniform& uniform : uniforms)
         {
             if (uniform.name == name)
-                return IsSampler(uniform) ? "s" + std::to_string(sampler)
-                                          : "c" + std::to_string(constant + row);
+                return IsSampler(uniform) ? "s" + std::to_string(sampler) : "c" + std::to_string(constant + row);
             if (IsSampler(uniform))
                 ++sampler;
             else
@@ -109,7 +104,7 @@ namespace
 
     void AddUniform(std::vector<Uniform>& uniforms, const char* type, const std::string& name)
     {
-        uniforms.push_back(Uniform{ type, name });
+        uniforms.push_back(Uniform { type, name });
     }
 
     std::string Declarations(const std::vector<Uniform>& uniforms)
@@ -128,8 +123,7 @@ namespace
         return text;
     }
 
-    void AppendRowsAssembly(std::string& out, const char* target, const char* source, const char* matrix,
-                            int rows)
+    void AppendRowsAssembly(std::string& out, const char* target, const char* source, const char* matrix, int rows)
     {
         for (int row = 0; row < rows; ++row)
             out += std::string("dp4 ") + target + "." + "xyzw"[row] + ", " + source + ", {" + matrix + "+" +
@@ -173,13 +167,13 @@ namespace
         if (lightCoord)
             AddUniform(vu, "highp mat4", "_LightMatrix0");
         if (ambientSH)
-            for (const char* sh : { "ziruz_SHAr", "ziruz_SHAg", "ziruz_SHAb", "ziruz_SHBr", "ziruz_SHBg",
-                                    "ziruz_SHBb", "ziruz_SHC" })
+            for (const char* sh :
+                 { "ziruz_SHAr", "ziruz_SHAg", "ziruz_SHAb", "ziruz_SHBr", "ziruz_SHBg", "ziruz_SHBb", "ziruz_SHC" })
                 AddUniform(vu, "mediump vec4", sh);
         if (vertexLights)
         {
-            for (const char* light : { "ziruz_4LightPosX0", "ziruz_4LightPosY0", "ziruz_4LightPosZ0",
-                                       "ziruz_4LightAtten0" })
+            for (const char* light :
+                 { "ziruz_4LightPosX0", "ziruz_4LightPosY0", "ziruz_4LightPosZ0", "ziruz_4LightAtten0" })
                 AddUniform(vu, "highp vec4", light);
             for (int i = 0; i < 4; ++i)
                 AddUniform(vu, "mediump vec4", "ziruz_LightColor" + std::to_string(i));
@@ -225,12 +219,16 @@ namespace
         vm += "    highp vec4 worldPosition = _Object2World * _glesVertex;\n"
               "    highp vec4 clipPosition = glstate_matrix_mvp * _glesVertex;\n"
               "    v_uv.xy = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;\n"
-              "    v_uv.zw = _glesMultiTexCoord0.xy * " + secondMap + "_ST.xy + " + secondMap + "_ST.zw;\n"
+              "    v_uv.zw = _glesMultiTexCoord0.xy * " +
+              secondMap + "_ST.xy + " + secondMap +
+              "_ST.zw;\n"
               "    mediump vec3 worldNormal = normalize(mat3(_Object2World)\n"
               "        * (_glesNormal * ziruz_Scale.w));\n";
         AppendRowsAssembly(va, "r0", "v0", "_Object2World", 4);
         va += "mad oT0.xy, v2, {_MainTex_ST}, {_MainTex_ST}.zwzw\n"
-              "mad oT0.zw, v2.xyxy, {" + secondMap + "_ST}.xyxy, {" + secondMap + "_ST}\n"
+              "mad oT0.zw, v2.xyxy, {" +
+              secondMap + "_ST}.xyxy, {" + secondMap +
+              "_ST}\n"
               "mul r1.xyz, v1, {ziruz_Scale}.w\n"
               "dp3 r2.x, r1, {_Object2World}\n"
               "dp3 r2.y, r1, {_Object2World+1}\n"
@@ -276,8 +274,7 @@ namespace
                              : "    v_lightDir = _WorldSpaceLightPos0.xyz;\n";
             vm += "    v_viewDir = _WorldSpaceCameraPos - worldPosition.xyz;\n";
             va += "mov oT3.xyz, r2\n";
-            va += positional ? "add oT1.xyz, -r0, {_WorldSpaceLightPos0}\n"
-                             : "mov oT1.xyz, {_WorldSpaceLightPos0}\n";
+            va += positional ? "add oT1.xyz, -r0, {_WorldSpaceLightPos0}\n" : "mov oT1.xyz, {_WorldSpaceLightPos0}\n";
             va += "add oT2.xyz, -r0, {_WorldSpaceCameraPos}\n";
         }
         if (ambientSH)
@@ -335,8 +332,7 @@ namespace
                     va += std::string("rcp r17.") + lane + ", r15." + lane + "\n";
                 va += "mul r16, r16, r17\n";
                 for (int i = 0; i < 4; ++i)
-                    va += "mad r9.xyz, {ziruz_LightColor" + std::to_string(i) + "}, r16." + "xyzw"[i] +
-                          ", r9\n";
+                    va += "mad r9.xyz, {ziruz_LightColor" + std::to_string(i) + "}, r16." + "xyzw"[i] + ", r9\n";
             }
             vm += "    v_vertexLight = ambient;\n";
             va += "mov oT4.xyz, r9\n";
@@ -353,9 +349,9 @@ namespace
         }
         if (lightCoord)
         {
-            vm += spot ? "    v_lightCoord = _LightMatrix0 * worldPosition;\n"
-                       : point ? "    v_lightCoord = (_LightMatrix0 * worldPosition).xyz;\n"
-                               : "    v_lightCoord = (_LightMatrix0 * worldPosition).xy;\n";
+            vm += spot    ? "    v_lightCoord = _LightMatrix0 * worldPosition;\n"
+                  : point ? "    v_lightCoord = (_LightMatrix0 * worldPosition).xyz;\n"
+                          : "    v_lightCoord = (_LightMatrix0 * worldPosition).xy;\n";
             AppendRowsAssembly(va, "oT6", "r0", "_LightMatrix0", spot ? 4 : point ? 3 : 2);
         }
         if (deferred)
@@ -410,8 +406,7 @@ namespace
         std::string& pa = c.pixelAssembly;
         for (const Uniform& uniform : fu)
             if (IsSampler(uniform))
-                pa += std::string(uniform.type == "samplerCube" ? "dcl_cube {" : "dcl_2d {") + uniform.name +
-                      "}\n";
+                pa += std::string(uniform.type == "samplerCube" ? "dcl_cube {" : "dcl_2d {") + uniform.name + "}\n";
         fm += "    lowp vec4 texel = texture2D(_MainTex, v_uv.xy);\n"
               "    lowp vec3 albedo = texel.rgb * _Color.rgb;\n"
               "    lowp float gloss = texel.a;\n";
@@ -561,8 +556,7 @@ namespace
         const char* light = deferred ? "light.rgb" : "color.rgb";
         if (ambientSH)
         {
-            fm += deferred ? "    light.rgb += v_vertexLight;\n"
-                           : "    color.rgb += albedo * v_vertexLight;\n";
+            fm += deferred ? "    light.rgb += v_vertexLight;\n" : "    color.rgb += albedo * v_vertexLight;\n";
             pa += deferred ? "add r16.xyz, r16, t4\n" : "mad r11.xyz, r0, t4, r11\n";
         }
         if (lightmap)
@@ -577,8 +571,8 @@ namespace
                       "mul r14.xyz, r14, r15\n"
                       "add r14.xyz, r14, r14\n";
             }
-            fm += std::string("    ") + light + (deferred ? " += " : " += albedo * ") +
-                  "(8.0 * baked.a) * baked.rgb;\n";
+            fm +=
+                std::string("    ") + light + (deferred ? " += " : " += albedo * ") + "(8.0 * baked.a) * baked.rgb;\n";
             pa += "mul r14.xyz, r14, r14.w\n";
             pa += deferred ? "add r16.xyz, r16, r14\n" : "mad r11.xyz, r0, r14, r11\n";
         }
@@ -641,10 +635,16 @@ namespace
                     c.varyings += "varying mediump vec3 v_tangentToWorld" + r + ";\n";
                     vm += "    v_tangentToWorld" + r + " = toTangent * (vec3(_Object2World[0][" + r +
                           "], _Object2World[1][" + r + "], _Object2World[2][" + r + "]) * ziruz_Scale.w);\n";
-                    va += "mul r5.xyz, {_Object2World+" + r + "}, {ziruz_Scale}.w\n"
-                          "dp3 oT" + std::to_string(row + 1) + ".x, r5, v4\n"
-                          "dp3 oT" + std::to_string(row + 1) + ".y, r5, r4\n"
-                          "dp3 oT" + std::to_string(row + 1) + ".z, r5, v1\n";
+                    va += "mul r5.xyz, {_Object2World+" + r +
+                          "}, {ziruz_Scale}.w\n"
+                          "dp3 oT" +
+                          std::to_string(row + 1) +
+                          ".x, r5, v4\n"
+                          "dp3 oT" +
+                          std::to_string(row + 1) +
+                          ".y, r5, r4\n"
+                          "dp3 oT" +
+                          std::to_string(row + 1) + ".z, r5, v1\n";
                 }
                 c.fragmentFunctions = kUnpackNormal;
                 fm += "    mediump vec3 tangentNormal = UnpackNormal(texture2D(_BumpMap, v_uv));\n"
@@ -754,10 +754,11 @@ namespace
                 for (int i = 0; i < 4; ++i)
                 {
                     const std::string n = std::to_string(i);
-                    fm += "    highp vec3 fromCenter" + n + " = v_world.xyz - ziruz_ShadowSplitSpheres" + n +
-                          ".xyz;\n";
-                    pa += "add r" + n + ".xyz, t0, -{ziruz_ShadowSplitSpheres" + n + "}\n"
-                          "dp3 r4." + "xyzw"[i] + ", r" + n + ", r" + n + "\n";
+                    fm += "    highp vec3 fromCenter" + n + " = v_world.xyz - ziruz_ShadowSplitSpheres" + n + ".xyz;\n";
+                    pa += "add r" + n + ".xyz, t0, -{ziruz_ShadowSplitSpheres" + n +
+                          "}\n"
+                          "dp3 r4." +
+                          "xyzw"[i] + ", r" + n + ", r" + n + "\n";
                 }
                 fm += "    highp vec4 distances = vec4(dot(fromCenter0, fromCenter0),\n"
                       "        dot(fromCenter1, fromCenter1),\n"
@@ -868,8 +869,8 @@ namespace
                 if (samplers)
                 {
                     const char* dimension = uniform.type == "samplerCube" ? "CUBE" : "2D";
-                    out += kLineIndent + "SetTexture " + std::to_string(sampler) + " [" + uniform.name +
-                           "] " + dimension + "\n";
+                    out += kLineIndent + "SetTexture " + std::to_string(sampler) + " [" + uniform.name + "] " +
+                           dimension + "\n";
                 }
                 ++sampler;
                 continue;
@@ -892,10 +893,7 @@ namespace
         out += kSubProgramIndent + "}\n";
     }
 
-    std::string ProgramTextLine(const std::string& text)
-    {
-        return kLineIndent + "\"" + text + "\"\n";
-    }
+    std::string ProgramTextLine(const std::string& text) { return kLineIndent + "\"" + text + "\"\n"; }
 
     // The vertex and fragment programs of one pass: every variant for every platform. The GLSL
     // platforms keep both stages in the vertex program's text.
@@ -965,26 +963,23 @@ namespace
         out += state;
         std::vector<Variant> variants;
         for (const std::vector<std::string>& keywords : keywordSets)
-            variants.push_back(Variant{ pass, bump, keywords });
+            variants.push_back(Variant { pass, bump, keywords });
         AppendPrograms(out, variants);
         out += "\t\t}\n";
     }
 
-    const char* const kForwardBaseState =
-        "\t\t\tName \"FORWARD\"\n"
-        "\t\t\tTags { \"LightMode\" = \"ForwardBase\" }\n";
-    const char* const kForwardAddState =
-        "\t\t\tName \"FORWARD\"\n"
-        "\t\t\tTags { \"LightMode\" = \"ForwardAdd\" }\n"
-        "\t\t\tZWrite Off\n"
-        "\t\t\tBlend One One\n"
-        "\t\t\tFog { Color (0, 0, 0, 0) }\n";
-    const char* const kShadowCasterState =
-        "\t\t\tName \"SHADOWCASTER\"\n"
-        "\t\t\tTags { \"LightMode\" = \"ShadowCaster\" }\n"
-        "\t\t\tFog { Mode Off }\n"
-        "\t\t\tZWrite On ZTest LEqual Cull Off\n"
-        "\t\t\tOffset 1, 1\n";
+    const char* const kForwardBaseState = "\t\t\tName \"FORWARD\"\n"
+                                          "\t\t\tTags { \"LightMode\" = \"ForwardBase\" }\n";
+    const char* const kForwardAddState = "\t\t\tName \"FORWARD\"\n"
+                                         "\t\t\tTags { \"LightMode\" = \"ForwardAdd\" }\n"
+                                         "\t\t\tZWrite Off\n"
+                                         "\t\t\tBlend One One\n"
+                                         "\t\t\tFog { Color (0, 0, 0, 0) }\n";
+    const char* const kShadowCasterState = "\t\t\tName \"SHADOWCASTER\"\n"
+                                           "\t\t\tTags { \"LightMode\" = \"ShadowCaster\" }\n"
+                                           "\t\t\tFog { Mode Off }\n"
+                                           "\t\t\tZWrite On ZTest LEqual Cull Off\n"
+                                           "\t\t\tOffset 1, 1\n";
 
     void AppendLitSubShader(std::string& out, bool bump)
     {
@@ -993,8 +988,7 @@ namespace
                     : "\t\tTags { \"RenderType\" = \"Opaque\" }\n\t\tLOD 200\n";
         AppendPass(out, kForwardBaseState, kForwardBase, bump, ForwardBaseKeywords(bump));
         AppendPass(out, kForwardAddState, kForwardAdd, bump,
-                   { { "POINT" }, { "DIRECTIONAL" }, { "SPOT" }, { "POINT_COOKIE" },
-                     { "DIRECTIONAL_COOKIE" } });
+                   { { "POINT" }, { "DIRECTIONAL" }, { "SPOT" }, { "POINT_COOKIE" }, { "DIRECTIONAL_COOKIE" } });
         if (!bump)
         {
             out += "\t\tUsePass \"Morvask/Character/SHADOWCASTER\"\n\t}\n";
@@ -1008,9 +1002,9 @@ namespace
         std::vector<std::vector<std::string>> finals;
         for (const char* hdr : { "", "HDR_LIGHT_PREPASS_ON" })
             for (const std::vector<std::string>& lightmap :
-                 { std::vector<std::string>{ "LIGHTMAP_OFF", "DIRLIGHTMAP_OFF" },
-                   std::vector<std::string>{ "LIGHTMAP_ON", "DIRLIGHTMAP_OFF" },
-                   std::vector<std::string>{ "LIGHTMAP_ON", "DIRLIGHTMAP_ON" } })
+                 { std::vector<std::string> { "LIGHTMAP_OFF", "DIRLIGHTMAP_OFF" },
+                   std::vector<std::string> { "LIGHTMAP_ON", "DIRLIGHTMAP_OFF" },
+                   std::vector<std::string> { "LIGHTMAP_ON", "DIRLIGHTMAP_ON" } })
             {
                 finals.push_back(lightmap);
                 if (*hdr)
@@ -1027,32 +1021,30 @@ namespace
                    "\t\t\tTags { \"LightMode\" = \"ShadowCollector\" }\n"
                    "\t\t\tFog { Mode Off }\n"
                    "\t\t\tZWrite On ZTest LEqual\n",
-                   kShadowCollector, bump,
-                   { { "SHADOWS_SCREEN" }, { "SHADOWS_SCREEN", "SHADOWS_SPLIT_SPHERES" } });
+                   kShadowCollector, bump, { { "SHADOWS_SCREEN" }, { "SHADOWS_SCREEN", "SHADOWS_SPLIT_SPHERES" } });
         out += "\t}\n";
     }
 
-    const char* const kHeader =
-        "// Character surface: normal-mapped specular with rim light and emission.\n"
-        "Shader \"Morvask/Character\" {\n"
-        "\tProperties {\n"
-        "\t\t_Color (\"Main Color\", Color) = (1, 1, 1, 1)\n"
-        "\t\t_SpecColor (\"Specular Color\", Color) = (0.5, 0.5, 0.5, 1)\n"
-        "\t\t_Shininess (\"Shininess\", Range (0.03, 1)) = 0.078125\n"
-        "\t\t_MainTex (\"Base (RGB) Gloss (A)\", 2D) = \"white\" {}\n"
-        "\t\t_BumpMap (\"Normal map\", 2D) = \"bump\" {}\n"
-        "\t\t_DetailTex (\"Detail (RGB)\", 2D) = \"gray\" { TexGen ObjectLinear }\n"
-        "\t\t_RimColor (\"Rim Color\", Color) = (0.26, 0.19, 0.16, 0)\n"
-        "\t\t_RimPower (\"Rim Power\", Range (0.5, 8)) = 3\n"
-        "\t\t_EmissionMap (\"Emission (RGB)\", 2D) = \"black\" {}\n"
-        "\t\t_EmissionStrength (\"Emission Strength\", Float) = 1\n"
-        "\t\t_Cube (\"Reflection Cubemap\", Cube) = \"_Skybox\" { TexGen CubeReflect }\n"
-        "\t\t_ReflectColor (\"Reflection Color\", Color) = (1, 1, 1, 0.5)\n"
-        "\t\t_Cutoff (\"Alpha cutoff\", Range (0, 1)) = 0.5\n"
-        "\t\t_DamageTint (\"Damage Tint\", Color) = (1, 0.2, 0.2, 0)\n"
-        "\t\t_DamageAmount (\"Damage Amount\", Range (0, 1)) = 0\n"
-        "\t\t_Wind (\"Wind (XYZ direction, W strength)\", Vector) = (1, 0, 0, 0.1)\n"
-        "\t}\n";
+    const char* const kHeader = "// Character surface: normal-mapped specular with rim light and emission.\n"
+                                "Shader \"Morvask/Character\" {\n"
+                                "\tProperties {\n"
+                                "\t\t_Color (\"Main Color\", Color) = (1, 1, 1, 1)\n"
+                                "\t\t_SpecColor (\"Specular Color\", Color) = (0.5, 0.5, 0.5, 1)\n"
+                                "\t\t_Shininess (\"Shininess\", Range (0.03, 1)) = 0.078125\n"
+                                "\t\t_MainTex (\"Base (RGB) Gloss (A)\", 2D) = \"white\" {}\n"
+                                "\t\t_BumpMap (\"Normal map\", 2D) = \"bump\" {}\n"
+                                "\t\t_DetailTex (\"Detail (RGB)\", 2D) = \"gray\" { TexGen ObjectLinear }\n"
+                                "\t\t_RimColor (\"Rim Color\", Color) = (0.26, 0.19, 0.16, 0)\n"
+                                "\t\t_RimPower (\"Rim Power\", Range (0.5, 8)) = 3\n"
+                                "\t\t_EmissionMap (\"Emission (RGB)\", 2D) = \"black\" {}\n"
+                                "\t\t_EmissionStrength (\"Emission Strength\", Float) = 1\n"
+                                "\t\t_Cube (\"Reflection Cubemap\", Cube) = \"_Skybox\" { TexGen CubeReflect }\n"
+                                "\t\t_ReflectColor (\"Reflection Color\", Color) = (1, 1, 1, 0.5)\n"
+                                "\t\t_Cutoff (\"Alpha cutoff\", Range (0, 1)) = 0.5\n"
+                                "\t\t_DamageTint (\"Damage Tint\", Color) = (1, 0.2, 0.2, 0)\n"
+                                "\t\t_DamageAmount (\"Damage Amount\", Range (0, 1)) = 0\n"
+                                "\t\t_Wind (\"Wind (XYZ direction, W strength)\", Vector) = (1, 0, 0, 0.1)\n"
+                                "\t}\n";
 
     // Lit per vertex and by lightmap, for devices without programmable shading.
     const char* const kFixedFunctionSubShader =

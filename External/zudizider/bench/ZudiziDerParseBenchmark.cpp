@@ -43,7 +43,7 @@ namespace
                 text << in.rdbuf();
                 one.push_back(text.str());
             }
-            ShaderSet all{ {}, false };
+            ShaderSet all { {}, false };
             for (int i = 0; i < kRepeats; ++i)
                 all.texts.insert(all.texts.end(), one.begin(), one.end());
             return all;
@@ -53,7 +53,7 @@ namespace
 
     const ShaderSet& Large()
     {
-        static const ShaderSet set{ { ZudiziDer::MakeLargeShaderText() }, true };
+        static const ShaderSet set { { ZudiziDer::MakeLargeShaderText() }, true };
         return set;
     }
 
@@ -75,9 +75,9 @@ namespace
             ShaderErrors errors;
             if (!ZudiziDer::ParseShaderText(text.data(), text.size(), kRenderer, errors) || !errors.empty())
             {
-                const std::string message = errors.empty() ? "not accepted"
-                                                            : errors.begin()->message + " at line " +
-                                                                  std::to_string(errors.begin()->line);
+                const std::string message =
+                    errors.empty() ? "not accepted"
+                                   : errors.begin()->message + " at line " + std::to_string(errors.begin()->line);
                 state.SkipWithError(("a shader of the set does not parse cleanly: " + message).c_str());
                 return false;
             }
@@ -95,8 +95,7 @@ namespace
             for (const std::string& text : set.texts)
             {
                 ShaderErrors errors;
-                benchmark::DoNotOptimize(
-                    ZudiziDer::ParseShaderText(text.data(), text.size(), kRenderer, errors));
+                benchmark::DoNotOptimize(ZudiziDer::ParseShaderText(text.data(), text.size(), kRenderer, errors));
             }
         }
         state.SetBytesProcessed(state.iterations() * TotalBytes(set.texts));

@@ -21,6 +21,7 @@ namespace
             m_Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             Apply(name, value);
         }
+
     private:
         static void Apply(const char* name, const std::optional<std::string>& value)
         {

@@ -93,11 +93,11 @@ namespace
 
 #define ZIRUZ_HEAP_BENCHMARK(Workload, Heap, name) \
     BENCHMARK(Run<Workload, Heap>)->Name(#Workload "/" name)->Threads(1)->Threads(4)->UseRealTime()
-#define ZIRUZ_HEAP_BENCHMARKS(Workload)                                  \
-    ZIRUZ_HEAP_BENCHMARK(Workload, Glibc, "glibc");                      \
-    ZIRUZ_HEAP_BENCHMARK(Workload, MimallocHeap, "mimalloc");            \
-    ZIRUZ_HEAP_BENCHMARK(Workload, JemallocHeap, "jemalloc");            \
-    ZIRUZ_HEAP_BENCHMARK(Workload, WithLabel<kMemDefault>, "Default");   \
+#define ZIRUZ_HEAP_BENCHMARKS(Workload)                                      \
+    ZIRUZ_HEAP_BENCHMARK(Workload, Glibc, "glibc");                          \
+    ZIRUZ_HEAP_BENCHMARK(Workload, MimallocHeap, "mimalloc");                \
+    ZIRUZ_HEAP_BENCHMARK(Workload, JemallocHeap, "jemalloc");                \
+    ZIRUZ_HEAP_BENCHMARK(Workload, WithLabel<kMemDefault>, "Default");       \
     ZIRUZ_HEAP_BENCHMARK(Workload, WithLabel<kMemBaseObject>, "BaseObject"); \
     ZIRUZ_HEAP_BENCHMARK(Workload, NewDelete, "NewDelete")
 

@@ -37,11 +37,13 @@ namespace
         bool (*drive)(long steps);
     };
 
-#define ZIRUZ_HEAP_ENTRIES(Workload)                                                                   \
+#define ZIRUZ_HEAP_ENTRIES(Workload)                                                                            \
     { #Workload, "glibc", &Drive<Workload, Glibc> }, { #Workload, "mimalloc", &Drive<Workload, MimallocHeap> }, \
-    { #Workload, "jemalloc", &Drive<Workload, JemallocHeap> },                                          \
-    { #Workload, "Default", &Drive<Workload, WithLabel<kMemDefault>> },                                 \
-    { #Workload, "NewDelete", &Drive<Workload, NewDelete> }
+        { #Workload, "jemalloc", &Drive<Workload, JemallocHeap> },                                              \
+        { #Workload, "Default", &Drive<Workload, WithLabel<kMemDefault>> },                                     \
+    {                                                                                                           \
+#Workload, "NewDelete", &Drive < Workload, NewDelete>                                                   \
+    }
 
     const Entry kEntries[] = { ZIRUZ_HEAP_ENTRIES(AllocFree), ZIRUZ_HEAP_ENTRIES(Nested8),
                                ZIRUZ_HEAP_ENTRIES(LiveBlocks) };

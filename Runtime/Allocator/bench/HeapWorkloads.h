@@ -81,8 +81,8 @@ namespace HeapWorkloads
         const char* tunables = getenv("GLIBC_TUNABLES");
         if (tunables != nullptr && strstr(tunables, "optional_static_tls") != nullptr)
             return;
-        std::string value = std::string(tunables ? tunables : "") + (tunables ? ":" : "") +
-                            "glibc.rtld.optional_static_tls=65536";
+        std::string value =
+            std::string(tunables ? tunables : "") + (tunables ? ":" : "") + "glibc.rtld.optional_static_tls=65536";
         setenv("GLIBC_TUNABLES", value.c_str(), 1);
         execv("/proc/self/exe", argv);
     }

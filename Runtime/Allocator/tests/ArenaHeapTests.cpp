@@ -41,7 +41,12 @@ namespace
 TEST(ArenaHeap, BlocksOfEverySizeAndAlignmentKeepTheirBytes)
 {
     ArenaHeap heap(SystemPages(), 7);
-    struct Block { void* p; size_t size; int alignment; };
+    struct Block
+    {
+        void* p;
+        size_t size;
+        int alignment;
+    };
     std::vector<Block> blocks;
     int alignments[] = { 1, 8, 16, 32, 64, 256, 4096, 32768 };
     for (size_t size = 1; size < 300000; size = size * 5 / 4 + 1)
@@ -56,7 +61,8 @@ TEST(ArenaHeap, BlocksOfEverySizeAndAlignmentKeepTheirBytes)
     size_t bytes = 0;
     for (size_t i = 0; i < blocks.size(); ++i)
     {
-        EXPECT_TRUE(Holds(blocks[i].p, blocks[i].size, static_cast<unsigned char>(i))) << "block " << i << " overwritten";
+        EXPECT_TRUE(Holds(blocks[i].p, blocks[i].size, static_cast<unsigned char>(i)))
+            << "block " << i << " overwritten";
         EXPECT_TRUE(heap.Contains(blocks[i].p));
         EXPECT_EQ(blocks[i].size, heap.GetPtrSize(blocks[i].p));
         bytes += blocks[i].size;
@@ -101,8 +107,8 @@ TEST(ArenaHeap, ForeignInteriorAndReleasedPointersAreNotOwned)
     int onStack = 0;
     memset(small, 0, 100);
     memset(large, 0, 200000);
-    const void* notOwned[] = { theirs, fromMalloc, &onStack, nullptr, small + 16, small + 32, small - 16,
-                               large + 16, large + 65536, large - 32, released };
+    const void* notOwned[] = { theirs,     fromMalloc, &onStack,      nullptr,    small + 16, small + 32,
+                               small - 16, large + 16, large + 65536, large - 32, released };
     for (const void* p : notOwned)
     {
         EXPECT_FALSE(heap.Contains(p)) << p;
@@ -191,7 +197,11 @@ TEST(ArenaHeap, StatisticsFollowBlocksThroughThreadsThatLeave)
     // The same requests on a heap used by one thread only give the statistics to expect.
     ArenaHeap reference(SystemPages(), 7);
     ArenaHeap heap(SystemPages(), 8);
-    struct Request { size_t size; int alignment; };
+    struct Request
+    {
+        size_t size;
+        int alignment;
+    };
     std::vector<Request> requests;
     for (size_t i = 0; i < 3000; ++i)
         requests.push_back({ 1 + i * 37 % (i % 50 == 0 ? 300000 : 2000), i % 7 == 0 ? 256 : 16 });
@@ -217,7 +227,8 @@ TEST(ArenaHeap, StatisticsFollowBlocksThroughThreadsThatLeave)
         if (i % 2 == 0)
             reference.TryDeallocate(expected[i]);
         else
-            EXPECT_EQ(expected[i], reference.Reallocate(expected[i], (requests[i].size + 1) / 2, requests[i].alignment));
+            EXPECT_EQ(expected[i],
+                      reference.Reallocate(expected[i], (requests[i].size + 1) / 2, requests[i].alignment));
     std::thread([&] {
         for (size_t i = 0; i < requests.size(); ++i)
             if (i % 2 == 0)

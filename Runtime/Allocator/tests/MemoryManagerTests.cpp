@@ -14,14 +14,8 @@ namespace
 {
     const char* const kMayReturnNull = "allocator_may_return_null=1";
 }
-extern "C" const char* __asan_default_options()
-{
-    return kMayReturnNull;
-}
-extern "C" const char* __tsan_default_options()
-{
-    return kMayReturnNull;
-}
+extern "C" const char* __asan_default_options() { return kMayReturnNull; }
+extern "C" const char* __tsan_default_options() { return kMayReturnNull; }
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -40,19 +34,35 @@ namespace
     // Gives the test's thread a temporary stack for its duration.
     struct TempStackScope
     {
-        explicit TempStackScope(size_t size = MemoryManager::kWorkerThreadTempSize) { MemoryManager::ThreadInitialize(size); }
+        explicit TempStackScope(size_t size = MemoryManager::kWorkerThreadTempSize)
+        {
+            MemoryManager::ThreadInitialize(size);
+        }
         ~TempStackScope() { MemoryManager::ThreadCleanup(); }
     };
 }
 
 TEST(MemoryLabels, NamesAndNumbers)
 {
-    struct Case { MemoryLabel label; const char* name; };
+    struct Case
+    {
+        MemoryLabel label;
+        const char* name;
+    };
     const Case cases[] = {
-        { kMemDefault, "Default" }, { kMemNewDelete, "NewDelete" }, { kMemTexture, "Texture" },
-        { kMemTempOverflow, "TempOverflow" }, { kMemPoolAlloc, "PoolAlloc" }, { kMemPS3RSXBuffers, "PS3RSXBuffers" },
-        { 73, "MemLabelSeperator" }, { 74, "DefaultTemp" }, { 85, "TextureTemp" },
-        { 113, "MemoryProfilerStringTemp" }, { 146, "PS3RSXBuffersTemp" }, { 147, "Custom" }, { 5000, "Custom" },
+        { kMemDefault, "Default" },
+        { kMemNewDelete, "NewDelete" },
+        { kMemTexture, "Texture" },
+        { kMemTempOverflow, "TempOverflow" },
+        { kMemPoolAlloc, "PoolAlloc" },
+        { kMemPS3RSXBuffers, "PS3RSXBuffers" },
+        { 73, "MemLabelSeperator" },
+        { 74, "DefaultTemp" },
+        { 85, "TextureTemp" },
+        { 113, "MemoryProfilerStringTemp" },
+        { 146, "PS3RSXBuffersTemp" },
+        { 147, "Custom" },
+        { 5000, "Custom" },
         { -1, "Custom" },
     };
     for (const Case& c : cases)
@@ -69,7 +79,7 @@ TEST(MemoryLabels, NamesAndNumbers)
 TEST(MemoryManager, AllocatorsInListOrderWithIdentifiers)
 {
     const char* names[] = { "ALLOC_TEMP_THREAD", "ALLOC_DEFAULT", "IOS new_delete",
-                            "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER" };
+                            "ALLOC_GAMEOBJECT",  "ALLOC_GFX",     "ALLOC_PROFILER" };
     ASSERT_EQ(6, Manager().GetAllocatorCount());
     for (int i = 0; i < 6; ++i)
     {
@@ -81,17 +91,36 @@ TEST(MemoryManager, AllocatorsInListOrderWithIdentifiers)
 TEST(MemoryManager, LabelTable)
 {
     TempStackScope stack;
-    struct Case { MemoryLabel label; const char* allocator; };
+    struct Case
+    {
+        MemoryLabel label;
+        const char* allocator;
+    };
     const Case cases[] = {
-        { kMemDefault, "ALLOC_DEFAULT" }, { kMemPermanent, "ALLOC_DEFAULT" }, { kMemNewDelete, "IOS new_delete" },
-        { kMemMallocFree, "ALLOC_DEFAULT" }, { kMemDynamicGeometry, "ALLOC_GFX" }, { kMemVertexData, "ALLOC_GFX" },
-        { kMemBatchedGeometry, "ALLOC_GFX" }, { kMemParticles, "ALLOC_DEFAULT" }, { kMemTexture, "ALLOC_GFX" },
-        { kMemTextureCache, "ALLOC_DEFAULT" }, { kMemMonoCode, "ALLOC_DEFAULT" }, { kMemBaseObject, "ALLOC_GAMEOBJECT" },
-        { kMemResource, "ALLOC_DEFAULT" }, { kMemTempOverflow, "ALLOC_DEFAULT" }, { kMemWebCam, "ALLOC_DEFAULT" },
-        { kMemProfiler, "ALLOC_PROFILER" }, { kMemMemoryProfilerString, "ALLOC_PROFILER" },
-        { kMemSkinning, "ALLOC_DEFAULT" }, { kMemPS3RSXBuffers, "ALLOC_DEFAULT" },
-        { kMemDefaultTemp, "ALLOC_TEMP_THREAD" }, { kMemBaseObjectTemp, "ALLOC_TEMP_THREAD" },
-        { kMemPS3RSXBuffersTemp, "ALLOC_TEMP_THREAD" }, { 147, "ALLOC_DEFAULT" }, { -3, "ALLOC_DEFAULT" },
+        { kMemDefault, "ALLOC_DEFAULT" },
+        { kMemPermanent, "ALLOC_DEFAULT" },
+        { kMemNewDelete, "IOS new_delete" },
+        { kMemMallocFree, "ALLOC_DEFAULT" },
+        { kMemDynamicGeometry, "ALLOC_GFX" },
+        { kMemVertexData, "ALLOC_GFX" },
+        { kMemBatchedGeometry, "ALLOC_GFX" },
+        { kMemParticles, "ALLOC_DEFAULT" },
+        { kMemTexture, "ALLOC_GFX" },
+        { kMemTextureCache, "ALLOC_DEFAULT" },
+        { kMemMonoCode, "ALLOC_DEFAULT" },
+        { kMemBaseObject, "ALLOC_GAMEOBJECT" },
+        { kMemResource, "ALLOC_DEFAULT" },
+        { kMemTempOverflow, "ALLOC_DEFAULT" },
+        { kMemWebCam, "ALLOC_DEFAULT" },
+        { kMemProfiler, "ALLOC_PROFILER" },
+        { kMemMemoryProfilerString, "ALLOC_PROFILER" },
+        { kMemSkinning, "ALLOC_DEFAULT" },
+        { kMemPS3RSXBuffers, "ALLOC_DEFAULT" },
+        { kMemDefaultTemp, "ALLOC_TEMP_THREAD" },
+        { kMemBaseObjectTemp, "ALLOC_TEMP_THREAD" },
+        { kMemPS3RSXBuffersTemp, "ALLOC_TEMP_THREAD" },
+        { 147, "ALLOC_DEFAULT" },
+        { -3, "ALLOC_DEFAULT" },
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.allocator, Manager().GetAllocator(c.label)->GetName()) << "label " << c.label;
@@ -130,7 +159,10 @@ TEST(MemoryManager, AlignedDefaultAllocationsKeepTheirSize)
 
 TEST(MemoryManager, AlignedNewHonoursTheAlignment)
 {
-    struct alignas(256) Wide { char bytes[256]; };
+    struct alignas(256) Wide
+    {
+        char bytes[256];
+    };
     Wide* one = new Wide;
     Wide* many = new Wide[3];
     EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(one) % 256);
@@ -225,10 +257,12 @@ TEST(MemoryManager, HugeRequestsFailWithTheReport)
         EXPECT_EQ("Runtime/Allocator/MemoryManager", report.file);
         EXPECT_EQ(640, report.line);
         EXPECT_EQ(0x8011, report.mode);
-        std::string expected = std::string("Could not allocate memory: System out of memory!\n"
-                                           "Trying to allocate: 18446744073709551611B with 16 alignment. MemoryLabel: ") +
-                               GetMemoryLabelName(label) + "\nAllocation happend at: Line:77 in Runtime/Test\n"
-                               "Memory overview\n\n";
+        std::string expected =
+            std::string("Could not allocate memory: System out of memory!\n"
+                        "Trying to allocate: 18446744073709551611B with 16 alignment. MemoryLabel: ") +
+            GetMemoryLabelName(label) +
+            "\nAllocation happend at: Line:77 in Runtime/Test\n"
+            "Memory overview\n\n";
         EXPECT_EQ(0u, report.message.find(expected)) << report.message;
         EXPECT_NE(std::string::npos, printed.find(expected));
     }
@@ -253,7 +287,8 @@ TEST(MemoryManager, QuietFailuresAndRefusedAlignments)
 {
     LogCapture log;
     EXPECT_EQ(nullptr, AllocateWithLabel(SIZE_MAX, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "f", 1));
-    EXPECT_EQ(nullptr, AllocateWithLabel(SIZE_MAX - 100, 4096, kMemTexture, kAllocateOptionReturnNullIfOutOfMemory, "f", 1));
+    EXPECT_EQ(nullptr,
+              AllocateWithLabel(SIZE_MAX - 100, 4096, kMemTexture, kAllocateOptionReturnNullIfOutOfMemory, "f", 1));
     EXPECT_EQ(0u, log.Count());
     CaptureStdout();
     for (int alignment : { 0, 3, 48, 65536, -16 })
@@ -293,7 +328,8 @@ TEST(MemoryManager, NewThrowsWhenTheHeapRefuses)
     EXPECT_THROW(static_cast<void>(operator new(huge)), std::bad_alloc);
     EXPECT_EQ(nullptr, operator new[](huge, std::nothrow));
     std::string printed = GetCapturedStdout();
-    EXPECT_NE(std::string::npos, printed.find("MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"));
+    EXPECT_NE(std::string::npos,
+              printed.find("MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"));
     EXPECT_NE(std::string::npos, printed.find("in Overloaded New[]\n"));
 }
 
@@ -332,7 +368,8 @@ TEST(MemoryManager, TemporaryLabelsWithoutAStackUseTheDefaultAllocator)
 
         MemoryManager::ThreadInitialize(4096);
         MemoryManager::ThreadInitialize(65536);
-        EXPECT_EQ(4096u, MemoryManager::Get().GetAllocator(kMemTextureTemp)->GetReservedBytes()) << "the first stack stays";
+        EXPECT_EQ(4096u, MemoryManager::Get().GetAllocator(kMemTextureTemp)->GetReservedBytes())
+            << "the first stack stays";
         void* q = AllocateWithLabel(40, 16, kMemTextureTemp, 0, __FILE__, __LINE__);
         EXPECT_FALSE(defaultAllocator->Contains(q));
         FreeWithLabel(q, kMemTextureTemp);
@@ -349,15 +386,17 @@ TEST(MemoryManager, ThreadsOfThreadRunHaveATemporaryStack)
         bool fromStack = false;
     } seen;
     Thread thread;
-    thread.Run([](void* data) -> void* {
-        Seen& seen = *static_cast<Seen*>(data);
-        BaseAllocator* temp = MemoryManager::Get().GetAllocator(kMemDefaultTemp);
-        seen.reserved = temp->GetReservedBytes();
-        void* p = AllocateWithLabel(64, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
-        seen.fromStack = std::string(temp->GetName()) == "ALLOC_TEMP_THREAD" && temp->Contains(p);
-        FreeWithLabel(p, kMemDefaultTemp);
-        return nullptr;
-    }, &seen);
+    thread.Run(
+        [](void* data) -> void* {
+            Seen& seen = *static_cast<Seen*>(data);
+            BaseAllocator* temp = MemoryManager::Get().GetAllocator(kMemDefaultTemp);
+            seen.reserved = temp->GetReservedBytes();
+            void* p = AllocateWithLabel(64, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+            seen.fromStack = std::string(temp->GetName()) == "ALLOC_TEMP_THREAD" && temp->Contains(p);
+            FreeWithLabel(p, kMemDefaultTemp);
+            return nullptr;
+        },
+        &seen);
     thread.WaitForExit();
     EXPECT_EQ(131072u, seen.reserved);
     EXPECT_TRUE(seen.fromStack);
@@ -415,9 +454,14 @@ TEST(STLAllocator, ContainersCarryTheirLabel)
 
 TEST(BitUtility, HighestBit)
 {
-    struct Case { uint32_t value; int bit; };
-    const Case cases[] = { { 0, -1 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 15, 3 }, { 16, 4 }, { 255, 7 }, { 256, 8 },
-                           { 0x10000, 16 }, { 0x12345, 16 }, { 0x80000000u, 31 }, { 0xFFFFFFFFu, 31 } };
+    struct Case
+    {
+        uint32_t value;
+        int bit;
+    };
+    const Case cases[] = { { 0, -1 },           { 1, 0 },           { 2, 1 },   { 3, 1 },        { 15, 3 },
+                           { 16, 4 },           { 255, 7 },         { 256, 8 }, { 0x10000, 16 }, { 0x12345, 16 },
+                           { 0x80000000u, 31 }, { 0xFFFFFFFFu, 31 } };
     for (const Case& c : cases)
         EXPECT_EQ(c.bit, HighestBit(c.value)) << c.value;
 }

@@ -21,9 +21,9 @@ TEST_F(DefaultAllocatorTest, OwnershipReadsNothingOutsideTheArena)
     int onStack = 0;
     void* fromMalloc = malloc(48);
     // None of these may be read: a sanitizer build fails on any stray access.
-    for (const void* foreign : { static_cast<const void*>(&onStack), static_cast<const void*>(fromMalloc),
-                                 static_cast<const void*>(p + 16), static_cast<const void*>(p - 16),
-                                 reinterpret_cast<const void*>(uintptr_t(16)) })
+    for (const void* foreign :
+         { static_cast<const void*>(&onStack), static_cast<const void*>(fromMalloc), static_cast<const void*>(p + 16),
+           static_cast<const void*>(p - 16), reinterpret_cast<const void*>(uintptr_t(16)) })
     {
         EXPECT_FALSE(allocator.Contains(foreign));
         EXPECT_EQ(0u, allocator.GetPtrSize(foreign));

@@ -147,10 +147,14 @@ namespace
 
 BENCHMARK_TEMPLATE(BM_Insert, EngineMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Insert, StdMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Find, EngineMap)->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
-    ->ArgNames({ "objects", "shuffled" })->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Find, StdMap)->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
-    ->ArgNames({ "objects", "shuffled" })->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, EngineMap)
+    ->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "objects", "shuffled" })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, StdMap)
+    ->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })
+    ->ArgNames({ "objects", "shuffled" })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Erase, EngineMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Erase, StdMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelChangeRebuilds)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,8 @@ namespace
         ListeningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         static void InitializeClass()
         {
-            GameObject::RegisterMessageHandler(kClassID, kLayersChanged, [](Object*, int, MessageData&) { ++s_Delivered; });
+            GameObject::RegisterMessageHandler(kClassID, kLayersChanged,
+                                               [](Object*, int, MessageData&) { ++s_Delivered; });
         }
 
     protected:
@@ -34,8 +35,7 @@ namespace
                 if (c % 2)
                     AddNewComponent<ListeningComponent>(*gameObject);
                 else
-                    gameObject->AddComponentInternal(
-                        static_cast<Component*>(Object::Produce(kTransformClassID)));
+                    gameObject->AddComponentInternal(static_cast<Component*>(Object::Produce(kTransformClassID)));
             }
             gameObject->Activate();
             gameObjects.push_back(gameObject);

@@ -111,10 +111,10 @@ TEST(Object, FindAllDerivedObjects)
 {
     std::vector<Object*> made = { Object::Produce(kGameObjectClassID), Object::Produce(kTransformClassID),
                                   Object::Produce(kGameObjectClassID), Object::Produce(kCameraClassID),
-                                  Object::Produce(kLightClassID), Object::Produce(kGameObjectClassID) };
+                                  Object::Produce(kLightClassID),      Object::Produce(kGameObjectClassID) };
     std::vector<int> gameObjects;
     EXPECT_EQ(3u, Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, true));
-    EXPECT_EQ((std::vector<int>{ made[5]->GetInstanceID(), made[2]->GetInstanceID(), made[0]->GetInstanceID() }),
+    EXPECT_EQ((std::vector<int> { made[5]->GetInstanceID(), made[2]->GetInstanceID(), made[0]->GetInstanceID() }),
               gameObjects);
     EXPECT_EQ(2u, Object::FindAllDerivedObjects(kBehaviourClassID, nullptr, false)) << "Camera and Light";
 
@@ -152,7 +152,7 @@ TEST(Object, DestroyingAPersistentObjectMarksItDestroyedInItsFile)
     Object::DestroyAndUnregister(runtime);
     EXPECT_TRUE(store.unpersisted.empty()) << "a run-time object has no file";
     Object::DestroyAndUnregister(loaded);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{ { 10002, 1 } }), store.unpersisted);
+    EXPECT_EQ((std::vector<std::pair<int, int>> { { 10002, 1 } }), store.unpersisted);
     EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(10002));
 }
 
@@ -162,7 +162,7 @@ TEST(Object, UnloadingForgetsTheIDAndDeletesTheResidentObject)
     store.inFile[10004] = GameObject::kClassID;
     ASSERT_NE(nullptr, ReadObjectByInstanceID(10004));
     UnloadObject(10004);
-    EXPECT_EQ((std::vector<std::pair<int, int>>{ { 10004, 0 } }), store.unpersisted);
+    EXPECT_EQ((std::vector<std::pair<int, int>> { { 10004, 0 } }), store.unpersisted);
     EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(10004));
     UnloadObject(10006); // nothing resident: only the file forgets it
     EXPECT_EQ(2u, store.unpersisted.size());
@@ -180,14 +180,14 @@ TEST(Object, ResolvingReadsFromTheFileOnlyForPositiveIDs)
 
     Object* onMain = Object::IDToObjectOrLoad(10010);
     ASSERT_NE(nullptr, onMain);
-    EXPECT_EQ((std::vector<int>{ 10010 }), store.loads);
+    EXPECT_EQ((std::vector<int> { 10010 }), store.loads);
     EXPECT_EQ(onMain, Object::IDToObjectOrLoad(10010)) << "resident now: no second read";
     EXPECT_EQ(1u, store.loads.size());
 
     store.inFile[10014] = GameObject::kClassID;
     Object* offMain = nullptr;
     std::thread([&] { offMain = Object::IDToObjectOrLoad(10014); }).join();
-    EXPECT_EQ((std::vector<int>{ 10014 }), store.threadedReads);
+    EXPECT_EQ((std::vector<int> { 10014 }), store.threadedReads);
     Object::DestroyAndUnregister(onMain);
     Object::DestroyAndUnregister(offMain);
 }

@@ -55,10 +55,10 @@ TEST_F(GameObjectTest, AddingAwakensWithTheActivityModeAndAnnouncesOnce)
     Add(active, "b");
     Events().clear();
     Add(inactive, "c");
-    EXPECT_EQ((Lines{ "c:awake0", "a:added c", "c:added c" }), Events());
+    EXPECT_EQ((Lines { "c:awake0", "a:added c", "c:added c" }), Events());
     Events().clear();
     Add(active, "d");
-    EXPECT_EQ((Lines{ "d:awake8", "b:added d", "d:added d" }), Events());
+    EXPECT_EQ((Lines { "d:awake8", "b:added d", "d:added d" }), Events());
     EXPECT_EQ(&active, active.GetComponentPtrAtIndex(1)->GetGameObjectPtr());
     EXPECT_EQ(RecordingComponent::kClassID, active.GetComponentClassIDAtIndex(1));
 }
@@ -101,7 +101,7 @@ TEST_F(GameObjectTest, ActivationAndDeactivationRunTheirStepsInOrder)
     Events().clear();
     gameObject.Activate();
     EXPECT_TRUE(gameObject.IsActive());
-    EXPECT_EQ((Lines{ "a:awake8", "b:awake8" }), Events());
+    EXPECT_EQ((Lines { "a:awake8", "b:awake8" }), Events());
     EXPECT_EQ(&gameObject, Members(GetActiveGameObjectLists().untagged).back());
 
     Events().clear();
@@ -110,7 +110,7 @@ TEST_F(GameObjectTest, ActivationAndDeactivationRunTheirStepsInOrder)
 
     gameObject.Deactivate(kLevelLoadDeactivate);
     EXPECT_FALSE(gameObject.IsActive());
-    EXPECT_EQ((Lines{ "a:deactivate1", "b:deactivate1" }), Events());
+    EXPECT_EQ((Lines { "a:deactivate1", "b:deactivate1" }), Events());
     EXPECT_TRUE(Members(GetActiveGameObjectLists().untagged).empty());
 
     Events().clear();
@@ -125,11 +125,11 @@ TEST_F(GameObjectTest, SetActiveAwakensAnActiveGameObjectAgain)
     gameObject.SetActive(true);
     Events().clear();
     gameObject.SetActive(true);
-    EXPECT_EQ((Lines{ "a:awake8" }), Events());
+    EXPECT_EQ((Lines { "a:awake8" }), Events());
     EXPECT_EQ(1u, Members(GetActiveGameObjectLists().untagged).size());
     Events().clear();
     gameObject.SetActive(false);
-    EXPECT_EQ((Lines{ "a:deactivate0" }), Events());
+    EXPECT_EQ((Lines { "a:deactivate0" }), Events());
     EXPECT_FALSE(gameObject.IsActive());
     EXPECT_TRUE(Members(GetActiveGameObjectLists().untagged).empty());
 }
@@ -155,10 +155,10 @@ TEST_F(GameObjectTest, TagChoosesTheActiveList)
     second.Activate();
     second.SetTag(5);
     first.SetTag(5);
-    EXPECT_EQ((std::vector<GameObject*>{ &second, &first }), Members(GetActiveGameObjectLists().tagged));
+    EXPECT_EQ((std::vector<GameObject*> { &second, &first }), Members(GetActiveGameObjectLists().tagged));
     EXPECT_TRUE(Members(GetActiveGameObjectLists().untagged).empty());
     second.SetTag(0);
-    EXPECT_EQ((std::vector<GameObject*>{ &second }), Members(GetActiveGameObjectLists().untagged));
+    EXPECT_EQ((std::vector<GameObject*> { &second }), Members(GetActiveGameObjectLists().untagged));
 
     GameObject& inactive = Make("inactive");
     inactive.SetTag(3);
@@ -174,7 +174,7 @@ TEST_F(GameObjectTest, LayerAndTagChangesAnnounceThemselves)
     gameObject.SetLayer(31);
     gameObject.SetTag(2);
     EXPECT_EQ(31u, gameObject.GetLayer());
-    EXPECT_EQ((Lines{ "a:layers", "a:layers" }), Events());
+    EXPECT_EQ((Lines { "a:layers", "a:layers" }), Events());
 
     Events().clear();
     LogCapture log;
@@ -203,7 +203,7 @@ TEST_F(GameObjectTest, SupportedMessagesStayStaleWhileInactive)
     Events().clear();
     b.supported = kSupportsWillRenderObject;
     gameObject.SetSupportedMessagesDirty();
-    EXPECT_EQ((Lines{ "a:supported17", "b:supported17" }), Events());
+    EXPECT_EQ((Lines { "a:supported17", "b:supported17" }), Events());
     EXPECT_EQ(17, gameObject.GetSupportedMessagesRaw());
 }
 
@@ -217,7 +217,7 @@ TEST_F(GameObjectTest, WillDestroyWarnsAfterDeactivating)
     gameObject.WillDestroyGameObject();
     EXPECT_TRUE(gameObject.IsDestroying());
     EXPECT_FALSE(gameObject.IsActive());
-    EXPECT_EQ((Lines{ "a:deactivate3", "b:deactivate3", "a:willdestroy", "b:willdestroy" }), Events());
+    EXPECT_EQ((Lines { "a:deactivate3", "b:deactivate3", "a:willdestroy", "b:willdestroy" }), Events());
     gameObject.SetSupportedMessagesDirty();
     EXPECT_EQ(-1, gameObject.GetSupportedMessagesRaw());
 }
@@ -247,7 +247,7 @@ TEST_F(GameObjectTest, ConsistencyCheckRepairsLinksAndAddsATransform)
     RecordingComponent& stolen = Add(owner, "stolen");
     Add(other, "kept");
     other.AddComponentInternal(&stolen); // now linked to the other game object
-    broken.ResetAfterCopy();             // link dropped
+    broken.ResetAfterCopy(); // link dropped
     LogCapture log;
     owner.CheckConsistency();
     EXPECT_TRUE(log.Contains("Component (RecordingComponent) has a broken GameObject reference. Fixing!"));
@@ -299,9 +299,9 @@ TEST_F(GameObjectTest, AwakeAfterLoadFilesTheGameObjectByItsFlags)
 TEST(TestClassIDs, TestClassesSitAboveThePlayersTableAndInsideTheRegistry)
 {
     EXPECT_EQ(kClassIDCountWithTestClasses, Object::GetMaxClassID());
-    const int testClasses[] = { RecordingComponent::kClassID, InheritingComponent::kClassID,
+    const int testClasses[] = { RecordingComponent::kClassID,  InheritingComponent::kClassID,
                                 OverridingComponent::kClassID, CatchAllComponent::kClassID,
-                                MismatchComponent::kClassID,  MismatchChild::kClassID,
+                                MismatchComponent::kClassID,   MismatchChild::kClassID,
                                 SpawningComponent::kClassID };
     for (int classID : testClasses)
     {

@@ -22,7 +22,11 @@ namespace
 TEST(InstanceIDMap, HashIsJenkinsMix)
 {
     // Reference values computed apart from the engine, with arbitrary-precision integers masked to 32 bits.
-    struct Case { int32_t key; uint32_t hash; };
+    struct Case
+    {
+        int32_t key;
+        uint32_t hash;
+    };
     const Case cases[] = { { 0, 0x6b4ed927u }, { 2, 0xe267b84cu }, { -12, 0x8a5e3b9bu }, { 10002, 0x3ebe7d8bu } };
     for (const Case& c : cases)
         EXPECT_EQ(c.hash, InstanceIDHash(c.key)) << c.key;
@@ -30,9 +34,18 @@ TEST(InstanceIDMap, HashIsJenkinsMix)
 
 TEST(InstanceIDMap, SizesFromExpectedCount)
 {
-    struct Case { size_t expected; size_t buckets; size_t enlarge; size_t shrink; };
+    struct Case
+    {
+        size_t expected;
+        size_t buckets;
+        size_t enlarge;
+        size_t shrink;
+    };
     const Case cases[] = {
-        { 0, 32, 16, 6 }, { 32, 32, 16, 6 }, { 33, 64, 32, 12 }, { 131072, 131072, 65536, 26214 },
+        { 0, 32, 16, 6 },
+        { 32, 32, 16, 6 },
+        { 33, 64, 32, 12 },
+        { 131072, 131072, 65536, 26214 },
     };
     for (const Case& c : cases)
     {
@@ -87,14 +100,20 @@ TEST(InstanceIDMap, ReservedRoomTakesItsInsertionsWithoutRebuilding)
 {
     // Live keys before the reservation, keys erased before it (still in their buckets), the
     // reservation, and the bucket count it should leave.
-    struct Case { int live; int erased; size_t reserved; size_t buckets; };
+    struct Case
+    {
+        int live;
+        int erased;
+        size_t reserved;
+        size_t buckets;
+    };
     const Case cases[] = {
-        { 0, 0, 17, 64 },     // 17 would pass the threshold of 32 buckets
-        { 0, 0, 16, 32 },     // fits as it is
-        { 10, 0, 100, 256 },  // 110 live need more than 220 buckets
-        { 0, 40, 40, 128 },   // an emptied table keeps its size rather than shrinking first
-        { 0, 30, 30, 128 },   // room enough beside the deleted buckets: no rebuild, no shrink
-        { 5, 0, 0, 32 },      // nothing asked, nothing changed
+        { 0, 0, 17, 64 }, // 17 would pass the threshold of 32 buckets
+        { 0, 0, 16, 32 }, // fits as it is
+        { 10, 0, 100, 256 }, // 110 live need more than 220 buckets
+        { 0, 40, 40, 128 }, // an emptied table keeps its size rather than shrinking first
+        { 0, 30, 30, 128 }, // room enough beside the deleted buckets: no rebuild, no shrink
+        { 5, 0, 0, 32 }, // nothing asked, nothing changed
     };
     for (const Case& c : cases)
     {
@@ -163,7 +182,7 @@ TEST(InstanceIDMap, IteratesInBucketOrder)
     std::vector<int32_t> seen;
     for (const InstanceIDMap::Entry& e : map)
         seen.push_back(e.first);
-    EXPECT_EQ((std::vector<int32_t>{ keys[1], keys[2], keys[0] }), seen);
+    EXPECT_EQ((std::vector<int32_t> { keys[1], keys[2], keys[0] }), seen);
 }
 
 TEST(InstanceIDMap, ClearReturnsToThirtyTwoBuckets)
@@ -191,14 +210,9 @@ TEST(InstanceIDMap, AgreesWithAnOrderedMapOverRandomWork)
         Object* value = Fake(step + 1);
         switch (random() % 3)
         {
-        case 0:
-            ASSERT_EQ(oracle.emplace(key, value).second, map.Insert(key, value));
-            break;
-        case 1:
-            ASSERT_EQ(oracle.erase(key) == 1, map.Erase(key));
-            break;
-        default:
-        {
+        case 0: ASSERT_EQ(oracle.emplace(key, value).second, map.Insert(key, value)); break;
+        case 1: ASSERT_EQ(oracle.erase(key) == 1, map.Erase(key)); break;
+        default: {
             auto found = oracle.find(key);
             ASSERT_EQ(found == oracle.end() ? nullptr : found->second, map.Find(key));
         }

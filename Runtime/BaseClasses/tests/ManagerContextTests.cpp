@@ -5,12 +5,12 @@
 TEST(ManagerContext, ClassIDsAreLookedUpByName)
 {
     const int expected[ManagerContext::kManagerCount] = {
-        kPlayerSettingsClassID, kInputManagerClassID, kTagManagerClassID, kAudioManagerClassID,
-        kScriptMapperClassID, kMonoManagerClassID, kRenderManagerClassID, kTimeManagerClassID,
-        kAnimationManagerClassID, kDelayedCallManagerClassID, kPhysicsManagerClassID, kBuildSettingsClassID,
-        kNotificationManagerClassID, kQualitySettingsClassID, kResourceManagerClassID, kNetworkManagerClassID,
-        kMasterServerInterfaceClassID, kNavMeshLayersClassID, kSceneClassID, kRenderSettingsClassID,
-        kHaloManagerClassID, kLightmapSettingsClassID, kNavMeshSettingsClassID,
+        kPlayerSettingsClassID,        kInputManagerClassID,       kTagManagerClassID,      kAudioManagerClassID,
+        kScriptMapperClassID,          kMonoManagerClassID,        kRenderManagerClassID,   kTimeManagerClassID,
+        kAnimationManagerClassID,      kDelayedCallManagerClassID, kPhysicsManagerClassID,  kBuildSettingsClassID,
+        kNotificationManagerClassID,   kQualitySettingsClassID,    kResourceManagerClassID, kNetworkManagerClassID,
+        kMasterServerInterfaceClassID, kNavMeshLayersClassID,      kSceneClassID,           kRenderSettingsClassID,
+        kHaloManagerClassID,           kLightmapSettingsClassID,   kNavMeshSettingsClassID,
     };
     const ManagerContext& context = GetManagerContextTable();
     for (int i = 0; i < ManagerContext::kManagerCount; ++i)

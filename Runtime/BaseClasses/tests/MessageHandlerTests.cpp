@@ -54,19 +54,50 @@ namespace
 
 TEST_F(MessageTest, MessagesAreNumberedByName)
 {
-    struct Case { const MessageIdentifier* message; int index; };
+    struct Case
+    {
+        const MessageIdentifier* message;
+        int index;
+    };
     const Case cases[] = {
-        { &kForceRecreateCollider, 0 }, { &kApplicationFocus, 1 }, { &kApplicationPause, 2 },
-        { &kApplicationQuit, 3 }, { &kBecameInvisible, 4 }, { &kBecameVisible, 5 }, { &kCollisionEnter, 6 },
-        { &kCollisionExit, 7 }, { &kCollisionStay, 8 }, { &kConnectedToServer, 9 }, { &kControllerColliderHit, 10 },
-        { &kDidAddComponent, 11 }, { &kDidModifyMesh, 12 }, { &kDidModifyBounds, 13 }, { &kDidDeleteMesh, 14 },
-        { &kDidModifyMeshValidity, 15 }, { &kDisconnectedFromMasterServer, 16 }, { &kDisconnectedFromServer, 17 },
-        { &kFailedToConnect, 18 }, { &kFailedToConnectToMasterServer, 19 }, { &kJointBreak, 20 },
-        { &kLayersChanged, 21 }, { &kLevelWasLoaded, 22 }, { &kMasterServerEvent, 23 },
-        { &kParticleCollisionEvent, 24 }, { &kPlayerConnected, 25 }, { &kPlayerDisconnected, 26 },
-        { &kPostRender, 27 }, { &kPreCull, 28 }, { &kPreRender, 29 }, { &kServerInitialized, 30 },
-        { &kTerrainChanged, 31 }, { &kTransformChanged, 32 }, { &kTriggerEnter, 33 }, { &kTriggerExit, 34 },
-        { &kTriggerStay, 35 }, { &kOnWillRenderObject, 36 }, { &kSetLightmapIndex, 37 },
+        { &kForceRecreateCollider, 0 },
+        { &kApplicationFocus, 1 },
+        { &kApplicationPause, 2 },
+        { &kApplicationQuit, 3 },
+        { &kBecameInvisible, 4 },
+        { &kBecameVisible, 5 },
+        { &kCollisionEnter, 6 },
+        { &kCollisionExit, 7 },
+        { &kCollisionStay, 8 },
+        { &kConnectedToServer, 9 },
+        { &kControllerColliderHit, 10 },
+        { &kDidAddComponent, 11 },
+        { &kDidModifyMesh, 12 },
+        { &kDidModifyBounds, 13 },
+        { &kDidDeleteMesh, 14 },
+        { &kDidModifyMeshValidity, 15 },
+        { &kDisconnectedFromMasterServer, 16 },
+        { &kDisconnectedFromServer, 17 },
+        { &kFailedToConnect, 18 },
+        { &kFailedToConnectToMasterServer, 19 },
+        { &kJointBreak, 20 },
+        { &kLayersChanged, 21 },
+        { &kLevelWasLoaded, 22 },
+        { &kMasterServerEvent, 23 },
+        { &kParticleCollisionEvent, 24 },
+        { &kPlayerConnected, 25 },
+        { &kPlayerDisconnected, 26 },
+        { &kPostRender, 27 },
+        { &kPreCull, 28 },
+        { &kPreRender, 29 },
+        { &kServerInitialized, 30 },
+        { &kTerrainChanged, 31 },
+        { &kTransformChanged, 32 },
+        { &kTriggerEnter, 33 },
+        { &kTriggerExit, 34 },
+        { &kTriggerStay, 35 },
+        { &kOnWillRenderObject, 36 },
+        { &kSetLightmapIndex, 37 },
         { &kShiftLightmapIndex, 38 },
     };
     const MessageHandler& handler = GetMessageHandler();
@@ -99,8 +130,8 @@ TEST_F(MessageTest, ConflictingDefinitionsAreReportedAndTheFirstWins)
         EXPECT_EQ(conflict.definitions,
                   StartupLogged(std::string("There are conflicting definitions of the message: ") + conflict.name))
             << conflict.name;
-        EXPECT_EQ(conflict.options, StartupLogged(std::string("There are conflicting options of the message: ") +
-                                                  conflict.name))
+        EXPECT_EQ(conflict.options,
+                  StartupLogged(std::string("There are conflicting options of the message: ") + conflict.name))
             << conflict.name;
     }
     const MessageHandler& handler = GetMessageHandler();
@@ -117,10 +148,10 @@ TEST_F(MessageTest, DeliveredAlongTheBaseClassChain)
     Add<OverridingComponent>("overriding");
     Events().clear();
     Send(kLayersChanged);
-    EXPECT_EQ((Lines{ "base:layers", "inheriting:layers", "overriding:layers override" }), Events());
+    EXPECT_EQ((Lines { "base:layers", "inheriting:layers", "overriding:layers override" }), Events());
     Events().clear();
     Send(kTransformChanged, MessageData::Int(9));
-    EXPECT_EQ((Lines{ "base:transform 9", "inheriting:transform 9", "overriding:transform 9" }), Events());
+    EXPECT_EQ((Lines { "base:transform 9", "inheriting:transform 9", "overriding:transform 9" }), Events());
     Events().clear();
     Send(kBecameVisible);
     EXPECT_TRUE(Events().empty()) << "a message nobody handles is dropped";
@@ -135,7 +166,7 @@ TEST_F(MessageTest, CatchAllHearsOnlyMessagesForScripts)
     Send(kLayersChanged);
     Send(kTransformChanged, MessageData::Int(1));
     Send(kApplicationQuit);
-    EXPECT_EQ((Lines{ "script:any OnLevelWasLoaded", "script:any OnApplicationQuit" }), Events());
+    EXPECT_EQ((Lines { "script:any OnLevelWasLoaded", "script:any OnApplicationQuit" }), Events());
 
     EXPECT_TRUE(m_GameObject->WillHandleMessage(kApplicationQuit));
     script.willHandle = false;
@@ -172,7 +203,7 @@ TEST_F(MessageTest, ComponentAddedByAHandlerHearsTheSameMessage)
     Events().clear();
     Send(kLayersChanged);
     ASSERT_EQ(2, m_GameObject->GetComponentCount());
-    EXPECT_EQ((Lines{ "spawned:awake0", "spawned:added spawned", "spawned:layers" }), Events());
+    EXPECT_EQ((Lines { "spawned:awake0", "spawned:added spawned", "spawned:layers" }), Events());
 }
 
 TEST_F(MessageTest, SendingToOneObject)
@@ -183,11 +214,11 @@ TEST_F(MessageTest, SendingToOneObject)
     MessageData none;
     SendMessageToObject(a, kLayersChanged, none);
     SendMessageToObject(*m_GameObject, kLayersChanged, none); // game objects handle nothing
-    EXPECT_EQ((Lines{ "a:layers" }), Events());
+    EXPECT_EQ((Lines { "a:layers" }), Events());
 
     Events().clear();
     a.SendMessageAny(kLayersChanged, none);
-    EXPECT_EQ((Lines{ "a:layers", "b:layers" }), Events());
+    EXPECT_EQ((Lines { "a:layers", "b:layers" }), Events());
 
     RecordingComponent* loose = ProduceTyped<RecordingComponent>();
     Events().clear();

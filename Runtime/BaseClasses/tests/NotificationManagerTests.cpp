@@ -19,7 +19,7 @@ namespace
     void Observe(Object* object, void* userData, NotificationManager::Entry& entry)
     {
         EXPECT_EQ(entry.userData, userData);
-        Calls().push_back({object, userData});
+        Calls().push_back({ object, userData });
     }
 
     // A notification manager in its context slot, as the loaded managers have one.

@@ -144,7 +144,8 @@ namespace
         { 198, "ParticleSystem", 2, false },
         { 199, "ParticleSystemRenderer", 25, false },
         { 205, "LODGroup", 2, false },
-        { 220, "LightProbeGroup", 2, false },    };
+        { 220, "LightProbeGroup", 2, false },
+    };
 }
 
 TEST(ClassList, EveryClassIsRegisteredWithItsNameBaseAndAbstractFlag)
@@ -187,8 +188,14 @@ TEST(ClassList, EveryConcreteClassProducesAnObjectOfItsClass)
 
 TEST(ClassList, NamesAndIDsConvertBothWays)
 {
-    struct Case { const char* name; int classID; };
-    const Case cases[] = { { "MonoBehaviour", 114 }, { "Texture2D", 28 }, { "Object", 0 }, { "Terrain", -1 }, { "", -1 } };
+    struct Case
+    {
+        const char* name;
+        int classID;
+    };
+    const Case cases[] = {
+        { "MonoBehaviour", 114 }, { "Texture2D", 28 }, { "Object", 0 }, { "Terrain", -1 }, { "", -1 }
+    };
     for (const Case& c : cases)
         EXPECT_EQ(c.classID, Object::StringToClassID(c.name)) << c.name;
     EXPECT_EQ(-1, Object::StringToClassID(static_cast<const char*>(nullptr)));
@@ -201,7 +208,12 @@ TEST(ClassList, NamesAndIDsConvertBothWays)
 
 TEST(ClassList, DerivationMatrix)
 {
-    struct Case { int derived; int base; bool expected; };
+    struct Case
+    {
+        int derived;
+        int base;
+        bool expected;
+    };
     const Case cases[] = {
         { kCubemapClassID, kTextureClassID, true },
         { kShaderClassID, kTextAssetClassID, true },
@@ -209,9 +221,9 @@ TEST(ClassList, DerivationMatrix)
         { kSceneClassID, kGameManagerClassID, true },
         { kGameObjectClassID, kComponentClassID, false },
         { kMonoBehaviourClassID, kMonoBehaviourClassID, true }, // a class derives from itself
-        { kCameraClassID, kLightClassID, false },               // siblings
-        { kComponentClassID, kBehaviourClassID, false },        // a base does not derive from its subclass
-        { 7, kObjectClassID, false },                           // a gap is no class
+        { kCameraClassID, kLightClassID, false }, // siblings
+        { kComponentClassID, kBehaviourClassID, false }, // a base does not derive from its subclass
+        { 7, kObjectClassID, false }, // a gap is no class
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Object::IsDerivedFromClassID(c.derived, c.base)) << c.derived << " from " << c.base;
@@ -251,21 +263,27 @@ TEST(ClassList, ConcreteClassesComeInAscendingOrder)
 
     std::vector<int> textures;
     Object::FindAllDerivedClasses(kTextureClassID, textures, false);
-    const std::vector<int> expected = { kTextureClassID,   kTexture2DClassID,     kRenderTextureClassID,
-                                        kCubemapClassID,   kTexture3DClassID,     kWebCamTextureClassID,
+    const std::vector<int> expected = { kTextureClassID,          kTexture2DClassID, kRenderTextureClassID,
+                                        kCubemapClassID,          kTexture3DClassID, kWebCamTextureClassID,
                                         kProceduralTextureClassID };
     EXPECT_EQ(expected, textures);
 }
 
 TEST(ClassList, AssetsSkippedByTheGarbageCollector)
 {
-    struct Case { int classID; bool skipped; };
+    struct Case
+    {
+        int classID;
+        bool skipped;
+    };
     const Case cases[] = {
-        { kTexture2DClassID, true }, { kCubemapClassID, true }, { kRenderTextureClassID, true },
-        { kProceduralTextureClassID, false }, { kMeshClassID, true }, { kPreloadDataClassID, true },
-        { kAssetBundleClassID, true }, { kResourceManagerClassID, true }, { kMonoScriptClassID, true },
-        { kNetworkManagerClassID, true }, { kScriptMapperClassID, true }, { kMaterialClassID, false },
-        { kShaderClassID, false }, { kGameObjectClassID, false },
+        { kTexture2DClassID, true },     { kCubemapClassID, true },
+        { kRenderTextureClassID, true }, { kProceduralTextureClassID, false },
+        { kMeshClassID, true },          { kPreloadDataClassID, true },
+        { kAssetBundleClassID, true },   { kResourceManagerClassID, true },
+        { kMonoScriptClassID, true },    { kNetworkManagerClassID, true },
+        { kScriptMapperClassID, true },  { kMaterialClassID, false },
+        { kShaderClassID, false },       { kGameObjectClassID, false },
     };
     for (const Case& c : cases)
     {

@@ -16,9 +16,13 @@ namespace
 
 TEST_F(TagsTest, BuiltInTagsAndLayersConvertBothWays)
 {
-    struct TagCase { int tag; const char* name; };
-    const TagCase tags[] = { { 0, "Untagged" }, { 1, "Respawn" }, { 2, "Finish" }, { 3, "EditorOnly" },
-                             { 5, "MainCamera" }, { 6, "Player" }, { 7, "GameController" } };
+    struct TagCase
+    {
+        int tag;
+        const char* name;
+    };
+    const TagCase tags[] = { { 0, "Untagged" },   { 1, "Respawn" }, { 2, "Finish" },        { 3, "EditorOnly" },
+                             { 5, "MainCamera" }, { 6, "Player" },  { 7, "GameController" } };
     for (const TagCase& c : tags)
     {
         EXPECT_EQ(c.name, TagManager::TagToString(c.tag));
@@ -27,7 +31,11 @@ TEST_F(TagsTest, BuiltInTagsAndLayersConvertBothWays)
     EXPECT_EQ("", TagManager::TagToString(4)) << "tag 4 has no name";
     EXPECT_EQ(-1, TagManager::StringToTag("Enemy"));
 
-    struct LayerCase { int layer; const char* name; };
+    struct LayerCase
+    {
+        int layer;
+        const char* name;
+    };
     const LayerCase builtIn[] = { { 0, "Default" }, { 1, "TransparentFX" }, { 2, "Ignore Raycast" }, { 4, "Water" } };
     for (const LayerCase& c : builtIn)
     {
@@ -101,7 +109,11 @@ TEST_F(TagsTest, RegisteringANamedLayerTwiceKeepsTheOldName)
 
 TEST_F(TagsTest, WrittenTagListsAlwaysEndWithAnEmptyName)
 {
-    struct Case { std::vector<std::string> read; std::vector<std::string> written; };
+    struct Case
+    {
+        std::vector<std::string> read;
+        std::vector<std::string> written;
+    };
     const Case cases[] = {
         { {}, { "" } },
         { { "Enemy" }, { "Enemy", "" } },

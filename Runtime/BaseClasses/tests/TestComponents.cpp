@@ -79,10 +79,7 @@ void MismatchComponent::InitializeClass()
     GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &Unreachable, kMessageInt);
 }
 
-void SpawningComponent::InitializeClass()
-{
-    GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &Spawn);
-}
+void SpawningComponent::InitializeClass() { GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &Spawn); }
 
 namespace
 {

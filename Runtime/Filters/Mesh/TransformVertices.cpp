@@ -6,27 +6,27 @@
 
 namespace
 {
-// Copies one channel of size bytes and steps the output on.
-void CopyChannel(const void* source, ptrdiff_t offset, int size, uint8_t*& out)
-{
-    std::memcpy(out, static_cast<const uint8_t*>(source) + offset, size);
-    out += size;
-}
-
-void TransformChannel(const Matrix4x4f& m, const void* source, ptrdiff_t offset, bool point, uint8_t*& out)
-{
-    float v[3];
-    std::memcpy(v, static_cast<const uint8_t*>(source) + offset, sizeof(v));
-    float r[3];
-    for (int row = 0; row < 3; ++row)
+    // Copies one channel of size bytes and steps the output on.
+    void CopyChannel(const void* source, ptrdiff_t offset, int size, uint8_t*& out)
     {
-        r[row] = m.Get(row, 0) * v[0] + m.Get(row, 1) * v[1] + m.Get(row, 2) * v[2];
-        if (point)
-            r[row] += m.Get(row, 3);
+        std::memcpy(out, static_cast<const uint8_t*>(source) + offset, size);
+        out += size;
     }
-    std::memcpy(out, r, sizeof(r));
-    out += sizeof(r);
-}
+
+    void TransformChannel(const Matrix4x4f& m, const void* source, ptrdiff_t offset, bool point, uint8_t*& out)
+    {
+        float v[3];
+        std::memcpy(v, static_cast<const uint8_t*>(source) + offset, sizeof(v));
+        float r[3];
+        for (int row = 0; row < 3; ++row)
+        {
+            r[row] = m.Get(row, 0) * v[0] + m.Get(row, 1) * v[1] + m.Get(row, 2) * v[2];
+            if (point)
+                r[row] += m.Get(row, 3);
+        }
+        std::memcpy(out, r, sizeof(r));
+        out += sizeof(r);
+    }
 }
 
 void TransformVerticesGeneric(const void* positions, const void* normals, const void* colors, const void* uv,
@@ -54,9 +54,8 @@ void TransformVerticesGeneric(const void* positions, const void* normals, const 
     }
 }
 
-void TransformVertices(const void* positions, const void* normals, const void* colors, const void* uv,
-                       const void* uv2, const void* tangents, void* dst, const Matrix4x4f& matrix, int count,
-                       int stride)
+void TransformVertices(const void* positions, const void* normals, const void* colors, const void* uv, const void* uv2,
+                       const void* tangents, void* dst, const Matrix4x4f& matrix, int count, int stride)
 {
     // Layouts whose copied channels are not one block, or tangents without normals, have no kernel.
     if ((tangents && !normals) || (colors && uv2 && !uv))
@@ -64,8 +63,9 @@ void TransformVertices(const void* positions, const void* normals, const void* c
         TransformVerticesGeneric(positions, normals, colors, uv, uv2, tangents, dst, matrix, count, stride);
         return;
     }
-    const int group = !normals ? kBatchGroupPosition : tangents ? kBatchGroupPositionNormalTangent
-                                                                : kBatchGroupPositionNormal;
+    const int group = !normals   ? kBatchGroupPosition
+                      : tangents ? kBatchGroupPositionNormalTangent
+                                 : kBatchGroupPositionNormal;
     const int copyIndex = (colors ? 1 : 0) + (uv ? 2 : 0) + (uv2 ? 2 : 0);
     const void* copySource = colors ? colors : uv ? uv : uv2;
     const uint8_t* src = static_cast<const uint8_t*>(positions);

@@ -11,7 +11,9 @@ namespace
     {
         REGISTER_DERIVED_CLASS(CountingBehaviour, Behaviour, kFirstTestClassID)
     public:
-        CountingBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode) : Behaviour(memoryLabel, mode), m_Node(this) {}
+        CountingBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode) : Behaviour(memoryLabel, mode), m_Node(this)
+        {
+        }
         void Update() override { ++s_Updates; }
         void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, order); }
         void RemoveFromManager() override { GetBehaviourManager().RemoveBehaviour(m_Node); }

@@ -9,10 +9,7 @@ namespace
     const int kCallCount = 10000;
     int s_Calls = 0;
 
-    void Count(Object*, void*)
-    {
-        ++s_Calls;
-    }
+    void Count(Object*, void*) { ++s_Calls; }
 
     // One pass over 10,000 calls that are all due; scheduling them is not timed.
     void BM_DueDelayedCallsInOnePass(benchmark::State& state)

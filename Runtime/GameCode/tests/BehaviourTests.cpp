@@ -130,7 +130,7 @@ TEST_F(BehaviourTest, AddedToAnActiveGameObjectJoinsAtOnce)
     m_GameObject->Activate();
     TestBehaviour& behaviour = Add("a");
     EXPECT_TRUE(behaviour.IsAddedToManager());
-    EXPECT_EQ((Lines{ "a:update" }), Frame());
+    EXPECT_EQ((Lines { "a:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, RunsByExecutionOrderThenByAdditionFrameAfterFrame)
@@ -151,7 +151,7 @@ TEST_F(BehaviourTest, DisablingAnotherBeforeItsTurnSkipsIt)
     TestBehaviour& second = Add("second");
     first.onUpdate = [&](TestBehaviour&) { second.SetEnabled(false); };
     m_GameObject->Activate();
-    EXPECT_EQ((Lines{ "first:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, BehaviourEnabledDuringAPassRunsFromTheNextOne)
@@ -164,8 +164,8 @@ TEST_F(BehaviourTest, BehaviourEnabledDuringAPassRunsFromTheNextOne)
         late.SetEnabled(true);
         self.onUpdate = nullptr;
     };
-    EXPECT_EQ((Lines{ "first:update" }), Frame()) << "an earlier execution order does not bring it into this pass";
-    EXPECT_EQ((Lines{ "late:update", "first:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update" }), Frame()) << "an earlier execution order does not bring it into this pass";
+    EXPECT_EQ((Lines { "late:update", "first:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, BehaviourAddedDuringAPassRunsFromTheNextOne)
@@ -176,8 +176,8 @@ TEST_F(BehaviourTest, BehaviourAddedDuringAPassRunsFromTheNextOne)
         Add("new", 7);
         self.onUpdate = nullptr;
     };
-    EXPECT_EQ((Lines{ "first:update" }), Frame());
-    EXPECT_EQ((Lines{ "first:update", "new:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update", "new:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, DestroyingItselfDoesNotStopTheOthers)
@@ -187,8 +187,8 @@ TEST_F(BehaviourTest, DestroyingItselfDoesNotStopTheOthers)
     Add("last");
     m_GameObject->Activate();
     doomed.onUpdate = [](TestBehaviour& self) { DestroyBehaviour(self); };
-    EXPECT_EQ((Lines{ "first:update", "doomed:update", "last:update" }), Frame());
-    EXPECT_EQ((Lines{ "first:update", "last:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update", "doomed:update", "last:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update", "last:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, RemovedAndAddedAgainInOnePassWaitsForTheNext)
@@ -201,8 +201,8 @@ TEST_F(BehaviourTest, RemovedAndAddedAgainInOnePassWaitsForTheNext)
         second.SetEnabled(true);
         self.onUpdate = nullptr;
     };
-    EXPECT_EQ((Lines{ "first:update" }), Frame());
-    EXPECT_EQ((Lines{ "first:update", "second:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update" }), Frame());
+    EXPECT_EQ((Lines { "first:update", "second:update" }), Frame());
 }
 
 TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
@@ -213,7 +213,7 @@ TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
     GetFixedBehaviourManager().Update();
     GetLateBehaviourManager().Update();
     GetUpdateManager().Update(); // nothing joins it
-    EXPECT_EQ((Lines{ "a:fixed", "a:late" }), s_Events);
+    EXPECT_EQ((Lines { "a:fixed", "a:late" }), s_Events);
 }
 
 TEST_F(BehaviourTest, DeletingAManagerUnlinksItsNodes)

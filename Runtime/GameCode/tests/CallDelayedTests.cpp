@@ -34,15 +34,9 @@ namespace
             call.action();
     }
 
-    void Other(Object*, void* userData)
-    {
-        Events().push_back("other " + static_cast<Call*>(userData)->name);
-    }
+    void Other(Object*, void* userData) { Events().push_back("other " + static_cast<Call*>(userData)->name); }
 
-    void Cleanup(void* userData)
-    {
-        Events().push_back("cleanup " + static_cast<Call*>(userData)->name);
-    }
+    void Cleanup(void* userData) { Events().push_back("cleanup " + static_cast<Call*>(userData)->name); }
 
     bool NameIs(void* userData, void* predicateData)
     {
@@ -72,7 +66,7 @@ namespace
         // A call that lives as long as the test.
         Call* Named(const std::string& name, std::function<void()> action = nullptr)
         {
-            m_Calls.push_back(std::make_unique<Call>(Call{ name, std::move(action) }));
+            m_Calls.push_back(std::make_unique<Call>(Call { name, std::move(action) }));
             return m_Calls.back().get();
         }
 
@@ -99,14 +93,14 @@ TEST_F(DelayedCallTest, DueCallsRunInTimeThenSchedulingOrderInTheirPasses)
     Schedule("fixed", 0.1F, kDelayedCallFixedStep);
     Schedule("now", 0.0F);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "now", "cleanup now" }), Events());
+    EXPECT_EQ((Lines { "now", "cleanup now" }), Events());
     Events().clear();
     At(0.3);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "first", "cleanup first", "second", "cleanup second" }), Events());
+    EXPECT_EQ((Lines { "first", "cleanup first", "second", "cleanup second" }), Events());
     Events().clear();
     calls->Update(kDelayedCallFixedStep);
-    EXPECT_EQ((Lines{ "fixed", "cleanup fixed" }), Events());
+    EXPECT_EQ((Lines { "fixed", "cleanup fixed" }), Events());
     EXPECT_EQ(1u, calls->GetPendingCount());
 }
 
@@ -117,7 +111,7 @@ TEST_F(DelayedCallTest, NotBeforeNextFrameWaitsForTheFrameCount)
     EXPECT_TRUE(Events().empty());
     time->Update();
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "next frame", "cleanup next frame" }), Events());
+    EXPECT_EQ((Lines { "next frame", "cleanup next frame" }), Events());
 }
 
 TEST_F(DelayedCallTest, CallbacksMayCancelAndScheduleDuringAPass)
@@ -131,10 +125,10 @@ TEST_F(DelayedCallTest, CallbacksMayCancelAndScheduleDuringAPass)
     Schedule("c", 0.1F);
     At(0.2);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "a", "cleanup b", "cleanup a", "c", "cleanup c" }), Events());
+    EXPECT_EQ((Lines { "a", "cleanup b", "cleanup a", "c", "cleanup c" }), Events());
     Events().clear();
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "scheduled", "cleanup scheduled" }), Events());
+    EXPECT_EQ((Lines { "scheduled", "cleanup scheduled" }), Events());
 }
 
 TEST_F(DelayedCallTest, RepeatingCallsCatchUpOnePassAtATimeAndCleanUpWhenCancelled)
@@ -145,11 +139,11 @@ TEST_F(DelayedCallTest, RepeatingCallsCatchUpOnePassAtATimeAndCleanUpWhenCancell
     calls->Update(kDelayedCallAfterUpdate);
     calls->Update(kDelayedCallAfterUpdate);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "tick", "tick", "tick" }), Events());
+    EXPECT_EQ((Lines { "tick", "tick", "tick" }), Events());
     EXPECT_TRUE(calls->HasDelayedCall(target->GetInstanceID(), &Record));
     Events().clear();
     calls->CancelAllCallDelayed(target->GetInstanceID());
-    EXPECT_EQ((Lines{ "cleanup tick" }), Events());
+    EXPECT_EQ((Lines { "cleanup tick" }), Events());
     EXPECT_FALSE(calls->HasDelayedCall(target->GetInstanceID(), &Record));
 }
 
@@ -161,7 +155,7 @@ TEST_F(DelayedCallTest, AnIneligibleRecordLetsARepeatingCallCatchUpWithinThePass
     Schedule("fixed", 0.1F, kDelayedCallFixedStep);
     At(0.35);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "tick", "tick" }), Events());
+    EXPECT_EQ((Lines { "tick", "tick" }), Events());
 }
 
 TEST_F(DelayedCallTest, CallsOfAGoneObjectAreDroppedWithTheirCleanup)
@@ -172,7 +166,7 @@ TEST_F(DelayedCallTest, CallsOfAGoneObjectAreDroppedWithTheirCleanup)
     target = nullptr;
     At(1.0);
     calls->Update(kDelayedCallAfterUpdate);
-    EXPECT_EQ((Lines{ "cleanup due" }), Events());
+    EXPECT_EQ((Lines { "cleanup due" }), Events());
     EXPECT_EQ(1u, calls->GetPendingCount());
 }
 
@@ -186,9 +180,9 @@ TEST_F(DelayedCallTest, CancellingByCallbackAndPredicate)
     EXPECT_TRUE(calls->HasDelayedCall(id, &Record, &NameIs, &wanted));
     calls->CancelCallDelayed(id, &Record, &NameIs, &wanted);
     EXPECT_FALSE(calls->HasDelayedCall(id, &Record, &NameIs, &wanted));
-    EXPECT_EQ((Lines{ "cleanup b" }), Events());
+    EXPECT_EQ((Lines { "cleanup b" }), Events());
     calls->CancelCallDelayedEither(id, &Record, &Other);
-    EXPECT_EQ((Lines{ "cleanup b", "cleanup a", "cleanup c" }), Events());
+    EXPECT_EQ((Lines { "cleanup b", "cleanup a", "cleanup c" }), Events());
     EXPECT_EQ(0u, calls->GetPendingCount());
 }
 
@@ -199,7 +193,7 @@ TEST_F(DelayedCallTest, NaNDelaysAreRefusedAndInfiniteOnesNeverComeDue)
     Schedule("nan", std::numeric_limits<float>::quiet_NaN());
     Schedule("rate", 1.0F, kDelayedCallAfterUpdate, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(0u, calls->GetPendingCount());
-    EXPECT_EQ((Lines{ "cleanup nan", "cleanup rate" }), Events());
+    EXPECT_EQ((Lines { "cleanup nan", "cleanup rate" }), Events());
     EXPECT_EQ(2u, log.Count());
     Events().clear();
 
@@ -212,7 +206,7 @@ TEST_F(DelayedCallTest, NaNDelaysAreRefusedAndInfiniteOnesNeverComeDue)
         At(seconds);
         calls->Update(kDelayedCallAfterUpdate);
     }
-    EXPECT_EQ((Lines{ "at once, then never", "once", "ordinary", "cleanup ordinary" }), Events());
+    EXPECT_EQ((Lines { "at once, then never", "once", "ordinary", "cleanup ordinary" }), Events());
     EXPECT_EQ(3u, calls->GetPendingCount());
     EXPECT_EQ(2u, log.Count());
 }
@@ -221,7 +215,7 @@ TEST_F(DelayedCallTest, DestroyingTheManagerCleansUpWithoutCalling)
 {
     Schedule("pending", 1.0F);
     calls->ClearAll();
-    EXPECT_EQ((Lines{ "cleanup pending" }), Events());
+    EXPECT_EQ((Lines { "cleanup pending" }), Events());
     EXPECT_EQ(0u, calls->GetPendingCount());
 }
 

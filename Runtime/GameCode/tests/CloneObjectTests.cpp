@@ -184,7 +184,7 @@ TEST(BlockMemoryCacheWriter, TheChainFollowsTheLastStream)
 {
     BlockMemoryCacheWriter writer(kMemIOTemp);
     const std::vector<uint8_t> bytes(700, 0xAB);
-    for (size_t size : {size_t(512), size_t(700), size_t(10)})
+    for (size_t size : { size_t(512), size_t(700), size_t(10) })
     {
         CacheCursorWriter cursor;
         cursor.InitWrite(writer);

@@ -16,15 +16,9 @@ namespace
     // Process-wide, as the path lookups nest through each other.
     int s_FindNesting = 0;
 
-    float InverseSafe(float s)
-    {
-        return std::fabs(s) > kEpsilon ? 1.0F / s : 0.0F;
-    }
+    float InverseSafe(float s) { return std::fabs(s) > kEpsilon ? 1.0F / s : 0.0F; }
 
-    Vector3f InverseSafe(const Vector3f& s)
-    {
-        return Vector3f(InverseSafe(s.x), InverseSafe(s.y), InverseSafe(s.z));
-    }
+    Vector3f InverseSafe(const Vector3f& s) { return Vector3f(InverseSafe(s.x), InverseSafe(s.y), InverseSafe(s.z)); }
 
     Matrix3x3f Product(const Matrix3x3f& lhs, const Matrix3x3f& rhs)
     {
@@ -52,10 +46,7 @@ namespace
         m[14] = 0.0F;
     }
 
-    bool IsFinite(float value)
-    {
-        return std::isfinite(value);
-    }
+    bool IsFinite(float value) { return std::isfinite(value); }
 
     void EraseChild(Transform::TransformList& children, const Transform* child)
     {
@@ -127,9 +118,7 @@ Transform::Transform(MemoryLabel memoryLabel, ObjectCreationMode mode)
 {
 }
 
-Transform::~Transform()
-{
-}
+Transform::~Transform() {}
 
 int Transform::RecalculateTransformType(const Vector3f& scale)
 {
@@ -191,10 +180,7 @@ int Transform::WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation
     return kind;
 }
 
-Vector3f Transform::GetLocalEulerAngles() const
-{
-    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRad2Deg;
-}
+Vector3f Transform::GetLocalEulerAngles() const { return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRad2Deg; }
 
 Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
@@ -583,15 +569,9 @@ Quaternionf Transform::LocalRotationForWorld(const Quaternionf& rotation) const
     return father != nullptr ? Conjugate(father->GetRotation()) * rotation : rotation;
 }
 
-void Transform::SetPosition(const Vector3f& position)
-{
-    SetLocalPosition(LocalPositionForWorld(position));
-}
+void Transform::SetPosition(const Vector3f& position) { SetLocalPosition(LocalPositionForWorld(position)); }
 
-void Transform::SetRotation(const Quaternionf& rotation)
-{
-    SetLocalRotation(LocalRotationForWorld(rotation));
-}
+void Transform::SetRotation(const Quaternionf& rotation) { SetLocalRotation(LocalRotationForWorld(rotation)); }
 
 void Transform::SetRotationUnnormalized(const Quaternionf& rotation)
 {
@@ -610,10 +590,7 @@ void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Q
     m_LocalRotation = NormalizeSafe(LocalRotationForWorld(rotation));
 }
 
-void Transform::SetPositionSilently(const Vector3f& position)
-{
-    m_LocalPosition = LocalPositionForWorld(position);
-}
+void Transform::SetPositionSilently(const Vector3f& position) { m_LocalPosition = LocalPositionForWorld(position); }
 
 void Transform::SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset)
 {
@@ -818,8 +795,8 @@ void Transform::CheckConsistency()
     Component::CheckConsistency();
 
     float* values[] = { &m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
-                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
-                        &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z };
+                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
+                        &m_LocalScale.y,    &m_LocalScale.z };
     for (float* value : values)
         if (!IsFinite(*value))
             *value = 0.0F;
@@ -854,18 +831,11 @@ namespace
 {
     void WalkGameObjectsChildrenFirst(GameObject& root, GameObject::HierarchyVisit* visit, void* context)
     {
-        WalkGameObjectHierarchy(root, kChildrenFirst, [visit, context](GameObject& gameObject) {
-            visit(gameObject, context);
-        });
+        WalkGameObjectHierarchy(root, kChildrenFirst,
+                                [visit, context](GameObject& gameObject) { visit(gameObject, context); });
     }
 }
 
-void Transform::InitializeClass()
-{
-    GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst);
-}
+void Transform::InitializeClass() { GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst); }
 
-void Transform::CleanupClass()
-{
-    GameObject::SetHierarchyWalk(nullptr);
-}
+void Transform::CleanupClass() { GameObject::SetHierarchyWalk(nullptr); }

@@ -180,7 +180,7 @@ void Transform::WalkHierarchy(HierarchyOrder order, Visit&& visit)
         size_t nextChild;
     };
     WalkStack<Pending> pending;
-    pending.Push(Pending{ GuardedObjectPtr<Transform>(this), 0 });
+    pending.Push(Pending { GuardedObjectPtr<Transform>(this), 0 });
     if (order == kParentsFirst)
         visit(*this);
     while (!pending.Empty())
@@ -197,7 +197,7 @@ void Transform::WalkHierarchy(HierarchyOrder order, Visit&& visit)
             Transform* child = transform->m_Children[top.nextChild++].Get();
             if (child == nullptr)
                 continue;
-            pending.Push(Pending{ GuardedObjectPtr<Transform>(child), 0 });
+            pending.Push(Pending { GuardedObjectPtr<Transform>(child), 0 });
             if (order == kParentsFirst)
                 visit(*child);
             continue;

@@ -33,7 +33,7 @@ namespace
                         int cx = x + (corner == 1 || corner == 2), cz = z + (corner >= 2);
                         m.positions.push_back(Vector3f(float(cx) * 0.5F, height(cx, cz), float(cz) * 0.5F));
                     }
-                    for (uint32_t c : {0u, 1u, 2u, 0u, 2u, 3u})
+                    for (uint32_t c : { 0u, 1u, 2u, 0u, 2u, 3u })
                         m.indices.push_back(first + c);
                 }
             return m;
@@ -47,11 +47,13 @@ namespace
         {
             uint32_t bits[3];
             std::memcpy(bits, &p.x, sizeof(bits));
-            return std::hash<uint64_t>()((uint64_t(bits[0]) << 32 | bits[1]) ^ (uint64_t(bits[2]) * 0x9E3779B97F4A7C15ull));
+            return std::hash<uint64_t>()((uint64_t(bits[0]) << 32 | bits[1]) ^
+                                         (uint64_t(bits[2]) * 0x9E3779B97F4A7C15ull));
         }
     };
 
-    bool UnorderedMapWeld(std::vector<Vector3f>& positions, std::vector<uint32_t>& indices, std::vector<uint32_t>& remap)
+    bool UnorderedMapWeld(std::vector<Vector3f>& positions, std::vector<uint32_t>& indices,
+                          std::vector<uint32_t>& remap)
     {
         std::unordered_map<Vector3f, uint32_t, PositionKeyHash> unique;
         remap.resize(positions.size());

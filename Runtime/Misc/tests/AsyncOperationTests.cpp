@@ -31,10 +31,7 @@ namespace
         trace->owner = owner;
     }
 
-    void RecordCleanup(void* userData)
-    {
-        static_cast<Trace*>(userData)->events.push_back("cleanup");
-    }
+    void RecordCleanup(void* userData) { static_cast<Trace*>(userData)->events.push_back("cleanup"); }
 
     using AsyncOperationTest = testing::Test;
 }
@@ -65,7 +62,12 @@ TEST_F(AsyncOperationTest, LastReleaseDeletesAcrossThreads)
 // Each case: an operation waited on by a live game object, the calls made, then what the callbacks saw.
 TEST_F(AsyncOperationTest, CallbackRunsOnlyForLiveOwnerAndCleanupRunsOnce)
 {
-    enum Step { kInvoke, kCleanup, kDestroyOwner };
+    enum Step
+    {
+        kInvoke,
+        kCleanup,
+        kDestroyOwner
+    };
     struct Case
     {
         const char* name;

@@ -12,12 +12,12 @@ namespace
     struct StoredBuildSettings
     {
         std::vector<std::string> levels;
-        uint8_t reserved[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        uint8_t reserved[8] = { 1, 1, 1, 1, 1, 1, 1, 1 };
         bool enableDynamicBatching = false;
         bool isDebugBuild = false;
         std::string version = "3.5.7f6";
         std::string authToken = "token";
-        std::map<int32_t, uint32_t> classHashes = {{1, 0x1111}, {4, 0x4444}};
+        std::map<int32_t, uint32_t> classHashes = { { 1, 0x1111 }, { 4, 0x4444 } };
 
         static const char* GetTypeString() { return "StoredBuildSettings"; }
         template<class TransferFunction>
@@ -64,17 +64,17 @@ TEST(BuildSettings, DefaultsBeforeLoading)
 TEST(BuildSettings, LevelsLiveInMainDataThenTheNumberedLevelFiles)
 {
     StoredBuildSettings stored;
-    stored.levels = {"Assets/Scenes/Title.ziruz", "Assets/Scenes/Town.ziruz", "Assets/Dungeon"};
+    stored.levels = { "Assets/Scenes/Title.ziruz", "Assets/Scenes/Town.ziruz", "Assets/Dungeon" };
     BuildSettings* settings = ReadBuildSettings(stored);
     ASSERT_EQ(settings->GetLevelCount(), 3);
-    const char* files[] = {"mainData", "level0", "level1"};
-    const char* names[] = {"Title", "Town", "Dungeon"};
+    const char* files[] = { "mainData", "level0", "level1" };
+    const char* names[] = { "Title", "Town", "Dungeon" };
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(settings->GetLevelFileName(i), files[i]);
         EXPECT_EQ(settings->GetLevelName(i), names[i]);
     }
-    for (int outside : {-1, 3})
+    for (int outside : { -1, 3 })
     {
         EXPECT_EQ(settings->GetLevelFileName(outside), "");
         EXPECT_EQ(settings->GetLevelName(outside), "");

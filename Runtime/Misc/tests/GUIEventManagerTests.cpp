@@ -33,7 +33,10 @@ namespace
         std::vector<std::string> calls;
         bool windowsUseInput = false;
 
-        bool GetUseGUILayout(MonoBehaviour& behaviour) override { return behaviours.at(behaviour.GetInstanceID())->usesLayout; }
+        bool GetUseGUILayout(MonoBehaviour& behaviour) override
+        {
+            return behaviours.at(behaviour.GetInstanceID())->usesLayout;
+        }
         void DoGUI(MonoBehaviour& behaviour, InputEvent& event, int a, int b, bool c, int d) override
         {
             FakeBehaviour& fake = *behaviours.at(behaviour.GetInstanceID());
@@ -55,17 +58,23 @@ namespace
                 event.type = InputEvent::kUsed;
         }
         void BeginTabControlSearch() override { calls.push_back("begin tab search"); }
-        void EndTabControlSearch(int direction) override { calls.push_back("end tab search " + std::to_string(direction)); }
-        void SetKeyboardControl(int controlID) override { calls.push_back("keyboard control " + std::to_string(controlID)); }
+        void EndTabControlSearch(int direction) override
+        {
+            calls.push_back("end tab search " + std::to_string(direction));
+        }
+        void SetKeyboardControl(int controlID) override
+        {
+            calls.push_back("keyboard control " + std::to_string(controlID));
+        }
 
         static std::string Kind(int type)
         {
             switch (type)
             {
-                case InputEvent::kLayout: return "layout";
-                case InputEvent::kRepaint: return "repaint";
-                case InputEvent::kUsed: return "used";
-                default: return "input";
+            case InputEvent::kLayout: return "layout";
+            case InputEvent::kRepaint: return "repaint";
+            case InputEvent::kUsed: return "used";
+            default: return "input";
             }
         }
     };
@@ -128,11 +137,11 @@ TEST_F(GUIEventManagerTest, InputGoesFrontToBackAroundTheWindowsAndRepaintBackTo
     Add("back", 1);
     Add("front", -1);
     Send(InputEvent::kMouseDown);
-    EXPECT_EQ(TakeCalls(), (Calls{"layout windows", "layout back", "layout front c", "input front", "input windows",
-                                  "input back c", "keyboard control 0"}));
+    EXPECT_EQ(TakeCalls(), (Calls { "layout windows", "layout back", "layout front c", "input front", "input windows",
+                                    "input back c", "keyboard control 0" }));
     m_Manager.SendRepaintEvent();
-    EXPECT_EQ(TakeCalls(), (Calls{"layout windows", "layout back", "layout front c", "repaint windows",
-                                  "repaint back c", "repaint front"}));
+    EXPECT_EQ(TakeCalls(), (Calls { "layout windows", "layout back", "layout front c", "repaint windows",
+                                    "repaint back c", "repaint front" }));
     EXPECT_FALSE(m_Manager.IsInRepaint());
 }
 
@@ -145,13 +154,13 @@ TEST_F(GUIEventManagerTest, EqualDepthsKeepTheListOrderAndTheFirstUserStopsTheIn
     Send(InputEvent::kMouseDown);
     Calls calls = TakeCalls();
     EXPECT_EQ(Calls(calls.begin() + 5, calls.end()),
-              (Calls{"input topmost", "input windows", "input first c", "input second"}));
+              (Calls { "input topmost", "input windows", "input first c", "input second" }));
     EXPECT_TRUE(m_Manager.GetMouseUsed());
     // The repaint clears the flag first; c goes to the entry right behind the windows.
     m_Manager.SendRepaintEvent();
     calls = TakeCalls();
     EXPECT_EQ(Calls(calls.begin() + 5, calls.end()),
-              (Calls{"repaint windows", "repaint third", "repaint second", "repaint first c", "repaint topmost"}));
+              (Calls { "repaint windows", "repaint third", "repaint second", "repaint first c", "repaint topmost" }));
     EXPECT_FALSE(m_Manager.GetMouseUsed());
 }
 
@@ -160,7 +169,7 @@ TEST_F(GUIEventManagerTest, MouseMovesOnlyMoveTheRepaintsPosition)
     Add("only", 1);
     InputEvent move;
     move.type = InputEvent::kMouseMove;
-    move.mousePosition = {120, 45};
+    move.mousePosition = { 120, 45 };
     m_Manager.QueueEvent(move);
     m_Manager.DispatchQueuedEvents();
     InputEvent ignored;
@@ -181,8 +190,10 @@ TEST_F(GUIEventManagerTest, UnusedTabKeysEndTheTabSearchInTheirDirection)
         int modifiers;
         const char* end;
     };
-    const Case cases[] = {{9, 0, "end tab search 1"}, {9, InputEvent::kShift, "end tab search -1"},
-                          {25, 0, "end tab search 1"}, {'a', 0, nullptr}};
+    const Case cases[] = { { 9, 0, "end tab search 1" },
+                           { 9, InputEvent::kShift, "end tab search -1" },
+                           { 25, 0, "end tab search 1" },
+                           { 'a', 0, nullptr } };
     for (const Case& c : cases)
     {
         Send(InputEvent::kKeyDown, 0, c.character, c.modifiers);
@@ -238,8 +249,8 @@ TEST_F(GUIEventManagerTest, BehavioursWithoutLayoutDrawAtOnceAndDestroyedOnesAre
     FakeBehaviour& victim = Add("victim", 1);
     killer.onInput = [&victim] { Object::DestroyAndUnregister(victim.object); };
     Send(InputEvent::kMouseDown);
-    EXPECT_EQ(TakeCalls(), (Calls{"input plain at once", "layout windows", "layout killer", "layout victim c",
-                                  "input killer", "input windows", "keyboard control 0"}));
+    EXPECT_EQ(TakeCalls(), (Calls { "input plain at once", "layout windows", "layout killer", "layout victim c",
+                                    "input killer", "input windows", "keyboard control 0" }));
 }
 
 TEST_F(GUIEventManagerTest, KeyboardFocusFallsToTheFrontmostWhenItsOwnerIsGone)

@@ -81,7 +81,9 @@ namespace
         {
             GameObject::RegisterMessageHandler(
                 kClassID, kTransformChanged,
-                [](Object* receiver, int, MessageData&) { static_cast<HookComponent*>(receiver)->Hear(kOnTransformChanged); },
+                [](Object* receiver, int, MessageData&) {
+                    static_cast<HookComponent*>(receiver)->Hear(kOnTransformChanged);
+                },
                 kMessageInt);
             GameObject::RegisterMessageHandler(kClassID, kLayersChanged, [](Object* receiver, int, MessageData&) {
                 static_cast<HookComponent*>(receiver)->Hear(kOnLayersChanged);
@@ -111,7 +113,7 @@ namespace
             action();
         }
 
-        std::array<int, kEventCount> m_Heard{};
+        std::array<int, kEventCount> m_Heard {};
         Event m_Event = kEventCount;
         std::function<void()> m_Action;
     };
@@ -124,7 +126,8 @@ namespace
     public:
         std::string CheckScriptCanBeAdded(Object& script) override
         {
-            return refused.count(&script) ? "Can't add script behaviour Player. The script class can't be abstract!" : "";
+            return refused.count(&script) ? "Can't add script behaviour Player. The script class can't be abstract!"
+                                          : "";
         }
         void AddRequiredComponents(GameObject& gameObject, Object&) override
         {
@@ -141,7 +144,10 @@ namespace
             return Object::IsDerivedFrom(component, AudioSource::kClassID);
         }
         bool HasSameScriptClass(Component& a, Component& b) override { return scripts[&a] == scripts[&b]; }
-        bool IsInstanceOfScript(Component& component, Object& script) override { return scripts[&component] == &script; }
+        bool IsInstanceOfScript(Component& component, Object& script) override
+        {
+            return scripts[&component] == &script;
+        }
         bool IsBeingDestroyed(Component&) override { return false; }
         std::string GetScriptClassName(Component&) override { return "Player"; }
         std::string GetScriptName(Component&) override { return "Player"; }
@@ -203,17 +209,14 @@ namespace
         FakeScriptRules m_Rules;
     };
 
-    bool IsAlive(int instanceID)
-    {
-        return FindLoadedObjectByInstanceID(instanceID) != nullptr;
-    }
+    bool IsAlive(int instanceID) { return FindLoadedObjectByInstanceID(instanceID) != nullptr; }
 }
 
 TEST_F(GameObjectUtilityTest, RequirementTablesCoverDerivedClasses)
 {
-    EXPECT_EQ(std::vector<int>{ Rigidbody::kClassID }, GetRequiredComponentClasses(HingeJoint::kClassID));
-    EXPECT_EQ(std::vector<int>{ Transform::kClassID }, GetRequiredComponentClasses(MeshRenderer::kClassID));
-    EXPECT_EQ(std::vector<int>{ AudioBehaviour::kClassID }, GetRequiredComponentClasses(AudioEchoFilter::kClassID));
+    EXPECT_EQ(std::vector<int> { Rigidbody::kClassID }, GetRequiredComponentClasses(HingeJoint::kClassID));
+    EXPECT_EQ(std::vector<int> { Transform::kClassID }, GetRequiredComponentClasses(MeshRenderer::kClassID));
+    EXPECT_EQ(std::vector<int> { AudioBehaviour::kClassID }, GetRequiredComponentClasses(AudioEchoFilter::kClassID));
     EXPECT_TRUE(GetRequiredComponentClasses(Transform::kClassID).empty());
     EXPECT_TRUE(IsMultipleAllowed(HingeJoint::kClassID));
     EXPECT_TRUE(IsMultipleAllowed(AudioSource::kClassID));
@@ -373,7 +376,7 @@ TEST_F(GameObjectUtilityTest, DestroyingAHierarchyWarnsParentsFirstAndDestroysCh
     Events().clear();
 
     DestroyObjectImmediately(&a);
-    EXPECT_EQ((Lines{ "warn a", "warn b", "warn d", "warn c", "destroy d", "destroy b", "destroy c", "destroy a" }),
+    EXPECT_EQ((Lines { "warn a", "warn b", "warn d", "warn c", "destroy d", "destroy b", "destroy c", "destroy a" }),
               Events());
     EXPECT_EQ(0, holder.QueryComponent<Transform>()->GetChildrenCount());
 }
@@ -388,10 +391,7 @@ namespace
         std::function<void(GameObject& root)> walk;
     };
 
-    void MoveRoot(GameObject& root)
-    {
-        root.QueryComponent<Transform>()->SetLocalPosition(Vector3f(1.0F, 2.0F, 3.0F));
-    }
+    void MoveRoot(GameObject& root) { root.QueryComponent<Transform>()->SetLocalPosition(Vector3f(1.0F, 2.0F, 3.0F)); }
 
     void BroadcastLayersChanged(GameObject& root)
     {
@@ -410,9 +410,8 @@ namespace
 TEST_F(GameObjectUtilityTest, ACallbackMayDestroyALaterSiblingInTheMiddleOfAWalk)
 {
     std::vector<HierarchyWalkCase> cases(std::begin(kWalksThatCallOut), std::end(kWalksThatCallOut));
-    cases.push_back({ "destroy warning", HookComponent::kOnWillDestroy, [](GameObject& root) {
-                         DestroyObjectImmediately(&root);
-                     } });
+    cases.push_back({ "destroy warning", HookComponent::kOnWillDestroy,
+                      [](GameObject& root) { DestroyObjectImmediately(&root); } });
     for (const HierarchyWalkCase& walk : cases)
     {
         SCOPED_TRACE(walk.name);
@@ -446,17 +445,16 @@ TEST_F(GameObjectUtilityTest, ACallbackMayDestroyItsOwnGameObject)
     // The walks run over the parent; these run on the game object alone.
     const HierarchyWalkCase alone[] = {
         { "message", HookComponent::kOnLayersChanged, [](GameObject& self) { self.SetLayer(3); } },
-        { "single deactivation", HookComponent::kOnDeactivate, [](GameObject& self) {
-             self.Deactivate(kPlainDeactivate);
-         } },
-        { "single activation", HookComponent::kOnAwake, [](GameObject& self) {
-             self.Deactivate(kPlainDeactivate);
-             self.Activate();
-         } },
+        { "single deactivation", HookComponent::kOnDeactivate,
+          [](GameObject& self) { self.Deactivate(kPlainDeactivate); } },
+        { "single activation", HookComponent::kOnAwake,
+          [](GameObject& self) {
+              self.Deactivate(kPlainDeactivate);
+              self.Activate();
+          } },
         // Keeping the world pose notifies several times in a row.
-        { "re-parenting", HookComponent::kOnTransformChanged, [](GameObject& self) {
-             self.QueryComponent<Transform>()->SetParent(nullptr);
-         } },
+        { "re-parenting", HookComponent::kOnTransformChanged,
+          [](GameObject& self) { self.QueryComponent<Transform>()->SetParent(nullptr); } },
     };
     std::vector<std::pair<HierarchyWalkCase, bool>> cases;
     for (const HierarchyWalkCase& walk : kWalksThatCallOut)
@@ -491,9 +489,8 @@ TEST_F(GameObjectUtilityTest, AChildAppendedInTheMiddleOfAWalkIsReached)
         GameObject& a = MakeChild("a", root);
         GameObject& newcomer = Make("newcomer");
         HookComponent& listener = AddHook(newcomer);
-        AddHook(a).Hook(walk.event, [&] {
-            newcomer.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>(), 0);
-        });
+        AddHook(a).Hook(walk.event,
+                        [&] { newcomer.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>(), 0); });
         listener.ForgetHeard();
 
         walk.walk(root);
@@ -527,11 +524,11 @@ TEST_F(GameObjectUtilityTest, DeletingGameObjectMemoryRunsNoCallbackAndReadsNoth
     // One held by instance ID and in memory, one held by an ID whose object is not.
     Object* rigidbody = gameObject.GetComponentPtrAtIndex(1);
     gameObject.GetComponentContainerInternal()[1].component.SetInstanceID(rigidbody->GetInstanceID());
-    GameObject::ComponentPair unloaded{ Rigidbody::kClassID, {} };
+    GameObject::ComponentPair unloaded { Rigidbody::kClassID, {} };
     unloaded.component.SetInstanceID(424242);
     gameObject.GetComponentContainerInternal().push_back(unloaded);
 
-    std::vector<int> instanceIDs{ gameObject.GetInstanceID() };
+    std::vector<int> instanceIDs { gameObject.GetInstanceID() };
     for (int i = 0; i + 1 < gameObject.GetComponentCount(); ++i)
         instanceIDs.push_back(gameObject.GetLoadedComponentAtIndex(i)->GetInstanceID());
     ASSERT_EQ(5u, instanceIDs.size());
@@ -543,7 +540,7 @@ TEST_F(GameObjectUtilityTest, DeletingGameObjectMemoryRunsNoCallbackAndReadsNoth
     EXPECT_FALSE(deactivated);
     EXPECT_EQ(0, store.reads);
     // The recording component was destructed, never warned.
-    EXPECT_EQ(Lines{ "destroy " }, Events());
+    EXPECT_EQ(Lines { "destroy " }, Events());
 }
 
 TEST_F(GameObjectUtilityTest, ImmediateDestructionRefusals)
@@ -594,7 +591,7 @@ TEST_F(GameObjectUtilityTest, MessagesToEveryoneAndTagLookups)
     MessageData data = MessageData::Int(1);
     SendMessageToEveryone(kLevelWasLoaded, data);
     // Ascending instance IDs: run-time IDs count down, so the newer game object comes first.
-    EXPECT_EQ((Lines{ "level second", "level first" }), Events());
+    EXPECT_EQ((Lines { "level second", "level first" }), Events());
 
     GameObject& off = Make("off", { "Transform", "Camera" });
     static_cast<Behaviour*>(off.GetComponentPtrAtIndex(1))->SetEnabled(false);
@@ -607,7 +604,7 @@ TEST_F(GameObjectUtilityTest, MessagesToEveryoneAndTagLookups)
     EXPECT_EQ(&off, FindGameObjectWithTag(5));
     std::vector<GameObject*> tagged;
     FindGameObjectsWithTag(5, tagged);
-    EXPECT_EQ((std::vector<GameObject*>{ &off, &main, &second }), tagged);
+    EXPECT_EQ((std::vector<GameObject*> { &off, &main, &second }), tagged);
     EXPECT_EQ(nullptr, FindGameObjectWithTag(6));
     EXPECT_EQ("null", GetObjectDescription(nullptr));
     EXPECT_EQ("main (VarurIzorov.Camera)", GetObjectDescription(main.GetComponentPtrAtIndex(1)));

@@ -45,7 +45,7 @@ TEST(PlayerSettings, StoredRecordKeepsEveryFieldAndTheAspectRatiosInStoredOrder)
     std::vector<std::string> names;
     for (const TypeTree& child : ratios->m_Children)
         names.push_back(child.m_Name);
-    EXPECT_EQ(names, (std::vector<std::string> {"4:3", "5:4", "16:10", "16:9", "Others"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "4:3", "5:4", "16:10", "16:9", "Others" }));
     Object::DestroyAndUnregister(written);
     Object::DestroyAndUnregister(read);
 }
@@ -56,7 +56,7 @@ TEST(PlayerSettings, RenderingPathAndColourSpaceAreClampedAfterLoading)
     {
         int renderingPath, colorSpace, expectedPath, expectedSpace;
     };
-    for (Case c : {Case {5, -3, 2, 0}, Case {-1, 4, 0, 1}, Case {1, 1, 1, 1}})
+    for (Case c : { Case { 5, -3, 2, 0 }, Case { -1, 4, 0, 1 }, Case { 1, 1, 1, 1 } })
     {
         PlayerSettings* written = ProduceTyped<PlayerSettings>();
         written->m_RenderingPath = c.renderingPath;
@@ -76,7 +76,7 @@ TEST(PlayerSettings, AllowedOrientationsByIndexAndOutOfRange)
     EXPECT_TRUE(settings->GetAllowedOrientation(0));
     EXPECT_FALSE(settings->GetAllowedOrientation(1));
     EXPECT_TRUE(settings->GetAllowedOrientation(3));
-    for (int outside : {-1, 4})
+    for (int outside : { -1, 4 })
     {
         LogCapture log;
         EXPECT_FALSE(settings->GetAllowedOrientation(outside));

@@ -71,7 +71,8 @@ namespace
         std::string levelPath, assetPath;
         int levelIndex = -1;
         EXPECT_TRUE(ResolveLevelPaths(name, -1, levelPath, assetPath, levelIndex));
-        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode, false);
+        PreloadLevelOperation* operation =
+            PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode, false);
         int frames = 0;
         // Game time is simulated, but the loading thread runs in real time: frames give it some.
         while (!operation->IsDone() && frames < 5000)
@@ -86,10 +87,7 @@ namespace
         return frames;
     }
 
-    void CallPlayerLoop(Object*, void*)
-    {
-        PlayerLoop();
-    }
+    void CallPlayerLoop(Object*, void*) { PlayerLoop(); }
 }
 
 TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
@@ -132,7 +130,7 @@ TEST(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
 
 TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
 {
-    GameObject& caller = CreateGameObject("Caller", {"Transform"});
+    GameObject& caller = CreateGameObject("Caller", { "Transform" });
     CallDelayed(&CallPlayerLoop, &caller, 0.0f, nullptr, 0.0f, nullptr, kDelayedCallAfterUpdate);
     LogCapture log;
     const int frame = GetTimeManager().GetFrameCount();
@@ -144,10 +142,10 @@ TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
 
 TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
 {
-    GameObject& keeper = CreateGameObject("Keeper", {"Transform"});
-    GameObject& asleep = CreateGameObject("Asleep", {"Transform"});
+    GameObject& keeper = CreateGameObject("Keeper", { "Transform" });
+    GameObject& asleep = CreateGameObject("Asleep", { "Transform" });
     asleep.Deactivate(kPlainDeactivate);
-    CreateGameObject("Left Behind", {"Transform"});
+    CreateGameObject("Left Behind", { "Transform" });
     DontDestroyOnLoad(&keeper);
     DontDestroyOnLoad(&asleep);
 
@@ -170,7 +168,7 @@ TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
 
 TEST(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
 {
-    for (auto [name, index] : {std::pair<const char*, int> {"Dungeon", -1}, {"", 7}})
+    for (auto [name, index] : { std::pair<const char*, int> { "Dungeon", -1 }, { "", 7 } })
     {
         LogCapture log;
         std::string levelPath = "x", assetPath = "y";
@@ -190,7 +188,7 @@ TEST(Player, BackgroundIntegrationBudgetFollowsThePriority)
         int priority;
         float seconds;
     };
-    for (Case c : {Case {0, 0.002f}, {1, 0.004f}, {2, 0.010f}, {4, 0.050f}, {3, 0.004f}, {-1, 0.004f}})
+    for (Case c : { Case { 0, 0.002f }, { 1, 0.004f }, { 2, 0.010f }, { 4, 0.050f }, { 3, 0.004f }, { -1, 0.004f } })
         EXPECT_EQ(PreloadManager::IntegrationBudget(c.priority), c.seconds) << c.priority;
 }
 

@@ -41,7 +41,7 @@ namespace
 TEST_F(QualitySettingsTest, DefaultsAreSixLevelsWithGoodCurrent)
 {
     EXPECT_EQ(m_Settings->GetLevelNames(),
-              (std::vector<std::string>{"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"}));
+              (std::vector<std::string> { "Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic" }));
     EXPECT_EQ(m_Settings->GetCurrentIndex(), 3);
     const QualitySetting& good = m_Settings->GetCurrent();
     EXPECT_EQ(good.pixelLightCount, 2);
@@ -65,7 +65,8 @@ TEST_F(QualitySettingsTest, StoredInTheOrderOfTheDataFiles)
     std::vector<std::string> names;
     for (const TypeTree& child : tree.m_Children)
         names.push_back(child.m_Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"m_CurrentQuality", "m_QualitySettings", "m_StrippedMaximumLODLevel"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string> { "m_CurrentQuality", "m_QualitySettings", "m_StrippedMaximumLODLevel" }));
     // The list's "Array", whose "data" is one level.
     const TypeTree& level = std::next(tree.m_Children.begin())->m_Children.front().m_Children.back();
     EXPECT_EQ(level.m_Type, "QualitySetting");
@@ -73,10 +74,10 @@ TEST_F(QualitySettingsTest, StoredInTheOrderOfTheDataFiles)
     names.clear();
     for (const TypeTree& child : level.m_Children)
         names.push_back(child.m_Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"name", "pixelLightCount", "shadows", "shadowResolution",
-                                               "shadowProjection", "shadowCascades", "shadowDistance", "blendWeights",
-                                               "textureQuality", "anisotropicTextures", "antiAliasing", "softParticles",
-                                               "softVegetation", "vSyncCount", "lodBias", "maximumLODLevel"}));
+    EXPECT_EQ(names, (std::vector<std::string> {
+                         "name", "pixelLightCount", "shadows", "shadowResolution", "shadowProjection", "shadowCascades",
+                         "shadowDistance", "blendWeights", "textureQuality", "anisotropicTextures", "antiAliasing",
+                         "softParticles", "softVegetation", "vSyncCount", "lodBias", "maximumLODLevel" }));
 
     m_Settings->SetCurrentIndex(4, false);
     m_Settings->SetLODBias(0.9F);
@@ -93,14 +94,14 @@ TEST(QualitySettingsData, AnEmptyListBecomesOneGoodLevelAndTheIndexIsClamped)
     QualitySettings* settings = ProduceTyped<QualitySettings>();
     // An empty stored list with an index far outside it: current 9, no levels, stripped 0.
     dynamic_array<uint8_t> buffer;
-    for (int32_t word : {9, 0, 0})
+    for (int32_t word : { 9, 0, 0 })
         for (int i = 0; i < 4; ++i)
             buffer.push_back(uint8_t(uint32_t(word) >> (8 * i)));
     ReadObjectFromVector(*settings, buffer);
     EXPECT_EQ(settings->GetLevelCount(), 0);
     settings->CheckConsistency();
     settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-    EXPECT_EQ(settings->GetLevelNames(), std::vector<std::string>{"Good"});
+    EXPECT_EQ(settings->GetLevelNames(), std::vector<std::string> { "Good" });
     EXPECT_EQ(settings->GetCurrentIndex(), 0);
     EXPECT_EQ(settings->GetCurrent().pixelLightCount, 2);
     EXPECT_FLOAT_EQ(settings->GetShadowDistance(), 40.0F);
@@ -116,8 +117,8 @@ TEST_F(QualitySettingsTest, OutOfRangeValuesAreClamped)
         int cascades;
     };
     // Anti-aliasing snaps down to 0, 2, 4 or 8; cascades and blend weights to 1, 2 or 4.
-    const Case cases[] = {{-3, 0, 1}, {0, 0, 1}, {1, 0, 1}, {2, 2, 2}, {3, 2, 2},
-                          {4, 4, 4}, {6, 4, 4}, {7, 4, 4}, {8, 8, 4}, {100, 8, 4}};
+    const Case cases[] = { { -3, 0, 1 }, { 0, 0, 1 }, { 1, 0, 1 }, { 2, 2, 2 }, { 3, 2, 2 },
+                           { 4, 4, 4 },  { 6, 4, 4 }, { 7, 4, 4 }, { 8, 8, 4 }, { 100, 8, 4 } };
     for (const Case& c : cases)
     {
         m_Settings->SetAntiAliasing(c.given);

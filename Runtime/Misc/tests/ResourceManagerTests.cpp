@@ -59,17 +59,17 @@ TEST_F(BuiltinResources, EveryKindOfResourceIsFoundByNameAndClass)
         const char* objectName;
     };
     const Case cases[] = {
-        {kFontClassID, "Arial.ttf", "Arial"},
-        {kMaterialClassID, "Arial.ttf", "Arial"},
-        {kTexture2DClassID, "Arial.ttf", "Arial"},
-        {kShaderClassID, "Normal-DiffuseFast.shader", "Normal-DiffuseFast"},
-        {kShaderClassID, "skybox.shader", "skybox"},
-        {kShaderClassID, "Font.shader", "Font"},
-        {kTexture2DClassID, "GameSkin/slidert humb hover.png", "slidert humb hover"},
-        {kMaterialClassID, "Default-Diffuse.mat", "Default-Diffuse"},
-        {kMeshClassID, "New-Plane.fbx", "New-Plane"},
-        {kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin", "MonoBehaviour"}, // a component names its class
-        {kMonoScriptClassID, "Terrain", "Terrain"},
+        { kFontClassID, "Arial.ttf", "Arial" },
+        { kMaterialClassID, "Arial.ttf", "Arial" },
+        { kTexture2DClassID, "Arial.ttf", "Arial" },
+        { kShaderClassID, "Normal-DiffuseFast.shader", "Normal-DiffuseFast" },
+        { kShaderClassID, "skybox.shader", "skybox" },
+        { kShaderClassID, "Font.shader", "Font" },
+        { kTexture2DClassID, "GameSkin/slidert humb hover.png", "slidert humb hover" },
+        { kMaterialClassID, "Default-Diffuse.mat", "Default-Diffuse" },
+        { kMeshClassID, "New-Plane.fbx", "New-Plane" },
+        { kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin", "MonoBehaviour" }, // a component names its class
+        { kMonoScriptClassID, "Terrain", "Terrain" },
     };
     LogCapture log;
     EXPECT_TRUE(m_Table.IsAvailable());
@@ -96,8 +96,10 @@ TEST_F(BuiltinResources, AnUnlistedPairReportsOnceAndGivesNull)
         const char* name;
     };
     // Listed names under another class, a case that differs, a name that is not listed.
-    const Case cases[] = {{kShaderClassID, "Arial.ttf"}, {kShaderClassID, "Skybox.shader"},
-                          {kMeshClassID, "Teapot.fbx"}, {kMeshClassID, ""}};
+    const Case cases[] = { { kShaderClassID, "Arial.ttf" },
+                           { kShaderClassID, "Skybox.shader" },
+                           { kMeshClassID, "Teapot.fbx" },
+                           { kMeshClassID, "" } };
     for (const Case& c : cases)
     {
         LogCapture log;
@@ -115,7 +117,7 @@ TEST_F(BuiltinResources, AnEntryWhoseObjectIsMissingOrOfAnotherClassGivesNull)
     int instanceID = m_Table.RegisterResource(10102, "Fake.shader", "Shader");
     EXPECT_EQ(instanceID, m_Manager.InstanceIDFromPathAndFileID(kResourcesPath, 10102));
     m_Table.RegisterResource(5000, "Gone.shader", "Shader");
-    for (const char* name : {"Fake.shader", "Gone.shader"})
+    for (const char* name : { "Fake.shader", "Gone.shader" })
     {
         LogCapture log;
         EXPECT_EQ(Get(kShaderClassID, name), nullptr);
@@ -134,7 +136,7 @@ TEST_F(LoadingTest, BeforeTheTableIsFilledOnlyTwoShadersAreLookedUp)
     EXPECT_EQ(table.GetResource(kShaderClassID, "Normal-Diffuse.shader"), nullptr);
     EXPECT_EQ(log.Count(), 0u);
     // These two go on to the (empty) table, and report.
-    for (const char* name : {"Internal-Halo.shader", "Internal-GUITexture.shader"})
+    for (const char* name : { "Internal-Halo.shader", "Internal-GUITexture.shader" })
     {
         log.Clear();
         EXPECT_EQ(table.GetResource(kShaderClassID, name), nullptr);
@@ -201,7 +203,7 @@ namespace
 
 TEST_F(ResourceManagerTest, PathsAreLowerCasedAndEqualKeysKeepTheirOrder)
 {
-    const std::vector<int> goblin = {ID(3), ID(2)};
+    const std::vector<int> goblin = { ID(3), ID(2) };
     EXPECT_EQ(Identifiers(m_Resources->GetPathRange("enemies/goblin")), goblin);
     EXPECT_EQ(Identifiers(m_Resources->GetPathRange("Enemies/GOBLIN")), goblin);
     // A stored key with capitals is never found; a path that is not stored gives an empty range.
@@ -211,21 +213,21 @@ TEST_F(ResourceManagerTest, PathsAreLowerCasedAndEqualKeysKeepTheirOrder)
     std::vector<std::string> keys;
     for (auto it = m_Resources->GetAll().first; it != m_Resources->GetAll().second; ++it)
         keys.push_back(it->first);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Enemies/Upper", "enemies/goblin", "enemies/goblin", "enemies/goblin/shaman",
-                                              "enemies/goblins"}));
+    EXPECT_EQ(keys, (std::vector<std::string> { "Enemies/Upper", "enemies/goblin", "enemies/goblin",
+                                                "enemies/goblin/shaman", "enemies/goblins" }));
     // Looking paths up reads no asset.
-    EXPECT_TRUE(Loaded({2, 3, 4, 5, 6, 7}).empty());
+    EXPECT_TRUE(Loaded({ 2, 3, 4, 5, 6, 7 }).empty());
 }
 
 TEST_F(ResourceManagerTest, DependenciesLoadThroughCyclesAndOnlyWhereRecorded)
 {
     m_Resources->PreloadDependencies(ID(3));
-    EXPECT_EQ(Loaded({2, 3, 4, 5, 6, 7}), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(Loaded({ 2, 3, 4, 5, 6, 7 }), (std::vector<int> { 3, 4, 5, 6 }));
     // Without an entry, or with an empty one, nothing is read.
     m_Resources->PreloadDependencies(ID(2));
     m_Resources->PreloadDependencies(ID(7));
     m_Resources->PreloadDependencies(0);
-    EXPECT_EQ(Loaded({2, 7}), (std::vector<int>{}));
+    EXPECT_EQ(Loaded({ 2, 7 }), (std::vector<int> {}));
 }
 
 TEST_F(ResourceManagerTest, StoredLayoutAndTracking)

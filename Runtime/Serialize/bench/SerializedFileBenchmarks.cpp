@@ -62,9 +62,9 @@ namespace
 
     std::string GameObjectName(int index)
     {
-        static const char* const kNames[] = { "Crate", "Barrel_Small", "Lamp Post", "Rock_Large", "Pine Tree",
-                                              "Wall Segment", "Enemy Spawn Point", "Torch", "Fence_Broken",
-                                              "Market Stall" };
+        static const char* const kNames[] = { "Crate",        "Barrel_Small", "Lamp Post",         "Rock_Large",
+                                              "Pine Tree",    "Wall Segment", "Enemy Spawn Point", "Torch",
+                                              "Fence_Broken", "Market Stall" };
         return std::string(kNames[index % 10]) + " (" + std::to_string(index) + ")";
     }
 
@@ -100,10 +100,13 @@ namespace
         }
         for (int k = 0; k < kGameObjectsPerGroup; ++k)
         {
-            objects.push_back({ { "id", gameObjects[k] }, { "class", "GameObject" },
-                                { "fields", { { "m_Component", components[k] }, { "m_Layer", k % 3 },
-                                              { "m_Name", GameObjectName(group * kGameObjectsPerGroup + k) },
-                                              { "m_IsActive", 1 } } } });
+            objects.push_back({ { "id", gameObjects[k] },
+                                { "class", "GameObject" },
+                                { "fields",
+                                  { { "m_Component", components[k] },
+                                    { "m_Layer", k % 3 },
+                                    { "m_Name", GameObjectName(group * kGameObjectsPerGroup + k) },
+                                    { "m_IsActive", 1 } } } });
             nlohmann::json children = nlohmann::json::array();
             for (int child = 4 * k + 1; child <= 4 * k + 4 && child < kGameObjectsPerGroup; ++child)
                 children.push_back(transforms[child]);
@@ -113,7 +116,8 @@ namespace
                 { "m_LocalPosition", { { "x", float(k) }, { "y", 0.5 }, { "z", -float(group) } } },
                 { "m_LocalScale", { { "x", 1.0 }, { "y", 1.0 }, { "z", 1.0 } } },
                 { "m_Children", children },
-                { "m_Father", k == 0 ? nlohmann::json(nullptr) : nlohmann::json(transforms[(k - 1) / 4]) } };
+                { "m_Father", k == 0 ? nlohmann::json(nullptr) : nlohmann::json(transforms[(k - 1) / 4]) }
+            };
             objects.push_back({ { "id", transforms[k] }, { "class", "Transform" }, { "fields", fields } });
         }
     }
@@ -238,8 +242,8 @@ static void BM_OpenFile(benchmark::State& state)
         SerializedFile file;
         benchmark::DoNotOptimize(file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0));
     }
-    state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["objects/s"] =
+        benchmark::Counter(double(kObjectCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 

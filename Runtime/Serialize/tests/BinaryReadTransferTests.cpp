@@ -99,17 +99,17 @@ namespace
         f.floatValue = 1.5F;
         f.doubleValue = 2.25;
         f.name = "hello";
-        f.numbers = {1, -2, 3};
-        f.bytes = {9, 8, 7, 6, 5};
-        f.names = {"a", "", "abcde"};
-        f.table = {{"one", 1}, {"two", 2}};
-        f.keys = {5, 3, 9};
+        f.numbers = { 1, -2, 3 };
+        f.bytes = { 9, 8, 7, 6, 5 };
+        f.names = { "a", "", "abcde" };
+        f.table = { { "one", 1 }, { "two", 2 } };
+        f.keys = { 5, 3, 9 };
         f.position = Vector3f(1, 2, 3);
         f.rotation = Quaternionf(0.5F, 0.5F, 0.5F, 0.5F);
         f.reference = PPtr<Object>(-20);
         f.holder.target = PPtr<Object>(-22);
         f.holder.weight = 0.75F;
-        f.references = {PPtr<Object>(-24), PPtr<Object>(0)};
+        f.references = { PPtr<Object>(-24), PPtr<Object>(0) };
         f.debugValue = 99;
         return f;
     }
@@ -189,7 +189,7 @@ namespace
     public:
         int GenerateInstanceID(int oldInstanceID, uint32_t metaFlags) override
         {
-            calls.push_back({oldInstanceID, metaFlags});
+            calls.push_back({ oldInstanceID, metaFlags });
             return oldInstanceID == 0 ? 0 : oldInstanceID - 1000;
         }
         std::vector<std::pair<int, uint32_t>> calls;
@@ -198,7 +198,7 @@ namespace
 
 TEST(BinaryTransfer, EveryFieldTypeRoundTripsAndEndsWhereItWasWritten)
 {
-    for (uint32_t flags : {0u, uint32_t(kTransferFromFile)})
+    for (uint32_t flags : { 0u, uint32_t(kTransferFromFile) })
     {
         FakeFileStore store;
         AllFields written = FilledFields();
@@ -221,10 +221,11 @@ TEST(BinaryTransfer, EveryFieldTypeRoundTripsAndEndsWhereItWasWritten)
 
 TEST(BinaryTransfer, StringsAndByteArraysArePaddedWithZerosToFour)
 {
-    Text value{"abcde", {1}};
+    Text value { "abcde", { 1 } };
     dynamic_array<uint8_t> buffer;
     WriteToBuffer(value, buffer);
-    const uint8_t expected[] = {5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0x44, 0x33, 0x22, 0x11};
+    const uint8_t expected[] = { 5, 0, 0, 0, 'a', 'b', 'c', 'd', 'e',  0,    0,    0,
+                                 1, 0, 0, 0, 1,   0,   0,   0,   0x44, 0x33, 0x22, 0x11 };
     ASSERT_EQ(buffer.size(), sizeof(expected));
     EXPECT_EQ(std::memcmp(buffer.data(), expected, sizeof(expected)), 0);
 }
@@ -308,10 +309,10 @@ TEST(BinaryTransfer, ReferencesTravelAsInstanceIDsOrFileIdentifiers)
         int instanceID;
         int32_t fileID, pathID;
     } cases[] = {
-        {0, -40, -40, 0},
-        {0, 0, 0, 0},
-        {kTransferFromFile, 1000040, 1, 20},
-        {kTransferFromFile, 0, 0, 0},
+        { 0, -40, -40, 0 },
+        { 0, 0, 0, 0 },
+        { kTransferFromFile, 1000040, 1, 20 },
+        { kTransferFromFile, 0, 0, 0 },
     };
     for (const Cases& c : cases)
     {
@@ -343,7 +344,7 @@ TEST(BinaryTransfer, ReadReferencesStayUnresolved)
 
 TEST(BinaryTransfer, HostileCountsLeaveContainersEmptyAndReportOnce)
 {
-    const int32_t hostile[] = {-1, 0x7FFFFFFF, 3}; // 3 numbers would need 12 bytes, 8 are left
+    const int32_t hostile[] = { -1, 0x7FFFFFFF, 3 }; // 3 numbers would need 12 bytes, 8 are left
     for (int32_t count : hostile)
     {
         dynamic_array<uint8_t> buffer;
@@ -368,7 +369,7 @@ TEST(BinaryTransfer, TypelessDataIsReadOrSkippedAndAligned)
     AppendValue(buffer, int32_t(3));
     AppendBytes(buffer, "xyz\0", 4);
     AppendValue(buffer, int32_t(77));
-    for (bool withBuffer : {true, false})
+    for (bool withBuffer : { true, false })
     {
         MemoryCacheReader reader(buffer);
         BinaryReadTransfer transfer;
@@ -441,16 +442,16 @@ TEST(BinaryTransfer, ByteArraysFromAResourceImagePointIntoItWithoutOwningIt)
         ResourceImage* image;
         bool found;
     } cases[] = {
-        {"inside", 4, 2, &image, true},
-        {"the whole image", 100, 0, &image, true},
-        {"empty at the end", 0, 100, &image, true},
-        {"one past the end", 1, 100, &image, false},
-        {"larger than the image", 101, 0, &image, false},
-        {"oversize in both", 0x7FFFFFFF, 0x7FFFFFFF, &image, false},
-        {"negative size", -1, 0, &image, false},
-        {"negative offset", 4, -4, &image, false},
-        {"no image of that kind", 4, 2, nullptr, false},
-        {"a streamed image holds no bytes", 4, 2, &streamed, false},
+        { "inside", 4, 2, &image, true },
+        { "the whole image", 100, 0, &image, true },
+        { "empty at the end", 0, 100, &image, true },
+        { "one past the end", 1, 100, &image, false },
+        { "larger than the image", 101, 0, &image, false },
+        { "oversize in both", 0x7FFFFFFF, 0x7FFFFFFF, &image, false },
+        { "negative size", -1, 0, &image, false },
+        { "negative offset", 4, -4, &image, false },
+        { "no image of that kind", 4, 2, nullptr, false },
+        { "a streamed image holds no bytes", 4, 2, &streamed, false },
     };
     for (const Case& c : cases)
     {
@@ -471,8 +472,7 @@ TEST(BinaryTransfer, ByteArraysFromAResourceImagePointIntoItWithoutOwningIt)
         {
             EXPECT_TRUE(read.empty()) << c.what;
             ASSERT_EQ(log.Count(), 1u) << c.what;
-            EXPECT_EQ(log.Entries()[0].message, "Resource image for 'MemoryStream' couldn't be loaded!")
-                << c.what;
+            EXPECT_EQ(log.Entries()[0].message, "Resource image for 'MemoryStream' couldn't be loaded!") << c.what;
         }
     }
 }
@@ -487,12 +487,12 @@ TEST(BinaryTransfer, OtherContainersSkipTheirResourceImageRangeAndKeepTheirConte
     std::string text = "kept";
     ReadFromResourceImage(text, buffer, &image);
     EXPECT_EQ(text, "kept");
-    std::vector<int32_t> numbers = {7, 8};
+    std::vector<int32_t> numbers = { 7, 8 };
     ReadFromResourceImage(numbers, buffer, &image);
-    EXPECT_EQ(numbers, (std::vector<int32_t>{7, 8}));
-    std::map<int32_t, uint32_t> hashes = {{1, 0x1111}};
+    EXPECT_EQ(numbers, (std::vector<int32_t> { 7, 8 }));
+    std::map<int32_t, uint32_t> hashes = { { 1, 0x1111 } };
     ReadFromResourceImage(hashes, buffer, &image);
-    EXPECT_EQ(hashes, (std::map<int32_t, uint32_t>{{1, 0x1111}}));
+    EXPECT_EQ(hashes, (std::map<int32_t, uint32_t> { { 1, 0x1111 } }));
     EXPECT_EQ(log.Count(), 0u);
 }
 
@@ -505,7 +505,7 @@ TEST(BinaryTransfer, AResourceImageServesOnlyTheNextContainer)
     written.push_back('b');
     dynamic_array<uint8_t> inlineForm;
     WriteToBuffer(written, inlineForm);
-    const uint8_t expected[] = {2, 0, 0, 0, 'a', 'b', 0, 0};
+    const uint8_t expected[] = { 2, 0, 0, 0, 'a', 'b', 0, 0 };
     ASSERT_EQ(inlineForm.size(), sizeof(expected));
     EXPECT_EQ(std::memcmp(inlineForm.data(), expected, sizeof(expected)), 0);
 
@@ -532,14 +532,15 @@ TEST(BinaryTransfer, AResourceImageServesOnlyTheNextContainer)
 
 TEST(PPtrRemapTransfer, VisitsEveryReferenceWithItsAccumulatedFlags)
 {
-    for (bool writeBack : {false, true})
+    for (bool writeBack : { false, true })
     {
         AllFields fields = FilledFields();
         RecordingFunctor functor;
         PPtrRemapTransfer transfer(functor, writeBack, 0);
         transfer.Transfer(fields, "Base");
         const std::vector<std::pair<int, uint32_t>> expected = {
-            {-20, kMetaHidden}, {-22, kMetaStrongReference}, {-24, 0}, {0, 0}};
+            { -20, kMetaHidden }, { -22, kMetaStrongReference }, { -24, 0 }, { 0, 0 }
+        };
         EXPECT_EQ(functor.calls, expected);
         EXPECT_EQ(transfer.GetMetaFlags(), 0u);
         EXPECT_EQ(fields.reference.GetInstanceID(), writeBack ? -1020 : -20);
@@ -551,7 +552,7 @@ TEST(PPtrRemapTransfer, VisitsEveryReferenceWithItsAccumulatedFlags)
 
 TEST(PPtrRemapTransfer, RemapsReferencesInsideSetsAndMaps)
 {
-    std::map<int32_t, PPtr<Object>> table = {{1, PPtr<Object>(-2)}};
+    std::map<int32_t, PPtr<Object>> table = { { 1, PPtr<Object>(-2) } };
     RecordingFunctor functor;
     PPtrRemapTransfer transfer(functor, true, 0);
     transfer.Transfer(table, "table");
@@ -572,43 +573,43 @@ TEST(TypeTreeTransfer, DescribesEveryFieldTypeWithSizesAndFlags)
     EXPECT_EQ(tree.m_Index, 0);
     EXPECT_EQ(tree.m_MetaFlag, kMetaChildAligns);
     ExpectTypeTreeNodes(tree, {
-        {"flag", "bool", 1, 0, 0},
-        {"toggle", "UInt8", 1, kMetaToggleHidden, 0},
-        {"shortValue", "SInt16", 2, kMetaAlignAfter, 0},
-        {"ushortValue", "UInt16", 2, kMetaAlignAfter, 0},
-        {"uintValue", "UInt32", 4, kMetaSimpleEditor, 0},
-        {"longValue", "SInt64", 8, 0, 0},
-        {"doubleValue", "double", 8, 0, 0},
-        {"name", "string", -1, kMetaChildAligns, 0},
-        {"name.Array", "Array", -1, kMetaHidden | kMetaAlignAfter, 1},
-        {"name.Array.size", "SInt32", 4, kMetaHidden, 0},
-        {"name.Array.data", "char", 1, kMetaHidden, 0},
-        {"numbers", "vector", -1, 0, 0},
-        {"numbers.Array", "Array", -1, 0, 1},
-        {"numbers.Array.data", "SInt32", 4, 0, 0},
-        {"bytes", "vector", -1, kMetaChildAligns, 0},
-        {"bytes.Array", "Array", -1, kMetaAlignAfter, 1},
-        {"names.Array.data", "string", -1, kMetaChildAligns, 0},
-        {"names.Array.data.Array", "Array", -1, kMetaHidden | kMetaAlignAfter, 1},
-        // The string key aligns, and that passes up through the pair to the map.
-        {"table", "map", -1, kMetaChildAligns, 0},
-        {"table.Array.data", "pair", -1, kMetaChildAligns, 0},
-        {"table.Array.data.first", "string", -1, kMetaChildAligns, 0},
-        {"table.Array.data.second", "SInt32", 4, 0, 0},
-        {"keys", "set", -1, 0, 0},
-        {"keys.Array.data", "SInt32", 4, 0, 0},
-        {"position", "Vector3f", 12, kMetaVectorStyle, 0},
-        {"position.z", "float", 4, kMetaVectorStyle, 0},
-        {"rotation", "Quaternionf", 16, 0, 0},
-        {"reference", "PPtr<Object>", 8, kMetaHidden, 0},
-        {"reference.m_FileID", "SInt32", 4, kMetaHidden, 0},
-        {"reference.m_PathID", "SInt32", 4, kMetaHidden, 0},
-        {"holder", "Holder", 12, kMetaStrongReference, 0},
-        {"holder.target", "PPtr<Object>", 8, kMetaStrongReference, 0},
-        {"holder.target.m_PathID", "SInt32", 4, kMetaStrongReference | kMetaHidden, 0},
-        {"references.Array.data", "PPtr<Object>", 8, 0, 0},
-        {"debugValue", "SInt32", 4, kMetaDebugOnly, 0},
-    });
+                                  { "flag", "bool", 1, 0, 0 },
+                                  { "toggle", "UInt8", 1, kMetaToggleHidden, 0 },
+                                  { "shortValue", "SInt16", 2, kMetaAlignAfter, 0 },
+                                  { "ushortValue", "UInt16", 2, kMetaAlignAfter, 0 },
+                                  { "uintValue", "UInt32", 4, kMetaSimpleEditor, 0 },
+                                  { "longValue", "SInt64", 8, 0, 0 },
+                                  { "doubleValue", "double", 8, 0, 0 },
+                                  { "name", "string", -1, kMetaChildAligns, 0 },
+                                  { "name.Array", "Array", -1, kMetaHidden | kMetaAlignAfter, 1 },
+                                  { "name.Array.size", "SInt32", 4, kMetaHidden, 0 },
+                                  { "name.Array.data", "char", 1, kMetaHidden, 0 },
+                                  { "numbers", "vector", -1, 0, 0 },
+                                  { "numbers.Array", "Array", -1, 0, 1 },
+                                  { "numbers.Array.data", "SInt32", 4, 0, 0 },
+                                  { "bytes", "vector", -1, kMetaChildAligns, 0 },
+                                  { "bytes.Array", "Array", -1, kMetaAlignAfter, 1 },
+                                  { "names.Array.data", "string", -1, kMetaChildAligns, 0 },
+                                  { "names.Array.data.Array", "Array", -1, kMetaHidden | kMetaAlignAfter, 1 },
+                                  // The string key aligns, and that passes up through the pair to the map.
+                                  { "table", "map", -1, kMetaChildAligns, 0 },
+                                  { "table.Array.data", "pair", -1, kMetaChildAligns, 0 },
+                                  { "table.Array.data.first", "string", -1, kMetaChildAligns, 0 },
+                                  { "table.Array.data.second", "SInt32", 4, 0, 0 },
+                                  { "keys", "set", -1, 0, 0 },
+                                  { "keys.Array.data", "SInt32", 4, 0, 0 },
+                                  { "position", "Vector3f", 12, kMetaVectorStyle, 0 },
+                                  { "position.z", "float", 4, kMetaVectorStyle, 0 },
+                                  { "rotation", "Quaternionf", 16, 0, 0 },
+                                  { "reference", "PPtr<Object>", 8, kMetaHidden, 0 },
+                                  { "reference.m_FileID", "SInt32", 4, kMetaHidden, 0 },
+                                  { "reference.m_PathID", "SInt32", 4, kMetaHidden, 0 },
+                                  { "holder", "Holder", 12, kMetaStrongReference, 0 },
+                                  { "holder.target", "PPtr<Object>", 8, kMetaStrongReference, 0 },
+                                  { "holder.target.m_PathID", "SInt32", 4, kMetaStrongReference | kMetaHidden, 0 },
+                                  { "references.Array.data", "PPtr<Object>", 8, 0, 0 },
+                                  { "debugValue", "SInt32", 4, kMetaDebugOnly, 0 },
+                              });
 }
 
 TEST(TypeTreeTransfer, DynamicByteArraysAreDescribedAsAligningVectors)
@@ -620,10 +621,10 @@ TEST(TypeTreeTransfer, DynamicByteArraysAreDescribedAsAligningVectors)
     EXPECT_EQ(tree.m_Type, "vector");
     EXPECT_EQ(tree.m_MetaFlag, kMetaChildAligns);
     ExpectTypeTreeNodes(tree, {
-        {"Array", "Array", -1, kMetaAlignAfter, 1},
-        {"Array.size", "SInt32", 4, 0, 0},
-        {"Array.data", "UInt8", 1, 0, 0},
-    });
+                                  { "Array", "Array", -1, kMetaAlignAfter, 1 },
+                                  { "Array.size", "SInt32", 4, 0, 0 },
+                                  { "Array.data", "UInt8", 1, 0, 0 },
+                              });
 }
 
 TEST(TypeTreeTransfer, OffsetsAreKeptOnlyForFieldsInsideTheObject)
@@ -632,8 +633,10 @@ TEST(TypeTreeTransfer, OffsetsAreKeptOnlyForFieldsInsideTheObject)
     TypeTree tree;
     TypeTreeTransfer transfer(tree, 0, &fields, sizeof(fields));
     transfer.Transfer(fields, "Base");
-    EXPECT_EQ(FindTypeTreeChild(tree, "intValue")->m_ByteOffset, int(reinterpret_cast<char*>(&fields.intValue) - reinterpret_cast<char*>(&fields)));
-    EXPECT_EQ(FindTypeTreeChild(tree, "position.y")->m_ByteOffset, int(reinterpret_cast<char*>(&fields.position.y) - reinterpret_cast<char*>(&fields)));
+    EXPECT_EQ(FindTypeTreeChild(tree, "intValue")->m_ByteOffset,
+              int(reinterpret_cast<char*>(&fields.intValue) - reinterpret_cast<char*>(&fields)));
+    EXPECT_EQ(FindTypeTreeChild(tree, "position.y")->m_ByteOffset,
+              int(reinterpret_cast<char*>(&fields.position.y) - reinterpret_cast<char*>(&fields)));
     EXPECT_EQ(FindTypeTreeChild(tree, "intValue")->m_DirectPtr, &fields.intValue);
     // The array's "size" and element are temporaries outside the object.
     EXPECT_EQ(FindTypeTreeChild(tree, "numbers.Array.size")->m_ByteOffset, -1);
@@ -647,7 +650,7 @@ TEST(TypeTreeTransfer, OffsetsAreKeptOnlyForFieldsInsideTheObject)
 
 TEST(TypeTreeTransfer, IndicesNumberNodesInVisitingOrderExceptIgnoredDebugFields)
 {
-    for (uint32_t flags : {0u, uint32_t(kTransferIgnoreDebugIndex)})
+    for (uint32_t flags : { 0u, uint32_t(kTransferIgnoreDebugIndex) })
     {
         AllFields fields;
         TypeTree tree;
@@ -671,11 +674,11 @@ TEST(TypeTreeTransfer, TypelessDataIsAnArrayOfBytes)
     TypeTreeTransfer transfer(tree, 0);
     transfer.Transfer(raw, "Base");
     ExpectTypeTreeNodes(tree, {
-        {"image", "TypelessData", -1, kMetaAlignAfter, 1},
-        {"image.size", "SInt32", 4, 0, 0},
-        {"image.data", "UInt8", 1, 0, 0},
-        {"after", "SInt32", 4, 0, 0},
-    });
+                                  { "image", "TypelessData", -1, kMetaAlignAfter, 1 },
+                                  { "image.size", "SInt32", 4, 0, 0 },
+                                  { "image.data", "UInt8", 1, 0, 0 },
+                                  { "after", "SInt32", 4, 0, 0 },
+                              });
     EXPECT_EQ(tree.m_Children.size(), 2u);
 }
 
@@ -685,7 +688,7 @@ TEST(TypeTree, FindChildFollowsExactDottedNames)
     tree.m_Children.emplace_back();
     TypeTree& position = tree.m_Children.back();
     position.m_Name = "m_LocalPosition";
-    for (const char* name : {"x", "y", "z"})
+    for (const char* name : { "x", "y", "z" })
     {
         position.m_Children.emplace_back();
         position.m_Children.back().m_Name = name;

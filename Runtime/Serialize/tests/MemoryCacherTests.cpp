@@ -73,7 +73,8 @@ TEST(MemoryCacherReadBlocks, ReadsAcrossBlocksAndRefusesBlocksPastTheEnd)
 
     std::vector<uint8_t> bytes(60, 0xFF);
     cacher.DirectRead(bytes.data(), 220, 60);
-    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 220, data.end()), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30));
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 220, data.end()),
+              std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30));
     EXPECT_EQ(std::vector<uint8_t>(30, 0), std::vector<uint8_t>(bytes.begin() + 30, bytes.end()));
 
     CacheCursorReader reader;

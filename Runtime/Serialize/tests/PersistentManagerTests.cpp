@@ -56,14 +56,16 @@ namespace
 
     // A file of the given objects at their local identifiers; the objects are destroyed.
     std::string WriteObjects(const TemporaryFolder& folder, const std::string& name,
-                             const std::vector<std::pair<int, Object*>>& objects, std::vector<std::string> externals = {})
+                             const std::vector<std::pair<int, Object*>>& objects,
+                             std::vector<std::string> externals = {})
     {
         SerializedFileImage image;
         for (const auto& [id, source] : objects)
         {
             dynamic_array<uint8_t> buffer;
             WriteObjectToVector(*source, buffer, kTransferFromFile);
-            image.objects.push_back({ id, int32_t(image.data.size()), int32_t(buffer.size()), int16_t(source->GetClassID()) });
+            image.objects.push_back(
+                { id, int32_t(image.data.size()), int32_t(buffer.size()), int16_t(source->GetClassID()) });
             image.data.insert(image.data.end(), buffer.begin(), buffer.end());
             Object::DestroyAndUnregister(source);
         }
@@ -156,7 +158,8 @@ TEST_F(PersistentManagerTest, AFileShrunkAfterOpeningReadsZerosWhereItsBytesWent
 {
     // Opening reads the first block; the second object lies in the next one.
     const std::string longName(PersistentManager::kCacheBlockSize + 100, 'n');
-    std::string path = WriteObjects(m_Folder, "assets", { { 1, NewGameObject(longName) }, { 2, NewGameObject("second") } });
+    std::string path =
+        WriteObjects(m_Folder, "assets", { { 1, NewGameObject(longName) }, { 2, NewGameObject("second") } });
     m_Manager.SetPathRemap("assets", path);
     SerializedFile* file = m_Manager.GetSerializedFileForPath("assets");
     ASSERT_NE(nullptr, file);
@@ -235,9 +238,8 @@ TEST_F(PersistentManagerTest, SceneLoadsOnTheLoadingThreadAndIntegratesOnTheMain
     int result = -1;
     float shown = 0.0f;
     LoadProgress progress { &shown, 0.9f };
-    std::thread loader([&] {
-        result = m_Manager.LoadFileCompletelyThreaded("level1", nullptr, nullptr, -1, true, &progress);
-    });
+    std::thread loader(
+        [&] { result = m_Manager.LoadFileCompletelyThreaded("level1", nullptr, nullptr, -1, true, &progress); });
     loader.join();
     ASSERT_EQ(0, result);
     EXPECT_FLOAT_EQ(0.9f, shown);

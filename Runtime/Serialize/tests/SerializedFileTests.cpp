@@ -124,11 +124,11 @@ TEST_F(SerializedFileTest, HeaderFailuresRefuseSilently)
         uint32_t value;
     };
     const std::vector<uint8_t> good = TwoObjects().Build();
-    for (const Case& c : { Case { "metadata size", 0, 0xFFFFFFFF }, Case { "version 1", 8, 1 }, Case { "version 10", 8, 10 },
-                           Case { "file size past the data", 4, uint32_t(good.size() + 1) },
-                           Case { "data offset past the file", 12, uint32_t(good.size() + 1) },
-                           Case { "metadata past the file", 0, uint32_t(good.size()) },
-                           Case { "endianness 2", 16, 0x02000000 } })
+    for (const Case& c :
+         { Case { "metadata size", 0, 0xFFFFFFFF }, Case { "version 1", 8, 1 }, Case { "version 10", 8, 10 },
+           Case { "file size past the data", 4, uint32_t(good.size() + 1) },
+           Case { "data offset past the file", 12, uint32_t(good.size() + 1) },
+           Case { "metadata past the file", 0, uint32_t(good.size()) }, Case { "endianness 2", 16, 0x02000000 } })
     {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = good;
@@ -194,10 +194,10 @@ TEST_F(SerializedFileTest, CountsAreBoundedByTheMetadataLeft)
         size_t at;
         int32_t value;
     };
-    for (const Case& c : { Case { "negative objects", objectCount, -1 }, Case { "too many objects", objectCount, 3 },
-                           Case { "huge object count", objectCount, 0x7FFFFFFF },
-                           Case { "negative externals", externalCount, -2 },
-                           Case { "huge external count", externalCount, 0x7FFFFFFF } })
+    for (const Case& c :
+         { Case { "negative objects", objectCount, -1 }, Case { "too many objects", objectCount, 3 },
+           Case { "huge object count", objectCount, 0x7FFFFFFF }, Case { "negative externals", externalCount, -2 },
+           Case { "huge external count", externalCount, 0x7FFFFFFF } })
     {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> damaged = metadata;
@@ -259,7 +259,8 @@ TEST_F(SerializedFileTest, EngineVersionText)
         if (!c.opens)
         {
             EXPECT_TRUE(log.Contains(std::string("Invalid serialized file version. File: \"none\". Expected version: "
-                                                 "3.5.7f6. Actual version: ") + c.text + "."));
+                                                 "3.5.7f6. Actual version: ") +
+                                     c.text + "."));
             EXPECT_TRUE(log.Contains(kCorrupted));
         }
         EXPECT_TRUE(Opens(image, kTransferBuiltinResources));
@@ -276,9 +277,10 @@ TEST_F(SerializedFileTest, FilesThisPlayerWouldMisreadAreRefused)
         image.platform = 5;
         LogCapture log;
         EXPECT_FALSE(Opens(image));
-        EXPECT_TRUE(log.Contains("The file can not be loaded because it was created for another build target that is "
-                                 "not compatible with this platform.\nPlease make sure to build asset bundles using the "
-                                 "build target platform that it is used by.\nFile's Build target is: 5\n"));
+        EXPECT_TRUE(
+            log.Contains("The file can not be loaded because it was created for another build target that is "
+                         "not compatible with this platform.\nPlease make sure to build asset bundles using the "
+                         "build target platform that it is used by.\nFile's Build target is: 5\n"));
         EXPECT_TRUE(log.Contains(kCorrupted));
     }
     {
@@ -305,8 +307,8 @@ TEST_F(SerializedFileTest, FilesThisPlayerWouldMisreadAreRefused)
 TEST_F(SerializedFileTest, DestroyedMarksAndFileIDs)
 {
     SerializedFileImage image = TwoObjects();
-    image.objects.push_back({ 9, 0, 0, 30000 });         // a class ID no registry knows
-    image.objects.push_back({ 12, 0, 0, 8 });            // Behaviour: abstract
+    image.objects.push_back({ 9, 0, 0, 30000 }); // a class ID no registry knows
+    image.objects.push_back({ 12, 0, 0, 8 }); // Behaviour: abstract
     image.objects.push_back({ 14, 0, 0, GameObject::kClassID, 1 });
     SerializedFile file;
     ASSERT_TRUE(MemoryImage(image.Build()).Open(file));
@@ -467,10 +469,11 @@ TEST_F(SerializedFileTest, ObjectsWhoseBytesDoNotMatchTheirLayoutAreReported)
         ASSERT_NE(nullptr, gameObject);
         EXPECT_EQ("Hero", gameObject->GetName());
         ASSERT_EQ(1u, log.Count());
-        EXPECT_EQ(FormatString("Mismatched serialization in the builtin class 'GameObject'. (Read %zu bytes but expected "
-                               "%zu bytes)",
-                               size, size + 8),
-                  log.Entries()[0].message);
+        EXPECT_EQ(
+            FormatString("Mismatched serialization in the builtin class 'GameObject'. (Read %zu bytes but expected "
+                         "%zu bytes)",
+                         size, size + 8),
+            log.Entries()[0].message);
         Object::DestroyAndUnregister(gameObject);
     }
     {
@@ -483,7 +486,8 @@ TEST_F(SerializedFileTest, ObjectsWhoseBytesDoNotMatchTheirLayoutAreReported)
         LogCapture log;
         GameObject* gameObject = Read(file, 3);
         ASSERT_NE(nullptr, gameObject);
-        EXPECT_TRUE(log.Contains("The file 'none' is corrupted! Remove it and launch ziruz again!\n[Position out of bounds!]"));
+        EXPECT_TRUE(
+            log.Contains("The file 'none' is corrupted! Remove it and launch ziruz again!\n[Position out of bounds!]"));
         Object::DestroyAndUnregister(gameObject);
     }
     {

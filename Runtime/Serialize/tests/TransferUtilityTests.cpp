@@ -85,8 +85,7 @@ namespace
         return asset;
     }
 
-    void ExpectTree(Object& object, const char* rootType, const std::vector<TypeTreeNodeCase>& cases,
-                    size_t fieldCount)
+    void ExpectTree(Object& object, const char* rootType, const std::vector<TypeTreeNodeCase>& cases, size_t fieldCount)
     {
         TypeTree tree;
         GenerateTypeTree(object, tree);
@@ -103,15 +102,15 @@ TEST(ObjectTransfer, GameObjectAndBehaviourFieldsAreDescribedInOrder)
     Camera* camera = AddNewComponent<Camera>(*gameObject);
     ExpectTree(*gameObject, "GameObject",
                {
-                   {"m_Component", "vector", -1, kMetaObjectLinkStrong},
-                   {"m_Component.Array.data", "pair", 12, kMetaObjectLinkStrong},
-                   {"m_Component.Array.data.first", "SInt32", 4, kMetaObjectLinkStrong},
-                   {"m_Component.Array.data.second", "PPtr<Component>", 8, kMetaObjectLinkStrong},
-                   {"m_Component.Array.data.second.m_PathID", "SInt32", 4, kMetaObjectLinkStrong},
-                   {"m_Layer", "UInt32", 4, 0},
-                   {"m_Name", "string", -1, kMetaChildAligns},
-                   {"m_Tag", "UInt16", 2, 0},
-                   {"m_IsActive", "UInt8", 1, kMetaAlignAfter},
+                   { "m_Component", "vector", -1, kMetaObjectLinkStrong },
+                   { "m_Component.Array.data", "pair", 12, kMetaObjectLinkStrong },
+                   { "m_Component.Array.data.first", "SInt32", 4, kMetaObjectLinkStrong },
+                   { "m_Component.Array.data.second", "PPtr<Component>", 8, kMetaObjectLinkStrong },
+                   { "m_Component.Array.data.second.m_PathID", "SInt32", 4, kMetaObjectLinkStrong },
+                   { "m_Layer", "UInt32", 4, 0 },
+                   { "m_Name", "string", -1, kMetaChildAligns },
+                   { "m_Tag", "UInt16", 2, 0 },
+                   { "m_IsActive", "UInt8", 1, kMetaAlignAfter },
                },
                5);
     TypeTree tree;
@@ -119,13 +118,13 @@ TEST(ObjectTransfer, GameObjectAndBehaviourFieldsAreDescribedInOrder)
     std::vector<std::string> names;
     for (const TypeTree& child : tree.m_Children)
         names.push_back(child.m_Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive" }));
     EXPECT_GE(FindTypeTreeChild(tree, "m_Layer")->m_ByteOffset, 0);
 
     ExpectTree(*camera, "Camera",
                {
-                   {"m_GameObject", "PPtr<GameObject>", 8, kMetaObjectLinkStrong},
-                   {"m_Enabled", "bool", 1, kMetaToggleHidden | kMetaAlignAfter},
+                   { "m_GameObject", "PPtr<GameObject>", 8, kMetaObjectLinkStrong },
+                   { "m_Enabled", "bool", 1, kMetaToggleHidden | kMetaAlignAfter },
                },
                2);
     DestroyGameObject(gameObject);
@@ -136,9 +135,9 @@ TEST(ObjectTransfer, NamedObjectAndTagManagerFields)
     TransferTestAsset* asset = NewAsset("named");
     ExpectTree(*asset, "TransferTestAsset",
                {
-                   {"m_Name", "string", -1, kMetaHidden | kMetaChildAligns},
-                   {"m_Name.Array", "Array", -1, kMetaHidden | kMetaAlignAfter},
-                   {"strong", "PPtr<Object>", 8, kMetaStrongReference},
+                   { "m_Name", "string", -1, kMetaHidden | kMetaChildAligns },
+                   { "m_Name.Array", "Array", -1, kMetaHidden | kMetaAlignAfter },
+                   { "strong", "PPtr<Object>", 8, kMetaStrongReference },
                },
                4);
     Object::DestroyAndUnregister(asset);
@@ -146,12 +145,12 @@ TEST(ObjectTransfer, NamedObjectAndTagManagerFields)
     TagManager* tags = ProduceTyped<TagManager>();
     ExpectTree(*tags, "TagManager",
                {
-                   {"tags", "vector", -1, kMetaSimpleEditor | kMetaChildAligns},
-                   {"tags.Array.data", "string", -1, kMetaSimpleEditor | kMetaChildAligns},
-                   {"Builtin Layer 0", "string", -1, kMetaNotEditable | kMetaChildAligns},
-                   {"Builtin Layer 7", "string", -1, kMetaNotEditable | kMetaChildAligns},
-                   {"User Layer 8", "string", -1, kMetaChildAligns},
-                   {"User Layer 31", "string", -1, kMetaChildAligns},
+                   { "tags", "vector", -1, kMetaSimpleEditor | kMetaChildAligns },
+                   { "tags.Array.data", "string", -1, kMetaSimpleEditor | kMetaChildAligns },
+                   { "Builtin Layer 0", "string", -1, kMetaNotEditable | kMetaChildAligns },
+                   { "Builtin Layer 7", "string", -1, kMetaNotEditable | kMetaChildAligns },
+                   { "User Layer 8", "string", -1, kMetaChildAligns },
+                   { "User Layer 31", "string", -1, kMetaChildAligns },
                },
                33);
     Object::DestroyAndUnregister(tags);
@@ -245,9 +244,9 @@ TEST(ObjectTransfer, TimeManagerSettingsRoundTrip)
     source->SetTimeScale(0.5F);
     ExpectTree(*source, "TimeManager",
                {
-                   {"Fixed Timestep", "float", 4, kMetaSimpleEditor},
-                   {"Maximum Allowed Timestep", "float", 4, kMetaSimpleEditor},
-                   {"m_TimeScale", "float", 4, kMetaSimpleEditor},
+                   { "Fixed Timestep", "float", 4, kMetaSimpleEditor },
+                   { "Maximum Allowed Timestep", "float", 4, kMetaSimpleEditor },
+                   { "m_TimeScale", "float", 4, kMetaSimpleEditor },
                },
                3);
     TimeManager* read = ProduceTyped<TimeManager>();
@@ -277,8 +276,8 @@ TEST(ObjectTransfer, CopySerializedCopiesFieldsAndKeepsTheDestinationsIdentity)
     EXPECT_EQ(destination->value, 7);
     EXPECT_EQ(destination->strong.GetInstanceID(), other->GetInstanceID());
     EXPECT_EQ(destination->GetHideFlags(), 0);
-    EXPECT_EQ(AwakeLog(), std::vector<std::string>{"source:4"});
-    for (Object* object : std::initializer_list<Object*>{source, other, destination})
+    EXPECT_EQ(AwakeLog(), std::vector<std::string> { "source:4" });
+    for (Object* object : std::initializer_list<Object*> { source, other, destination })
         Object::DestroyAndUnregister(object);
 }
 
@@ -293,11 +292,11 @@ TEST(ObjectTransfer, CollectPPtrsFollowsStrongReferencesOnce)
 
     std::set<int> collected;
     CollectPPtrs(*camera, collected);
-    EXPECT_EQ(collected, (std::set<int>{gameObject->GetInstanceID(), camera->GetInstanceID()}));
+    EXPECT_EQ(collected, (std::set<int> { gameObject->GetInstanceID(), camera->GetInstanceID() }));
 
     collected.clear();
     CollectPPtrs(*asset, collected);
-    EXPECT_EQ(collected, std::set<int>{asset->GetInstanceID()});
+    EXPECT_EQ(collected, std::set<int> { asset->GetInstanceID() });
 
     Object::DestroyAndUnregister(weakTarget);
     Object::DestroyAndUnregister(asset);
@@ -312,7 +311,7 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
     const std::string a = "component" + std::to_string(first->GetInstanceID());
     const std::string b = "component" + std::to_string(second->GetInstanceID());
     // Run-time IDs count down: the component made first has the higher ID.
-    for (bool sorted : {false, true})
+    for (bool sorted : { false, true })
     {
         AwakeFromLoadQueue queue;
         queue.Reserve(3);
@@ -324,9 +323,8 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
             queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
         else
             queue.AwakeFromLoad(kAwakeAfterCopy);
-        const std::vector<std::string> expected =
-            sorted ? std::vector<std::string>{"asset:3", b + ":3", a + ":3"}
-                   : std::vector<std::string>{"asset:4", a + ":4", b + ":4"};
+        const std::vector<std::string> expected = sorted ? std::vector<std::string> { "asset:3", b + ":3", a + ":3" }
+                                                         : std::vector<std::string> { "asset:4", a + ":4", b + ":4" };
         EXPECT_EQ(AwakeLog(), expected);
     }
 

@@ -24,15 +24,9 @@ namespace
     }
 }
 
-TestClassRegistration::TestClassRegistration(void (*registerClasses)())
-{
-    ProgramClasses().push_back(registerClasses);
-}
+TestClassRegistration::TestClassRegistration(void (*registerClasses)()) { ProgramClasses().push_back(registerClasses); }
 
-const std::vector<std::string>& ObjectModelStartupMessages()
-{
-    return StartupMessages();
-}
+const std::vector<std::string>& ObjectModelStartupMessages() { return StartupMessages(); }
 
 // The object model starts once, before the first test, and its classes are cleaned up after the last.
 int main(int argc, char** argv)

@@ -29,10 +29,7 @@ namespace
         return nullptr;
     }
 
-    void* ReturnCallingThread(void*)
-    {
-        return reinterpret_cast<void*>(static_cast<uintptr_t>(pthread_self()));
-    }
+    void* ReturnCallingThread(void*) { return reinterpret_cast<void*>(static_cast<uintptr_t>(pthread_self())); }
 
     struct Gate
     {
@@ -313,7 +310,10 @@ TEST(JobScheduler, StaleWaitLeavesAGroupReservedSinceAlone)
 
 TEST(JobScheduler, WorkerCountLeavesOneProcessorToTheCaller)
 {
-    struct Case { int processors, workers; };
+    struct Case
+    {
+        int processors, workers;
+    };
     const Case cases[] = { { 1, 0 }, { 2, 1 }, { 8, 7 }, { 129, 128 }, { 1000, 128 }, { 0, 0 } };
     for (const Case& c : cases)
         EXPECT_EQ(c.workers, JobScheduler::WorkerCountForProcessors(c.processors)) << c.processors;

@@ -49,8 +49,12 @@ namespace
 TEST(Semaphore, InterruptedWaitKeepsWaiting)
 {
     // Without SA_RESTART a handled signal makes sem_wait return EINTR.
-    struct sigaction action {};
-    struct sigaction saved {};
+    struct sigaction action
+    {
+    };
+    struct sigaction saved
+    {
+    };
     action.sa_handler = &IgnoreSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGUSR1, &action, &saved);

@@ -105,7 +105,11 @@ TEST(Thread, DestroyingAnUnjoinedThreadIsReported)
 
 TEST(Thread, NameIsGivenToTheSystemThread)
 {
-    struct Case { const char* name; const char* seen; };
+    struct Case
+    {
+        const char* name;
+        const char* seen;
+    };
     const Case cases[] = { { "ZiruzWorker", "ZiruzWorker" }, { "AVeryLongThreadName", "AVeryLongThread" } };
     for (const Case& c : cases)
     {
@@ -120,7 +124,10 @@ TEST(Thread, NameIsGivenToTheSystemThread)
 
 TEST(Thread, PosixPriorityOfEachLevel)
 {
-    struct Case { int priority, minimum, defaultPriority, maximum, expected; };
+    struct Case
+    {
+        int priority, minimum, defaultPriority, maximum, expected;
+    };
     const Case cases[] = {
         { Thread::kLowPriority, 1, 50, 99, 1 },
         { Thread::kBelowNormalPriority, 1, 50, 99, 25 },
@@ -206,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(Policies, ThreadPriority, testing::Values(SCHED_OTHER, 
 
 TEST(Thread, SleepIntervalKeepsWholeMicroseconds)
 {
-    struct Case { double seconds; long wholeSeconds; long nanoseconds; };
+    struct Case
+    {
+        double seconds;
+        long wholeSeconds;
+        long nanoseconds;
+    };
     const Case cases[] = {
         { 1.5, 1, 500000000 },
         { 0.0, 0, 0 },

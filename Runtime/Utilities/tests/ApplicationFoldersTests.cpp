@@ -47,7 +47,7 @@ TEST_F(ApplicationFoldersTest, UserFoldersAreCreatedWithTheirParents)
     EXPECT_TRUE(IsDirectoryCreated(m_Folder / "data/home/Morvask"));
     EXPECT_EQ(m_Folder / "cache/Morvask", GetTemporaryCachePath());
     EXPECT_TRUE(IsDirectoryCreated(m_Folder / "cache/Morvask"));
-    EXPECT_EQ(m_Folder / "cache/Morvask", GetTemporaryCachePath());  // existing: same answer
+    EXPECT_EQ(m_Folder / "cache/Morvask", GetTemporaryCachePath()); // existing: same answer
 }
 
 TEST_F(ApplicationFoldersTest, UserFoldersAreEmptyWhenUnavailable)

@@ -48,7 +48,7 @@ TEST_F(FileTest, FailedOpenIsLoggedUnlessSilent)
 
     m_Log.Clear();
     EXPECT_FALSE(file.Open(missing, kFileRead, kFileSilent));
-    EXPECT_FALSE(file.Open(m_Folder.Path(), kFileRead, kFileSilent));  // a directory is not a file
+    EXPECT_FALSE(file.Open(m_Folder.Path(), kFileRead, kFileSilent)); // a directory is not a file
     EXPECT_FALSE(file.Open(missing, static_cast<FilePermission>(7), kFileSilent));
     EXPECT_EQ(0u, m_Log.Count());
 }
@@ -86,7 +86,7 @@ TEST_F(FileTest, ReadsAndWritesTrackThePosition)
     File file;
     ASSERT_TRUE(file.Open(path, kFileWrite));
     EXPECT_TRUE(file.Write("hello", 5));
-    EXPECT_TRUE(file.WriteAt(10, "world", 5));  // leaves a hole of zeros
+    EXPECT_TRUE(file.WriteAt(10, "world", 5)); // leaves a hole of zeros
     EXPECT_EQ(15, file.GetPosition());
     EXPECT_TRUE(file.Close());
 
@@ -95,9 +95,9 @@ TEST_F(FileTest, ReadsAndWritesTrackThePosition)
     EXPECT_EQ(5u, file.Read(10, buffer, 5));
     EXPECT_EQ("world", std::string(buffer, 5));
     EXPECT_EQ(15, file.GetPosition());
-    EXPECT_EQ(3u, file.Read(12, buffer, 16));  // short at the end
+    EXPECT_EQ(3u, file.Read(12, buffer, 16)); // short at the end
     EXPECT_EQ("rld", std::string(buffer, 3));
-    EXPECT_EQ(0u, file.Read(100, buffer, 4));  // past the end: nothing, and no report
+    EXPECT_EQ(0u, file.Read(100, buffer, 4)); // past the end: nothing, and no report
     EXPECT_EQ(5u, file.Read(0, buffer, 5));
     EXPECT_EQ("hello", std::string(buffer, 5));
     file.Close();
@@ -123,7 +123,7 @@ TEST_F(FileTest, ReadWriteModeTurnsBetweenReadingAndWriting)
     ASSERT_TRUE(file.Open(path, kFileReadWrite));
     char buffer[4] = {};
     EXPECT_EQ(2u, file.Read(0, buffer, 2));
-    EXPECT_TRUE(file.Write("XY", 2));  // right behind what was read
+    EXPECT_TRUE(file.Write("XY", 2)); // right behind what was read
     EXPECT_EQ(2u, file.Read(4, buffer, 2));
     EXPECT_EQ("ef", std::string(buffer, 2));
     EXPECT_TRUE(file.WriteAt(6, "Z", 1));
@@ -137,7 +137,12 @@ TEST_F(FileTest, ClosedFileReportsEachAccess)
 {
     File file;
     char buffer[4];
-    struct Case { std::function<void()> access; const char* message; int line; };
+    struct Case
+    {
+        std::function<void()> access;
+        const char* message;
+        int line;
+    };
     const Case cases[] = {
         { [&] { EXPECT_EQ(0u, file.Read(0, buffer, 4)); }, "Reading failed because the file was not opened", 385 },
         { [&] { EXPECT_FALSE(file.Write("x", 1)); }, "Writing failed because the file was not opened", 416 },
@@ -164,9 +169,9 @@ TEST_F(FileTest, FailedTransfersAreLoggedAndForgetThePosition)
     ExpectOnlyLog(m_Log, "Seeking in file " + path, 385);
     EXPECT_EQ(-1, file.GetPosition());
     m_Log.Clear();
-    EXPECT_EQ(4u, file.Read(0, buffer, 4));  // the next access seeks again
+    EXPECT_EQ(4u, file.Read(0, buffer, 4)); // the next access seeks again
 
-    EXPECT_FALSE(file.WriteAt(0, "x", 1));  // the stream is read-only
+    EXPECT_FALSE(file.WriteAt(0, "x", 1)); // the stream is read-only
     ExpectOnlyLog(m_Log, "Writing to file " + path, 458);
     EXPECT_EQ(-1, file.GetPosition());
     m_Log.Clear();
@@ -176,7 +181,7 @@ TEST_F(FileTest, FailedTransfersAreLoggedAndForgetThePosition)
 
     m_Log.Clear();
     ASSERT_TRUE(file.Open(m_Folder / "wo.bin", kFileWrite));
-    EXPECT_EQ(0u, file.Read(0, buffer, 4));  // the stream is write-only
+    EXPECT_EQ(0u, file.Read(0, buffer, 4)); // the stream is write-only
     ExpectOnlyLog(m_Log, "Reading from file " + m_Folder / "wo.bin", 385);
     EXPECT_EQ(-1, file.GetPosition());
     m_Log.Clear();
@@ -187,14 +192,14 @@ TEST_F(FileTest, FailedTransfersAreLoggedAndForgetThePosition)
 TEST_F(FileTest, OffsetsBeyondTwoGibibytesDoNotWrap)
 {
     const int64_t size = int64_t(3) << 30;
-    const int64_t offset = (int64_t(5) << 29) + 7;  // 2.5 GiB + 7
+    const int64_t offset = (int64_t(5) << 29) + 7; // 2.5 GiB + 7
     std::string path = m_Folder / "big.bin";
     {
         File file;
         ASSERT_TRUE(file.Open(path, kFileWrite));
         file.Close();
     }
-    ASSERT_EQ(0, truncate(path.c_str(), size));  // sparse: no disk space is taken
+    ASSERT_EQ(0, truncate(path.c_str(), size)); // sparse: no disk space is taken
 
     File file;
     ASSERT_TRUE(file.Open(path, kFileReadWrite));
@@ -261,7 +266,7 @@ TEST_F(FileTest, CreateDirectoryAndTests)
     std::string file = m_Folder.WriteFile("plain", "x");
     std::string dir = m_Folder / "dir";
     EXPECT_TRUE(CreateDirectory(dir));
-    EXPECT_TRUE(CreateDirectory(dir));  // already there
+    EXPECT_TRUE(CreateDirectory(dir)); // already there
     EXPECT_FALSE(CreateDirectory(file));
     EXPECT_FALSE(CreateDirectory(m_Folder / "no/parent"));
 
@@ -286,7 +291,7 @@ TEST_F(FileTest, CreateDirectoryRecursiveMakesMissingParents)
     EXPECT_FALSE(CreateDirectoryRecursive(m_Folder / "a/file"));
     EXPECT_FALSE(CreateDirectoryRecursive(m_Folder / "a/file/below/more"));
     SetBaseDirectory("");
-    EXPECT_FALSE(CreateDirectoryRecursive("lonely"));  // no base directory and no '/' to climb
+    EXPECT_FALSE(CreateDirectoryRecursive("lonely")); // no base directory and no '/' to climb
 }
 
 TEST_F(FileTest, DeletePathRemovesLinksWithoutFollowingThem)
@@ -328,7 +333,8 @@ TEST_F(FileTest, DeletePathStopsAtTheFirstFailure)
 
 TEST_F(FileTest, GetDirectoryEntriesSkipsHiddenAndTemporaryNames)
 {
-    for (const char* name : { "b.txt", "A.txt", ".svn", "CVS", "cvs", "backup~", "x.TMP", "y.tmp", ".tmp", "tmp", "cvs2", "a.tmpx" })
+    for (const char* name :
+         { "b.txt", "A.txt", ".svn", "CVS", "cvs", "backup~", "x.TMP", "y.tmp", ".tmp", "tmp", "cvs2", "a.tmpx" })
         m_Folder.WriteFile(name, "");
     std::filesystem::create_directory(m_Folder / "sub");
 
@@ -336,8 +342,8 @@ TEST_F(FileTest, GetDirectoryEntriesSkipsHiddenAndTemporaryNames)
     ASSERT_TRUE(GetDirectoryEntries(m_Folder.Path() + "/", entries));
     std::vector<std::string> listed(entries.begin(), entries.end());
     std::string base = m_Folder.Path() + "/";
-    std::vector<std::string> expected = { base + "A.txt", base + "a.tmpx", base + "b.txt", base + "cvs2", base + "sub",
-                                          base + "tmp", "earlier" };
+    std::vector<std::string> expected = { base + "A.txt", base + "a.tmpx", base + "b.txt", base + "cvs2",
+                                          base + "sub",   base + "tmp",    "earlier" };
     EXPECT_EQ(expected, listed);
 
     EXPECT_FALSE(GetDirectoryEntries(m_Folder / "missing", entries));
@@ -363,7 +369,7 @@ TEST_F(FileTest, LocksMakeFilesAndFoldersInUse)
 
     EXPECT_TRUE(holder.Lock(kFileLockRelease, false));
     EXPECT_TRUE(other.Lock(kFileLockShared, false));
-    EXPECT_TRUE(IsFileOrDirectoryInUse(m_Folder / "cache"));  // a shared lock held elsewhere counts too
+    EXPECT_TRUE(IsFileOrDirectoryInUse(m_Folder / "cache")); // a shared lock held elsewhere counts too
     other.Close();
     EXPECT_FALSE(IsFileOrDirectoryInUse(m_Folder / "cache"));
     EXPECT_FALSE(IsFileOrDirectoryInUse(m_Folder / "nothing"));

@@ -6,28 +6,28 @@
 
 namespace
 {
-const char kVertex[] = "attribute vec4 pos;\n"
-                       "uniform mat4 mvp;\n"
-                       "void main() {\n"
-                       "  gl_Position = mvp * pos;\n"
-                       "}\n";
-const char kFragment[] = "uniform lowp vec4 tint;\n"
-                         "void main() {\n"
-                         "  gl_FragColor = tint;\n"
-                         "}\n";
+    const char kVertex[] = "attribute vec4 pos;\n"
+                           "uniform mat4 mvp;\n"
+                           "void main() {\n"
+                           "  gl_Position = mvp * pos;\n"
+                           "}\n";
+    const char kFragment[] = "uniform lowp vec4 tint;\n"
+                             "void main() {\n"
+                             "  gl_FragColor = tint;\n"
+                             "}\n";
 
-struct Patched
-{
-    std::string vertex, fragment;
-    bool ok;
-};
+    struct Patched
+    {
+        std::string vertex, fragment;
+        bool ok;
+    };
 
-Patched Patch(const char* vertex, const char* fragment, int mode)
-{
-    Patched p{vertex, fragment, false};
-    p.ok = PatchGLSLFog(p.vertex, p.fragment, mode);
-    return p;
-}
+    Patched Patch(const char* vertex, const char* fragment, int mode)
+    {
+        Patched p { vertex, fragment, false };
+        p.ok = PatchGLSLFog(p.vertex, p.fragment, mode);
+        return p;
+    }
 }
 
 TEST(GLSLFog, PatchesBothProgramsAroundTheFirstStatements)
@@ -55,11 +55,11 @@ TEST(GLSLFog, VertexFogByMode)
         const char* code;
     };
     const Case cases[] = {
-        {2, "  float _patchFog = _ziruz_FogParams.y * gl_Position.z;\n"
-            "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n}"},
-        {3, "  float _patchFog = _ziruz_FogParams.x * gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
-            "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n}"},
-        {7, "  gl_Position = mvp * pos;\n}"},
+        { 2, "  float _patchFog = _ziruz_FogParams.y * gl_Position.z;\n"
+             "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n}" },
+        { 3, "  float _patchFog = _ziruz_FogParams.x * gl_Position.z;\n  _patchFog = _patchFog * _patchFog;\n"
+             "  _ziruz_FogVar = clamp (exp2(-_patchFog), 0.0, 1.0);\n}" },
+        { 7, "  gl_Position = mvp * pos;\n}" },
     };
     for (const Case& c : cases)
     {
@@ -120,8 +120,11 @@ TEST(GLSLFog, IsArrayUniformName)
         int size;
         bool result, flag;
     };
-    const Case cases[] = {{"light[0]", 1, true, true}, {"color", 1, false, false}, {"bones", 4, true, false},
-                          {"[0]", 1, false, false}, {"m[0]", 1, true, true}};
+    const Case cases[] = { { "light[0]", 1, true, true },
+                           { "color", 1, false, false },
+                           { "bones", 4, true, false },
+                           { "[0]", 1, false, false },
+                           { "m[0]", 1, true, true } };
     for (const Case& c : cases)
     {
         bool flag = !c.flag;
@@ -132,70 +135,70 @@ TEST(GLSLFog, IsArrayUniformName)
 
 namespace
 {
-// A GLES2 context on Mesa's surfaceless platform, or none when this machine cannot give one.
-class GLES2Context
-{
-public:
-    GLES2Context()
+    // A GLES2 context on Mesa's surfaceless platform, or none when this machine cannot give one.
+    class GLES2Context
     {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay == nullptr)
-            return;
-        m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, nullptr, nullptr))
+    public:
+        GLES2Context()
         {
-            m_Display = EGL_NO_DISPLAY;
-            return;
+            auto getPlatformDisplay =
+                reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+            if (getPlatformDisplay == nullptr)
+                return;
+            m_Display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (m_Display == EGL_NO_DISPLAY || !eglInitialize(m_Display, nullptr, nullptr))
+            {
+                m_Display = EGL_NO_DISPLAY;
+                return;
+            }
+            const EGLint configAttributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                                EGL_OPENGL_ES2_BIT, EGL_NONE };
+            EGLConfig config;
+            EGLint count = 0;
+            if (!eglChooseConfig(m_Display, configAttributes, &config, 1, &count) || count == 0 ||
+                !eglBindAPI(EGL_OPENGL_ES_API))
+                return;
+            const EGLint contextAttributes[] = { EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE };
+            m_Context = eglCreateContext(m_Display, config, EGL_NO_CONTEXT, contextAttributes);
+            const EGLint surfaceAttributes[] = { EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE };
+            m_Surface = eglCreatePbufferSurface(m_Display, config, surfaceAttributes);
+            m_Current = m_Context != EGL_NO_CONTEXT && m_Surface != EGL_NO_SURFACE &&
+                        eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
         }
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                           EGL_NONE};
-        EGLConfig config;
-        EGLint count = 0;
-        if (!eglChooseConfig(m_Display, configAttributes, &config, 1, &count) || count == 0 ||
-            !eglBindAPI(EGL_OPENGL_ES_API))
-            return;
-        const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        m_Context = eglCreateContext(m_Display, config, EGL_NO_CONTEXT, contextAttributes);
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-        m_Surface = eglCreatePbufferSurface(m_Display, config, surfaceAttributes);
-        m_Current = m_Context != EGL_NO_CONTEXT && m_Surface != EGL_NO_SURFACE &&
-                    eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
-    }
-    ~GLES2Context()
+        ~GLES2Context()
+        {
+            if (m_Display == EGL_NO_DISPLAY)
+                return;
+            eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (m_Surface != EGL_NO_SURFACE)
+                eglDestroySurface(m_Display, m_Surface);
+            if (m_Context != EGL_NO_CONTEXT)
+                eglDestroyContext(m_Display, m_Context);
+            eglTerminate(m_Display);
+            eglReleaseThread();
+        }
+        bool IsCurrent() const { return m_Current; }
+
+    private:
+        EGLDisplay m_Display = EGL_NO_DISPLAY;
+        EGLContext m_Context = EGL_NO_CONTEXT;
+        EGLSurface m_Surface = EGL_NO_SURFACE;
+        bool m_Current = false;
+    };
+
+    GLuint Compile(GLenum type, const std::string& source, std::string& log)
     {
-        if (m_Display == EGL_NO_DISPLAY)
-            return;
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (m_Surface != EGL_NO_SURFACE)
-            eglDestroySurface(m_Display, m_Surface);
-        if (m_Context != EGL_NO_CONTEXT)
-            eglDestroyContext(m_Display, m_Context);
-        eglTerminate(m_Display);
-        eglReleaseThread();
+        const GLuint shader = glCreateShader(type);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        char buffer[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(buffer), nullptr, buffer);
+        log += buffer;
+        return ok ? shader : 0;
     }
-    bool IsCurrent() const { return m_Current; }
-
-private:
-    EGLDisplay m_Display = EGL_NO_DISPLAY;
-    EGLContext m_Context = EGL_NO_CONTEXT;
-    EGLSurface m_Surface = EGL_NO_SURFACE;
-    bool m_Current = false;
-};
-
-GLuint Compile(GLenum type, const std::string& source, std::string& log)
-{
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    char buffer[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(buffer), nullptr, buffer);
-    log += buffer;
-    return ok ? shader : 0;
-}
 }
 
 TEST(GLSLFog, PatchedProgramsCompileAndLinkOnThisMachine)
@@ -212,7 +215,7 @@ TEST(GLSLFog, PatchedProgramsCompileAndLinkOnThisMachine)
     {
         const char* vertex;
         const char* fragment;
-    } programs[] = {{kVertex, kFragment}, {vertexUV, fragmentData}};
+    } programs[] = { { kVertex, kFragment }, { vertexUV, fragmentData } };
     for (const auto& program : programs)
         for (int mode = 1; mode <= 3; ++mode)
         {

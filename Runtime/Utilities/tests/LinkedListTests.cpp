@@ -31,8 +31,8 @@ TEST(LinkedList, PushBackAppendsAndMovesBetweenLists)
     first.push_back(b.node);
     second.push_back(c.node);
     second.push_back(a.node); // moves out of the first list
-    EXPECT_EQ((std::vector<int>{ 2 }), Values(first));
-    EXPECT_EQ((std::vector<int>{ 3, 1 }), Values(second));
+    EXPECT_EQ((std::vector<int> { 2 }), Values(first));
+    EXPECT_EQ((std::vector<int> { 3, 1 }), Values(second));
     EXPECT_EQ(2u, second.size());
 }
 
@@ -43,9 +43,9 @@ TEST(LinkedList, InsertBeforePositionAndBeforeItself)
     list.push_back(a.node);
     list.push_back(c.node);
     list.insert(List<Item>::iterator(&c.node), b.node);
-    EXPECT_EQ((std::vector<int>{ 1, 2, 3 }), Values(list));
+    EXPECT_EQ((std::vector<int> { 1, 2, 3 }), Values(list));
     list.insert(List<Item>::iterator(&b.node), b.node);
-    EXPECT_EQ((std::vector<int>{ 1, 2, 3 }), Values(list));
+    EXPECT_EQ((std::vector<int> { 1, 2, 3 }), Values(list));
 }
 
 TEST(LinkedList, RemoveFromListClearsLinksAndIgnoresUnlinkedNodes)
@@ -60,12 +60,16 @@ TEST(LinkedList, RemoveFromListClearsLinksAndIgnoresUnlinkedNodes)
     EXPECT_EQ(nullptr, a.node.GetPrev());
     loose.node.RemoveFromList();
     EXPECT_FALSE(loose.node.IsInList());
-    EXPECT_EQ((std::vector<int>{ 2 }), Values(list));
+    EXPECT_EQ((std::vector<int> { 2 }), Values(list));
 }
 
 TEST(LinkedList, SwapExchangesContentsAndEmptyResultsPointToThemselves)
 {
-    struct Case { int inFirst; int inSecond; };
+    struct Case
+    {
+        int inFirst;
+        int inSecond;
+    };
     const Case cases[] = { { 0, 0 }, { 2, 0 }, { 0, 3 }, { 2, 3 } };
     for (const Case& c : cases)
     {
@@ -102,7 +106,7 @@ TEST(LinkedList, AppendMovesAllNodesInOrder)
     other.push_back(b.node);
     other.push_back(c.node);
     list.append(other);
-    EXPECT_EQ((std::vector<int>{ 1, 2, 3 }), Values(list));
+    EXPECT_EQ((std::vector<int> { 1, 2, 3 }), Values(list));
     EXPECT_TRUE(SentinelIsSelf(other));
 }
 
@@ -127,5 +131,5 @@ TEST(LinkedList, NodeLeavesItsListWhenDestroyed)
         Item b(2);
         list.push_back(b.node);
     }
-    EXPECT_EQ((std::vector<int>{ 1 }), Values(list));
+    EXPECT_EQ((std::vector<int> { 1 }), Values(list));
 }

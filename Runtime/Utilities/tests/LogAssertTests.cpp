@@ -22,11 +22,15 @@ TEST(LogAssert, PrintsErrorNumberWhenKnown)
 
 TEST(LogAssert, LogTypeFollowsModePrecedence)
 {
-    struct Case { int mode; LogType type; };
+    struct Case
+    {
+        int mode;
+        LogType type;
+    };
     const Case cases[] = {
-        { 0x8011, kLogTypeError }, { 0x204, kLogTypeWarning }, { 0x4, kLogTypeLog },
-        { 0x2, kLogTypeAssert }, { 0x20100, kLogTypeException }, { 0x4400, kLogTypeLog },
-        { 0x4200, kLogTypeWarning }, { 0x4100, kLogTypeError }, { 0x3, kLogTypeError },
+        { 0x8011, kLogTypeError },   { 0x204, kLogTypeWarning },     { 0x4, kLogTypeLog },
+        { 0x2, kLogTypeAssert },     { 0x20100, kLogTypeException }, { 0x4400, kLogTypeLog },
+        { 0x4200, kLogTypeWarning }, { 0x4100, kLogTypeError },      { 0x3, kLogTypeError },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.type, LogTypeFromMode(c.mode)) << "mode 0x" << std::hex << c.mode;
@@ -90,12 +94,12 @@ TEST(LogAssert, ReportWhileReportingIsDropped)
 
 TEST(LogAssert, EntryHookMayMoveTheReportedLocation)
 {
-    SetLogMessageCallback([](const char*, std::string&, std::string& consoleTrace, int, const char*& file, int& line,
-                             int, int) {
-        file = "Elsewhere";
-        line = 99;
-        consoleTrace = "trace\n";
-    });
+    SetLogMessageCallback(
+        [](const char*, std::string&, std::string& consoleTrace, int, const char*& file, int& line, int, int) {
+            file = "Elsewhere";
+            line = 99;
+            consoleTrace = "trace\n";
+        });
     CaptureStdout();
     LogMessageToConsole("Foo", 0, "Runtime/Test", 12, kLogError);
     std::string printed = GetCapturedStdout();

@@ -3,18 +3,19 @@
 
 TEST(PathNameUtility, AppendPathNameKeepsOneSeparatorAtTheJoint)
 {
-    struct Case { const char* a; const char* b; const char* expected; };
-    const Case cases[] = {
-        { "a/", "/b", "a/b" },
-        { "a", "b", "a/b" },
-        { "", "b", "b" },
-        { "a/", "b", "a/b" },
-        { "a", "/b", "a/b" },
-        { "a", "", "a" },
-        { "", "", "" },
-        { "/", "/", "/" },
-        { "a//", "b", "a//b" },  // only the joint is looked at
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        const char* expected;
     };
+    const Case
+        cases
+            [] = {
+                { "a/", "/b", "a/b" }, { "a", "b", "a/b" },  { "", "b", "b" },
+                { "a/", "b", "a/b" },  { "a", "/b", "a/b" }, { "a", "", "a" },
+                { "", "", "" },        { "/", "/", "/" },    { "a//", "b", "a//b" }, // only the joint is looked at
+            };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, AppendPathName(c.a, c.b)) << '"' << c.a << "\" + \"" << c.b << '"';
     EXPECT_EQ("a\\b", AppendPathNameWithSeparator("a\\", "\\b", '\\'));
@@ -22,7 +23,12 @@ TEST(PathNameUtility, AppendPathNameKeepsOneSeparatorAtTheJoint)
 
 TEST(PathNameUtility, ExtensionsBelongToTheLastComponent)
 {
-    struct Case { const char* path; const char* extension; const char* withoutExtension; };
+    struct Case
+    {
+        const char* path;
+        const char* extension;
+        const char* withoutExtension;
+    };
     const Case cases[] = {
         { "docs.old/readme", "", "docs.old/readme" },
         { "x/y.tar.gz", "gz", "x/y.tar" },
@@ -42,13 +48,15 @@ TEST(PathNameUtility, ExtensionsBelongToTheLastComponent)
 
 TEST(PathNameUtility, LastComponentSplitsAtTheLastSlash)
 {
-    struct Case { const char* path; const char* last; const char* rest; };
+    struct Case
+    {
+        const char* path;
+        const char* last;
+        const char* rest;
+    };
     const Case cases[] = {
-        { "a/b/c.txt", "c.txt", "a/b" },
-        { "file", "file", "" },
-        { "dir/", "", "dir" },
-        { "/top", "top", "" },
-        { "", "", "" },
+        { "a/b/c.txt", "c.txt", "a/b" }, { "file", "file", "" }, { "dir/", "", "dir" },
+        { "/top", "top", "" },           { "", "", "" },
     };
     for (const Case& c : cases)
     {
@@ -59,14 +67,19 @@ TEST(PathNameUtility, LastComponentSplitsAtTheLastSlash)
 
 TEST(PathNameUtility, IsSubPathNeedsAComponentBoundary)
 {
-    struct Case { const char* path; const char* base; bool expected; };
+    struct Case
+    {
+        const char* path;
+        const char* base;
+        bool expected;
+    };
     const Case cases[] = {
         { "Assets/Foo", "assets", true },
         { "AssetsFoo", "Assets", false },
         { "Assets", "ASSETS", true },
         { "Assets", "Assets/Foo", false },
         { "anything", "", true },
-        { "Assets/Foo", "Assets/", false },  // the character after the base must be '/'
+        { "Assets/Foo", "Assets/", false }, // the character after the base must be '/'
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, IsSubPath(c.path, c.base)) << c.path << " under " << c.base;

@@ -24,8 +24,8 @@ namespace
 
 TEST_F(UserAuthorizationManagerTest, AllowedModesAreDoneAtOnceWithoutDialog)
 {
-    AsyncOperation* request = manager.RequestUserAuthorization(UserAuthorizationManager::kWebCam |
-                                                               UserAuthorizationManager::kMicrophone);
+    AsyncOperation* request =
+        manager.RequestUserAuthorization(UserAuthorizationManager::kWebCam | UserAuthorizationManager::kMicrophone);
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(0, manager.GetRequestedModes());
     EXPECT_EQ(nullptr, manager.GetAuthorizationDialog());

@@ -27,15 +27,20 @@ TEST(Word, CaseChangesTouchAsciiLettersOnly)
 
 TEST(Word, StrICmpGivesTheSignedDifferenceOfLowerCasedBytes)
 {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
         { "Assets", "aSSETS", 0 },
         { "", "", 0 },
         { "abc", "abd", 'c' - 'd' },
         { "ab", "abc", -'c' },
         { "B", "a", 'b' - 'a' },
-        { "\xC4", "a", static_cast<signed char>('\xC4') - 'a' },  // bytes above 127 compare as negative
-        { "[", "a", '[' - 'a' },                                    // '[' sits between 'Z' and 'a'
+        { "\xC4", "a", static_cast<signed char>('\xC4') - 'a' }, // bytes above 127 compare as negative
+        { "[", "a", '[' - 'a' }, // '[' sits between 'Z' and 'a'
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, StrICmp(c.a, c.b)) << c.a << " vs " << c.b;
@@ -51,14 +56,21 @@ TEST(Word, BeginsWithComparesBytesOverThePrefix)
 
 TEST(Word, ReplaceStringResumesBehindEachInsertion)
 {
-    struct Case { const char* text; const char* from; const char* to; size_t start; const char* expected; };
+    struct Case
+    {
+        const char* text;
+        const char* from;
+        const char* to;
+        size_t start;
+        const char* expected;
+    };
     const Case cases[] = {
         { "a.b.c", ".", "::", 0, "a::b::c" },
-        { "aaa", "a", "aa", 0, "aaaaaa" },        // the inserted text is not searched again
-        { "xx-xx", "xx", "y", 1, "xx-y" },        // an occurrence starting before start is left
+        { "aaa", "a", "aa", 0, "aaaaaa" }, // the inserted text is not searched again
+        { "xx-xx", "xx", "y", 1, "xx-y" }, // an occurrence starting before start is left
         { "abc", "", "z", 0, "abc" },
         { "abab", "ab", "", 0, "" },
-        { "abc", "c", "d", 10, "abc" },           // a start past the end changes nothing
+        { "abc", "c", "d", 10, "abc" }, // a start past the end changes nothing
     };
     for (const Case& c : cases)
     {
@@ -70,14 +82,18 @@ TEST(Word, ReplaceStringResumesBehindEachInsertion)
 
 TEST(Word, SplitDropsEmptyRuns)
 {
-    struct Case { std::string text; std::vector<std::string> expected; };
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         { "a,,b", { "a", "b" } },
         { ",a,b,", { "a", "b" } },
         { "", {} },
         { ",,,", {} },
         { "abc", { "abc" } },
-        { std::string("a\0b,c", 5), { std::string("a\0b", 3), "c" } },  // the length, not a terminator, ends the text
+        { std::string("a\0b,c", 5), { std::string("a\0b", 3), "c" } }, // the length, not a terminator, ends the text
     };
     for (const Case& c : cases)
     {
@@ -98,17 +114,15 @@ TEST(Word, StringToIntReadsDecimal)
 
 TEST(Word, SimpleStringToFloatValuesAndConsumedCounts)
 {
-    struct Case { const char* text; float value; int consumed; };
+    struct Case
+    {
+        const char* text;
+        float value;
+        int consumed;
+    };
     const Case cases[] = {
-        { "-2.5x", -2.5f, 4 },
-        { ".5", 0.5f, 2 },
-        { "+12", 12.0f, 3 },
-        { "3.25e2", 3.25f, 4 },  // no exponent
-        { "7.", 7.0f, 2 },
-        { "abc", 0.0f, 0 },
-        { "", 0.0f, 0 },
-        { "-", -0.0f, 1 },
-        { "0.1", 0.1f, 3 },
+        { "-2.5x", -2.5f, 4 }, { ".5", 0.5f, 2 },  { "+12", 12.0f, 3 }, { "3.25e2", 3.25f, 4 }, // no exponent
+        { "7.", 7.0f, 2 },     { "abc", 0.0f, 0 }, { "", 0.0f, 0 },     { "-", -0.0f, 1 },      { "0.1", 0.1f, 3 },
     };
     for (const Case& c : cases)
     {
@@ -122,20 +136,24 @@ TEST(Word, SimpleStringToFloatValuesAndConsumedCounts)
 
 TEST(Word, ParseVersionNumberPacksEachPart)
 {
-    struct Case { const char* text; uint32_t expected; };
+    struct Case
+    {
+        const char* text;
+        uint32_t expected;
+    };
     const Case cases[] = {
         { "3.5.7f6", 0x03578006 },
         { "3.5", 0x03508000 },
         { "19.1.0b2", 0x19106002 },
         { "3", 0x03008000 },
         { "", 0 },
-        { "4.1.2a123x", 0x04124123 },  // three build digits at most, the rest ignored
+        { "4.1.2a123x", 0x04124123 }, // three build digits at most, the rest ignored
         { "4.1.2d1234", 0x04122123 },
         { "3.5.7", 0x03578000 },
         { "3.5.7D", 0x03572000 },
         { "3.5.7R", 0x03578000 },
-        { "3.5.7x9", 0x03570009 },     // an unknown release type counts as 0
-        { "3b1", 0x03006001 },         // the type right after the major number
+        { "3.5.7x9", 0x03570009 }, // an unknown release type counts as 0
+        { "3b1", 0x03006001 }, // the type right after the major number
         { "3.5a2", 0x03504002 },
         // Texts that end early must not be read past their end.
         { "3.", 0x03008000 },
@@ -148,7 +166,9 @@ TEST(Word, ParseVersionNumberPacksEachPart)
 
 TEST(Word, ParseVersionNumberOrdersPreReleasesBelowTheFinal)
 {
-    const char* ascending[] = { "3.4.9f9", "3.5.0", "3.5.7d1", "3.5.7a1", "3.5.7b9", "3.5.7f1", "3.5.7f6", "3.6", "10.0" };
+    const char* ascending[] = {
+        "3.4.9f9", "3.5.0", "3.5.7d1", "3.5.7a1", "3.5.7b9", "3.5.7f1", "3.5.7f6", "3.6", "10.0"
+    };
     for (size_t i = 1; i < std::size(ascending); ++i)
         EXPECT_LT(ParseVersionNumber(ascending[i - 1]), ParseVersionNumber(ascending[i])) << ascending[i];
 }

@@ -99,7 +99,7 @@ namespace
     }
 
     // Each case: the fixture name and the generated class of the same record.
-    template <typename Record>
+    template<typename Record>
     struct Case
     {
         // The managed encoder or decoder, run in batches; counts what it allocates per operation.
@@ -118,8 +118,14 @@ namespace
             state.counters["bytes"] = static_cast<double>(bytes.size());
             state.counters["alloc/op"] = static_cast<double>(allocated) / static_cast<double>(iterations);
         }
-        static void ManagedEncode(benchmark::State& state, const char* name) { RunManaged(state, name, &Managed::encode); }
-        static void ManagedDecode(benchmark::State& state, const char* name) { RunManaged(state, name, &Managed::decode); }
+        static void ManagedEncode(benchmark::State& state, const char* name)
+        {
+            RunManaged(state, name, &Managed::encode);
+        }
+        static void ManagedDecode(benchmark::State& state, const char* name)
+        {
+            RunManaged(state, name, &Managed::decode);
+        }
 
         static void NativeEncode(benchmark::State& state, const char* name)
         {
@@ -218,7 +224,8 @@ namespace
                         continue;
                     double mono = Median(managed);
                     double native = Median(other->second);
-                    printf("  %-28s %12.0f %12.0f %s  %.2f\n", name.c_str(), mono, native, reference + 1, mono / native);
+                    printf("  %-28s %12.0f %12.0f %s  %.2f\n", name.c_str(), mono, native, reference + 1,
+                           mono / native);
                 }
             }
         }
@@ -234,7 +241,7 @@ namespace
         std::map<std::string, std::vector<double>> times;
     };
 
-    template <typename Record>
+    template<typename Record>
     void Register(const char* label, const char* name)
     {
         std::string base = label;

@@ -71,10 +71,10 @@ TEST(FileContents, ReplacingWritesTheWholeFileAndKeepsNothingElse)
 
     // A file that is replaced keeps its permissions.
     ::chmod(path.c_str(), 0640);
-    ASSERT_TRUE(ReplaceFileContents(path, {'n', 'e', 'w'}, error)) << error;
+    ASSERT_TRUE(ReplaceFileContents(path, { 'n', 'e', 'w' }, error)) << error;
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Mode(path), 0640u);
-    EXPECT_EQ(Entries(folder), std::set<std::string>{"level0"});
+    EXPECT_EQ(Entries(folder), std::set<std::string> { "level0" });
 }
 
 TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
@@ -89,13 +89,11 @@ TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
         rlim_t sizeLimit; // 0: none
         std::string expected;
     } cases[] = {
-        {good, 16, "cannot write " + good + ": File too large"},
-        {folder / "folder", 0,
-         "cannot put the written file in place of " + (folder / "folder") + ": Is a directory"},
-        {folder / "missing/level0", 0,
-         "cannot create a temporary file beside " + (folder / "missing/level0") +
-             ": No such file or directory"},
-        {"/dev/full", 0, "cannot write /dev/full: No space left on device"},
+        { good, 16, "cannot write " + good + ": File too large" },
+        { folder / "folder", 0, "cannot put the written file in place of " + (folder / "folder") + ": Is a directory" },
+        { folder / "missing/level0", 0,
+          "cannot create a temporary file beside " + (folder / "missing/level0") + ": No such file or directory" },
+        { "/dev/full", 0, "cannot write /dev/full: No space left on device" },
     };
     for (const Case& c : cases)
     {
@@ -110,7 +108,7 @@ TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
     }
     EXPECT_EQ(Contents(good), "good data");
     EXPECT_EQ(Contents(folder / "folder/inside"), "kept");
-    EXPECT_EQ(Entries(folder), (std::set<std::string>{"mainData", "folder"}));
+    EXPECT_EQ(Entries(folder), (std::set<std::string> { "mainData", "folder" }));
 }
 
 TEST(FileContents, ReadingNamesThePathAndTheReason)
@@ -123,8 +121,8 @@ TEST(FileContents, ReadingNamesThePathAndTheReason)
         std::string path;
         std::string expected;
     } cases[] = {
-        {folder.Path(), "cannot read " + folder.Path() + ": Is a directory"},
-        {folder / "none.json", "cannot open " + (folder / "none.json") + ": No such file or directory"},
+        { folder.Path(), "cannot read " + folder.Path() + ": Is a directory" },
+        { folder / "none.json", "cannot open " + (folder / "none.json") + ": No such file or directory" },
     };
     for (const Case& c : cases)
     {

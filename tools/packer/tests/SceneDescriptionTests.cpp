@@ -54,7 +54,7 @@ namespace
 TEST(ScenePacker, FixturesReadIntoEngineObjectsAndWriteBackTheSameBytes)
 {
     FakeFileStore store;
-    for (const char* fixture : {"level0.json", "mainData.json"})
+    for (const char* fixture : { "level0.json", "mainData.json" })
     {
         PackedFile file = Pack(LoadFixture(fixture));
         ASSERT_FALSE(file.objects.empty()) << fixture;
@@ -75,7 +75,7 @@ TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
     FakeFileStore store;
     PackedFile file = Pack(LoadFixture("level0.json"));
     ASSERT_EQ(file.objects.size(), 3u);
-    EXPECT_EQ(file.externals, std::vector<std::string>{"sharedassets0.assets"});
+    EXPECT_EQ(file.externals, std::vector<std::string> { "sharedassets0.assets" });
     EXPECT_EQ(file.objects[1].localIdentifier, 2);
     EXPECT_EQ(file.objects[1].classID, 20);
 
@@ -92,7 +92,7 @@ TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
     GameObject* prop = static_cast<GameObject*>(ReadBack(file.objects[2], rewritten));
     EXPECT_EQ(prop->GetName(), "Prop");
     EXPECT_EQ(prop->GetComponentCount(), 0);
-    for (Object* object : std::initializer_list<Object*>{camera, component, prop})
+    for (Object* object : std::initializer_list<Object*> { camera, component, prop })
         Object::DestroyAndUnregister(object);
 
     Object* tags = ReadBack(Pack(LoadFixture("mainData.json")).objects[0], rewritten);
@@ -106,9 +106,10 @@ TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
 {
     FakeFileStore store;
     const float largest = std::numeric_limits<float>::max();
-    nlohmann::json position = {{"x", largest}, {"y", -largest}};
+    nlohmann::json position = { { "x", largest }, { "y", -largest } };
     nlohmann::json scene = {
-        {"objects", {{{"id", 1}, {"class", "Transform"}, {"fields", {{"m_LocalPosition", position}}}}}}};
+        { "objects", { { { "id", 1 }, { "class", "Transform" }, { "fields", { { "m_LocalPosition", position } } } } } }
+    };
     dynamic_array<uint8_t> rewritten;
     Transform* transform = static_cast<Transform*>(ReadBack(Pack(scene).objects[0], rewritten));
     EXPECT_EQ(transform->GetLocalPosition().x, largest);
@@ -118,9 +119,11 @@ TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
 
 TEST(ScenePacker, ExternalReferencesNameAFileAndAnIdentifier)
 {
-    nlohmann::json scene = {
-        {"externals", {"sharedassets0.assets"}},
-        {"objects", {{{"id", 3}, {"class", "Camera"}, {"fields", {{"m_GameObject", {{"file", 1}, {"id", 9}}}}}}}}};
+    nlohmann::json scene = { { "externals", { "sharedassets0.assets" } },
+                             { "objects",
+                               { { { "id", 3 },
+                                   { "class", "Camera" },
+                                   { "fields", { { "m_GameObject", { { "file", 1 }, { "id", 9 } } } } } } } } };
     PackedFile file = Pack(scene);
     ASSERT_EQ(file.objects.size(), 1u);
     int32_t pair[2];
@@ -137,48 +140,53 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
         const char* className;
         const char* expected;
     } cases[] = {
-        {{{"m_Names", "x"}}, "GameObject", "field 'm_Names': no such field in GameObject"},
-        {{{"m_Name", 3}}, "GameObject", "field 'm_Name': expected a string"},
-        {{{"m_Tag", 70000}}, "GameObject", "field 'm_Tag': value 70000 is out of range for UInt16"},
-        {{{"m_Layer", -1}}, "GameObject", "field 'm_Layer': value -1 is out of range for UInt32"},
-        {{{"m_Layer", 18446744073709551615u}},
-         "GameObject",
-         "field 'm_Layer': value 18446744073709551615 is out of range for UInt32"},
-        {{{"m_LocalPosition", {{"x", 1e300}}}},
-         "Transform",
-         "field 'm_LocalPosition.x': value 1e+300 is out of range for float"},
-        {{{"m_LocalPosition", {{"y", -3.5e38}}}},
-         "Transform",
-         "field 'm_LocalPosition.y': value -3.5e+38 is out of range for float"},
-        {{{"m_GameObject", {{"id", 1}, {"bogus", 7}}}}, "Camera", "'m_GameObject': unknown key 'bogus';"},
-        {{{"m_GameObject", {{"file", 1}}}}, "Camera", "field 'm_GameObject': a reference is a local"},
-        {{{"m_GameObject", {{"file", 18446744073709551615u}, {"id", 1}}}},
-         "Camera",
-         "field 'm_GameObject': file 18446744073709551615 is not among the externals"},
-        {{{"m_GameObject", 4294967297}}, "Camera", "field 'm_GameObject': identifier 4294967297 is out of"},
-        {{{"m_IsActive", 1.5}}, "GameObject", "field 'm_IsActive': expected an integer"},
-        {{{"m_Enabled", 1}}, "Camera", "field 'm_Enabled': expected true or false"},
-        {{{"m_GameObject", 8}}, "Camera", "field 'm_GameObject': no object with identifier 8 in this file"},
-        {{{"m_GameObject", {{"file", 2}, {"id", 1}}}}, "Camera", "field 'm_GameObject': file 2 is not among"},
-        {{{"m_Component", {{{"first", 20}, {"second", 1}, {"third", 0}}}}},
-         "GameObject",
-         "field 'm_Component[0].third': no such field in pair"},
-        {{}, "Behaviour", "'Behaviour' is not a class that can be created"},
-        {{}, "NoSuchClass", "'NoSuchClass' is not a class that can be created"},
+        { { { "m_Names", "x" } }, "GameObject", "field 'm_Names': no such field in GameObject" },
+        { { { "m_Name", 3 } }, "GameObject", "field 'm_Name': expected a string" },
+        { { { "m_Tag", 70000 } }, "GameObject", "field 'm_Tag': value 70000 is out of range for UInt16" },
+        { { { "m_Layer", -1 } }, "GameObject", "field 'm_Layer': value -1 is out of range for UInt32" },
+        { { { "m_Layer", 18446744073709551615u } },
+          "GameObject",
+          "field 'm_Layer': value 18446744073709551615 is out of range for UInt32" },
+        { { { "m_LocalPosition", { { "x", 1e300 } } } },
+          "Transform",
+          "field 'm_LocalPosition.x': value 1e+300 is out of range for float" },
+        { { { "m_LocalPosition", { { "y", -3.5e38 } } } },
+          "Transform",
+          "field 'm_LocalPosition.y': value -3.5e+38 is out of range for float" },
+        { { { "m_GameObject", { { "id", 1 }, { "bogus", 7 } } } }, "Camera", "'m_GameObject': unknown key 'bogus';" },
+        { { { "m_GameObject", { { "file", 1 } } } }, "Camera", "field 'm_GameObject': a reference is a local" },
+        { { { "m_GameObject", { { "file", 18446744073709551615u }, { "id", 1 } } } },
+          "Camera",
+          "field 'm_GameObject': file 18446744073709551615 is not among the externals" },
+        { { { "m_GameObject", 4294967297 } }, "Camera", "field 'm_GameObject': identifier 4294967297 is out of" },
+        { { { "m_IsActive", 1.5 } }, "GameObject", "field 'm_IsActive': expected an integer" },
+        { { { "m_Enabled", 1 } }, "Camera", "field 'm_Enabled': expected true or false" },
+        { { { "m_GameObject", 8 } }, "Camera", "field 'm_GameObject': no object with identifier 8 in this file" },
+        { { { "m_GameObject", { { "file", 2 }, { "id", 1 } } } },
+          "Camera",
+          "field 'm_GameObject': file 2 is not among" },
+        { { { "m_Component", { { { "first", 20 }, { "second", 1 }, { "third", 0 } } } } },
+          "GameObject",
+          "field 'm_Component[0].third': no such field in pair" },
+        { {}, "Behaviour", "'Behaviour' is not a class that can be created" },
+        { {}, "NoSuchClass", "'NoSuchClass' is not a class that can be created" },
     };
     for (const Case& c : cases)
     {
-        nlohmann::json scene = {{"objects", {{{"id", 1}, {"class", c.className}, {"fields", c.fields}}}}};
+        nlohmann::json scene = { { "objects", { { { "id", 1 }, { "class", c.className }, { "fields", c.fields } } } } };
         EXPECT_NE(PackError(scene).find(c.expected), std::string::npos) << PackError(scene);
     }
-    EXPECT_NE(PackError({{"objects", {{{"id", 1}, {"class", "GameObject"}}, {{"id", 1}, {"class", "GameObject"}}}}})
+    EXPECT_NE(PackError(
+                  { { "objects",
+                      { { { "id", 1 }, { "class", "GameObject" } }, { { "id", 1 }, { "class", "GameObject" } } } } })
                   .find("identifier 1 is used twice"),
               std::string::npos);
-    EXPECT_NE(PackError({{"objects", {{{"id", 0}, {"class", "GameObject"}}}}}).find("positive"), std::string::npos);
-    EXPECT_NE(PackError({{"scene", 1}}).find("\"objects\""), std::string::npos);
-    EXPECT_EQ(PackError({{"externalz", {"sharedassets0.assets"}}, {"objects", nlohmann::json::array()}}),
+    EXPECT_NE(PackError({ { "objects", { { { "id", 0 }, { "class", "GameObject" } } } } }).find("positive"),
+              std::string::npos);
+    EXPECT_NE(PackError({ { "scene", 1 } }).find("\"objects\""), std::string::npos);
+    EXPECT_EQ(PackError({ { "externalz", { "sharedassets0.assets" } }, { "objects", nlohmann::json::array() } }),
               "unknown key 'externalz' in the description");
-    EXPECT_NE(PackError({{"objects", {{{"id", 18446744073709551615u}, {"class", "GameObject"}}}}})
+    EXPECT_NE(PackError({ { "objects", { { { "id", 18446744073709551615u }, { "class", "GameObject" } } } } })
                   .find("the identifier 18446744073709551615 is not a positive"),
               std::string::npos);
 }

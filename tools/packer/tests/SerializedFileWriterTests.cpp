@@ -52,7 +52,8 @@ namespace
                 continue;
             dynamic_array<uint8_t> data;
             WriteObjectToVector(*object, data, kTransferFromFile);
-            again.objects.push_back({id, int16_t(file.GetClassID(id)), std::vector<uint8_t>(data.begin(), data.end())});
+            again.objects.push_back(
+                { id, int16_t(file.GetClassID(id)), std::vector<uint8_t>(data.begin(), data.end()) });
             Object::DestroyAndUnregister(object);
         }
         EXPECT_EQ(log.Count(), 0u);
@@ -63,7 +64,7 @@ namespace
 TEST(PackedFile, FixturesOpenReadAndWriteAgainByteForByte)
 {
     FakeFileStore store;
-    for (const char* fixture : {"mainData.json", "level0.json", "sharedassets0.json"})
+    for (const char* fixture : { "mainData.json", "level0.json", "sharedassets0.json" })
     {
         const PackedFile packed = PackFixture(fixture);
         std::vector<uint8_t> image = WriteSerializedFile(packed);
@@ -103,10 +104,9 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
         std::string description;
         std::string expected;
     } failures[] = {
-        {folder.Path(), "cannot read " + folder.Path() + ": Is a directory"},
-        {folder.WriteFile("bad.json", "{\"objects\": [1]}"),
-         folder / "bad.json" + ": object 0: needs an integer"},
-        {folder.WriteFile("cut.json", "{\"objects\": ["), folder / "cut.json" + ": not valid JSON"},
+        { folder.Path(), "cannot read " + folder.Path() + ": Is a directory" },
+        { folder.WriteFile("bad.json", "{\"objects\": [1]}"), folder / "bad.json" + ": object 0: needs an integer" },
+        { folder.WriteFile("cut.json", "{\"objects\": ["), folder / "cut.json" + ": not valid JSON" },
     };
     for (const Case& c : failures)
     {
@@ -120,6 +120,5 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
 
     ASSERT_TRUE(PackSceneFile(description, output, error)) << error;
     ASSERT_TRUE(ReadFileContents(output, contents, error));
-    EXPECT_EQ(std::vector<uint8_t>(contents.begin(), contents.end()),
-              WriteSerializedFile(PackFixture("level0.json")));
+    EXPECT_EQ(std::vector<uint8_t>(contents.begin(), contents.end()), WriteSerializedFile(PackFixture("level0.json")));
 }

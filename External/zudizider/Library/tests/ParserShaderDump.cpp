@@ -17,10 +17,7 @@ namespace
         return std::string("[") + name.GetName() + "]";
     }
 
-    std::string Number(float value)
-    {
-        return FormatString("%g", value);
-    }
+    std::string Number(float value) { return FormatString("%g", value); }
 
     std::string Value(const ParserValue& v)
     {
@@ -35,10 +32,7 @@ namespace
                Value(c.channel[3]) + ")";
     }
 
-    bool Same(const ParserValue& a, const ParserValue& b)
-    {
-        return a.value == b.value && a.property == b.property;
-    }
+    bool Same(const ParserValue& a, const ParserValue& b) { return a.value == b.value && a.property == b.property; }
 
     bool Same(const ParserColor& a, const ParserColor& b)
     {
@@ -68,39 +62,64 @@ namespace
     void State(std::ostream& out, const ParserShaderState& s, const std::string& indent)
     {
         const ParserShaderState d = MakeDefaultParserState();
-        if (s.name != d.name) out << indent << "name " << s.name << "\n";
-        if (s.zTest != d.zTest) out << indent << "zTest " << s.zTest << "\n";
-        if (s.alphaTest != d.alphaTest) out << indent << "alphaTest " << s.alphaTest << "\n";
-        if (!Same(s.alphaRef, d.alphaRef)) out << indent << "alphaRef " << Value(s.alphaRef) << "\n";
-        if (!Same(s.shininess, d.shininess)) out << indent << "shininess " << Value(s.shininess) << "\n";
-        if (s.cull != d.cull) out << indent << "cull " << s.cull << "\n";
-        if (s.zWrite != d.zWrite) out << indent << "zWrite " << s.zWrite << "\n";
-        if (s.lighting != d.lighting) out << indent << "lighting " << s.lighting << "\n";
-        if (s.alphaToMask != d.alphaToMask) out << indent << "alphaToMask " << s.alphaToMask << "\n";
+        if (s.name != d.name)
+            out << indent << "name " << s.name << "\n";
+        if (s.zTest != d.zTest)
+            out << indent << "zTest " << s.zTest << "\n";
+        if (s.alphaTest != d.alphaTest)
+            out << indent << "alphaTest " << s.alphaTest << "\n";
+        if (!Same(s.alphaRef, d.alphaRef))
+            out << indent << "alphaRef " << Value(s.alphaRef) << "\n";
+        if (!Same(s.shininess, d.shininess))
+            out << indent << "shininess " << Value(s.shininess) << "\n";
+        if (s.cull != d.cull)
+            out << indent << "cull " << s.cull << "\n";
+        if (s.zWrite != d.zWrite)
+            out << indent << "zWrite " << s.zWrite << "\n";
+        if (s.lighting != d.lighting)
+            out << indent << "lighting " << s.lighting << "\n";
+        if (s.alphaToMask != d.alphaToMask)
+            out << indent << "alphaToMask " << s.alphaToMask << "\n";
         if (s.srcBlend != d.srcBlend || s.dstBlend != d.dstBlend || s.srcBlendAlpha != d.srcBlendAlpha ||
             s.dstBlendAlpha != d.dstBlendAlpha)
             out << indent << "blend " << s.srcBlend << " " << s.dstBlend << ", " << s.srcBlendAlpha << " "
                 << s.dstBlendAlpha << "\n";
         if (s.blendOp != d.blendOp || s.blendOpAlpha != d.blendOpAlpha)
             out << indent << "blendOp " << s.blendOp << ", " << s.blendOpAlpha << "\n";
-        if (s.colorMask != d.colorMask) out << indent << "colorMask " << s.colorMask << "\n";
-        if (!Same(s.color, d.color)) out << indent << "color " << Color(s.color) << "\n";
-        if (!Same(s.diffuse, d.diffuse)) out << indent << "diffuse " << Color(s.diffuse) << "\n";
-        if (!Same(s.ambient, d.ambient)) out << indent << "ambient " << Color(s.ambient) << "\n";
-        if (!Same(s.specular, d.specular)) out << indent << "specular " << Color(s.specular) << "\n";
-        if (!Same(s.emission, d.emission)) out << indent << "emission " << Color(s.emission) << "\n";
-        if (s.separateSpecular != d.separateSpecular) out << indent << "separateSpecular " << s.separateSpecular << "\n";
-        if (!Same(s.fogStart, d.fogStart)) out << indent << "fogStart " << Value(s.fogStart) << "\n";
-        if (!Same(s.fogEnd, d.fogEnd)) out << indent << "fogEnd " << Value(s.fogEnd) << "\n";
-        if (!Same(s.fogDensity, d.fogDensity)) out << indent << "fogDensity " << Value(s.fogDensity) << "\n";
-        if (!Same(s.fogColor, d.fogColor)) out << indent << "fogColor " << Color(s.fogColor) << "\n";
-        if (s.fogMode != d.fogMode) out << indent << "fogMode " << s.fogMode << "\n";
+        if (s.colorMask != d.colorMask)
+            out << indent << "colorMask " << s.colorMask << "\n";
+        if (!Same(s.color, d.color))
+            out << indent << "color " << Color(s.color) << "\n";
+        if (!Same(s.diffuse, d.diffuse))
+            out << indent << "diffuse " << Color(s.diffuse) << "\n";
+        if (!Same(s.ambient, d.ambient))
+            out << indent << "ambient " << Color(s.ambient) << "\n";
+        if (!Same(s.specular, d.specular))
+            out << indent << "specular " << Color(s.specular) << "\n";
+        if (!Same(s.emission, d.emission))
+            out << indent << "emission " << Color(s.emission) << "\n";
+        if (s.separateSpecular != d.separateSpecular)
+            out << indent << "separateSpecular " << s.separateSpecular << "\n";
+        if (!Same(s.fogStart, d.fogStart))
+            out << indent << "fogStart " << Value(s.fogStart) << "\n";
+        if (!Same(s.fogEnd, d.fogEnd))
+            out << indent << "fogEnd " << Value(s.fogEnd) << "\n";
+        if (!Same(s.fogDensity, d.fogDensity))
+            out << indent << "fogDensity " << Value(s.fogDensity) << "\n";
+        if (!Same(s.fogColor, d.fogColor))
+            out << indent << "fogColor " << Color(s.fogColor) << "\n";
+        if (s.fogMode != d.fogMode)
+            out << indent << "fogMode " << s.fogMode << "\n";
         if (s.offsetFactor != d.offsetFactor || s.offsetUnits != d.offsetUnits)
             out << indent << "offset " << Number(s.offsetFactor) << ", " << Number(s.offsetUnits) << "\n";
-        if (s.colorMaterial != d.colorMaterial) out << indent << "colorMaterial " << s.colorMaterial << "\n";
-        if (s.channels.targetMask != 0) out << indent << "channels " << Channels(s.channels) << "\n";
-        if (!s.tags.empty()) out << indent << "tags " << Tags(s.tags) << "\n";
-        if (s.lod != d.lod) out << indent << "lod " << s.lod << "\n";
+        if (s.colorMaterial != d.colorMaterial)
+            out << indent << "colorMaterial " << s.colorMaterial << "\n";
+        if (s.channels.targetMask != 0)
+            out << indent << "channels " << Channels(s.channels) << "\n";
+        if (!s.tags.empty())
+            out << indent << "tags " << Tags(s.tags) << "\n";
+        if (s.lod != d.lod)
+            out << indent << "lod " << s.lod << "\n";
     }
 
     void Params(std::ostream& out, const char* kind, const std::vector<ParserProgramParam>& params,
@@ -112,12 +131,16 @@ namespace
 
     void Program(std::ostream& out, int slot, const ParserProgram& program)
     {
-        out << "      program " << (slot == 1 ? "vp" : slot == 2 ? "fp" : "?") << " (" << program.subPrograms.size()
-            << " subprograms)\n";
+        out << "      program "
+            << (slot == 1   ? "vp"
+                : slot == 2 ? "fp"
+                            : "?")
+            << " (" << program.subPrograms.size() << " subprograms)\n";
         for (const auto& sub : program.subPrograms)
         {
             out << "        subprogram \"" << sub->programText << "\"\n";
-            if (sub->channels.targetMask != 0) out << "          channels " << Channels(sub->channels) << "\n";
+            if (sub->channels.targetMask != 0)
+                out << "          channels " << Channels(sub->channels) << "\n";
             if (sub->keywordMask[0] || sub->keywordMask[1])
                 out << FormatString("          keywords 0x%08x 0x%08x\n", sub->keywordMask[1], sub->keywordMask[0]);
             Params(out, "vector", sub->vectorParams, "          ");
@@ -155,8 +178,10 @@ namespace
         {
             out << "      stage " << Property(stage.textureProperty)
                 << FormatString(" color 0x%08x alpha 0x%08x", stage.colorCombiner, stage.alphaCombiner);
-            if (stage.matrixProperty != -1) out << " matrix " << Property(stage.matrixProperty);
-            if (stage.hasConstantColor) out << " constant " << Color(stage.constantColor);
+            if (stage.matrixProperty != -1)
+                out << " matrix " << Property(stage.matrixProperty);
+            if (stage.hasConstantColor)
+                out << " constant " << Color(stage.constantColor);
             out << "\n";
         }
         for (int slot = 0; slot < 3; ++slot)
@@ -169,8 +194,10 @@ std::string DumpParserShader(const ParserShader& shader)
 {
     std::ostringstream out;
     out << "shader \"" << shader.name << "\"\n";
-    if (!shader.fallbackName.empty()) out << "  fallback \"" << shader.fallbackName << "\"\n";
-    if (shader.fallbackOff) out << "  fallback off\n";
+    if (!shader.fallbackName.empty())
+        out << "  fallback \"" << shader.fallbackName << "\"\n";
+    if (shader.fallbackOff)
+        out << "  fallback off\n";
     for (const auto& dependency : shader.dependencies)
         out << "  dependency \"" << dependency.first << "\" = \"" << dependency.second << "\"\n";
     static const char* const kTypes[] = { "color", "vector", "float", "range", "texture" };

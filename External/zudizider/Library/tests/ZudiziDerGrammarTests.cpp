@@ -99,67 +99,79 @@ namespace
         { "Shader \"X\" { Properties { _R (\"r\", Range(0,1)) = 0.5 _F (\"f\", Float) = (1,2,3) } }",
           "shader \"X\"\n"
           "  property _R \"r\" range 0.5 0 1 0\n"
-          "  property _F \"f\" vector 1 2 3 1\n--\n", 8 },
-        { "Shader \"X\" { SubShader { Tags { \"Queue\" = \"Transparent\" } Pass { Tags { \"Queue\" = \"Geometry\" } } } }",
+          "  property _F \"f\" vector 1 2 3 1\n--\n",
+          8 },
+        { "Shader \"X\" { SubShader { Tags { \"Queue\" = \"Transparent\" } Pass { Tags { \"Queue\" = \"Geometry\" } } "
+          "} }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { Queue=Transparent }\n"
           "    pass\n"
-          "      tags { Queue=Transparent }\n--\n", 8 },
+          "      tags { Queue=Transparent }\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Lighting On Pass { } Pass { Lighting Off } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      lighting 1\n"
-          "    pass\n--\n", 8 },
+          "    pass\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { Name \"base\" } GrabPass { \"_Grab\" } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      name BASE\n"
-          "    grabpass name \"\" texture \"_Grab\" tags { }\n--\n", 8 },
+          "    grabpass name \"\" texture \"_Grab\" tags { }\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { Blend SrcAlpha OneMinusSrcAlpha } Pass { Blend One One Blend Off } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      blend 5 10, 5 10\n"
-          "    pass\n--\n", 8 },
+          "    pass\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { SetTexture [_T] { combine texture * primary Double, texture * primary } "
           "SetTexture [_U] { combine previous lerp(texture) constant } } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      stage [_T] color 0x02010103 alpha 0x01050107\n"
-          "      stage [_U] color 0x01008102 alpha 0x01008102\n--\n", 8 },
+          "      stage [_U] color 0x01008102 alpha 0x01008102\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { AlphaTest Greater [_Cutoff] } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      alphaTest 5\n"
-          "      alphaRef [_Cutoff]\n--\n", 8 },
+          "      alphaRef [_Cutoff]\n--\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass {\nProgram \"vp\" { }\nProgram \"vp\" { SubProgram { \"b\" } } } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      program vp (1 subprograms)\n"
           "        subprogram \"b\"\n--\n"
-          "3: error: Shader program of type 'vp' already exists\n", 8 },
+          "3: error: Shader program of type 'vp' already exists\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { Program \"gp\" { } } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n--\n"
-          "1: error: Shader program had errors\n", 8 },
+          "1: error: Shader program had errors\n",
+          8 },
         { "Shader \"X\" { SubShader { Pass { BindChannels { Bind \"normal\", color Bind \"Vertex\", vertex } } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
           "    pass\n"
           "      channels targets 0x2 sources 0x1 0->1\n--\n"
-          "0: error: Invalid channel binding (1 to 2)\n", 8 },
+          "0: error: Invalid channel binding (1 to 2)\n",
+          8 },
         { "Shader \"X\" { Fallback \"A\" Fallback Off }", "shader \"X\"\n  fallback \"A\"\n  fallback off\n--\n", 8 },
         // A program outside a pass is dropped when the next pass starts.
         { "Shader \"X\" { Category { Program \"vp\" { } SubShader { Program \"fp\" { } Pass { } } } }",
           "shader \"X\"\n"
           "  subshader lod 0 tags { }\n"
-          "    pass\n--\n", 8 },
+          "    pass\n--\n",
+          8 },
     };
 
     TEST_F(ZudiziDerGrammar, RecordsAndMessagesOfSmallShaders)
@@ -178,11 +190,21 @@ namespace
     TEST_F(ZudiziDerGrammar, SubProgramsOfOtherRenderersAreSkipped)
     {
         const PlatformCase cases[] = {
-            { "gles ", 8, true },      { "gles ", 10, false },       { "glesdesktop ", 8, false },
-            { "glesdesktop ", 10, true }, { "d3d9 opengl ", 0, true }, { "d3d9 ", 0, false },
-            { "d3d9 ", 1, true },       { "d3d11 ", 2, true },        { "ps3 ", 3, true },
-            { "anything", 4, true },    { "", 5, false },             { "xbox360 ", 6, true },
-            { "nothing", 7, true },     { "flash ", 9, true },        { "other", 42, true },
+            { "gles ", 8, true },
+            { "gles ", 10, false },
+            { "glesdesktop ", 8, false },
+            { "glesdesktop ", 10, true },
+            { "d3d9 opengl ", 0, true },
+            { "d3d9 ", 0, false },
+            { "d3d9 ", 1, true },
+            { "d3d11 ", 2, true },
+            { "ps3 ", 3, true },
+            { "anything", 4, true },
+            { "", 5, false },
+            { "xbox360 ", 6, true },
+            { "nothing", 7, true },
+            { "flash ", 9, true },
+            { "other", 42, true },
         };
         for (const PlatformCase& c : cases)
         {
@@ -212,8 +234,9 @@ namespace
     {
         for (int i = 19; i < 63; ++i)
             GetShaderKeywordIndex("K" + std::to_string(i));
-        std::string text = "Shader \"X\" { SubShader { Pass { Program \"vp\" { SubProgram { Keywords { \"SPOT\" \"LAST\" "
-                           "\"REFUSED\" } } } } } }";
+        std::string text =
+            "Shader \"X\" { SubShader { Pass { Program \"vp\" { SubProgram { Keywords { \"SPOT\" \"LAST\" "
+            "\"REFUSED\" } } } } } }";
         ShaderErrors errors;
         std::unique_ptr<ParserShader> shader = ParseShaderText(text.data(), text.size(), 8, errors);
         ASSERT_NE(nullptr, shader);
@@ -282,16 +305,11 @@ namespace
     // Hand-written shaders that together use every construct of the language; beside each, the
     // expected records and messages.
     const LibraryCase kLibrary[] = {
-        { "properties", "properties", 8 },
-        { "states", "states", 8 },
-        { "categories", "categories", 8 },
-        { "stages", "stages", 8 },
-        { "programs", "programs", 8 },
-        { "programs", "programs_renderer10", 10 },
-        { "passes", "passes", 8 },
-        { "directives", "directives", 8 },
-        { "errors_kept", "errors_kept", 8 },
-        { "errors_syntax", "errors_syntax", 8 },
+        { "properties", "properties", 8 },   { "states", "states", 8 },
+        { "categories", "categories", 8 },   { "stages", "stages", 8 },
+        { "programs", "programs", 8 },       { "programs", "programs_renderer10", 10 },
+        { "passes", "passes", 8 },           { "directives", "directives", 8 },
+        { "errors_kept", "errors_kept", 8 }, { "errors_syntax", "errors_syntax", 8 },
     };
 
     TEST_F(ZudiziDerGrammar, ShaderLibrary)

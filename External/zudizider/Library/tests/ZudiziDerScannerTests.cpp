@@ -29,7 +29,8 @@ namespace
           "BLENDFACTOR:1 BLENDFACTOR:1 BLENDFACTOR:0 BLENDFACTOR:0 EOF" },
         { "Add Sub RevSub Min Max", "BLENDOPVALUE:0 BLENDOPVALUE:1 BLENDOPVALUE:2 BLENDOPVALUE:3 BLENDOPVALUE:4 EOF" },
         { "Properties Range BindChannels Tags LOD Category Fallback Dependency SeparateSpecular Offset Name ZWrite",
-          "Properties Range BindChannels Tags LOD Category Fallback Dependency SeparateSpecular Offset Name ZWrite EOF" },
+          "Properties Range BindChannels Tags LOD Category Fallback Dependency SeparateSpecular Offset Name ZWrite "
+          "EOF" },
         { "AlphaToMask Cull Material Ambient Diffuse Specular Emission Shininess Blend BlendOp Color Lighting",
           "AlphaToMask Cull Material Ambient Diffuse Specular Emission Shininess Blend BlendOp Color Lighting EOF" },
         { "GrabPass UsePass Program SubProgram Float Vector Matrix Keywords ConstBuffer BindCB",
@@ -146,10 +147,7 @@ namespace
             EXPECT_EQ(c.tokens, ScanToText(c.text)) << c.text;
     }
 
-    TEST(ZudiziDerScanner, NulByteEndsTheTokens)
-    {
-        EXPECT_EQ("Pass EOF", ScanToText(std::string("Pass \0 Pass", 11)));
-    }
+    TEST(ZudiziDerScanner, NulByteEndsTheTokens) { EXPECT_EQ("Pass EOF", ScanToText(std::string("Pass \0 Pass", 11))); }
 
     struct LineCase
     {
@@ -171,8 +169,7 @@ namespace
         { "#LINE 12\r\nA", "IDENT:A@13 EOF", "" },
         { "A\n#LINE 99999999999999999999\nB\nC", "IDENT:A@1 IDENT:B@2147483647 IDENT:C@2147483647 EOF", "" },
         { "#LINE 5", "EOF", "1: error: Parse error: EOF in #LINE directive\n" },
-        { "A\n#WARNING use a newer version\nB",
-          "IDENT:A@1 IDENT:B@3 EOF", "2: warning: use a newer version\n" },
+        { "A\n#WARNING use a newer version\nB", "IDENT:A@1 IDENT:B@3 EOF", "2: warning: use a newer version\n" },
         { "#error  broken thing \nB", "IDENT:B@2 EOF", "1: error: broken thing \n" },
         { "A #warning\nB", "IDENT:A@1 EOF", "1: error: Parse error: #warning not terminated\n" },
         { "#ERROR   ", "EOF", "1: error: Parse error: #error not terminated\n" },
@@ -209,12 +206,16 @@ namespace
             const char* text;
             ZudiziDer::ScannerVocabulary after;
         } cases[] = {
-            { "ZTest", ZudiziDer::kScanCompare },        { "ZTest Less", ZudiziDer::kScanGeneral },
-            { "ColorMask", ZudiziDer::kScanColorMask },  { "SetTexture", ZudiziDer::kScanTexture },
+            { "ZTest", ZudiziDer::kScanCompare },
+            { "ZTest Less", ZudiziDer::kScanGeneral },
+            { "ColorMask", ZudiziDer::kScanColorMask },
+            { "SetTexture", ZudiziDer::kScanTexture },
             { "SetTexture [_A] { TexGen", ZudiziDer::kScanTexGen },
             { "SetTexture [_A] { TexGen SphereMap", ZudiziDer::kScanTexture },
-            { "Fog", ZudiziDer::kScanFog },               { "Fog { }", ZudiziDer::kScanGeneral },
-            { "ColorMaterial", ZudiziDer::kScanColorMaterial }, { "Bind", ZudiziDer::kScanBindTarget },
+            { "Fog", ZudiziDer::kScanFog },
+            { "Fog { }", ZudiziDer::kScanGeneral },
+            { "ColorMaterial", ZudiziDer::kScanColorMaterial },
+            { "Bind", ZudiziDer::kScanBindTarget },
             { "Bind \"a\", Normal", ZudiziDer::kScanGeneral },
         };
         for (const auto& c : cases)
@@ -247,10 +248,7 @@ namespace
         EXPECT_EQ("Parse error: shader text too long", errors.begin()->message);
     }
 
-    void* RefuseLargeBlocks(size_t size)
-    {
-        return size > 512 ? nullptr : std::malloc(size);
-    }
+    void* RefuseLargeBlocks(size_t size) { return size > 512 ? nullptr : std::malloc(size); }
 
     TEST(ZudiziDerScanner, BufferFailureIsAParseErrorNotAnExit)
     {

@@ -9,99 +9,99 @@
 
 namespace
 {
-// A mesh's vertex block with the channels in the mesh order (position, normal, colour, uv, uv2,
-// tangent) and the request the skinned mesh renderer would fill for it.
-struct SkinFixture
-{
-    std::vector<uint8_t> in, out;
-    std::vector<uint8_t> influences;
-    std::vector<Matrix4x4f> bones;
-    SkinningRequest request;
-
-    // tangents says whether the tangent is skinned; the vertex has tangent bytes when it is or
-    // when tangentChannel says so.
-    SkinFixture(int bonesPerVertex, bool normals, bool tangents, int copySize, int vertexCount,
-                bool tangentChannel = true)
+    // A mesh's vertex block with the channels in the mesh order (position, normal, colour, uv, uv2,
+    // tangent) and the request the skinned mesh renderer would fill for it.
+    struct SkinFixture
     {
-        std::mt19937 random(static_cast<uint32_t>(bonesPerVertex * 1000 + copySize * 10 + vertexCount));
-        std::uniform_real_distribution<float> value(-2.0F, 2.0F);
-        bones.resize(3);
-        for (size_t b = 0; b < bones.size(); ++b)
-            bones[b].SetTRS(Vector3f(value(random), value(random), value(random)),
-                            NormalizeSafe(Quaternionf(value(random), value(random), value(random), 1.0F)),
-                            Vector3f(1.0F + b, 1.0F, 0.5F));
-        const int stride = 12 + (normals ? 12 : 0) + copySize + (tangents || tangentChannel ? 16 : 0);
-        in.resize(vertexCount * stride);
-        out.assign(in.size(), 0xEE);
-        for (size_t i = 0; i + 4 <= in.size(); i += 4)
+        std::vector<uint8_t> in, out;
+        std::vector<uint8_t> influences;
+        std::vector<Matrix4x4f> bones;
+        SkinningRequest request;
+
+        // tangents says whether the tangent is skinned; the vertex has tangent bytes when it is or
+        // when tangentChannel says so.
+        SkinFixture(int bonesPerVertex, bool normals, bool tangents, int copySize, int vertexCount,
+                    bool tangentChannel = true)
         {
-            const float v = value(random);
-            std::memcpy(&in[i], &v, 4);
-        }
-        const int recordSize = bonesPerVertex == 1 ? 4 : bonesPerVertex * 8;
-        influences.resize(vertexCount * std::max(recordSize, 4));
-        for (int v = 0; v < vertexCount; ++v)
-        {
-            uint8_t* record = influences.data() + v * recordSize;
-            const int count = bonesPerVertex == 1 ? 1 : bonesPerVertex;
-            const int32_t indices[4] = {v % 3, (v + 1) % 3, (v + 2) % 3, v % 3};
-            const float weights[4] = {0.5F, 0.25F, 0.125F, 0.125F};
-            if (bonesPerVertex == 1 || count > 4)
+            std::mt19937 random(static_cast<uint32_t>(bonesPerVertex * 1000 + copySize * 10 + vertexCount));
+            std::uniform_real_distribution<float> value(-2.0F, 2.0F);
+            bones.resize(3);
+            for (size_t b = 0; b < bones.size(); ++b)
+                bones[b].SetTRS(Vector3f(value(random), value(random), value(random)),
+                                NormalizeSafe(Quaternionf(value(random), value(random), value(random), 1.0F)),
+                                Vector3f(1.0F + b, 1.0F, 0.5F));
+            const int stride = 12 + (normals ? 12 : 0) + copySize + (tangents || tangentChannel ? 16 : 0);
+            in.resize(vertexCount * stride);
+            out.assign(in.size(), 0xEE);
+            for (size_t i = 0; i + 4 <= in.size(); i += 4)
             {
-                std::memcpy(record, indices, 4);
-                continue;
+                const float v = value(random);
+                std::memcpy(&in[i], &v, 4);
             }
-            std::memcpy(record, weights, 4 * count);
-            std::memcpy(record + 4 * count, indices, 4 * count);
+            const int recordSize = bonesPerVertex == 1 ? 4 : bonesPerVertex * 8;
+            influences.resize(vertexCount * std::max(recordSize, 4));
+            for (int v = 0; v < vertexCount; ++v)
+            {
+                uint8_t* record = influences.data() + v * recordSize;
+                const int count = bonesPerVertex == 1 ? 1 : bonesPerVertex;
+                const int32_t indices[4] = { v % 3, (v + 1) % 3, (v + 2) % 3, v % 3 };
+                const float weights[4] = { 0.5F, 0.25F, 0.125F, 0.125F };
+                if (bonesPerVertex == 1 || count > 4)
+                {
+                    std::memcpy(record, indices, 4);
+                    continue;
+                }
+                std::memcpy(record, weights, 4 * count);
+                std::memcpy(record + 4 * count, indices, 4 * count);
+            }
+            request.Clear();
+            request.bonesPerVertex = bonesPerVertex;
+            request.influences = influences.data();
+            request.boneCount = static_cast<int>(bones.size());
+            request.inVertices = in.data();
+            request.outVertices = out.data();
+            request.inStride = request.outStride = stride;
+            request.normalOffset = 12;
+            request.copyOffset = normals ? 24 : 12;
+            request.copySize = copySize;
+            request.tangentOffset = request.copyOffset + copySize;
+            request.skinNormals = normals;
+            request.skinTangents = tangents;
+            request.vertexCount = vertexCount;
+            request.boneMatrices = bones.data();
         }
-        request.Clear();
-        request.bonesPerVertex = bonesPerVertex;
-        request.influences = influences.data();
-        request.boneCount = static_cast<int>(bones.size());
-        request.inVertices = in.data();
-        request.outVertices = out.data();
-        request.inStride = request.outStride = stride;
-        request.normalOffset = 12;
-        request.copyOffset = normals ? 24 : 12;
-        request.copySize = copySize;
-        request.tangentOffset = request.copyOffset + copySize;
-        request.skinNormals = normals;
-        request.skinTangents = tangents;
-        request.vertexCount = vertexCount;
-        request.boneMatrices = bones.data();
-    }
-    std::vector<uint8_t> RunGeneric()
-    {
-        std::vector<uint8_t> generic(out.size(), 0xEE);
-        SkinningRequest r = request;
-        r.outVertices = generic.data();
-        r.outStride = r.inStride;
-        SkinMeshGeneric(r);
-        return generic;
-    }
-};
-
-void ExpectFloatsNear(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)
-{
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i + 4 <= expected.size(); i += 4)
-    {
-        float e, a;
-        std::memcpy(&e, &expected[i], 4);
-        std::memcpy(&a, &actual[i], 4);
-        if (std::memcmp(&e, &a, 4) != 0)
+        std::vector<uint8_t> RunGeneric()
         {
-            EXPECT_NEAR(e, a, 1e-5F * (1.0F + std::fabs(e))) << "byte " << i;
+            std::vector<uint8_t> generic(out.size(), 0xEE);
+            SkinningRequest r = request;
+            r.outVertices = generic.data();
+            r.outStride = r.inStride;
+            SkinMeshGeneric(r);
+            return generic;
+        }
+    };
+
+    void ExpectFloatsNear(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)
+    {
+        ASSERT_EQ(expected.size(), actual.size());
+        for (size_t i = 0; i + 4 <= expected.size(); i += 4)
+        {
+            float e, a;
+            std::memcpy(&e, &expected[i], 4);
+            std::memcpy(&a, &actual[i], 4);
+            if (std::memcmp(&e, &a, 4) != 0)
+            {
+                EXPECT_NEAR(e, a, 1e-5F * (1.0F + std::fabs(e))) << "byte " << i;
+            }
         }
     }
-}
 }
 
 TEST(MeshSkinning, VectorPathAgreesWithScalarKernels)
 {
-    for (int bones : {1, 2, 4})
+    for (int bones : { 1, 2, 4 })
         for (int channels = 0; channels < 3; ++channels)
-            for (int copySize : {8, 16})
+            for (int copySize : { 8, 16 })
             {
                 SkinFixture f(bones, channels >= 1, channels == 2, copySize, 23, false);
                 ASSERT_TRUE(SkinMeshVectorized(f.request));
@@ -117,7 +117,7 @@ TEST(MeshSkinning, LayoutsWithoutAVectorKernelGoToTheScalarKernels)
         int copySize;
     };
     // A colour beside one uv set (12 bytes), no copied bytes at all, tangents without normals.
-    const Case cases[] = {{true, true, 12}, {true, false, 0}, {false, true, 8}, {true, true, 20}};
+    const Case cases[] = { { true, true, 12 }, { true, false, 0 }, { false, true, 8 }, { true, true, 20 } };
     for (const Case& c : cases)
     {
         SkinFixture f(2, c.normals, c.tangents, c.copySize, 5);
@@ -130,8 +130,8 @@ TEST(MeshSkinning, LayoutsWithoutAVectorKernelGoToTheScalarKernels)
         for (int v = 0; v < 5; ++v)
         {
             // The copied words arrive unchanged; an unskinned tangent is left as the output had it.
-            EXPECT_EQ(0, std::memcmp(&f.in[v * stride + f.request.copyOffset], &f.out[v * stride + f.request.copyOffset],
-                                     c.copySize));
+            EXPECT_EQ(0, std::memcmp(&f.in[v * stride + f.request.copyOffset],
+                                     &f.out[v * stride + f.request.copyOffset], c.copySize));
             if (!c.normals)
             {
                 EXPECT_EQ(0xEE, f.out[v * stride + f.request.tangentOffset]);

@@ -14,8 +14,8 @@ namespace
         ListeningComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
         static void InitializeClass()
         {
-            GameObject::RegisterMessageHandler(kClassID, kTransformChanged,
-                                               [](Object*, int, MessageData&) { ++s_Heard; }, kMessageInt);
+            GameObject::RegisterMessageHandler(
+                kClassID, kTransformChanged, [](Object*, int, MessageData&) { ++s_Heard; }, kMessageInt);
         }
 
     protected:
@@ -39,7 +39,8 @@ namespace
             GameObject* gameObject = NewGameObject("t");
             gameObjects.push_back(gameObject);
             Transform* t = AddNewComponent<Transform>(*gameObject);
-            t->SetLocalTRS(Vector3f(0.5F, 1, 0), Quaternionf(0, 0.0499792F, 0, 0.99875F), Vector3f(1.01F, 1.01F, 1.01F));
+            t->SetLocalTRS(Vector3f(0.5F, 1, 0), Quaternionf(0, 0.0499792F, 0, 0.99875F),
+                           Vector3f(1.01F, 1.01F, 1.01F));
             if (listening)
                 AddNewComponent<ListeningComponent>(*gameObject);
             if (parent != nullptr)

@@ -34,7 +34,7 @@ TEST_F(TransformHierarchyTest, ParentingUnderADescendantIsRefusedAndChangesNothi
     EXPECT_FALSE(root.SetParent(&root));
     EXPECT_EQ(nullptr, root.GetParent());
     EXPECT_TRUE(Children(grandchild).empty());
-    EXPECT_EQ(std::vector<const Transform*>{ &child }, Children(root));
+    EXPECT_EQ(std::vector<const Transform*> { &child }, Children(root));
     EXPECT_TRUE(listener.masks.empty());
     EXPECT_EQ(2, grandchild.CountAncestors());
     EXPECT_EQ(&root, &grandchild.GetRoot());
@@ -61,21 +61,21 @@ TEST_F(TransformHierarchyTest, ReparentingWithAndWithoutTheWorldPose)
     ExpectNear(worldPosition, moving.GetPosition());
     ExpectSameRotation(worldRotation, moving.GetRotation());
     ExpectNear(Vector3f(2, 2, 2), moving.GetLocalScale());
-    EXPECT_EQ((Masks{ kRotationChanged, kPositionChanged, 11, kParentChanged }), listener.masks);
-    EXPECT_EQ((std::vector<const Transform*>{ &first, &last }), Children(a));
-    EXPECT_EQ(std::vector<const Transform*>{ &moving }, Children(b));
+    EXPECT_EQ((Masks { kRotationChanged, kPositionChanged, 11, kParentChanged }), listener.masks);
+    EXPECT_EQ((std::vector<const Transform*> { &first, &last }), Children(a));
+    EXPECT_EQ(std::vector<const Transform*> { &moving }, Children(b));
     EXPECT_EQ(&b, moving.GetParent());
 
     listener.masks.clear();
     const Vector3f local = moving.GetLocalPosition();
     ASSERT_TRUE(moving.SetParent(&a, 0));
-    EXPECT_EQ(Masks{ 43 }, listener.masks);
+    EXPECT_EQ(Masks { 43 }, listener.masks);
     EXPECT_EQ(local, moving.GetLocalPosition());
-    EXPECT_EQ((std::vector<const Transform*>{ &first, &last, &moving }), Children(a));
+    EXPECT_EQ((std::vector<const Transform*> { &first, &last, &moving }), Children(a));
 
     ASSERT_TRUE(moving.SetParent(nullptr));
     EXPECT_EQ(nullptr, moving.GetParent());
-    EXPECT_EQ((std::vector<const Transform*>{ &first, &last }), Children(a));
+    EXPECT_EQ((std::vector<const Transform*> { &first, &last }), Children(a));
 }
 
 TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingDestroyed)
@@ -103,10 +103,10 @@ TEST_F(TransformHierarchyTest, ChangesReachListeningChildrenAndInvalidateEveryCa
     ChangeListener::Heard().clear();
 
     root.SetLocalRotation(Quaternionf(0, 0, 1, 0));
-    EXPECT_EQ(Masks{ kRotationChanged }, rootListener.masks);
-    EXPECT_EQ(Masks{ kRotationChanged | kPositionChanged }, childListener.masks);
-    EXPECT_EQ(Masks{ kRotationChanged | kPositionChanged }, secondListener.masks);
-    EXPECT_EQ((std::vector<const ChangeListener*>{ &rootListener, &childListener, &secondListener }),
+    EXPECT_EQ(Masks { kRotationChanged }, rootListener.masks);
+    EXPECT_EQ(Masks { kRotationChanged | kPositionChanged }, childListener.masks);
+    EXPECT_EQ(Masks { kRotationChanged | kPositionChanged }, secondListener.masks);
+    EXPECT_EQ((std::vector<const ChangeListener*> { &rootListener, &childListener, &secondListener }),
               ChangeListener::Heard());
     EXPECT_FALSE(quiet.HasCachedLocalToWorld());
     EXPECT_FALSE(second.HasCachedLocalToWorld());
@@ -116,11 +116,11 @@ TEST_F(TransformHierarchyTest, ChangesReachListeningChildrenAndInvalidateEveryCa
     ChangeListener::Heard().clear();
     MessageData data = MessageData::Int(77);
     child.BroadcastMessageAny(kTransformChanged, data);
-    EXPECT_EQ(std::vector<const ChangeListener*>{ &childListener }, ChangeListener::Heard());
+    EXPECT_EQ(std::vector<const ChangeListener*> { &childListener }, ChangeListener::Heard());
     EXPECT_EQ(77, childListener.masks.back());
     ChangeListener::Heard().clear();
     root.BroadcastMessageAny(kTransformChanged, data);
-    EXPECT_EQ((std::vector<const ChangeListener*>{ &rootListener, &childListener, &secondListener }),
+    EXPECT_EQ((std::vector<const ChangeListener*> { &rootListener, &childListener, &secondListener }),
               ChangeListener::Heard());
 
     root.GetLocalToWorldMatrix();
@@ -199,8 +199,7 @@ TEST_F(TransformHierarchyTest, ConsistencyCheckRepairsLoadedValuesAndLists)
     Transform& parent = Make("parent");
     Transform& child = Make("child");
     Transform& stranger = Make("stranger");
-    TransformTestAccess::SetLocalValues(child, Quaternionf(0, 0, 2, nan), Vector3f(inf, 1, -inf),
-                                        Vector3f(1, nan, 1));
+    TransformTestAccess::SetLocalValues(child, Quaternionf(0, 0, 2, nan), Vector3f(inf, 1, -inf), Vector3f(1, nan, 1));
     TransformTestAccess::SetFather(child, &parent);
     parent.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&stranger));
     LazyObjectPtr<Transform> missing;
@@ -216,7 +215,7 @@ TEST_F(TransformHierarchyTest, ConsistencyCheckRepairsLoadedValuesAndLists)
     EXPECT_EQ(3, parent.GetChildrenCount());
 
     parent.CheckConsistency();
-    EXPECT_EQ(std::vector<const Transform*>{ &child }, Children(parent));
+    EXPECT_EQ(std::vector<const Transform*> { &child }, Children(parent));
     const std::vector<LogCapture::Entry> entries = log.Entries();
     ASSERT_EQ(2u, entries.size());
     EXPECT_EQ("CheckConsistency: Transform child has another parent", entries[0].message);
@@ -293,12 +292,12 @@ TEST_F(TransformHierarchyTest, DeepHierarchiesAreWalkedWithoutTheCallStack)
         t = &Make("n", t);
         t->SetLocalPosition(Vector3f(0, 1, 0));
     }
-    DeepWalk walk{ &root, t, &Listen(*t), false, Vector3f::zero };
+    DeepWalk walk { &root, t, &Listen(*t), false, Vector3f::zero };
     Thread thread;
     ASSERT_TRUE(thread.Run(&WalkDeepHierarchy, &walk, 256 * 1024));
     thread.WaitForExit();
     EXPECT_TRUE(walk.cachesCleared);
-    EXPECT_EQ((Masks{ kPositionChanged, 5 }), walk.listener->masks);
+    EXPECT_EQ((Masks { kPositionChanged, 5 }), walk.listener->masks);
     ExpectNear(Vector3f(0, depth - 1, 0), walk.leafPosition, 1e-2F);
 }
 
@@ -329,7 +328,7 @@ TEST_F(TransformHierarchyTest, SerializedFormRoundTripsPoseAndLinks)
     EXPECT_EQ(source.GetLocalScale(), read.GetLocalScale());
     EXPECT_EQ(kScaleUniform, read.GetLocalTransformType());
     EXPECT_EQ(&parent, read.GetParent());
-    EXPECT_EQ(std::vector<const Transform*>{ &child }, Children(read));
+    EXPECT_EQ(std::vector<const Transform*> { &child }, Children(read));
 
     dynamic_array<uint8_t> withoutLinks;
     WriteObjectToVector(source, withoutLinks, kTransferSkipObjectLinks);

@@ -210,7 +210,7 @@ TEST_F(TransformMathTest, RotateAroundWorldAndParentAxes)
     const Vector3f up(0, 1, 0);
     leaf->RotateAround(up, kPI / 2);
     ExpectSameRotation(AxisRotation(up, kPI / 2) * before, leaf->GetRotation());
-    EXPECT_EQ(std::vector<int>{ kRotationChanged }, listener.masks);
+    EXPECT_EQ(std::vector<int> { kRotationChanged }, listener.masks);
 
     const Quaternionf local = leaf->GetLocalRotation();
     leaf->RotateAroundLocal(Vector3f(0, 0, 3), 0.3F);
