@@ -68,7 +68,7 @@ namespace
     }
 }
 
-bool ReadFileContents(const std::string& path, std::string& contents, std::string& error)
+bool ReadFileContents(const std::string& path, size_t maxBytes, std::string& contents, std::string& error)
 {
     contents.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,6 +91,13 @@ bool ReadFileContents(const std::string& path, std::string& contents, std::strin
         }
         if (got == 0)
             break;
+        if (size_t(got) > maxBytes - contents.size())
+        {
+            error = "cannot read " + path + ": longer than " + std::to_string(maxBytes) + " bytes";
+            contents.clear();
+            ::close(fd);
+            return false;
+        }
         contents.append(buffer, size_t(got));
     }
     ::close(fd);

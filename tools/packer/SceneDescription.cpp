@@ -4,6 +4,8 @@
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <map>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -57,11 +59,53 @@ namespace
         const ClassInfo* info = Object::FindClassInfo(classID);
         if (info == nullptr || info->isAbstract)
         {
-            error = where + ": '" + name + "' is not a class that can be created";
+            error = where + ": '" + PrintableText(name) + "' is not a class that can be created";
             return false;
         }
         return true;
     }
+}
+
+bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::string& error)
+{
+    const int kMaxNesting = 64;
+    // The keys seen so far in each object open at the moment, innermost last.
+    std::vector<std::set<std::string>> openObjects;
+    struct Refusal
+    {
+    };
+    auto check = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxNesting)
+        {
+            error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+            throw Refusal();
+        }
+        if (event == Event::object_start)
+            openObjects.emplace_back();
+        else if (event == Event::object_end)
+            openObjects.pop_back();
+        else if (event == Event::key && !openObjects.back().insert(parsed.get<std::string>()).second)
+        {
+            error = "key '" + PrintableText(parsed.get<std::string>()) + "' appears twice in one object";
+            throw Refusal();
+        }
+        return true;
+    };
+    try
+    {
+        scene = nlohmann::json::parse(text, check, false);
+    }
+    catch (const Refusal&)
+    {
+        return false;
+    }
+    if (scene.is_discarded())
+    {
+        error = "not valid JSON";
+        return false;
+    }
+    return true;
 }
 
 bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::string& error)

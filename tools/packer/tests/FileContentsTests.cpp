@@ -21,7 +21,7 @@ namespace
     std::string Contents(const std::string& path)
     {
         std::string contents, error;
-        EXPECT_TRUE(ReadFileContents(path, contents, error)) << error;
+        EXPECT_TRUE(ReadFileContents(path, size_t(1) << 20, contents, error)) << error;
         return contents;
     }
 
@@ -121,15 +121,18 @@ TEST(FileContents, ReadingNamesThePathAndTheReason)
     struct Case
     {
         std::string path;
+        size_t maxBytes;
         std::string expected;
     } cases[] = {
-        {folder.Path(), "cannot read " + folder.Path() + ": Is a directory"},
-        {folder / "none.json", "cannot open " + (folder / "none.json") + ": No such file or directory"},
+        {folder.Path(), 100, "cannot read " + folder.Path() + ": Is a directory"},
+        {folder / "none.json", 100, "cannot open " + (folder / "none.json") + ": No such file or directory"},
+        {path, 1, "cannot read " + path + ": longer than 1 bytes"},
+        {"/dev/zero", 100000, "cannot read /dev/zero: longer than 100000 bytes"},
     };
     for (const Case& c : cases)
     {
         std::string contents = "stale", error;
-        EXPECT_FALSE(ReadFileContents(c.path, contents, error));
+        EXPECT_FALSE(ReadFileContents(c.path, c.maxBytes, contents, error));
         EXPECT_EQ(error, c.expected);
         EXPECT_TRUE(contents.empty());
     }

@@ -106,6 +106,8 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
         {folder.WriteFile("bad.json", "{\"objects\": [1]}"),
          folder / "bad.json" + ": object 0: needs an integer"},
         {folder.WriteFile("cut.json", "{\"objects\": ["), folder / "cut.json" + ": not valid JSON"},
+        {"/dev/zero", "cannot read /dev/zero: longer than"},
+        {folder.WriteFile("deep.json", std::string(100000, '[')), folder / "deep.json" + ": nested deeper than"},
     };
     for (const Case& c : failures)
     {
@@ -114,11 +116,11 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
     std::string contents, error;
-    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    ASSERT_TRUE(ReadFileContents(output, 1000000, contents, error));
     EXPECT_EQ(contents, "good data");
 
     ASSERT_TRUE(PackSceneFile(description, output, error)) << error;
-    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    ASSERT_TRUE(ReadFileContents(output, 1000000, contents, error));
     EXPECT_EQ(std::vector<uint8_t>(contents.begin(), contents.end()),
               WriteSerializedFile(PackFixture("level0.json")));
 }
