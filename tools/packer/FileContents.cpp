@@ -1,6 +1,7 @@
 #include "tools/packer/FileContents.h"
 #include <cerrno>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,7 +115,8 @@ bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& by
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    // Only so much of the name goes into the temporary one, so that the longest name still fits.
+    std::string temporary = folder + "." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
     {

@@ -1,5 +1,6 @@
 #include "tools/packer/FileContents.h"
 #include "Runtime/Utilities/tests/TemporaryFolder.h"
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -75,6 +76,11 @@ TEST(FileContents, ReplacingWritesTheWholeFileAndKeepsNothingElse)
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Mode(path), 0640u);
     EXPECT_EQ(Entries(folder), std::set<std::string>{"level0"});
+
+    // The longest name a folder takes is written too, though its temporary file needs a few more bytes.
+    const std::string longest = folder / std::string(NAME_MAX, 'n');
+    ASSERT_TRUE(ReplaceFileContents(longest, kPacked, error)) << error;
+    EXPECT_EQ(Contents(longest), std::string(kPacked.begin(), kPacked.end()));
 }
 
 TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
