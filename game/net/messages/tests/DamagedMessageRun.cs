@@ -14,8 +14,8 @@ namespace Morvask.Tests
     {
         const int Margin = 16;
         // A decode allocates at most this much per input byte, past a fixed allowance.
-        const long AllocationPerByte = 512;
-        const long AllocationAllowance = 1 << 20;
+        const long AllocationPerByte = 256;
+        const long AllocationAllowance = 64 << 10;
 
         static readonly ulong[] LargeVarints =
         {
@@ -141,8 +141,9 @@ namespace Morvask.Tests
         }
 
         // A copy of a seed with one to four changes, each of the kinds a damaged or hostile
-        // message has: changed bits and bytes, runs inserted, cut, repeated or taken from another
-        // message, large lengths and counts, and field headers of any number and wire type.
+        // message has: changed bits and bytes, runs inserted, cut, repeated (up to thousands of times)
+        // or taken from another message, large lengths and counts, and field headers of any number
+        // and wire type.
         byte[] Damage(Random random)
         {
             var bytes = new List<byte>(seeds[random.Next(seeds.Count)]);
@@ -150,7 +151,7 @@ namespace Morvask.Tests
             {
                 int at = random.Next(bytes.Count + 1);
                 int run = Math.Min(random.Next(1, 9), bytes.Count - at);
-                switch (random.Next(9))
+                switch (random.Next(10))
                 {
                     case 0:
                         if (at < bytes.Count)
@@ -181,6 +182,12 @@ namespace Morvask.Tests
                         break;
                     case 7:
                         bytes.InsertRange(at, Varint(LargeVarints[random.Next(LargeVarints.Length)]));
+                        break;
+                    case 8:
+                        // Many elements of a list, or many fields, from one short run.
+                        List<byte> repeated = bytes.GetRange(at, run);
+                        for (int times = random.Next(2, 1025); times > 0; times--)
+                            bytes.InsertRange(at, repeated);
                         break;
                     default:
                         bytes.InsertRange(at, Varint((ulong)random.Next(1, 64) << 3 | (ulong)random.Next(8)));

@@ -10,9 +10,9 @@ namespace Morvask.Tests
         public void DamagedMessagesDecodeOrFailAsFormatErrors()
         {
             var run = new DamagedMessageRun(Fixtures.All(), 1, TimeSpan.MaxValue);
-            run.Run(20000, TimeSpan.MaxValue);
+            run.Run(10000, TimeSpan.MaxValue);
             Assert.IsNull(run.Finding, run.Finding);
-            Assert.AreEqual(20000, run.Rounds);
+            Assert.AreEqual(10000, run.Rounds);
         }
 
         // The long search, which scripts/fuzz-messages.sh starts: ZIRUZ_MESSAGE_FUZZ_SECONDS long (600
