@@ -136,6 +136,12 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
                 error = "\"externals\" must be an array of path names";
                 return false;
             }
+            // The file stores path names as zero-terminated texts.
+            if (path.get_ref<const std::string&>().find('\0') != std::string::npos)
+            {
+                error = "the external path name '" + PrintableText(path.get<std::string>()) + "' holds a zero byte";
+                return false;
+            }
             file.externals.push_back(path.get<std::string>());
         }
     }

@@ -179,6 +179,8 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
     EXPECT_NE(PackError({{"scene", 1}}).find("\"objects\""), std::string::npos);
     EXPECT_EQ(PackError({{"externalz", {"sharedassets0.assets"}}, {"objects", nlohmann::json::array()}}),
               "unknown key 'externalz' in the description");
+    EXPECT_EQ(PackError({{"externals", {std::string("a\0b", 3)}}, {"objects", nlohmann::json::array()}}),
+              "the external path name 'a\\u0000b' holds a zero byte");
     EXPECT_NE(PackError({{"objects", {{{"id", 18446744073709551615u}, {"class", "GameObject"}}}}})
                   .find("the identifier 18446744073709551615 is not a positive"),
               std::string::npos);
