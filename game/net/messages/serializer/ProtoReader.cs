@@ -59,10 +59,10 @@ namespace MessageSerialization
             ArraySegment<byte> segment;
             if (memory != null && memory.TryGetBuffer(out segment))
             {
-                int start = (int)memory.Position;
-                int count = (int)memory.Length - start;
+                // A stream may be positioned past its end, where nothing is left to read.
+                int start = (int)Math.Min(memory.Position, memory.Length);
                 memory.Position = memory.Length;
-                return new ProtoReader(segment.Array, segment.Offset + start, Math.Max(count, 0));
+                return new ProtoReader(segment.Array, segment.Offset + start, (int)memory.Length - start);
             }
             var copy = new MemoryStream();
             source.CopyTo(copy);
