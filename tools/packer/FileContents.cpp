@@ -107,6 +107,11 @@ bool ReadFileContents(const std::string& path, size_t maxBytes, std::string& con
 
 bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
+    if (path.empty() || path.back() == '/')
+    {
+        error = "cannot write '" + path + "': not a file name";
+        return false;
+    }
     struct stat existing;
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode) || S_ISSOCK(existing.st_mode)))

@@ -102,6 +102,8 @@ TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
          "cannot create a temporary file beside " + (folder / "missing/level0") +
              ": No such file or directory"},
         {"/dev/full", 0, "cannot write /dev/full: No space left on device"},
+        {"", 0, "cannot write '': not a file name"},
+        {folder.Path() + "/", 0, "cannot write '" + folder.Path() + "/': not a file name"},
     };
     for (const Case& c : cases)
     {
