@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for longer than the test script does: 600 seconds each, or the seconds
-# given as the first argument. Builds them in build-fuzz/, whose corpus folders keep what each run
-# found for the next.
+# given as the first argument. Builds the libFuzzer targets in build-fuzz/, whose corpus folders keep
+# what each run found for the next; then searches damaged game-server messages for as long in the
+# managed test host (the managed tests run a short search of fixed seed). A message finding is
+# printed with its seed and round, and replays with ZIRUZ_MESSAGE_FUZZ_SEED set to that seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -9,4 +11,13 @@ ZIRUZ_BUILD_DIR=build-fuzz ZIRUZ_BUILD_TARGETS="ziruz_fuzz_build packer-fixtures
   -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON \
   -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_BUILD_FUZZERS=ON \
   -DZIRUZ_FUZZ_SECONDS="$seconds"
-ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j "$(nproc)" -L fuzz
+status=0
+ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j "$(nproc)" -L fuzz || status=1
+
+ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
+  -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF
+ZIRUZ_MESSAGE_FUZZ_SECONDS="$seconds" \
+  build/tools/managed-test-host/ManagedTestHost build/Data/Managed/MessageSerializerTests.dll \
+  -run=Morvask.Tests.DamagedMessageTests.LongSearch || status=1
+exit $status

@@ -1,6 +1,7 @@
 #include "tools/packer/FileContents.h"
 #include <cerrno>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ namespace
     }
 }
 
-bool ReadFileContents(const std::string& path, std::string& contents, std::string& error)
+bool ReadFileContents(const std::string& path, size_t maxBytes, std::string& contents, std::string& error)
 {
     contents.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,6 +92,13 @@ bool ReadFileContents(const std::string& path, std::string& contents, std::strin
         }
         if (got == 0)
             break;
+        if (size_t(got) > maxBytes - contents.size())
+        {
+            error = "cannot read " + path + ": longer than " + std::to_string(maxBytes) + " bytes";
+            contents.clear();
+            ::close(fd);
+            return false;
+        }
         contents.append(buffer, size_t(got));
     }
     ::close(fd);
@@ -99,6 +107,11 @@ bool ReadFileContents(const std::string& path, std::string& contents, std::strin
 
 bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
+    if (path.empty() || path.back() == '/')
+    {
+        error = "cannot write '" + path + "': not a file name";
+        return false;
+    }
     struct stat existing;
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode) || S_ISSOCK(existing.st_mode)))
@@ -107,7 +120,8 @@ bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& by
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    // Only so much of the name goes into the temporary one, so that the longest name still fits.
+    std::string temporary = folder + "." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
     {

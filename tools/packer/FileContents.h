@@ -6,8 +6,9 @@
 // Whole files in and out. Every failure is reported as false with a message that names the path
 // and the system's reason.
 
-// Reads the whole file; a directory or an unreadable file fails.
-bool ReadFileContents(const std::string& path, std::string& contents, std::string& error);
+// Reads the whole file; a directory, an unreadable file or one longer than maxBytes (a device that
+// never ends, say) fails.
+bool ReadFileContents(const std::string& path, size_t maxBytes, std::string& contents, std::string& error);
 
 // Gives the path exactly these bytes or leaves it as it was. A file (or a path where none is yet)
 // is replaced whole: the bytes go to a temporary file beside it, are flushed to the disk, and

@@ -7,7 +7,17 @@
 // wherever it appears, and an integer is judged by the number as written, so 18446744073709551615
 // is never taken for -1.
 
-// Finds the first key of a JSON object that is not among the known ones.
+// A text from the description as an error message shows it: control characters escaped, so the
+// message stays one line, and cut short after 80 bytes.
+inline std::string PrintableText(const std::string& text)
+{
+    const size_t kShown = 80;
+    const std::string quoted =
+        nlohmann::json(text.substr(0, kShown)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2) + (text.size() > kShown ? "..." : "");
+}
+
+// Finds the first key of a JSON object that is not among the known ones, as PrintableText shows it.
 inline bool FindUnknownKey(const nlohmann::json& object, std::initializer_list<const char*> known, std::string& key)
 {
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -17,7 +27,7 @@ inline bool FindUnknownKey(const nlohmann::json& object, std::initializer_list<c
             isKnown = isKnown || it.key() == name;
         if (!isKnown)
         {
-            key = it.key();
+            key = PrintableText(it.key());
             return true;
         }
     }

@@ -4,9 +4,67 @@
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <map>
+#include <set>
+#include <vector>
 
 namespace
 {
+    // Refuses a key given twice in one object and nesting past kMaxNesting, stopping at the first.
+    class DescriptionTextCheck : public nlohmann::json_sax<nlohmann::json>
+    {
+    public:
+        static constexpr size_t kMaxNesting = 64;
+
+        const std::string& Refusal() const { return m_Refusal; }
+
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(size_t) override
+        {
+            m_OpenObjects.emplace_back();
+            return Open();
+        }
+        bool key(string_t& name) override
+        {
+            if (m_OpenObjects.back().insert(name).second)
+                return true;
+            m_Refusal = "key '" + PrintableText(name) + "' appears twice in one object";
+            return false;
+        }
+        bool end_object() override
+        {
+            m_OpenObjects.pop_back();
+            --m_Depth;
+            return true;
+        }
+        bool start_array(size_t) override { return Open(); }
+        bool end_array() override
+        {
+            --m_Depth;
+            return true;
+        }
+        bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    private:
+        bool Open()
+        {
+            if (++m_Depth <= kMaxNesting)
+                return true;
+            m_Refusal = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+            return false;
+        }
+
+        size_t m_Depth = 0;
+        // The keys seen so far in each object open at the moment, innermost last.
+        std::vector<std::set<std::string>> m_OpenObjects;
+        std::string m_Refusal;
+    };
+
     // One type tree per class, from a freshly made object of it.
     class TypeTreeCache
     {
@@ -57,11 +115,25 @@ namespace
         const ClassInfo* info = Object::FindClassInfo(classID);
         if (info == nullptr || info->isAbstract)
         {
-            error = where + ": '" + name + "' is not a class that can be created";
+            error = where + ": '" + PrintableText(name) + "' is not a class that can be created";
             return false;
         }
         return true;
     }
+}
+
+bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::string& error)
+{
+    // A first pass over the text checks what the reader lets pass; the reader's own check hooks would
+    // search each array again at the end of every object in it.
+    DescriptionTextCheck check;
+    if (!nlohmann::json::sax_parse(text, &check))
+    {
+        error = check.Refusal().empty() ? "not valid JSON" : check.Refusal();
+        return false;
+    }
+    scene = nlohmann::json::parse(text, nullptr, false);
+    return true;
 }
 
 bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::string& error)
@@ -90,6 +162,12 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
             if (!path.is_string())
             {
                 error = "\"externals\" must be an array of path names";
+                return false;
+            }
+            // The file stores path names as zero-terminated texts.
+            if (path.get_ref<const std::string&>().find('\0') != std::string::npos)
+            {
+                error = "the external path name '" + PrintableText(path.get<std::string>()) + "' holds a zero byte";
                 return false;
             }
             file.externals.push_back(path.get<std::string>());

@@ -21,6 +21,11 @@ struct PackedFile
     std::vector<PackedObject> objects;
 };
 
+// Parses the text of a scene description. Besides invalid JSON it refuses a key given twice in one
+// object, which JSON readers settle each their own way, and nesting deeper than any type tree goes,
+// which would only cost time and memory. False with a one-line message.
+bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::string& error);
+
 // Turns a scene description into a file's contents by walking each class's own type tree:
 //     { "externals": ["sharedassets0.assets"],
 //       "objects": [ { "id": 1, "class": "GameObject", "fields": { "m_Name": "Hero", … } }, … ] }

@@ -9,6 +9,8 @@ namespace
     const uint32_t kFileVersion = 9;
     const int32_t kTargetPlatform = 9;
     const size_t kHeaderSize = 20;
+    // Far past any scene; what is longer is no description (or a device that never ends).
+    const size_t kMaxDescriptionBytes = size_t(64) << 20;
 
     void Bytes(std::vector<uint8_t>& out, const void* data, size_t size)
     {
@@ -77,16 +79,11 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
 {
     std::string text;
-    if (!ReadFileContents(descriptionPath, text, error))
+    if (!ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error))
         return false;
-    nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
-    if (scene.is_discarded())
-    {
-        error = descriptionPath + ": not valid JSON";
-        return false;
-    }
+    nlohmann::json scene;
     PackedFile file;
-    if (!PackSceneDescription(scene, file, error))
+    if (!ParseSceneDescription(text, scene, error) || !PackSceneDescription(scene, file, error))
     {
         error = descriptionPath + ": " + error;
         return false;

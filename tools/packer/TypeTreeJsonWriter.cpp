@@ -265,7 +265,7 @@ bool TypeTreeJsonWriter::WriteCompound(const TypeTree& node, const nlohmann::jso
             for (const TypeTree& child : node.m_Children)
                 known = known || child.m_Name == it.key();
             if (!known)
-                return Fail(Child(path, it.key()), "no such field in " + node.m_Type);
+                return Fail(Child(path, PrintableText(it.key())), "no such field in " + node.m_Type);
         }
     for (const TypeTree& child : node.m_Children)
     {

@@ -1,5 +1,6 @@
 #include "tools/packer/FileContents.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace
     std::string Contents(const std::string& path)
     {
         std::string contents, error;
-        EXPECT_TRUE(ReadFileContents(path, contents, error)) << error;
+        EXPECT_TRUE(ReadFileContents(path, size_t(1) << 20, contents, error)) << error;
         return contents;
     }
 
@@ -75,6 +76,11 @@ TEST(FileContents, ReplacingWritesTheWholeFileAndKeepsNothingElse)
     EXPECT_EQ(Contents(path), "new");
     EXPECT_EQ(Mode(path), 0640u);
     EXPECT_EQ(Entries(folder), std::set<std::string> { "level0" });
+
+    // The longest name a folder takes is written too, though its temporary file needs a few more bytes.
+    const std::string longest = folder / std::string(NAME_MAX, 'n');
+    ASSERT_TRUE(ReplaceFileContents(longest, kPacked, error)) << error;
+    EXPECT_EQ(Contents(longest), std::string(kPacked.begin(), kPacked.end()));
 }
 
 TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
@@ -94,6 +100,8 @@ TEST(FileContents, AFailedReplacementLeavesTheTargetAsItWasAndNoTemporaryFile)
         { folder / "missing/level0", 0,
           "cannot create a temporary file beside " + (folder / "missing/level0") + ": No such file or directory" },
         { "/dev/full", 0, "cannot write /dev/full: No space left on device" },
+        { "", 0, "cannot write '': not a file name" },
+        { folder.Path() + "/", 0, "cannot write '" + folder.Path() + "/': not a file name" },
     };
     for (const Case& c : cases)
     {
@@ -119,15 +127,18 @@ TEST(FileContents, ReadingNamesThePathAndTheReason)
     struct Case
     {
         std::string path;
+        size_t maxBytes;
         std::string expected;
     } cases[] = {
-        { folder.Path(), "cannot read " + folder.Path() + ": Is a directory" },
-        { folder / "none.json", "cannot open " + (folder / "none.json") + ": No such file or directory" },
+        { folder.Path(), 100, "cannot read " + folder.Path() + ": Is a directory" },
+        { folder / "none.json", 100, "cannot open " + (folder / "none.json") + ": No such file or directory" },
+        { path, 1, "cannot read " + path + ": longer than 1 bytes" },
+        { "/dev/zero", 100000, "cannot read /dev/zero: longer than 100000 bytes" },
     };
     for (const Case& c : cases)
     {
         std::string contents = "stale", error;
-        EXPECT_FALSE(ReadFileContents(c.path, contents, error));
+        EXPECT_FALSE(ReadFileContents(c.path, c.maxBytes, contents, error));
         EXPECT_EQ(error, c.expected);
         EXPECT_TRUE(contents.empty());
     }

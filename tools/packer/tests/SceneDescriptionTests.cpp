@@ -186,7 +186,50 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
     EXPECT_NE(PackError({ { "scene", 1 } }).find("\"objects\""), std::string::npos);
     EXPECT_EQ(PackError({ { "externalz", { "sharedassets0.assets" } }, { "objects", nlohmann::json::array() } }),
               "unknown key 'externalz' in the description");
+    EXPECT_EQ(PackError({ { "externals", { std::string("a\0b", 3) } }, { "objects", nlohmann::json::array() } }),
+              "the external path name 'a\\u0000b' holds a zero byte");
     EXPECT_NE(PackError({ { "objects", { { { "id", 18446744073709551615u }, { "class", "GameObject" } } } } })
                   .find("the identifier 18446744073709551615 is not a positive"),
               std::string::npos);
+}
+
+TEST(ScenePacker, DescriptionTextsAreRefusedInOneLine)
+{
+    const std::string object = "{\"id\": 1, \"class\": \"GameObject\"}";
+    const auto scene = [](const std::string& objects) { return "{\"objects\": [" + objects + "]}"; };
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        { "", "not valid JSON" },
+        { "{\"objects\": [{\"id\": 1, \"class\": \"Game\xff\"}]}", "not valid JSON" },
+        { "{\"objects\": [], \"objects\": []}", "key 'objects' appears twice in one object" },
+        { scene("{\"id\": 1, \"id\": 2, \"class\": \"GameObject\"}"), "key 'id' appears twice in one object" },
+        { scene("{\"id\": 1, \"class\": \"GameObject\", \"fields\": {\"m_Name\": \"a\", \"m_Name\": \"b\"}}"),
+          "key 'm_Name' appears twice in one object" },
+        { std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels" },
+        { scene(std::string(200000, '[')), "nested deeper than 64 levels" },
+        { scene(object + ", " + object), "object 1: identifier 1 is used twice" },
+        { scene("{\"id\": 1, \"class\": \"Game\\nObject\"}"), "object 0: 'Game\\nObject' is not a class" },
+        { scene("{\"id\": 1, \"class\": \"GameObject\", \"f\\u0000\\r\": 1}"), "object 0: unknown key 'f\\u0000\\r'" },
+        { scene("{\"id\": 1, \"class\": \"" + std::string(100000, 'x') + "\"}"),
+          "object 0: '" + std::string(80, 'x') + "...' is not a class" },
+        { scene("{\"id\": 1, \"class\": \"GameObject\", \"fields\": {\"m_\\tName\": 1}}"),
+          "field 'm_\\tName': no such field in GameObject" },
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json parsed;
+        PackedFile file;
+        std::string error;
+        EXPECT_FALSE(ParseSceneDescription(c.text, parsed, error) && PackSceneDescription(parsed, file, error))
+            << c.text.substr(0, 100);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error.substr(0, 200);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u);
+    }
+    nlohmann::json parsed;
+    std::string error;
+    EXPECT_TRUE(ParseSceneDescription(std::string(64, '[') + std::string(64, ']'), parsed, error)) << error;
 }

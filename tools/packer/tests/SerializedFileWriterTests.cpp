@@ -2,8 +2,8 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/SerializedFileWriter.h"
@@ -107,6 +107,8 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
         { folder.Path(), "cannot read " + folder.Path() + ": Is a directory" },
         { folder.WriteFile("bad.json", "{\"objects\": [1]}"), folder / "bad.json" + ": object 0: needs an integer" },
         { folder.WriteFile("cut.json", "{\"objects\": ["), folder / "cut.json" + ": not valid JSON" },
+        { "/dev/zero", "cannot read /dev/zero: longer than" },
+        { folder.WriteFile("deep.json", std::string(100000, '[')), folder / "deep.json" + ": nested deeper than" },
     };
     for (const Case& c : failures)
     {
@@ -115,10 +117,10 @@ TEST(PackedFile, PackingReplacesTheOutputOnlyWhenItSucceeds)
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
     std::string contents, error;
-    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    ASSERT_TRUE(ReadFileContents(output, 1000000, contents, error));
     EXPECT_EQ(contents, "good data");
 
     ASSERT_TRUE(PackSceneFile(description, output, error)) << error;
-    ASSERT_TRUE(ReadFileContents(output, contents, error));
+    ASSERT_TRUE(ReadFileContents(output, 1000000, contents, error));
     EXPECT_EQ(std::vector<uint8_t>(contents.begin(), contents.end()), WriteSerializedFile(PackFixture("level0.json")));
 }

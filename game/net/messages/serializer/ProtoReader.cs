@@ -59,10 +59,10 @@ namespace MessageSerialization
             ArraySegment<byte> segment;
             if (memory != null && memory.TryGetBuffer(out segment))
             {
-                int start = (int)memory.Position;
-                int count = (int)memory.Length - start;
+                // A stream may be positioned past its end, where nothing is left to read.
+                int start = (int)Math.Min(memory.Position, memory.Length);
                 memory.Position = memory.Length;
-                return new ProtoReader(segment.Array, segment.Offset + start, Math.Max(count, 0));
+                return new ProtoReader(segment.Array, segment.Offset + start, (int)memory.Length - start);
             }
             var copy = new MemoryStream();
             source.CopyTo(copy);
@@ -291,7 +291,7 @@ namespace MessageSerialization
             int at = ValueEnd(position, tag);
             while (at >= 0 && (at = SameTag(at, tag)) >= 0 && (at = ValueEnd(at, tag)) >= 0)
                 count++;
-            list.Capacity = list.Count + count;
+            Grow(list, count);
         }
 
         // The same for the elements of an open packed sub-item: varints (size 0) end at bytes below 0x80.
@@ -310,8 +310,15 @@ namespace MessageSerialization
                         count++;
                 }
             }
+            Grow(list, count);
+        }
+
+        // Room for count more elements. Past the first arrival a list at least doubles, so elements
+        // arriving in many short runs, other fields between them, cost no more than one long run.
+        static void Grow<T>(List<T> list, int count)
+        {
             if (list.Capacity - list.Count < count)
-                list.Capacity = list.Count + count;
+                list.Capacity = list.Count + Math.Max(count, list.Count);
         }
 
         // Position past the value of a field with this tag that starts at `at`; -1 when it runs past

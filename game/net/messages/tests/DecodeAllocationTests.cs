@@ -79,5 +79,28 @@ namespace Morvask.Tests
             });
             Assert.AreEqual(byHand, Decoding(bytes, typeof(CharacterSave)));
         }
+
+        // Elements that never arrive two in a row (another field between each pair, as a sender may
+        // well write them) grow their list by doubling, not one element at a time.
+        [TestCase(0x12, 0x00, TestName = "records between other fields")]
+        [TestCase(0xD8, 0x01, TestName = "numbers between other fields")]
+        public void AListInterleavedWithOtherFieldsGrowsInProportion(int header, int value)
+        {
+            const int elements = 20000;
+            var stream = new MemoryStream();
+            for (int n = 0; n < elements; n++)
+            {
+                stream.WriteByte((byte)header);
+                stream.WriteByte((byte)value);
+                if (header == 0xD8)
+                    stream.WriteByte(1);
+                stream.WriteByte(0x18);
+                stream.WriteByte(1);
+            }
+            Type type = header == 0x12 ? typeof(RoomListAns) : typeof(CharacterSave);
+            long perElement = Decoding(stream.ToArray(), type) / elements;
+            // A room record and its share of a doubled list, or a number's share.
+            Assert.Less(perElement, 200, "bytes allocated per element");
+        }
     }
 }

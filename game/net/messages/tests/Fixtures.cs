@@ -1,5 +1,7 @@
 using System;
+using System.Collections.Generic;
 using System.IO;
+using System.Linq;
 using NUnit.Framework;
 
 namespace Morvask.Tests
@@ -17,6 +19,16 @@ namespace Morvask.Tests
             if (!File.Exists(path))
                 Assert.Fail("missing fixture " + Path.GetFullPath(path));
             return File.ReadAllBytes(path);
+        }
+
+        // Every fixture, in name order.
+        public static List<byte[]> All()
+        {
+            string[] paths = Directory.GetFiles(Folder, "*.bin");
+            if (paths.Length == 0)
+                Assert.Fail("no fixtures in " + Path.GetFullPath(Folder));
+            Array.Sort(paths, StringComparer.Ordinal);
+            return paths.Select(File.ReadAllBytes).ToList();
         }
 
         public static string Hex(byte[] bytes)

@@ -84,6 +84,11 @@ namespace Morvask.Tests
             Assert.AreEqual(-3, point.X);
             Assert.AreEqual(3, point.Z);
             Assert.AreEqual(5, stream.Position);
+
+            stream.Position = 100;
+            point = (Point)serializer.Deserialize(stream, null, typeof(Point));
+            Assert.AreEqual(0, point.X, "past its end a stream holds an empty record");
+            Assert.AreEqual(5, stream.Position);
         }
 
         [Test]
