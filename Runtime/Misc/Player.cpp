@@ -9,9 +9,11 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -102,6 +104,8 @@ bool InitializeEngine()
     GetMessageHandler().Initialize();
     InitializeManagerContextClasses();
     TagManager::RebuildNameMaps();
+    if (GetGUIEventManager() == nullptr)
+        SetGUIEventManager(new GUIEventManager());
     return true;
 }
 
@@ -113,7 +117,7 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     Object::InitializeAllClasses();
     GetMessageHandler().BuildDispatchTable();
-    GetEngineServices().InitializeBuiltinResources();
+    GetBuiltinResourceManager().InitializeDefaultResources();
     s_EngineGraphicsInitialized = true;
     return true;
 }
@@ -199,6 +203,8 @@ void CleanupEngine()
 {
     UnloadAllObjects();
     Object::CleanupAllClasses();
+    delete GetGUIEventManager();
+    SetGUIEventManager(nullptr);
     DestroyJobScheduler();
     s_EngineGraphicsInitialized = false;
 }
