@@ -213,13 +213,17 @@ void UnloadAllObjects()
 {
     DestroyGameObjectsWhere([](const Object& object) { return !IsDontSave(object); });
     DestroyGameObjectsWhere([](const Object&) { return true; });
+    // Loading takes the persistent manager's lock before the creation lock, so the managers leave
+    // their files before the creation lock is taken, never under it.
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        if (Object* manager = GetManagerPtrFromContext(slot))
+            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
     Object::LockObjectCreation();
     DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object) && !IsDontSave(object); });
     DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object); });
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
         if (Object* manager = GetManagerPtrFromContext(slot))
         {
-            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
             Object::DeleteObjectLocked(manager);
             SetManagerInContext(slot, nullptr);
         }
