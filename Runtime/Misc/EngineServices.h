@@ -1,7 +1,7 @@
 #pragma once
 
-// What the player's start-up and frame ask of subsystems that are not game managers (graphics
-// device, GUI event queue, quality settings, input, built-in resources). Each subsystem overrides
+// What the player's start-up and frame ask of the platform side (graphics device, input). Each
+// subsystem overrides
 // its part and the engine installs one object with SetEngineServices; the defaults do nothing, as
 // a headless player without those subsystems needs. Main thread only.
 class EngineServices
@@ -19,18 +19,6 @@ public:
     virtual void RenderCameras() {}
     // The screen's refresh rate in Hz, 0 or less when unknown.
     virtual int GetScreenRefreshRate() { return 60; }
-
-    // GUI event queue.
-    virtual void DispatchQueuedGUIEvents() {}
-    virtual void SendGUIRepaint() {}
-
-    // Quality settings: the current level's vertical-sync count, and its re-application after a
-    // level load (no expensive changes).
-    virtual int GetVSyncCount() { return 0; }
-    virtual void ApplyCurrentQualityLevel() {}
-
-    // Built-in resource table, filled once when the graphics side starts.
-    virtual void InitializeBuiltinResources() {}
 
     // Input manager: the frame's axes, its per-frame reset, the full reset, and whether a GUI text
     // field has the keyboard.

@@ -9,9 +9,11 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -102,6 +104,8 @@ bool InitializeEngine()
     GetMessageHandler().Initialize();
     InitializeManagerContextClasses();
     TagManager::RebuildNameMaps();
+    if (GetGUIEventManager() == nullptr)
+        SetGUIEventManager(new GUIEventManager());
     return true;
 }
 
@@ -113,7 +117,7 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     Object::InitializeAllClasses();
     GetMessageHandler().BuildDispatchTable();
-    GetEngineServices().InitializeBuiltinResources();
+    GetBuiltinResourceManager().InitializeDefaultResources();
     s_EngineGraphicsInitialized = true;
     return true;
 }
@@ -199,6 +203,8 @@ void CleanupEngine()
 {
     UnloadAllObjects();
     Object::CleanupAllClasses();
+    delete GetGUIEventManager();
+    SetGUIEventManager(nullptr);
     DestroyJobScheduler();
     s_EngineGraphicsInitialized = false;
 }
@@ -207,13 +213,17 @@ void UnloadAllObjects()
 {
     DestroyGameObjectsWhere([](const Object& object) { return !IsDontSave(object); });
     DestroyGameObjectsWhere([](const Object&) { return true; });
+    // Loading takes the persistent manager's lock before the creation lock, so the managers leave
+    // their files before the creation lock is taken, never under it.
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+        if (Object* manager = GetManagerPtrFromContext(slot))
+            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
     Object::LockObjectCreation();
     DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object) && !IsDontSave(object); });
     DeleteObjectsWhere([](const Object& object) { return !IsGameManager(object); });
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
         if (Object* manager = GetManagerPtrFromContext(slot))
         {
-            GetPersistentManager().MakeObjectUnpersistent(manager->GetInstanceID(), 0);
             Object::DeleteObjectLocked(manager);
             SetManagerInContext(slot, nullptr);
         }

@@ -6,7 +6,9 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <chrono>
 #include <cmath>
@@ -76,7 +78,8 @@ namespace
     void RenderFrame(EngineServices& services)
     {
         services.RenderCameras();
-        services.SendGUIRepaint();
+        if (GUIEventManager* gui = GetGUIEventManager())
+            gui->SendRepaintEvent();
     }
 }
 
@@ -88,11 +91,11 @@ int GetTargetFrameRate() { return s_TargetFrameRate; }
 
 int GetEffectiveFrameRate()
 {
-    EngineServices& services = GetEngineServices();
     int rate = s_TargetFrameRate;
-    if (int vSyncCount = services.GetVSyncCount(); vSyncCount > 0)
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (int vSyncCount = quality != nullptr ? quality->GetCurrent().vSyncCount : 0; vSyncCount > 0)
     {
-        int refreshRate = services.GetScreenRefreshRate();
+        int refreshRate = GetEngineServices().GetScreenRefreshRate();
         rate = (refreshRate > 0 ? refreshRate : kDefaultRefreshRate) / vSyncCount;
     }
     return rate <= 0 || rate > kMaximumFrameRate ? kMaximumFrameRate : rate;
@@ -136,7 +139,8 @@ bool PlayerLoop()
         CallManager(ManagerContext::kPhysicsManager, &GameManager::EndFixedUpdates);
 
     const bool textFieldInputBefore = services.GetTextFieldInput();
-    services.DispatchQueuedGUIEvents();
+    if (GUIEventManager* gui = GetGUIEventManager())
+        gui->DispatchQueuedEvents();
 
     Timed(s_FrameStats.behaviourUpdateTime, [] { GetBehaviourManager().Update(); });
     UpdateDelayedCalls(kDelayedCallAfterUpdate);

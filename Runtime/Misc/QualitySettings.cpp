@@ -132,7 +132,8 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     GlobalGameManager::AwakeAfterLoad(mode);
-    m_CurrentQuality = std::clamp(m_CurrentQuality, 0, GetLevelCount() - 1);
+    // Loading does not check the data, and a file without levels would leave no current level.
+    CheckConsistency();
     ApplySettings(-1, false);
 }
 

@@ -6,10 +6,10 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
@@ -60,7 +60,8 @@ namespace
         if (GameManager* physics = GetGameManagerOfSlot(ManagerContext::kPhysicsManager))
             physics->AwakeAfterLoad(kAwakeDefault);
         GetDelayedCallManager().Update(kDelayedCallAfterLevelLoad);
-        GetEngineServices().ApplyCurrentQualityLevel();
+        if (QualitySettings* quality = GetQualitySettingsPtr())
+            quality->ApplySettings(-1, false);
     }
 
     void IntegrateLoadedLevelFile(const std::string& levelPath)

@@ -4,12 +4,16 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -88,6 +92,19 @@ namespace
     }
 
     void CallPlayerLoop(Object*, void*) { PlayerLoop(); }
+
+    // Draws every behaviour at once, without layout, and records the types of the events it got.
+    class RecordingGUICalls : public GUIScriptCalls
+    {
+    public:
+        std::vector<int> types;
+        bool GetUseGUILayout(MonoBehaviour&) override { return false; }
+        void DoGUI(MonoBehaviour&, InputEvent& event, int, int, bool, int) override { types.push_back(event.type); }
+        void BeginWindows(InputEvent&) override {}
+        void BeginTabControlSearch() override {}
+        void EndTabControlSearch(int) override {}
+        void SetKeyboardControl(int) override {}
+    };
 }
 
 TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
@@ -103,6 +120,64 @@ TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
         if (GetManagerContextTable().m_ManagerClassIDs[slot] != -1)
             EXPECT_NE(GetManagerPtrFromContext(slot), nullptr) << GetManagerContextClassName(slot);
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kNavMeshSettings).GetName(), "NavMeshSettings");
+    EXPECT_NE(GetGUIEventManager(), nullptr);
+}
+
+TEST(Player, BuiltinResourcesLoadThroughTheApplicationsResourceFile)
+{
+    ASSERT_TRUE(GetBuiltinResourceManager().IsAvailable());
+    Object* shader = GetBuiltinResourceManager().GetResource(kShaderClassID, "Normal-Diffuse.shader");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetName(), "Normal-Diffuse");
+}
+
+TEST(Player, TheFrameRateFollowsTheCurrentQualityLevel)
+{
+    struct Case
+    {
+        int vSyncCount;
+        int targetFrameRate;
+        int expected;
+    };
+    QualitySettings& quality = GetQualitySettings();
+    EXPECT_EQ(quality.GetLevelNames(), std::vector<std::string> { "Good" }) << "the file has no levels";
+    const int vSyncCount = quality.GetCurrent().vSyncCount;
+    for (Case c : { Case { 0, -1, 1000 }, { 0, 45, 45 }, { 1, 45, 60 }, { 2, -1, 30 } })
+    {
+        quality.SetVSyncCount(c.vSyncCount);
+        SetTargetFrameRate(c.targetFrameRate);
+        EXPECT_EQ(GetEffectiveFrameRate(), c.expected) << c.vSyncCount << " " << c.targetFrameRate;
+    }
+    quality.SetVSyncCount(vSyncCount);
+    SetTargetFrameRate(-1);
+}
+
+TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
+{
+    // The first frame repaints twice; this test counts an ordinary frame.
+    RunFrame(1.0 / 60.0);
+    RecordingGUICalls calls;
+    GUIEventManager::SetScriptCalls(&calls);
+    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(kMonoBehaviourClassID));
+    ListNode<MonoBehaviour> node;
+    node.SetData(behaviour);
+    GUIEventManager& gui = *GetGUIEventManager();
+    gui.AddGUIBehaviour(node);
+    InputEvent click;
+    click.type = InputEvent::kMouseDown;
+    gui.QueueEvent(click);
+    click.type = InputEvent::kMouseUp;
+    gui.QueueEvent(click);
+
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(calls.types, (std::vector<int> { InputEvent::kMouseDown, InputEvent::kMouseUp, InputEvent::kRepaint }));
+    calls.types.clear();
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(calls.types, std::vector<int> { InputEvent::kRepaint }) << "the queue was emptied";
+
+    node.RemoveFromList();
+    GUIEventManager::SetScriptCalls(nullptr);
+    Object::DestroyAndUnregister(behaviour);
 }
 
 TEST(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
@@ -138,6 +213,20 @@ TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
     EXPECT_TRUE(log.Contains("PlayerLoop called recursively!"));
     EXPECT_EQ(GetTimeManager().GetFrameCount(), frame + 1);
     DestroyObjectImmediately(&caller);
+}
+
+TEST(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
+{
+    ASSERT_EQ(GetLoadedLevel(), 0);
+    const int managers = Object::FindAllDerivedObjects(kLevelGameManagerClassID, nullptr, false);
+    EXPECT_GT(LoadLevelInBackground("town", PreloadLevelOperation::kLoadAdditiveLevel), 0);
+    EXPECT_EQ(GetLoadedLevel(), 0) << "the current level stays the loaded one";
+    EXPECT_NE(FindGameObject("Title Camera"), nullptr);
+    EXPECT_NE(FindGameObject("Town Square"), nullptr);
+    EXPECT_NE(FindGameObject("Town Gate"), nullptr);
+    EXPECT_EQ(Object::FindAllDerivedObjects(kLevelGameManagerClassID, nullptr, false), managers)
+        << "the added level brings no managers of its own";
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
 }
 
 TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
