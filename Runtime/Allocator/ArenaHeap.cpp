@@ -14,8 +14,11 @@ namespace
     const size_t kReservation = size_t(64) << 30;
     const size_t kSmallestReservation = size_t(256) << 20;
     const size_t kCommitStep = size_t(4) << 20;
-    // Freed large spans above this give their pages back to the system.
+    // Freed large spans above this give their pages back to the system, once the heap already keeps
+    // ArenaHeap::kRetainedSpanBytes of such spans committed.
     const size_t kDecommitThreshold = size_t(1) << 20;
+    // Marks the free-list link of a span counted in the retained bytes; spans are page-aligned.
+    const uintptr_t kRetainedLink = 1;
 
     // The registered threads and the live heaps. The lock also orders every publication of
     // statistics against their readers.
@@ -382,10 +385,7 @@ void* ArenaHeap::AllocateLarge(size_t size, int alignment)
     char* span;
     {
         std::lock_guard<std::mutex> lock(m_SpanLock);
-        span = m_FreeSpans[sizeIndex];
-        if (span != nullptr)
-            m_FreeSpans[sizeIndex] = static_cast<char*>(Link(span + sizeof(size_t)));
-        else if ((span = TakePages(pages)) == nullptr)
+        if ((span = PopFreeSpan(sizeIndex)) == nullptr && (span = TakePages(pages)) == nullptr)
             return nullptr;
         m_PageMap[PageIndex(span)].store(kLargeSpanStart, std::memory_order_relaxed);
     }
@@ -406,13 +406,38 @@ void ArenaHeap::ReleaseLarge(char* slot, size_t size)
     AddBytesAndPublish(0 - size);
     AddUncountedBlocks(0 - size_t(1), 0 - bytes);
     ArenaPoisoning::Poison(slot, bytes - kSpanPrefix);
+    bool retained = false;
     if (bytes > kDecommitThreshold)
-        m_Pages.decommit(span + kPageSize, bytes - kPageSize);
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_SpanLock);
+            retained = m_RetainedBytes + bytes <= kRetainedSpanBytes;
+            if (retained)
+                m_RetainedBytes += bytes;
+        }
+        if (!retained)
+            m_Pages.decommit(span + kPageSize, bytes - kPageSize);
+    }
     uint32_t sizeIndex = SizeClasses::IndexOfUnits(pages);
     std::lock_guard<std::mutex> lock(m_SpanLock);
     m_PageMap[PageIndex(span)].store(0, std::memory_order_relaxed);
-    Link(span + sizeof(size_t)) = m_FreeSpans[sizeIndex];
+    uintptr_t next = reinterpret_cast<uintptr_t>(m_FreeSpans[sizeIndex]) | (retained ? kRetainedLink : 0);
+    memcpy(span + sizeof(size_t), &next, sizeof(next));
     m_FreeSpans[sizeIndex] = span;
+}
+
+// Called with the span lock held.
+char* ArenaHeap::PopFreeSpan(uint32_t sizeIndex)
+{
+    char* span = m_FreeSpans[sizeIndex];
+    if (span == nullptr)
+        return nullptr;
+    uintptr_t next;
+    memcpy(&next, span + sizeof(size_t), sizeof(next));
+    m_FreeSpans[sizeIndex] = reinterpret_cast<char*>(next & ~kRetainedLink);
+    if ((next & kRetainedLink) != 0)
+        m_RetainedBytes -= SpanPages(span) * kPageSize;
+    return span;
 }
 
 void* ArenaHeap::Reallocate(void* p, size_t size, int alignment)

@@ -56,7 +56,9 @@ namespace ArenaPoisoning
 // 64 KB pages of one size class each, through per-thread caches (no lock, no shared cache line);
 // a cache that overflows or runs dry trades a batch with its class's locked pool. Larger blocks
 // take whole pages. Any thread may release any block. Small pages stay with their class; freed
-// large spans are reused by size and give their memory back to the system.
+// large spans are reused by size and give their memory back to the system, but for up to
+// kRetainedSpanBytes of them: a load frees tables and takes them back at the same sizes, and
+// touching fresh pages again costs more than the copies into them.
 // Statistics are kept per thread and summed when read; the peak is exact for one thread and
 // may miss up to 64 KB per further thread. The common case, a block of at most 16-byte alignment
 // from a thread's cache and back, is inline and touches one statistic, the requested bytes.
@@ -67,6 +69,8 @@ public:
     static const size_t kMaxSmallBlock = 8192;
     // A thread publishes its statistics once its requested bytes move this far.
     static const size_t kPublishStep = 65536;
+    // Freed spans over 1 MB kept committed for reuse, at most.
+    static const size_t kRetainedSpanBytes = size_t(64) << 20;
 
     ArenaHeap(const PageSource& pages, uint16_t ownerID);
     ~ArenaHeap();
@@ -129,7 +133,8 @@ private:
 
     static const uint16_t kHeaderMarker = 0x0DF;
     static const uint16_t kLargeClass = 0xFFFF;
-    // A large span starts with its page count and, while free, the next free span of its size.
+    // A large span starts with its page count and, while free, the next free span of its size
+    // (its low bit set when the span counts in the retained bytes).
     static const size_t kSpanPrefix = 16;
     static const int kLargeClassCount = 80;
     static const uint8_t kLargeSpanStart = 0xFF; // in the page map, beside small class + 1 and 0
@@ -183,6 +188,7 @@ private:
     bool CarvePage(ClassPool& pool, uint32_t smallClass);
     void* AllocateLarge(size_t size, int alignment);
     void ReleaseLarge(char* slot, size_t size);
+    char* PopFreeSpan(uint32_t sizeIndex);
     char* TakePages(size_t pages);
     const BlockHeader* LiveHeader(const void* p) const;
     size_t PageIndex(const void* p) const
@@ -206,6 +212,7 @@ private:
     std::mutex m_SpanLock; // the carving top, the free large spans and the page map's writes
     size_t m_Top = 0; // bytes from m_Base carved into spans
     char* m_FreeSpans[kLargeClassCount] = {};
+    size_t m_RetainedBytes = 0; // of free spans over 1 MB that kept their pages
 
     // Published requested bytes and their peak, which only grows: under the thread-list lock.
     std::atomic<size_t> m_Bytes { 0 };

@@ -100,6 +100,10 @@ SerializedFile* PersistentManager::AddStream(int serializedFileIndex, std::uniqu
     m_LocalToGlobal[serializedFileIndex][0] = serializedFileIndex;
     Stream& stream = m_Streams[serializedFileIndex];
     stream.highestLocalIdentifier = file->GetHighestLocalIdentifier();
+    // Objects read on demand enter the instance-ID map one by one: room for the file's objects now,
+    // so the map neither doubles over and over nor first shrinks from the last unload. The room
+    // costs about what the file's object table already holds.
+    Object::ReserveInstanceIDMap(file->GetObjects().size());
     stream.file = std::move(file);
     return stream.file.get();
 }

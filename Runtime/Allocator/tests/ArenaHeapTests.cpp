@@ -27,6 +27,19 @@ namespace
                                                &LowLevelAllocator::DecommitPages, &LowLevelAllocator::ReleasePages };
     };
 
+    // System pages that count the bytes given back.
+    struct CountedPages
+    {
+        static inline size_t decommitted = 0;
+        static void DecommitPages(void* p, size_t size)
+        {
+            decommitted += size;
+            LowLevelAllocator::DecommitPages(p, size);
+        }
+        static constexpr PageSource kPages = { &LowLevelAllocator::ReservePages, &LowLevelAllocator::CommitPages,
+                                               &DecommitPages, &LowLevelAllocator::ReleasePages };
+    };
+
     void Fill(void* p, size_t size, unsigned char seed) { memset(p, seed, size); }
     bool Holds(const void* p, size_t size, unsigned char seed)
     {
@@ -164,6 +177,30 @@ TEST(ArenaHeap, FreedLargeSpansServeTheNextRequestOfTheirSize)
     EXPECT_EQ(committed, heap.GetCommittedBytes());
     EXPECT_TRUE(heap.Contains(second));
     heap.TryDeallocate(second);
+}
+
+TEST(ArenaHeap, FreedLargeSpansKeepTheirPagesUpToALimitAndGiveTheRestBack)
+{
+    ArenaHeap heap(CountedPages::kPages, 7);
+    const size_t spanBytes = size_t(8) << 20;
+    const size_t kept = ArenaHeap::kRetainedSpanBytes / spanBytes;
+    std::vector<void*> blocks(kept + 2);
+    for (void*& p : blocks)
+        p = heap.Allocate(spanBytes - 4096, 16);
+    CountedPages::decommitted = 0;
+    for (void* p : blocks)
+        heap.TryDeallocate(p);
+    // Only the spans past the limit went back, all but their first page.
+    EXPECT_EQ(2 * (spanBytes - ArenaHeap::kPageSize), CountedPages::decommitted);
+    // Taking the kept spans back makes room under the limit again.
+    for (void*& p : blocks)
+        p = heap.Allocate(spanBytes - 4096, 16);
+    CountedPages::decommitted = 0;
+    heap.TryDeallocate(blocks[0]);
+    EXPECT_EQ(0u, CountedPages::decommitted);
+    for (size_t i = 1; i < blocks.size(); ++i)
+        heap.TryDeallocate(blocks[i]);
+    EXPECT_EQ(2 * (spanBytes - ArenaHeap::kPageSize), CountedPages::decommitted);
 }
 
 TEST(ArenaHeap, BlocksReleasedOnAnotherThreadAreReusedAfterBothThreadsLeave)
