@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -116,6 +117,12 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     AspectRatios ratios { m_SupportedAspectRatios };
     transfer.Transfer(ratios, "m_SupportedAspectRatios");
     transfer.Transfer(debugUnloadMode, "debugUnloadMode");
+}
+
+void PlayerSettings::InitializeClass()
+{
+    RegisterFieldNameConversion(GetClassStringStatic(), "defaultWebScreenWidth", "defaultScreenWidthWeb");
+    RegisterFieldNameConversion(GetClassStringStatic(), "defaultWebScreenHeight", "defaultScreenHeightWeb");
 }
 
 void PlayerSettings::CheckConsistency()

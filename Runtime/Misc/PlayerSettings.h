@@ -25,6 +25,8 @@ public:
 
     PlayerSettings(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
+    // Registers the names older data gave the web screen size.
+    static void InitializeClass();
     void CheckConsistency() override;
 
     // Index 0 to 3: portrait, portrait upside down, landscape right, landscape left.

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 // packer <description.json> <output> [<description.json> <output> …]: one serialized file per
-// scene description. The class registry gives every class its type tree.
+// scene description. The class registry gives every class its type tree and the names its
+// fields had in older data.
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc % 2 == 0)
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     }
     RegisterAllClasses();
     Object::InitializeAllClassTables();
+    // Classes register the field names of older data as they are initialised.
+    Object::InitializeAllClasses();
     int status = 0;
     for (int i = 1; i + 1 < argc; i += 2)
     {

@@ -1,4 +1,5 @@
 #include "tools/packer/TypeTreeJsonWriter.h"
+#include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tools/packer/JsonChecks.h"
@@ -263,17 +264,36 @@ bool TypeTreeJsonWriter::WriteCompound(const TypeTree& node, const nlohmann::jso
         {
             bool known = false;
             for (const TypeTree& child : node.m_Children)
-                known = known || child.m_Name == it.key();
+            {
+                const std::set<std::string>* oldNames = GetFieldNameConversions(node.m_Type, child.m_Name);
+                known = known || child.m_Name == it.key() || (oldNames != nullptr && oldNames->count(it.key()) != 0);
+            }
             if (!known)
                 return Fail(Child(path, PrintableText(it.key())), "no such field in " + node.m_Type);
         }
     for (const TypeTree& child : node.m_Children)
     {
         const nlohmann::json* field = nullptr;
-        if (value != nullptr && value->contains(child.m_Name))
-            field = &(*value)[child.m_Name];
+        if (value != nullptr && !FindField(node, child.m_Name, *value, path, field))
+            return false;
         if (!WriteNode(child, field, Child(path, child.m_Name)))
             return false;
     }
+    return true;
+}
+
+bool TypeTreeJsonWriter::FindField(const TypeTree& node, const std::string& name, const nlohmann::json& value,
+                                   const std::string& path, const nlohmann::json*& field)
+{
+    auto found = value.find(name);
+    field = found != value.end() ? &*found : nullptr;
+    if (const std::set<std::string>* oldNames = GetFieldNameConversions(node.m_Type, name))
+        for (const std::string& oldName : *oldNames)
+            if (auto old = value.find(oldName); old != value.end())
+            {
+                if (field != nullptr)
+                    return Fail(Child(path, name), "given again under its old name '" + oldName + "'");
+                field = &*old;
+            }
     return true;
 }

@@ -31,6 +31,10 @@ private:
     bool WriteArray(const TypeTree& element, const nlohmann::json* value, const std::string& path);
     bool WriteTypeless(const nlohmann::json* value, const std::string& path);
     bool WriteCompound(const TypeTree& node, const nlohmann::json* value, const std::string& path);
+    // The value of the compound's field under its name or a name it had in older data; false when
+    // both are given.
+    bool FindField(const TypeTree& node, const std::string& name, const nlohmann::json& value, const std::string& path,
+                   const nlohmann::json*& field);
     bool Fail(const std::string& path, const std::string& message);
     void Append(const void* data, size_t size);
     void Align();

@@ -4,6 +4,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -25,6 +26,30 @@ namespace
     double s_Now = 1000.0;
     double SimulatedClock() { return s_Now; }
 
+    // Records the frame's graphics calls in order, one letter each: Begin, Render, End, Present.
+    class RecordingServices : public EngineServices
+    {
+    public:
+        std::string calls;
+        void BeginFrame() override { calls += 'B'; }
+        void RenderCameras() override { calls += 'R'; }
+        void EndFrame() override { calls += 'E'; }
+        void PresentFrame() override { calls += 'P'; }
+    };
+    RecordingServices s_Services;
+    std::string s_FirstFrameCalls;
+
+    // What the behaviours heard of OnApplicationPause, in order; a component class no
+    // level uses stands in for a script that listens.
+    std::vector<bool> s_PauseMessages;
+    void HearPause(Object*, int, MessageData& data) { s_PauseMessages.push_back(data.boolValue); }
+
+    void RunFrame(double seconds)
+    {
+        s_Now += seconds;
+        PlayerLoop();
+    }
+
     // The player started from its packed data folder with level 0 loaded, shut down after the tests.
     class PlayerEnvironment : public testing::Environment
     {
@@ -35,12 +60,17 @@ namespace
             // The persistent manager finds relative paths in the bundle's data folder.
             host::SetBundlePath(ZIRUZ_PLAYER_APP);
             testing::internal::CaptureStdout();
+            SetEngineServices(&s_Services);
             ASSERT_TRUE(PlayerInitEngineNoGraphics(ZIRUZ_PLAYER_APP "/Data", ZIRUZ_PLAYER_APP));
+            // Handlers are registered before the graphics side builds the dispatch table.
+            GameObject::RegisterMessageHandler(kWindZoneClassID, kApplicationPause, &HearPause, kMessageBool);
             ASSERT_TRUE(PlayerInitEngineGraphics());
             ASSERT_TRUE(InitializeEngineGraphics());
             PlayerLoadFirstLevel();
             EXPECT_EQ(testing::internal::GetCapturedStdout(), "Initialize engine version: 3.5.7f6\n")
                 << "printed once although the graphics side was asked twice";
+            RunFrame(1.0 / 60.0);
+            s_FirstFrameCalls = s_Services.calls;
         }
         void TearDown() override
         {
@@ -49,15 +79,10 @@ namespace
             EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u) << "every object is gone";
             EXPECT_FALSE(IsWorldPlaying());
             TimeManager::SetClock(nullptr);
+            SetEngineServices(nullptr);
         }
     };
     testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PlayerEnvironment);
-
-    void RunFrame(double seconds)
-    {
-        s_Now += seconds;
-        PlayerLoop();
-    }
 
     GameObject* FindGameObject(const std::string& name)
     {
@@ -152,10 +177,19 @@ TEST(Player, TheFrameRateFollowsTheCurrentQualityLevel)
     SetTargetFrameRate(-1);
 }
 
+TEST(Player, TheFirstFrameIsPresentedAtOnceAndDrawnAgainForTheNextToPresent)
+{
+    EXPECT_EQ(s_FirstFrameCalls, "BREPBRE");
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        s_Services.calls.clear();
+        RunFrame(1.0 / 60.0);
+        EXPECT_EQ(s_Services.calls, "PBRE") << "a later frame presents the previous one first, then draws once";
+    }
+}
+
 TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
 {
-    // The first frame repaints twice; this test counts an ordinary frame.
-    RunFrame(1.0 / 60.0);
     RecordingGUICalls calls;
     GUIEventManager::SetScriptCalls(&calls);
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(kMonoBehaviourClassID));
@@ -298,4 +332,28 @@ TEST(Player, PauseAndResumeAndRunInBackground)
     SetPlayerPause(kPlayerRunning);
     RunFrame(30.0);
     EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.02f);
+}
+
+TEST(Player, ApplicationPauseIsSentOncePerChangeOfTheRunState)
+{
+    GameObject& listener = CreateGameObject("Listener", { "Transform", "WindZone" });
+    s_PauseMessages.clear();
+    SetPlayerPause(kPlayerPaused);
+    SetPlayerPause(kPlayerPaused);
+    // The shell runs no frames while paused; one run anyway must not repeat the message.
+    RunFrame(1.0 / 60.0);
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(s_PauseMessages, std::vector<bool> { true });
+    SetPlayerPause(kPlayerRunning);
+    SetPlayerPause(kPlayerRunning);
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(s_PauseMessages, (std::vector<bool> { true, false }));
+
+    SetPlayerPause(kPlayerPaused);
+    SetRunInBackground(true);
+    SetRunInBackground(true);
+    EXPECT_EQ(s_PauseMessages, (std::vector<bool> { true, false, true, false })) << "resumed once";
+    SetRunInBackground(false);
+    EXPECT_EQ(s_PauseMessages.size(), 4u) << "leaving the background setting does not pause";
+    DestroyObjectImmediately(&listener);
 }

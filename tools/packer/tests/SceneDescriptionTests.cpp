@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -115,6 +116,39 @@ TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
     EXPECT_EQ(transform->GetLocalPosition().x, largest);
     EXPECT_EQ(transform->GetLocalPosition().y, -largest);
     Object::DestroyAndUnregister(transform);
+}
+
+TEST(ScenePacker, OldFieldNamesOfTheClassAreReadAsTheirNewOnes)
+{
+    auto scene = [](const char* className, nlohmann::json fields) {
+        return nlohmann::json { { "objects",
+                                  { { { "id", 1 }, { "class", className }, { "fields", std::move(fields) } } } } };
+    };
+    dynamic_array<uint8_t> rewritten;
+    PlayerSettings* settings = static_cast<PlayerSettings*>(
+        ReadBack(Pack(scene("PlayerSettings", { { "defaultWebScreenWidth", 800 }, { "defaultWebScreenHeight", 500 } }))
+                     .objects[0],
+                 rewritten));
+    EXPECT_EQ(settings->defaultScreenWidthWeb, 800);
+    EXPECT_EQ(settings->defaultScreenHeightWeb, 500);
+    Object::DestroyAndUnregister(settings);
+
+    struct Case
+    {
+        const char* className;
+        nlohmann::json fields;
+        const char* expected;
+    } cases[] = {
+        { "PlayerSettings",
+          { { "defaultScreenWidthWeb", 800 }, { "defaultWebScreenWidth", 640 } },
+          "field 'defaultScreenWidthWeb': given again under its old name 'defaultWebScreenWidth'" },
+        // The old names belong to their class only.
+        { "GameObject", { { "defaultWebScreenWidth", 800 } }, "field 'defaultWebScreenWidth': no such field" },
+        { "PlayerSettings", { { "defaultWebScreenWidth", "wide" } }, "field 'defaultScreenWidthWeb': expected" },
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(PackError(scene(c.className, c.fields)).find(c.expected), std::string::npos)
+            << c.className << " " << c.fields.dump();
 }
 
 TEST(ScenePacker, ExternalReferencesNameAFileAndAnIdentifier)
