@@ -25,6 +25,14 @@ packages=(
   flex bison clang clang-14 libclang-rt-14-dev
   # the packer's scene descriptions
   nlohmann-json3-dev
+  # the player's window, events and sound output; the windowed test's display server
+  libsdl2-dev xvfb xauth libgles1 libgles2
+  # images, compressed streams and downloads
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcurl4-openssl-dev
+  # physics under our physics kit; audio clip decoding under our audio kit
+  libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
+  # the animation binding's hash set
+  libsparsehash-dev
 )
 
 missing=()
