@@ -295,6 +295,9 @@ void Object::AllocateAndAssignInstanceIDNoLock(Object* object)
 {
     s_RuntimeInstanceIDCounter -= 2;
     object->SetInstanceID(s_RuntimeInstanceIDCounter);
+    // The next object made takes the next identifier.
+    if (s_IDToPointer != nullptr)
+        s_IDToPointer->Prefetch(s_RuntimeInstanceIDCounter - 2);
     RegisterInstanceIDNoLock(object);
 }
 

@@ -71,6 +71,13 @@ public:
     iterator find(int32_t key) const;
     // The object under the key, or null.
     Object* Find(int32_t key) const;
+    // Starts loading the key's first bucket into the cache: the table outgrows the caches, and a
+    // caller that knows the next key early hides the miss behind the work before its insertion.
+    // Inlined always: the compiler finds a separate prefetching function free of effects and drops its calls.
+    [[gnu::always_inline]] void Prefetch(int32_t key) const
+    {
+        __builtin_prefetch(&m_Buckets[InstanceIDHash(key) & (m_BucketCount - 1)], 1);
+    }
 
     // False when the key is present (the present entry stays) or is one of the reserved keys.
     bool Insert(int32_t key, Object* value);
