@@ -33,6 +33,8 @@ packages=(
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
   # the animation binding's hash set
   libsparsehash-dev
+  # the animation curve tests' table of reference values is made with SciPy
+  python3-scipy
 )
 
 missing=()

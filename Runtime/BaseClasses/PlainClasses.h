@@ -21,7 +21,6 @@
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
-    PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
@@ -45,7 +44,6 @@
     PLAIN(ConstantForce, Behaviour, false, kInheritTracking)                  \
     PLAIN(GUILayer, Behaviour, false, kInheritTracking)                       \
     PLAIN(Light, Behaviour, false, kInheritTracking)                          \
-    PLAIN(Animation, Behaviour, false, kInheritTracking)                      \
     PLAIN(MonoBehaviour, Behaviour, false, kInheritTracking)                  \
     PLAIN(Projector, Behaviour, false, kInheritTracking)                      \
     PLAIN(Halo, Behaviour, false, kInheritTracking)                           \
@@ -99,7 +97,6 @@
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
     PLAIN(Mesh, NamedObject, false, kSkipTracking)                            \
-    PLAIN(AnimationClip, NamedObject, false, kInheritTracking)                \
     PLAIN(AudioClip, NamedObject, false, kInheritTracking)                    \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \

@@ -1,4 +1,6 @@
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -38,6 +40,9 @@ void RegisterAllClasses()
     RegisterClassCallbacks<QualitySettings>();
     RegisterClassCallbacks<ResourceManager>();
     RegisterClassCallbacks<DelayedCallManager>();
+    RegisterClassCallbacks<AnimationClip>();
+    RegisterClassCallbacks<Animation>();
+    RegisterClassCallbacks<AnimationManager>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

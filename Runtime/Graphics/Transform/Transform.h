@@ -142,6 +142,8 @@ public:
     int GetSupportedMessages() override;
 
     static int RecalculateTransformType(const Vector3f& scale);
+    // After the local scale was written in place (animation writes the field directly).
+    void RecalculateTransformType() { m_LocalTransformType = uint8_t(RecalculateTransformType(m_LocalScale)); }
 
 protected:
     ~Transform() override;
@@ -150,7 +152,6 @@ private:
     // Tests build the broken hierarchies of damaged files through it.
     friend struct TransformTestAccess;
 
-    void RecalculateTransformType() { m_LocalTransformType = uint8_t(RecalculateTransformType(m_LocalScale)); }
     int CalculateLocalMatrix(Matrix4x4f& out) const;
     int NormalizeScaleKind(int bits) const;
     // World position and rotation in one walk; returns the chain's local kinds, not normalized.

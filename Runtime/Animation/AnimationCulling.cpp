@@ -1,0 +1,126 @@
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+
+namespace
+{
+    const AABB kZeroBox(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F));
+} // namespace
+
+List<Animation>& GetCulledAnimations()
+{
+    static List<Animation> culled;
+    return culled;
+}
+
+void Animation::RegisterWithScene()
+{
+    if (m_SceneCullingNode.IsInList())
+        return;
+    m_SeenThisFrame = false;
+    GetCulledAnimations().push_back(m_SceneCullingNode);
+}
+
+void Animation::UnregisterFromScene() { m_SceneCullingNode.RemoveFromList(); }
+
+void Animation::SetCullingType(int type)
+{
+    if (type == m_CullingType)
+        return;
+    if (m_CullingType == kCullBasedOnClipBounds || m_CullingType == kCullBasedOnUserBounds)
+        UnregisterFromScene();
+    m_CullingType = type;
+    if (type == kCullBasedOnClipBounds)
+        RecomputeClipBounds();
+    if (type == kCullBasedOnClipBounds || type == kCullBasedOnUserBounds)
+        RegisterWithScene();
+}
+
+void Animation::SetVisible(bool visible)
+{
+    m_Visible = visible;
+    if (!IsWorldPlaying())
+        return;
+    const bool wasListed = m_ManagerNode.IsInList();
+    AddToManager();
+    if (m_ManagerNode.IsInList() && !wasListed)
+        UpdateAnimation(GetTimeManager().GetCurTime());
+}
+
+AABB Animation::CalculateClipBounds() const
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector3f low(inf, inf, inf), high(-inf, -inf, -inf);
+    bool grew = false;
+    for (const PPtr<AnimationClip>& reference : m_Animations)
+        if (const AnimationClip* clip = reference)
+        {
+            const AABB& b = clip->GetBounds();
+            for (int i = 0; i < 3; ++i)
+            {
+                low[i] = std::min(low[i], b.GetMin()[i]);
+                high[i] = std::max(high[i], b.GetMax()[i]);
+            }
+            grew = true;
+        }
+    return grew ? AABB((low + high) * 0.5F, (high - low) * 0.5F) : kZeroBox;
+}
+
+void Animation::RecomputeClipBounds() { m_ClipBounds = CalculateClipBounds(); }
+
+AABB Animation::GetLocalBounds() const
+{
+    if (m_CullingType == kCullBasedOnClipBounds)
+        return m_ClipBounds;
+    if (m_CullingType == kCullBasedOnUserBounds)
+        return m_UserAABB;
+    return kZeroBox;
+}
+
+void Animation::SetLocalBounds(const AABB& bounds)
+{
+    m_UserAABB = bounds;
+    SetCullingType(kCullBasedOnUserBounds);
+}
+
+AABB Animation::GetWorldCullingBounds() const
+{
+    const Transform* transform = QueryComponent<Transform>();
+    AABB world = kZeroBox;
+    if (transform != nullptr)
+        TransformAABB(GetLocalBounds(), transform->GetLocalToWorldMatrix(), world);
+    return world;
+}
+
+void BeginAnimationCullingPass()
+{
+    List<Animation>& culled = GetCulledAnimations();
+    // SetVisible may move components between lists, so the walk reads its next node first.
+    for (auto it = culled.begin(); it != culled.end();)
+    {
+        Animation* animation = it->GetData();
+        ++it;
+        if (!animation->GetSeenThisFrame())
+            animation->SetVisible(false);
+    }
+    for (auto it = culled.begin(); it != culled.end(); ++it)
+        it->GetData()->SetSeenThisFrame(false);
+}
+
+void CullAnimationsForCamera(CullingBoundsTest* test, void* context)
+{
+    List<Animation>& culled = GetCulledAnimations();
+    for (auto it = culled.begin(); it != culled.end();)
+    {
+        Animation* animation = it->GetData();
+        ++it;
+        if (animation->GetSeenThisFrame() || animation->GetGameObjectPtr() == nullptr)
+            continue;
+        if (test(animation->GetWorldCullingBounds(), animation->GetGameObject().GetLayer(), context))
+        {
+            animation->SetSeenThisFrame(true);
+            animation->SetVisible(true);
+        }
+    }
+}
