@@ -19,10 +19,9 @@ namespace
 } // namespace
 
 Animation::Animation(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : Behaviour(memoryLabel, mode), m_WrapMode(0), m_PlayAutomatically(true), m_AnimatePhysics(false),
-      m_Visible(false), m_CullingType(kCullAlways), m_TransformChangeMask(0), m_ActiveStates {},
-      m_ActiveStateCount(0), m_DirtyMask(0), m_ManagerNode(this),
-      m_ClipBounds(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F)),
+    : Behaviour(memoryLabel, mode), m_WrapMode(0), m_PlayAutomatically(true), m_AnimatePhysics(false), m_Visible(false),
+      m_CullingType(kCullAlways), m_TransformChangeMask(0), m_ActiveStates {}, m_ActiveStateCount(0), m_DirtyMask(0),
+      m_ManagerNode(this), m_ClipBounds(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F)),
       m_UserAABB(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F)), m_SceneCullingNode(this),
       m_SeenThisFrame(false)
 {
@@ -276,9 +275,10 @@ void Animation::UpdateAnimation(double time)
                 // not touched again, and the walk goes on with whatever now sits at this index.
                 if (DereferenceInstanceID<Animation>(id) != this)
                     return;
-                stoppedCount = size_t(std::remove_if(stopped, stopped + stoppedCount,
-                                                     [this](AnimationState* s) { return !StillOwnsState(GetInstanceID(), s); }) -
-                                      stopped);
+                stoppedCount =
+                    size_t(std::remove_if(stopped, stopped + stoppedCount,
+                                          [this](AnimationState* s) { return !StillOwnsState(GetInstanceID(), s); }) -
+                           stopped);
                 continue;
             }
             if (result == AnimationState::kStopped && !state->IsPendingDestruction() && stoppedCount < capacity)
@@ -313,7 +313,8 @@ void Animation::UpdateAnimation(double time)
 void Animation::AddToManager()
 {
     m_ManagerNode.RemoveFromList();
-    AnimationManager* manager = static_cast<AnimationManager*>(GetManagerPtrFromContext(ManagerContext::kAnimationManager));
+    AnimationManager* manager =
+        static_cast<AnimationManager*>(GetManagerPtrFromContext(ManagerContext::kAnimationManager));
     if (manager == nullptr)
         return;
     GameObject* gameObject = GetGameObjectPtr();

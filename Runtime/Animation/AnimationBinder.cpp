@@ -128,9 +128,8 @@ bool AnimationBinder::BindCurve(const CurveID& id, Transform& root, Target& out)
     Transform* transform = id.path[0] == 0 ? &root : root.FindChild(id.path);
     if (transform == nullptr || transform->GetGameObjectPtr() == nullptr)
         return false;
-    Component* component = id.classID == kTransformClassID
-                               ? transform
-                               : FindComponent(transform->GetGameObject(), id.classID, id.script);
+    Component* component =
+        id.classID == kTransformClassID ? transform : FindComponent(transform->GetGameObject(), id.classID, id.script);
     out = Target();
     if (component == nullptr || !BindAttribute(id.classID, *component, id.attribute, out.curve))
         return false;

@@ -26,7 +26,8 @@ namespace
         float* m_Data;
         std::vector<float, STLAllocator<float, kMemAnimation>> m_Heap;
     };
-#define ZIRUZ_WEIGHT_STACK(n) ((n) * sizeof(float) < kStackListBytes ? static_cast<float*>(alloca((n) * sizeof(float) + sizeof(float))) : nullptr)
+#define ZIRUZ_WEIGHT_STACK(n) \
+    ((n) * sizeof(float) < kStackListBytes ? static_cast<float*>(alloca((n) * sizeof(float) + sizeof(float))) : nullptr)
 
     // Blend weights of a list of states (highest layer first): each layer takes what the layers
     // above left, in proportion, and the result is normalised to sum 1.
@@ -124,8 +125,7 @@ namespace
     {
         switch (curve.type)
         {
-        case BoundCurve::kRotation:
-        {
+        case BoundCurve::kRotation: {
             Quaternionf acc(0.0F, 0.0F, 0.0F, 0.0F);
             for (size_t j = 0; j < count; ++j)
                 if (const float w = weightOf(j); w > 0.0F)
@@ -138,8 +138,7 @@ namespace
             break;
         }
         case BoundCurve::kPosition:
-        case BoundCurve::kScale:
-        {
+        case BoundCurve::kScale: {
             Vector3f acc(0.0F, 0.0F, 0.0F);
             for (size_t j = 0; j < count; ++j)
                 if (const float w = weightOf(j); w > 0.0F)
@@ -149,8 +148,7 @@ namespace
             writer.WriteVector(curve, acc);
             break;
         }
-        default:
-        {
+        default: {
             float acc = 0.0F;
             for (size_t j = 0; j < count; ++j)
                 if (const float w = weightOf(j); w > 0.0F)
@@ -210,9 +208,11 @@ void Animation::BlendWithMasks()
         {
             weightMask = curve.mask;
             haveWeights = true;
-            ComputeWeights(m_ActiveStates, count, [&](size_t j) { return (weightMask >> j) & 1U; }, weights, groups);
+            ComputeWeights(
+                m_ActiveStates, count, [&](size_t j) { return (weightMask >> j) & 1U; }, weights, groups);
         }
-        BlendBinding(curve, i, m_ActiveStates, count, [&](size_t j) { return weights[j]; }, writer);
+        BlendBinding(
+            curve, i, m_ActiveStates, count, [&](size_t j) { return weights[j]; }, writer);
     }
 }
 
@@ -231,8 +231,9 @@ void Animation::BlendPerCurve()
         for (size_t j = 0; j < count; ++j)
             any |= weights[j] > 0.0001F;
         if (any)
-            BlendBinding(m_BoundCurves[i], i, states, count,
-                         [&](size_t j) { return weights[j] > 0.0001F ? weights[j] : 0.0F; }, writer);
+            BlendBinding(
+                m_BoundCurves[i], i, states, count, [&](size_t j) { return weights[j] > 0.0001F ? weights[j] : 0.0F; },
+                writer);
     }
 }
 

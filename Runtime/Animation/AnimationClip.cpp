@@ -72,7 +72,10 @@ AnimationClip::~AnimationClip()
     m_Users.clear();
 }
 
-void AnimationClip::InitializeClass() { RegisterFieldNameConversion("AnimationClip", "m_UseCompression", "m_Compressed"); }
+void AnimationClip::InitializeClass()
+{
+    RegisterFieldNameConversion("AnimationClip", "m_UseCompression", "m_Compressed");
+}
 
 void AnimationClip::SetAnimationClipModifiedHook(ModifiedHook* hook) { s_ModifiedHook = hook; }
 
@@ -201,9 +204,8 @@ namespace
 
 template<class Record>
 void AnimationClip::SetTransformCurve(std::vector<Record, STLAllocator<Record, kMemAnimation>>& records,
-                                      const std::string& path, const std::string& property,
-                                      const char* const names[2], int components, const char* removeMessage,
-                                      const AnimationCurve<float>* curve)
+                                      const std::string& path, const std::string& property, const char* const names[2],
+                                      int components, const char* removeMessage, const AnimationCurve<float>* curve)
 {
     auto found = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.path == path; });
     if (curve == nullptr)
@@ -236,8 +238,8 @@ void AnimationClip::SetTransformCurve(std::vector<Record, STLAllocator<Record, k
     ClipWasModified();
 }
 
-void AnimationClip::SetCurve(const std::string& path, int classID, ScriptReference script,
-                             const std::string& property, const AnimationCurve<float>* curve)
+void AnimationClip::SetCurve(const std::string& path, int classID, ScriptReference script, const std::string& property,
+                             const AnimationCurve<float>* curve)
 {
     if (classID == -1)
     {

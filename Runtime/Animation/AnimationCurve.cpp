@@ -266,9 +266,8 @@ T AnimationCurve<T>::EvaluateWithoutCache(float t) const
             m0 = dx * V::At(l.outSlope, i);
             m1 = dx * V::At(r.inSlope, i);
         }
-        V::At(result, i) = IsStepped(l, r, i)
-                               ? V::At(l.value, i)
-                               : HermiteInterpolate(s, V::At(l.value, i), m0, m1, V::At(r.value, i));
+        V::At(result, i) = IsStepped(l, r, i) ? V::At(l.value, i)
+                                              : HermiteInterpolate(s, V::At(l.value, i), m0, m1, V::At(r.value, i));
     }
     return result;
 }
@@ -342,10 +341,9 @@ void AnimationCurve<T>::SmoothTangents(int index, float weight)
         {
             const Key& prev = m_Keys[index - 1];
             const Key& next = m_Keys[index + 1];
-            slope = SafeSlope(V::At(key.value, i) - V::At(prev.value, i), key.time - prev.time) * (1.0F + weight) /
-                        2.0F +
-                    SafeSlope(V::At(next.value, i) - V::At(key.value, i), next.time - key.time) * (1.0F - weight) /
-                        2.0F;
+            slope =
+                SafeSlope(V::At(key.value, i) - V::At(prev.value, i), key.time - prev.time) * (1.0F + weight) / 2.0F +
+                SafeSlope(V::At(next.value, i) - V::At(key.value, i), next.time - key.time) * (1.0F - weight) / 2.0F;
         }
         V::At(key.inSlope, i) = slope;
         V::At(key.outSlope, i) = slope;
@@ -445,9 +443,8 @@ typename AnimationCurve<T>::Key AnimationCurve<T>::KeyOnSegment(const Key& l, co
     {
         const float m0 = dx * V::At(l.outSlope, i);
         const float m1 = dx * V::At(r.inSlope, i);
-        float slope = dx > 1.7453293e-7F
-                          ? HermiteDerivative(s, V::At(l.value, i), m0, m1, V::At(r.value, i)) / dx
-                          : 5729578.0F;
+        float slope =
+            dx > 1.7453293e-7F ? HermiteDerivative(s, V::At(l.value, i), m0, m1, V::At(r.value, i)) / dx : 5729578.0F;
         float value = HermiteInterpolate(s, V::At(l.value, i), m0, m1, V::At(r.value, i));
         if (V::At(l.outSlope, i) == kInfinity || V::At(r.inSlope, i) == kInfinity)
         {
@@ -593,9 +590,8 @@ void AnimationCurve<T>::CombineCurveComponent(const AnimationCurve<float>& sourc
                 continue;
             }
             const int seg = HintedSegment(hint, s.time);
-            const bool present = std::any_of(m_Keys.begin(), m_Keys.end(), [&](const Key& key) {
-                return std::fabs(key.time - s.time) < kSameTime;
-            });
+            const bool present = std::any_of(m_Keys.begin(), m_Keys.end(),
+                                             [&](const Key& key) { return std::fabs(key.time - s.time) < kSameTime; });
             if (!present)
                 AddKey(KeyOnSegment(m_Keys[seg], m_Keys[seg + 1], s.time));
         }

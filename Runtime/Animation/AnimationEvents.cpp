@@ -55,14 +55,9 @@ bool AnimationState::FireEventsOfAdvance(double previousTime, float w, float can
             walk = FireEvents(candidate, fwd, receiver, start, float(m_Time - (candidate - start)), false);
         break;
     case kWrapOnce:
-    case kWrapClampForever:
-        walk = FireEvents(newTime, fwd, receiver, start, start, false);
-        break;
-    case kWrapDefault:
-        walk = FireEvents(candidate, fwd, receiver, start, start, false);
-        break;
-    case kWrapPingPong:
-    {
+    case kWrapClampForever: walk = FireEvents(newTime, fwd, receiver, start, start, false); break;
+    case kWrapDefault: walk = FireEvents(candidate, fwd, receiver, start, start, false); break;
+    case kWrapPingPong: {
         const int lap0 = FloorLap((previousTime - start) / len);
         const int lap1 = FloorLap((m_Time - start) / len);
         const bool dir = fwd != (lap1 % 2 != 0);
@@ -87,22 +82,21 @@ bool AnimationState::FireEventsOfAdvance(double previousTime, float w, float can
             if (walk == kWalkDone)
             {
                 const auto& events = m_Clip->GetEvents();
-                m_EventIndex = !events.empty() && events.back().time == end ? int(events.size()) - 2
-                                                                            : int(events.size()) - 1;
+                m_EventIndex =
+                    !events.empty() && events.back().time == end ? int(events.size()) - 2 : int(events.size()) - 1;
                 SetCursor(kCursorValid);
                 walk = FireEvents(w, false, receiver, start, tb, fwd);
             }
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return walk != kWalkAborted;
 }
 
-AnimationState::WalkResult AnimationState::FireEvents(float toTime, bool forward, Animation& receiver,
-                                                      float loopStart, float timeBase, bool mirrored)
+AnimationState::WalkResult AnimationState::FireEvents(float toTime, bool forward, Animation& receiver, float loopStart,
+                                                      float timeBase, bool mirrored)
 {
     if (m_Clip == nullptr)
         return kWalkChanged;

@@ -16,11 +16,12 @@ namespace
 
 void Animation::ReportNotFound(const std::string& name) const
 {
-    ErrorStringAt(FormatString("The animation state %s could not be played because it couldn't be found!\nPlease attach "
-                               "an animation clip with the name '%s' or call this function only for existing "
-                               "animations.",
-                               name.c_str(), name.c_str()),
-                  __FILE__, __LINE__, GetInstanceID());
+    ErrorStringAt(
+        FormatString("The animation state %s could not be played because it couldn't be found!\nPlease attach "
+                     "an animation clip with the name '%s' or call this function only for existing "
+                     "animations.",
+                     name.c_str(), name.c_str()),
+        __FILE__, __LINE__, GetInstanceID());
 }
 
 void Animation::ReportNotAttached(const AnimationState& state) const

@@ -66,14 +66,10 @@ float AnimationState::WrapTime(float time, float start, float end, int wrapMode)
     switch (wrapMode)
     {
     case kWrapOnce:
-    case kWrapClampForever:
-        return time >= end ? end : start;
-    case kWrapRepeat:
-        return start + Repeat(time - start, end - start);
-    case kWrapPingPong:
-        return start + PingPong(time - start, end - start);
-    default:
-        return time;
+    case kWrapClampForever: return time >= end ? end : start;
+    case kWrapRepeat: return start + Repeat(time - start, end - start);
+    case kWrapPingPong: return start + PingPong(time - start, end - start);
+    default: return time;
     }
 }
 
@@ -224,17 +220,10 @@ AnimationState::UpdateResult AnimationState::UpdateAnimation(double globalTime, 
                 w = float(start + Repeat(m_Time - start, double(end) - start));
             break;
         case kWrapOnce:
-        case kWrapClampForever:
-            w = m_Time < start ? start : (m_Time > end ? end : float(m_Time));
-            break;
-        case kWrapDefault:
-            break;
-        case kWrapPingPong:
-            w = float(start + PingPong(m_Time - start, double(end) - start));
-            break;
-        default:
-            ErrorStringAt("Unknown wrapMode", __FILE__, __LINE__);
-            break;
+        case kWrapClampForever: w = m_Time < start ? start : (m_Time > end ? end : float(m_Time)); break;
+        case kWrapDefault: break;
+        case kWrapPingPong: w = float(start + PingPong(m_Time - start, double(end) - start)); break;
+        default: ErrorStringAt("Unknown wrapMode", __FILE__, __LINE__); break;
         }
         if ((m_FlagsA & kClipHasEvents) != 0 && !FireEventsOfAdvance(previousTime, w, candidate, receiver))
             return kGone;

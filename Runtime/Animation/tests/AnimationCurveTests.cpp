@@ -71,8 +71,8 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys)
         float sameAs;
     };
     const Case cases[] = {
-        { kWrapRepeat, 5.0F, 1.0F },      { kWrapRepeat, -0.5F, 1.5F },   { kWrapPingPong, 3.0F, 1.0F },
-        { kWrapPingPong, 5.5F, 1.5F },    { kWrapClampForever, 9.0F, 2.0F }, { kWrapClampForever, -3.0F, 0.0F },
+        { kWrapRepeat, 5.0F, 1.0F },   { kWrapRepeat, -0.5F, 1.5F },      { kWrapPingPong, 3.0F, 1.0F },
+        { kWrapPingPong, 5.5F, 1.5F }, { kWrapClampForever, 9.0F, 2.0F }, { kWrapClampForever, -3.0F, 0.0F },
     };
     for (const Case& c : cases)
     {

@@ -119,10 +119,10 @@ TEST_F(AnimationTest, BlendsByLayerAndWeight)
         float expected; // A holds x = 10, B x = 20
     };
     const Case cases[] = {
-        { 0, 0, 1.0F, 1.0F, 15.0F },     // one layer: shared in proportion
-        { 1, 0, 0.25F, 1.0F, 17.5F },    // the higher layer takes 0.25, the lower the rest
-        { 1, 0, 1.5F, 1.0F, 10.0F },     // a higher layer summing over 1 takes everything
-        { 0, 0, 0.2F, 0.0F, 10.0F },     // a lone state is normalised to full weight
+        { 0, 0, 1.0F, 1.0F, 15.0F }, // one layer: shared in proportion
+        { 1, 0, 0.25F, 1.0F, 17.5F }, // the higher layer takes 0.25, the lower the rest
+        { 1, 0, 1.5F, 1.0F, 10.0F }, // a higher layer summing over 1 takes everything
+        { 0, 0, 0.2F, 0.0F, 10.0F }, // a lone state is normalised to full weight
     };
     MakeClip("a", 10.0F, 10.0F, 1.0F, kWrapClampForever);
     MakeClip("b", 20.0F, 20.0F, 1.0F, kWrapClampForever);
