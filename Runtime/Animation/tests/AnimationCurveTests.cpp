@@ -1,5 +1,5 @@
 #include "Runtime/Animation/AnimationCurve.h"
-#include "Runtime/Animation/tests/data/HermiteTable.h"
+#include "Runtime/Animation/tests/HermiteTable.h"
 #include <gtest/gtest.h>
 
 namespace
