@@ -119,7 +119,10 @@ namespace VarurIzorov.Tests
             float[,] expected = { { 0, 0, 0 }, { 1, 1, 1 }, { 0, 0, 1 }, { 0, 0, -1 }, { 0, 1, 0 },
                                   { 0, -1, 0 }, { -1, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 } };
             for (int i = 0; i < constants.Length; ++i)
-                Assert.IsTrue(constants[i].Equals(new Vector3(expected[i, 0], expected[i, 1], expected[i, 2])), "#" + i);
+            {
+                var v = new Vector3(expected[i, 0], expected[i, 1], expected[i, 2]);
+                Assert.IsTrue(constants[i].Equals(v), "#" + i);
+            }
         }
 
         [Test]
@@ -143,7 +146,8 @@ namespace VarurIzorov.Tests
             Assert.IsTrue(Vector3.MoveTowards(target, target, 0F).Equals(target));
             Vector3 step = Vector3.MoveTowards(Vector3.zero, new Vector3(0F, 0F, 10F), 3F);
             Assert.IsTrue(step.Equals(new Vector3(0F, 0F, 3F)));
-            Assert.IsTrue(Vector3.MoveTowards(Vector3.zero, new Vector3(0F, 0F, 10F), -3F).Equals(new Vector3(0F, 0F, -3F)));
+            Vector3 away = Vector3.MoveTowards(Vector3.zero, new Vector3(0F, 0F, 10F), -3F);
+            Assert.IsTrue(away.Equals(new Vector3(0F, 0F, -3F)));
             Assert.IsNaN(Vector3.MoveTowards(Vector3.zero, Vector3.one, float.NaN).x);
         }
 
@@ -174,7 +178,8 @@ namespace VarurIzorov.Tests
         public void ProjectExcludeAndReflect()
         {
             Assert.IsTrue(Vector3.Project(new Vector3(1F, 2F, 3F), Vector3.zero).Equals(Vector3.zero));
-            Assert.IsTrue(Vector3.Project(new Vector3(1F, 2F, 3F), new Vector3(0F, 2F, 0F)).Equals(new Vector3(0F, 2F, 0F)));
+            Vector3 projected = Vector3.Project(new Vector3(1F, 2F, 3F), new Vector3(0F, 2F, 0F));
+            Assert.IsTrue(projected.Equals(new Vector3(0F, 2F, 0F)));
             var n = new Vector3(0.3F, -1.7F, 2.2F);
             Vector3 excluded = Vector3.Exclude(n, new Vector3(4F, 1F, -3F));
             Assert.AreEqual(0F, Vector3.Dot(excluded, n), 1e-5F);
@@ -235,7 +240,8 @@ namespace VarurIzorov.Tests
         {
             var v = new Vector3(1F, 2.25F, -3F);
             Assert.AreEqual(String.Format("({0:F1}, {1:F1}, {2:F1})", 1F, 2.25F, -3F), v.ToString());
-            Assert.AreEqual(String.Format("({0}, {1}, {2})", 1F.ToString("F3"), 2.25F.ToString("F3"), (-3F).ToString("F3")),
+            Assert.AreEqual(String.Format("({0}, {1}, {2})", 1F.ToString("F3"), 2.25F.ToString("F3"),
+                                          (-3F).ToString("F3")),
                             v.ToString("F3"));
         }
     }
