@@ -111,43 +111,17 @@ namespace VarurIzorov
 
         public static implicit operator Color(Vector4 v) { return new Color(v.x, v.y, v.z, v.w); }
 
-        public float this[int index]
+        public unsafe float this[int index]
         {
             get
             {
-                switch (index)
-                {
-                case 0:
-                    return r;
-                case 1:
-                    return g;
-                case 2:
-                    return b;
-                case 3:
-                    return a;
-                default:
-                    throw new IndexOutOfRangeException(Vector3.kInvalidIndexMessage);
-                }
+                fixed (float* first = &r)
+                    return Components.Get(first, 4, index, Vector3.kInvalidIndexMessage);
             }
             set
             {
-                switch (index)
-                {
-                case 0:
-                    r = value;
-                    break;
-                case 1:
-                    g = value;
-                    break;
-                case 2:
-                    b = value;
-                    break;
-                case 3:
-                    a = value;
-                    break;
-                default:
-                    throw new IndexOutOfRangeException(Vector3.kInvalidIndexMessage);
-                }
+                fixed (float* first = &r)
+                    Components.Set(first, 4, index, value, Vector3.kInvalidIndexMessage);
             }
         }
     }

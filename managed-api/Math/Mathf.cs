@@ -198,9 +198,8 @@ namespace VarurIzorov
                                        float maxSpeed, float deltaTime)
         {
             smoothTime = Max(0.0001F, smoothTime);
-            float omega = 2F / smoothTime;
-            float x = omega * deltaTime;
-            float exp = 1F / (1F + x + 0.48F * x * x + 0.235F * x * x * x);
+            float omega;
+            float exp = SmoothDampDecay(smoothTime, deltaTime, out omega);
             float change = current - target;
             float goal = target;
             float maxChange = maxSpeed * smoothTime;
@@ -215,6 +214,14 @@ namespace VarurIzorov
                 currentVelocity = (output - goal) / deltaTime;
             }
             return output;
+        }
+
+        // The spring's stiffness and the decay of one step, for a smooth time already raised to its minimum.
+        internal static float SmoothDampDecay(float smoothTime, float deltaTime, out float omega)
+        {
+            omega = 2F / smoothTime;
+            float x = omega * deltaTime;
+            return 1F / (1F + x + 0.48F * x * x + 0.235F * x * x * x);
         }
 
         public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime,

@@ -31,103 +31,17 @@ namespace VarurIzorov
             set { this[row + column * 4] = value; }
         }
 
-        public float this[int index]
+        public unsafe float this[int index]
         {
             get
             {
-                switch (index)
-                {
-                case 0:
-                    return m00;
-                case 1:
-                    return m10;
-                case 2:
-                    return m20;
-                case 3:
-                    return m30;
-                case 4:
-                    return m01;
-                case 5:
-                    return m11;
-                case 6:
-                    return m21;
-                case 7:
-                    return m31;
-                case 8:
-                    return m02;
-                case 9:
-                    return m12;
-                case 10:
-                    return m22;
-                case 11:
-                    return m32;
-                case 12:
-                    return m03;
-                case 13:
-                    return m13;
-                case 14:
-                    return m23;
-                case 15:
-                    return m33;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &m00)
+                    return Components.Get(first, 16, index, kInvalidIndexMessage);
             }
             set
             {
-                switch (index)
-                {
-                case 0:
-                    m00 = value;
-                    break;
-                case 1:
-                    m10 = value;
-                    break;
-                case 2:
-                    m20 = value;
-                    break;
-                case 3:
-                    m30 = value;
-                    break;
-                case 4:
-                    m01 = value;
-                    break;
-                case 5:
-                    m11 = value;
-                    break;
-                case 6:
-                    m21 = value;
-                    break;
-                case 7:
-                    m31 = value;
-                    break;
-                case 8:
-                    m02 = value;
-                    break;
-                case 9:
-                    m12 = value;
-                    break;
-                case 10:
-                    m22 = value;
-                    break;
-                case 11:
-                    m32 = value;
-                    break;
-                case 12:
-                    m03 = value;
-                    break;
-                case 13:
-                    m13 = value;
-                    break;
-                case 14:
-                    m23 = value;
-                    break;
-                case 15:
-                    m33 = value;
-                    break;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &m00)
+                    Components.Set(first, 16, index, value, kInvalidIndexMessage);
             }
         }
 

@@ -22,43 +22,17 @@ namespace VarurIzorov
             this.w = w;
         }
 
-        public float this[int index]
+        public unsafe float this[int index]
         {
             get
             {
-                switch (index)
-                {
-                case 0:
-                    return x;
-                case 1:
-                    return y;
-                case 2:
-                    return z;
-                case 3:
-                    return w;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    return Components.Get(first, 4, index, kInvalidIndexMessage);
             }
             set
             {
-                switch (index)
-                {
-                case 0:
-                    x = value;
-                    break;
-                case 1:
-                    y = value;
-                    break;
-                case 2:
-                    z = value;
-                    break;
-                case 3:
-                    w = value;
-                    break;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    Components.Set(first, 4, index, value, kInvalidIndexMessage);
             }
         }
 

@@ -15,33 +15,17 @@ namespace VarurIzorov
             this.y = y;
         }
 
-        public float this[int index]
+        public unsafe float this[int index]
         {
             get
             {
-                switch (index)
-                {
-                case 0:
-                    return x;
-                case 1:
-                    return y;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    return Components.Get(first, 2, index, kInvalidIndexMessage);
             }
             set
             {
-                switch (index)
-                {
-                case 0:
-                    x = value;
-                    break;
-                case 1:
-                    y = value;
-                    break;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    Components.Set(first, 2, index, value, kInvalidIndexMessage);
             }
         }
 

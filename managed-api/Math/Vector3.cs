@@ -25,38 +25,17 @@ namespace VarurIzorov
             z = 0F;
         }
 
-        public float this[int index]
+        public unsafe float this[int index]
         {
             get
             {
-                switch (index)
-                {
-                case 0:
-                    return x;
-                case 1:
-                    return y;
-                case 2:
-                    return z;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    return Components.Get(first, 3, index, kInvalidIndexMessage);
             }
             set
             {
-                switch (index)
-                {
-                case 0:
-                    x = value;
-                    break;
-                case 1:
-                    y = value;
-                    break;
-                case 2:
-                    z = value;
-                    break;
-                default:
-                    throw new IndexOutOfRangeException(kInvalidIndexMessage);
-                }
+                fixed (float* first = &x)
+                    Components.Set(first, 3, index, value, kInvalidIndexMessage);
             }
         }
 
@@ -143,9 +122,8 @@ namespace VarurIzorov
                                          float smoothTime, float maxSpeed, float deltaTime)
         {
             smoothTime = Mathf.Max(0.0001F, smoothTime);
-            float omega = 2F / smoothTime;
-            float x = omega * deltaTime;
-            float exp = 1F / (1F + x + 0.48F * x * x + 0.235F * x * x * x);
+            float omega;
+            float exp = Mathf.SmoothDampDecay(smoothTime, deltaTime, out omega);
             Vector3 change = current - target;
             Vector3 goal = target;
             float maxChange = maxSpeed * smoothTime;
