@@ -1,6 +1,7 @@
 #include "math/Color.h"
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -14,3 +15,23 @@ ColorRGBA32::ColorRGBA32(const ColorRGBAf& c) : r(ToByte(c.r)), g(ToByte(c.g)), 
 void SetActiveColorSpace(ColorSpace space) { g_ActiveColorSpace.store(space, std::memory_order_relaxed); }
 
 ColorSpace GetActiveColorSpace() { return static_cast<ColorSpace>(g_ActiveColorSpace.load(std::memory_order_relaxed)); }
+
+float GammaToLinearSpace(float value)
+{
+    if (value <= 0.04045F)
+        return value / 12.92F;
+    if (value < 1.0F)
+        return std::pow((value + 0.055F) / 1.055F, 2.4F);
+    return std::pow(value, 2.4F);
+}
+
+float LinearToGammaSpace(float value)
+{
+    if (value <= 0.0F)
+        return 0.0F;
+    if (value <= 0.0031308F)
+        return value * 12.92F;
+    if (value <= 1.0F)
+        return 1.055F * std::pow(value, 0.41666F) - 0.055F;
+    return std::pow(value, 0.41666F);
+}

@@ -39,3 +39,8 @@ enum ColorSpace
 // Set once while the graphics device starts; read by textures, cameras and renderers.
 void SetActiveColorSpace(ColorSpace space);
 ColorSpace GetActiveColorSpace();
+
+// The sRGB curves of one channel: decoding (gamma to linear) and encoding (linear to gamma). Values
+// above 1 follow the plain power law; the encoding clamps values at or below 0 to 0.
+float GammaToLinearSpace(float value);
+float LinearToGammaSpace(float value);

@@ -130,3 +130,10 @@ Quaternionf Slerp(const Quaternionf& a, const Quaternionf& inB, float t)
     const float theta = std::acos(d);
     return (a * std::sin((1.0F - t) * theta) + b * std::sin(t * theta)) / std::sin(theta);
 }
+
+Quaternionf Lerp(const Quaternionf& a, const Quaternionf& inB, float t)
+{
+    const Quaternionf b = Dot(a, inB) < 0.0F ? -inB : inB;
+    return Normalize(
+        Quaternionf(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t));
+}

@@ -75,3 +75,5 @@ Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);
 bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res);
 
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
+// Component-wise along the shorter way (b negated when the dot product is negative), then normalised.
+Quaternionf Lerp(const Quaternionf& a, const Quaternionf& b, float t);

@@ -236,6 +236,24 @@ TEST(Quaternion, Slerp)
     EXPECT_NEAR(1.0F, Dot(blended, EulerToQuaternion(Vector3f(0, 0, 5 * kDeg2Rad))), 1e-5F);
 }
 
+TEST(Quaternion, LerpTakesTheShortWayAndNormalises)
+{
+    const Quaternionf a = Quaternionf::identity;
+    const Quaternionf b = EulerToQuaternion(Vector3f(0, 90 * kDeg2Rad, 0));
+    const double s = std::sqrt(0.5);
+    // Halfway between (0, 0, 0, 1) and (0, s, 0, s) in double, normalised.
+    const double length = std::sqrt(0.25 * s * s + (0.5 + 0.5 * s) * (0.5 + 0.5 * s));
+    for (const Quaternionf& target : { b, -b })
+    {
+        const Quaternionf half = Lerp(a, target, 0.5F);
+        EXPECT_NEAR(0.5 * s / length, half.y, kTolerance);
+        EXPECT_NEAR((0.5 + 0.5 * s) / length, half.w, kTolerance);
+        EXPECT_NEAR(1.0F, Magnitude(half), kTolerance);
+    }
+    EXPECT_EQ(a, Lerp(a, b, 0.0F));
+    EXPECT_NEAR(1.0F, Dot(Lerp(a, -b, 1.0F), b), kTolerance);
+}
+
 TEST(Quaternion, NormalizeSafe)
 {
     EXPECT_EQ(Quaternionf::identity, NormalizeSafe(Quaternionf(0, 0, 0, 0)));
