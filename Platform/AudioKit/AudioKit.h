@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 // Stands in for the device's sound kit: the object interface the engine's audio code calls (system,
 // sounds, channels, channel groups, DSP units, reverbs, recording), with our own software mixer,
@@ -8,7 +9,7 @@
 //
 // Sounds, channels, groups, units and reverbs are handles: a slot index and a generation count. A
 // handle whose object was released, or whose channel ended or was stolen, answers
-// FMOD_ERR_INVALID_HANDLE; it never reaches freed memory. Calls may come from any thread; the kit's
+// FMOD_ERR_INVALID_HANDLE; it never reaches freed memory, not even after its System is released. Calls may come from any thread; the kit's
 // own threads (mixer, stream decoder) call the engine's callbacks with the mixer lock held.
 namespace FMOD
 {
@@ -38,9 +39,9 @@ namespace FMOD
     enum OUTPUTTYPE
     {
         FMOD_OUTPUTTYPE_AUTODETECT = 0, // SDL2 audio
-        FMOD_OUTPUTTYPE_NOSOUND = 2,    // mixes in real time into nothing
-        FMOD_OUTPUTTYPE_WAVWRITER = 3,  // mixes in real time into a WAV file
-        FMOD_OUTPUTTYPE_NOSOUND_NRT = 4,  // mixes one block per System::update
+        FMOD_OUTPUTTYPE_NOSOUND = 2, // mixes in real time into nothing
+        FMOD_OUTPUTTYPE_WAVWRITER = 3, // mixes in real time into a WAV file
+        FMOD_OUTPUTTYPE_NOSOUND_NRT = 4, // mixes one block per System::update
         FMOD_OUTPUTTYPE_WAVWRITER_NRT = 5, // one block per System::update, into a WAV file
     };
 
@@ -183,9 +184,9 @@ namespace FMOD
     struct CREATESOUNDEXINFO
     {
         int cbsize;
-        unsigned int length;     // bytes of memory data (FMOD_OPENMEMORY), of file data, or of a user sound
+        unsigned int length; // bytes of memory data (FMOD_OPENMEMORY), of file data, or of a user sound
         unsigned int fileoffset; // where the data starts inside the file
-        int numchannels;         // raw and user sounds
+        int numchannels; // raw and user sounds
         int defaultfrequency;
         SOUND_FORMAT format;
         unsigned int decodebuffersize;
@@ -241,104 +242,107 @@ namespace FMOD
     {
     public:
         explicit operator bool() const { return m_Id != 0; }
-        bool operator==(const Handle& other) const { return m_Kit == other.m_Kit && m_Id == other.m_Id; }
+        bool operator==(const Handle& other) const
+        {
+            return m_Id == other.m_Id && !m_Kit.owner_before(other.m_Kit) && !other.m_Kit.owner_before(m_Kit);
+        }
 
     protected:
         friend struct detail::Kit;
-        detail::Kit* m_Kit = nullptr;
+        std::weak_ptr<detail::Kit> m_Kit;
         uint64_t m_Id = 0;
     };
 
     class Sound : public Handle
     {
     public:
-        RESULT release();
-        RESULT setMode(MODE mode);
-        RESULT getMode(MODE* mode);
-        RESULT getFormat(SOUND_TYPE* type, SOUND_FORMAT* format, int* channels, int* bits);
-        RESULT getDefaults(float* frequency, float* volume, float* pan, int* priority);
-        RESULT setDefaults(float frequency, float volume, float pan, int priority);
-        RESULT getLength(unsigned int* length, TIMEUNIT unit);
+        RESULT release() const;
+        RESULT setMode(MODE mode) const;
+        RESULT getMode(MODE* mode) const;
+        RESULT getFormat(SOUND_TYPE* type, SOUND_FORMAT* format, int* channels, int* bits) const;
+        RESULT getDefaults(float* frequency, float* volume, float* pan, int* priority) const;
+        RESULT setDefaults(float frequency, float volume, float pan, int priority) const;
+        RESULT getLength(unsigned int* length, TIMEUNIT unit) const;
         // Byte region of a sample's data; a region past the end wraps to the start (second part).
         RESULT lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
-                    unsigned int* len2);
-        RESULT unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2);
-        RESULT getMemoryInfo(unsigned int* memoryused);
-        RESULT setUserData(void* userdata);
-        RESULT getUserData(void** userdata);
+                    unsigned int* len2) const;
+        RESULT unlock(void* ptr1, void* ptr2, unsigned int len1, unsigned int len2) const;
+        RESULT getMemoryInfo(unsigned int* memoryused) const;
+        RESULT setUserData(void* userdata) const;
+        RESULT getUserData(void** userdata) const;
     };
 
     class Channel : public Handle
     {
     public:
-        RESULT stop();
-        RESULT setPaused(bool paused);
-        RESULT getPaused(bool* paused);
-        RESULT isPlaying(bool* playing);
-        RESULT setVolume(float volume);
-        RESULT getVolume(float* volume);
-        RESULT setFrequency(float frequency);
-        RESULT getFrequency(float* frequency);
-        RESULT setPan(float pan);
-        RESULT setMute(bool mute);
-        RESULT setPriority(int priority);
-        RESULT getPriority(int* priority);
+        RESULT stop() const;
+        RESULT setPaused(bool paused) const;
+        RESULT getPaused(bool* paused) const;
+        RESULT isPlaying(bool* playing) const;
+        RESULT setVolume(float volume) const;
+        RESULT getVolume(float* volume) const;
+        RESULT setFrequency(float frequency) const;
+        RESULT getFrequency(float* frequency) const;
+        RESULT setPan(float pan) const;
+        RESULT setMute(bool mute) const;
+        RESULT setPriority(int priority) const;
+        RESULT getPriority(int* priority) const;
         // Starts a channel that is not yet playing at the given mixer clock, to the sample.
-        RESULT setDelay(DELAYTYPE type, unsigned int hi, unsigned int lo);
-        RESULT setPosition(unsigned int position, TIMEUNIT unit);
-        RESULT getPosition(unsigned int* position, TIMEUNIT unit);
-        RESULT setChannelGroup(ChannelGroup group);
-        RESULT getChannelGroup(ChannelGroup* group);
-        RESULT setMode(MODE mode);
-        RESULT set3DAttributes(const VECTOR* position, const VECTOR* velocity);
-        RESULT set3DMinMaxDistance(float minDistance, float maxDistance);
-        RESULT set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
-        RESULT set3DConeOrientation(const VECTOR* orientation);
-        RESULT set3DSpread(float degrees);
-        RESULT set3DPanLevel(float level);
-        RESULT set3DDopplerLevel(float level);
-        RESULT getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window);
-        RESULT getWaveData(float* wave, int numvalues, int channeloffset);
-        RESULT setUserData(void* userdata);
-        RESULT getUserData(void** userdata);
+        RESULT setDelay(DELAYTYPE type, unsigned int hi, unsigned int lo) const;
+        RESULT setPosition(unsigned int position, TIMEUNIT unit) const;
+        RESULT getPosition(unsigned int* position, TIMEUNIT unit) const;
+        RESULT setChannelGroup(ChannelGroup group) const;
+        RESULT getChannelGroup(ChannelGroup* group) const;
+        RESULT setMode(MODE mode) const;
+        RESULT set3DAttributes(const VECTOR* position, const VECTOR* velocity) const;
+        RESULT set3DMinMaxDistance(float minDistance, float maxDistance) const;
+        RESULT set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume) const;
+        RESULT set3DConeOrientation(const VECTOR* orientation) const;
+        RESULT set3DSpread(float degrees) const;
+        RESULT set3DPanLevel(float level) const;
+        RESULT set3DDopplerLevel(float level) const;
+        RESULT getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window) const;
+        RESULT getWaveData(float* wave, int numvalues, int channeloffset) const;
+        RESULT setUserData(void* userdata) const;
+        RESULT getUserData(void** userdata) const;
     };
 
     class ChannelGroup : public Handle
     {
     public:
-        RESULT release();
-        RESULT setVolume(float volume);
-        RESULT getVolume(float* volume);
+        RESULT release() const;
+        RESULT setVolume(float volume) const;
+        RESULT getVolume(float* volume) const;
         // Moves the group under this one.
-        RESULT addGroup(ChannelGroup group);
-        RESULT getParentGroup(ChannelGroup* group);
+        RESULT addGroup(ChannelGroup group) const;
+        RESULT getParentGroup(ChannelGroup* group) const;
         // Moves the unit to the output end of this group's chain.
-        RESULT addDSP(DSP dsp);
-        RESULT getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window);
-        RESULT getWaveData(float* wave, int numvalues, int channeloffset);
+        RESULT addDSP(DSP dsp) const;
+        RESULT getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window) const;
+        RESULT getWaveData(float* wave, int numvalues, int channeloffset) const;
     };
 
     class DSP : public Handle
     {
     public:
-        RESULT release();
-        RESULT remove();
-        RESULT setParameter(int index, float value);
-        RESULT getParameter(int index, float* value);
-        RESULT setBypass(bool bypass);
-        RESULT getBypass(bool* bypass);
-        RESULT setUserData(void* userdata);
-        RESULT getUserData(void** userdata);
+        RESULT release() const;
+        RESULT remove() const;
+        RESULT setParameter(int index, float value) const;
+        RESULT getParameter(int index, float* value) const;
+        RESULT setBypass(bool bypass) const;
+        RESULT getBypass(bool* bypass) const;
+        RESULT setUserData(void* userdata) const;
+        RESULT getUserData(void** userdata) const;
     };
 
     class Reverb : public Handle
     {
     public:
-        RESULT release();
-        RESULT set3DAttributes(const VECTOR* position, float minDistance, float maxDistance);
-        RESULT setProperties(const REVERB_PROPERTIES* properties);
-        RESULT getProperties(REVERB_PROPERTIES* properties);
-        RESULT setActive(bool active);
+        RESULT release() const;
+        RESULT set3DAttributes(const VECTOR* position, float minDistance, float maxDistance) const;
+        RESULT setProperties(const REVERB_PROPERTIES* properties) const;
+        RESULT getProperties(REVERB_PROPERTIES* properties) const;
+        RESULT setActive(bool active) const;
     };
 
     // Handed to a custom unit's read callback.
@@ -406,13 +410,12 @@ namespace FMOD
         RESULT isRecording(int id, bool* recording);
         RESULT getRecordPosition(int id, unsigned int* position);
 
-        detail::Kit& GetKit() { return *m_Kit; }
-
     private:
         friend RESULT System_Create(System** system);
         System();
         ~System();
-        detail::Kit* m_Kit;
+        // Shared with the calls in flight on handles, so a release never frees the kit under one.
+        std::shared_ptr<detail::Kit> m_Kit;
     };
 
     RESULT System_Create(System** system);

@@ -118,7 +118,10 @@ namespace FMOD::detail
             return value;
         }
 
-        bool ValidLayout(int channels, int rate) { return channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxRate; }
+        bool ValidLayout(int channels, int rate)
+        {
+            return channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxRate;
+        }
 
         // Frames stored as they are: WAV data chunks and raw PCM.
         class PcmDecoder : public Decoder
@@ -337,7 +340,9 @@ namespace FMOD::detail
             static off_t SeekCallback(void* self, off_t offset, int whence)
             {
                 ByteSource& source = *static_cast<Mp3Decoder*>(self)->m_Source;
-                int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(source.Tell()) : int64_t(source.Size());
+                int64_t base = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? int64_t(source.Tell())
+                                                    : int64_t(source.Size());
                 if (whence == SEEK_END && source.Size() == 0)
                     return -1;
                 int64_t target = base + offset;
@@ -382,8 +387,8 @@ namespace FMOD::detail
                 while (total < frames * frameBytes)
                 {
                     int section = 0;
-                    long got = ov_read(&m_File, out + total, int(std::min<size_t>(frames * frameBytes - total, 1 << 16)),
-                                       0, 2, 1, &section);
+                    long got = ov_read(&m_File, out + total,
+                                       int(std::min<size_t>(frames * frameBytes - total, 1 << 16)), 0, 2, 1, &section);
                     if (got == OV_HOLE)
                         continue;
                     if (got <= 0)
@@ -404,7 +409,9 @@ namespace FMOD::detail
                 ByteSource& source = *static_cast<OggDecoder*>(self)->m_Source;
                 if (whence == SEEK_END && source.Size() == 0)
                     return -1;
-                int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(source.Tell()) : int64_t(source.Size());
+                int64_t base = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? int64_t(source.Tell())
+                                                    : int64_t(source.Size());
                 int64_t target = base + offset;
                 return target >= 0 && source.Seek(uint64_t(target)) ? 0 : -1;
             }
@@ -479,7 +486,8 @@ namespace FMOD::detail
         std::fseek(file, 0, SEEK_END);
         uint64_t fileSize = uint64_t(std::max(0L, std::ftell(file)));
         uint64_t offset = exinfo != nullptr ? exinfo->fileoffset : 0;
-        uint64_t length = exinfo != nullptr && exinfo->length != 0 ? exinfo->length : fileSize - std::min(offset, fileSize);
+        uint64_t length =
+            exinfo != nullptr && exinfo->length != 0 ? exinfo->length : fileSize - std::min(offset, fileSize);
         if (offset > fileSize || length > fileSize - offset)
         {
             std::fclose(file);
@@ -490,8 +498,8 @@ namespace FMOD::detail
         return std::make_unique<FileSource>(file, offset, length);
     }
 
-    std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, MODE mode,
-                                         const CREATESOUNDEXINFO* exinfo, RESULT& result)
+    std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, MODE mode, const CREATESOUNDEXINFO* exinfo,
+                                         RESULT& result)
     {
         SOUND_TYPE type = exinfo != nullptr ? exinfo->suggestedsoundtype : FMOD_SOUND_TYPE_UNKNOWN;
         if ((mode & FMOD_OPENRAW) != 0)
@@ -503,14 +511,12 @@ namespace FMOD::detail
         case FMOD_SOUND_TYPE_WAV: return OpenWav(std::move(source), result);
         case FMOD_SOUND_TYPE_RAW: return OpenRaw(std::move(source), exinfo, result);
         case FMOD_SOUND_TYPE_MPEG:
-        case FMOD_SOUND_TYPE_AUDIOQUEUE:
-        {
+        case FMOD_SOUND_TYPE_AUDIOQUEUE: {
             auto decoder = std::make_unique<Mp3Decoder>(std::move(source));
             result = decoder->Open((mode & FMOD_MPEGSEARCH) != 0) ? FMOD_OK : FMOD_ERR_FORMAT;
             return result == FMOD_OK ? std::move(decoder) : nullptr;
         }
-        case FMOD_SOUND_TYPE_OGGVORBIS:
-        {
+        case FMOD_SOUND_TYPE_OGGVORBIS: {
             auto decoder = std::make_unique<OggDecoder>(std::move(source));
             result = decoder->Open() ? FMOD_OK : FMOD_ERR_FORMAT;
             return result == FMOD_OK ? std::move(decoder) : nullptr;
@@ -559,8 +565,7 @@ namespace FMOD::detail
             case FMOD_SOUND_FORMAT_PCM8: bytes[i] = uint8_t(int8_t(scaled(i, 128.0))); break;
             case FMOD_SOUND_FORMAT_PCM16:
             case FMOD_SOUND_FORMAT_PCM24:
-            case FMOD_SOUND_FORMAT_PCM32:
-            {
+            case FMOD_SOUND_FORMAT_PCM32: {
                 int width = BitsOf(format) / 8;
                 uint32_t v = uint32_t(scaled(i, std::ldexp(1.0, 8 * width - 1)));
                 for (int b = 0; b < width; ++b)

@@ -52,8 +52,8 @@ namespace FMOD::detail
     // The decoder for the data: the suggested type, or the type its first bytes show. FMOD_ERR_FORMAT
     // for data no decoder of the kit reads (or a type the kit does not decode); FMOD_ERR_FILE_BAD for a
     // damaged header.
-    std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, MODE mode,
-                                         const CREATESOUNDEXINFO* exinfo, RESULT& result);
+    std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<ByteSource> source, MODE mode, const CREATESOUNDEXINFO* exinfo,
+                                         RESULT& result);
 
     // Converts frames of a native format to floats in -1..1.
     void ConvertToFloat(const void* source, SOUND_FORMAT format, size_t samples, float* destination);

@@ -59,7 +59,8 @@ namespace FMOD::detail
                     m_Filter.SetLowPass(cutoff, q, rate);
                 for (unsigned int i = 0; i < frames; ++i)
                     for (int c = 0; c < kBusChannels; ++c)
-                        samples[i * kBusChannels + unsigned(c)] = m_Filter.Step(c, samples[i * kBusChannels + unsigned(c)]);
+                        samples[i * kBusChannels + unsigned(c)] =
+                            m_Filter.Step(c, samples[i * kBusChannels + unsigned(c)]);
             }
 
         private:
@@ -182,21 +183,18 @@ namespace FMOD::detail
             p[0] = 5000.0F;
             p[1] = 1.0F;
             return 2;
-        case FMOD_DSP_TYPE_ECHO:
-        {
+        case FMOD_DSP_TYPE_ECHO: {
             const float echo[] = { 500.0F, 0.5F, 0.0F, 1.0F, 1.0F };
             std::copy(std::begin(echo), std::end(echo), p);
             return 5;
         }
         case FMOD_DSP_TYPE_DISTORTION: p[0] = 0.5F; return 1;
-        case FMOD_DSP_TYPE_CHORUS:
-        {
+        case FMOD_DSP_TYPE_CHORUS: {
             const float chorus[] = { 0.5F, 0.5F, 0.5F, 0.5F, 40.0F, 0.8F, 0.03F, 0.0F };
             std::copy(std::begin(chorus), std::end(chorus), p);
             return 8;
         }
-        case FMOD_DSP_TYPE_SFXREVERB:
-        {
+        case FMOD_DSP_TYPE_SFXREVERB: {
             const float reverb[] = { 0, -10000, 0, 1, 0.5F, -10000, 0.02F, 0, 0.04F, 100, 100, 5000, 0, 250 };
             std::copy(std::begin(reverb), std::end(reverb), p);
             return 14;
@@ -273,8 +271,10 @@ namespace FMOD::detail
             float hfGain = std::pow(10.0F, -3.0F * seconds / hfDecay) / line.feedback;
             line.damping = std::clamp(1.0F - hfGain, 0.0F, 0.95F);
         }
-        size_t preDelay = size_t((std::clamp(settings.reflectionsDelay, 0.0F, 0.3F) +
-                                  std::clamp(settings.reverbDelay, 0.0F, 0.1F)) * float(rate)) + 1;
+        size_t preDelay =
+            size_t((std::clamp(settings.reflectionsDelay, 0.0F, 0.3F) + std::clamp(settings.reverbDelay, 0.0F, 0.1F)) *
+                   float(rate)) +
+            1;
         if (m_PreDelay.size() != preDelay)
         {
             m_PreDelay.assign(preDelay * kBusChannels, 0.0F);
@@ -283,7 +283,8 @@ namespace FMOD::detail
         const int diffuserLengths[2] = { 142, 379 };
         for (int i = 0; i < 2; ++i)
             if (resize || m_Diffusers[size_t(i)].empty())
-                m_Diffusers[size_t(i)].assign(size_t(std::max(4.0F, diffuserLengths[i] * float(rate) / 44100.0F)), 0.0F);
+                m_Diffusers[size_t(i)].assign(size_t(std::max(4.0F, diffuserLengths[i] * float(rate) / 44100.0F)),
+                                              0.0F);
         // One-pole low-pass whose gain at the HF reference is the room HF level.
         float hf = std::clamp(MillibelsToGain(settings.roomHF), 0.0F, 1.0F);
         m_InputLowCoefficient = 1.0F - hf;

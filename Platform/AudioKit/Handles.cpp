@@ -19,7 +19,7 @@ namespace FMOD
         template<class H, class F>
         RESULT With(const H& handle, F&& f)
         {
-            Kit* kit = Kit::KitOf(handle);
+            std::shared_ptr<Kit> kit = Kit::KitOf(handle);
             if (kit == nullptr)
                 return FMOD_ERR_INVALID_HANDLE;
             std::lock_guard<std::recursive_mutex> guard(kit->lock);
@@ -80,7 +80,7 @@ namespace FMOD
 
     // Sound.
 
-    RESULT Sound::release()
+    RESULT Sound::release() const
     {
         return With(*this, [&](Kit& kit, detail::SoundState&) {
             for (size_t i = 0; i < kit.channels.size(); ++i)
@@ -94,11 +94,12 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::setMode(MODE mode)
+    RESULT Sound::setMode(MODE mode) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             if ((mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) != 0)
-                s.mode = (s.mode & ~MODE(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) | (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL));
+                s.mode =
+                    (s.mode & ~MODE(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) | (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL));
             if ((mode & (FMOD_2D | FMOD_3D)) != 0)
                 s.mode = (s.mode & ~MODE(FMOD_2D | FMOD_3D)) | (mode & (FMOD_2D | FMOD_3D));
             if (s.stream)
@@ -107,12 +108,12 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::getMode(MODE* mode)
+    RESULT Sound::getMode(MODE* mode) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) { return Store(mode, s.mode); });
     }
 
-    RESULT Sound::getFormat(SOUND_TYPE* type, SOUND_FORMAT* format, int* channels, int* bits)
+    RESULT Sound::getFormat(SOUND_TYPE* type, SOUND_FORMAT* format, int* channels, int* bits) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             if (type != nullptr)
@@ -127,7 +128,7 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::getDefaults(float* frequency, float* volume, float* pan, int* priority)
+    RESULT Sound::getDefaults(float* frequency, float* volume, float* pan, int* priority) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             if (frequency != nullptr)
@@ -142,7 +143,7 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::setDefaults(float frequency, float volume, float pan, int priority)
+    RESULT Sound::setDefaults(float frequency, float volume, float pan, int priority) const
     {
         if (frequency <= 0 || priority < 0 || priority > 256)
             return FMOD_ERR_INVALID_PARAM;
@@ -155,12 +156,13 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::getLength(unsigned int* length, TIMEUNIT unit)
+    RESULT Sound::getLength(unsigned int* length, TIMEUNIT unit) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             switch (unit)
             {
-            case FMOD_TIMEUNIT_MS: return Store(length, unsigned(double(s.frames) * 1000.0 / std::max(s.format.rate, 1)));
+            case FMOD_TIMEUNIT_MS:
+                return Store(length, unsigned(double(s.frames) * 1000.0 / std::max(s.format.rate, 1)));
             case FMOD_TIMEUNIT_PCM: return Store(length, unsigned(s.frames));
             case FMOD_TIMEUNIT_PCMBYTES:
             case FMOD_TIMEUNIT_RAWBYTES: return Store(length, unsigned(s.frames * unsigned(s.format.BytesPerFrame())));
@@ -170,7 +172,7 @@ namespace FMOD
     }
 
     RESULT Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1,
-                       unsigned int* len2)
+                       unsigned int* len2) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             if (ptr1 == nullptr || ptr2 == nullptr || len1 == nullptr || len2 == nullptr)
@@ -188,7 +190,7 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::unlock(void*, void*, unsigned int, unsigned int)
+    RESULT Sound::unlock(void*, void*, unsigned int, unsigned int) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             if (s.locked == 0)
@@ -198,7 +200,7 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::getMemoryInfo(unsigned int* memoryused)
+    RESULT Sound::getMemoryInfo(unsigned int* memoryused) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             size_t bytes = sizeof(s) + s.bytes.capacity();
@@ -208,7 +210,7 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::setUserData(void* userdata)
+    RESULT Sound::setUserData(void* userdata) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) {
             s.userdata = userdata;
@@ -216,14 +218,14 @@ namespace FMOD
         });
     }
 
-    RESULT Sound::getUserData(void** userdata)
+    RESULT Sound::getUserData(void** userdata) const
     {
         return With(*this, [&](Kit&, detail::SoundState& s) { return Store(userdata, s.userdata); });
     }
 
     // Channel.
 
-    RESULT Channel::stop()
+    RESULT Channel::stop() const
     {
         return With(*this, [&](Kit& kit, detail::ChannelState& c) {
             kit.EndChannel(c);
@@ -231,7 +233,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::setPaused(bool paused)
+    RESULT Channel::setPaused(bool paused) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             c.paused = paused;
@@ -239,17 +241,17 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getPaused(bool* paused)
+    RESULT Channel::getPaused(bool* paused) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(paused, c.paused); });
     }
 
-    RESULT Channel::isPlaying(bool* playing)
+    RESULT Channel::isPlaying(bool* playing) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(playing, c.inUse); });
     }
 
-    RESULT Channel::setVolume(float volume)
+    RESULT Channel::setVolume(float volume) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             c.volume = std::isnan(volume) ? 0.0F : std::clamp(volume, 0.0F, 1.0F);
@@ -257,12 +259,12 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getVolume(float* volume)
+    RESULT Channel::getVolume(float* volume) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(volume, c.volume); });
     }
 
-    RESULT Channel::setFrequency(float frequency)
+    RESULT Channel::setFrequency(float frequency) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             // A negative frequency would play backwards, which the kit does not do.
@@ -271,12 +273,12 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getFrequency(float* frequency)
+    RESULT Channel::getFrequency(float* frequency) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(frequency, c.frequency); });
     }
 
-    RESULT Channel::setPan(float pan)
+    RESULT Channel::setPan(float pan) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             c.pan = std::isnan(pan) ? 0.0F : std::clamp(pan, -1.0F, 1.0F);
@@ -284,7 +286,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::setMute(bool mute)
+    RESULT Channel::setMute(bool mute) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             c.mute = mute;
@@ -292,7 +294,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::setPriority(int priority)
+    RESULT Channel::setPriority(int priority) const
     {
         if (priority < 0 || priority > 256)
             return FMOD_ERR_INVALID_PARAM;
@@ -302,12 +304,12 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getPriority(int* priority)
+    RESULT Channel::getPriority(int* priority) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(priority, c.priority); });
     }
 
-    RESULT Channel::setDelay(DELAYTYPE type, unsigned int hi, unsigned int lo)
+    RESULT Channel::setDelay(DELAYTYPE type, unsigned int hi, unsigned int lo) const
     {
         if (type != FMOD_DELAYTYPE_DSPCLOCK_START)
             return FMOD_ERR_INVALID_PARAM;
@@ -321,7 +323,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::setPosition(unsigned int position, TIMEUNIT unit)
+    RESULT Channel::setPosition(unsigned int position, TIMEUNIT unit) const
     {
         return With(*this, [&](Kit& kit, detail::ChannelState& c) {
             detail::SoundState* sound = kit.sounds.Get(c.sound);
@@ -345,7 +347,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getPosition(unsigned int* position, TIMEUNIT unit)
+    RESULT Channel::getPosition(unsigned int* position, TIMEUNIT unit) const
     {
         return With(*this, [&](Kit& kit, detail::ChannelState& c) {
             detail::SoundState* sound = kit.sounds.Get(c.sound);
@@ -370,35 +372,36 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::setChannelGroup(ChannelGroup group)
+    RESULT Channel::setChannelGroup(ChannelGroup group) const
     {
         return With(*this, [&](Kit& kit, detail::ChannelState& c) {
-            if (Kit::KitOf(group) != &kit || kit.groups.Get(Kit::IdOf(group)) == nullptr)
+            if (Kit::KitOf(group).get() != &kit || kit.groups.Get(Kit::IdOf(group)) == nullptr)
                 return FMOD_ERR_INVALID_HANDLE;
             c.group = Kit::IdOf(group);
             return FMOD_OK;
         });
     }
 
-    RESULT Channel::getChannelGroup(ChannelGroup* group)
+    RESULT Channel::getChannelGroup(ChannelGroup* group) const
     {
         return With(*this, [&](Kit& kit, detail::ChannelState& c) {
             return Store(group, Kit::Make<ChannelGroup>(&kit, kit.groups.Get(c.group) ? c.group : kit.master));
         });
     }
 
-    RESULT Channel::setMode(MODE mode)
+    RESULT Channel::setMode(MODE mode) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             if ((mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) != 0)
-                c.mode = (c.mode & ~MODE(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) | (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL));
+                c.mode =
+                    (c.mode & ~MODE(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL)) | (mode & (FMOD_LOOP_OFF | FMOD_LOOP_NORMAL));
             if ((mode & (FMOD_2D | FMOD_3D)) != 0)
                 c.mode = (c.mode & ~MODE(FMOD_2D | FMOD_3D)) | (mode & (FMOD_2D | FMOD_3D));
             return FMOD_OK;
         });
     }
 
-    RESULT Channel::set3DAttributes(const VECTOR* position, const VECTOR* velocity)
+    RESULT Channel::set3DAttributes(const VECTOR* position, const VECTOR* velocity) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             if (position != nullptr)
@@ -409,7 +412,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+    RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance) const
     {
         if (!(minDistance >= 0) || !(maxDistance >= minDistance))
             return FMOD_ERR_INVALID_PARAM;
@@ -420,7 +423,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
+    RESULT Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume) const
     {
         if (!(insideAngle >= 0 && insideAngle <= outsideAngle && outsideAngle <= 360))
             return FMOD_ERR_INVALID_PARAM;
@@ -432,7 +435,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DConeOrientation(const VECTOR* orientation)
+    RESULT Channel::set3DConeOrientation(const VECTOR* orientation) const
     {
         if (orientation == nullptr)
             return FMOD_ERR_INVALID_PARAM;
@@ -442,7 +445,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DSpread(float degrees)
+    RESULT Channel::set3DSpread(float degrees) const
     {
         if (!(degrees >= 0 && degrees <= 360))
             return FMOD_ERR_INVALID_PARAM;
@@ -452,7 +455,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DPanLevel(float level)
+    RESULT Channel::set3DPanLevel(float level) const
     {
         if (!(level >= 0 && level <= 1))
             return FMOD_ERR_INVALID_PARAM;
@@ -462,7 +465,7 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::set3DDopplerLevel(float level)
+    RESULT Channel::set3DDopplerLevel(float level) const
     {
         if (!(level >= 0 && level <= 5))
             return FMOD_ERR_INVALID_PARAM;
@@ -472,20 +475,20 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window)
+    RESULT Channel::getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             return SpectrumOf(c.history, spectrum, numvalues, channeloffset, window);
         });
     }
 
-    RESULT Channel::getWaveData(float* wave, int numvalues, int channeloffset)
+    RESULT Channel::getWaveData(float* wave, int numvalues, int channeloffset) const
     {
         return With(*this,
                     [&](Kit&, detail::ChannelState& c) { return WaveOf(c.history, wave, numvalues, channeloffset); });
     }
 
-    RESULT Channel::setUserData(void* userdata)
+    RESULT Channel::setUserData(void* userdata) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) {
             c.userdata = userdata;
@@ -493,14 +496,14 @@ namespace FMOD
         });
     }
 
-    RESULT Channel::getUserData(void** userdata)
+    RESULT Channel::getUserData(void** userdata) const
     {
         return With(*this, [&](Kit&, detail::ChannelState& c) { return Store(userdata, c.userdata); });
     }
 
     // Channel group.
 
-    RESULT ChannelGroup::release()
+    RESULT ChannelGroup::release() const
     {
         return With(*this, [&](Kit& kit, detail::GroupState& g) {
             if (m_Id == kit.master)
@@ -522,7 +525,7 @@ namespace FMOD
         });
     }
 
-    RESULT ChannelGroup::setVolume(float volume)
+    RESULT ChannelGroup::setVolume(float volume) const
     {
         return With(*this, [&](Kit&, detail::GroupState& g) {
             g.volume = std::isnan(volume) ? 0.0F : std::max(volume, 0.0F);
@@ -530,15 +533,15 @@ namespace FMOD
         });
     }
 
-    RESULT ChannelGroup::getVolume(float* volume)
+    RESULT ChannelGroup::getVolume(float* volume) const
     {
         return With(*this, [&](Kit&, detail::GroupState& g) { return Store(volume, g.volume); });
     }
 
-    RESULT ChannelGroup::addGroup(ChannelGroup group)
+    RESULT ChannelGroup::addGroup(ChannelGroup group) const
     {
         return With(*this, [&](Kit& kit, detail::GroupState&) {
-            detail::GroupState* child = Kit::KitOf(group) == &kit ? kit.groups.Get(Kit::IdOf(group)) : nullptr;
+            detail::GroupState* child = Kit::KitOf(group).get() == &kit ? kit.groups.Get(Kit::IdOf(group)) : nullptr;
             if (child == nullptr)
                 return FMOD_ERR_INVALID_HANDLE;
             if (Kit::IdOf(group) == kit.master || IsAncestor(kit, Kit::IdOf(group), m_Id))
@@ -548,16 +551,17 @@ namespace FMOD
         });
     }
 
-    RESULT ChannelGroup::getParentGroup(ChannelGroup* group)
-    {
-        return With(*this,
-                    [&](Kit& kit, detail::GroupState& g) { return Store(group, Kit::Make<ChannelGroup>(&kit, g.parent)); });
-    }
-
-    RESULT ChannelGroup::addDSP(DSP dsp)
+    RESULT ChannelGroup::getParentGroup(ChannelGroup* group) const
     {
         return With(*this, [&](Kit& kit, detail::GroupState& g) {
-            detail::DspState* unit = Kit::KitOf(dsp) == &kit ? kit.dsps.Get(Kit::IdOf(dsp)) : nullptr;
+            return Store(group, Kit::Make<ChannelGroup>(&kit, g.parent));
+        });
+    }
+
+    RESULT ChannelGroup::addDSP(DSP dsp) const
+    {
+        return With(*this, [&](Kit& kit, detail::GroupState& g) {
+            detail::DspState* unit = Kit::KitOf(dsp).get() == &kit ? kit.dsps.Get(Kit::IdOf(dsp)) : nullptr;
             if (unit == nullptr)
                 return FMOD_ERR_INVALID_HANDLE;
             Detach(kit, *unit, Kit::IdOf(dsp));
@@ -567,14 +571,14 @@ namespace FMOD
         });
     }
 
-    RESULT ChannelGroup::getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window)
+    RESULT ChannelGroup::getSpectrum(float* spectrum, int numvalues, int channeloffset, DSP_FFT_WINDOW window) const
     {
         return With(*this, [&](Kit&, detail::GroupState& g) {
             return SpectrumOf(g.history, spectrum, numvalues, channeloffset, window);
         });
     }
 
-    RESULT ChannelGroup::getWaveData(float* wave, int numvalues, int channeloffset)
+    RESULT ChannelGroup::getWaveData(float* wave, int numvalues, int channeloffset) const
     {
         return With(*this,
                     [&](Kit&, detail::GroupState& g) { return WaveOf(g.history, wave, numvalues, channeloffset); });
@@ -582,7 +586,7 @@ namespace FMOD
 
     // DSP unit.
 
-    RESULT DSP::release()
+    RESULT DSP::release() const
     {
         return With(*this, [&](Kit& kit, detail::DspState& d) {
             Detach(kit, d, m_Id);
@@ -593,7 +597,7 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::remove()
+    RESULT DSP::remove() const
     {
         return With(*this, [&](Kit& kit, detail::DspState& d) {
             Detach(kit, d, m_Id);
@@ -601,7 +605,7 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::setParameter(int index, float value)
+    RESULT DSP::setParameter(int index, float value) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) {
             if (index < 0 || index >= d.parameterCount || std::isnan(value))
@@ -611,7 +615,7 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::getParameter(int index, float* value)
+    RESULT DSP::getParameter(int index, float* value) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) {
             if (index < 0 || index >= d.parameterCount)
@@ -620,7 +624,7 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::setBypass(bool bypass)
+    RESULT DSP::setBypass(bool bypass) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) {
             d.bypass = bypass;
@@ -628,12 +632,12 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::getBypass(bool* bypass)
+    RESULT DSP::getBypass(bool* bypass) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) { return Store(bypass, d.bypass); });
     }
 
-    RESULT DSP::setUserData(void* userdata)
+    RESULT DSP::setUserData(void* userdata) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) {
             d.userdata = userdata;
@@ -641,14 +645,14 @@ namespace FMOD
         });
     }
 
-    RESULT DSP::getUserData(void** userdata)
+    RESULT DSP::getUserData(void** userdata) const
     {
         return With(*this, [&](Kit&, detail::DspState& d) { return Store(userdata, d.userdata); });
     }
 
     // Reverb.
 
-    RESULT Reverb::release()
+    RESULT Reverb::release() const
     {
         return With(*this, [&](Kit& kit, detail::ReverbState&) {
             kit.reverbs.Remove(m_Id);
@@ -656,7 +660,7 @@ namespace FMOD
         });
     }
 
-    RESULT Reverb::set3DAttributes(const VECTOR* position, float minDistance, float maxDistance)
+    RESULT Reverb::set3DAttributes(const VECTOR* position, float minDistance, float maxDistance) const
     {
         if (!(minDistance >= 0) || !(maxDistance >= minDistance))
             return FMOD_ERR_INVALID_PARAM;
@@ -670,7 +674,7 @@ namespace FMOD
         });
     }
 
-    RESULT Reverb::setProperties(const REVERB_PROPERTIES* properties)
+    RESULT Reverb::setProperties(const REVERB_PROPERTIES* properties) const
     {
         if (properties == nullptr)
             return FMOD_ERR_INVALID_PARAM;
@@ -680,12 +684,12 @@ namespace FMOD
         });
     }
 
-    RESULT Reverb::getProperties(REVERB_PROPERTIES* properties)
+    RESULT Reverb::getProperties(REVERB_PROPERTIES* properties) const
     {
         return With(*this, [&](Kit&, detail::ReverbState& r) { return Store(properties, r.properties); });
     }
 
-    RESULT Reverb::setActive(bool active)
+    RESULT Reverb::setActive(bool active) const
     {
         return With(*this, [&](Kit&, detail::ReverbState& r) {
             r.active = active;

@@ -173,7 +173,7 @@ namespace FMOD::detail
         void* userdata = nullptr;
         DSP_READCALLBACK read = nullptr;
         std::unique_ptr<Effect> effect;
-        uint64_t group = 0;   // the group whose chain holds it
+        uint64_t group = 0; // the group whose chain holds it
         uint64_t channel = 0; // the channel it plays on as a generator
     };
 
@@ -205,7 +205,7 @@ namespace FMOD::detail
 
     class Output;
 
-    struct Kit
+    struct Kit : std::enable_shared_from_this<Kit>
     {
         explicit Kit(System* owner);
         ~Kit();
@@ -255,11 +255,12 @@ namespace FMOD::detail
         static H Make(Kit* kit, uint64_t id)
         {
             H handle;
-            handle.m_Kit = id != 0 ? kit : nullptr;
+            if (id != 0)
+                handle.m_Kit = kit->weak_from_this();
             handle.m_Id = id;
             return handle;
         }
-        static Kit* KitOf(const Handle& handle) { return handle.m_Kit; }
+        static std::shared_ptr<Kit> KitOf(const Handle& handle) { return handle.m_Kit.lock(); }
         static uint64_t IdOf(const Handle& handle) { return handle.m_Id; }
         ChannelState* GetChannel(uint64_t id);
         uint64_t ChannelId(size_t index) const { return (uint64_t(channels[index].generation) << 32) | index; }
@@ -307,6 +308,5 @@ namespace FMOD::detail
     void CloseCaptureDevice(uint32_t device);
 
     // Magnitudes of numvalues bins (0 to half the rate) from the newest 2 × numvalues samples.
-    RESULT ComputeSpectrum(const History& history, float* spectrum, int numvalues, int channel,
-                           DSP_FFT_WINDOW window);
+    RESULT ComputeSpectrum(const History& history, float* spectrum, int numvalues, int channel, DSP_FFT_WINDOW window);
 }

@@ -225,8 +225,8 @@ namespace FMOD::detail
         }
     }
 
-    bool Kit::FetchSource(ChannelState& channel, SoundState* sound, double step, unsigned int frames,
-                          float* frameData, int& channelCount, bool& ended)
+    bool Kit::FetchSource(ChannelState& channel, SoundState* sound, double step, unsigned int frames, float* frameData,
+                          int& channelCount, bool& ended)
     {
         double frac = channel.position - std::floor(channel.position);
         size_t need = size_t(std::floor(frac + step * (frames - 1))) + 2;
@@ -273,7 +273,8 @@ namespace FMOD::detail
             done += run;
         }
         if (sourceChannels <= kBusChannels)
-            std::copy(sourceScratch.begin(), sourceScratch.begin() + ptrdiff_t(need * size_t(sourceChannels)), frameData);
+            std::copy(sourceScratch.begin(), sourceScratch.begin() + ptrdiff_t(need * size_t(sourceChannels)),
+                      frameData);
         else
             Downmix(sourceScratch.data(), need, sourceChannels, frameData);
         channel.position += step * frames;
@@ -319,7 +320,8 @@ namespace FMOD::detail
             else
             {
                 float d = std::clamp(distance, channel.minDistance, std::max(channel.minDistance, channel.maxDistance));
-                attenuation = channel.minDistance / std::max(channel.minDistance + rolloffScale * (d - channel.minDistance), 1e-6F);
+                attenuation = channel.minDistance /
+                              std::max(channel.minDistance + rolloffScale * (d - channel.minDistance), 1e-6F);
             }
             float cone = 1;
             if (channel.coneInside < 360 || channel.coneOutside < 360)
@@ -348,7 +350,8 @@ namespace FMOD::detail
                 float c = kSpeedOfSound * distanceFactor;
                 float listenerApproach = Dot(listenerVelocity, direction);
                 float sourceRecession = Dot(channel.velocity, direction);
-                place.pitch = std::clamp((c + k * listenerApproach) / std::max(c + k * sourceRecession, 0.1F * c), 0.1F, 10.0F);
+                place.pitch =
+                    std::clamp((c + k * listenerApproach) / std::max(c + k * sourceRecession, 0.1F * c), 0.1F, 10.0F);
             }
         }
         float gain = channel.mute ? 0.0F : channel.volume * place.gain;
@@ -421,7 +424,8 @@ namespace FMOD::detail
         if (channel.history)
         {
             std::vector<float> padded(size_t(frames) * kBusChannels, 0.0F);
-            std::copy(rendered, rendered + size_t(count) * kBusChannels, padded.begin() + ptrdiff_t(offset) * kBusChannels);
+            std::copy(rendered, rendered + size_t(count) * kBusChannels,
+                      padded.begin() + ptrdiff_t(offset) * kBusChannels);
             channel.history->Push(padded.data(), frames);
         }
         float* out = destination + size_t(offset) * kBusChannels;
@@ -525,7 +529,8 @@ namespace FMOD::detail
             for (size_t i = 0; i < got; ++i)
             {
                 size_t at = size_t((writeFrame + i) % capacity);
-                std::copy(bus.begin() + ptrdiff_t(i * size_t(channels)), bus.begin() + ptrdiff_t((i + 1) * size_t(channels)),
+                std::copy(bus.begin() + ptrdiff_t(i * size_t(channels)),
+                          bus.begin() + ptrdiff_t((i + 1) * size_t(channels)),
                           ring.begin() + ptrdiff_t(at * size_t(channels)));
             }
             writeFrame += got;
@@ -538,8 +543,8 @@ namespace FMOD::detail
         for (size_t i = 0; i < available; ++i)
         {
             size_t at = size_t((readFrame + i) % capacity);
-            std::copy(ring.begin() + ptrdiff_t(at * size_t(channels)), ring.begin() + ptrdiff_t((at + 1) * size_t(channels)),
-                      destination + i * size_t(channels));
+            std::copy(ring.begin() + ptrdiff_t(at * size_t(channels)),
+                      ring.begin() + ptrdiff_t((at + 1) * size_t(channels)), destination + i * size_t(channels));
         }
         return available;
     }

@@ -60,7 +60,8 @@ namespace FMOD
                 at = uint64_t(recording.position);
             }
             std::fill(frame.begin(), frame.end(), samples[i]);
-            ConvertFromFloatClamped(frame.data(), sound->format.format, frame.size(), sound->bytes.data() + at * frameBytes);
+            ConvertFromFloatClamped(frame.data(), sound->format.format, frame.size(),
+                                    sound->bytes.data() + at * frameBytes);
             recording.position += 1.0;
         }
     }

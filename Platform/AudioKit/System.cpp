@@ -73,9 +73,9 @@ namespace FMOD
         return FMOD_OK;
     }
 
-    System::System() : m_Kit(new Kit(this)) {}
+    System::System() : m_Kit(std::make_shared<Kit>(this)) {}
 
-    System::~System() { delete m_Kit; }
+    System::~System() = default;
 
     RESULT System::release()
     {
@@ -454,7 +454,7 @@ namespace FMOD
         if (group == nullptr)
             return FMOD_ERR_INVALID_PARAM;
         std::lock_guard<std::recursive_mutex> guard(m_Kit->lock);
-        *group = Kit::Make<ChannelGroup>(m_Kit, m_Kit->master);
+        *group = Kit::Make<ChannelGroup>(m_Kit.get(), m_Kit->master);
         return m_Kit->initialized ? FMOD_OK : FMOD_ERR_UNINITIALIZED;
     }
 
@@ -469,7 +469,7 @@ namespace FMOD
         auto state = std::make_unique<detail::GroupState>();
         state->name = name != nullptr ? name : "";
         state->parent = m_Kit->master;
-        *group = Kit::Make<ChannelGroup>(m_Kit, m_Kit->groups.Add(std::move(state)));
+        *group = Kit::Make<ChannelGroup>(m_Kit.get(), m_Kit->groups.Add(std::move(state)));
         return FMOD_OK;
     }
 
@@ -487,7 +487,7 @@ namespace FMOD
         std::lock_guard<std::recursive_mutex> guard(m_Kit->lock);
         if (!m_Kit->initialized)
             return FMOD_ERR_UNINITIALIZED;
-        *dsp = Kit::Make<DSP>(m_Kit, m_Kit->dsps.Add(std::move(state)));
+        *dsp = Kit::Make<DSP>(m_Kit.get(), m_Kit->dsps.Add(std::move(state)));
         return FMOD_OK;
     }
 
@@ -502,7 +502,7 @@ namespace FMOD
         std::lock_guard<std::recursive_mutex> guard(m_Kit->lock);
         if (!m_Kit->initialized)
             return FMOD_ERR_UNINITIALIZED;
-        *dsp = Kit::Make<DSP>(m_Kit, m_Kit->dsps.Add(std::move(state)));
+        *dsp = Kit::Make<DSP>(m_Kit.get(), m_Kit->dsps.Add(std::move(state)));
         return FMOD_OK;
     }
 
@@ -514,7 +514,7 @@ namespace FMOD
         *reverb = Reverb();
         if (!m_Kit->initialized)
             return FMOD_ERR_UNINITIALIZED;
-        *reverb = Kit::Make<Reverb>(m_Kit, m_Kit->reverbs.Add(std::make_unique<detail::ReverbState>()));
+        *reverb = Kit::Make<Reverb>(m_Kit.get(), m_Kit->reverbs.Add(std::make_unique<detail::ReverbState>()));
         return FMOD_OK;
     }
 }

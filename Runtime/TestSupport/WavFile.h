@@ -61,7 +61,8 @@ namespace wavfile
     inline void Write(const std::string& path, const Audio& audio, int bits, bool float32 = false)
     {
         std::vector<uint8_t> bytes = Encode(audio, bits, float32);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     // Empty audio when the file is not a 16-bit or float WAV.

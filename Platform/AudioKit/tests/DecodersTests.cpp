@@ -82,8 +82,8 @@ TEST(DecodersTests, WavSamplesOfEveryFormatKeepTheirValues)
         int channels;
     };
     const Case cases[] = {
-        { 8, false, FMOD_SOUND_FORMAT_PCM8, 1 },   { 16, false, FMOD_SOUND_FORMAT_PCM16, 2 },
-        { 24, false, FMOD_SOUND_FORMAT_PCM24, 1 }, { 32, false, FMOD_SOUND_FORMAT_PCM32, 2 },
+        { 8, false, FMOD_SOUND_FORMAT_PCM8, 1 },     { 16, false, FMOD_SOUND_FORMAT_PCM16, 2 },
+        { 24, false, FMOD_SOUND_FORMAT_PCM24, 1 },   { 32, false, FMOD_SOUND_FORMAT_PCM32, 2 },
         { 32, true, FMOD_SOUND_FORMAT_PCMFLOAT, 6 },
     };
     for (const Case& c : cases)
@@ -203,7 +203,8 @@ TEST(DecodersTests, FileRegionsAndUserFileCallbacksReadTheSameData)
     std::vector<uint8_t> file(100, 0xAB);
     file.insert(file.end(), wav.begin(), wav.end());
     std::string path = kit.Folder() / "packed.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 
     CREATESOUNDEXINFO region = {};
     region.cbsize = sizeof(region);

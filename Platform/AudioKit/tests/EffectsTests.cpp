@@ -9,8 +9,8 @@ using namespace FMOD::detail;
 namespace
 {
     // Runs a built-in effect over stereo samples in blocks of 256 frames.
-    std::vector<float> RunEffect(DSP_TYPE type, std::vector<float> samples, std::initializer_list<std::pair<int, float>> set,
-                           int rate = 44100)
+    std::vector<float> RunEffect(DSP_TYPE type, std::vector<float> samples,
+                                 std::initializer_list<std::pair<int, float>> set, int rate = 44100)
     {
         float parameters[kMaxParameters] = {};
         DefaultParameters(type, parameters);
@@ -60,7 +60,8 @@ TEST(EffectsTests, BiquadsMatchTheReferenceFilters)
 TEST(EffectsTests, EchoRepeatsTheInputAtItsDelayWithItsDecay)
 {
     // 10 ms at 44.1 kHz is 441 frames.
-    std::vector<float> out = RunEffect(FMOD_DSP_TYPE_ECHO, Impulse(2000), { { 0, 10 }, { 1, 0.5F }, { 3, 0.7F }, { 4, 0.4F } });
+    std::vector<float> out =
+        RunEffect(FMOD_DSP_TYPE_ECHO, Impulse(2000), { { 0, 10 }, { 1, 0.5F }, { 3, 0.7F }, { 4, 0.4F } });
     EXPECT_NEAR(out[0], 0.7F, 1e-6);
     EXPECT_NEAR(out[2 * 441], 0.4F, 1e-6);
     EXPECT_NEAR(out[2 * 882 + 1], 0.4F * 0.5F, 1e-6);
@@ -100,7 +101,7 @@ TEST(EffectsTests, ReverbDecaysBySixtyDecibelsOverItsDecayTime)
     const int rate = 44100;
     std::vector<float> out =
         RunEffect(FMOD_DSP_TYPE_SFXREVERB, Impulse(size_t(rate) * 3),
-            { { 0, -10000 }, { 1, 0 }, { 3, 1.0F }, { 4, 1.0F }, { 5, -10000 }, { 7, 0 } }, rate);
+                  { { 0, -10000 }, { 1, 0 }, { 3, 1.0F }, { 4, 1.0F }, { 5, -10000 }, { 7, 0 } }, rate);
     auto energy = [&](double from, double to) {
         double sum = 0;
         for (size_t i = size_t(from * rate) * 2; i < size_t(to * rate) * 2; ++i)

@@ -221,7 +221,7 @@ TEST(MixerTests, ThreeDGainComesFromTheRolloffModel)
     };
     // Without a callback: min / (min + (d - min)) between the distances, held beyond them.
     const Case cases[] = {
-        { false, 0.5F, 1, 100, 1.0F },     { false, 4, 1, 100, 0.25F },  { false, 200, 1, 100, 0.01F },
+        { false, 0.5F, 1, 100, 1.0F },    { false, 4, 1, 100, 0.25F }, { false, 200, 1, 100, 0.01F },
         { true, 3, 1, 100, 1.0F / 3.0F }, { true, 10, 1, 100, 0.1F },
     };
     for (const Case& c : cases)
@@ -261,8 +261,11 @@ TEST(MixerTests, ThreeDPanAndSpreadPlaceTheSource)
         float pan; // expected effective pan
     };
     const Case cases[] = {
-        { { 1, 0, 0 }, 0, 1, 1 },   { { -1, 0, 0 }, 0, 1, -1 }, { { 1, 0, 0 }, 180, 1, 0.5F },
-        { { 1, 0, 0 }, 0, 0.5F, 0.5F }, { { 1, 0, 1 }, 0, 1, float(std::sqrt(0.5)) },
+        { { 1, 0, 0 }, 0, 1, 1 },
+        { { -1, 0, 0 }, 0, 1, -1 },
+        { { 1, 0, 0 }, 180, 1, 0.5F },
+        { { 1, 0, 0 }, 0, 0.5F, 0.5F },
+        { { 1, 0, 1 }, 0, 1, float(std::sqrt(0.5)) },
     };
     for (const Case& c : cases)
     {
