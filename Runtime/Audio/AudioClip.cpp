@@ -174,10 +174,12 @@ void AudioClip::ReleaseSounds()
 
 FMOD::Channel AudioClip::CreateChannel()
 {
-    AudioManager& manager = GetAudioManager();
+    AudioManager* manager = GetAudioManagerPtr();
     FMOD::Channel channel;
+    if (manager == nullptr)
+        return channel;
     if (!IsStreamMode() || m_UseHardware)
-        channel = manager.PlaySound(m_Sound, true);
+        channel = manager->PlaySound(m_Sound, true);
     else
     {
         // A stream plays once at a time: take an idle instance, or make one more.
@@ -187,7 +189,7 @@ FMOD::Channel AudioClip::CreateChannel()
             if (instanceChannel && instanceChannel.isPlaying(&playing) == FMOD::FMOD_OK && playing)
                 continue;
             m_Sound = sound;
-            channel = manager.PlaySound(sound, true);
+            channel = manager->PlaySound(sound, true);
             instanceChannel = channel;
             if (channel)
                 break;
@@ -198,7 +200,7 @@ FMOD::Channel AudioClip::CreateChannel()
             if (!sound)
                 return FMOD::Channel();
             m_Sound = sound;
-            channel = manager.PlaySound(sound, true);
+            channel = manager->PlaySound(sound, true);
             m_StreamInstances.push_back({ sound, channel });
         }
     }
@@ -344,14 +346,12 @@ void AudioClip::ConvertToFloat(const void* source, int format, size_t samples, f
         case FMOD::FMOD_SOUND_FORMAT_PCM16:
             destination[i] = float(int16_t(uint16_t(b[2 * i] | (b[2 * i + 1] << 8)))) / 32768.0F;
             break;
-        case FMOD::FMOD_SOUND_FORMAT_PCM24:
-        {
+        case FMOD::FMOD_SOUND_FORMAT_PCM24: {
             int32_t v = int32_t(uint32_t(b[3 * i]) << 8 | uint32_t(b[3 * i + 1]) << 16 | uint32_t(b[3 * i + 2]) << 24);
             destination[i] = float(v >> 8) / 8388608.0F;
             break;
         }
-        case FMOD::FMOD_SOUND_FORMAT_PCM32:
-        {
+        case FMOD::FMOD_SOUND_FORMAT_PCM32: {
             int32_t v;
             std::memcpy(&v, b + 4 * i, 4);
             destination[i] = float(double(v) * (-1.0 / 2147483648.0));
@@ -373,15 +373,13 @@ void AudioClip::ConvertFromFloat(const float* source, int format, size_t samples
         {
         case FMOD::FMOD_SOUND_FORMAT_PCM8:
         case FMOD::FMOD_SOUND_FORMAT_PCM16:
-        case FMOD::FMOD_SOUND_FORMAT_PCM24:
-        {
+        case FMOD::FMOD_SOUND_FORMAT_PCM24: {
             uint32_t v = uint32_t(Saturate(source[i], std::ldexp(1.0, 8 * width - 1)));
             for (int k = 0; k < width; ++k)
                 b[size_t(width) * i + size_t(k)] = uint8_t(v >> (8 * k));
             break;
         }
-        case FMOD::FMOD_SOUND_FORMAT_PCM32:
-        {
+        case FMOD::FMOD_SOUND_FORMAT_PCM32: {
             // The stored sign is inverted, matching the reading direction.
             int32_t v = int32_t(Saturate(source[i], -2147483648.0));
             std::memcpy(b + 4 * i, &v, 4);

@@ -67,8 +67,8 @@ public:
     AudioSource* GetPlayingSource() const { return m_PlayingSource; }
     void SetPlayingSource(AudioSource* source) { m_PlayingSource = source; }
 
-    static FMOD::RESULT ReadCallback(FMOD::DSP_STATE* state, float* in, float* out, unsigned int length,
-                                     int inChannels, int outChannels);
+    static FMOD::RESULT ReadCallback(FMOD::DSP_STATE* state, float* in, float* out, unsigned int length, int inChannels,
+                                     int outChannels);
 
 private:
     FMOD::DSP m_DSP;

@@ -398,7 +398,6 @@ void AudioReverbFilter::Update()
 {
     ApplyPreset();
     if (m_DSP)
-        Push(m_DSP, { m_DryLevel, m_Room, m_RoomHF, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel,
-                      m_ReflectionsDelay, m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference,
-                      m_RoomLF, m_LFReference });
+        Push(m_DSP, { m_DryLevel, m_Room, m_RoomHF, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
+                      m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference });
 }

@@ -38,18 +38,18 @@ private:
     FMOD::DSP_TYPE m_DSPType;
 };
 
-#define ZIRUZ_AUDIO_FILTER(TYPE)                                                      \
-    REGISTER_DERIVED_CLASS(TYPE, AudioFilter, k##TYPE##ClassID)                       \
-    DECLARE_OBJECT_SERIALIZE()                                                        \
-public:                                                                               \
-    TYPE(MemoryLabel memoryLabel, ObjectCreationMode mode);                           \
-    void Update() override;                                                           \
-    void Reset() override;                                                            \
-    void CheckConsistency() override;                                                 \
-                                                                                      \
-protected:                                                                            \
-    ~TYPE() override {}                                                               \
-                                                                                      \
+#define ZIRUZ_AUDIO_FILTER(TYPE)                                \
+    REGISTER_DERIVED_CLASS(TYPE, AudioFilter, k##TYPE##ClassID) \
+    DECLARE_OBJECT_SERIALIZE()                                  \
+public:                                                         \
+    TYPE(MemoryLabel memoryLabel, ObjectCreationMode mode);     \
+    void Update() override;                                     \
+    void Reset() override;                                      \
+    void CheckConsistency() override;                           \
+                                                                \
+protected:                                                      \
+    ~TYPE() override {}                                         \
+                                                                \
 public:
 
 class AudioChorusFilter : public AudioFilter
@@ -89,8 +89,7 @@ class AudioReverbFilter : public AudioFilter
     ZIRUZ_AUDIO_FILTER(AudioReverbFilter)
     // Copies the selected preset's values into the fields it covers (presets 0 to 26).
     void ApplyPreset();
-    float m_DryLevel, m_Room, m_RoomHF, m_RoomRolloff, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel,
-        m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference,
-        m_ReflectionsDelay;
+    float m_DryLevel, m_Room, m_RoomHF, m_RoomRolloff, m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReverbLevel,
+        m_ReverbDelay, m_Diffusion, m_Density, m_HFReference, m_RoomLF, m_LFReference, m_ReflectionsDelay;
     int m_ReverbPreset;
 };

@@ -14,7 +14,10 @@ namespace
         return length > 0.00001F ? v / length : Vector3f(0, 0, 0);
     }
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&) { static_cast<AudioListener*>(receiver)->ApplyFilters(); }
+    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    {
+        static_cast<AudioListener*>(receiver)->ApplyFilters();
+    }
 }
 
 IMPLEMENT_ABSTRACT_CLASS(AudioBehaviour)
@@ -36,11 +39,12 @@ void AudioListener::InitializeClass()
 void AudioListener::AddToManager()
 {
     m_LastPosition = GetWorldPosition(*this);
-    GetAudioManager().AddListener(m_Node);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddListener(m_Node);
     ApplyFilters();
 }
 
-void AudioListener::RemoveFromManager() { GetAudioManager().RemoveListener(m_Node); }
+void AudioListener::RemoveFromManager() { m_Node.RemoveFromList(); }
 
 void AudioListener::ResolveUpdateMode()
 {
@@ -71,16 +75,19 @@ void AudioListener::DoUpdate()
     Vector3f velocity = (position - m_LastPosition) * GetTimeManager().GetInvDeltaTime();
     Vector3f up = NormalizeSafe(transform->TransformDirection(Vector3f(0, 1, 0)));
     Vector3f forward = NormalizeSafe(transform->TransformDirection(Vector3f(0, 0, 1)));
-    GetAudioManager().UpdateListener(position, velocity, up, forward);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->UpdateListener(position, velocity, up, forward);
     m_LastPosition = position;
 }
 
 void AudioListener::ApplyFilters()
 {
-    AudioManager& manager = GetAudioManager();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return;
     for (FMOD::DSP dsp : AudioFilter::CollectFilterDSPs(GetGameObject(), true))
     {
         CheckFMODResult(dsp.remove(), kSourceFile, __LINE__);
-        manager.GetMasterGroup().addDSP(dsp);
+        manager->GetMasterGroup().addDSP(dsp);
     }
 }

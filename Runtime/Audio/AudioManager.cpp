@@ -97,11 +97,6 @@ void AudioManager::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
 }
 
-AudioManager& GetAudioManager()
-{
-    return static_cast<AudioManager&>(GetManagerFromContext(ManagerContext::kAudioManager));
-}
-
 AudioManager* GetAudioManagerPtr()
 {
     return static_cast<AudioManager*>(GetManagerPtrFromContext(ManagerContext::kAudioManager));
@@ -352,11 +347,7 @@ void AudioManager::ScheduleSource(AudioSource& source, uint64_t delay)
 
 void AudioManager::AddListener(AudioListenerNode& node) { m_Listeners.push_back(node); }
 
-void AudioManager::RemoveListener(AudioListenerNode& node) { node.RemoveFromList(); }
-
 void AudioManager::AddReverbZone(AudioReverbZoneNode& node) { m_ReverbZones.push_back(node); }
-
-void AudioManager::RemoveReverbZone(AudioReverbZoneNode& node) { node.RemoveFromList(); }
 
 AudioListener* AudioManager::GetFirstListener()
 {
@@ -366,7 +357,8 @@ AudioListener* AudioManager::GetFirstListener()
 int AudioManager::GetAutomaticUpdateMode(GameObject& gameObject)
 {
     for (Transform* t = gameObject.QueryComponent<Transform>(); t != nullptr; t = t->GetParent())
-        if (t->GetGameObjectPtr() != nullptr && t->GetGameObject().QueryComponentByClassID(kRigidbodyClassID) != nullptr)
+        if (t->GetGameObjectPtr() != nullptr &&
+            t->GetGameObject().QueryComponentByClassID(kRigidbodyClassID) != nullptr)
             return kVelocityUpdateFixed;
     return kVelocityUpdateDynamic;
 }
@@ -450,7 +442,8 @@ FMOD::Sound AudioManager::CreateFMODSound(const char* nameOrData, FMOD::CREATESO
 FMOD::Channel AudioManager::PlaySound(FMOD::Sound sound, bool paused)
 {
     FMOD::Channel channel;
-    if (m_FMODSystem == nullptr || m_FMODSystem->playSound(FMOD::FMOD_CHANNEL_FREE, sound, paused, &channel) != FMOD::FMOD_OK)
+    if (m_FMODSystem == nullptr ||
+        m_FMODSystem->playSound(FMOD::FMOD_CHANNEL_FREE, sound, paused, &channel) != FMOD::FMOD_OK)
         return FMOD::Channel();
     return channel;
 }

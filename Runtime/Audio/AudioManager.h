@@ -69,10 +69,9 @@ public:
     void AddSource(AudioSource& source);
     void RemoveSource(AudioSource& source);
     void ScheduleSource(AudioSource& source, uint64_t delay);
+    // Leaving a list needs no manager: the nodes unlink themselves.
     void AddListener(AudioListenerNode& node);
-    void RemoveListener(AudioListenerNode& node);
     void AddReverbZone(AudioReverbZoneNode& node);
-    void RemoveReverbZone(AudioReverbZoneNode& node);
     AudioListener* GetFirstListener();
     // 1 (fixed step) when the game object or an ancestor has a rigid body, else 2 (every frame).
     static int GetAutomaticUpdateMode(GameObject& gameObject);
@@ -93,8 +92,7 @@ public:
     void SetDSPBufferSizeSetting(int length) { m_DSPBufferSize = length; }
 
     // Sound creation.
-    FMOD::Sound CreateFMODSound(const char* nameOrData, FMOD::CREATESOUNDEXINFO info, FMOD::MODE mode,
-                                bool hardware);
+    FMOD::Sound CreateFMODSound(const char* nameOrData, FMOD::CREATESOUNDEXINFO info, FMOD::MODE mode, bool hardware);
     FMOD::Channel PlaySound(FMOD::Sound sound, bool paused);
 
     // Microphone recording, devices by name.
@@ -135,5 +133,5 @@ private:
     std::unique_ptr<ScriptSampleBuffers> m_ScriptSampleBuffers;
 };
 
-AudioManager& GetAudioManager();
+// Null while no audio manager is loaded; every audio component then skips its kit calls.
 AudioManager* GetAudioManagerPtr();

@@ -108,8 +108,8 @@ AudioClip* AudioManager::StartRecording(int deviceID, bool loop, int lengthSecon
     }
     info.length = unsigned(length);
     FMOD::Sound sound;
-    result = m_FMODSystem->createSound(nullptr, FMOD::FMOD_2D | FMOD::FMOD_SOFTWARE | FMOD::FMOD_OPENUSER, &info,
-                                       &sound);
+    result =
+        m_FMODSystem->createSound(nullptr, FMOD::FMOD_2D | FMOD::FMOD_SOFTWARE | FMOD::FMOD_OPENUSER, &info, &sound);
     if (result != FMOD::FMOD_OK)
     {
         LogRecordFailure("Failed to create sound clip for recording", result);

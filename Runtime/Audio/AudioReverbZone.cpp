@@ -13,9 +13,26 @@ namespace
                                 float modulationTime, float modulationDepth, float diffusion, float density,
                                 unsigned int flags)
     {
-        return { 0,     environment,     envDiffusion, room,  roomHF,         0,     decay,
-                 hfRatio, 1.0F,          reflections,  reflectionsDelay, reverb, reverbDelay, modulationTime,
-                 modulationDepth, 5000.0F, 250.0F, diffusion, density, flags };
+        return { 0,
+                 environment,
+                 envDiffusion,
+                 room,
+                 roomHF,
+                 0,
+                 decay,
+                 hfRatio,
+                 1.0F,
+                 reflections,
+                 reflectionsDelay,
+                 reverb,
+                 reverbDelay,
+                 modulationTime,
+                 modulationDepth,
+                 5000.0F,
+                 250.0F,
+                 diffusion,
+                 density,
+                 flags };
     }
 
     const FMOD::REVERB_PROPERTIES kPresets[kReverbPresetCount] = {
@@ -51,7 +68,10 @@ namespace
     FMOD::VECTOR ToKit(const Vector3f& v) { return { v.x, v.y, v.z }; }
 }
 
-const FMOD::REVERB_PROPERTIES& GetReverbPreset(int index) { return kPresets[std::clamp(index, 0, kReverbPresetCount - 1)]; }
+const FMOD::REVERB_PROPERTIES& GetReverbPreset(int index)
+{
+    return kPresets[std::clamp(index, 0, kReverbPresetCount - 1)];
+}
 
 IMPLEMENT_CLASS(AudioReverbZone)
 IMPLEMENT_OBJECT_SERIALIZE(AudioReverbZone)
@@ -174,9 +194,9 @@ void AudioReverbZone::UpdateReverb()
 
 void AudioReverbZone::Init()
 {
-    AudioManager& manager = GetAudioManager();
-    if (!m_ReverbObject && manager.GetFMODSystem() != nullptr)
-        CheckFMODResult(manager.GetFMODSystem()->createReverb(&m_ReverbObject), kSourceFile, __LINE__);
+    AudioManager* manager = GetAudioManagerPtr();
+    if (!m_ReverbObject && manager != nullptr && manager->GetFMODSystem() != nullptr)
+        CheckFMODResult(manager->GetFMODSystem()->createReverb(&m_ReverbObject), kSourceFile, __LINE__);
     m_ReverbObject.setActive(true);
     UpdateReverb();
 }
@@ -212,11 +232,12 @@ void AudioReverbZone::Update()
 void AudioReverbZone::AddToManager()
 {
     Init();
-    GetAudioManager().AddReverbZone(m_Node);
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddReverbZone(m_Node);
 }
 
 void AudioReverbZone::RemoveFromManager()
 {
     m_ReverbObject.setActive(false);
-    GetAudioManager().RemoveReverbZone(m_Node);
+    m_Node.RemoveFromList();
 }

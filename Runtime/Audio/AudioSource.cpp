@@ -20,10 +20,7 @@ namespace
     // A one-shot's channel carries its record's address with bit 0 set.
     void* OneShotUserData(AudioSource::OneShot* shot) { return reinterpret_cast<void*>(uintptr_t(shot) | 1U); }
 
-    void SingleKey(AudioCurve& curve, float value)
-    {
-        curve.SetSingleKey(value);
-    }
+    void SingleKey(AudioCurve& curve, float value) { curve.SetSingleKey(value); }
 
     void ClampSingleKey(AudioCurve& curve)
     {
@@ -203,7 +200,10 @@ float AudioSource::GetSpread() const
     return m_SpreadCustomCurve.GetKeyCount() > 0 ? m_SpreadCustomCurve.GetKey(0).value * 360.0F : 0.0F;
 }
 
-void AudioSource::SetSpread(float degrees) { SingleKey(m_SpreadCustomCurve, std::clamp(degrees, 0.0F, 360.0F) / 360.0F); }
+void AudioSource::SetSpread(float degrees)
+{
+    SingleKey(m_SpreadCustomCurve, std::clamp(degrees, 0.0F, 360.0F) / 360.0F);
+}
 
 double AudioSource::GetTime() const
 {
@@ -225,7 +225,8 @@ void AudioSource::SetTime(double seconds)
         return;
     }
     AudioClip* clip = m_AudioClip;
-    m_SamplePosition = clip != nullptr ? unsigned(std::clamp(seconds * clip->GetFrequency(), 0.0, double(UINT32_MAX))) : 0;
+    m_SamplePosition =
+        clip != nullptr ? unsigned(std::clamp(seconds * clip->GetFrequency(), 0.0, double(UINT32_MAX))) : 0;
 }
 
 unsigned int AudioSource::GetTimeSamples() const
@@ -246,15 +247,15 @@ void AudioSource::SetTimeSamples(unsigned int samples)
 
 void AudioSource::SetupGroups()
 {
-    AudioManager& manager = GetAudioManager();
-    FMOD::System* system = manager.GetFMODSystem();
+    AudioManager* manager = GetAudioManagerPtr();
+    FMOD::System* system = manager != nullptr ? manager->GetFMODSystem() : nullptr;
     if (system == nullptr)
         return;
     if (!m_DryGroup)
         FMOD_CHECK(system->createChannelGroup("Dry Group", &m_DryGroup));
     if (!m_WetGroup)
         FMOD_CHECK(system->createChannelGroup("Wet Group", &m_WetGroup));
-    FMOD::ChannelGroup target = m_IgnoreListenerVolume ? manager.GetIgnoreVolumeGroup() : manager.GetMasterGroup();
+    FMOD::ChannelGroup target = m_IgnoreListenerVolume ? manager->GetIgnoreVolumeGroup() : manager->GetMasterGroup();
     FMOD::ChannelGroup parent;
     m_DryGroup.getParentGroup(&parent);
     if (parent == target)
@@ -295,7 +296,8 @@ void AudioSource::ApplyFilters()
 
 void AudioSource::ApplyCachedParameters()
 {
-    ForEachChannel([&](FMOD::Channel c, OneShot*) { c.set3DConeSettings(m_ConeInside, m_ConeOutside, m_ConeOutsideVolume); });
+    ForEachChannel(
+        [&](FMOD::Channel c, OneShot*) { c.set3DConeSettings(m_ConeInside, m_ConeOutside, m_ConeOutsideVolume); });
     SetBypassEffects(m_BypassEffects);
     SetDopplerLevel(m_DopplerLevel);
     SetPitch(m_Pitch);
@@ -320,11 +322,13 @@ void AudioSource::WarnIfDisabled()
 void AudioSource::Play(uint64_t delay)
 {
     WarnIfDisabled();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return;
     SetupGroups();
     AudioClip* clip = m_AudioClip;
     if (clip != nullptr && !clip->IsReadyToPlay())
         return;
-    AudioManager& manager = GetAudioManager();
     if (m_Channel)
     {
         bool paused = false;
@@ -332,7 +336,7 @@ void AudioSource::Play(uint64_t delay)
         {
             ApplyCachedParameters();
             m_Channel.setPaused(false);
-            manager.AddSource(*this);
+            manager->AddSource(*this);
             return;
         }
         Stop();
@@ -351,8 +355,9 @@ void AudioSource::Play(uint64_t delay)
                 static_cast<AudioCustomFilter*>(userdata)->SetPlayingSource(this);
                 m_PlayingDSP = units.front();
                 m_PlayingDSP.remove();
-                if (manager.GetFMODSystem() != nullptr &&
-                    FMOD_CHECK(manager.GetFMODSystem()->playDSP(FMOD::FMOD_CHANNEL_FREE, m_PlayingDSP, true, &m_Channel)))
+                if (manager->GetFMODSystem() != nullptr &&
+                    FMOD_CHECK(
+                        manager->GetFMODSystem()->playDSP(FMOD::FMOD_CHANNEL_FREE, m_PlayingDSP, true, &m_Channel)))
                     m_Channel.setMode(FMOD::FMOD_3D);
             }
             else
@@ -374,13 +379,16 @@ void AudioSource::Play(uint64_t delay)
     ApplyCachedParameters();
     UpdateChannel3D(m_Channel);
     m_Channel.setPosition(m_SamplePosition, FMOD::FMOD_TIMEUNIT_PCM);
-    manager.ScheduleSource(*this, delay);
+    manager->ScheduleSource(*this, delay);
     m_Paused = false;
 }
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
     WarnIfDisabled();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return;
     SetupGroups();
     auto* shot = new OneShot();
     shot->channel = clip.CreateChannel();
@@ -400,7 +408,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     m_OneShots.push_back(shot);
     ApplyCachedParameters();
     shot->channel.setPaused(false);
-    GetAudioManager().AddSource(*this);
+    manager->AddSource(*this);
 }
 
 void AudioSource::Stop()

@@ -81,14 +81,15 @@ bool AudioSource::UpdateChannel3D(FMOD::Channel channel)
     channel.set3DConeOrientation(&orientation);
     FMOD::VECTOR kitPosition = ToKit(position), kitVelocity = ToKit(velocity);
     channel.set3DAttributes(&kitPosition, &kitVelocity);
-    if (AudioListener* listener = GetAudioManager().GetFirstListener())
+    AudioManager* manager = GetAudioManagerPtr();
+    if (AudioListener* listener = manager != nullptr ? manager->GetFirstListener() : nullptr)
     {
         float t = Magnitude(position - listener->GetLastPosition()) / m_MaxDistance;
         channel.set3DPanLevel(std::clamp(CurveAt(m_PanLevelCustomCurve, t), 0.0F, 1.0F));
         if (GetAudioClip() != nullptr)
             channel.set3DSpread(std::clamp(CurveAt(m_SpreadCustomCurve, t) * 360.0F, 0.0F, 360.0F));
-        auto* lowPass = static_cast<AudioLowPassFilter*>(
-            GetGameObject().QueryComponentByClassID(kAudioLowPassFilterClassID));
+        auto* lowPass =
+            static_cast<AudioLowPassFilter*>(GetGameObject().QueryComponentByClassID(kAudioLowPassFilterClassID));
         if (lowPass != nullptr && lowPass->lowpassLevelCustomCurve.GetKeyCount() > 1)
         {
             float level = lowPass->lowpassLevelCustomCurve.EvaluateClamped(t);
@@ -106,9 +107,9 @@ float AudioSource::GetRolloffVolume(float distance) const
     float minDistance = m_MinDistance, maxDistance = m_MaxDistance;
     switch (m_RolloffMode)
     {
-    case kRolloffLogarithmic:
-    {
-        float scale = GetAudioManager().GetRolloffScale();
+    case kRolloffLogarithmic: {
+        AudioManager* manager = GetAudioManagerPtr();
+        float scale = manager != nullptr ? manager->GetRolloffScale() : 1.0F;
         if (distance > minDistance && scale != 1.0F)
             distance = minDistance + scale * (distance - minDistance);
         gain = minDistance / std::max(distance, 0.000001F);

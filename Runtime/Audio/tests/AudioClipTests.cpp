@@ -29,11 +29,16 @@ TEST_F(AudioClipTests, ConversionsSaturateInsteadOfWrapping)
         float back;
     };
     const Case cases[] = {
-        { FMOD::FMOD_SOUND_FORMAT_PCM8, 0.5F, 0.5F },          { FMOD::FMOD_SOUND_FORMAT_PCM8, 2.0F, 127.0F / 128 },
-        { FMOD::FMOD_SOUND_FORMAT_PCM8, -3.0F, -1.0F },        { FMOD::FMOD_SOUND_FORMAT_PCM16, 1.0F, 32767.0F / 32768 },
-        { FMOD::FMOD_SOUND_FORMAT_PCM16, -0.25F, -0.25F },     { FMOD::FMOD_SOUND_FORMAT_PCM24, 1.5F, 8388607.0F / 8388608 },
-        { FMOD::FMOD_SOUND_FORMAT_PCM24, -0.125F, -0.125F },   { FMOD::FMOD_SOUND_FORMAT_PCM32, 0.5F, 0.5F },
-        { FMOD::FMOD_SOUND_FORMAT_PCM32, -2.0F, -1.0F + 1e-9F }, { FMOD::FMOD_SOUND_FORMAT_PCMFLOAT, 3.0F, 3.0F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM8, 0.5F, 0.5F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM8, 2.0F, 127.0F / 128 },
+        { FMOD::FMOD_SOUND_FORMAT_PCM8, -3.0F, -1.0F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM16, 1.0F, 32767.0F / 32768 },
+        { FMOD::FMOD_SOUND_FORMAT_PCM16, -0.25F, -0.25F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM24, 1.5F, 8388607.0F / 8388608 },
+        { FMOD::FMOD_SOUND_FORMAT_PCM24, -0.125F, -0.125F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM32, 0.5F, 0.5F },
+        { FMOD::FMOD_SOUND_FORMAT_PCM32, -2.0F, -1.0F + 1e-9F },
+        { FMOD::FMOD_SOUND_FORMAT_PCMFLOAT, 3.0F, 3.0F },
     };
     for (const Case& c : cases)
     {

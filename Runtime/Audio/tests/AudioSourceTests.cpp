@@ -150,7 +150,8 @@ TEST_F(AudioSourceTests, FiltersActOnTheSourceUnlessItBypassesThem)
     {
         TearDown();
         SetUp();
-        AudioSource& source = MakeSource(&MakeClip(Constant(20000, 0.5F)), Vector3f(0, 0, 0), { "AudioHighPassFilter" });
+        AudioSource& source =
+            MakeSource(&MakeClip(Constant(20000, 0.5F)), Vector3f(0, 0, 0), { "AudioHighPassFilter" });
         auto& filter = *source.GetGameObject().QueryComponent<AudioHighPassFilter>();
         filter.m_CutoffFrequency = 10000;
         filter.Update();
