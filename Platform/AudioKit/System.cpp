@@ -42,7 +42,9 @@ namespace FMOD
             sound.type = decoder->type;
             sound.format = decoder->format;
             size_t frameBytes = size_t(sound.format.BytesPerFrame());
-            // Decode in pieces: a length the header claims is never trusted for one allocation.
+            // Decode in pieces: a length the header claims is only a hint, reserved up to a bound.
+            const uint64_t kMaxReserve = 64U << 20;
+            sound.bytes.reserve(size_t(std::min<uint64_t>(decoder->lengthFrames * frameBytes, kMaxReserve)));
             std::vector<uint8_t> piece(16384 * frameBytes);
             for (;;)
             {

@@ -263,7 +263,8 @@ void AudioManager::ReloadFMODSounds()
         for (Object* object : scripts)
         {
             auto& script = static_cast<Behaviour&>(*object);
-            if (AudioCustomFilter* filter = bridge->GetAudioCustomFilter(script, true))
+            bool mayCreate = script.IsActive() && bridge->HasFilterMethod(script);
+            if (AudioCustomFilter* filter = bridge->GetAudioCustomFilter(script, mayCreate))
                 filter->GetDSP().setBypass(!script.GetEnabled());
         }
     }

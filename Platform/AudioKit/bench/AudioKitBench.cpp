@@ -193,7 +193,12 @@ namespace
 
 BENCHMARK(MixKit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixReference)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DecodeKit, mp3, "long.mp3")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeCommand, mpg123, "mpg123 -q -w /dev/null", "long.mp3")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeKit, ogg, "long.ogg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeCommand, oggdec, "oggdec -Q -o /dev/null", "long.ogg")->Unit(benchmark::kMillisecond);
+// Wall time for both sides: the programs run in child processes.
+BENCHMARK_CAPTURE(DecodeKit, mp3, "long.mp3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeCommand, mpg123, "mpg123 -q -w /dev/null", "long.mp3")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DecodeKit, ogg, "long.ogg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeCommand, oggdec, "oggdec -Q -o /dev/null", "long.ogg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
