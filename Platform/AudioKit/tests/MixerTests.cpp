@@ -1,6 +1,8 @@
 #include "Platform/AudioKit/tests/KitHarness.h"
 #include <cmath>
+#include <chrono>
 #include <numbers>
+#include <thread>
 
 using namespace FMOD;
 
@@ -510,4 +512,29 @@ TEST(MixerTests, RecordingFromTheTestToneFillsTheSound)
     kit.system->recordStop(0);
     kit.system->isRecording(0, &recording);
     EXPECT_FALSE(recording);
+}
+
+TEST(MixerTests, RealTimeOutputMixesOnItsOwnThreadAndStreamsDecodeAhead)
+{
+    TemporaryFolder folder;
+    std::string path = folder / "long.wav";
+    wavfile::Write(path, { 2, KitHarness::kRate, std::vector<float>(2 * 8000, 0.25F) }, 16);
+    FMOD::SetDefaultOutput(FMOD_OUTPUTTYPE_NOSOUND, nullptr);
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), FMOD_OK);
+    system->setDSPBufferSize(256, 4);
+    ASSERT_EQ(system->init(8, 0, nullptr), FMOD_OK);
+    Sound stream;
+    ASSERT_EQ(system->createStream(path.c_str(), FMOD_2D | FMOD_LOOP_OFF, nullptr, &stream), FMOD_OK);
+    Channel channel;
+    ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, stream, false, &channel), FMOD_OK);
+    // 8000 frames last about 0.18 s of mixing; the channel ends by itself.
+    bool playing = true;
+    for (int wait = 0; wait < 400 && channel.isPlaying(&playing) == FMOD_OK; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(channel.isPlaying(&playing), FMOD_ERR_INVALID_HANDLE);
+    unsigned int hi = 0, lo = 0;
+    system->getDSPClock(&hi, &lo);
+    EXPECT_GE(lo, 8000U);
+    EXPECT_EQ(system->release(), FMOD_OK);
 }
