@@ -31,6 +31,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcurl4-openssl-dev
   # physics under our physics kit; audio clip decoding under our audio kit
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
+  # the audio tests' reference encoders and decoders (files and oracles made at build time)
+  sox lame vorbis-tools mpg123
   # the animation binding's hash set
   libsparsehash-dev
   # the animation curve tests' table of reference values is made with SciPy

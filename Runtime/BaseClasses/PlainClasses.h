@@ -17,7 +17,6 @@
     PLAIN(HaloManager, LevelGameManager, false, kInheritTracking)             \
     PLAIN(LightmapSettings, LevelGameManager, false, kInheritTracking)        \
     PLAIN(NavMeshSettings, LevelGameManager, false, kInheritTracking)         \
-    PLAIN(AudioManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
@@ -51,22 +50,11 @@
     PLAIN(FlareLayer, Behaviour, false, kInheritTracking)                     \
     PLAIN(HaloLayer, Behaviour, false, kInheritTracking)                      \
     PLAIN(NetworkView, Behaviour, false, kInheritTracking)                    \
-    PLAIN(AudioReverbZone, Behaviour, false, kInheritTracking)                \
     PLAIN(WindZone, Behaviour, false, kInheritTracking)                       \
     PLAIN(NavMeshAgent, Behaviour, false, kInheritTracking)                   \
     PLAIN(GUIElement, Behaviour, true, kInheritTracking)                      \
     PLAIN(GUITexture, GUIElement, false, kInheritTracking)                    \
     PLAIN(GUIText, GUIElement, false, kInheritTracking)                       \
-    PLAIN(AudioBehaviour, Behaviour, true, kInheritTracking)                  \
-    PLAIN(AudioListener, AudioBehaviour, false, kInheritTracking)             \
-    PLAIN(AudioSource, AudioBehaviour, false, kInheritTracking)               \
-    PLAIN(AudioFilter, Behaviour, true, kInheritTracking)                     \
-    PLAIN(AudioReverbFilter, AudioFilter, false, kInheritTracking)            \
-    PLAIN(AudioHighPassFilter, AudioFilter, false, kInheritTracking)          \
-    PLAIN(AudioChorusFilter, AudioFilter, false, kInheritTracking)            \
-    PLAIN(AudioEchoFilter, AudioFilter, false, kInheritTracking)              \
-    PLAIN(AudioLowPassFilter, AudioFilter, false, kInheritTracking)           \
-    PLAIN(AudioDistortionFilter, AudioFilter, false, kInheritTracking)        \
     PLAIN(Cloth, Behaviour, true, kInheritTracking)                           \
     PLAIN(InteractiveCloth, Cloth, false, kInheritTracking)                   \
     PLAIN(SkinnedCloth, Cloth, false, kInheritTracking)                       \
@@ -97,7 +85,6 @@
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
     PLAIN(Mesh, NamedObject, false, kSkipTracking)                            \
-    PLAIN(AudioClip, NamedObject, false, kInheritTracking)                    \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
     PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \

@@ -1,6 +1,12 @@
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/EditorExtension.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -43,6 +49,19 @@ void RegisterAllClasses()
     RegisterClassCallbacks<AnimationClip>();
     RegisterClassCallbacks<Animation>();
     RegisterClassCallbacks<AnimationManager>();
+    RegisterClassCallbacks<AudioManager>();
+    RegisterClassCallbacks<AudioClip>();
+    RegisterClassCallbacks<AudioBehaviour>();
+    RegisterClassCallbacks<AudioListener>();
+    RegisterClassCallbacks<AudioSource>();
+    RegisterClassCallbacks<AudioFilter>();
+    RegisterClassCallbacks<AudioChorusFilter>();
+    RegisterClassCallbacks<AudioDistortionFilter>();
+    RegisterClassCallbacks<AudioEchoFilter>();
+    RegisterClassCallbacks<AudioHighPassFilter>();
+    RegisterClassCallbacks<AudioLowPassFilter>();
+    RegisterClassCallbacks<AudioReverbFilter>();
+    RegisterClassCallbacks<AudioReverbZone>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

@@ -131,8 +131,8 @@ namespace
         }
         void AddRequiredComponents(GameObject& gameObject, Object&) override
         {
-            if (gameObject.CountDerivedComponents(AudioSource::kClassID) == 0)
-                AddComponent(gameObject, AudioSource::kClassID);
+            if (gameObject.CountDerivedComponents(kAudioSourceClassID) == 0)
+                AddComponent(gameObject, kAudioSourceClassID);
         }
         void AssignScript(Component& component, Object& script) override { scripts[&component] = &script; }
         Object* FindScriptByClassName(const std::string& name) override
@@ -141,7 +141,7 @@ namespace
         }
         bool Requires(Component&, Component& component) override
         {
-            return Object::IsDerivedFrom(component, AudioSource::kClassID);
+            return Object::IsDerivedFrom(component, kAudioSourceClassID);
         }
         bool HasSameScriptClass(Component& a, Component& b) override { return scripts[&a] == scripts[&b]; }
         bool IsInstanceOfScript(Component& component, Object& script) override
@@ -216,10 +216,10 @@ TEST_F(GameObjectUtilityTest, RequirementTablesCoverDerivedClasses)
 {
     EXPECT_EQ(std::vector<int> { Rigidbody::kClassID }, GetRequiredComponentClasses(HingeJoint::kClassID));
     EXPECT_EQ(std::vector<int> { Transform::kClassID }, GetRequiredComponentClasses(MeshRenderer::kClassID));
-    EXPECT_EQ(std::vector<int> { AudioBehaviour::kClassID }, GetRequiredComponentClasses(AudioEchoFilter::kClassID));
+    EXPECT_EQ(std::vector<int> { kAudioBehaviourClassID }, GetRequiredComponentClasses(kAudioEchoFilterClassID));
     EXPECT_TRUE(GetRequiredComponentClasses(Transform::kClassID).empty());
     EXPECT_TRUE(IsMultipleAllowed(HingeJoint::kClassID));
-    EXPECT_TRUE(IsMultipleAllowed(AudioSource::kClassID));
+    EXPECT_TRUE(IsMultipleAllowed(kAudioSourceClassID));
     EXPECT_FALSE(IsMultipleAllowed(SpringJoint::kClassID));
     EXPECT_FALSE(IsMultipleAllowed(Joint::kClassID));
 }
@@ -253,7 +253,7 @@ TEST_F(GameObjectUtilityTest, AbstractRequirementsAndClassesAreRefused)
     GameObject& bare = Make("bare", {});
     LogCapture log;
     std::string error = "untouched";
-    EXPECT_EQ(nullptr, AddComponent(bare, AudioLowPassFilter::kClassID, nullptr, &error));
+    EXPECT_EQ(nullptr, AddComponent(bare, kAudioLowPassFilterClassID, nullptr, &error));
     EXPECT_EQ("untouched", error);
     ASSERT_EQ(1u, log.Count());
     EXPECT_EQ("Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
@@ -345,9 +345,9 @@ TEST_F(GameObjectUtilityTest, ScriptComponentsThroughTheRuntimesRules)
     ASSERT_NE(nullptr, behaviour);
     ASSERT_EQ(3, player.GetComponentCount());
     Component& audio = *player.GetComponentPtrAtIndex(1);
-    EXPECT_EQ(AudioSource::kClassID, audio.GetClassID());
+    EXPECT_EQ(kAudioSourceClassID, audio.GetClassID());
     EXPECT_EQ(behaviour, GetComponentByClassOrScript(player, MonoBehaviour::kClassID, script));
-    EXPECT_EQ(&audio, GetComponentByClassOrScript(player, AudioBehaviour::kClassID, nullptr));
+    EXPECT_EQ(&audio, GetComponentByClassOrScript(player, kAudioBehaviourClassID, nullptr));
     EXPECT_EQ("Player (Script)", GetComponentDisplayName(*behaviour));
     EXPECT_EQ("player (Player)", GetObjectDescription(behaviour));
 

@@ -1,0 +1,246 @@
+#include "Platform/AudioKit/KitState.h"
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+// Where the mixer's blocks go: SDL2 audio, nothing, or a WAV file; in real time on a thread of their
+// own (SDL's audio thread for SDL) or one block per System::update. SDL capture for recording.
+namespace FMOD::detail
+{
+    namespace
+    {
+        bool StartSdlAudio() { return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+        // 32-bit float stereo; the sizes are written when the file closes.
+        class WavWriter
+        {
+        public:
+            WavWriter(const std::string& path, int rate) : m_File(std::fopen(path.c_str(), "wb")), m_Rate(rate)
+            {
+                if (m_File != nullptr)
+                    WriteHeader();
+            }
+            ~WavWriter()
+            {
+                if (m_File == nullptr)
+                    return;
+                std::fseek(m_File, 0, SEEK_SET);
+                WriteHeader();
+                std::fclose(m_File);
+            }
+            bool IsOpen() const { return m_File != nullptr; }
+            void Write(const float* samples, size_t count)
+            {
+                if (m_File != nullptr)
+                    m_Bytes += uint32_t(std::fwrite(samples, sizeof(float), count, m_File) * sizeof(float));
+            }
+
+        private:
+            void Put(uint32_t value, int bytes)
+            {
+                for (int i = 0; i < bytes; ++i)
+                    std::fputc(int((value >> (8 * i)) & 0xFF), m_File);
+            }
+            void WriteHeader()
+            {
+                std::fwrite("RIFF", 1, 4, m_File);
+                Put(36 + m_Bytes, 4);
+                std::fwrite("WAVEfmt ", 1, 8, m_File);
+                Put(16, 4);
+                Put(3, 2);
+                Put(kBusChannels, 2);
+                Put(uint32_t(m_Rate), 4);
+                Put(uint32_t(m_Rate) * kBusChannels * 4, 4);
+                Put(kBusChannels * 4, 2);
+                Put(32, 2);
+                std::fwrite("data", 1, 4, m_File);
+                Put(m_Bytes, 4);
+            }
+            FILE* m_File;
+            int m_Rate;
+            uint32_t m_Bytes = 0;
+        };
+
+        class MixingOutput : public Output
+        {
+        public:
+            MixingOutput(Kit& kit, bool writeFile) : m_Kit(kit), m_WriteFile(writeFile) {}
+            RESULT Start() override
+            {
+                m_Block.resize(size_t(m_Kit.blockLength) * kBusChannels);
+                if (m_WriteFile)
+                {
+                    m_Writer = std::make_unique<WavWriter>(m_Kit.wavPath, m_Kit.sampleRate);
+                    if (!m_Writer->IsOpen())
+                        return FMOD_ERR_OUTPUT_INIT;
+                }
+                return FMOD_OK;
+            }
+
+        protected:
+            // Caller holds the kit lock.
+            void MixOne()
+            {
+                m_Kit.MixBlock(m_Block.data());
+                if (m_Writer)
+                    m_Writer->Write(m_Block.data(), m_Block.size());
+            }
+            Kit& m_Kit;
+
+        private:
+            bool m_WriteFile;
+            std::vector<float> m_Block;
+            std::unique_ptr<WavWriter> m_Writer;
+        };
+
+        class NonRealTimeOutput : public MixingOutput
+        {
+        public:
+            using MixingOutput::MixingOutput;
+            void Update() override { MixOne(); }
+        };
+
+        class ThreadedOutput : public MixingOutput
+        {
+        public:
+            using MixingOutput::MixingOutput;
+            ~ThreadedOutput() override
+            {
+                m_Stop = true;
+                if (m_Thread.joinable())
+                    m_Thread.join();
+            }
+            RESULT Start() override
+            {
+                RESULT result = MixingOutput::Start();
+                if (result != FMOD_OK)
+                    return result;
+                auto blockTime = std::chrono::duration<double>(double(m_Kit.blockLength) / m_Kit.sampleRate);
+                m_Thread = std::thread([this, blockTime] {
+                    auto next = std::chrono::steady_clock::now();
+                    while (!m_Stop)
+                    {
+                        {
+                            std::lock_guard<std::recursive_mutex> guard(m_Kit.lock);
+                            MixOne();
+                        }
+                        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
+                        std::this_thread::sleep_until(next);
+                    }
+                });
+                return FMOD_OK;
+            }
+
+        private:
+            std::atomic<bool> m_Stop { false };
+            std::thread m_Thread;
+        };
+
+        class SdlOutput : public Output
+        {
+        public:
+            explicit SdlOutput(Kit& kit) : m_Kit(kit) {}
+            ~SdlOutput() override
+            {
+                if (m_Device != 0)
+                    SDL_CloseAudioDevice(m_Device);
+            }
+            RESULT Start() override
+            {
+                if (!StartSdlAudio())
+                    return FMOD_ERR_OUTPUT_INIT;
+                SDL_AudioSpec want = {};
+                want.freq = m_Kit.sampleRate;
+                want.format = AUDIO_F32SYS;
+                want.channels = kBusChannels;
+                want.samples = Uint16(m_Kit.blockLength);
+                want.callback = &Callback;
+                want.userdata = this;
+                const char* name = SDL_GetAudioDeviceName(m_Kit.driver, 0);
+                m_Block.resize(size_t(m_Kit.blockLength) * kBusChannels);
+                m_Device = SDL_OpenAudioDevice(name, 0, &want, nullptr, 0);
+                if (m_Device == 0)
+                    return FMOD_ERR_OUTPUT_INIT;
+                SDL_PauseAudioDevice(m_Device, 0);
+                return FMOD_OK;
+            }
+
+        private:
+            // SDL asks for any amount; the mixer makes whole blocks, the rest waits for the next call.
+            static void Callback(void* self, Uint8* stream, int length)
+            {
+                auto& output = *static_cast<SdlOutput*>(self);
+                auto* out = reinterpret_cast<float*>(stream);
+                size_t wanted = size_t(length) / sizeof(float);
+                while (wanted > 0)
+                {
+                    if (output.m_Used == output.m_Block.size())
+                    {
+                        std::lock_guard<std::recursive_mutex> guard(output.m_Kit.lock);
+                        output.m_Kit.MixBlock(output.m_Block.data());
+                        output.m_Used = 0;
+                    }
+                    size_t count = std::min(wanted, output.m_Block.size() - output.m_Used);
+                    std::memcpy(out, output.m_Block.data() + output.m_Used, count * sizeof(float));
+                    output.m_Used += count;
+                    out += count;
+                    wanted -= count;
+                }
+            }
+            Kit& m_Kit;
+            SDL_AudioDeviceID m_Device = 0;
+            std::vector<float> m_Block;
+            size_t m_Used = 0;
+        };
+
+        // Never waits for the mixer lock: the lock's holder may be closing this device.
+        void CaptureCallback(void* userdata, Uint8* stream, int length)
+        {
+            auto& recording = *static_cast<Recording*>(userdata);
+            std::unique_lock<std::recursive_mutex> guard(recording.kit->lock, std::try_to_lock);
+            if (guard.owns_lock())
+                recording.kit->WriteRecorded(recording, reinterpret_cast<const float*>(stream),
+                                             size_t(length) / sizeof(float));
+        }
+    }
+
+    std::unique_ptr<Output> CreateOutput(Kit& kit, OUTPUTTYPE type)
+    {
+        switch (type)
+        {
+        case FMOD_OUTPUTTYPE_NOSOUND: return std::make_unique<ThreadedOutput>(kit, false);
+        case FMOD_OUTPUTTYPE_WAVWRITER: return std::make_unique<ThreadedOutput>(kit, true);
+        case FMOD_OUTPUTTYPE_NOSOUND_NRT: return std::make_unique<NonRealTimeOutput>(kit, false);
+        case FMOD_OUTPUTTYPE_WAVWRITER_NRT: return std::make_unique<NonRealTimeOutput>(kit, true);
+        default: return std::make_unique<SdlOutput>(kit);
+        }
+    }
+
+    int CountPlaybackDevices() { return StartSdlAudio() ? std::max(SDL_GetNumAudioDevices(0), 0) : 0; }
+
+    int CountCaptureDevices() { return StartSdlAudio() ? std::max(SDL_GetNumAudioDevices(1), 0) : 0; }
+
+    const char* CaptureDeviceName(int index) { return SDL_GetAudioDeviceName(index, 1); }
+
+    uint32_t OpenCaptureDevice(Recording& recording, int index, int frequency)
+    {
+        SDL_AudioSpec want = {};
+        want.freq = frequency;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &CaptureCallback;
+        want.userdata = &recording;
+        SDL_AudioDeviceID device = SDL_OpenAudioDevice(SDL_GetAudioDeviceName(index, 1), 1, &want, nullptr, 0);
+        if (device != 0)
+            SDL_PauseAudioDevice(device, 0);
+        return device;
+    }
+
+    void CloseCaptureDevice(uint32_t device)
+    {
+        if (device != 0)
+            SDL_CloseAudioDevice(device);
+    }
+}
