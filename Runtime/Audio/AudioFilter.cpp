@@ -278,7 +278,7 @@ AudioLowPassFilter::AudioLowPassFilter(MemoryLabel memoryLabel, ObjectCreationMo
 {
     m_CutoffFrequency = 5000.0F;
     m_LowpassResonanceQ = 1.0F;
-    lowpassLevelCustomCurve.SetSingleKey(1.0F - m_CutoffFrequency / kMaxCutoff);
+    SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxCutoff);
 }
 
 template<class TransferFunction>
@@ -295,7 +295,7 @@ void AudioLowPassFilter::Reset()
 {
     m_CutoffFrequency = 5000.0F;
     m_LowpassResonanceQ = 1.0F;
-    lowpassLevelCustomCurve.Clear();
+    lowpassLevelCustomCurve = AnimationCurveFloat();
     CheckConsistency();
 }
 
@@ -304,7 +304,7 @@ void AudioLowPassFilter::CheckConsistency()
     Clamp(m_CutoffFrequency, 10, kMaxCutoff);
     Clamp(m_LowpassResonanceQ, 1, 10);
     if (lowpassLevelCustomCurve.GetKeyCount() == 0)
-        lowpassLevelCustomCurve.SetSingleKey(1.0F - m_CutoffFrequency / kMaxCutoff);
+        SetSingleKey(lowpassLevelCustomCurve, 1.0F - m_CutoffFrequency / kMaxCutoff);
 }
 
 void AudioLowPassFilter::Update()

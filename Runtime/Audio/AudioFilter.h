@@ -81,7 +81,7 @@ class AudioLowPassFilter : public AudioFilter
 {
     ZIRUZ_AUDIO_FILTER(AudioLowPassFilter)
     float m_CutoffFrequency, m_LowpassResonanceQ;
-    AudioCurve lowpassLevelCustomCurve;
+    AnimationCurveFloat lowpassLevelCustomCurve;
 };
 
 class AudioReverbFilter : public AudioFilter

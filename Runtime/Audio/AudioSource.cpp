@@ -20,13 +20,6 @@ namespace
     // A one-shot's channel carries its record's address with bit 0 set.
     void* OneShotUserData(AudioSource::OneShot* shot) { return reinterpret_cast<void*>(uintptr_t(shot) | 1U); }
 
-    void SingleKey(AudioCurve& curve, float value) { curve.SetSingleKey(value); }
-
-    void ClampSingleKey(AudioCurve& curve)
-    {
-        if (curve.GetKeyCount() == 1)
-            curve.SetKeyValue(0, std::clamp(curve.GetKey(0).value, 0.0F, 1.0F));
-    }
 }
 
 IMPLEMENT_CLASS(AudioSource)
@@ -66,8 +59,8 @@ AudioSource::AudioSource(MemoryLabel memoryLabel, ObjectCreationMode mode)
       m_ConeInside(360), m_ConeOutside(360), m_ConeOutsideVolume(1), m_Node(this), m_ScheduledNode(this),
       m_ScheduledDelay(0)
 {
-    SingleKey(m_PanLevelCustomCurve, 1.0F);
-    SingleKey(m_SpreadCustomCurve, 0.0F);
+    SetSingleKey(m_PanLevelCustomCurve, 1.0F);
+    SetSingleKey(m_SpreadCustomCurve, 0.0F);
     ApplyCachedParameters();
 }
 
@@ -193,7 +186,7 @@ float AudioSource::GetPanLevel() const
     return m_PanLevelCustomCurve.GetKeyCount() > 0 ? m_PanLevelCustomCurve.GetKey(0).value : 0.0F;
 }
 
-void AudioSource::SetPanLevel(float level) { SingleKey(m_PanLevelCustomCurve, std::clamp(level, 0.0F, 1.0F)); }
+void AudioSource::SetPanLevel(float level) { SetSingleKey(m_PanLevelCustomCurve, std::clamp(level, 0.0F, 1.0F)); }
 
 float AudioSource::GetSpread() const
 {
@@ -202,7 +195,7 @@ float AudioSource::GetSpread() const
 
 void AudioSource::SetSpread(float degrees)
 {
-    SingleKey(m_SpreadCustomCurve, std::clamp(degrees, 0.0F, 360.0F) / 360.0F);
+    SetSingleKey(m_SpreadCustomCurve, std::clamp(degrees, 0.0F, 360.0F) / 360.0F);
 }
 
 double AudioSource::GetTime() const
@@ -487,14 +480,14 @@ void AudioSource::CheckConsistency()
     m_MaxDistance = std::max(m_MaxDistance, m_MinDistance + kMinimumDistanceGap);
     if (m_RolloffCustomCurve.GetKeyCount() == 0)
     {
-        m_RolloffCustomCurve.AddKey({ 0, 1, 0, 0 });
-        m_RolloffCustomCurve.AddKey({ 1, 0, 0, 0 });
+        m_RolloffCustomCurve.AddKey(AnimationCurveFloat::Key(0.0F, 1.0F));
+        m_RolloffCustomCurve.AddKey(AnimationCurveFloat::Key(1.0F, 0.0F));
     }
     ClampSingleKey(m_RolloffCustomCurve);
     if (m_PanLevelCustomCurve.GetKeyCount() == 0)
-        SingleKey(m_PanLevelCustomCurve, 1.0F);
+        SetSingleKey(m_PanLevelCustomCurve, 1.0F);
     if (m_SpreadCustomCurve.GetKeyCount() == 0)
-        SingleKey(m_SpreadCustomCurve, 0.0F);
+        SetSingleKey(m_SpreadCustomCurve, 0.0F);
     ClampSingleKey(m_PanLevelCustomCurve);
     ClampSingleKey(m_SpreadCustomCurve);
 }
@@ -514,9 +507,9 @@ void AudioSource::Reset()
     m_BypassEffects = false;
     m_ConeInside = m_ConeOutside = 360;
     m_ConeOutsideVolume = 1;
-    m_RolloffCustomCurve.Clear();
-    m_PanLevelCustomCurve.Clear();
-    m_SpreadCustomCurve.Clear();
+    m_RolloffCustomCurve = AnimationCurveFloat();
+    m_PanLevelCustomCurve = AnimationCurveFloat();
+    m_SpreadCustomCurve = AnimationCurveFloat();
     CheckConsistency();
 }
 

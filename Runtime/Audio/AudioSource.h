@@ -97,9 +97,9 @@ public:
     void SetTime(double seconds);
     unsigned int GetTimeSamples() const;
     void SetTimeSamples(unsigned int samples);
-    AudioCurve& GetRolloffCurve() { return m_RolloffCustomCurve; }
-    AudioCurve& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
-    AudioCurve& GetSpreadCurve() { return m_SpreadCustomCurve; }
+    AnimationCurveFloat& GetRolloffCurve() { return m_RolloffCustomCurve; }
+    AnimationCurveFloat& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
+    AnimationCurveFloat& GetSpreadCurve() { return m_SpreadCustomCurve; }
 
     // The manager's view.
     AudioSourceNode& GetMainNode() { return m_Node; }
@@ -139,9 +139,9 @@ private:
     float m_Pan2D;
     int m_RolloffMode;
     bool m_BypassEffects;
-    AudioCurve m_RolloffCustomCurve;
-    AudioCurve m_PanLevelCustomCurve;
-    AudioCurve m_SpreadCustomCurve;
+    AnimationCurveFloat m_RolloffCustomCurve;
+    AnimationCurveFloat m_PanLevelCustomCurve;
+    AnimationCurveFloat m_SpreadCustomCurve;
 
     FMOD::Channel m_Channel;
     std::vector<OneShot*> m_OneShots;

@@ -13,12 +13,6 @@ namespace
     const float kMaxCutoff = 22000.0F;
     const float kCutoffRange = 21990.0F;
 
-    // A single-key curve gives its key without evaluation.
-    float CurveAt(const AudioCurve& curve, float t)
-    {
-        return curve.GetKeyCount() == 1 ? curve.GetKey(0).value : curve.EvaluateClamped(t);
-    }
-
     FMOD::VECTOR ToKit(const Vector3f& v) { return { v.x, v.y, v.z }; }
 }
 
@@ -85,14 +79,14 @@ bool AudioSource::UpdateChannel3D(FMOD::Channel channel)
     if (AudioListener* listener = manager != nullptr ? manager->GetFirstListener() : nullptr)
     {
         float t = Magnitude(position - listener->GetLastPosition()) / m_MaxDistance;
-        channel.set3DPanLevel(std::clamp(CurveAt(m_PanLevelCustomCurve, t), 0.0F, 1.0F));
+        channel.set3DPanLevel(std::clamp(EvaluateDistanceCurve(m_PanLevelCustomCurve, t), 0.0F, 1.0F));
         if (GetAudioClip() != nullptr)
-            channel.set3DSpread(std::clamp(CurveAt(m_SpreadCustomCurve, t) * 360.0F, 0.0F, 360.0F));
+            channel.set3DSpread(std::clamp(EvaluateDistanceCurve(m_SpreadCustomCurve, t) * 360.0F, 0.0F, 360.0F));
         auto* lowPass =
             static_cast<AudioLowPassFilter*>(GetGameObject().QueryComponentByClassID(kAudioLowPassFilterClassID));
         if (lowPass != nullptr && lowPass->lowpassLevelCustomCurve.GetKeyCount() > 1)
         {
-            float level = lowPass->lowpassLevelCustomCurve.EvaluateClamped(t);
+            float level = lowPass->lowpassLevelCustomCurve.EvaluateClamp(t);
             lowPass->m_CutoffFrequency = kMaxCutoff - kCutoffRange * level;
             lowPass->Update();
         }

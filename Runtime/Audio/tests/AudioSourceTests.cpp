@@ -224,7 +224,7 @@ TEST_F(AudioSourceTests, LoadedSettingsAreClampedByConsistency)
     EXPECT_FLOAT_EQ(source.GetMaxDistance(), 5 + 0.000001F);
     source.SetSpread(400);
     EXPECT_FLOAT_EQ(source.GetSpread(), 360);
-    source.GetSpreadCurve().AddKey({ 1, 0.25F, 0, 0 });
+    source.GetSpreadCurve().AddKey(AnimationCurveFloat::Key(1.0F, 0.25F));
     EXPECT_FLOAT_EQ(source.GetSpread(), 360);
     source.SetPanLevel(-1);
     EXPECT_FLOAT_EQ(source.GetPanLevel(), 0);
