@@ -33,6 +33,8 @@ packages=(
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
   # the animation binding's hash set
   libsparsehash-dev
+  # the image tests' independent decoders and PNG checker
+  pngcheck libjpeg-turbo-progs imagemagick
 )
 
 missing=()
