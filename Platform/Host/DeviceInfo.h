@@ -11,9 +11,9 @@ namespace host
     // The device generation of a model string: the device's own model names get their numbers,
     // anything else 0 (so every Linux machine).
     int DeviceGenerationFromModel(const std::string& model);
-    std::string GetSystemName();    // "Linux"
+    std::string GetSystemName(); // "Linux"
     std::string GetSystemVersion(); // the kernel release, e.g. "6.1.0-18-amd64"
-    std::string GetDeviceName();    // the host name
+    std::string GetDeviceName(); // the host name
     std::string GetProcessorArchitecture(); // e.g. "x86_64"
     // True when version compares, number by number, not below minimum and below maximum.
     bool IsVersionInRange(const std::string& version, const char* minimum, const char* maximum);

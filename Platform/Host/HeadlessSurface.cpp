@@ -41,11 +41,21 @@ namespace host
         eglBindAPI(EGL_OPENGL_ES_API);
         for (int api : request.apis)
         {
-            const EGLint configAttributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                                RenderableBit(api), EGL_RED_SIZE,  8,
-                                                EGL_GREEN_SIZE,     8,               EGL_BLUE_SIZE,
-                                                8,                  EGL_ALPHA_SIZE,  8,
-                                                EGL_DEPTH_SIZE,     16,              EGL_NONE };
+            const EGLint configAttributes[] = { EGL_SURFACE_TYPE,
+                                                EGL_PBUFFER_BIT,
+                                                EGL_RENDERABLE_TYPE,
+                                                RenderableBit(api),
+                                                EGL_RED_SIZE,
+                                                8,
+                                                EGL_GREEN_SIZE,
+                                                8,
+                                                EGL_BLUE_SIZE,
+                                                8,
+                                                EGL_ALPHA_SIZE,
+                                                8,
+                                                EGL_DEPTH_SIZE,
+                                                16,
+                                                EGL_NONE };
             EGLint count = 0;
             if (!eglChooseConfig(m_Display, configAttributes, &m_Config, 1, &count) || count < 1)
                 continue;

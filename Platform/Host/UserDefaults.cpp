@@ -61,24 +61,21 @@ namespace host
             errno = 0;
             switch (type)
             {
-            case 'i':
-            {
+            case 'i': {
                 long number = strtol(begin, &end, 10);
                 if (text.empty() || *end != 0 || errno != 0 || number < INT32_MIN || number > INT32_MAX)
                     return false;
                 value = static_cast<int>(number);
                 return true;
             }
-            case 'f':
-            {
+            case 'f': {
                 float number = strtof(begin, &end);
                 if (text.empty() || *end != 0)
                     return false;
                 value = number;
                 return true;
             }
-            case 's':
-            {
+            case 's': {
                 std::string unescaped;
                 if (!Unescape(text, unescaped))
                     return false;

@@ -8,7 +8,7 @@ namespace
     GfxDevice* s_Device = nullptr;
     GfxDeviceFactory s_Factory = nullptr;
     GfxPresentCallback s_PresentCallback = nullptr;
-    std::atomic<int32_t> s_TextureIDCounter{ 0 };
+    std::atomic<int32_t> s_TextureIDCounter { 0 };
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
 }

@@ -71,8 +71,7 @@ public:
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     virtual void GetViewport(int32_t out[4]) const = 0;
     // Width and height both at most the capabilities' largest render texture.
-    virtual bool IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t format,
-                                             int32_t depthFormat) const;
+    virtual bool IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t format, int32_t depthFormat) const;
     // A new identifier, never reused, starting at 1; any thread.
     virtual TextureID CreateTextureID();
 

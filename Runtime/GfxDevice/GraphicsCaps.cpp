@@ -121,8 +121,8 @@ void GraphicsCaps::InitGLES20()
     hasAnisoFilter = QueryGLExtension("GL_EXT_texture_filter_anisotropic");
     maxAnisoLevel = hasAnisoFilter ? GLInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
 
-    const int units = std::clamp<GLint>(GLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, kMaxTextureUnits), 1,
-                                        kMaxTextureUnits);
+    const int units =
+        std::clamp<GLint>(GLInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, kMaxTextureUnits), 1, kMaxTextureUnits);
     maxTexImageUnits = maxTexCoords = maxTexUnits = units;
     maxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE, maxTextureSize);
     maxCubeMapSize = GLInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, maxCubeMapSize);
@@ -143,8 +143,8 @@ void GraphicsCaps::InitGLES20()
     hasPackedDepthStencil = hasTwoSidedStencil = QueryGLExtension("GL_OES_packed_depth_stencil");
 
     const bool s3tc = QueryGLExtension("GL_EXT_texture_compression_s3tc");
-    const bool atc = QueryGLExtension("GL_AMD_compressed_ATC_texture") ||
-                     QueryGLExtension("GL_ATI_texture_compression_atitc");
+    const bool atc =
+        QueryGLExtension("GL_AMD_compressed_ATC_texture") || QueryGLExtension("GL_ATI_texture_compression_atitc");
     const bool pvrtc = QueryGLExtension("GL_IMG_texture_compression_pvrtc");
     for (int code : { int(kTexFormatAlphaLum16), 8, 9 })
         supportsTextureFormat[code] = false;
@@ -180,8 +180,8 @@ void GraphicsCaps::InitGLES20()
     // iPad 2 on systems 4.3 to 5.0: no Linux machine is one.
     gles20ColorMaskWorkaround = host::DeviceGenerationFromModel(host::GetMachineModel()) == 10 &&
                                 host::IsVersionInRange(host::GetSystemVersion(), "4.3", "5.0");
-    gles20AlphaTestWorkaround = rendererString.find("PowerVR") != std::string::npos ||
-                                rendererString.find("Adreno") != std::string::npos;
+    gles20AlphaTestWorkaround =
+        rendererString.find("PowerVR") != std::string::npos || rendererString.find("Adreno") != std::string::npos;
     gles20IsTegra = rendererString.find("Tegra") != std::string::npos;
     gles20MaxVertexAttribs = GLInteger(GL_MAX_VERTEX_ATTRIBS, 16);
 }
