@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <utility>
 #include <string>
 #include <variant>
 
@@ -27,9 +28,10 @@ namespace host
         // Writes every value to the file Load was given; false with the system's reason.
         bool Save(std::string& error) const;
         const std::string& GetPath() const { return m_Path; }
-        // How the last Load went, and why when the file was damaged.
+        // How the last Load went. Why the file was damaged is told once: empty after the first
+        // call, and when the file was not damaged.
         LoadResult GetLoadResult() const { return m_LoadResult; }
-        const std::string& GetLoadError() const { return m_LoadError; }
+        std::string TakeLoadError() { return std::exchange(m_LoadError, std::string()); }
 
         // Null when the key is unset.
         const Value* Find(const std::string& key) const;

@@ -7,16 +7,14 @@ namespace
 {
     const char* const kSourceFile = "PlatformDependent/iPhonePlayer/PlayerPrefs";
 
-    // The store, with a damaged file reported the first time it is reached.
+    // The store, with a damaged file reported the first time it is reached after loading.
     host::UserDefaults& Defaults()
     {
         host::UserDefaults& defaults = host::GetStandardUserDefaults();
-        static bool s_Reported = false;
-        if (!s_Reported && defaults.GetLoadResult() == host::UserDefaults::kDamaged)
+        if (std::string damage = defaults.TakeLoadError(); !damage.empty())
             ErrorStringAt(FormatString("The preferences file %s is damaged (%s); it is replaced by empty preferences",
-                                       defaults.GetPath().c_str(), defaults.GetLoadError().c_str()),
+                                       defaults.GetPath().c_str(), damage.c_str()),
                           kSourceFile, __LINE__);
-        s_Reported = true;
         return defaults;
     }
 

@@ -12,11 +12,10 @@ TEST(DeviceInfo, GenerationFollowsTheModelTable)
         int generation;
     };
     const Case cases[] = {
-        { "iPhone1,1", 1 },  { "iPhone1,2", 2 },      { "iPhone2,1", 3 },     { "iPhone3,3", 8 },
-        { "iPhone4,1", 11 }, { "iPhone5,2", 13 },     { "iPod1,1", 4 },       { "iPod4,1", 9 },
-        { "iPod5,1", 14 },   { "iPad1,1", 7 },        { "iPad2,4", 10 },      { "iPad2,5", 15 },
-        { "iPad3,3", 12 },   { "iPad3,4", 16 },       { "iPhone6,1", 10001 }, { "iPad4,1", 10002 },
-        { "iPod9,9", 10003 }, { "iPhone1,10", 10001 }, { "MS-7C02", 0 },       { "", 0 },
+        { "iPhone1,1", 1 },   { "iPhone1,2", 2 },   { "iPhone2,1", 3 },      { "iPhone3,3", 8 }, { "iPhone4,1", 11 },
+        { "iPhone5,2", 13 },  { "iPod1,1", 4 },     { "iPod4,1", 9 },        { "iPod5,1", 14 },  { "iPad1,1", 7 },
+        { "iPad2,4", 10 },    { "iPad2,5", 15 },    { "iPad3,3", 12 },       { "iPad3,4", 16 },  { "iPhone6,1", 10001 },
+        { "iPad4,1", 10002 }, { "iPod9,9", 10003 }, { "iPhone1,10", 10001 }, { "MS-7C02", 0 },   { "", 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::DeviceGenerationFromModel(c.model), c.generation) << c.model;
@@ -32,9 +31,8 @@ TEST(DeviceInfo, VersionsCompareNumberByNumber)
         bool inRange;
     };
     const Case cases[] = {
-        { "4.3", "4.3", "5.0", true },           { "4.10", "4.3", "5.0", true },
-        { "5.0", "4.3", "5.0", false },          { "4.2.9", "4.3", "5.0", false },
-        { "6.1.0-18-amd64", "6.0", "7.0", true }, { "6", "6.0", "6.1", true },
+        { "4.3", "4.3", "5.0", true },    { "4.10", "4.3", "5.0", true },           { "5.0", "4.3", "5.0", false },
+        { "4.2.9", "4.3", "5.0", false }, { "6.1.0-18-amd64", "6.0", "7.0", true }, { "6", "6.0", "6.1", true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::IsVersionInRange(c.version, c.minimum, c.maximum), c.inRange)
@@ -60,8 +58,8 @@ TEST(DeviceInfo, PreferredLanguagesComeFromTheLocaleVariables)
     };
     for (const Case& c : cases)
     {
-        for (auto [name, value] : { std::pair{ "LANGUAGE", c.language }, std::pair{ "LC_ALL", c.all },
-                                    std::pair{ "LC_MESSAGES", (const char*)nullptr }, std::pair{ "LANG", c.lang } })
+        for (auto [name, value] : { std::pair { "LANGUAGE", c.language }, std::pair { "LC_ALL", c.all },
+                                    std::pair { "LC_MESSAGES", (const char*)nullptr }, std::pair { "LANG", c.lang } })
             value != nullptr ? setenv(name, value, 1) : unsetenv(name);
         EXPECT_EQ(host::GetPreferredLanguages(), c.expected) << (c.lang ? c.lang : "no LANG");
     }

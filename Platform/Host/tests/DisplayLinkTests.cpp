@@ -21,7 +21,7 @@ TEST(DisplayLink, TicksAtSixtyHertzDividedByTheFrameInterval)
         int interval;
         int effective;
     };
-    for (Case c : { Case{ 1, 1 }, Case{ 2, 2 }, Case{ 3, 3 }, Case{ 0, 1 }, Case{ -4, 1 } })
+    for (Case c : { Case { 1, 1 }, Case { 2, 2 }, Case { 3, 3 }, Case { 0, 1 }, Case { -4, 1 } })
     {
         s_Now = 100.0;
         host::DisplayLink link(&FakeClock, &FakeSleep);

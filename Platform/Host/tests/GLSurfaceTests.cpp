@@ -9,7 +9,7 @@ TEST(GLSurface, HeadlessSurfacesRenderWithTheFirstContextVersionThatWorks)
         std::vector<int> apis;
         int expected;
     };
-    for (const Case& c : { Case{ { 2, 1 }, 2 }, Case{ { 1 }, 1 } })
+    for (const Case& c : { Case { { 2, 1 }, 2 }, Case { { 1 }, 1 } })
     {
         host::SurfaceRequest request;
         request.width = 48;
@@ -54,7 +54,7 @@ TEST(GLSurface, RefusesAnEmptySizeOrNoContextVersion)
         int width, height;
         std::vector<int> apis;
     };
-    for (const Case& c : { Case{ 0, 10, { 2 } }, Case{ 10, -1, { 2 } }, Case{ 10, 10, {} }, Case{ 10, 10, { 7 } } })
+    for (const Case& c : { Case { 0, 10, { 2 } }, Case { 10, -1, { 2 } }, Case { 10, 10, {} }, Case { 10, 10, { 7 } } })
     {
         host::SurfaceRequest request;
         request.width = c.width;
@@ -86,8 +86,8 @@ TEST(GLSurface, ADisplayIsKnownByTheEnvironment)
         const char* wayland;
         bool hasDisplay;
     };
-    for (const Case& c : { Case{ ":0", nullptr, true }, Case{ nullptr, "wayland-0", true }, Case{ "", "", false },
-                           Case{ nullptr, nullptr, false } })
+    for (const Case& c : { Case { ":0", nullptr, true }, Case { nullptr, "wayland-0", true }, Case { "", "", false },
+                           Case { nullptr, nullptr, false } })
     {
         c.x11 ? setenv("DISPLAY", c.x11, 1) : unsetenv("DISPLAY");
         c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");

@@ -75,7 +75,8 @@ TEST(UserDefaults, ADamagedFileIsReportedLoadsEmptyAndTheNextSaveReplacesIt)
         EXPECT_EQ(defaults.Load(path, error), UserDefaults::kDamaged) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(defaults.GetLoadResult(), UserDefaults::kDamaged) << c.what;
-        EXPECT_EQ(defaults.GetLoadError(), error) << c.what;
+        EXPECT_EQ(defaults.TakeLoadError(), error) << c.what;
+        EXPECT_EQ(defaults.TakeLoadError(), "") << c.what << ": told once";
         EXPECT_EQ(defaults.GetCount(), 0u) << c.what << ": nothing of a damaged file is kept";
 
         defaults.Set("level", 4);
