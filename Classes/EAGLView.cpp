@@ -1,4 +1,5 @@
 #include "Classes/EAGLView.h"
+#include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 
@@ -21,6 +22,7 @@ void EAGLView::DestroySurface()
         return;
     if (GfxDevice* device = GetGfxDevicePtr())
         device->FinishRendering();
+    SetRootView(nullptr);
     m_Surface.reset();
 }
 

@@ -110,16 +110,16 @@ void UpdateCaptureScreenshot(int width, int height)
         return;
     }
     auto image = std::make_unique<Image>(width * superSize, height * superSize, kTexFormatRGBA32);
-    const bool captured = image->GetImageData() != nullptr &&
-                          (superSize == 1 ? ReadScreen(*image, width, height)
-                                          : CaptureSuperSized(*image, width, height, superSize));
+    const bool captured =
+        image->GetImageData() != nullptr &&
+        (superSize == 1 ? ReadScreen(*image, width, height) : CaptureSuperSized(*image, width, height, superSize));
     if (!captured)
     {
         FailCapture();
         return;
     }
     WaitForScreenshotThread();
-    WriterJob* job = new WriterJob{ s_PendingPath, std::move(image) };
+    WriterJob* job = new WriterJob { s_PendingPath, std::move(image) };
     s_Pending = false;
     if (!s_WriterThread.Run(&WriteScreenshot, job))
         delete job;

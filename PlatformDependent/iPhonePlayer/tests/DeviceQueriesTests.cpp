@@ -10,9 +10,8 @@ TEST(DeviceQueries, LanguageCodesGiveTheirValuesByTheFirstTwoLetters)
         int value;
     };
     const Case cases[] = {
-        { "pt-PT", 28 }, { "zh-Hant", 6 }, { "iw", 17 }, { "he", 17 }, { "EN-us", 10 }, { "hr", 31 },
-        { "sr", 31 },    { "in", 20 },     { "vi", 39 }, { "af", 0 },  { "xx", 40 },    { "e", 40 },
-        { "", 40 },
+        { "pt-PT", 28 }, { "zh-Hant", 6 }, { "iw", 17 }, { "he", 17 }, { "EN-us", 10 }, { "hr", 31 }, { "sr", 31 },
+        { "in", 20 },    { "vi", 39 },     { "af", 0 },  { "xx", 40 }, { "e", 40 },     { "", 40 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SystemLanguageFromCode(c.code), c.value) << c.code;

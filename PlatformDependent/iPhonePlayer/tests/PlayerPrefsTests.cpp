@@ -42,11 +42,8 @@ TEST_F(PlayerPrefsTest, AValueIsOnlyReturnedAsTheTypeItWasStoredWith)
         const char* asString;
     };
     const Case cases[] = {
-        { "int", 7, -1.0f, "default" },
-        { "float", -1, 2.5f, "default" },
-        { "string", -1, -1.0f, "seven" },
-        { "empty", -1, -1.0f, "" },
-        { "missing", -1, -1.0f, "default" },
+        { "int", 7, -1.0f, "default" }, { "float", -1, 2.5f, "default" },    { "string", -1, -1.0f, "seven" },
+        { "empty", -1, -1.0f, "" },     { "missing", -1, -1.0f, "default" },
     };
     for (const Case& c : cases)
     {
