@@ -167,7 +167,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     AppController& controller = MakeController(kApplication, LaunchOptions());
     testing::internal::CaptureStdout();
     controller.StartZiruz(kApplication);
-    EXPECT_EQ(runtime.searchPaths, std::vector<std::string>{ kApplication + "/Data/Managed" });
+    EXPECT_EQ(runtime.searchPaths, std::vector<std::string> { kApplication + "/Data/Managed" });
     EXPECT_EQ(runtime.configFolder, kApplication + "/Data/Managed");
     ASSERT_NE(GetGfxDevicePtr(), nullptr);
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
@@ -213,8 +213,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     {
         int rate, interval;
     };
-    for (RateCase c : { RateCase{ 20, 3 }, RateCase{ 60, 1 }, RateCase{ -1, 1 }, RateCase{ 120, 1 },
-                        RateCase{ 30, 2 } })
+    for (RateCase c :
+         { RateCase { 20, 3 }, RateCase { 60, 1 }, RateCase { -1, 1 }, RateCase { 120, 1 }, RateCase { 30, 2 } })
     {
         SetTargetFrameRate(c.rate);
         controller.RepaintDisplayLink();
@@ -226,12 +226,12 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     {
         int requested, orientation, width, height;
     };
-    for (TurnCase c : { TurnCase{ kOrientationUnknown, kLandscapeLeft, 960, 640 },
-                        TurnCase{ kAutoRotation, kLandscapeLeft, 960, 640 },
-                        TurnCase{ kLandscapeRight, kLandscapeRight, 960, 640 },
-                        TurnCase{ kPortrait, kPortrait, 640, 960 },
-                        TurnCase{ kPortraitUpsideDown, kPortraitUpsideDown, 640, 960 },
-                        TurnCase{ kLandscapeLeft, kLandscapeLeft, 960, 640 } })
+    for (TurnCase c :
+         { TurnCase { kOrientationUnknown, kLandscapeLeft, 960, 640 },
+           TurnCase { kAutoRotation, kLandscapeLeft, 960, 640 },
+           TurnCase { kLandscapeRight, kLandscapeRight, 960, 640 }, TurnCase { kPortrait, kPortrait, 640, 960 },
+           TurnCase { kPortraitUpsideDown, kPortraitUpsideDown, 640, 960 },
+           TurnCase { kLandscapeLeft, kLandscapeLeft, 960, 640 } })
     {
         screen.SetRequestedOrientation(c.requested);
         controller.Repaint();
@@ -258,9 +258,9 @@ TEST(ScreenManager, ResolutionAndOrientationFollowEachOther)
         int orientation, width, height, expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        { kPortrait, 480, 320, 320, 480 },          { kPortraitUpsideDown, 320, 480, 320, 480 },
-        { kLandscapeLeft, 320, 480, 480, 320 },     { kLandscapeRight, 480, 320, 480, 320 },
-        { kAutoRotation, 480, 320, 100, 200 },      { kOrientationUnknown, 480, 320, 100, 200 },
+        { kPortrait, 480, 320, 320, 480 },      { kPortraitUpsideDown, 320, 480, 320, 480 },
+        { kLandscapeLeft, 320, 480, 480, 320 }, { kLandscapeRight, 480, 320, 480, 320 },
+        { kAutoRotation, 480, 320, 100, 200 },  { kOrientationUnknown, 480, 320, 100, 200 },
     };
     for (const Case& c : cases)
     {
@@ -303,10 +303,10 @@ TEST(ShellSettings, OrientationSettingsAndFrameRatesMapAsTheDeviceMapsThem)
     {
         int setting, requested;
     };
-    for (Orientation c : { Orientation{ 0, kPortrait }, Orientation{ 1, kPortraitUpsideDown },
-                           Orientation{ 2, kLandscapeRight }, Orientation{ 3, kLandscapeLeft },
-                           Orientation{ 4, kAutoRotation }, Orientation{ 5, kOrientationUnknown },
-                           Orientation{ -1, kOrientationUnknown } })
+    for (Orientation c :
+         { Orientation { 0, kPortrait }, Orientation { 1, kPortraitUpsideDown }, Orientation { 2, kLandscapeRight },
+           Orientation { 3, kLandscapeLeft }, Orientation { 4, kAutoRotation }, Orientation { 5, kOrientationUnknown },
+           Orientation { -1, kOrientationUnknown } })
         EXPECT_EQ(RequestedOrientationFromSetting(c.setting), c.requested) << c.setting;
 
     struct Rate
@@ -314,7 +314,7 @@ TEST(ShellSettings, OrientationSettingsAndFrameRatesMapAsTheDeviceMapsThem)
         int target, clamped, startupInterval, runningInterval;
     };
     const Rate rates[] = {
-        { 60, 60, 1, 1 }, { 45, 45, 1, 1 }, { 30, 30, 2, 2 }, { 25, 25, 2, 2 }, { 20, 20, 3, 3 },
+        { 60, 60, 1, 1 }, { 45, 45, 1, 1 }, { 30, 30, 2, 2 }, { 25, 25, 2, 2 },  { 20, 20, 3, 3 },
         { 1, 1, 60, 60 }, { 0, 30, 2, 1 },  { -1, 30, 2, 1 }, { 120, 60, 1, 1 },
     };
     for (Rate c : rates)

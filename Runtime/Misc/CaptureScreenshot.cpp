@@ -37,7 +37,8 @@ namespace
         Image& image = *job->image;
         image.ReformatInPlace(image.GetWidth(), image.GetHeight(), kTexFormatRGB24);
         const std::string temporary = job->path + ".tmp";
-        if (!EncodeImageToPNGFile(image, temporary) || rename(temporary.c_str(), job->path.c_str()) != 0)
+        if (!host::CreateParentFolders(job->path) || !EncodeImageToPNGFile(image, temporary) ||
+            rename(temporary.c_str(), job->path.c_str()) != 0)
         {
             remove(temporary.c_str());
             ErrorStringAt("Failed to store screen shot", kSourceFile, __LINE__);

@@ -72,8 +72,8 @@ TEST_F(GLES20DeviceTest, ProbesTheCapabilitiesOfTheRealContext)
     EXPECT_EQ(caps.hasPackedDepthStencil, listed("GL_OES_packed_depth_stencil"));
     EXPECT_EQ(caps.gles20HasDepth24, listed("GL_OES_depth24"));
     EXPECT_EQ(caps.gles20HasVertexArrayObject, listed("GL_OES_vertex_array_object"));
-    EXPECT_EQ(caps.supportsTextureFormat[10], listed("GL_EXT_texture_compression_s3tc") ||
-                                                   listed("GL_EXT_texture_compression_dxt1"));
+    EXPECT_EQ(caps.supportsTextureFormat[10],
+              listed("GL_EXT_texture_compression_s3tc") || listed("GL_EXT_texture_compression_dxt1"));
     EXPECT_EQ(caps.supportsTextureFormat[34], listed("GL_OES_compressed_ETC1_RGB8_texture"));
     EXPECT_FALSE(caps.supportsTextureFormat[5]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
@@ -193,7 +193,7 @@ TEST(GfxDevice, DepthFormatFollowsTheBitCount)
     {
         int bits, format;
     };
-    for (Case c : { Case{ -8, 0 }, Case{ 0, 0 }, Case{ 1, 1 }, Case{ 16, 1 }, Case{ 17, 2 }, Case{ 24, 2 } })
+    for (Case c : { Case { -8, 0 }, Case { 0, 0 }, Case { 1, 1 }, Case { 16, 1 }, Case { 17, 2 }, Case { 24, 2 } })
         EXPECT_EQ(DepthBufferFormatFromBits(c.bits), c.format) << c.bits;
 }
 
@@ -238,7 +238,7 @@ TEST(GraphicsCaps, VideoMemoryIsEstimatedFromSystemMemory)
     {
         int systemMB, videoMB;
     };
-    for (Case c : { Case{ 512, 32 }, Case{ 1000, 62 }, Case{ 1, 0 }, Case{ 600, 256 }, Case{ 24000, 8192 },
-                    Case{ 0, 0 } })
+    for (Case c :
+         { Case { 512, 32 }, Case { 1000, 62 }, Case { 1, 0 }, Case { 600, 256 }, Case { 24000, 8192 }, Case { 0, 0 } })
         EXPECT_EQ(EstimateVideoMemoryMB(c.systemMB), c.videoMB) << c.systemMB;
 }
