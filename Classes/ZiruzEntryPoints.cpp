@@ -124,7 +124,3 @@ int ZiruzGetTargetFrameRate()
 int ZiruzRequestedScreenOrientation() { return GetScreenManager().GetRequestedOrientation(); }
 
 void ZiruzSetScreenOrientation(int orientation) { GetScreenManager().SetScreenOrientation(orientation); }
-
-bool ZiruzIsOrientationEnabled(int bit) { return GetScreenManager().IsOrientationEnabled(bit); }
-
-bool ZiruzUseOSAutorotation() { return GetPlayerSettings().useOSAutorotation; }

@@ -24,8 +24,6 @@ int ZiruzGetTargetFrameRate();
 
 int ZiruzRequestedScreenOrientation();
 void ZiruzSetScreenOrientation(int orientation);
-bool ZiruzIsOrientationEnabled(int bit);
-bool ZiruzUseOSAutorotation();
 
 // The requested orientation for the player setting defaultScreenOrientation.
 int RequestedOrientationFromSetting(int defaultScreenOrientation);

@@ -71,8 +71,6 @@ GfxDevice* GetGfxDevicePtr() { return s_Device; }
 
 void SetGfxDevice(GfxDevice* device) { s_Device = device; }
 
-GfxDevice& GetRealGfxDevice() { return *s_Device; }
-
 void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = callback; }
 
 void CallGfxPresentCallback()

@@ -129,8 +129,6 @@ void CleanupGfxDevice();
 GfxDevice& GetGfxDevice();
 GfxDevice* GetGfxDevicePtr();
 void SetGfxDevice(GfxDevice* device);
-// The device that talks to GL: here always the global one.
-GfxDevice& GetRealGfxDevice();
 
 // What presents a finished frame: the shell's render surface. The devices' PresentFrame calls it.
 typedef void (*GfxPresentCallback)();

@@ -98,7 +98,7 @@ TEST_F(CaptureScreenshotTest, SuperSizeMultipliesTheImageAndIsClampedTo16)
         int factor;
         int scale;
     };
-    for (Case c : { Case{ -3, 1 }, Case{ 1, 1 }, Case{ 2, 2 }, Case{ 40, 16 } })
+    for (Case c : { Case { -3, 1 }, Case { 1, 1 }, Case { 2, 2 }, Case { 40, 16 } })
     {
         const std::string name = "super" + std::to_string(c.factor) + ".png";
         RequestScreenshot(name, c.factor);
@@ -130,8 +130,8 @@ TEST_F(CaptureScreenshotTest, SizesAreCheckedBeforeAnythingIsAllocated)
     {
         int width, height, factor;
     };
-    for (Case c : { Case{ 0, kHeight, 0 }, Case{ kWidth, -1, 0 }, Case{ 1 << 30, 1 << 30, 0 },
-                    Case{ 65536, 65536, 16 }, Case{ 0x7fffffff, 2, 16 } })
+    for (Case c : { Case { 0, kHeight, 0 }, Case { kWidth, -1, 0 }, Case { 1 << 30, 1 << 30, 0 },
+                    Case { 65536, 65536, 16 }, Case { 0x7fffffff, 2, 16 } })
     {
         LogCapture log;
         RequestScreenshot("refused.png", c.factor);
