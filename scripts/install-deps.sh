@@ -37,6 +37,8 @@ packages=(
   libsparsehash-dev
   # the animation curve tests' table of reference values is made with SciPy
   python3-scipy
+  # the image tests' independent decoders and PNG checker
+  pngcheck libjpeg-turbo-progs imagemagick
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "Platform/Host/DeviceFolders.h"
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -55,8 +57,20 @@ namespace host
         switch (kind)
         {
         case kDocumentDirectory: return XdgFolder("XDG_DATA_HOME", ".local/share");
+        case kLibraryDirectory: {
+            std::string documents = GetUserDirectory(kDocumentDirectory);
+            return documents.empty() ? documents : documents + "/Library";
+        }
         case kCachesDirectory: return XdgFolder("XDG_CACHE_HOME", ".cache");
         default: return std::string();
         }
+    }
+
+    bool CreateParentFolders(const std::string& path)
+    {
+        for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+            if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
+        return true;
     }
 }

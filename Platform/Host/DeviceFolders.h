@@ -8,6 +8,7 @@ namespace host
     // Search-path folder kinds, numbered as the device numbers them.
     enum UserDirectoryKind
     {
+        kLibraryDirectory = 5,
         kDocumentDirectory = 9,
         kCachesDirectory = 13,
     };
@@ -18,7 +19,11 @@ namespace host
     void SetBundlePath(const std::string& path);
 
     // Documents: $XDG_DATA_HOME/Morvask (default ~/.local/share/Morvask); caches:
-    // $XDG_CACHE_HOME/Morvask (default ~/.cache/Morvask). "" for other kinds or when
+    // $XDG_CACHE_HOME/Morvask (default ~/.cache/Morvask); library: the documents folder's
+    // "Library" (preferences, the install's identifier). "" for other kinds or when
     // no home folder is known. The folder is not created.
     std::string GetUserDirectory(int kind);
+
+    // Makes the folders above path that are missing, owner-only; false with errno set.
+    bool CreateParentFolders(const std::string& path);
 }

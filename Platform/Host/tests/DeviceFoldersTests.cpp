@@ -52,8 +52,10 @@ TEST(DeviceFolders, UserDirectoriesFollowXdgVariablesAndHome)
         { host::kCachesDirectory, "rel/data", "", "/home/u", "/home/u/.cache/Morvask" },
         { host::kDocumentDirectory, std::nullopt, std::nullopt, std::nullopt, "" },
         { host::kCachesDirectory, std::nullopt, std::nullopt, "", "" },
-        // The library folder (5) and any other kind have no counterpart here.
-        { 5, "/x/data", "/x/cache", "/home/u", "" },
+        { host::kLibraryDirectory, "/x/data", "/x/cache", "/home/u", "/x/data/Morvask/Library" },
+        { host::kLibraryDirectory, std::nullopt, std::nullopt, std::nullopt, "" },
+        // Any other kind has no counterpart here.
+        { 7, "/x/data", "/x/cache", "/home/u", "" },
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,193 @@
+#include "Classes/AppController.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/ZiruzEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Utilities/Console.h"
+#include <cassert>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+    // The launch shows for this long before the first level loads.
+    const double kLaunchDelay = 0.1;
+    const double kFrameRateReportPeriod = 5.0;
+
+    AppController* s_Controller = nullptr;
+}
+
+int FrameIntervalAtStartup(int clampedRate)
+{
+    const int interval = static_cast<int>(host::DisplayLink::kRefreshRate / clampedRate);
+    assert(interval >= 1 && "animationFrameInterval >= 1");
+    return interval;
+}
+
+int FrameIntervalForRate(int rate)
+{
+    const int interval = static_cast<int>(host::DisplayLink::kRefreshRate / (rate < 1 ? 60 : rate));
+    return interval < 1 ? 1 : interval;
+}
+
+AppController::AppController(const LaunchOptions& options) : m_Options(options), m_ViewController(*this) {}
+
+void AppController::Run(const std::string& bundlePath)
+{
+    host::CatchTerminationSignals();
+    StartZiruz(bundlePath);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
+    PrepareRunLoop();
+    for (;;)
+        RepaintDisplayLink();
+}
+
+void AppController::StartZiruz(const std::string& bundlePath) { ZiruzInitApplication(bundlePath.c_str()); }
+
+bool AppController::CreateWindowAndContext()
+{
+    const int requested = ZiruzRequestedScreenOrientation();
+    const int orientation = requested >= kPortrait && requested <= kLandscapeRight ? requested : kPortrait;
+    host::SurfaceRequest request;
+    request.mode = m_Options.surfaceMode;
+    request.title = "Morvask";
+    ZiruzViewController::ViewSizeFor(orientation, request.width, request.height);
+    std::string error;
+    if (!m_GLView.CreateWindowAndContext(request, error))
+    {
+        PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
+        return false;
+    }
+    GetScreenManager().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
+    ZiruzSetScreenOrientation(orientation);
+    m_ViewController.SetOrientation(orientation);
+    m_GLReady = true;
+    return true;
+}
+
+void AppController::PrepareRunLoop()
+{
+    ZiruzPrepareFirstFrame();
+    m_RunLoopReady = true;
+    PrintLoadedLevel();
+    m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
+    m_FollowedTargetFrameRate = GetTargetFrameRate();
+    m_StartTime = m_LastReportTime = GetTimeSinceStartup();
+    Repaint();
+    Repaint();
+}
+
+void AppController::PrintLoadedLevel()
+{
+    std::vector<Object*> gameObjects;
+    Object::FindAllDerivedObjectPointers(kGameObjectClassID, &gameObjects, true);
+    std::string names;
+    for (Object* gameObject : gameObjects)
+        names += (names.empty() ? "" : ", ") + gameObject->GetName();
+    PrintConsole("Loaded level %d: %zu game objects (%s)\n", GetLoadedLevel(), gameObjects.size(), names.c_str());
+}
+
+void AppController::RepaintDisplayLink()
+{
+    m_DisplayLink.WaitForNextTick();
+    std::vector<host::ApplicationEvent> events;
+    host::PollApplicationEvents(events);
+    for (host::ApplicationEvent event : events)
+        HandleEvent(event);
+    FollowTargetFrameRate();
+    Repaint();
+}
+
+void AppController::Repaint()
+{
+    if (m_Paused)
+        return;
+    ZiruzPlayerLoopEntry();
+    ++m_FramesRun;
+    if (m_Options.frameLimit > 0 && m_FramesRun >= m_Options.frameLimit)
+        Finish();
+    m_ViewController.CheckOrientationRequest();
+    ReportFrameRate(false);
+}
+
+void AppController::HandleEvent(host::ApplicationEvent event)
+{
+    switch (event)
+    {
+    case host::kWillResignActive: WillResignActive(); break;
+    case host::kDidBecomeActive: DidBecomeActive(); break;
+    case host::kWillTerminate: WillTerminate();
+    }
+}
+
+void AppController::WillResignActive()
+{
+    ZiruzPause(true);
+    m_Paused = true;
+    m_GLView.SetPaused(true);
+}
+
+void AppController::DidBecomeActive()
+{
+    if (m_Paused)
+        ZiruzPause(false);
+    m_Paused = false;
+    m_GLView.SetPaused(false);
+}
+
+void AppController::WillTerminate() { Finish(); }
+
+void AppController::FollowTargetFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    if (rate == m_FollowedTargetFrameRate)
+        return;
+    m_FollowedTargetFrameRate = rate;
+    m_DisplayLink.SetFrameInterval(FrameIntervalForRate(rate));
+}
+
+void AppController::ReportFrameRate(bool final)
+{
+    const double now = GetTimeSinceStartup();
+    if (final)
+    {
+        const double seconds = now - m_StartTime;
+        PrintConsole("Ran %d frames in %.2f s: %.1f frames per second\n", m_FramesRun, seconds,
+                     seconds > 0.0 ? m_FramesRun / seconds : 0.0);
+    }
+    else if (now - m_LastReportTime >= kFrameRateReportPeriod)
+    {
+        PrintConsole("%.1f frames per second\n", (m_FramesRun - m_FramesAtLastReport) / (now - m_LastReportTime));
+        m_LastReportTime = now;
+        m_FramesAtLastReport = m_FramesRun;
+    }
+}
+
+void AppController::Finish()
+{
+    // The last frame has not been shown yet: the player shows a frame at the start of the next.
+    const std::string& screenshot = m_Options.screenshotPath;
+    if (!screenshot.empty())
+        RequestScreenshotAtPath(screenshot, 0);
+    if (!m_Paused)
+        GetGfxDevice().PresentFrame();
+    ReportFrameRate(true);
+    ZiruzCleanup();
+    if (!screenshot.empty() && access(screenshot.c_str(), F_OK) != 0)
+    {
+        PrintConsole("The screenshot %s was not written\n", screenshot.c_str());
+        exit(1);
+    }
+    exit(0);
+}
+
+void SetAppController(AppController* controller) { s_Controller = controller; }
+
+AppController& GetAppController() { return *s_Controller; }

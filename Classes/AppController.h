@@ -1,0 +1,79 @@
+#pragma once
+#include "Classes/EAGLView.h"
+#include "Classes/ZiruzViewController.h"
+#include "Platform/Host/ApplicationEvents.h"
+#include "Platform/Host/DisplayLink.h"
+#include <string>
+
+struct LaunchOptions
+{
+    host::SurfaceMode surfaceMode = host::kHeadlessSurface;
+    // Frames to run before ending; 0 runs until a quit.
+    int frameLimit = 0;
+    // Where the last frame goes as a PNG when the run ends; empty for none.
+    std::string screenshotPath;
+};
+
+// The application delegate: launch, the frame driver and the application's events. The shell's
+// state lives here, one instance per process (SetAppController). Main thread only.
+class AppController
+{
+public:
+    explicit AppController(const LaunchOptions& options);
+
+    // Starts the engine, then drives frames from the display link until the process ends.
+    [[noreturn]] void Run(const std::string& bundlePath);
+
+    // The start-up and the frame driver's steps, in the order Run takes them.
+    void StartZiruz(const std::string& bundlePath);
+    void PrepareRunLoop();
+    void RepaintDisplayLink();
+    void Repaint();
+
+    void HandleEvent(host::ApplicationEvent event);
+    void WillResignActive();
+    void DidBecomeActive();
+    [[noreturn]] void WillTerminate();
+
+    // The window callback of the graphics start-up: the view's surface for the initial
+    // orientation; false when no context could be made.
+    bool CreateWindowAndContext();
+
+    EAGLView& GetGLView() { return m_GLView; }
+    ZiruzViewController& GetViewController() { return m_ViewController; }
+    host::DisplayLink& GetDisplayLink() { return m_DisplayLink; }
+    bool IsGLReady() const { return m_GLReady; }
+    bool IsRunLoopReady() const { return m_RunLoopReady; }
+    bool IsPaused() const { return m_Paused; }
+    int GetFramesRun() const { return m_FramesRun; }
+
+private:
+    void PrintLoadedLevel();
+    // The display link follows a frame rate that scripts changed since the last tick.
+    void FollowTargetFrameRate();
+    void ReportFrameRate(bool final);
+    // Shows the last frame (and writes its screenshot), shuts the player down and ends the process:
+    // 0, or 1 when the screenshot asked for was not written.
+    [[noreturn]] void Finish();
+
+    LaunchOptions m_Options;
+    EAGLView m_GLView;
+    ZiruzViewController m_ViewController;
+    host::DisplayLink m_DisplayLink;
+    bool m_GLReady = false;
+    bool m_RunLoopReady = false;
+    bool m_Paused = false;
+    int m_FollowedTargetFrameRate = 0;
+    int m_FramesRun = 0;
+    int m_FramesAtLastReport = 0;
+    double m_StartTime = 0.0;
+    double m_LastReportTime = 0.0;
+};
+
+void SetAppController(AppController* controller);
+AppController& GetAppController();
+
+// Display refreshes per frame at start-up, for a rate already within 1..60 (60 gives 1, 25 gives 2).
+int FrameIntervalAtStartup(int clampedRate);
+// The same when a script changes the rate while running: below 1 means 60, above 60 gives 1.
+int FrameIntervalForRate(int rate);

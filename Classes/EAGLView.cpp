@@ -1,0 +1,38 @@
+#include "Classes/EAGLView.h"
+#include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+
+bool EAGLView::CreateWindowAndContext(const host::SurfaceRequest& request, std::string& error)
+{
+    m_Surface = host::CreateGLSurface(request, error);
+    return m_Surface != nullptr;
+}
+
+bool EAGLView::ResizeSurface(int width, int height)
+{
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->FinishRendering();
+    return m_Surface->Resize(width, height);
+}
+
+void EAGLView::DestroySurface()
+{
+    if (m_Surface == nullptr)
+        return;
+    if (GfxDevice* device = GetGfxDevicePtr())
+        device->FinishRendering();
+    SetRootView(nullptr);
+    m_Surface.reset();
+}
+
+void EAGLView::PresentSurface()
+{
+    if (m_Paused || m_PresentSuppressed || m_Surface == nullptr)
+        return;
+    if (!m_Surface->IsCurrent())
+        m_Surface->MakeCurrent();
+    if (IsScreenshotRequested())
+        UpdateCaptureScreenshot(GetWidth(), GetHeight());
+    m_Surface->Present();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "Platform/Host/GLSurface.h"
+#include <memory>
+#include <string>
+
+// The GL view: the window (or pbuffer) with its OpenGL ES context and the render surface shown by
+// each present. The window system owns the surface's framebuffer, so rebuilding it is a resize.
+// Main thread only.
+class EAGLView
+{
+public:
+    // The window callback of the graphics start-up: makes the surface, trying each context
+    // version of the request in turn; false, with the reason, when none can be made current.
+    bool CreateWindowAndContext(const host::SurfaceRequest& request, std::string& error);
+    bool HasSurface() const { return m_Surface != nullptr; }
+    host::GLSurface& GetSurface() { return *m_Surface; }
+    int GetAPI() const { return m_Surface->GetAPI(); }
+    int GetWidth() const { return m_Surface->GetWidth(); }
+    int GetHeight() const { return m_Surface->GetHeight(); }
+
+    // A new size in pixels (the orientation turned); false when the surface refused it.
+    bool ResizeSurface(int width, int height);
+    // Finishes the context's work and drops the surface and its context.
+    void DestroySurface();
+
+    // Shows the frame, unless paused or suppressed; a pending screenshot reads it first.
+    void PresentSurface();
+    void SetPresentSuppressed(bool suppressed) { m_PresentSuppressed = suppressed; }
+    void SetPaused(bool paused) { m_Paused = paused; }
+
+private:
+    std::unique_ptr<host::GLSurface> m_Surface;
+    bool m_PresentSuppressed = false;
+    bool m_Paused = false;
+};

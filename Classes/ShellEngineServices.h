@@ -1,0 +1,15 @@
+#pragma once
+#include "Runtime/Misc/EngineServices.h"
+
+// The player's frame calls, answered by the graphics device the shell created.
+class ShellEngineServices : public EngineServices
+{
+public:
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override;
+    void HandleInvalidState() override;
+};
+
+ShellEngineServices& GetShellEngineServices();

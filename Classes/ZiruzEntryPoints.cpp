@@ -1,0 +1,126 @@
+#include "Classes/ZiruzEntryPoints.h"
+#include "Classes/AppController.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/ScriptingRuntime.h"
+#include "Classes/ShellEngineServices.h"
+#include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include <cstdlib>
+
+namespace
+{
+    [[noreturn]] void FailStartup(const char* message)
+    {
+        PrintConsole("%s", message);
+        exit(1);
+    }
+
+    void ApplyOrientationSettings(const PlayerSettings& settings)
+    {
+        ScreenManagerIPhone& screen = GetScreenManager();
+        screen.SetAllowedOrientation(kAllowPortrait, settings.allowedAutorotateToPortrait);
+        screen.SetAllowedOrientation(kAllowPortraitUpsideDown, settings.allowedAutorotateToPortraitUpsideDown);
+        screen.SetAllowedOrientation(kAllowLandscapeRight, settings.allowedAutorotateToLandscapeRight);
+        screen.SetAllowedOrientation(kAllowLandscapeLeft, settings.allowedAutorotateToLandscapeLeft);
+        screen.SetRequestedOrientation(RequestedOrientationFromSetting(settings.defaultScreenOrientation));
+    }
+}
+
+int RequestedOrientationFromSetting(int defaultScreenOrientation)
+{
+    // Landscape right and left swap their numbers between the setting and the screen.
+    static const int orientations[] = { kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft,
+                                        kAutoRotation };
+    const bool known = defaultScreenOrientation >= 0 && defaultScreenOrientation < 5;
+    return known ? orientations[defaultScreenOrientation] : kOrientationUnknown;
+}
+
+void ZiruzInitApplication(const char* bundlePath)
+{
+    const std::string dataFolder = AppendPathName(bundlePath, "Data");
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    if (ScriptingRuntime* runtime = GetScriptingRuntime())
+        if (!runtime->Initialize({ managedFolder }, managedFolder))
+            FailStartup("   mono intialization failed\n");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        FailStartup("   engine intialization failed\n");
+    const PlayerSettings& settings = GetPlayerSettings();
+    ApplyOrientationSettings(settings);
+    SetGfxDeviceFactory(&CreateGfxDevice);
+    if (!InitializeGfxDevice(static_cast<ColorSpace>(settings.m_ActiveColorSpace)))
+        FailStartup("   gfx device intialization failed\n");
+    SetGfxPresentCallback([] { GetAppController().GetGLView().PresentSurface(); });
+    SetEngineServices(&GetShellEngineServices());
+    if (!PlayerInitEngineGraphics())
+        FailStartup("   gfx intialization failed\n");
+}
+
+GfxDevice* CreateGfxDevice()
+{
+    EAGLView& view = GetAppController().GetGLView();
+    if (!GetAppController().CreateWindowAndContext())
+        return nullptr;
+    SetRootView(&view.GetSurface());
+    GetScreenManager().SetScreenSize(view.GetWidth(), view.GetHeight());
+    if (view.GetAPI() != 2)
+    {
+        PrintConsole("OpenGL ES %d.x context: this player has no device for it yet\n", view.GetAPI());
+        return nullptr;
+    }
+    GfxDevice* device = CreateGfxDeviceGLES20();
+    if (device != nullptr)
+        device->SetViewport(0, 0, view.GetWidth(), view.GetHeight());
+    return device;
+}
+
+void ZiruzPrepareFirstFrame()
+{
+    PlayerLoadFirstLevel();
+    GetGfxDevice().BeginFrameStats();
+}
+
+void ZiruzPlayerLoopEntry()
+{
+    if (GetPlayerRunState() == kPlayerPaused)
+        return;
+    PlayerLoop();
+    if (GetEngineServices().GetQuitting())
+    {
+        ZiruzCleanup();
+        exit(0);
+    }
+}
+
+void ZiruzFinishRendering() { GetGfxDevice().FinishRendering(); }
+
+void ZiruzPause(bool pause)
+{
+    SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);
+    PlayerPrefs::Sync();
+}
+
+void ZiruzCleanup()
+{
+    WaitForScreenshotThread();
+    PlayerShutdown(true, true);
+    PlayerPrefs::Sync();
+}
+
+int ZiruzGetTargetFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    return rate <= 0 ? 30 : rate >= 60 ? 60 : rate;
+}
+
+int ZiruzRequestedScreenOrientation() { return GetScreenManager().GetRequestedOrientation(); }
+
+void ZiruzSetScreenOrientation(int orientation) { GetScreenManager().SetScreenOrientation(orientation); }

@@ -1,0 +1,79 @@
+// morvask: the player. Starts the engine on the Data folder beside it and runs its frames, in a
+// window where a display exists and headless otherwise.
+#include "Classes/AppController.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/GLSurface.h"
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+    const char kUsage[] =
+        "Usage: morvask [options]\n"
+        "Runs the game on the Data folder beside the program.\n"
+        "  --app DIR          the application folder that holds Data (default: the program's folder)\n"
+        "  --frames N         end after N frames\n"
+        "  --screenshot FILE  write the last frame to FILE as a PNG\n"
+        "  --headless         render off-screen, without a window (also ZIRUZ_HEADLESS=1)\n"
+        "  --window           open a window (the default where a display exists)\n"
+        "  --help             show this text\n";
+
+    [[noreturn]] void Fail(const std::string& message)
+    {
+        fprintf(stderr, "morvask: %s\n", message.c_str());
+        exit(2);
+    }
+
+    int ParseFrameCount(const char* text)
+    {
+        char* end = nullptr;
+        long count = strtol(text, &end, 10);
+        if (*text == 0 || *end != 0 || count < 1 || count > INT_MAX)
+            Fail(std::string("--frames needs a positive whole number, not \"") + text + "\"");
+        return static_cast<int>(count);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    LaunchOptions options;
+    const char* headless = getenv("ZIRUZ_HEADLESS");
+    bool windowed = host::HasDisplay() && !(headless != nullptr && strcmp(headless, "1") == 0);
+    std::string application = host::GetBundlePath();
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--help")
+        {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        else if (option == "--headless")
+            windowed = false;
+        else if (option == "--window")
+            windowed = true;
+        else if ((option == "--frames" || option == "--screenshot" || option == "--app") && !hasValue)
+            Fail(option + " needs a value");
+        else if (option == "--frames")
+            options.frameLimit = ParseFrameCount(argv[++i]);
+        else if (option == "--screenshot")
+            options.screenshotPath = std::filesystem::absolute(argv[++i]).string();
+        else if (option == "--app")
+            application = std::filesystem::absolute(argv[++i]).string();
+        else
+            Fail("unknown option " + option + " (--help lists the options)");
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(application + "/Data", error))
+        Fail("no data folder at " + application + "/Data");
+    host::SetBundlePath(application);
+    options.surfaceMode = windowed ? host::kWindowSurface : host::kHeadlessSurface;
+    static AppController controller(options);
+    SetAppController(&controller);
+    controller.Run(application);
+}

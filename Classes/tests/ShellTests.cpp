@@ -1,0 +1,328 @@
+#include "Classes/AppController.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/ScriptingRuntime.h"
+#include "Classes/ZiruzEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+namespace
+{
+    // A runtime that answers as told and remembers what start-up gave it.
+    class FakeRuntime : public ScriptingRuntime
+    {
+    public:
+        explicit FakeRuntime(bool succeeds) : m_Succeeds(succeeds) {}
+        bool Initialize(const std::vector<std::string>& searchPaths, const std::string& configFolder) override
+        {
+            this->searchPaths = searchPaths;
+            this->configFolder = configFolder;
+            return m_Succeeds;
+        }
+        std::vector<std::string> searchPaths;
+        std::string configFolder;
+
+    private:
+        bool m_Succeeds;
+    };
+
+    // The application folder of the player the build made (with the demo data), and one whose
+    // Data folder is empty.
+    const std::string kApplication = ZIRUZ_PLAYER_APPLICATION;
+
+    // Preferences and screenshots of a test go to a folder of its own.
+    struct UserFolder
+    {
+        UserFolder() { setenv("XDG_DATA_HOME", folder.Path().c_str(), 1); }
+        TemporaryFolder folder;
+    };
+
+    // The controller of a player whose bundle is the application folder.
+    AppController& MakeController(const std::string& application, const LaunchOptions& options)
+    {
+        host::SetBundlePath(application);
+        static std::unique_ptr<AppController> s_Controller;
+        s_Controller = std::make_unique<AppController>(options);
+        SetAppController(s_Controller.get());
+        return *s_Controller;
+    }
+
+    // In a death test's child, console lines go where the parent reads them.
+    void StartPrintingToStandardError() { dup2(2, 1); }
+
+    bool ReadPNGSize(const std::string& path, unsigned& width, unsigned& height)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        width = image.width;
+        height = image.height;
+        png_image_free(&image);
+        return true;
+    }
+}
+
+TEST(ShellStartup, EachFailureEndsWithItsLineAndStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    TemporaryFolder empty;
+    std::filesystem::create_directories(empty / "Data");
+    struct Case
+    {
+        const char* what;
+        std::string application;
+        bool runtimeFails;
+        host::SurfaceMode mode;
+        const char* windowDriver;
+        const char* output;
+    };
+    const Case cases[] = {
+        { "the scripting runtime", kApplication, true, host::kHeadlessSurface, nullptr,
+          "\n   mono intialization failed\n$" },
+        { "the engine", empty.Path(), false, host::kHeadlessSurface, nullptr,
+          "\nNo mainData file was found, quitting player!\n   engine intialization failed\n$" },
+        { "the graphics device", kApplication, false, host::kWindowSurface, "no-such-driver",
+          "\nCould not create the OpenGL ES surface: [^\n]*no-such-driver[^\n]*\n"
+          "   gfx device intialization failed\n$" },
+        { "the engine's graphics side", ZIRUZ_WRONG_MANAGER_APPLICATION, false, host::kHeadlessSurface, nullptr,
+          "\nPlayerInitEngineGraphics: Could not load global game manager #12\n\n   gfx intialization failed\n$" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                StartPrintingToStandardError();
+                if (c.windowDriver != nullptr)
+                    setenv("SDL_VIDEODRIVER", c.windowDriver, 1);
+                FakeRuntime runtime(!c.runtimeFails);
+                SetScriptingRuntime(&runtime);
+                LaunchOptions options;
+                options.surfaceMode = c.mode;
+                MakeController(c.application, options).StartZiruz(c.application);
+                exit(2);
+            },
+            testing::ExitedWithCode(1), c.output)
+            << c.what;
+}
+
+TEST(ShellFrameDriver, AQuitRequestEndsTheProcessWithStatusZeroAfterItsFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    EXPECT_EXIT(
+        {
+            AppController& controller = MakeController(kApplication, LaunchOptions());
+            testing::internal::CaptureStdout();
+            controller.StartZiruz(kApplication);
+            controller.PrepareRunLoop();
+            GetEngineServices().SetQuitting(true);
+            controller.Repaint();
+            exit(3); // not reached: the frame ends the process
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellFrameDriver, AFrameLimitEndsTheRunWithTheLastFrameWrittenAsAPNG)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    // The child runs the test again from its start, so the file's place cannot be a fresh folder.
+    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/last frame.png";
+    std::filesystem::remove(screenshot);
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            LaunchOptions options;
+            options.frameLimit = 3;
+            options.screenshotPath = screenshot;
+            MakeController(kApplication, options).Run(kApplication);
+        },
+        testing::ExitedWithCode(0), "Ran 3 frames in [0-9.]+ s: [0-9.]+ frames per second\n$");
+    unsigned width = 0, height = 0;
+    ASSERT_TRUE(ReadPNGSize(screenshot, width, height));
+    EXPECT_EQ(width, 960u) << "the demo's level asks for landscape";
+    EXPECT_EQ(height, 640u);
+    EXPECT_FALSE(std::filesystem::exists(screenshot + ".tmp"));
+}
+
+// The engine starts once per process: this test walks the running player through its states.
+TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
+{
+    UserFolder user;
+    FakeRuntime runtime(true);
+    SetScriptingRuntime(&runtime);
+    AppController& controller = MakeController(kApplication, LaunchOptions());
+    testing::internal::CaptureStdout();
+    controller.StartZiruz(kApplication);
+    EXPECT_EQ(runtime.searchPaths, std::vector<std::string> { kApplication + "/Data/Managed" });
+    EXPECT_EQ(runtime.configFolder, kApplication + "/Data/Managed");
+    ASSERT_NE(GetGfxDevicePtr(), nullptr);
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
+
+    ScreenManagerIPhone& screen = GetScreenManager();
+    EXPECT_EQ(screen.GetRequestedOrientation(), kLandscapeLeft) << "defaultScreenOrientation 3";
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);
+    EXPECT_EQ(screen.GetWidth(), 960);
+    EXPECT_EQ(screen.GetHeight(), 640);
+    EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeLeft));
+    EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeRight));
+    EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
+
+    controller.PrepareRunLoop();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Loaded level 0: 3 game objects (Harbour, Pier, Lighthouse)\n"), std::string::npos)
+        << console;
+    EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";
+    EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), 2) << "no target frame rate: 30 frames a second";
+
+    // Focus lost: the player pauses, frames stop and the preferences reach the disk.
+    const std::string preferences = host::GetUserDirectory(host::kLibraryDirectory) + "/Preferences/UserDefaults";
+    controller.WillResignActive();
+    EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
+    EXPECT_TRUE(std::filesystem::exists(preferences));
+    const int framesBefore = controller.GetFramesRun();
+    const int timeFrames = GetTimeManager().GetFrameCount();
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(controller.GetFramesRun(), framesBefore);
+    EXPECT_EQ(GetTimeManager().GetFrameCount(), timeFrames) << "no player loop while paused";
+    controller.WillResignActive();
+    EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
+
+    // Focus regained: frames run again.
+    controller.DidBecomeActive();
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(controller.GetFramesRun(), framesBefore + 1);
+    EXPECT_GT(GetTimeManager().GetFrameCount(), timeFrames);
+
+    // A script's frame rate reaches the display link at the next tick.
+    struct RateCase
+    {
+        int rate, interval;
+    };
+    for (RateCase c :
+         { RateCase { 20, 3 }, RateCase { 60, 1 }, RateCase { -1, 1 }, RateCase { 120, 1 }, RateCase { 30, 2 } })
+    {
+        SetTargetFrameRate(c.rate);
+        controller.RepaintDisplayLink();
+        EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), c.interval) << "rate " << c.rate;
+    }
+
+    // Orientation requests: 0 asks for nothing; portrait turns the surface.
+    struct TurnCase
+    {
+        int requested, orientation, width, height;
+    };
+    for (TurnCase c :
+         { TurnCase { kOrientationUnknown, kLandscapeLeft, 960, 640 },
+           TurnCase { kAutoRotation, kLandscapeLeft, 960, 640 },
+           TurnCase { kLandscapeRight, kLandscapeRight, 960, 640 }, TurnCase { kPortrait, kPortrait, 640, 960 },
+           TurnCase { kPortraitUpsideDown, kPortraitUpsideDown, 640, 960 },
+           TurnCase { kLandscapeLeft, kLandscapeLeft, 960, 640 } })
+    {
+        screen.SetRequestedOrientation(c.requested);
+        controller.Repaint();
+        EXPECT_EQ(controller.GetViewController().GetOrientation(), c.orientation) << "request " << c.requested;
+        EXPECT_EQ(screen.GetScreenOrientation(), c.orientation);
+        EXPECT_EQ(controller.GetGLView().GetWidth(), c.width) << "request " << c.requested;
+        EXPECT_EQ(controller.GetGLView().GetHeight(), c.height);
+        EXPECT_EQ(screen.GetWidth(), c.width);
+        EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Width"), c.width);
+    }
+
+    ZiruzCleanup();
+    EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u);
+    CleanupGfxDevice();
+    controller.GetGLView().DestroySurface();
+    SetScriptingRuntime(nullptr);
+}
+
+TEST(ScreenManager, ResolutionAndOrientationFollowEachOther)
+{
+    UserFolder user;
+    struct Case
+    {
+        int orientation, width, height, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        { kPortrait, 480, 320, 320, 480 },      { kPortraitUpsideDown, 320, 480, 320, 480 },
+        { kLandscapeLeft, 320, 480, 480, 320 }, { kLandscapeRight, 480, 320, 480, 320 },
+        { kAutoRotation, 480, 320, 100, 200 },  { kOrientationUnknown, 480, 320, 100, 200 },
+    };
+    for (const Case& c : cases)
+    {
+        ScreenManagerIPhone screen;
+        screen.SetScreenSize(100, 200);
+        screen.SetScreenOrientation(c.orientation);
+        screen.SetScreenSize(100, 200);
+        EXPECT_TRUE(screen.SetResolution(c.width, c.height, false, 30));
+        EXPECT_EQ(screen.GetWidth(), c.expectedWidth) << "orientation " << c.orientation;
+        EXPECT_EQ(screen.GetHeight(), c.expectedHeight) << "orientation " << c.orientation;
+        int width, height, refresh;
+        screen.GetCurrentResolution(width, height, refresh);
+        EXPECT_EQ(refresh, 60);
+        EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Height"), c.expectedHeight);
+        EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Is Fullscreen mode"), 1);
+    }
+
+    ScreenManagerIPhone screen;
+    screen.SetScreenSize(320, 480);
+    screen.SetScreenOrientation(kLandscapeRight);
+    EXPECT_EQ(screen.GetWidth(), 480) << "turning to landscape turns the size";
+    screen.SetScreenOrientation(6);
+    EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeRight) << "above 5 is ignored";
+    screen.SetAllowedOrientation(kAllowPortrait, true);
+    screen.SetAllowedOrientation(kAllowLandscapeLeft, true);
+    screen.SetAllowedOrientation(kAllowPortrait, false);
+    EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
+    EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeLeft));
+
+    screen.SetSleepTimeout(-1);
+    EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    screen.SetSleepTimeout(30);
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    EXPECT_EQ(screen.GetDPI(), 160.0f);
+}
+
+TEST(ShellSettings, OrientationSettingsAndFrameRatesMapAsTheDeviceMapsThem)
+{
+    struct Orientation
+    {
+        int setting, requested;
+    };
+    for (Orientation c :
+         { Orientation { 0, kPortrait }, Orientation { 1, kPortraitUpsideDown }, Orientation { 2, kLandscapeRight },
+           Orientation { 3, kLandscapeLeft }, Orientation { 4, kAutoRotation }, Orientation { 5, kOrientationUnknown },
+           Orientation { -1, kOrientationUnknown } })
+        EXPECT_EQ(RequestedOrientationFromSetting(c.setting), c.requested) << c.setting;
+
+    struct Rate
+    {
+        int target, clamped, startupInterval, runningInterval;
+    };
+    const Rate rates[] = {
+        { 60, 60, 1, 1 }, { 45, 45, 1, 1 }, { 30, 30, 2, 2 }, { 25, 25, 2, 2 },  { 20, 20, 3, 3 },
+        { 1, 1, 60, 60 }, { 0, 30, 2, 1 },  { -1, 30, 2, 1 }, { 120, 60, 1, 1 },
+    };
+    for (Rate c : rates)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_EQ(ZiruzGetTargetFrameRate(), c.clamped) << c.target;
+        EXPECT_EQ(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()), c.startupInterval) << c.target;
+        EXPECT_EQ(FrameIntervalForRate(c.target), c.runningInterval) << c.target;
+    }
+    SetTargetFrameRate(-1);
+}

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Runs the player for a few frames and checks what a user would see: the exit status, the level it
+# loaded, its frame rate and the last frame's PNG at the screen's size.
+# Usage: run-morvask.sh headless|window <morvask> <screenshot.png> <width> <height>
+set -u
+mode=$1 program=$2 shot=$3 width=$4 height=$5
+rm -f "$shot"
+if [ "$mode" = window ]; then
+  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window --frames 5 --screenshot "$shot" 2>&1)
+else
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames 5 --screenshot "$shot" 2>&1)
+fi
+status=$?
+echo "$out"
+fail() { echo "FAILED: $1"; exit 1; }
+[ $status -eq 0 ] || fail "exit status $status"
+echo "$out" | grep -q "^Loaded level 0: 3 game objects (Harbour, Pier, Lighthouse)$" || fail "no level line"
+echo "$out" | grep -q "^Ran 5 frames in [0-9.]* s: [0-9.]* frames per second$" || fail "no frame rate line"
+python3 - "$shot" "$width" "$height" <<'PY' || fail "the screenshot is not a ${width} x ${height} PNG"
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "not a PNG"
+assert struct.unpack(">II", data[16:24]) == (int(sys.argv[2]), int(sys.argv[3])), struct.unpack(">II", data[16:24])
+PY

@@ -1,0 +1,38 @@
+#include "Platform/Host/GLSurface.h"
+#include "Platform/Host/HeadlessSurface.h"
+#include "Platform/Host/WindowSurface.h"
+#include <cstdlib>
+
+namespace host
+{
+    namespace
+    {
+        template<class Surface>
+        std::unique_ptr<GLSurface> Make(const SurfaceRequest& request, std::string& error)
+        {
+            auto surface = std::make_unique<Surface>();
+            if (!surface->Create(request, error))
+                return nullptr;
+            return surface;
+        }
+    }
+
+    std::unique_ptr<GLSurface> CreateGLSurface(const SurfaceRequest& request, std::string& error)
+    {
+        if (request.width < 1 || request.height < 1)
+        {
+            error = "a surface needs a size of at least 1 x 1";
+            return nullptr;
+        }
+        return request.mode == kWindowSurface ? Make<WindowSurface>(request, error)
+                                              : Make<HeadlessSurface>(request, error);
+    }
+
+    bool HasDisplay()
+    {
+        for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY" })
+            if (const char* value = getenv(variable); value != nullptr && value[0] != 0)
+                return true;
+        return false;
+    }
+}

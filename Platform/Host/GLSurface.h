@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stands in for the device's window, GL view layer and rendering context: an SDL2 window with an
+// OpenGL ES context, or for headless runs an EGL pbuffer on Mesa's surfaceless platform. The
+// window system owns the default framebuffer (0), which a present shows. Main thread only.
+namespace host
+{
+    enum SurfaceMode
+    {
+        kWindowSurface,
+        kHeadlessSurface,
+    };
+
+    struct SurfaceRequest
+    {
+        SurfaceMode mode = kHeadlessSurface;
+        int width = 0;
+        int height = 0;
+        std::string title;
+        // Context versions to try, in order (2 is OpenGL ES 2.0, 1 is 1.1).
+        std::vector<int> apis = { 2, 1 };
+    };
+
+    class GLSurface
+    {
+    public:
+        virtual ~GLSurface() {}
+        // The context's version, 2 or 1.
+        virtual int GetAPI() const = 0;
+        // Size of the default framebuffer in pixels.
+        virtual int GetWidth() const = 0;
+        virtual int GetHeight() const = 0;
+        virtual bool MakeCurrent() = 0;
+        virtual bool IsCurrent() const = 0;
+        virtual void Present() = 0;
+        // A new size in pixels; the contents are undefined afterwards.
+        virtual bool Resize(int width, int height) = 0;
+        // Whether the display may sleep while this surface shows.
+        virtual void SetScreenSaverAllowed(bool allowed) = 0;
+    };
+
+    // The surface with a current context of the first version in the request that works; null,
+    // with the reason, when none does.
+    std::unique_ptr<GLSurface> CreateGLSurface(const SurfaceRequest& request, std::string& error);
+
+    // Whether a display server is named in the environment (X11 or Wayland).
+    bool HasDisplay();
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <utility>
+#include <string>
+#include <variant>
+
+// Stands in for the device's user defaults: typed values by key, kept in one text file. A save
+// writes a temporary file beside it and renames it over the old one, so a crash leaves either
+// the old file or the new one, never half of one. Main thread only.
+namespace host
+{
+    class UserDefaults
+    {
+    public:
+        using Value = std::variant<int, float, std::string>;
+
+        enum LoadResult
+        {
+            kLoaded,
+            kMissing,
+            // The file was there but unreadable or not in the format; the store starts empty and the
+            // next save replaces it.
+            kDamaged,
+        };
+
+        // Forgets the values and reads the file; on kDamaged, error says why.
+        LoadResult Load(const std::string& path, std::string& error);
+        // Writes every value to the file Load was given; false with the system's reason.
+        bool Save(std::string& error) const;
+        const std::string& GetPath() const { return m_Path; }
+        // How the last Load went. Why the file was damaged is told once: empty after the first
+        // call, and when the file was not damaged.
+        LoadResult GetLoadResult() const { return m_LoadResult; }
+        std::string TakeLoadError() { return std::exchange(m_LoadError, std::string()); }
+
+        // Null when the key is unset.
+        const Value* Find(const std::string& key) const;
+        void Set(const std::string& key, Value value) { m_Values[key] = std::move(value); }
+        void Remove(const std::string& key) { m_Values.erase(key); }
+        void RemoveAll() { m_Values.clear(); }
+        size_t GetCount() const { return m_Values.size(); }
+
+    private:
+        LoadResult Read(const std::string& path, std::string& error);
+
+        std::string m_Path;
+        LoadResult m_LoadResult = kMissing;
+        std::string m_LoadError;
+        std::map<std::string, Value> m_Values;
+    };
+
+    // The process's store: GetUserDirectory(kLibraryDirectory)/Preferences/UserDefaults, loaded on
+    // first use.
+    UserDefaults& GetStandardUserDefaults();
+    // Drops the process's store, so the next use loads the file again.
+    void ResetStandardUserDefaults();
+}

@@ -1,0 +1,132 @@
+#include "Platform/Host/DeviceInfo.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST(DeviceInfo, GenerationFollowsTheModelTable)
+{
+    struct Case
+    {
+        const char* model;
+        int generation;
+    };
+    const Case cases[] = {
+        { "iPhone1,1", 1 },   { "iPhone1,2", 2 },   { "iPhone2,1", 3 },      { "iPhone3,3", 8 }, { "iPhone4,1", 11 },
+        { "iPhone5,2", 13 },  { "iPod1,1", 4 },     { "iPod4,1", 9 },        { "iPod5,1", 14 },  { "iPad1,1", 7 },
+        { "iPad2,4", 10 },    { "iPad2,5", 15 },    { "iPad3,3", 12 },       { "iPad3,4", 16 },  { "iPhone6,1", 10001 },
+        { "iPad4,1", 10002 }, { "iPod9,9", 10003 }, { "iPhone1,10", 10001 }, { "MS-7C02", 0 },   { "", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::DeviceGenerationFromModel(c.model), c.generation) << c.model;
+}
+
+TEST(DeviceInfo, VersionsCompareNumberByNumber)
+{
+    struct Case
+    {
+        const char* version;
+        const char* minimum;
+        const char* maximum;
+        bool inRange;
+    };
+    const Case cases[] = {
+        { "4.3", "4.3", "5.0", true },    { "4.10", "4.3", "5.0", true },           { "5.0", "4.3", "5.0", false },
+        { "4.2.9", "4.3", "5.0", false }, { "6.1.0-18-amd64", "6.0", "7.0", true }, { "6", "6.0", "6.1", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::IsVersionInRange(c.version, c.minimum, c.maximum), c.inRange)
+            << c.version << " in [" << c.minimum << ", " << c.maximum << ")";
+}
+
+TEST(DeviceInfo, PreferredLanguagesComeFromTheLocaleVariables)
+{
+    struct Case
+    {
+        const char* language;
+        const char* all;
+        const char* lang;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, "pt_PT.UTF-8", { "pt-PT" } },
+        { "fr:de_AT", nullptr, "en_GB.UTF-8", { "fr", "de-AT", "en-GB" } },
+        { nullptr, "sr_RS@latin", "en_US", { "sr-RS" } },
+        { nullptr, nullptr, "C.UTF-8", {} },
+        { nullptr, nullptr, "POSIX", {} },
+        { "", nullptr, nullptr, {} },
+    };
+    for (const Case& c : cases)
+    {
+        for (auto [name, value] : { std::pair { "LANGUAGE", c.language }, std::pair { "LC_ALL", c.all },
+                                    std::pair { "LC_MESSAGES", (const char*)nullptr }, std::pair { "LANG", c.lang } })
+            value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+        EXPECT_EQ(host::GetPreferredLanguages(), c.expected) << (c.lang ? c.lang : "no LANG");
+    }
+}
+
+TEST(DeviceInfo, OnlyWebAndMailAddressesAreOpened)
+{
+    struct Case
+    {
+        std::string url;
+        bool openable;
+    };
+    const Case cases[] = {
+        { "http://example.org/", true },
+        { "HTTPS://example.org/a b", true },
+        { "mailto:someone@example.org", true },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "-h", false },
+        { "http://", false },
+        { "http://x\n--help", false },
+        { std::string("http://x\0y", 10), false },
+        { "", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(host::IsOpenableURL(c.url), c.openable) << c.url;
+    EXPECT_FALSE(host::OpenURL("file:///etc/passwd"));
+}
+
+TEST(DeviceInfo, TheInstallIdentifierIsRandomKeptOwnerOnlyAndReplacedWhenDamaged)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "Library/device-identifier";
+    const std::string first = host::ReadOrCreateInstallIdentifier(path);
+    ASSERT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    struct stat status = {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), first) << "the same on every call and run";
+
+    TemporaryFolder other;
+    EXPECT_NE(host::ReadOrCreateInstallIdentifier(other / "device-identifier"), first) << "each install has its own";
+
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), first);
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "a widened file is narrowed again";
+
+    for (const char* damaged : { "", "0123", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "0123456789ABCDEF0123456789ABCDEF" })
+    {
+        folder.WriteFile("Library/device-identifier", damaged);
+        const std::string replaced = host::ReadOrCreateInstallIdentifier(path);
+        EXPECT_EQ(replaced.size(), 32u) << damaged;
+        EXPECT_NE(replaced, damaged);
+        EXPECT_EQ(host::ReadOrCreateInstallIdentifier(path), replaced) << damaged;
+    }
+    EXPECT_EQ(host::ReadOrCreateInstallIdentifier(folder.WriteFile("file", "x") + "/id"), "")
+        << "no identifier where none can be kept";
+}
+
+TEST(DeviceInfo, TheMachineAnswersForLinux)
+{
+    EXPECT_FALSE(host::GetMachineModel().empty());
+    EXPECT_EQ(host::GetSystemName(), "Linux");
+    EXPECT_FALSE(host::GetSystemVersion().empty());
+    EXPECT_GT(host::GetSystemMemoryMB(), 0);
+    const double first = host::GetTimeSinceStartup();
+    EXPECT_GE(host::GetTimeSinceStartup(), first);
+}

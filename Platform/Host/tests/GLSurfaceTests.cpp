@@ -1,0 +1,96 @@
+#include "Platform/Host/GLSurface.h"
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+TEST(GLSurface, HeadlessSurfacesRenderWithTheFirstContextVersionThatWorks)
+{
+    struct Case
+    {
+        std::vector<int> apis;
+        int expected;
+    };
+    for (const Case& c : { Case { { 2, 1 }, 2 }, Case { { 1 }, 1 } })
+    {
+        host::SurfaceRequest request;
+        request.width = 48;
+        request.height = 32;
+        request.apis = c.apis;
+        std::string error;
+        std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
+        ASSERT_NE(surface, nullptr) << error;
+        EXPECT_EQ(surface->GetAPI(), c.expected);
+        EXPECT_TRUE(surface->IsCurrent());
+        EXPECT_EQ(surface->GetWidth(), 48);
+        EXPECT_EQ(surface->GetHeight(), 32);
+    }
+}
+
+TEST(GLSurface, AResizedHeadlessSurfaceRendersAtItsNewSize)
+{
+    host::SurfaceRequest request;
+    request.width = 16;
+    request.height = 8;
+    std::string error;
+    std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
+    ASSERT_NE(surface, nullptr) << error;
+    ASSERT_TRUE(surface->Resize(8, 16));
+    EXPECT_EQ(surface->GetWidth(), 8);
+    EXPECT_EQ(surface->GetHeight(), 16);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, 8, 16);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(7, 15, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255) << "the top corner of the new shape is there";
+    EXPECT_LT(pixel[0], 8);
+}
+
+TEST(GLSurface, RefusesAnEmptySizeOrNoContextVersion)
+{
+    struct Case
+    {
+        int width, height;
+        std::vector<int> apis;
+    };
+    for (const Case& c : { Case { 0, 10, { 2 } }, Case { 10, -1, { 2 } }, Case { 10, 10, {} }, Case { 10, 10, { 7 } } })
+    {
+        host::SurfaceRequest request;
+        request.width = c.width;
+        request.height = c.height;
+        request.apis = c.apis;
+        std::string error;
+        EXPECT_EQ(host::CreateGLSurface(request, error), nullptr) << c.width << " x " << c.height;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(GLSurface, AWindowTheWindowSystemRefusesFailsWithTheReason)
+{
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    host::SurfaceRequest request;
+    request.mode = host::kWindowSurface;
+    request.width = request.height = 16;
+    std::string error;
+    EXPECT_EQ(host::CreateGLSurface(request, error), nullptr);
+    EXPECT_NE(error.find("no-such-driver"), std::string::npos) << error;
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(GLSurface, ADisplayIsKnownByTheEnvironment)
+{
+    struct Case
+    {
+        const char* x11;
+        const char* wayland;
+        bool hasDisplay;
+    };
+    for (const Case& c : { Case { ":0", nullptr, true }, Case { nullptr, "wayland-0", true }, Case { "", "", false },
+                           Case { nullptr, nullptr, false } })
+    {
+        c.x11 ? setenv("DISPLAY", c.x11, 1) : unsetenv("DISPLAY");
+        c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+        EXPECT_EQ(host::HasDisplay(), c.hasDisplay) << (c.x11 ? c.x11 : "-") << " " << (c.wayland ? c.wayland : "-");
+    }
+}

@@ -1,0 +1,105 @@
+#include "Platform/Host/UserDefaults.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using host::UserDefaults;
+
+namespace
+{
+    UserDefaults::LoadResult LoadFrom(const std::string& path, UserDefaults& defaults)
+    {
+        std::string error;
+        return defaults.Load(path, error);
+    }
+}
+
+TEST(UserDefaults, ValuesKeepTheirTypesAndTextAcrossARestart)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "Preferences/UserDefaults";
+    {
+        UserDefaults defaults;
+        EXPECT_EQ(LoadFrom(path, defaults), UserDefaults::kMissing);
+        defaults.Set("level", 12);
+        defaults.Set("volume", 0.1f);
+        defaults.Set("negative", -2147483647 - 1);
+        defaults.Set("tab\tkey\\with\nlines", std::string("a\tvalue\r\nwith \\ escapes"));
+        defaults.Set("empty", std::string());
+        std::string error;
+        ASSERT_TRUE(defaults.Save(error)) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "the temporary file is renamed";
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::group_all,
+              std::filesystem::perms::none);
+
+    UserDefaults again;
+    ASSERT_EQ(LoadFrom(path, again), UserDefaults::kLoaded);
+    EXPECT_EQ(again.GetCount(), 5u);
+    EXPECT_EQ(std::get<int>(*again.Find("level")), 12);
+    EXPECT_EQ(std::get<float>(*again.Find("volume")), 0.1f) << "a float survives the text exactly";
+    EXPECT_EQ(std::get<int>(*again.Find("negative")), -2147483647 - 1);
+    EXPECT_EQ(std::get<std::string>(*again.Find("tab\tkey\\with\nlines")), "a\tvalue\r\nwith \\ escapes");
+    EXPECT_EQ(std::get<std::string>(*again.Find("empty")), "");
+    EXPECT_EQ(again.Find("missing"), nullptr);
+}
+
+TEST(UserDefaults, ADamagedFileIsReportedLoadsEmptyAndTheNextSaveReplacesIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::string contents;
+    };
+    const std::string header = "MorvaskUserDefaults 1\n";
+    const Case cases[] = {
+        { "another file", "<plist version=\"1.0\"/>\n" },
+        { "an empty file", "" },
+        { "a line without its end", header + "i\tlevel\t3" },
+        { "an unknown type", header + "x\tlevel\t3\n" },
+        { "no value", header + "i\tlevel\n" },
+        { "an integer with letters", header + "i\tlevel\t3a\n" },
+        { "an integer out of range", header + "i\tlevel\t4294967296\n" },
+        { "a float that is no number", header + "f\tvolume\tloud\n" },
+        { "an unknown escape", header + "s\tname\tbad \\q escape\n" },
+        { "an escape at the end", header + "s\tname\\\tvalue\n" },
+        { "good lines before a bad one", header + "i\tlevel\t3\ns\tname\n" },
+        { "binary junk", std::string("\0\xff\x01", 3) },
+    };
+    for (const Case& c : cases)
+    {
+        TemporaryFolder folder;
+        const std::string path = folder.WriteFile("UserDefaults", c.contents);
+        UserDefaults defaults;
+        std::string error;
+        EXPECT_EQ(defaults.Load(path, error), UserDefaults::kDamaged) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(defaults.GetLoadResult(), UserDefaults::kDamaged) << c.what;
+        EXPECT_EQ(defaults.TakeLoadError(), error) << c.what;
+        EXPECT_EQ(defaults.TakeLoadError(), "") << c.what << ": told once";
+        EXPECT_EQ(defaults.GetCount(), 0u) << c.what << ": nothing of a damaged file is kept";
+
+        defaults.Set("level", 4);
+        ASSERT_TRUE(defaults.Save(error)) << c.what << ": " << error;
+        UserDefaults again;
+        EXPECT_EQ(LoadFrom(path, again), UserDefaults::kLoaded) << c.what;
+        EXPECT_EQ(std::get<int>(*again.Find("level")), 4) << c.what;
+    }
+}
+
+TEST(UserDefaults, ASaveThatCannotWriteFailsWithTheReasonAndKeepsTheOldFile)
+{
+    TemporaryFolder folder;
+    const std::string blocker = folder.WriteFile("file", "not a folder");
+    UserDefaults defaults;
+    LoadFrom(blocker + "/UserDefaults", defaults);
+    defaults.Set("level", 1);
+    std::string error;
+    EXPECT_FALSE(defaults.Save(error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+
+    UserDefaults noFolder;
+    LoadFrom("", noFolder);
+    EXPECT_FALSE(noFolder.Save(error));
+    EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+}

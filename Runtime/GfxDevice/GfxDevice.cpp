@@ -1,0 +1,82 @@
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Platform/Host/DeviceInfo.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include <atomic>
+
+namespace
+{
+    GfxDevice* s_Device = nullptr;
+    GfxDeviceFactory s_Factory = nullptr;
+    GfxPresentCallback s_PresentCallback = nullptr;
+    std::atomic<int32_t> s_TextureIDCounter { 0 };
+
+    const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
+}
+
+GfxDevice::GfxDevice() : m_FogParams(kUnknownFog) {}
+
+GfxDevice::~GfxDevice() {}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t, int32_t) const
+{
+    return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
+}
+
+TextureID GfxDevice::CreateTextureID() { return s_TextureIDCounter.fetch_add(1) + 1; }
+
+void GfxDevice::ResetFrameStats() { m_Stats.counters = {}; }
+
+void GfxDevice::BeginFrameStats()
+{
+    m_Stats.statsRunning = true;
+    m_Stats.frameStartTime = host::GetTimeSinceStartup();
+}
+
+void GfxDevice::EndFrameStats()
+{
+    m_Stats.statsRunning = false;
+    m_Stats.frameTime += static_cast<float>(host::GetTimeSinceStartup() - m_Stats.frameStartTime);
+}
+
+void GfxDevice::SaveStats()
+{
+    m_SavedStats.counters = m_Stats.counters;
+    m_SavedStats.frameTime = m_Stats.frameTime;
+}
+
+void GfxDevice::RestoreStats()
+{
+    m_Stats.counters = m_SavedStats.counters;
+    m_Stats.frameTime = m_SavedStats.frameTime;
+}
+
+void SetGfxDeviceFactory(GfxDeviceFactory factory) { s_Factory = factory; }
+
+bool InitializeGfxDevice(ColorSpace playerColorSpace)
+{
+    SetGfxDevice(s_Factory != nullptr ? s_Factory() : nullptr);
+    SetActiveColorSpace(gGraphicsCaps.hasSRGBReadWrite ? playerColorSpace : kGammaColorSpace);
+    return s_Device != nullptr;
+}
+
+void CleanupGfxDevice()
+{
+    delete s_Device;
+    s_Device = nullptr;
+}
+
+GfxDevice& GetGfxDevice() { return *s_Device; }
+
+GfxDevice* GetGfxDevicePtr() { return s_Device; }
+
+void SetGfxDevice(GfxDevice* device) { s_Device = device; }
+
+void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = callback; }
+
+void CallGfxPresentCallback()
+{
+    if (s_PresentCallback != nullptr)
+        s_PresentCallback();
+}
+
+int32_t DepthBufferFormatFromBits(int32_t bits) { return bits <= 0 ? 0 : bits <= 16 ? 1 : 2; }

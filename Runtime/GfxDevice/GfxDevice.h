@@ -1,0 +1,139 @@
+#pragma once
+#include "math/Color.h"
+#include <cstdint>
+
+// The engine's one rendering interface. The devices for each GL version derive from it; the base
+// keeps what does not depend on the device (statistics, fog parameters, the device's conventions,
+// texture identifiers). The rest of the operations join as the rendering subsystems that call
+// them are built. Main thread, except CreateTextureID.
+
+typedef int32_t TextureID;
+
+enum GfxRenderer
+{
+    kGfxRendererOpenGLES = 7,
+    kGfxRendererOpenGLES20 = 8,
+};
+
+enum GfxClearFlags
+{
+    kGfxClearColor = 1,
+    kGfxClearDepth = 2,
+    kGfxClearStencil = 4,
+    kGfxClearAll = kGfxClearColor | kGfxClearDepth | kGfxClearStencil,
+};
+
+// Mode -1 and floats -1 mean "not known", which forces the next fog call through.
+struct GfxFogParams
+{
+    int32_t mode;
+    float color[4];
+    float start;
+    float end;
+    float density;
+};
+
+struct GfxDeviceStats
+{
+    // What ResetFrameStats clears and SaveStats and RestoreStats copy.
+    struct Counters
+    {
+        int32_t renderTargetChanges;
+        int32_t vboCount, vboBytes, indexBufferCount, indexBufferBytes;
+        int32_t drawCalls, triangles, primitives, vertices;
+        int32_t batches, batchedObjects, batchedTriangles, batchedVertices;
+        uint64_t drawTime, batchTime;
+    };
+    Counters counters = {};
+    int32_t screenWidth = 64;
+    int32_t screenHeight = 64;
+    int32_t screenAntiAliasing = 0;
+    // width x height x (4 + (4 + 4) x max(antialiasing, 1)).
+    int32_t screenBytes = 64 * 64 * (4 + 8);
+    int32_t renderTextureBytes = 0;
+    // Seconds since start-up.
+    double frameStartTime = 0.0;
+    float frameTime = 0.0f;
+    bool statsRunning = false;
+};
+
+class GfxDevice
+{
+public:
+    GfxDevice();
+    virtual ~GfxDevice();
+
+    // Forgets every cached GL state and applies the device's defaults again.
+    virtual void InvalidateState() = 0;
+    virtual void SetMaxBufferedFrames(int32_t frames) { m_MaxBufferedFrames = frames; }
+    // Flags of GfxClearFlags; colour and depth writes are switched on first.
+    virtual void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) = 0;
+    virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void GetViewport(int32_t out[4]) const = 0;
+    // Width and height both at most the capabilities' largest render texture.
+    virtual bool IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t format, int32_t depthFormat) const;
+    // A new identifier, never reused, starting at 1; any thread.
+    virtual TextureID CreateTextureID();
+
+    // The frame bracket: BeginFrame, rendering, EndFrame, then PresentFrame when it is shown.
+    virtual void BeginFrame() = 0;
+    virtual void BeginStandaloneFrame(bool) { BeginFrame(); }
+    virtual void EndFrame() = 0;
+    virtual bool NeedsFrameForStandaloneRender() const = 0;
+    virtual void PresentFrame() = 0;
+    // False while the device cannot render; the frame is then skipped.
+    virtual bool IsValidState() = 0;
+    virtual bool HandleInvalidState() { return true; }
+    // Blocks until the submitted GL work is done.
+    virtual void FinishRendering() = 0;
+    // Reads a rectangle of the current target as 8-bit RGBA rows, bottom row first.
+    virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) = 0;
+
+    virtual void ResetFrameStats();
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    virtual void SaveStats();
+    virtual void RestoreStats();
+
+    // The current colour target's format when render textures of it are supported, else 0.
+    virtual int32_t GetDefaultRTFormat() const { return 0; }
+    virtual int32_t GetDefaultHDRRTFormat() const { return 2; }
+
+    int32_t GetRenderer() const { return m_Renderer; }
+    bool UsesOpenGLConventions() const { return m_UsesOpenGLConventions; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxFogParams& GetFogParams() const { return m_FogParams; }
+
+protected:
+    GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    int32_t m_Renderer = 0;
+    bool m_UsesOpenGLConventions = false;
+    bool m_UsesHalfTexelOffset = false;
+    int32_t m_MaxBufferedFrames = -1;
+};
+
+// The shell makes the device for the context it created (a 2.0 context gives the 2.0 device);
+// null when it has no context or no device for its version.
+typedef GfxDevice* (*GfxDeviceFactory)();
+void SetGfxDeviceFactory(GfxDeviceFactory factory);
+
+// Creates the one global device through the factory and sets the active colour space: the
+// player's when the capabilities allow linear rendering, else gamma. False when no device was made.
+bool InitializeGfxDevice(ColorSpace playerColorSpace);
+// Deletes the global device; the process's last use of GL comes before it.
+void CleanupGfxDevice();
+GfxDevice& GetGfxDevice();
+GfxDevice* GetGfxDevicePtr();
+void SetGfxDevice(GfxDevice* device);
+
+// What presents a finished frame: the shell's render surface. The devices' PresentFrame calls it.
+typedef void (*GfxPresentCallback)();
+void SetGfxPresentCallback(GfxPresentCallback callback);
+void CallGfxPresentCallback();
+
+// Depth format of a render texture from depth bits: 0 none (bits <= 0), 1 for 16 bits or fewer, 2 above.
+int32_t DepthBufferFormatFromBits(int32_t bits);

@@ -1,0 +1,77 @@
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/Console.h"
+#include <GLES2/gl2.h>
+#include <new>
+
+GfxDeviceGLES20::GfxDeviceGLES20()
+{
+    PrintConsole("Creating OpenGLES2.0 graphics device\n");
+    InvalidateState();
+    m_Renderer = kGfxRendererOpenGLES20;
+    m_UsesOpenGLConventions = true;
+    m_UsesHalfTexelOffset = false;
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    m_FogParams.mode = -1;
+    m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+    glGetIntegerv(GL_VIEWPORT, m_Viewport);
+}
+
+void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
+{
+    GLbitfield mask = 0;
+    if (flags & kGfxClearColor)
+    {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGfxClearDepth)
+    {
+        glDepthMask(GL_TRUE);
+        glClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearStencil)
+    {
+        glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+}
+
+void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_Viewport[0] = x;
+    m_Viewport[1] = y;
+    m_Viewport[2] = width;
+    m_Viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int32_t out[4]) const
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = m_Viewport[i];
+}
+
+void GfxDeviceGLES20::PresentFrame() { CallGfxPresentCallback(); }
+
+void GfxDeviceGLES20::FinishRendering() { glFinish(); }
+
+bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
+
+GfxDevice* CreateGfxDeviceGLES20()
+{
+    gGraphicsCaps.InitGLES20();
+    return new (std::nothrow) GfxDeviceGLES20();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+// The device of an OpenGL ES 2.0 context: GLSL programs for everything. Created once the shell
+// has a current 2.0 context; every call assumes that context is current on the main thread.
+class GfxDeviceGLES20 : public GfxDevice
+{
+public:
+    GfxDeviceGLES20();
+
+    void InvalidateState() override;
+    void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void GetViewport(int32_t out[4]) const override;
+
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    bool NeedsFrameForStandaloneRender() const override { return true; }
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    void FinishRendering() override;
+    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
+
+private:
+    int32_t m_Viewport[4] = {};
+};
+
+// Probes the capabilities (common part, then the 2.0 part) and makes the device.
+GfxDevice* CreateGfxDeviceGLES20();

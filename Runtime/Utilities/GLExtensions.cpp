@@ -1,0 +1,33 @@
+#include "Runtime/Utilities/GLExtensions.h"
+#include <GLES2/gl2.h>
+#include <cstring>
+#include <string>
+
+bool HasWordInList(const char* list, const char* word)
+{
+    if (word == nullptr || word[0] == 0 || strchr(word, ' ') != nullptr || list == nullptr)
+        return false;
+    const size_t length = strlen(word);
+    for (const char* found = strstr(list, word); found != nullptr; found = strstr(found + 1, word))
+    {
+        const bool starts = found == list || found[-1] == ' ';
+        const bool ends = found[length] == 0 || found[length] == ' ';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+bool QueryGLExtension(const char* name)
+{
+    // A copy, not the driver's pointer: a test or a rebuilt surface may outlive the first context.
+    static std::string s_Extensions;
+    static bool s_Fetched = false;
+    if (!s_Fetched)
+        if (const GLubyte* list = glGetString(GL_EXTENSIONS))
+        {
+            s_Extensions = reinterpret_cast<const char*>(list);
+            s_Fetched = true;
+        }
+    return s_Fetched && HasWordInList(s_Extensions.c_str(), name);
+}
