@@ -1,4 +1,6 @@
 #include "tools/managed-test-host/ProbeInternalCalls.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include <string>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/exception.h>
@@ -28,6 +30,11 @@ namespace
         mono_runtime_set_pending_exception(mono_get_exception_argument_out_of_range("index"), false);
     }
 
+    MonoBoolean Probe_IsInternalCallRegistered(MonoString* key)
+    {
+        return IsInternalCallRegistered(MonoStringToCpp(key).c_str()) ? 1 : 0;
+    }
+
     struct ProbeCall
     {
         const char* key;
@@ -38,6 +45,8 @@ namespace
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
         { "Ziruz.Testing.NativeProbe::ThrowOutOfRange", reinterpret_cast<const void*>(&Probe_ThrowOutOfRange) },
+        { "Ziruz.Testing.EngineProbe::IsInternalCallRegistered",
+          reinterpret_cast<const void*>(&Probe_IsInternalCallRegistered) },
     };
 }
 

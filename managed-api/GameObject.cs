@@ -1,0 +1,6 @@
+namespace VarurIzorov
+{
+    public sealed class GameObject : Object
+    {
+    }
+}

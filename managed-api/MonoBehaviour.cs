@@ -1,0 +1,7 @@
+namespace VarurIzorov
+{
+    // The base of script components; the engine calls their messages by name.
+    public class MonoBehaviour : Behaviour
+    {
+    }
+}
