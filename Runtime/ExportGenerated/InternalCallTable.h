@@ -1,13 +1,8 @@
 #pragma once
-#include <cstddef>
+#include "Runtime/Mono/MonoRuntime.h"
 
 // The internal calls of the engine assembly: each key with its native, generated at build time
 // from InternalCalls.txt, where the argument conversions and null guards are written once.
-struct InternalCall
-{
-    const char* key;
-    const void* function;
-};
 
 const InternalCall* GetInternalCalls(size_t& count);
 // Hands every key and its native to the runtime; once, after the root domain exists.

@@ -2,7 +2,8 @@
 """Writes the internal-call table from its description (InternalCalls.txt).
 
 Each section "[Namespace.Class : NativeType]" names a managed class and the engine class of its
-instance (or "-" for a class whose calls are all static). Each call line reads
+instance, "record" for a wrapper of a native record (its first field is the record's pointer,
+given to the expression as "self", a void*), or "-" for a class whose calls are all static. Each call line reads
 
     [static] <result> <member>(<type> <name>, ...) = <native expression>
 
@@ -115,7 +116,9 @@ def thunk(section, call):
             converts.append("    %s* %s = ManagedObjectToNative<%s>(managed_%s);" % (base, pname, base, pname))
     lines = ["%s %s(%s)" % (result_type(call["result"]), name, ", ".join(args)), "{"]
     lines += checks
-    if not call["static"]:
+    if not call["static"] and section["native"] == "record":
+        lines.append("    void* self = GetManagedRecordPointer(managedSelf);")
+    elif not call["static"]:
         native = section["native"]
         lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
         lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
@@ -146,7 +149,7 @@ def generate(includes, sections):
            '#include "Runtime/Mono/ScriptingTypes.h"']
     out += ['#include "%s"' % i for i in includes]
     out += ["#include <cstdint>", "#include <cstring>", "#include <string>",
-            "#include <mono/metadata/loader.h>", "#include <mono/metadata/object.h>", "", "namespace", "{"]
+            "#include <mono/metadata/object.h>", "", "namespace", "{"]
     entries = []
     for section in sections:
         for call in section["calls"]:
@@ -160,9 +163,7 @@ def generate(includes, sections):
     out += ["    };", "}", "",
             "const InternalCall* GetInternalCalls(size_t& count)", "{",
             "    count = sizeof(kInternalCalls) / sizeof(kInternalCalls[0]);", "    return kInternalCalls;", "}", "",
-            "void RegisterAllStrippedInternalCalls()", "{",
-            "    for (const InternalCall& call : kInternalCalls)",
-            "        mono_add_internal_call(call.key, call.function);", "}", "",
+            "void RegisterAllStrippedInternalCalls() { RegisterInternalCalls(kInternalCalls); }", "",
             "bool IsInternalCallRegistered(const char* key)", "{",
             "    for (const InternalCall& call : kInternalCalls)",
             "        if (std::strcmp(call.key, key) == 0)", "            return true;",

@@ -154,7 +154,7 @@ void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCou
     ClearCommonScriptingClasses();
     MonoImage* engineAssembly = assemblyCount > 0 ? assemblies[0] : nullptr;
     s_EngineAssembly = engineAssembly;
-        for (int i = 0; i < kCommonScriptingClassCount; ++i)
+    for (int i = 0; i < kCommonScriptingClassCount; ++i)
     {
         const Entry& entry = kEntries[i];
         switch (entry.kind)
@@ -168,16 +168,17 @@ void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCou
                 LogMissing(std::string("Mono Class ") + entry.className +
                            " couldn't be found! This might lead to random crashes later on!");
             break;
-        case kCoreClass: s_Entries[i] = mono_class_from_name(mono_get_corlib(), entry.className, entry.methodName); break;
+        case kCoreClass:
+            s_Entries[i] = mono_class_from_name(mono_get_corlib(), entry.className, entry.methodName);
+            break;
         case kEnumClass: s_Entries[i] = mono_get_enum_class(); break;
         case kSingleArrayClass: s_Entries[i] = mono_array_class_get(mono_get_single_class(), 1); break;
         case kGameCenterClass:
-            s_Entries[i] = FindInAssemblies(assemblies, assemblyCount, "VarurIzorov.SocialPlatforms.GameCenter",
-                                            entry.className);
+            s_Entries[i] =
+                FindInAssemblies(assemblies, assemblyCount, "VarurIzorov.SocialPlatforms.GameCenter", entry.className);
             break;
         case kMethod:
-        case kQuietMethod:
-        {
+        case kQuietMethod: {
             MonoClass* klass = FindInAssemblies(assemblies, assemblyCount, "VarurIzorov", entry.className);
             s_Entries[i] = klass != nullptr ? mono_class_get_method_from_name(klass, entry.methodName, -1) : nullptr;
             if (s_Entries[i] == nullptr && entry.kind == kMethod)

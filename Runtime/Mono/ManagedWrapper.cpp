@@ -2,6 +2,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <cstring>
@@ -94,7 +95,10 @@ MonoClass* GetClassForClassID(int classID)
     return classID >= 0 && size_t(classID) < s_ClassTable.size() ? s_ClassTable[size_t(classID)] : nullptr;
 }
 
-int GetManagedInstanceID(MonoObject* managed) { return managed != nullptr && HasLayout() ? InstanceIDField(managed) : 0; }
+int GetManagedInstanceID(MonoObject* managed)
+{
+    return managed != nullptr && HasLayout() ? InstanceIDField(managed) : 0;
+}
 
 Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
 {
@@ -152,4 +156,43 @@ void UnbindManagedWrapper(Object& object)
         CachedPtrField(wrapper) = nullptr;
     mono_gchandle_free(handle);
     object.SetCachedScriptingObject(0);
+}
+
+void ClearManagedWrapperFields(MonoObject* managed)
+{
+    if (managed == nullptr || !HasLayout())
+        return;
+    InstanceIDField(managed) = 0;
+    CachedPtrField(managed) = nullptr;
+}
+
+int ClassIDForManagedClass(MonoClass* klass)
+{
+    for (; klass != nullptr; klass = mono_class_get_parent(klass))
+    {
+        if (std::strcmp(mono_class_get_namespace(klass), "VarurIzorov") != 0)
+            continue;
+        const char* name = mono_class_get_name(klass);
+        const int classID =
+            Object::StringToClassID(std::strcmp(name, "ScriptableObject") == 0 ? "MonoBehaviour" : name);
+        if (classID >= 0)
+            return classID;
+    }
+    return -1;
+}
+
+void* GetManagedRecordPointer(MonoObject* managed)
+{
+    std::vector<MonoClass*> chain;
+    for (MonoClass* klass = mono_object_get_class(managed); klass != nullptr; klass = mono_class_get_parent(klass))
+        chain.push_back(klass);
+    // The first field is declared by the class nearest the root that declares any.
+    for (auto klass = chain.rbegin(); klass != chain.rend(); ++klass)
+    {
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(*klass, &iterator))
+            if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
+                return *reinterpret_cast<void**>(reinterpret_cast<char*>(managed) + mono_field_get_offset(field));
+    }
+    return nullptr;
 }

@@ -38,3 +38,12 @@ MonoObject* BindManagedWrapper(MonoObject* managed, Object& object);
 // Clears the wrapper's fields and frees the engine object's handle.
 void UnbindManagedWrapper(Object& object);
 MonoObject* GetCachedManagedWrapper(const Object& object);
+// The native record a managed record wrapper stands for: its first field, found by asking the
+// runtime for the field's offset.
+void* GetManagedRecordPointer(MonoObject* managed);
+// Unbinds a managed object from whatever engine object it stood for.
+void ClearManagedWrapperFields(MonoObject* managed);
+
+// The engine class of a managed class: the first of it and its bases in the engine's namespace
+// whose name is an engine class (a ScriptableObject counts as MonoBehaviour); -1 when none.
+int ClassIDForManagedClass(MonoClass* klass);

@@ -11,6 +11,8 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/threads.h>
 #include <mono/metadata/image.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/loader.h>
 #include <pthread.h>
 
 namespace
@@ -62,6 +64,8 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     mono_config_parse(nullptr);
     mono_config_parse_memory(kRuntimeConfig);
 
+    // Script stack traces name their source lines.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     // Only the 4.0 profile exists on this platform.
     s_RootDomain = mono_jit_init_version("Ziruz Root Domain", "v4.0.30319");
     if (s_RootDomain == nullptr)
@@ -70,6 +74,12 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     if (registerInternalCalls != nullptr)
         registerInternalCalls();
     return true;
+}
+
+void RegisterInternalCalls(const InternalCall* calls, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        mono_add_internal_call(calls[i].key, calls[i].function);
 }
 
 void CleanupMono()
@@ -101,8 +111,8 @@ MonoImage* LoadScriptAssembly(const std::string& absolutePath, const std::string
     if (!ReadStringFromFile(bytes, absolutePath))
         return nullptr;
     MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), uint32_t(bytes.size()), true, &status,
-                                                           false, absolutePath.c_str());
+    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), uint32_t(bytes.size()), true, &status, false,
+                                                           absolutePath.c_str());
     if (image == nullptr || status != MONO_IMAGE_OK)
     {
         PrintConsole("Failed loading assembly %s\n", shownPath.c_str());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,20 @@ typedef struct _MonoImage MonoImage;
 // The embedded runtime's start-up and shut-down, once per process, on the main thread.
 
 typedef void InternalCallRegistrar();
+
+// A native behind a managed method, under its key "Namespace.Class::Method".
+struct InternalCall
+{
+    const char* key;
+    const void* function;
+};
+// Hands each key and its native to the runtime.
+void RegisterInternalCalls(const InternalCall* calls, size_t count);
+template<size_t Count>
+void RegisterInternalCalls(const InternalCall (&calls)[Count])
+{
+    RegisterInternalCalls(calls, Count);
+}
 
 // Prints each search folder, points the runtime's assembly and configuration folders at the first
 // one and searches all of them, creates the root domain and registers every internal call through

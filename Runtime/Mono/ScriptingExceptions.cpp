@@ -40,10 +40,10 @@ namespace
     }
 }
 
-#define ZIRUZ_RAISE_FROM(image, nameSpace, className) \
-    va_list args;                                     \
-    va_start(args, format);                           \
-    RaiseFromImage(image, nameSpace, className, format, args);  \
+#define ZIRUZ_RAISE_FROM(image, nameSpace, className)          \
+    va_list args;                                              \
+    va_start(args, format);                                    \
+    RaiseFromImage(image, nameSpace, className, format, args); \
     va_end(args)
 
 void RaiseNullReferenceException() { RaisePending(mono_get_exception_null_reference()); }
@@ -88,8 +88,7 @@ void RaiseMonoException(const char* nameSpace, const char* className, const char
 
 #undef ZIRUZ_RAISE_FROM
 
-void ExtractSourceLocation(const std::string& stackTrace, const std::string& baseFolder, std::string& file,
-                           int& line)
+void ExtractSourceLocation(const std::string& stackTrace, const std::string& baseFolder, std::string& file, int& line)
 {
     file.clear();
     line = -1;

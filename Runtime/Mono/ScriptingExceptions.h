@@ -24,5 +24,4 @@ void LogMonoException(MonoObject* exception, int contextInstanceID = 0, const st
 
 // Where a stack trace's first frame of our own sources points; file empty and line -1 when none.
 // Frames outside the base folder given by an absolute path yield to the first later relative one.
-void ExtractSourceLocation(const std::string& stackTrace, const std::string& baseFolder, std::string& file,
-                           int& line);
+void ExtractSourceLocation(const std::string& stackTrace, const std::string& baseFolder, std::string& file, int& line);

@@ -4,6 +4,7 @@
 // code is the console's.
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "tools/managed-test-host/PlayerProbe.h"
 #include "tools/managed-test-host/ProbeInternalCalls.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -21,10 +22,11 @@ namespace
         return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     }
 
-    void RegisterInternalCalls()
+    void RegisterHostInternalCalls()
     {
         RegisterAllStrippedInternalCalls();
         RegisterProbeInternalCalls();
+        RegisterPlayerProbeInternalCalls();
     }
 }
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv)
     // Test assemblies and the engine assemblies they reference live in one folder.
     const std::string managedFolder = DirectoryOf(testAssembly);
 
-    if (!InitializeMono({ managedFolder }, std::string(), &RegisterInternalCalls))
+    if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
     {
         fprintf(stderr, "   mono intialization failed\n");
         return 1;

@@ -4,7 +4,6 @@
 #include <string>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/exception.h>
-#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
 namespace
@@ -35,13 +34,7 @@ namespace
         return IsInternalCallRegistered(MonoStringToCpp(key).c_str()) ? 1 : 0;
     }
 
-    struct ProbeCall
-    {
-        const char* key;
-        const void* function;
-    };
-
-    const ProbeCall kProbeCalls[] = {
+    const InternalCall kProbeCalls[] = {
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
         { "Ziruz.Testing.NativeProbe::ThrowOutOfRange", reinterpret_cast<const void*>(&Probe_ThrowOutOfRange) },
@@ -50,8 +43,4 @@ namespace
     };
 }
 
-void RegisterProbeInternalCalls()
-{
-    for (const ProbeCall& call : kProbeCalls)
-        mono_add_internal_call(call.key, call.function);
-}
+void RegisterProbeInternalCalls() { RegisterInternalCalls(kProbeCalls); }
