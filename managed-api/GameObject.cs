@@ -1,9 +1,18 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     public sealed class GameObject : Object
     {
+        public Component AddComponent(Type componentType)
+        {
+            return Internal_AddComponentWithType(componentType);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Component Internal_AddComponentWithType(Type componentType);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SendMessage(string methodName, object value, SendMessageOptions options);
 

@@ -26,6 +26,7 @@ enum CommonScriptingClass
     kCommonNetworkMessageInfo = 51,
     kCommonInvokeMember = 56,
     kCommonInvokeStatic = 57,
+    kCommonGetRequiredComponents = 58,
     kCommonExtractStringFromExceptionInternal = 61,
     kCommonPostprocessStacktrace = 62,
     kCommonAsyncOperation = 72,

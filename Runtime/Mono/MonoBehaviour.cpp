@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -101,12 +102,18 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Name, "m_Name");
 }
 
+namespace
+{
+    MonoScriptComponentRules s_ComponentRules;
+}
+
 void MonoBehaviour::InitializeClass()
 {
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    SetScriptComponentRules(&s_ComponentRules);
 }
 
-void MonoBehaviour::CleanupClass() {}
+void MonoBehaviour::CleanupClass() { SetScriptComponentRules(nullptr); }
 
 std::string MonoBehaviour::GetName() const
 {

@@ -60,6 +60,7 @@ public:
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
 
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
+    bool IsDestroying() const { return m_IsDestroying; }
 
 protected:
     ~MonoBehaviour() override;

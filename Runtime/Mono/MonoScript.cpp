@@ -332,6 +332,17 @@ void MonoScript::InitFromClass(MonoClass* klass)
     m_IsEditorScript = false;
 }
 
+MonoScript* MonoScript::CreateScriptForClass(MonoClass* klass)
+{
+    MonoScript* script = static_cast<MonoScript*>(Object::Produce(kMonoScriptClassID));
+    script->Reset();
+    script->InitFromClass(klass);
+    if (MonoManager* manager = GetMonoManagerPtr())
+        manager->AddScript(*script);
+    script->AwakeAfterLoad(kAwakeAfterCopy);
+    return script;
+}
+
 MonoMethod* MonoScript::FindMethodInMap(const std::string& name) const
 {
     auto found = m_MethodMap.find(name);

@@ -78,6 +78,10 @@ public:
     const std::string& GetNameSpace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }
     std::string GetScriptFullClassName() const;
+    bool IsEditorScript() const { return m_IsEditorScript; }
+
+    // A script made at run time for a class without a script asset, added to the script set.
+    static MonoScript* CreateScriptForClass(MonoClass* klass);
 
 protected:
     ~MonoScript() override;

@@ -44,8 +44,8 @@ namespace
                                     LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/BenchScripts.dll", "BenchScripts.dll") };
             BindScriptAssemblies(images, 3);
             TimeManager::SetClock(&SimulatedClock);
-            for (int slot : { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager,
-                              ManagerContext::kMonoManager })
+            for (int slot :
+                 { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kMonoManager })
             {
                 Object* manager = Object::Produce(GetManagerContextTable().m_ManagerClassIDs[slot]);
                 manager->Reset();
@@ -119,7 +119,7 @@ namespace
     void BM_UnmanagedThunks(benchmark::State& state)
     {
         Crowd crowd(int(state.range(0)));
-        typedef void (*UpdateThunk)(MonoObject* self, MonoException** exception);
+        typedef void (*UpdateThunk)(MonoObject * self, MonoException * *exception);
         MonoMethod* update = mono_class_get_method_from_name(StartRuntime().counting, "Update", 0);
         UpdateThunk thunk = reinterpret_cast<UpdateThunk>(mono_method_get_unmanaged_thunk(update));
         std::vector<uint32_t> handles;

@@ -104,6 +104,13 @@ namespace Ziruz.Testing
         }
 
         [Test]
+        public void AComponentAddedByTypeBringsTheComponentsItRequires()
+        {
+            Assert.AreEqual(new[] { "required awake", "added awake", "added True" },
+                            Entries(e => e.StartsWith("added") || e.StartsWith("required")));
+        }
+
+        [Test]
         public void EngineMessagesReachScriptsWithTheirValue()
         {
             Assert.AreEqual(new[] { "pause True", "pause False" }, Entries(e => e.StartsWith("pause ")));

@@ -44,6 +44,8 @@ namespace Ziruz.Testing.Scripts
     {
         void Start()
         {
+            AddedScript added = (AddedScript)gameObject.AddComponent(typeof(AddedScript));
+            Journal.Add("added " + (added != null && added.gameObject != null));
             gameObject.SendMessage("ReceiveInt", 7);
             gameObject.SendMessage("ReceiveInt", 2.7f);
             gameObject.SendMessage("ReceiveInt", -2.7);
@@ -57,6 +59,18 @@ namespace Ziruz.Testing.Scripts
         void ReceiveText(string value) { Journal.Add("text " + value); }
         void ReceiveTwo(int a, int b) { Journal.Add("two"); }
         void OnApplicationPause(bool paused) { Journal.Add("pause " + paused); }
+    }
+
+    // Has no script asset: adding it by type makes one.
+    [ComponentRequirement(typeof(RequiredScript))]
+    public class AddedScript : MonoBehaviour
+    {
+        void Awake() { Journal.Add("added awake"); }
+    }
+
+    public class RequiredScript : MonoBehaviour
+    {
+        void Awake() { Journal.Add("required awake"); }
     }
 
     public class CoroutineScript : MonoBehaviour
