@@ -73,13 +73,7 @@ def managed_type(kind):
 
 
 def result_type(result):
-    if result == "void":
-        return "void"
-    if result in SCALARS:
-        return SCALARS[result]
-    if result == "string":
-        return "MonoString*"
-    return "MonoObject*"
+    return "void" if result == "void" else managed_type(result)
 
 
 def neutral(result):

@@ -452,29 +452,19 @@ void MonoBehaviour::RemoveFromManager()
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
 }
 
-void MonoBehaviour::Update()
+void MonoBehaviour::CallUpdateMethod(int index)
 {
     if (GetInstance() == nullptr)
         return;
     CallStart();
-    CallMethodInactive(kScriptUpdate);
+    CallMethodInactive(index);
 }
 
-void MonoBehaviour::FixedUpdate()
-{
-    if (GetInstance() == nullptr)
-        return;
-    CallStart();
-    CallMethodInactive(kScriptFixedUpdate);
-}
+void MonoBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }
 
-void MonoBehaviour::LateUpdate()
-{
-    if (GetInstance() == nullptr)
-        return;
-    CallStart();
-    CallMethodInactive(kScriptLateUpdate);
-}
+void MonoBehaviour::FixedUpdate() { CallUpdateMethod(kScriptFixedUpdate); }
+
+void MonoBehaviour::LateUpdate() { CallUpdateMethod(kScriptLateUpdate); }
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
 {

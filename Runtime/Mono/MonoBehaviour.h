@@ -66,6 +66,8 @@ protected:
     ~MonoBehaviour() override;
 
 private:
+    // Start first when it has not run yet, then the per-frame callback.
+    void CallUpdateMethod(int index);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);

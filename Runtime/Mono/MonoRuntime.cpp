@@ -108,7 +108,8 @@ bool IsPlatformAssemblyPath(const std::string& path)
 MonoImage* LoadScriptAssembly(const std::string& absolutePath, const std::string& shownPath)
 {
     std::string bytes;
-    if (!ReadStringFromFile(bytes, absolutePath))
+    // Without a started runtime nothing can load.
+    if (s_RootDomain == nullptr || !ReadStringFromFile(bytes, absolutePath))
         return nullptr;
     MonoImageOpenStatus status = MONO_IMAGE_OK;
     MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), uint32_t(bytes.size()), true, &status, false,

@@ -75,7 +75,7 @@ namespace
 bool IsComponentOfManagedClass(Component& component, MonoClass* klass)
 {
     MonoClass* own = component.GetClassID() == kMonoBehaviourClassID ? ScriptClassOf(component)
-                                                                      : GetClassForClassID(component.GetClassID());
+                                                                     : GetClassForClassID(component.GetClassID());
     return own != nullptr && klass != nullptr && mono_class_is_subclass_of(own, klass, false);
 }
 
@@ -124,8 +124,7 @@ std::string MonoScriptComponentRules::CheckScriptCanBeAdded(Object& object)
         return FormatString("Can't add script behaviour '%s'. The script needs to derive from MonoBehaviour!",
                             name.c_str());
     if (IsGeneric(script->GetClass()))
-        return FormatString("Can't add script behaviour '%s'. Generic MonoBehaviours are not supported.",
-                            name.c_str());
+        return FormatString("Can't add script behaviour '%s'. Generic MonoBehaviours are not supported.", name.c_str());
     return std::string();
 }
 
