@@ -58,6 +58,7 @@ namespace
     int s_RuntimeInstanceIDCounter = kFirstRuntimeInstanceID;
     int s_DisableImmediateDestruction = 0;
     PersistentStore* s_PersistentStore = nullptr;
+    Object::ScriptingObjectRelease* s_ScriptingObjectRelease = nullptr;
 
     bool IsInTables(int classID) { return classID >= 0 && classID < Registry().maxClassID; }
 
@@ -79,11 +80,15 @@ Object::Object(MemoryLabel memoryLabel, ObjectCreationMode)
 Object::~Object()
 {
     s_DestructionCount.fetch_add(1, std::memory_order_relaxed);
+    if (m_ScriptingObject != 0 && s_ScriptingObjectRelease != nullptr)
+        s_ScriptingObjectRelease(*this);
     // An object whose ID was already taken never entered the map; it must not remove the owner.
     if (m_InstanceID != 0 && s_IDToPointer != nullptr && s_IDToPointer->Find(m_InstanceID) == this)
         s_IDToPointer->Erase(m_InstanceID);
     m_InstanceID = 0;
 }
+
+void Object::SetScriptingObjectRelease(ScriptingObjectRelease* release) { s_ScriptingObjectRelease = release; }
 
 void Object::RegisterClass()
 {

@@ -95,6 +95,13 @@ public:
     uint8_t GetCollectorMarks() const { return m_CollectorMarks; }
     void SetCollectorMarks(uint8_t marks) { m_CollectorMarks = marks; }
 
+    // The managed wrapper, as the script runtime's handle (0: none). The runtime installs the
+    // release that unbinds the wrapper when the object goes, since only it knows the handle.
+    uint32_t GetCachedScriptingObject() const { return m_ScriptingObject; }
+    void SetCachedScriptingObject(uint32_t handle) { m_ScriptingObject = handle; }
+    typedef void ScriptingObjectRelease(Object& object);
+    static void SetScriptingObjectRelease(ScriptingObjectRelease* release);
+
     // Virtual operations, in slot order.
     virtual void AwakeAfterLoad(AwakeFromLoadMode mode) {}
     virtual void AwakeAfterThreadedLoad() {}
@@ -185,6 +192,7 @@ private:
     static inline std::atomic<uint32_t> s_DestructionCount { 0 };
 
     int m_InstanceID;
+    uint32_t m_ScriptingObject = 0;
     bool m_IsPersistent;
     MemoryLabel m_MemoryLabel;
     uint8_t m_HideFlags;

@@ -21,7 +21,6 @@
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
-    PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \
@@ -43,7 +42,6 @@
     PLAIN(ConstantForce, Behaviour, false, kInheritTracking)                  \
     PLAIN(GUILayer, Behaviour, false, kInheritTracking)                       \
     PLAIN(Light, Behaviour, false, kInheritTracking)                          \
-    PLAIN(MonoBehaviour, Behaviour, false, kInheritTracking)                  \
     PLAIN(Projector, Behaviour, false, kInheritTracking)                      \
     PLAIN(Halo, Behaviour, false, kInheritTracking)                           \
     PLAIN(LensFlare, Behaviour, false, kInheritTracking)                      \
@@ -104,8 +102,7 @@
     PLAIN(Texture3D, Texture2D, false, kInheritTracking)                      \
     PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \
     PLAIN(Shader, TextAsset, false, kInheritTracking)                         \
-    PLAIN(CGProgram, TextAsset, false, kInheritTracking)                      \
-    PLAIN(MonoScript, TextAsset, false, kSkipTracking)
+    PLAIN(CGProgram, TextAsset, false, kInheritTracking)
 
 // Whether a plain class's SkipInAssetGarbageTracking answers as its base, true, or false again.
 enum PlainTracking

@@ -23,6 +23,9 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 
 void RegisterAllClasses()
 {
@@ -62,6 +65,9 @@ void RegisterAllClasses()
     RegisterClassCallbacks<AudioLowPassFilter>();
     RegisterClassCallbacks<AudioReverbFilter>();
     RegisterClassCallbacks<AudioReverbZone>();
+    RegisterClassCallbacks<MonoManager>();
+    RegisterClassCallbacks<MonoScript>();
+    RegisterClassCallbacks<MonoBehaviour>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

@@ -1,5 +1,5 @@
 #include "Runtime/Misc/GUIEventManager.h"
-#include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Utilities/UserAuthorizationManager.h"
 #include <algorithm>
@@ -12,10 +12,14 @@ namespace
     const uint16_t kTab = 9;
     const uint16_t kBackTab = 25;
 
-    MonoBehaviour* FindBehaviour(int instanceID)
+    // The dispatch calls script behaviours only; it knows them by their class.
+    Behaviour* AsScriptBehaviour(Object* object)
     {
-        return dynamic_object_cast<MonoBehaviour>(FindLoadedObjectByInstanceID(instanceID));
+        return object != nullptr && object->GetClassID() == kMonoBehaviourClassID ? static_cast<Behaviour*>(object)
+                                                                                  : nullptr;
     }
+
+    Behaviour* FindBehaviour(int instanceID) { return AsScriptBehaviour(FindLoadedObjectByInstanceID(instanceID)); }
 }
 
 void GUIEventManager::SetScriptCalls(GUIScriptCalls* calls) { s_ScriptCalls = calls; }
@@ -69,9 +73,9 @@ bool GUIEventManager::CurrentScriptHasKeyboardFocus() const
     return m_CurrentBehaviour != nullptr && m_CurrentBehaviour->GetInstanceID() == m_KeyboardFocusInstanceID;
 }
 
-bool GUIEventManager::DoGUI(MonoBehaviour& behaviour, InputEvent& event, int a, int b, bool c, int d)
+bool GUIEventManager::DoGUI(Behaviour& behaviour, InputEvent& event, int a, int b, bool c, int d)
 {
-    MonoBehaviour* previous = m_CurrentBehaviour;
+    Behaviour* previous = m_CurrentBehaviour;
     m_CurrentBehaviour = &behaviour;
     s_ScriptCalls->DoGUI(behaviour, event, a, b, c, d);
     m_CurrentBehaviour = previous;
@@ -87,9 +91,9 @@ bool GUIEventManager::DoGUIWindows(InputEvent& event)
 
 void GUIEventManager::DispatchEvent(InputEvent& event, bool isInput)
 {
-    MonoBehaviour* dialog = nullptr;
+    Behaviour* dialog = nullptr;
     if (s_ScriptCalls != nullptr)
-        dialog = dynamic_object_cast<MonoBehaviour>(GetUserAuthorizationManager().GetAuthorizationDialog());
+        dialog = AsScriptBehaviour(GetUserAuthorizationManager().GetAuthorizationDialog());
     if (s_ScriptCalls == nullptr || (dialog == nullptr && m_GUIBehaviours.empty()))
     {
         m_MouseUsed = false;
@@ -106,7 +110,7 @@ void GUIEventManager::DispatchEvent(InputEvent& event, bool isInput)
 
     // Behaviours that lay out are remembered for the layout pass; the others draw at once.
     m_Receivers.clear();
-    auto offer = [&](MonoBehaviour& behaviour) {
+    auto offer = [&](Behaviour& behaviour) {
         if (s_ScriptCalls->GetUseGUILayout(behaviour))
         {
             m_Receivers.push_back(behaviour.GetInstanceID());
@@ -122,11 +126,11 @@ void GUIEventManager::DispatchEvent(InputEvent& event, bool isInput)
     {
         // Each node goes back just before its visit, so behaviours that join or leave during a
         // call do not disturb the walk.
-        List<MonoBehaviour> visiting;
+        List<Behaviour> visiting;
         visiting.swap(m_GUIBehaviours);
         while (!visiting.empty())
         {
-            ListNode<MonoBehaviour>& node = *visiting.begin();
+            ListNode<Behaviour>& node = *visiting.begin();
             m_GUIBehaviours.push_back(node);
             offer(*node.GetData());
         }
@@ -151,7 +155,7 @@ void GUIEventManager::LayoutPass(InputEvent& event, const std::vector<int>& rece
     m_SortedBehaviours.clear();
     for (size_t i = 0; i < receivers.size(); ++i)
     {
-        MonoBehaviour* behaviour = FindBehaviour(receivers[i]);
+        Behaviour* behaviour = FindBehaviour(receivers[i]);
         if (behaviour == nullptr)
             continue;
         m_Depth = 1;
@@ -190,7 +194,7 @@ void GUIEventManager::InputDispatch(InputEvent& event)
         if (windowsRightBefore && DoGUIWindows(event))
             used = true;
         // A behaviour destroyed by an earlier call no longer resolves and is skipped.
-        else if (MonoBehaviour* behaviour = FindBehaviour(m_SortedBehaviours[i].instanceID))
+        else if (Behaviour* behaviour = FindBehaviour(m_SortedBehaviours[i].instanceID))
             used = DoGUI(*behaviour, event, 1, 1, windowsRightBefore, 0);
     }
     // Clicking outside every control drops keyboard focus.
@@ -212,7 +216,7 @@ void GUIEventManager::RepaintDispatch(InputEvent& event)
     {
         bool c = !marked && (i == 0 || m_SortedBehaviours[i - 1].depth <= 0);
         marked = marked || c;
-        if (MonoBehaviour* behaviour = FindBehaviour(m_SortedBehaviours[i].instanceID))
+        if (Behaviour* behaviour = FindBehaviour(m_SortedBehaviours[i].instanceID))
             DoGUI(*behaviour, event, 1, 1, c, 0);
     }
     m_InRepaint = false;

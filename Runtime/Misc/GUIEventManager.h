@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-class MonoBehaviour;
+class Behaviour;
 
 // What only the script runtime can do for the GUI dispatch. The runtime installs one with
 // GUIEventManager::SetScriptCalls; until then no behaviour can draw and the dispatch only keeps
@@ -14,10 +14,10 @@ class GUIScriptCalls
 {
 public:
     virtual ~GUIScriptCalls() {}
-    virtual bool GetUseGUILayout(MonoBehaviour& behaviour) = 0;
+    virtual bool GetUseGUILayout(Behaviour& behaviour) = 0;
     // Runs the behaviour's OnGUI for the event (a and d begin the GUI, b and c end it); the
     // event is updated from the managed one afterwards.
-    virtual void DoGUI(MonoBehaviour& behaviour, InputEvent& event, int a, int b, bool c, int d) = 0;
+    virtual void DoGUI(Behaviour& behaviour, InputEvent& event, int a, int b, bool c, int d) = 0;
     // Lets the window layer lay out or handle the event, updating it the same way.
     virtual void BeginWindows(InputEvent& event) = 0;
     virtual void BeginTabControlSearch() = 0;
@@ -43,7 +43,7 @@ public:
     // Repaints with the current event as the template, so it carries the last mouse position.
     void SendRepaintEvent();
     // Moves the behaviour's node to the end of the behaviours with OnGUI.
-    void AddGUIBehaviour(ListNode<MonoBehaviour>& node) { m_GUIBehaviours.push_back(node); }
+    void AddGUIBehaviour(ListNode<Behaviour>& node) { m_GUIBehaviours.push_back(node); }
 
     int GetDepth() const { return m_Depth; }
     void SetDepth(int depth) { m_Depth = depth; }
@@ -73,13 +73,13 @@ private:
 
     void DispatchEvent(InputEvent& event, bool isInput);
     // True when the behaviour used the event.
-    bool DoGUI(MonoBehaviour& behaviour, InputEvent& event, int a, int b, bool c, int d);
+    bool DoGUI(Behaviour& behaviour, InputEvent& event, int a, int b, bool c, int d);
     bool DoGUIWindows(InputEvent& event);
     void LayoutPass(InputEvent& event, const std::vector<int>& receivers);
     void InputDispatch(InputEvent& event);
     void RepaintDispatch(InputEvent& event);
 
-    List<MonoBehaviour> m_GUIBehaviours;
+    List<Behaviour> m_GUIBehaviours;
     std::deque<InputEvent> m_Queue;
     int m_Depth = 0;
     bool m_MouseUsed = false;
@@ -94,7 +94,7 @@ private:
     float m_CursorFlashTime = 0;
     InputEvent m_CurrentEvent;
     int m_KeyboardFocusInstanceID = 0;
-    MonoBehaviour* m_CurrentBehaviour = nullptr;
+    Behaviour* m_CurrentBehaviour = nullptr;
 };
 
 // The process's manager, made by engine start-up; null before it and after clean-up.

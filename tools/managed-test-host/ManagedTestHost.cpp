@@ -1,11 +1,15 @@
 // Usage: ManagedTestHost <test assembly> [NUnit console options...]
-// Runs the NUnit console inside this process on one embedded runtime; the exit code is the console's.
+// Starts the engine's script runtime (its start-up, the generated internal calls and the engine
+// assembly beside the test assembly), then runs the NUnit console inside this process; the exit
+// code is the console's.
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "tools/managed-test-host/PlayerProbe.h"
 #include "tools/managed-test-host/ProbeInternalCalls.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/environment.h>
-#include <mono/metadata/mono-config.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +20,13 @@ namespace
     {
         size_t slash = path.rfind('/');
         return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    }
+
+    void RegisterHostInternalCalls()
+    {
+        RegisterAllStrippedInternalCalls();
+        RegisterProbeInternalCalls();
+        RegisterPlayerProbeInternalCalls();
     }
 }
 
@@ -28,25 +39,19 @@ int main(int argc, char** argv)
     }
     const std::string testAssembly = argv[1];
     const std::string nunitConsole = ZIRUZ_NUNIT_CONSOLE;
-
-    // Single-precision arithmetic must stay single precision.
-    char floatOption[] = "-O=-float32";
-    char* jitOptions[] = { floatOption };
-    mono_jit_parse_options(1, jitOptions);
-
-    mono_config_parse(nullptr);
     // Test assemblies and the engine assemblies they reference live in one folder.
-    mono_set_assemblies_path(DirectoryOf(testAssembly).c_str());
+    const std::string managedFolder = DirectoryOf(testAssembly);
 
-    MonoDomain* domain = mono_jit_init_version("ZiruzManagedTests", "v4.0.30319");
-    if (domain == nullptr)
+    if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
     {
-        fprintf(stderr, "mono intialization failed\n");
+        fprintf(stderr, "   mono intialization failed\n");
         return 1;
     }
+    MonoDomain* domain = GetScriptingRootDomain();
     mono_domain_set_config(domain, (DirectoryOf(nunitConsole) + "/").c_str(), (nunitConsole + ".config").c_str());
 
-    RegisterProbeInternalCalls();
+    MonoImage* engine = LoadScriptAssembly(managedFolder + "/VarurIzorov.dll", "VarurIzorov.dll");
+    BindScriptAssemblies(&engine, 1);
 
     MonoAssembly* console = mono_domain_assembly_open(domain, nunitConsole.c_str());
     if (console == nullptr)
@@ -65,6 +70,6 @@ int main(int argc, char** argv)
 
     int result = mono_jit_exec(domain, console, static_cast<int>(argvForConsole.size()), argvForConsole.data());
     int exitCode = mono_environment_exitcode_get();
-    mono_jit_cleanup(domain);
+    CleanupMono();
     return result != 0 ? result : exitCode;
 }

@@ -1,8 +1,13 @@
 #include "tools/managed-test-host/ProbeInternalCalls.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include <barrier>
+#include <thread>
+#include <vector>
 #include <string>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/exception.h>
-#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
 namespace
@@ -28,21 +33,51 @@ namespace
         mono_runtime_set_pending_exception(mono_get_exception_argument_out_of_range("index"), false);
     }
 
-    struct ProbeCall
+    MonoBoolean Probe_IsInternalCallRegistered(MonoString* key)
     {
-        const char* key;
-        const void* function;
-    };
+        return IsInternalCallRegistered(MonoStringToCpp(key).c_str()) ? 1 : 0;
+    }
 
-    const ProbeCall kProbeCalls[] = {
+    // Native threads that each attach (twice, then release once), all holding on until every one
+    // has tried; answers how many got a slot, and whether every one of those was left attached.
+    int Probe_AttachFromThreads(int threadCount, MonoBoolean* allStillAttached)
+    {
+        std::barrier tried(threadCount);
+        std::vector<int> attached(size_t(threadCount), 0);
+        std::vector<int> released(size_t(threadCount), 0);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < threadCount; ++i)
+            threads.emplace_back([&, i] {
+                const bool first = AttachCurrentThread(GetScriptingRootDomain());
+                const bool second = AttachCurrentThread(GetScriptingRootDomain());
+                attached[size_t(i)] = first && second;
+                // One release of two attaches keeps the slot; the second frees it.
+                released[size_t(i)] = ReleaseMonoThreadAttachment();
+                tried.arrive_and_wait();
+                if (attached[size_t(i)])
+                    ReleaseMonoThreadAttachment();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        int count = 0;
+        bool kept = true;
+        for (int i = 0; i < threadCount; ++i)
+        {
+            count += attached[size_t(i)];
+            kept = kept && released[size_t(i)] == attached[size_t(i)];
+        }
+        *allStillAttached = kept ? 1 : 0;
+        return count;
+    }
+
+    const InternalCall kProbeCalls[] = {
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
         { "Ziruz.Testing.NativeProbe::ThrowOutOfRange", reinterpret_cast<const void*>(&Probe_ThrowOutOfRange) },
+        { "Ziruz.Testing.AttachmentProbe::AttachFromThreads", reinterpret_cast<const void*>(&Probe_AttachFromThreads) },
+        { "Ziruz.Testing.EngineProbe::IsInternalCallRegistered",
+          reinterpret_cast<const void*>(&Probe_IsInternalCallRegistered) },
     };
 }
 
-void RegisterProbeInternalCalls()
-{
-    for (const ProbeCall& call : kProbeCalls)
-        mono_add_internal_call(call.key, call.function);
-}
+void RegisterProbeInternalCalls() { RegisterInternalCalls(kProbeCalls); }

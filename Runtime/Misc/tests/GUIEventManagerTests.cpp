@@ -20,9 +20,9 @@ namespace
         bool usesLayout = true;
         int usesType = -1;
         std::function<void()> onInput;
-        MonoBehaviour* object = nullptr;
+        Behaviour* object = nullptr;
         int instanceID = 0;
-        ListNode<MonoBehaviour> node;
+        ListNode<Behaviour> node;
     };
 
     class RecordingScriptCalls : public GUIScriptCalls
@@ -33,11 +33,11 @@ namespace
         std::vector<std::string> calls;
         bool windowsUseInput = false;
 
-        bool GetUseGUILayout(MonoBehaviour& behaviour) override
+        bool GetUseGUILayout(Behaviour& behaviour) override
         {
             return behaviours.at(behaviour.GetInstanceID())->usesLayout;
         }
-        void DoGUI(MonoBehaviour& behaviour, InputEvent& event, int a, int b, bool c, int d) override
+        void DoGUI(Behaviour& behaviour, InputEvent& event, int a, int b, bool c, int d) override
         {
             FakeBehaviour& fake = *behaviours.at(behaviour.GetInstanceID());
             std::string call = Kind(event.type) + " " + fake.name + (c ? " c" : "");
@@ -104,7 +104,7 @@ namespace
             FakeBehaviour& fake = *m_Behaviours.back();
             fake.name = name;
             fake.depth = depth;
-            fake.object = ProduceTyped<MonoBehaviour>();
+            fake.object = static_cast<Behaviour*>(Object::Produce(kMonoBehaviourClassID));
             fake.instanceID = fake.object->GetInstanceID();
             fake.node.SetData(fake.object);
             m_Calls.behaviours[fake.object->GetInstanceID()] = &fake;

@@ -200,7 +200,7 @@ namespace
 
         Object* MakeScript()
         {
-            m_Scripts.push_back(Object::Produce(MonoScript::kClassID));
+            m_Scripts.push_back(Object::Produce(kMonoScriptClassID));
             return m_Scripts.back();
         }
 
@@ -336,17 +336,17 @@ TEST_F(GameObjectUtilityTest, ScriptComponentsThroughTheRuntimesRules)
     GameObject& player = Make("player");
     std::string error;
     Object* script = MakeScript();
-    EXPECT_EQ(nullptr, AddComponent(player, MonoBehaviour::kClassID, script, &error));
+    EXPECT_EQ(nullptr, AddComponent(player, kMonoBehaviourClassID, script, &error));
     EXPECT_EQ("Can't add script behaviour because the script couldn't be found.", error);
 
     FakeScriptRules& rules = m_Rules;
     SetScriptComponentRules(&rules);
-    Component* behaviour = AddComponent(player, MonoBehaviour::kClassID, script, &error);
+    Component* behaviour = AddComponent(player, kMonoBehaviourClassID, script, &error);
     ASSERT_NE(nullptr, behaviour);
     ASSERT_EQ(3, player.GetComponentCount());
     Component& audio = *player.GetComponentPtrAtIndex(1);
     EXPECT_EQ(kAudioSourceClassID, audio.GetClassID());
-    EXPECT_EQ(behaviour, GetComponentByClassOrScript(player, MonoBehaviour::kClassID, script));
+    EXPECT_EQ(behaviour, GetComponentByClassOrScript(player, kMonoBehaviourClassID, script));
     EXPECT_EQ(&audio, GetComponentByClassOrScript(player, kAudioBehaviourClassID, nullptr));
     EXPECT_EQ("Player (Script)", GetComponentDisplayName(*behaviour));
     EXPECT_EQ("player (Player)", GetObjectDescription(behaviour));
@@ -360,7 +360,7 @@ TEST_F(GameObjectUtilityTest, ScriptComponentsThroughTheRuntimesRules)
 
     Object* refused = MakeScript();
     rules.refused.insert(refused);
-    EXPECT_EQ(nullptr, AddComponent(player, MonoBehaviour::kClassID, refused, &error));
+    EXPECT_EQ(nullptr, AddComponent(player, kMonoBehaviourClassID, refused, &error));
     EXPECT_EQ("Can't add script behaviour Player. The script class can't be abstract!", error);
 }
 

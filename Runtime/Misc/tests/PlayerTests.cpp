@@ -67,7 +67,9 @@ namespace
             ASSERT_TRUE(PlayerInitEngineGraphics());
             ASSERT_TRUE(InitializeEngineGraphics());
             PlayerLoadFirstLevel();
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "Initialize engine version: 3.5.7f6\n")
+            // The script manager starts its (here empty) assembly load with the managers.
+            EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                      "Initialize engine version: 3.5.7f6\nBegin MonoManager ReloadAssembly\n")
                 << "printed once although the graphics side was asked twice";
             RunFrame(1.0 / 60.0);
             s_FirstFrameCalls = s_Services.calls;
@@ -123,8 +125,8 @@ namespace
     {
     public:
         std::vector<int> types;
-        bool GetUseGUILayout(MonoBehaviour&) override { return false; }
-        void DoGUI(MonoBehaviour&, InputEvent& event, int, int, bool, int) override { types.push_back(event.type); }
+        bool GetUseGUILayout(Behaviour&) override { return false; }
+        void DoGUI(Behaviour&, InputEvent& event, int, int, bool, int) override { types.push_back(event.type); }
         void BeginWindows(InputEvent&) override {}
         void BeginTabControlSearch() override {}
         void EndTabControlSearch(int) override {}
@@ -192,8 +194,8 @@ TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
 {
     RecordingGUICalls calls;
     GUIEventManager::SetScriptCalls(&calls);
-    MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::Produce(kMonoBehaviourClassID));
-    ListNode<MonoBehaviour> node;
+    Behaviour* behaviour = static_cast<Behaviour*>(Object::Produce(kMonoBehaviourClassID));
+    ListNode<Behaviour> node;
     node.SetData(behaviour);
     GUIEventManager& gui = *GetGUIEventManager();
     gui.AddGUIBehaviour(node);

@@ -68,7 +68,8 @@ TEST_F(BuiltinResources, EveryKindOfResourceIsFoundByNameAndClass)
         { kTexture2DClassID, "GameSkin/slidert humb hover.png", "slidert humb hover" },
         { kMaterialClassID, "Default-Diffuse.mat", "Default-Diffuse" },
         { kMeshClassID, "New-Plane.fbx", "New-Plane" },
-        { kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin", "MonoBehaviour" }, // a component names its class
+        { kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin",
+          "GameSkin" }, // a script component without a game object has its own name
         { kMonoScriptClassID, "Terrain", "Terrain" },
     };
     LogCapture log;

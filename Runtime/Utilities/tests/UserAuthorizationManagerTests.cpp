@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/UserAuthorizationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>

@@ -1,0 +1,10 @@
+#pragma once
+#include "Runtime/Mono/MonoRuntime.h"
+
+// The internal calls of the engine assembly: each key with its native, generated at build time
+// from InternalCalls.txt, where the argument conversions and null guards are written once.
+
+const InternalCall* GetInternalCalls(size_t& count);
+// Hands every key and its native to the runtime; once, after the root domain exists.
+void RegisterAllStrippedInternalCalls();
+bool IsInternalCallRegistered(const char* key);

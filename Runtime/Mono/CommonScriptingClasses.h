@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+typedef struct _MonoClass MonoClass;
+typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoImage MonoImage;
+
+// The well-known managed classes and methods native code uses all the time, looked up once after
+// every assembly load; an entry not found stays null and every user checks it. The indices are
+// the table's, shared with the rest of the engine.
+enum CommonScriptingClass
+{
+    kCommonMonoBehaviour = 0,
+    kCommonComponent = 1,
+    kCommonScriptableObject = 2,
+    kCommonRenderTexture = 18,
+    kCommonIEnumerator = 22,
+    kCommonWaitForSeconds = 31,
+    kCommonWaitForFixedUpdate = 32,
+    kCommonWaitForEndOfFrame = 33,
+    kCommonWWW = 35,
+    kCommonCoroutine = 38,
+    kCommonCollision = 39,
+    kCommonObject = 43,
+    kCommonBitStream = 48,
+    kCommonNetworkMessageInfo = 51,
+    kCommonInvokeMember = 56,
+    kCommonInvokeStatic = 57,
+    kCommonGetRequiredComponents = 58,
+    kCommonExtractStringFromExceptionInternal = 61,
+    kCommonPostprocessStacktrace = 62,
+    kCommonAsyncOperation = 72,
+    kCommonSingleArray = 89,
+    kCommonScriptingClassCount = 95,
+};
+
+// Assembly 0 is the engine assembly. Zeroes every entry, then looks each up again in the loaded
+// assemblies, logging the missing ones that must exist.
+void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCount);
+// Zeroes every entry and forgets the assemblies.
+void ClearCommonScriptingClasses();
+
+MonoClass* GetCommonClass(int index);
+MonoMethod* GetCommonMethod(int index);
+// Null until an engine assembly is loaded.
+MonoImage* GetEngineAssemblyImage();
+// Runs the managed stack-trace post-processing; the output stays unchanged when it fails.
+void PostprocessStackTrace(const char* text, std::string& output);

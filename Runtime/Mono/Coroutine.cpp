@@ -1,0 +1,295 @@
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+    const int kNextFrame = kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame;
+
+    // Guards the choice of who frees a record: its last reference or its managed Coroutine.
+    std::mutex s_FreeLock;
+
+    void Continue(Object* object, void* userData);
+    void Release(void* userData);
+
+    void Schedule(Coroutine& coroutine, float delay, int mode)
+    {
+        ++coroutine.referenceCount;
+        CallDelayed(&Continue, coroutine.behaviour, delay, &coroutine, 0.0f, &Release, mode);
+    }
+
+    void FreeIfUnreferenced(Coroutine* coroutine)
+    {
+        bool free;
+        {
+            std::lock_guard<std::mutex> lock(s_FreeLock);
+            free = !coroutine->referencedByManaged;
+        }
+        if (free)
+            delete coroutine;
+    }
+
+    void Release(void* userData)
+    {
+        Coroutine* coroutine = static_cast<Coroutine*>(userData);
+        if (--coroutine->referenceCount > 0)
+            return;
+        coroutine->done = true;
+        if (Coroutine* waiter = coroutine->waiter)
+        {
+            coroutine->waiter = nullptr;
+            waiter->awaited = nullptr;
+            Release(waiter);
+        }
+        if (coroutine->awaited != nullptr)
+        {
+            coroutine->awaited->waiter = nullptr;
+            coroutine->awaited = nullptr;
+        }
+        coroutine->node.RemoveFromList();
+        if (coroutine->enumeratorHandle != 0)
+            mono_gchandle_free(coroutine->enumeratorHandle);
+        coroutine->enumeratorHandle = 0;
+        FreeIfUnreferenced(coroutine);
+    }
+
+    bool IsOf(MonoObject* value, int common)
+    {
+        MonoClass* klass = GetCommonClass(common);
+        return klass != nullptr && mono_class_is_subclass_of(mono_object_get_class(value), klass, false);
+    }
+
+    float WaitSeconds(MonoObject* wait)
+    {
+        MonoClassField* field = mono_class_get_field_from_name(GetCommonClass(kCommonWaitForSeconds), "m_Seconds");
+        float seconds = 0.0f;
+        if (field != nullptr)
+            mono_field_get_value(wait, field, &seconds);
+        return seconds;
+    }
+
+    Coroutine* RecordOf(MonoObject* managedCoroutine)
+    {
+        return static_cast<Coroutine*>(GetManagedRecordPointer(managedCoroutine));
+    }
+
+    void Run(Coroutine& coroutine);
+
+    void WaitFor(Coroutine& coroutine, Coroutine& other)
+    {
+        if (other.done)
+        {
+            Run(coroutine);
+            return;
+        }
+        if (other.waiter != nullptr)
+        {
+            LogStringToConsole("Another coroutine is already waiting for this coroutine!\nCurrently only one "
+                               "coroutine can wait for another coroutine!",
+                               0, "", -1, kLogInfo, coroutine.behaviour->GetInstanceID());
+            return;
+        }
+        other.waiter = &coroutine;
+        coroutine.awaited = &other;
+        ++coroutine.referenceCount;
+    }
+
+    void Run(Coroutine& coroutine)
+    {
+        MonoBehaviour* behaviour = coroutine.behaviour;
+        const int context = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+        MonoObject* enumerator = coroutine.GetEnumerator();
+        ++coroutine.referenceCount;
+        MonoObject* exception = nullptr;
+        MonoObject* more = mono_runtime_invoke(coroutine.moveNext, enumerator, nullptr, &exception);
+        const int count = coroutine.referenceCount;
+        Release(&coroutine);
+        if (count == 1)
+            return;
+        if (exception != nullptr)
+        {
+            LogMonoException(exception, context);
+            return;
+        }
+        if (!*static_cast<MonoBoolean*>(mono_object_unbox(more)))
+        {
+            if (Coroutine* waiter = coroutine.waiter)
+            {
+                coroutine.waiter = nullptr;
+                waiter->awaited = nullptr;
+                if (waiter->behaviour != nullptr)
+                    Run(*waiter);
+                Release(waiter);
+            }
+            return;
+        }
+        if (coroutine.behaviour == nullptr)
+            return;
+        MonoObject* current = mono_runtime_invoke(coroutine.current, enumerator, nullptr, &exception);
+        if (exception != nullptr)
+        {
+            LogMonoException(exception, context);
+            return;
+        }
+        if (current == nullptr)
+            Schedule(coroutine, 0.0f, kNextFrame);
+        else if (IsOf(current, kCommonWaitForSeconds))
+            Schedule(coroutine, WaitSeconds(current), kNextFrame);
+        else if (IsOf(current, kCommonWaitForFixedUpdate))
+            Schedule(coroutine, 0.0f, kDelayedCallFixedStep);
+        else if (IsOf(current, kCommonWaitForEndOfFrame))
+            Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame);
+        else if (IsOf(current, kCommonCoroutine))
+        {
+            if (Coroutine* other = RecordOf(current))
+                WaitFor(coroutine, *other);
+        }
+        else
+            Schedule(coroutine, 0.0f, kNextFrame);
+    }
+
+    void Continue(Object* object, void* userData)
+    {
+        Coroutine& coroutine = *static_cast<Coroutine*>(userData);
+        if (object != nullptr && object == coroutine.behaviour)
+            Run(coroutine);
+        else
+            LogStringToConsole("Coroutine continue failure", 0, "", -1, kLogError);
+    }
+
+    bool IsContinuation(void* userData, void* methodName)
+    {
+        MonoMethod* method = static_cast<Coroutine*>(userData)->creatingMethod;
+        return method != nullptr &&
+               std::strcmp(mono_method_get_name(method), static_cast<const char*>(methodName)) == 0;
+    }
+
+    bool IsActive(MonoBehaviour& behaviour) { return behaviour.GetGameObjectPtr() != nullptr && behaviour.IsActive(); }
+}
+
+MonoObject* Coroutine::GetEnumerator() const { return mono_gchandle_get_target(enumeratorHandle); }
+
+Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerator, MonoMethod* creatingMethod)
+{
+    MonoClass* klass = mono_object_get_class(enumerator);
+    MonoMethod* moveNext = FindMethod(klass, "MoveNext", false);
+    MonoMethod* current = FindMethodWithSuffix(klass, "get_Current");
+    if (moveNext == nullptr || current == nullptr)
+    {
+        const std::string message =
+            creatingMethod != nullptr
+                ? std::string("Coroutine '") + mono_method_get_name(creatingMethod) + "' couldn't be started!"
+                : std::string("Coroutine couldn't be started!");
+        LogStringToConsole(message, 0, "", -1, kLogInfo, behaviour.GetInstanceID());
+        return nullptr;
+    }
+    Coroutine* coroutine = new Coroutine();
+    coroutine->enumeratorHandle = mono_gchandle_new(enumerator, true);
+    coroutine->creatingMethod = creatingMethod;
+    coroutine->moveNext = moveNext;
+    coroutine->current = current;
+    coroutine->behaviour = &behaviour;
+    coroutine->referenceCount = 1;
+    behaviour.GetActiveCoroutines().push_back(coroutine->node);
+    Run(*coroutine);
+    const int count = coroutine->referenceCount;
+    Release(coroutine);
+    return count > 1 ? coroutine : nullptr;
+}
+
+MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
+{
+    MonoClass* klass = GetCommonClass(kCommonCoroutine);
+    if (coroutine == nullptr || klass == nullptr)
+        return nullptr;
+    MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+    MonoClassField* field = mono_class_get_field_from_name(klass, "m_Ptr");
+    if (field != nullptr)
+        mono_field_set_value(managed, field, &coroutine);
+    coroutine->referencedByManaged = true;
+    return managed;
+}
+
+MonoObject* StartCoroutine_Auto(MonoBehaviour& behaviour, MonoObject* enumerator)
+{
+    if (!IsActive(behaviour))
+    {
+        LogStringToConsole("Coroutine couldn't be started because the the game object '" + behaviour.GetName() +
+                               "' is inactive!",
+                           0, "", -1, kLogError, behaviour.GetInstanceID());
+        return nullptr;
+    }
+    return CreateManagedCoroutine(StartCoroutineManaged(behaviour, enumerator, nullptr));
+}
+
+MonoObject* StartCoroutine(MonoBehaviour& behaviour, const char* methodName, MonoObject* argument)
+{
+    if (!IsActive(behaviour))
+    {
+        LogStringToConsole(std::string("Coroutine '") + methodName +
+                               "' couldn't be started because the the game "
+                               "object '" +
+                               behaviour.GetName() + "' is inactive!",
+                           0, "", -1, kLogError, behaviour.GetInstanceID());
+        return nullptr;
+    }
+    MonoMethod* method = behaviour.FindMethodInMap(methodName);
+    if (method == nullptr)
+    {
+        LogStringToConsole(std::string("Coroutine '") + methodName + "' couldn't be started!", 0, "", -1, kLogError,
+                           behaviour.GetInstanceID());
+        return nullptr;
+    }
+    Coroutine* started = nullptr;
+    behaviour.CallMethodWithCoroutineSupport(method, argument, &started);
+    return CreateManagedCoroutine(started);
+}
+
+void ReleaseCoroutine(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return;
+    bool free;
+    {
+        std::lock_guard<std::mutex> lock(s_FreeLock);
+        free = coroutine->referenceCount == 0;
+        coroutine->referencedByManaged = false;
+    }
+    if (free)
+        delete coroutine;
+}
+
+void StopCoroutine(MonoBehaviour& behaviour, const char* methodName)
+{
+    GetDelayedCallManager().CancelCallDelayed(behaviour.GetInstanceID(), &Continue, &IsContinuation,
+                                              const_cast<char*>(methodName));
+}
+
+void StopAllCoroutines(MonoBehaviour& behaviour)
+{
+    List<Coroutine>& coroutines = behaviour.GetActiveCoroutines();
+    if (coroutines.empty())
+        return;
+    GetDelayedCallManager().CancelCallDelayed(behaviour.GetInstanceID(), &Continue);
+    while (!coroutines.empty())
+    {
+        Coroutine& coroutine = *(*coroutines.begin()).GetData();
+        coroutine.node.RemoveFromList();
+        coroutine.behaviour = nullptr;
+        if (Coroutine* awaited = coroutine.awaited)
+        {
+            awaited->waiter = nullptr;
+            coroutine.awaited = nullptr;
+            Release(&coroutine);
+        }
+    }
+}

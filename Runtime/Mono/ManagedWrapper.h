@@ -1,0 +1,49 @@
+#pragma once
+#include "Runtime/BaseClasses/BaseObject.h"
+
+typedef struct _MonoObject MonoObject;
+typedef struct _MonoClass MonoClass;
+
+// Managed wrappers of engine objects. A wrapper's first two fields are the engine object's
+// instance ID and a cached pointer to it; their offsets are asked of the runtime when the engine
+// assembly loads, never assumed. The engine holds its wrapper through a pinned handle only, since
+// the collector moves objects.
+
+// Finds the wrapper layout and the managed class of every engine class (a class without one maps
+// to its nearest base that has one). False, logged, when the engine assembly's Object lacks the
+// fields; wrappers then cannot be made.
+bool RebuildScriptingObjectLayout();
+void ClearScriptingObjectLayout();
+
+MonoClass* GetClassForClassID(int classID);
+
+// The engine object behind a wrapper: the cached pointer when set, else its instance ID resolved
+// (loading the object when needed). Null for null, for an ID that resolves to nothing and for an
+// object not derived from the class.
+Object* ManagedObjectToNativeObject(MonoObject* managed, int classID);
+template<class T>
+T* ManagedObjectToNative(MonoObject* managed)
+{
+    return static_cast<T*>(ManagedObjectToNativeObject(managed, T::kClassID));
+}
+
+int GetManagedInstanceID(MonoObject* managed);
+
+// The object's wrapper, made and bound on first use; null for null, for a script component
+// without an instance (its wrapper is its script instance) and for a class without a managed one.
+MonoObject* NativeObjectToManaged(Object* object);
+// Binds a new managed object to the engine object under the registry lock; an object that already
+// has a wrapper keeps it and that one is returned.
+MonoObject* BindManagedWrapper(MonoObject* managed, Object& object);
+// Clears the wrapper's fields and frees the engine object's handle.
+void UnbindManagedWrapper(Object& object);
+MonoObject* GetCachedManagedWrapper(const Object& object);
+// The native record a managed record wrapper stands for: its first field, found by asking the
+// runtime for the field's offset.
+void* GetManagedRecordPointer(MonoObject* managed);
+// Unbinds a managed object from whatever engine object it stood for.
+void ClearManagedWrapperFields(MonoObject* managed);
+
+// The engine class of a managed class: the first of it and its bases in the engine's namespace
+// whose name is an engine class (a ScriptableObject counts as MonoBehaviour); -1 when none.
+int ClassIDForManagedClass(MonoClass* klass);

@@ -1,0 +1,567 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
+#include <mono/metadata/object.h>
+
+namespace
+{
+    // Delayed-call modes: the next start-of-frame, fixed-step or per-frame pass.
+    const int kNextAnyPass = kDelayedCallFixedStep | kDelayedCallAfterUpdate | kDelayedCallFrameStart;
+    const float kAwakeDelay = -1000.0f;
+    const float kStartDelay = -10.0f;
+
+    void DelayedAwake(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallAwake(); }
+    void DelayedStart(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallStart(); }
+
+    bool IsPrimitive(int type) { return type >= MONO_TYPE_BOOLEAN && type <= MONO_TYPE_R8; }
+
+    MonoClass* ParameterClass(MonoMethod* method)
+    {
+        void* iterator = nullptr;
+        MonoType* type = mono_signature_get_params(mono_method_signature(method), &iterator);
+        return type != nullptr ? mono_class_from_mono_type(type) : nullptr;
+    }
+
+    int TypeOf(MonoClass* klass) { return mono_type_get_type(mono_class_get_type(klass)); }
+
+    // A boxed primitive of another type in the one a parameter wants: to int from float or double
+    // (toward zero), to float from int or double, to double from int or float; null otherwise.
+    MonoObject* ConvertPrimitive(MonoObject* argument, int from, int to)
+    {
+        void* value = mono_object_unbox(argument);
+        double number;
+        if (from == MONO_TYPE_I4)
+            number = *static_cast<int32_t*>(value);
+        else if (from == MONO_TYPE_R4)
+            number = *static_cast<float*>(value);
+        else if (from == MONO_TYPE_R8)
+            number = *static_cast<double*>(value);
+        else
+            return nullptr;
+        MonoDomain* domain = mono_domain_get();
+        if (to == MONO_TYPE_I4 && from != MONO_TYPE_I4)
+        {
+            // Out-of-range values clamp rather than wrap.
+            const int32_t converted = number >= 2147483647.0    ? 2147483647
+                                      : number <= -2147483648.0 ? int32_t(-2147483647 - 1)
+                                      : number == number        ? int32_t(number)
+                                                                : 0;
+            return mono_value_box(domain, mono_get_int32_class(), const_cast<int32_t*>(&converted));
+        }
+        if (to == MONO_TYPE_R4 && from != MONO_TYPE_R4)
+        {
+            float converted = float(number);
+            return mono_value_box(domain, mono_get_single_class(), &converted);
+        }
+        if (to == MONO_TYPE_R8 && from != MONO_TYPE_R8)
+            return mono_value_box(domain, mono_get_double_class(), &number);
+        return nullptr;
+    }
+}
+
+IMPLEMENT_CLASS(MonoBehaviour)
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+MonoBehaviour::MonoBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Behaviour(memoryLabel, mode), m_ScriptClass(nullptr), m_Methods(nullptr), m_MethodMap(nullptr),
+      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
+      m_ScriptType(kScriptTypeNotInitialized), m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true),
+      m_IsDestroying(false)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    if (GetCachedScriptingObject() != 0)
+    {
+        ReleaseMonoInstance();
+        StopAllCoroutines(*this);
+    }
+}
+
+template<class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name");
+}
+
+namespace
+{
+    MonoScriptComponentRules s_ComponentRules;
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    SetScriptComponentRules(&s_ComponentRules);
+}
+
+void MonoBehaviour::CleanupClass() { SetScriptComponentRules(nullptr); }
+
+std::string MonoBehaviour::GetName() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetName() : m_Name;
+}
+
+void MonoBehaviour::SetName(const std::string& name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name = name;
+}
+
+MonoObject* MonoBehaviour::GetInstance() const
+{
+    MonoObject* instance = GetCachedManagedWrapper(*this);
+    return instance != nullptr && ManagedObjectToNativeObject(instance, kMonoBehaviourClassID) == this ? instance
+                                                                                                       : nullptr;
+}
+
+MonoMethod* MonoBehaviour::GetMethod(int index) const
+{
+    return m_Methods != nullptr && index >= 0 && size_t(index) < m_Methods->size() ? (*m_Methods)[size_t(index)]
+                                                                                   : nullptr;
+}
+
+MonoMethod* MonoBehaviour::FindMethodInMap(const std::string& name) const
+{
+    if (m_MethodMap == nullptr || GetInstance() == nullptr)
+        return nullptr;
+    auto found = m_MethodMap->find(name);
+    return found != m_MethodMap->end() ? found->second : nullptr;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    MonoScript* script = GetScript();
+    return script != nullptr ? script->GetScriptClassName() : std::string();
+}
+
+void MonoBehaviour::LogScriptProblem(const std::string& message)
+{
+    LogStringToConsole(message, 0, "", -1, kLogWarning, GetInstanceID());
+}
+
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instance)
+{
+    if (script == m_Script)
+    {
+        if (GetScript() == nullptr && IsWorldPlaying())
+            LogScriptProblem("The referenced script on this Behaviour is missing!");
+        if (instance == nullptr)
+            return;
+    }
+    m_Script = script;
+    const bool added = IsAddedToManager();
+    if (added)
+        RemoveFromManager();
+    RebuildMonoInstance(instance);
+    if (added)
+        AddToManager();
+}
+
+void MonoBehaviour::ReleaseMonoInstance()
+{
+    if (MonoObject* instance = GetInstance())
+        ClearManagedWrapperFields(instance);
+    UnbindManagedWrapper(*this);
+    m_ScriptClass = nullptr;
+    m_Methods = nullptr;
+    m_MethodMap = nullptr;
+    m_ScriptType = kScriptTypeNotInitialized;
+}
+
+void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
+{
+    ReleaseMonoInstance();
+    MonoScript* script = GetScript();
+    const ScriptType type = script != nullptr ? script->GetScriptType() : kScriptTypeNotInitialized;
+    if (IsWorldPlaying())
+    {
+        if (script == nullptr)
+            LogScriptProblem("The referenced script on this Behaviour is missing!");
+        else if (type == kScriptTypeClassNotFound)
+            LogScriptProblem("The class defined in script file named '" + script->GetName() +
+                             "' does not match the file name!");
+        else if (type == kScriptTypeNeither)
+            LogScriptProblem("The class defined in the script file named '" + script->GetName() +
+                             "' is not derived from MonoBehaviour or ScriptableObject!");
+        else if (type == kScriptTypeClassIsAbstract)
+            LogScriptProblem("The class in script file named '" + script->GetScriptClassName() +
+                             "' is abstract. Change script to be not abstract!");
+        else if (type == kScriptTypeNotInitialized)
+            LogScriptProblem("The class in script file named '" + script->GetScriptClassName() +
+                             "' is not yet initialized!");
+    }
+    m_ScriptType = type;
+    if (type != kScriptTypeMonoBehaviour && type != kScriptTypeScriptableObject &&
+        type != kScriptTypeEditorScriptableObject)
+        return;
+
+    if (instance != nullptr)
+        BindManagedWrapper(instance, *this);
+    else
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        instance = manager != nullptr ? manager->CreateInstance(script->GetClass()) : nullptr;
+        if (instance == nullptr)
+        {
+            if (IsWorldPlaying())
+                LogScriptProblem("The script behaviour '" + script->GetScriptClassName() +
+                                 "' could not be instantiated!");
+            return;
+        }
+        BindManagedWrapper(instance, *this);
+        // Only the class's own constructor: the bases' run from it.
+        void* iterator = nullptr;
+        while (MonoMethod* method = mono_class_get_methods(script->GetClass(), &iterator))
+        {
+            if (std::string(mono_method_get_name(method)) != ".ctor" ||
+                mono_signature_get_param_count(mono_method_signature(method)) != 0)
+                continue;
+            MonoObject* exception = nullptr;
+            mono_runtime_invoke(method, instance, nullptr, &exception);
+            if (exception != nullptr)
+                LogMonoException(exception, GetInstanceID());
+            break;
+        }
+    }
+    m_ScriptClass = script->GetClass();
+    m_Methods = &script->GetMethodCache();
+    m_MethodMap = &script->GetMethodMap();
+}
+
+void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    // Loading reads only the script reference; the instance is made once, here, on the main thread.
+    if (GetCachedScriptingObject() == 0 && m_Script.GetInstanceID() != 0)
+        RebuildMonoInstance(nullptr);
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetSupportedMessagesDirty();
+    Behaviour::AwakeAfterLoad(mode);
+    MonoObject* instance = GetInstance();
+    if (instance != nullptr && !m_DidAwake && GetGameObjectPtr() != nullptr && IsActive())
+    {
+        if ((mode & (kAwakeAfterCopy | kAwakeActivate)) != 0)
+            CallAwake();
+        else
+            CallDelayed(&DelayedAwake, this, kAwakeDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
+    }
+    else if (instance != nullptr && !m_DidAwake &&
+             (m_ScriptType == kScriptTypeScriptableObject || m_ScriptType == kScriptTypeEditorScriptableObject))
+    {
+        m_DidAwake = true;
+        CallMethodInactive(kScriptOnEnable);
+        CallMethodInactive(kScriptAwake);
+    }
+    if ((mode & kAwakeDidLoadFromDisk) == 0 && GetInstance() != nullptr && GetMethod(kScriptOnValidate) != nullptr &&
+        (m_ScriptType != kScriptTypeMonoBehaviour || GetGameObjectPtr() != nullptr))
+        CallMethodInactive(kScriptOnValidate);
+}
+
+void MonoBehaviour::SmartReset()
+{
+    Behaviour::SmartReset();
+    if (GetInstance() != nullptr && !IsWorldPlaying())
+        CallMethodByNameNoArguments("Reset");
+}
+
+void MonoBehaviour::CallAwake()
+{
+    if (m_DidAwake || GetInstance() == nullptr)
+        return;
+    if (GetGameObjectPtr() != nullptr && !IsActive())
+        return;
+    m_DidAwake = true;
+    CallMethodInactive(kScriptAwake);
+}
+
+void MonoBehaviour::CallStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    CallMethodWithCoroutineSupport(GetMethod(kScriptMain), nullptr);
+    CallMethodWithCoroutineSupport(GetMethod(kScriptStart), nullptr);
+}
+
+void MonoBehaviour::CallMethodInactive(int index)
+{
+    MonoMethod* method = GetMethod(index);
+    MonoObject* instance = GetInstance();
+    // Also on an inactive game object: a deactivated game object is marked inactive before its
+    // behaviours hear OnDisable.
+    if (method == nullptr || instance == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogMonoException(exception, GetInstanceID());
+}
+
+MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception)
+{
+    MonoObject* instance = GetInstance();
+    const char* name = mono_method_get_name(method);
+    const int count = int(mono_signature_get_param_count(mono_method_signature(method)));
+    if (count == 0)
+        return mono_runtime_invoke(method, instance, nullptr, exception);
+    if (count != 1 || argument == nullptr)
+    {
+        char text[1024];
+        snprintf(text, sizeof(text), "Failed to call function %s of class %s\n", name, GetScriptClassName().c_str());
+        std::string message = text;
+        snprintf(text, sizeof(text),
+                 argument == nullptr ? "Calling function %s with no parameters but the function requires %d."
+                                     : "Calling function %s with 1 parameter but the function requires %d.",
+                 name, count);
+        LogStringToConsole(message + text, 0, "", -1, kLogError, GetInstanceID());
+        return nullptr;
+    }
+    MonoClass* parameter = ParameterClass(method);
+    MonoClass* given = mono_object_get_class(argument);
+    const int wanted = TypeOf(parameter);
+    bool matches = false;
+    void* passed = argument;
+    if (IsPrimitive(wanted) && mono_class_is_valuetype(given) && IsPrimitive(TypeOf(given)))
+    {
+        if (TypeOf(given) != wanted)
+            argument = ConvertPrimitive(argument, TypeOf(given), wanted);
+        matches = argument != nullptr;
+        passed = matches ? mono_object_unbox(argument) : nullptr;
+    }
+    else if (wanted == MONO_TYPE_VALUETYPE)
+    {
+        matches = given == parameter;
+        passed = matches ? mono_object_unbox(argument) : nullptr;
+    }
+    else if (wanted == MONO_TYPE_CLASS)
+        matches = mono_class_is_subclass_of(given, parameter, false);
+    else if (wanted == MONO_TYPE_STRING)
+        matches = given == mono_get_string_class();
+    else if (wanted == MONO_TYPE_OBJECT)
+        matches = true;
+    if (matches)
+    {
+        void* arguments[] = { passed };
+        return mono_runtime_invoke(method, instance, arguments, exception);
+    }
+    MonoMethod* invokeMember = GetCommonMethod(kCommonInvokeMember);
+    if (invokeMember == nullptr || argument == nullptr)
+        return nullptr;
+    void* arguments[] = { instance, MonoStringNew(name), argument };
+    return mono_runtime_invoke(invokeMember, nullptr, arguments, exception);
+}
+
+MonoObject* MonoBehaviour::CallMethodWithCoroutineSupport(MonoMethod* method, MonoObject* argument, Coroutine** started)
+{
+    if (method == nullptr || GetInstance() == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = InvokeMethodWithArgument(method, argument, &exception);
+    if (exception != nullptr)
+    {
+        LogMonoException(exception, GetInstanceID());
+        return nullptr;
+    }
+    MonoClass* enumerator = GetCommonClass(kCommonIEnumerator);
+    MonoType* returnType = mono_signature_get_return_type(mono_method_signature(method));
+    if (result != nullptr && enumerator != nullptr && mono_class_from_mono_type(returnType) == enumerator &&
+        GetInstance() != nullptr)
+    {
+        Coroutine* coroutine = StartCoroutineManaged(*this, result, method);
+        if (started != nullptr)
+            *started = coroutine;
+    }
+    return result;
+}
+
+bool MonoBehaviour::CallMethodByNameNoArguments(const char* name)
+{
+    MonoObject* instance = GetInstance();
+    MonoMethod* method = instance != nullptr ? FindParameterlessMethod(m_ScriptClass, name) : nullptr;
+    if (method == nullptr)
+        return false;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(method, instance, nullptr, &exception);
+    if (exception != nullptr)
+        LogMonoException(exception, GetInstanceID());
+    return true;
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
+        CallDelayed(&DelayedStart, this, kStartDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
+    MonoScript* script = GetScript();
+    const int order = script != nullptr ? script->GetExecutionOrder() : 0;
+    if (GetMethod(kScriptUpdate) != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (GetMethod(kScriptFixedUpdate) != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (GetMethod(kScriptLateUpdate) != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptOnEnable) != nullptr)
+    {
+        CallAwake();
+        if (GetInstance() == nullptr || !GetEnabled())
+            return;
+        CallMethodInactive(kScriptOnEnable);
+    }
+    if (GetMethod(kScriptOnGUI) != nullptr)
+        if (GUIEventManager* gui = GetGUIEventManager())
+            gui->AddGUIBehaviour(m_GUINode);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    if (GetInstance() == nullptr)
+        return;
+    if (m_DidAwake)
+    {
+        CallMethodInactive(kScriptOnDisable);
+        if (GetInstance() != nullptr)
+            CallMethodInactive(kScriptOnDisableInternal);
+    }
+    if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
+        GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
+}
+
+void MonoBehaviour::CallUpdateMethod(int index)
+{
+    if (GetInstance() == nullptr)
+        return;
+    CallStart();
+    CallMethodInactive(index);
+}
+
+void MonoBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }
+
+void MonoBehaviour::FixedUpdate() { CallUpdateMethod(kScriptFixedUpdate); }
+
+void MonoBehaviour::LateUpdate() { CallUpdateMethod(kScriptLateUpdate); }
+
+void MonoBehaviour::Deactivate(DeactivateOperation operation)
+{
+    if (operation != 1)
+        StopAllCoroutines(*this);
+    Behaviour::Deactivate(operation);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        LogStringToConsole("DestroyImmediate should not be called on the same game object when destroying a "
+                           "MonoBehaviour",
+                           0, "", -1, kLogError, GetInstanceID());
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (m_ScriptType == kScriptTypeScriptableObject || m_ScriptType == kScriptTypeEditorScriptableObject)
+    {
+        CallMethodInactive(kScriptOnDisable);
+        if (GetInstance() != nullptr)
+            CallMethodInactive(kScriptOnDisableInternal);
+    }
+    if (GetInstance() != nullptr)
+        CallMethodInactive(kScriptOnDestroy);
+}
+
+int MonoBehaviour::GetSupportedMessages()
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    const MessageHandler& messages = GetMessageHandler();
+    auto handles = [&](const char* name) {
+        const int index = messages.MessageNameToIndex(name);
+        return index >= 0 && GetMethod(kScriptCallbackCount + index) != nullptr;
+    };
+    int mask = 0;
+    if (handles("OnCollisionEnter") || handles("OnCollisionExit"))
+        mask |= 2;
+    if (handles("OnCollisionStay"))
+        mask |= 1;
+    if (handles("OnWillRenderObject"))
+        mask |= 16;
+    return mask;
+}
+
+bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&)
+{
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    return behaviour.GetInstance() != nullptr && behaviour.GetMethod(kScriptCallbackCount + messageIndex) != nullptr;
+}
+
+void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data)
+{
+    MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(receiver);
+    MonoMethod* method = behaviour.GetMethod(kScriptCallbackCount + messageIndex);
+    if (behaviour.GetInstance() == nullptr || method == nullptr)
+        return;
+    const MessageIdentifier* message = GetMessageHandler().MessageIDToMessage(messageIndex);
+    if (!behaviour.GetEnabled() && message != nullptr && (message->options & MessageIdentifier::kDontSendToDisabled))
+        return;
+    MonoObject* argument = nullptr;
+    MonoDomain* domain = mono_domain_get();
+    switch (data.type)
+    {
+    case kMessageNoData: break;
+    case kMessageInt: argument = mono_value_box(domain, mono_get_int32_class(), &data.intValue); break;
+    case kMessageBool: {
+        MonoBoolean value = data.boolValue ? 1 : 0;
+        argument = mono_value_box(domain, mono_get_boolean_class(), &value);
+        break;
+    }
+    case kMessageFloat: argument = mono_value_box(domain, mono_get_single_class(), &data.floatValue); break;
+    case kMessageManagedObject: {
+        argument = static_cast<MonoObject*>(data.pointerValue);
+        MonoClass* parameter =
+            mono_signature_get_param_count(mono_method_signature(method)) == 1 ? ParameterClass(method) : nullptr;
+        if (argument != nullptr && parameter != nullptr &&
+            !mono_class_is_subclass_of(mono_object_get_class(argument), parameter, false))
+        {
+            LogStringToConsole(std::string(mono_method_get_name(method)) +
+                                   " couldn't be called because the expected "
+                                   "parameter " +
+                                   mono_class_get_name(mono_object_get_class(argument)) + " doesn't match " +
+                                   mono_class_get_name(parameter) + ".",
+                               0, "", -1, kLogError, behaviour.GetInstanceID());
+            return;
+        }
+        break;
+    }
+    case kMessageCollision:
+        // Collision records come with the physics bindings; until then the message carries none.
+        break;
+    default: argument = NativeObjectToManaged(static_cast<Object*>(data.pointerValue)); break;
+    }
+    behaviour.CallMethodWithCoroutineSupport(method, argument);
+}

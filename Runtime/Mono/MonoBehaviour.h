@@ -1,0 +1,91 @@
+#pragma once
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Utilities/LinkedList.h"
+
+typedef struct _MonoObject MonoObject;
+struct Coroutine;
+
+// The component that carries one instance of a script class and turns the engine's life cycle
+// and messages into calls of the script's methods, through its script's method cache. A script's
+// exception is logged and never stops the engine; after every call into the script the instance
+// is tested again, since the script may have destroyed its own behaviour. Main thread only.
+class MonoBehaviour : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(MonoBehaviour, Behaviour, kMonoBehaviourClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    MonoBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode);
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void SmartReset() override;
+    std::string GetName() const override;
+    void SetName(const std::string& name) override;
+    bool IsScriptBehaviour() const override { return true; }
+    int GetSupportedMessages() override;
+    void WillDestroyComponent() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Binds the script and, when the behaviour is running, joins its managers again.
+    void SetScript(const PPtr<MonoScript>& script, MonoObject* instance = nullptr);
+    MonoScript* GetScript() const { return m_Script.Dereference(); }
+    void RebuildMonoInstance(MonoObject* instance);
+    void ReleaseMonoInstance();
+
+    // The script instance while it is bound to this behaviour, else null.
+    MonoObject* GetInstance() const;
+    ScriptType GetScriptType() const { return m_ScriptType; }
+    MonoMethod* GetMethod(int index) const;
+    MonoMethod* FindMethodInMap(const std::string& name) const;
+    std::string GetScriptClassName() const;
+
+    void CallAwake();
+    void CallStart();
+    void CallMethodInactive(int index);
+    // Calls with at most one argument (converting a mismatched primitive) and starts a coroutine
+    // from a returned enumerator, given back in started; the exception, if any, is logged.
+    MonoObject* CallMethodWithCoroutineSupport(MonoMethod* method, MonoObject* argument, Coroutine** started = nullptr);
+    bool CallMethodByNameNoArguments(const char* name);
+
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+
+    List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
+    bool IsDestroying() const { return m_IsDestroying; }
+
+protected:
+    ~MonoBehaviour() override;
+
+private:
+    // Start first when it has not run yet, then the per-frame callback.
+    void CallUpdateMethod(int index);
+    MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
+    static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    void LogScriptProblem(const std::string& message);
+
+    PPtr<MonoScript> m_Script;
+    std::string m_Name;
+    MonoClass* m_ScriptClass;
+    const ScriptMethodCache* m_Methods;
+    const ScriptMethodMap* m_MethodMap;
+    List<Coroutine> m_ActiveCoroutines;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    BehaviourListNode m_GUINode;
+    ScriptType m_ScriptType;
+    bool m_DidAwake;
+    bool m_DidStart;
+    bool m_UseGUILayout;
+    bool m_IsDestroying;
+};

@@ -1,0 +1,201 @@
+#include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    MonoScript* AsScript(Object& object) { return dynamic_object_cast<MonoScript>(&object); }
+    MonoBehaviour& AsBehaviour(Component& component) { return static_cast<MonoBehaviour&>(component); }
+
+    MonoClass* ScriptClassOf(Component& component)
+    {
+        if (component.GetClassID() != kMonoBehaviourClassID)
+            return nullptr;
+        MonoScript* script = AsBehaviour(component).GetScript();
+        return script != nullptr ? script->GetClass() : nullptr;
+    }
+
+    // A generic definition carries its arity in its name ("Name`1"); an instance is its own type kind.
+    bool IsGeneric(MonoClass* klass)
+    {
+        return mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST ||
+               std::strchr(mono_class_get_name(klass), '`') != nullptr;
+    }
+
+    // The types the class's required-component attributes name, null entries left out.
+    std::vector<MonoClass*> RequiredClasses(MonoClass* klass)
+    {
+        std::vector<MonoClass*> classes;
+        MonoMethod* method = GetCommonMethod(kCommonGetRequiredComponents);
+        if (method == nullptr || klass == nullptr)
+            return classes;
+        void* arguments[] = { mono_type_get_object(mono_domain_get(), mono_class_get_type(klass)) };
+        MonoObject* exception = nullptr;
+        MonoArray* types = reinterpret_cast<MonoArray*>(mono_runtime_invoke(method, nullptr, arguments, &exception));
+        if (exception != nullptr)
+        {
+            LogMonoException(exception);
+            return classes;
+        }
+        for (uintptr_t i = 0; types != nullptr && i < mono_array_length(types); ++i)
+            if (MonoReflectionType* type = mono_array_get(types, MonoReflectionType*, i))
+                classes.push_back(mono_class_from_mono_type(mono_reflection_type_get_type(type)));
+        return classes;
+    }
+
+    // The engine class a class of the engine assembly stands for, or -1 for script classes.
+    int EngineClassOf(MonoClass* klass)
+    {
+        if (ToLower(std::string_view(mono_class_get_namespace(klass))) != "varurizorov")
+            return -1;
+        const int classID = Object::StringToClassID(mono_class_get_name(klass));
+        return classID >= 0 && Object::IsDerivedFromClassID(classID, kComponentClassID) ? classID : -1;
+    }
+
+    MonoScript* ScriptForClass(MonoClass* klass)
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
+        return script != nullptr ? script : MonoScript::CreateScriptForClass(klass);
+    }
+}
+
+bool IsComponentOfManagedClass(Component& component, MonoClass* klass)
+{
+    MonoClass* own = component.GetClassID() == kMonoBehaviourClassID ? ScriptClassOf(component)
+                                                                     : GetClassForClassID(component.GetClassID());
+    return own != nullptr && klass != nullptr && mono_class_is_subclass_of(own, klass, false);
+}
+
+Component* AddComponentWithType(GameObject& gameObject, MonoClass* klass)
+{
+    std::string error;
+    const int classID = EngineClassOf(klass);
+    Component* component = classID >= 0 && classID != kMonoBehaviourClassID
+                               ? AddComponent(gameObject, classID, nullptr, &error)
+                               : AddComponent(gameObject, kMonoBehaviourClassID, ScriptForClass(klass), &error);
+    if (component == nullptr)
+        LogStringToConsole(error, 0, "", -1, kLogError, gameObject.GetInstanceID());
+    return component;
+}
+
+std::string MonoScriptComponentRules::CheckScriptCanBeAdded(Object& object)
+{
+    MonoScript* script = AsScript(object);
+    if (script == nullptr)
+        return "Can't add script behaviour because the script couldn't be found.";
+    const std::string name = script->GetName();
+    const ScriptType type = script->GetScriptType();
+    if (type == kScriptTypeClassNotFound)
+        return FormatString("Can't add script behaviour %s. The scripts file name does not match the name of the "
+                            "class defined in the script!",
+                            name.c_str());
+    if (type != kScriptTypeMonoBehaviour)
+    {
+        if (script->IsEditorScript())
+            return FormatString("Can't add script behaviour %s because it is an editor script. To attach a script it "
+                                "needs to be outside the 'Editor' folder.",
+                                name.c_str());
+        if (type == kScriptTypeNotInitialized)
+            return FormatString("Script %s has not finished compilation yet. Please wait until compilation of the "
+                                "script has finished and try again.",
+                                name.c_str());
+        if (type == kScriptTypeClassIsAbstract)
+            return (mono_class_get_flags(script->GetClass()) & MONO_TYPE_ATTR_INTERFACE) != 0
+                       ? FormatString("Can't add script behaviour %s. The script can't be an interface!", name.c_str())
+                       : FormatString("Can't add script behaviour %s. The script class can't be abstract!",
+                                      name.c_str());
+        return FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!",
+                            name.c_str());
+    }
+    if (script->GetClass() == nullptr)
+        return FormatString("Can't add script behaviour '%s'. The script needs to derive from MonoBehaviour!",
+                            name.c_str());
+    if (IsGeneric(script->GetClass()))
+        return FormatString("Can't add script behaviour '%s'. Generic MonoBehaviours are not supported.", name.c_str());
+    return std::string();
+}
+
+void MonoScriptComponentRules::AddRequiredComponents(GameObject& gameObject, Object& object)
+{
+    MonoScript* script = AsScript(object);
+    if (script == nullptr)
+        return;
+    for (MonoClass* required : RequiredClasses(script->GetClass()))
+    {
+        bool present = false;
+        for (int i = 0; i < gameObject.GetComponentCount() && !present; ++i)
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                present = IsComponentOfManagedClass(*component, required);
+        if (present)
+            continue;
+        const int classID = EngineClassOf(required);
+        MonoManager* manager = GetMonoManagerPtr();
+        MonoScript* requiredScript = classID < 0 && manager != nullptr ? manager->FindScriptByClass(required) : nullptr;
+        if (classID < 0 && requiredScript == nullptr)
+            continue;
+        std::string error;
+        if (AddComponent(gameObject, classID >= 0 ? classID : kMonoBehaviourClassID, requiredScript, &error) == nullptr)
+            LogStringToConsole(error, 0, "", -1, kLogError, gameObject.GetInstanceID());
+    }
+}
+
+void MonoScriptComponentRules::AssignScript(Component& scriptComponent, Object& script)
+{
+    AsBehaviour(scriptComponent).SetScript(PPtr<MonoScript>(AsScript(script)));
+}
+
+Object* MonoScriptComponentRules::FindScriptByClassName(const std::string& name)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->FindScriptByClassName(name) : nullptr;
+}
+
+bool MonoScriptComponentRules::Requires(Component& scriptComponent, Component& component)
+{
+    for (MonoClass* required : RequiredClasses(ScriptClassOf(scriptComponent)))
+        if (IsComponentOfManagedClass(component, required))
+            return true;
+    return false;
+}
+
+bool MonoScriptComponentRules::HasSameScriptClass(Component& a, Component& b)
+{
+    return ScriptClassOf(a) != nullptr && ScriptClassOf(a) == ScriptClassOf(b);
+}
+
+bool MonoScriptComponentRules::IsInstanceOfScript(Component& scriptComponent, Object& script)
+{
+    MonoScript* asScript = AsScript(script);
+    MonoClass* own = ScriptClassOf(scriptComponent);
+    return asScript != nullptr && own != nullptr && asScript->GetClass() != nullptr &&
+           mono_class_is_subclass_of(own, asScript->GetClass(), false);
+}
+
+bool MonoScriptComponentRules::IsBeingDestroyed(Component& scriptComponent)
+{
+    return AsBehaviour(scriptComponent).IsDestroying();
+}
+
+std::string MonoScriptComponentRules::GetScriptClassName(Component& scriptComponent)
+{
+    return AsBehaviour(scriptComponent).GetScriptClassName();
+}
+
+std::string MonoScriptComponentRules::GetScriptName(Component& scriptComponent)
+{
+    MonoScript* script = AsBehaviour(scriptComponent).GetScript();
+    return script != nullptr ? script->GetName() : std::string();
+}

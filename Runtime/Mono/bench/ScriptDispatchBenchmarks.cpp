@@ -1,0 +1,211 @@
+// What a script call costs: the behaviour pass of the player loop over N script Updates (the
+// runtime's generic invoke, as the engine calls them), the same calls through unmanaged thunks,
+// and a plain managed loop calling the same method on the same objects, which a user would write
+// instead; then an internal-call property round trip against a managed property, and coroutines
+// resumed by yield return null.
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <vector>
+
+namespace
+{
+    double s_Now = 1000.0;
+    double SimulatedClock() { return s_Now; }
+
+    struct Scripts
+    {
+        MonoClass* counting = nullptr;
+        MonoScript* script = nullptr;
+        MonoClass* loops = nullptr;
+    };
+
+    // One runtime per process, with the engine assembly, the bench scripts and the managers the
+    // behaviours and coroutines use.
+    const Scripts& StartRuntime()
+    {
+        static Scripts scripts = [] {
+            StartObjectModelOnce();
+            InitializeMono({ ZIRUZ_MANAGED_DIR }, std::string(), &RegisterAllStrippedInternalCalls);
+            MonoImage* images[] = { LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/VarurIzorov.dll", "VarurIzorov.dll"),
+                                    nullptr,
+                                    LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/BenchScripts.dll", "BenchScripts.dll") };
+            BindScriptAssemblies(images, 3);
+            TimeManager::SetClock(&SimulatedClock);
+            for (int slot :
+                 { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kMonoManager })
+            {
+                Object* manager = Object::Produce(GetManagerContextTable().m_ManagerClassIDs[slot]);
+                manager->Reset();
+                SetManagerInContext(slot, manager);
+            }
+            Scripts made;
+            made.counting = mono_class_from_name(images[2], "Ziruz.Bench", "CountingScript");
+            made.loops = mono_class_from_name(images[2], "Ziruz.Bench", "ManagedLoops");
+            made.script = ProduceTyped<MonoScript>();
+            made.script->SetScriptClass(made.counting);
+            return made;
+        }();
+        return scripts;
+    }
+
+    // N active game objects, each with one counting script in the update list.
+    struct Crowd
+    {
+        explicit Crowd(int count)
+        {
+            const Scripts& scripts = StartRuntime();
+            for (int i = 0; i < count; ++i)
+            {
+                GameObject* gameObject = NewGameObject("Counter");
+                MonoBehaviour* behaviour = AddNewComponent<MonoBehaviour>(*gameObject);
+                behaviour->SetScript(PPtr<MonoScript>(scripts.script));
+                gameObject->Activate();
+                gameObjects.push_back(gameObject);
+                behaviours.push_back(behaviour);
+            }
+            GetBehaviourManager().Update(); // Start runs once, before the measured passes
+        }
+        ~Crowd()
+        {
+            for (GameObject* gameObject : gameObjects)
+                DestroyGameObject(gameObject);
+        }
+        MonoArray* ManagedArray() const
+        {
+            MonoArray* array = mono_array_new(mono_domain_get(), StartRuntime().counting, behaviours.size());
+            for (size_t i = 0; i < behaviours.size(); ++i)
+                mono_array_setref(array, i, behaviours[i]->GetInstance());
+            return array;
+        }
+        std::vector<GameObject*> gameObjects;
+        std::vector<MonoBehaviour*> behaviours;
+    };
+
+    // Shown as "ns_per_call", in nanoseconds (the library appends its "s" for seconds).
+    void ReportPerCall(benchmark::State& state, int64_t callsPerIteration)
+    {
+        state.SetItemsProcessed(state.iterations() * callsPerIteration);
+        state.counters["ns_per_call"] = benchmark::Counter(double(state.iterations() * callsPerIteration) * 1e-9,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    MonoMethod* StaticMethod(const char* name)
+    {
+        return mono_class_get_method_from_name(StartRuntime().loops, name, -1);
+    }
+
+    void BM_PlayerLoopBehaviourPass(benchmark::State& state)
+    {
+        Crowd crowd(int(state.range(0)));
+        for (auto _ : state)
+            GetBehaviourManager().Update();
+        ReportPerCall(state, state.range(0));
+    }
+    BENCHMARK(BM_PlayerLoopBehaviourPass)->Arg(1000)->Arg(10000);
+
+    void BM_UnmanagedThunks(benchmark::State& state)
+    {
+        Crowd crowd(int(state.range(0)));
+        typedef void (*UpdateThunk)(MonoObject * self, MonoException * *exception);
+        MonoMethod* update = mono_class_get_method_from_name(StartRuntime().counting, "Update", 0);
+        UpdateThunk thunk = reinterpret_cast<UpdateThunk>(mono_method_get_unmanaged_thunk(update));
+        std::vector<uint32_t> handles;
+        for (MonoBehaviour* behaviour : crowd.behaviours)
+            handles.push_back(behaviour->GetCachedScriptingObject());
+        for (auto _ : state)
+            for (uint32_t handle : handles)
+            {
+                MonoException* exception = nullptr;
+                thunk(mono_gchandle_get_target(handle), &exception);
+            }
+        ReportPerCall(state, state.range(0));
+    }
+    BENCHMARK(BM_UnmanagedThunks)->Arg(1000)->Arg(10000);
+
+    void BM_ManagedLoopReference(benchmark::State& state)
+    {
+        Crowd crowd(int(state.range(0)));
+        MonoArray* array = crowd.ManagedArray();
+        uint32_t pin = mono_gchandle_new(reinterpret_cast<MonoObject*>(array), true);
+        MonoMethod* loop = StaticMethod("CallUpdates");
+        for (auto _ : state)
+        {
+            void* arguments[] = { array };
+            MonoObject* exception = nullptr;
+            mono_runtime_invoke(loop, nullptr, arguments, &exception);
+        }
+        mono_gchandle_free(pin);
+        ReportPerCall(state, state.range(0));
+    }
+    BENCHMARK(BM_ManagedLoopReference)->Arg(1000)->Arg(10000);
+
+    const int kRoundTrips = 10000;
+
+    void BM_InternalCallPropertyRoundTrip(benchmark::State& state)
+    {
+        Crowd crowd(1);
+        MonoMethod* toggle = StaticMethod("RoundTripEngineProperty");
+        int count = kRoundTrips;
+        for (auto _ : state)
+        {
+            void* arguments[] = { crowd.behaviours[0]->GetInstance(), &count };
+            MonoObject* exception = nullptr;
+            mono_runtime_invoke(toggle, nullptr, arguments, &exception);
+        }
+        ReportPerCall(state, kRoundTrips);
+    }
+    BENCHMARK(BM_InternalCallPropertyRoundTrip);
+
+    void BM_ManagedPropertyRoundTripReference(benchmark::State& state)
+    {
+        StartRuntime();
+        MonoMethod* toggle = StaticMethod("RoundTripManagedProperty");
+        int count = kRoundTrips;
+        for (auto _ : state)
+        {
+            void* arguments[] = { &count };
+            MonoObject* exception = nullptr;
+            mono_runtime_invoke(toggle, nullptr, arguments, &exception);
+        }
+        ReportPerCall(state, kRoundTrips);
+    }
+    BENCHMARK(BM_ManagedPropertyRoundTripReference);
+
+    // Each iteration is one frame: every coroutine resumes once in the per-frame pass.
+    void BM_CoroutinesResumedByYieldNull(benchmark::State& state)
+    {
+        const int count = int(state.range(0));
+        Crowd crowd(1);
+        MonoBehaviour& behaviour = *crowd.behaviours[0];
+        MonoMethod* forever = behaviour.FindMethodInMap("Forever");
+        for (int i = 0; i < count; ++i)
+        {
+            MonoObject* exception = nullptr;
+            MonoObject* enumerator = mono_runtime_invoke(forever, behaviour.GetInstance(), nullptr, &exception);
+            StartCoroutineManaged(behaviour, enumerator, forever);
+        }
+        TimeManager& time = GetTimeManager();
+        for (auto _ : state)
+        {
+            s_Now += 0.02;
+            time.Update();
+            GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
+        }
+        StopAllCoroutines(behaviour);
+        ReportPerCall(state, count);
+    }
+    BENCHMARK(BM_CoroutinesResumedByYieldNull)->Arg(10000);
+}

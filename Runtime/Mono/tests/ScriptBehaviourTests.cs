@@ -1,0 +1,171 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Linq;
+using System.Runtime.CompilerServices;
+using NUnit.Framework;
+using Ziruz.Testing.Scripts;
+
+namespace Ziruz.Testing
+{
+    static class PlayerProbe
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Start(string applicationFolder);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunFrames(int count, float seconds);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetPaused(bool paused);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string[] TakeLog();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Shutdown();
+    }
+
+    // The player runs the packed level of script components once, frame by frame at 50 frames a
+    // second (one fixed step each); the tests read what the scripts wrote and what was logged.
+    [TestFixture]
+    public class ScriptBehaviourTests
+    {
+        const float kFrame = 0.02f;
+        static readonly List<string> s_Log = new List<string>();
+        static int s_FramesAfterDestroy;
+
+        [TestFixtureSetUp]
+        public void RunTheLevel()
+        {
+            string application = Path.Combine(Path.GetDirectoryName(typeof(ScriptBehaviourTests).Assembly.Location),
+                                              "../../Runtime/Mono/tests/player");
+            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
+            PlayerProbe.RunFrames(20, kFrame);
+            PlayerProbe.SetPaused(true);
+            PlayerProbe.SetPaused(false);
+            LifecycleScript lifecycle = Journal.Lifecycle;
+            Assert.IsNotNull(lifecycle);
+            lifecycle.enabled = false;
+            lifecycle.enabled = true;
+            VarurIzorov.Object.DestroyImmediate(lifecycle.gameObject);
+            int frame = Journal.Frame;
+            PlayerProbe.RunFrames(2, kFrame);
+            s_FramesAfterDestroy = Journal.Frame - frame;
+            s_Log.AddRange(PlayerProbe.TakeLog());
+            Assert.IsTrue(PlayerProbe.Shutdown());
+        }
+
+        static List<string> Entries(Func<string, bool> kept)
+        {
+            return Journal.Entries.Where(kept).ToList();
+        }
+
+        static bool Logged(string text)
+        {
+            return s_Log.Any(entry => entry.Contains(text));
+        }
+
+        [Test]
+        public void ABehaviourHearsItsLifeInOrder()
+        {
+            var lifecycle = new HashSet<string> { "Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
+                                                  "OnDisable", "OnDestroy" };
+            var order = new List<string>();
+            foreach (string entry in Entries(lifecycle.Contains))
+                if (order.Count == 0 || order[order.Count - 1] != entry)
+                    order.Add(entry);
+            var frame = new[] { "FixedUpdate", "Update", "LateUpdate" };
+            var expected = new List<string> { "Awake", "OnEnable", "Start" };
+            // The first frame's fixed step runs before its Update, then every frame repeats the three.
+            for (int i = 0; i < 20; ++i)
+                expected.AddRange(frame);
+            expected.AddRange(new[] { "OnDisable", "OnEnable", "OnDisable", "OnDestroy" });
+            Assert.AreEqual(expected, order);
+            Assert.AreEqual(0, s_FramesAfterDestroy, "a destroyed behaviour gets no more updates");
+        }
+
+        [Test]
+        public void OnlyTheAssembliesPresentAreLoaded()
+        {
+            Assert.IsFalse(Logged("Loading script assembly"), "an assembly whose file is absent is not asked for");
+        }
+
+        [Test]
+        public void SendMessageMatchesAndConvertsTheArgument()
+        {
+            Assert.AreEqual(new[] { "int 7", "int 2", "int -2", "text text" },
+                            Entries(e => e.StartsWith("int ") || e.StartsWith("text ")));
+            Assert.IsEmpty(Entries(e => e == "two"));
+            Assert.IsTrue(Logged("Failed to call function ReceiveTwo of class MessageScript\n" +
+                                 "Calling function ReceiveTwo with 1 parameter but the function requires 2."));
+            Assert.AreEqual(1, s_Log.Count(entry => entry.Contains("SendMessage Nobody has no receiver!")),
+                            "only the message that requires a receiver is reported");
+        }
+
+        [Test]
+        public void AComponentAddedByTypeBringsTheComponentsItRequires()
+        {
+            Assert.AreEqual(new[] { "required awake", "added awake", "added True" },
+                            Entries(e => e.StartsWith("added") || e.StartsWith("required")));
+        }
+
+        [Test]
+        public void EngineMessagesReachScriptsWithTheirValue()
+        {
+            Assert.AreEqual(new[] { "pause True", "pause False" }, Entries(e => e.StartsWith("pause ")));
+        }
+
+        [Test]
+        public void CallbacksWithTheWrongSignatureAreDroppedAndReported()
+        {
+            Assert.IsEmpty(Entries(e => e.Contains("ran")));
+            Assert.IsTrue(Logged("Script error: Update() can not be a coroutine."));
+            Assert.IsTrue(Logged("Script error: LateUpdate() can not take parameters."));
+            Assert.IsTrue(Logged("Script error: OnApplicationPause\nThis message parameter has to be of type: \n" +
+                                 "The message will be ignored."));
+        }
+
+        [Test]
+        public void CoroutinesWaitForFramesSecondsTheEndOfFrameAndOtherCoroutines()
+        {
+            List<string> steps = Entries(e => e.Contains(" in frame ") || e.Contains("end of frame") ||
+                                              e.StartsWith("stopped"));
+            Assert.AreEqual(new[] {
+                "coroutine began in frame 0", // Start runs before the first frame's Update
+                "after null in frame 2", // never in the frame that yielded
+                "after seconds in frame 7", // 0.09 s later, after that frame's Update
+                "after end of frame 7", // the same frame, once it is drawn
+                "inner began in frame 7",
+                "inner ended in frame 9", // two frames on
+                "after inner in frame 9", // at once when the awaited coroutine ends
+                "stopped began",
+            }, steps);
+        }
+
+        [Test]
+        public void InvokeRepeatsAndCancels()
+        {
+            Assert.AreEqual(new[] {
+                "invoking Cancelled False, Tick True",
+                "rate 1E-05 refused: Invoke repeat rate has to be larger than 0.00001F)",
+                "rate -1 refused: Invoke repeat rate has to be larger than 0.00001F)",
+                "rate NaN refused: Invoke repeat rate has to be larger than 0.00001F)",
+                "tick 1", "once", "tick 2", "tick 3", "invoking after cancel True, Tick False",
+            }, Entries(e => e.StartsWith("invoking") || e.StartsWith("rate") || e.StartsWith("tick") || e == "once" ||
+                            e.Contains("ran")));
+        }
+
+        [Test]
+        public void AScriptExceptionIsLoggedWithItsTraceAndTheFrameGoesOn()
+        {
+            string entry = s_Log.FirstOrDefault(e => e.Contains("thrown by a script"));
+            Assert.IsNotNull(entry, "the exception is logged");
+            StringAssert.Contains("InvalidOperationException: thrown by a script", entry);
+            StringAssert.Contains("Ziruz.Testing.Scripts.ThrowingScript:Update ()", entry);
+            StringAssert.Contains("Scripts.cs:", entry);
+            Assert.AreEqual(1, Entries(e => e == "update after the exception").Count);
+            Assert.That(Journal.Frame, Is.GreaterThanOrEqualTo(20), "every frame ran");
+        }
+    }
+}

@@ -1,0 +1,25 @@
+using System;
+using System.Runtime.CompilerServices;
+
+namespace VarurIzorov
+{
+    // A running coroutine as scripts see it: yielding it waits for the coroutine to finish.
+    public sealed class Coroutine : YieldInstruction
+    {
+#pragma warning disable 649, 169 // written and read by the engine
+        IntPtr m_Ptr;
+#pragma warning restore 649, 169
+
+        Coroutine()
+        {
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void ReleaseCoroutine();
+
+        ~Coroutine()
+        {
+            ReleaseCoroutine();
+        }
+    }
+}

@@ -1,0 +1,8 @@
+namespace VarurIzorov
+{
+    public enum SendMessageOptions
+    {
+        RequireReceiver = 0,
+        DontRequireReceiver = 1,
+    }
+}

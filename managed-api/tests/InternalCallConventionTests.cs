@@ -1,0 +1,35 @@
+using System;
+using NUnit.Framework;
+using VarurIzorov;
+
+namespace Ziruz.Testing
+{
+    // The guards every generated native applies before it reaches the engine.
+    [TestFixture]
+    public class InternalCallConventionTests
+    {
+        [Test]
+        public void AnInstanceWithoutAnEngineObjectRaisesAnEmptyNullReference()
+        {
+            var behaviour = new Behaviour();
+            var cases = new TestDelegate[] {
+                () => { bool enabled = behaviour.enabled; },
+                () => behaviour.enabled = true,
+                () => { string name = behaviour.name; },
+                () => { GameObject owner = behaviour.gameObject; },
+            };
+            foreach (TestDelegate call in cases)
+            {
+                var e = Assert.Throws<NullReferenceException>(call);
+                Assert.AreEqual(new NullReferenceException().Message, e.Message);
+            }
+        }
+
+        [Test]
+        public void ANeededArgumentThatIsNullRaisesWithTheNullText()
+        {
+            var e = Assert.Throws<NullReferenceException>(() => VarurIzorov.Object.DestroyImmediate(null));
+            Assert.AreEqual("(null)", e.Message);
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "tools/managed-test-host/PlayerProbe.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <mono/metadata/object.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+    double s_Now = 1000.0;
+    double SimulatedClock() { return s_Now; }
+
+    // Scripts are bound on the loading thread too, and what they report there counts.
+    std::mutex s_LogMutex;
+    std::vector<std::string> s_Log;
+    void RecordLog(const std::string& message, const std::string& stackTrace, int logType)
+    {
+        std::lock_guard<std::mutex> lock(s_LogMutex);
+        s_Log.push_back(std::to_string(logType) + "|" + message + (stackTrace.empty() ? "" : "|" + stackTrace));
+    }
+
+    MonoBoolean PlayerProbe_Start(MonoString* application)
+    {
+        const std::string folder = MonoStringToCpp(application);
+        TimeManager::SetClock(&SimulatedClock);
+        host::SetBundlePath(folder);
+        SetLogCallback(&RecordLog, true);
+        if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
+            return 0;
+        PlayerLoadFirstLevel();
+        return 1;
+    }
+
+    void PlayerProbe_RunFrames(int count, float seconds)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            s_Now += seconds;
+            PlayerLoop();
+        }
+    }
+
+    void PlayerProbe_SetPaused(MonoBoolean paused) { SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning); }
+
+    MonoArray* PlayerProbe_TakeLog()
+    {
+        std::lock_guard<std::mutex> lock(s_LogMutex);
+        MonoArray* entries = StringListToMonoArray(s_Log);
+        s_Log.clear();
+        return entries;
+    }
+
+    MonoBoolean PlayerProbe_Shutdown()
+    {
+        const bool done = PlayerShutdown(true, true);
+        SetLogCallback(nullptr, false);
+        TimeManager::SetClock(nullptr);
+        return done ? 1 : 0;
+    }
+
+    const InternalCall kProbeCalls[] = {
+        { "Ziruz.Testing.PlayerProbe::Start", reinterpret_cast<const void*>(&PlayerProbe_Start) },
+        { "Ziruz.Testing.PlayerProbe::RunFrames", reinterpret_cast<const void*>(&PlayerProbe_RunFrames) },
+        { "Ziruz.Testing.PlayerProbe::SetPaused", reinterpret_cast<const void*>(&PlayerProbe_SetPaused) },
+        { "Ziruz.Testing.PlayerProbe::TakeLog", reinterpret_cast<const void*>(&PlayerProbe_TakeLog) },
+        { "Ziruz.Testing.PlayerProbe::Shutdown", reinterpret_cast<const void*>(&PlayerProbe_Shutdown) },
+    };
+}
+
+void RegisterPlayerProbeInternalCalls() { RegisterInternalCalls(kProbeCalls); }
