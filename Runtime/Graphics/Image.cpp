@@ -12,8 +12,8 @@ namespace
 
     pixelblit::Bitmap BitmapOf(const ImageReference& image)
     {
-        return pixelblit::Bitmap{ image.GetWidth(), image.GetHeight(), image.GetRowBytes(),
-                                  GetPixelFormat(image.GetFormat()), image.GetImageData() };
+        return pixelblit::Bitmap { image.GetWidth(), image.GetHeight(), image.GetRowBytes(),
+                                   GetPixelFormat(image.GetFormat()), image.GetImageData() };
     }
 
     void ReportFloatBlit(bool done)
@@ -97,8 +97,7 @@ void Image::SetImage(int width, int height, int format, bool exactSize)
     m_Height = height;
     m_Format = format;
     const bool keep = m_Image && IsValidImage(width, height, format) &&
-                      (exactSize ? oldSize == newSize : oldSize >= newSize) &&
-                      int64_t(width) * bpp <= INT_MAX;
+                      (exactSize ? oldSize == newSize : oldSize >= newSize) && int64_t(width) * bpp <= INT_MAX;
     if (keep)
     {
         m_RowBytes = width * bpp;

@@ -68,16 +68,16 @@ pixelblit::PixelFormat GetPixelFormat(int format)
     constexpr pixelblit::ChannelBits none = { 0, 0 };
     switch (format)
     {
-    case kTexFormatAlpha8: return PixelFormat{ 8, false, none, none, none, { 0, 8 } };
-    case kTexFormatARGB4444: return PixelFormat{ 16, false, { 8, 4 }, { 4, 4 }, { 0, 4 }, { 12, 4 } };
+    case kTexFormatAlpha8: return PixelFormat { 8, false, none, none, none, { 0, 8 } };
+    case kTexFormatARGB4444: return PixelFormat { 16, false, { 8, 4 }, { 4, 4 }, { 0, 4 }, { 12, 4 } };
     case kTexFormatRGB24:
-    case kTexFormatRGB24Alt: return PixelFormat{ 24, false, { 0, 8 }, { 8, 8 }, { 16, 8 }, none };
-    case kTexFormatRGBA32: return PixelFormat{ 32, false, { 0, 8 }, { 8, 8 }, { 16, 8 }, { 24, 8 } };
-    case kTexFormatARGB32: return PixelFormat{ 32, false, { 8, 8 }, { 16, 8 }, { 24, 8 }, { 0, 8 } };
-    case kTexFormatARGBFloat: return PixelFormat{ 128, true, none, none, none, none };
-    case kTexFormatRGB565: return PixelFormat{ 16, false, { 11, 5 }, { 5, 6 }, { 0, 5 }, none };
-    case kTexFormatBGRA32: return PixelFormat{ 32, false, { 16, 8 }, { 8, 8 }, { 0, 8 }, { 24, 8 } };
-    default: return PixelFormat{ 0, false, none, none, none, none };
+    case kTexFormatRGB24Alt: return PixelFormat { 24, false, { 0, 8 }, { 8, 8 }, { 16, 8 }, none };
+    case kTexFormatRGBA32: return PixelFormat { 32, false, { 0, 8 }, { 8, 8 }, { 16, 8 }, { 24, 8 } };
+    case kTexFormatARGB32: return PixelFormat { 32, false, { 8, 8 }, { 16, 8 }, { 24, 8 }, { 0, 8 } };
+    case kTexFormatARGBFloat: return PixelFormat { 128, true, none, none, none, none };
+    case kTexFormatRGB565: return PixelFormat { 16, false, { 11, 5 }, { 5, 6 }, { 0, 5 }, none };
+    case kTexFormatBGRA32: return PixelFormat { 32, false, { 16, 8 }, { 8, 8 }, { 0, 8 }, { 24, 8 } };
+    default: return PixelFormat { 0, false, none, none, none, none };
     }
 }
 

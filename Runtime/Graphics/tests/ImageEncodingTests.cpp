@@ -56,8 +56,9 @@ TEST(EncodeImageToPNG, RowsRunTopFirstWithTheFormatsChannels)
         int format;
         bool alpha;
     };
-    const Case cases[] = { { kTexFormatRGB24, false }, { kTexFormatARGB32, true }, { kTexFormatRGBA32, true },
-                           { kTexFormatBGRA32, true } };
+    const Case cases[] = {
+        { kTexFormatRGB24, false }, { kTexFormatARGB32, true }, { kTexFormatRGBA32, true }, { kTexFormatBGRA32, true }
+    };
     for (const Case& c : cases)
     {
         Image image(5, 3, c.format);

@@ -23,7 +23,7 @@ TEST(ImageReference, InvalidDescriptionsHaveNoPixels)
         int width, height, format;
         bool kept;
     };
-    const Case cases[] = { { 2, 2, kTexFormatRGBA32, true },  { 0, 2, kTexFormatRGBA32, false },
+    const Case cases[] = { { 2, 2, kTexFormatRGBA32, true },   { 0, 2, kTexFormatRGBA32, false },
                            { 2, -1, kTexFormatAlpha8, false }, { 4, 4, kTexFormatDXT1, false },
                            { 1, 1, kTexFormatBGRA32, true },   { 1, 1, kTexFormatAlpha16, false } };
     for (const Case& c : cases)
@@ -170,7 +170,7 @@ TEST(CreateMipMap, EachLevelAveragesTheOneAbove)
     FillGradient(top);
     CreateMipMap(chain.data(), 4, 2, 1, 1, kTexFormatAlpha8);
     // Level 1 (2 x 1) then level 2 (1 x 1).
-    EXPECT_EQ(chain[8], 9);  // mean of 0, 1, 16, 17
+    EXPECT_EQ(chain[8], 9); // mean of 0, 1, 16, 17
     EXPECT_EQ(chain[9], 11); // mean of 2, 3, 18, 19
     EXPECT_EQ(chain[10], 10);
 }

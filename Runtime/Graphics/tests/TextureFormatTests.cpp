@@ -9,11 +9,20 @@ TEST(TextureFormat, ImageSizesFollowEachFormatsRounding)
         int64_t bytes;
     };
     const Case cases[] = {
-        { 1, 1, kTexFormatPVRTC_RGBA4, 32 }, { 1, 1, kTexFormatPVRTC_RGB2, 32 },  { 5, 5, kTexFormatDXT1, 32 },
-        { 5, 5, kTexFormatDXT5, 64 },        { 1, 1, kTexFormatETC_RGB4, 8 },     { 6, 4, kTexFormatETC_RGB4, 12 },
-        { 3, 2, kTexFormatRGB24, 18 },       { 3, 2, kTexFormatARGBFloat, 96 },   { 3, 3, kTexFormatATC_RGBA8, 16 },
-        { 9, 1, 13, 64 },                    { 9, 1, 14, 64 },                    { 5, 5, 19, 256 },
-        { 4, 4, 38, 0 },                     { 0, 7, kTexFormatRGBA32, 0 },
+        { 1, 1, kTexFormatPVRTC_RGBA4, 32 },
+        { 1, 1, kTexFormatPVRTC_RGB2, 32 },
+        { 5, 5, kTexFormatDXT1, 32 },
+        { 5, 5, kTexFormatDXT5, 64 },
+        { 1, 1, kTexFormatETC_RGB4, 8 },
+        { 6, 4, kTexFormatETC_RGB4, 12 },
+        { 3, 2, kTexFormatRGB24, 18 },
+        { 3, 2, kTexFormatARGBFloat, 96 },
+        { 3, 3, kTexFormatATC_RGBA8, 16 },
+        { 9, 1, 13, 64 },
+        { 9, 1, 14, 64 },
+        { 5, 5, 19, 256 },
+        { 4, 4, 38, 0 },
+        { 0, 7, kTexFormatRGBA32, 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.bytes)
