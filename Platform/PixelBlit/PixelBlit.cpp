@@ -99,15 +99,21 @@ namespace pixelblit
             }
             for (int i = 0; i < count; ++i, dst += bpp, rgba += 4)
             {
-                uint32_t word =
-                    Reduce(rgba[0], f.red) | Reduce(rgba[1], f.green) | Reduce(rgba[2], f.blue) | Reduce(rgba[3], f.alpha);
+                uint32_t word = Reduce(rgba[0], f.red) | Reduce(rgba[1], f.green) | Reduce(rgba[2], f.blue) |
+                                Reduce(rgba[3], f.alpha);
                 for (int b = 0; b < bpp; ++b)
                     dst[b] = uint8_t(word >> (8 * b));
             }
         }
 
-        const uint8_t* RowOf(const Bitmap& b, int y) { return static_cast<const uint8_t*>(b.pixels) + std::ptrdiff_t(y) * b.rowBytes; }
-        uint8_t* MutableRowOf(const Bitmap& b, int y) { return static_cast<uint8_t*>(b.pixels) + std::ptrdiff_t(y) * b.rowBytes; }
+        const uint8_t* RowOf(const Bitmap& b, int y)
+        {
+            return static_cast<const uint8_t*>(b.pixels) + std::ptrdiff_t(y) * b.rowBytes;
+        }
+        uint8_t* MutableRowOf(const Bitmap& b, int y)
+        {
+            return static_cast<uint8_t*>(b.pixels) + std::ptrdiff_t(y) * b.rowBytes;
+        }
 
         // Copies a width x height block from source (sx, sy) to destination (dx, dy), converting.
         void CopyBlock(const Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int width, int height)

@@ -32,8 +32,8 @@ namespace pixelblit
 
     enum BlitMode
     {
-        kBlitCopy = 0,     // convert the overlapping part at (0, 0), no scaling
-        kBlitNearest = 1,  // scale to the destination by nearest sampling
+        kBlitCopy = 0, // convert the overlapping part at (0, 0), no scaling
+        kBlitNearest = 1, // scale to the destination by nearest sampling
         kBlitBilinear = 2, // scale with bilinear filtering (a 2:1 reduction averages 2 x 2 boxes)
     };
 

@@ -19,7 +19,7 @@ namespace
     {
         const int rowBytes = width * format.bitsPerPixel / 8;
         bytes.resize(size_t(rowBytes) * height);
-        return Bitmap{ width, height, rowBytes, format, bytes.data() };
+        return Bitmap { width, height, rowBytes, format, bytes.data() };
     }
 }
 
@@ -62,7 +62,7 @@ TEST(PixelBlit, CopyModeCopiesOnlyTheOverlapAtTheOrigin)
     Bitmap from = Describe(source, 3, 2, kAlpha8);
     Bitmap to = Describe(target, 2, 2, kAlpha8);
     Blit(to, from, kBlitCopy);
-    EXPECT_EQ(target, (std::vector<uint8_t>{ 1, 2, 4, 5 }));
+    EXPECT_EQ(target, (std::vector<uint8_t> { 1, 2, 4, 5 }));
 }
 
 TEST(PixelBlit, NearestScalingPicksTheCoveringPixel)
@@ -71,11 +71,11 @@ TEST(PixelBlit, NearestScalingPicksTheCoveringPixel)
     Bitmap from = Describe(source, 2, 2, kAlpha8);
     Bitmap to = Describe(target, 4, 2, kAlpha8);
     Blit(to, from, kBlitNearest);
-    EXPECT_EQ(target, (std::vector<uint8_t>{ 10, 10, 20, 20, 30, 30, 40, 40 }));
+    EXPECT_EQ(target, (std::vector<uint8_t> { 10, 10, 20, 20, 30, 30, 40, 40 }));
     // One row down from two samples the centre, which lies in the second row.
     Bitmap row = Describe(target, 2, 1, kAlpha8);
     Blit(row, from, kBlitNearest);
-    EXPECT_EQ(target, (std::vector<uint8_t>{ 30, 40 }));
+    EXPECT_EQ(target, (std::vector<uint8_t> { 30, 40 }));
 }
 
 TEST(PixelBlit, BilinearHalvingAveragesEachBox)
@@ -85,7 +85,7 @@ TEST(PixelBlit, BilinearHalvingAveragesEachBox)
     Bitmap from = Describe(source, 4, 2, kAlpha8);
     Bitmap to = Describe(target, 2, 1, kAlpha8);
     Blit(to, from, kBlitBilinear);
-    EXPECT_EQ(target, (std::vector<uint8_t>{ 15, 150 }));
+    EXPECT_EQ(target, (std::vector<uint8_t> { 15, 150 }));
 }
 
 TEST(PixelBlit, BilinearEnlargingInterpolatesBetweenCentres)
