@@ -102,8 +102,7 @@ ColorRGBA32 GetImagePixel(const uint8_t* data, int width, int height, int format
     return c;
 }
 
-ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, int format, int wrapMode, float u,
-                                 float v)
+ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int width, int height, int format, int wrapMode, float u, float v)
 {
     const float fx = u * width, fy = v * height;
     const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
@@ -143,8 +142,8 @@ bool GetImagePixelBlock(const uint8_t* data, int width, int height, int format, 
             std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", x, blockWidth,
                           width);
         if (int64_t(y) + blockHeight > height)
-            std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", y,
-                          blockHeight, height);
+            std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight,
+                          height);
         Report(message);
         return false;
     }

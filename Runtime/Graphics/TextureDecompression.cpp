@@ -289,7 +289,7 @@ namespace
 
     void DecodeETC1Block(const uint8_t* block, uint8_t rgba[64])
     {
-        static const int kModifiers[8][2] = { { 2, 8 },   { 5, 17 },  { 9, 29 },  { 13, 42 },
+        static const int kModifiers[8][2] = { { 2, 8 },   { 5, 17 },  { 9, 29 },   { 13, 42 },
                                               { 18, 60 }, { 24, 80 }, { 33, 106 }, { 47, 183 } };
         const uint32_t high = uint32_t(block[0]) << 24 | block[1] << 16 | block[2] << 8 | block[3];
         const uint32_t low = uint32_t(block[4]) << 24 | block[5] << 16 | block[6] << 8 | block[7];

@@ -145,7 +145,7 @@ TEST(PVRTC, TwoBitCheckerboardInterpolatesTheUnstoredPixels)
         const char* name;
         bool firstBit, bit20;
         int value0, value10; // values of the stored pixels 0 and 10, consistent with the bits
-        int neighbours;      // 4: all four, 2: horizontal, -2: vertical
+        int neighbours; // 4: all four, 2: horizontal, -2: vertical
     };
     const Case cases[] = { { "all four", false, false, 0, 2, 4 },
                            { "horizontal", true, false, 3, 0, 2 },
@@ -248,8 +248,14 @@ TEST(DXT, ColourBlocksUseFourOrThreeColours)
         std::array<uint8_t, 4> expected[4];
     };
     const Case cases[] = {
-        { "c0 > c1", 0xF800, 0x001F, { { 255, 0, 0, 255 }, { 0, 0, 255, 255 }, { 170, 0, 85, 255 }, { 85, 0, 170, 255 } } },
-        { "c0 <= c1", 0x001F, 0xF800, { { 0, 0, 255, 255 }, { 255, 0, 0, 255 }, { 127, 0, 127, 255 }, { 0, 0, 0, 0 } } },
+        { "c0 > c1",
+          0xF800,
+          0x001F,
+          { { 255, 0, 0, 255 }, { 0, 0, 255, 255 }, { 170, 0, 85, 255 }, { 85, 0, 170, 255 } } },
+        { "c0 <= c1",
+          0x001F,
+          0xF800,
+          { { 0, 0, 255, 255 }, { 255, 0, 0, 255 }, { 127, 0, 127, 255 }, { 0, 0, 0, 0 } } },
     };
     for (const Case& c : cases)
     {
@@ -313,14 +319,17 @@ TEST(ETC1, IndividualAndDifferentialBlocks)
         const char* name;
         uint32_t high;
         std::array<uint8_t, 3> left, right; // base colours of the two halves
-        int table;                           // of both halves
+        int table; // of both halves
     };
     const Case cases[] = {
         // Individual: red 15 | 0, green 0 | 0, blue 0 | 15, tables 1 and 1, side by side.
         { "individual", 0xF0u << 24 | 0x00u << 16 | 0x0Fu << 8 | 1u << 5 | 1u << 2, { 255, 0, 0 }, { 0, 0, 255 }, 1 },
         // Differential: red 20 with -3, green 8 with +2, blue 31 with 0.
-        { "differential", (20u << 3 | 5u) << 24 | (8u << 3 | 2u) << 16 | (31u << 3) << 8 | 3u << 5 | 3u << 2 | 2u,
-          { 165, 66, 255 }, { 140, 82, 255 }, 3 },
+        { "differential",
+          (20u << 3 | 5u) << 24 | (8u << 3 | 2u) << 16 | (31u << 3) << 8 | 3u << 5 | 3u << 2 | 2u,
+          { 165, 66, 255 },
+          { 140, 82, 255 },
+          3 },
     };
     const int kSmall[8] = { 2, 5, 9, 13, 18, 24, 33, 47 }, kLarge[8] = { 8, 17, 29, 42, 60, 80, 106, 183 };
     for (const Case& c : cases)
