@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -38,6 +39,8 @@ void RegisterAllClasses()
     RegisterClassCallbacks<QualitySettings>();
     RegisterClassCallbacks<ResourceManager>();
     RegisterClassCallbacks<DelayedCallManager>();
+    RegisterClassCallbacks<Texture>();
+    RegisterClassCallbacks<Texture2D>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

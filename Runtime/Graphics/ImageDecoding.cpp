@@ -21,8 +21,8 @@ namespace
         if (width <= kMaxTextureDimension && height <= kMaxTextureDimension)
             return false;
         char message[128];
-        std::snprintf(message, sizeof(message), "Image of %d x %d is larger than the maximum texture size of %d",
-                      width, height, kMaxTextureDimension);
+        std::snprintf(message, sizeof(message), "Image of %d x %d is larger than the maximum texture size of %d", width,
+                      height, kMaxTextureDimension);
         ErrorStringAt(message, kSourceFile, __LINE__);
         return true;
     }

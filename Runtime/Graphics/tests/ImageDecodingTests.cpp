@@ -49,7 +49,7 @@ namespace
 
     Decoded Decode(bool png, const std::vector<uint8_t>& bytes)
     {
-        Decoded d{ false, nullptr };
+        Decoded d { false, nullptr };
         const int format = png ? kTexFormatARGB32 : kTexFormatRGB24;
         auto destination = [&](int width, int height) {
             d.image = std::make_unique<Image>(width, height, format);
