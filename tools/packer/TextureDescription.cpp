@@ -18,9 +18,8 @@ namespace
         { "BGRA32", kTexFormatBGRA32 },
     };
 
-    const char* const kDerivedFields[] = { "m_Width",     "m_Height",       "m_CompleteImageSize",
-                                           "m_TextureFormat", "m_MipMap",   "m_ImageCount",
-                                           "m_TextureDimension", "image data" };
+    const char* const kDerivedFields[] = { "m_Width",  "m_Height",     "m_CompleteImageSize", "m_TextureFormat",
+                                           "m_MipMap", "m_ImageCount", "m_TextureDimension",  "image data" };
 
     bool ReadSpecification(const nlohmann::json& texture, std::string& png, int& format, bool& mipmaps,
                            std::string& error)
@@ -40,8 +39,8 @@ namespace
         format = kTexFormatARGB32;
         if (texture.contains("format"))
         {
-            auto found = texture["format"].is_string() ? kFormats.find(texture["format"].get<std::string>())
-                                                       : kFormats.end();
+            auto found =
+                texture["format"].is_string() ? kFormats.find(texture["format"].get<std::string>()) : kFormats.end();
             if (found == kFormats.end())
             {
                 error = "the texture format " + texture["format"].dump() + " is not an uncompressed format";
@@ -88,11 +87,11 @@ namespace
         if (!ReadFileContents(path, kMaxPNGBytes, bytes, error))
             return false;
         std::unique_ptr<Image> picture;
-        const bool decoded = DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                       [&picture](int width, int height) {
-                                           picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
-                                           return ImageReference(*picture);
-                                       });
+        const bool decoded =
+            DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), [&picture](int width, int height) {
+                picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
+                return ImageReference(*picture);
+            });
         if (!decoded)
         {
             error = path + " is not a PNG picture the engine can load";
