@@ -140,20 +140,36 @@ namespace
 
     int Wrap(int v, int size) { return ((v % size) + size) % size; }
 
+    void LoadBlock(const uint8_t* source, const PVRTCLayout& layout, int k, Neighbourhood& n)
+    {
+        const int bx = Wrap(n.blockX + (k & 1), layout.blocksWide);
+        const int by = Wrap(n.blockY + (k >> 1), layout.blocksHigh);
+        const uint8_t* block = source + size_t(TwiddleBlock(bx, by, layout.blocksWide, layout.blocksHigh)) * 8;
+        const uint32_t colourData = ReadLE32(block + 4);
+        n.a[k] = UnpackColourA(colourData);
+        n.b[k] = UnpackColourB(colourData);
+        UnpackModulation(block, (k & 1) * layout.blockWidth, (k >> 1) * 4, layout.blockWidth, n);
+    }
+
     void LoadNeighbourhood(const uint8_t* source, const PVRTCLayout& layout, int blockX, int blockY, Neighbourhood& n)
     {
+        // One block to the right along the row: the right-hand blocks become the left-hand ones.
+        if (blockY == n.blockY && blockX == n.blockX + 1)
+        {
+            const size_t columns = size_t(layout.blockWidth) * sizeof(n.modulation[0]);
+            std::memmove(n.modulation[0], n.modulation[layout.blockWidth], columns);
+            std::memmove(n.mode[0], n.mode[layout.blockWidth], columns);
+            std::memmove(n.stored[0], n.stored[layout.blockWidth], size_t(layout.blockWidth) * sizeof(n.stored[0]));
+            n.a[0] = n.a[1], n.a[2] = n.a[3], n.b[0] = n.b[1], n.b[2] = n.b[3];
+            n.blockX = blockX;
+            LoadBlock(source, layout, 1, n);
+            LoadBlock(source, layout, 3, n);
+            return;
+        }
         n.blockX = blockX;
         n.blockY = blockY;
         for (int k = 0; k < 4; ++k)
-        {
-            const int bx = Wrap(blockX + (k & 1), layout.blocksWide);
-            const int by = Wrap(blockY + (k >> 1), layout.blocksHigh);
-            const uint8_t* block = source + size_t(TwiddleBlock(bx, by, layout.blocksWide, layout.blocksHigh)) * 8;
-            const uint32_t colourData = ReadLE32(block + 4);
-            n.a[k] = UnpackColourA(colourData);
-            n.b[k] = UnpackColourB(colourData);
-            UnpackModulation(block, (k & 1) * layout.blockWidth, (k >> 1) * 4, layout.blockWidth, n);
-        }
+            LoadBlock(source, layout, k, n);
     }
 
     // Bilinear mix of the four blocks' colours at (lx, ly) of the neighbourhood, widened to 8 bits.
