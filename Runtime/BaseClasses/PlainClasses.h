@@ -115,8 +115,6 @@
     PLAIN(RenderTexture, Texture, false, kInheritTracking)                    \
     PLAIN(WebCamTexture, Texture, false, kInheritTracking)                    \
     PLAIN(ProceduralTexture, Texture, false, kTrackAgain)                     \
-    PLAIN(Cubemap, Texture2D, false, kInheritTracking)                        \
-    PLAIN(Texture3D, Texture2D, false, kInheritTracking)                      \
     PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \
     PLAIN(Shader, TextAsset, false, kInheritTracking)                         \
     PLAIN(CGProgram, TextAsset, false, kInheritTracking)                      \

@@ -15,6 +15,11 @@ public:
     virtual void UploadTexture2D(int textureID, int dimension, const uint8_t* data, int dataSize, int width, int height,
                                  int format, int mipCount, bool uploadAsNew, int skipMipLevels, int usageMode,
                                  int colorSpace) = 0;
+    // Six faces, each with its mip chain, laid end to end.
+    virtual void UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int faceSize,
+                                   int format, int mipCount, bool uploadAsNew, int colorSpace) = 0;
+    virtual void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth,
+                                 int format, int mipCount, bool uploadAsNew) = 0;
     virtual void DeleteTexture(int textureID) = 0;
     virtual void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                   bool hasMipMap, int colorSpace) = 0;

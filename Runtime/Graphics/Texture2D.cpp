@@ -301,13 +301,17 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         FreeWithLabel(scaled, kMemTexture);
         FreeWithLabel(padded, kMemTexture);
     }
+    DropSystemCopyUnlessReadable();
+}
+
+void Texture2D::DropSystemCopyUnlessReadable()
+{
     // A texture that is not readable keeps no system copy after its first upload.
-    if (!m_IsReadable)
-    {
-        FreeWithLabel(m_TexData, kMemTexture);
-        m_TexData = nullptr;
-        m_CompleteImageSize = 0;
-    }
+    if (m_IsReadable)
+        return;
+    FreeWithLabel(m_TexData, kMemTexture);
+    m_TexData = nullptr;
+    m_CompleteImageSize = 0;
 }
 
 void Texture2D::UpdateImageData()

@@ -87,6 +87,7 @@ protected:
     // The level of the system copy that a destination of the given size is made from.
     int SourceLevelFor(int destinationWidth, int destinationHeight) const;
     bool IsValidImageIndex(int imageIndex, const char* operation) const;
+    void DropSystemCopyUnlessReadable();
 
     uint8_t* m_TexData;
     int32_t m_Width;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/Texture.h"
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 class RecordingTextureDevice : public TextureDevice
 {
 public:
+    // For cube maps skipMipLevels holds the size of one face's data, for 3-D textures the depth.
     struct Upload
     {
         int textureID, dimension, width, height, format, mipCount, skipMipLevels;
@@ -32,6 +34,18 @@ public:
                          int format, int mipCount, bool uploadAsNew, int skipMipLevels, int, int) override
     {
         uploads.push_back({ textureID, dimension, width, height, format, mipCount, skipMipLevels, uploadAsNew,
+                            std::vector<uint8_t>(data, data + dataSize) });
+    }
+    void UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int faceSize, int format,
+                           int mipCount, bool uploadAsNew, int) override
+    {
+        uploads.push_back({ textureID, kTexDimCUBE, faceSize, faceSize, format, mipCount, faceDataSize, uploadAsNew,
+                            std::vector<uint8_t>(data, data + dataSize) });
+    }
+    void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
+                         int mipCount, bool uploadAsNew) override
+    {
+        uploads.push_back({ textureID, kTexDim3D, width, height, format, mipCount, depth, uploadAsNew,
                             std::vector<uint8_t>(data, data + dataSize) });
     }
     void DeleteTexture(int textureID) override { deleted.push_back(textureID); }

@@ -2,16 +2,19 @@
 #include "Runtime/Graphics/Texture2D.h"
 
 // A texture made as code makes one (produced, then reset), destroyed with the holder.
-class TestTexture
+template<class T>
+class TestTextureOf
 {
 public:
-    TestTexture() : m_Texture(static_cast<Texture2D*>(Object::Produce(kTexture2DClassID))) { m_Texture->Reset(); }
-    ~TestTexture() { Object::DestroyAndUnregister(m_Texture); }
-    TestTexture(const TestTexture&) = delete;
-    TestTexture& operator=(const TestTexture&) = delete;
-    Texture2D* operator->() const { return m_Texture; }
-    Texture2D& operator*() const { return *m_Texture; }
+    TestTextureOf() : m_Texture(static_cast<T*>(Object::Produce(T::kClassID))) { m_Texture->Reset(); }
+    ~TestTextureOf() { Object::DestroyAndUnregister(m_Texture); }
+    TestTextureOf(const TestTextureOf&) = delete;
+    TestTextureOf& operator=(const TestTextureOf&) = delete;
+    T* operator->() const { return m_Texture; }
+    T& operator*() const { return *m_Texture; }
 
 private:
-    Texture2D* m_Texture;
+    T* m_Texture;
 };
+
+using TestTexture = TestTextureOf<Texture2D>;
