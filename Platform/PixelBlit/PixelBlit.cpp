@@ -174,10 +174,21 @@ namespace pixelblit
                 }
                 return;
             }
+            // Each channel's packed bits for every byte value, looked up instead of divided out.
+            uint32_t packed[4][256];
+            const ChannelBits channels[4] = { f.red, f.green, f.blue, f.alpha };
+            for (int c = 0; c < 4; ++c)
+                for (int v = 0; v < 256; ++v)
+                    packed[c][v] = Reduce(uint8_t(v), channels[c]);
             for (int i = 0; i < count; ++i, dst += bpp, rgba += 4)
             {
-                uint32_t word = Reduce(rgba[0], f.red) | Reduce(rgba[1], f.green) | Reduce(rgba[2], f.blue) |
-                                Reduce(rgba[3], f.alpha);
+                const uint32_t word = packed[0][rgba[0]] | packed[1][rgba[1]] | packed[2][rgba[2]] | packed[3][rgba[3]];
+                if (bpp == 2)
+                {
+                    dst[0] = uint8_t(word);
+                    dst[1] = uint8_t(word >> 8);
+                    continue;
+                }
                 for (int b = 0; b < bpp; ++b)
                     dst[b] = uint8_t(word >> (8 * b));
             }
