@@ -47,10 +47,85 @@ namespace pixelblit
             return ((v * max + 127) / 255) << c.shift;
         }
 
+        // Four-byte formats of whole-byte channels convert a word at a time; the shifts stay the
+        // same along the row, so the compiler turns these loops into vector code.
+        bool IsWordFormat(const PixelFormat& f) { return f.bitsPerPixel == 32 && IsByteAligned(f); }
+
+        struct WordLayout
+        {
+            uint32_t shift[4], mask[4];
+        };
+
+        WordLayout LayoutOf(const PixelFormat& f)
+        {
+            const ChannelBits channels[4] = { f.red, f.green, f.blue, f.alpha };
+            WordLayout layout;
+            for (int c = 0; c < 4; ++c)
+            {
+                layout.shift[c] = channels[c].shift;
+                layout.mask[c] = channels[c].width ? 0xFFu : 0u;
+            }
+            return layout;
+        }
+
+        void ReadWords(const uint8_t* src, const PixelFormat& f, int count, uint8_t* rgba)
+        {
+            const WordLayout l = LayoutOf(f);
+            // Absent channels read as 255.
+            const uint32_t fill = (l.mask[0] ? 0 : 0xFFu) | (l.mask[1] ? 0 : 0xFF00u) | (l.mask[2] ? 0 : 0xFF0000u) |
+                                  (l.mask[3] ? 0 : 0xFF000000u);
+            for (int i = 0; i < count; ++i)
+            {
+                uint32_t w;
+                std::memcpy(&w, src + 4 * i, 4);
+                const uint32_t out = fill | ((w >> l.shift[0]) & l.mask[0]) | ((w >> l.shift[1]) & l.mask[1]) << 8 |
+                                     ((w >> l.shift[2]) & l.mask[2]) << 16 | ((w >> l.shift[3]) & l.mask[3]) << 24;
+                std::memcpy(rgba + 4 * i, &out, 4);
+            }
+        }
+
+        void WriteWords(const uint8_t* rgba, const PixelFormat& f, int count, uint8_t* dst)
+        {
+            const WordLayout l = LayoutOf(f);
+            for (int i = 0; i < count; ++i)
+            {
+                uint32_t w;
+                std::memcpy(&w, rgba + 4 * i, 4);
+                const uint32_t out = (w & l.mask[0]) << l.shift[0] | ((w >> 8) & l.mask[1]) << l.shift[1] |
+                                     ((w >> 16) & l.mask[2]) << l.shift[2] | ((w >> 24) & l.mask[3]) << l.shift[3];
+                std::memcpy(dst + 4 * i, &out, 4);
+            }
+        }
+
+        // Between two four-byte formats in one pass, without the RGBA row between them.
+        void ConvertWords(const uint8_t* src, const PixelFormat& from, int count, uint8_t* dst, const PixelFormat& to)
+        {
+            const WordLayout in = LayoutOf(from), out = LayoutOf(to);
+            uint32_t fill = 0, mask[4];
+            for (int c = 0; c < 4; ++c)
+            {
+                mask[c] = in.mask[c] & out.mask[c];
+                if (out.mask[c] && !in.mask[c])
+                    fill |= 0xFFu << out.shift[c];
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                uint32_t w;
+                std::memcpy(&w, src + 4 * i, 4);
+                const uint32_t converted = fill | ((w >> in.shift[0]) & mask[0]) << out.shift[0] |
+                                           ((w >> in.shift[1]) & mask[1]) << out.shift[1] |
+                                           ((w >> in.shift[2]) & mask[2]) << out.shift[2] |
+                                           ((w >> in.shift[3]) & mask[3]) << out.shift[3];
+                std::memcpy(dst + 4 * i, &converted, 4);
+            }
+        }
+
         // Reads count pixels as red, green, blue, alpha bytes.
         void ReadRow(const uint8_t* src, const PixelFormat& f, int count, uint8_t* rgba)
         {
             const int bpp = BytesPerPixel(f);
+            if (IsWordFormat(f))
+                return ReadWords(src, f, count, rgba);
             if (IsByteAligned(f))
             {
                 const ChannelBits channels[4] = { f.red, f.green, f.blue, f.alpha };
@@ -84,6 +159,8 @@ namespace pixelblit
         void WriteRow(const uint8_t* rgba, const PixelFormat& f, int count, uint8_t* dst)
         {
             const int bpp = BytesPerPixel(f);
+            if (IsWordFormat(f))
+                return WriteWords(rgba, f, count, dst);
             if (IsByteAligned(f))
             {
                 const ChannelBits channels[4] = { f.red, f.green, f.blue, f.alpha };
@@ -97,10 +174,21 @@ namespace pixelblit
                 }
                 return;
             }
+            // Each channel's packed bits for every byte value, looked up instead of divided out.
+            uint32_t packed[4][256];
+            const ChannelBits channels[4] = { f.red, f.green, f.blue, f.alpha };
+            for (int c = 0; c < 4; ++c)
+                for (int v = 0; v < 256; ++v)
+                    packed[c][v] = Reduce(uint8_t(v), channels[c]);
             for (int i = 0; i < count; ++i, dst += bpp, rgba += 4)
             {
-                uint32_t word = Reduce(rgba[0], f.red) | Reduce(rgba[1], f.green) | Reduce(rgba[2], f.blue) |
-                                Reduce(rgba[3], f.alpha);
+                const uint32_t word = packed[0][rgba[0]] | packed[1][rgba[1]] | packed[2][rgba[2]] | packed[3][rgba[3]];
+                if (bpp == 2)
+                {
+                    dst[0] = uint8_t(word);
+                    dst[1] = uint8_t(word >> 8);
+                    continue;
+                }
                 for (int b = 0; b < bpp; ++b)
                     dst[b] = uint8_t(word >> (8 * b));
             }
@@ -127,6 +215,13 @@ namespace pixelblit
                 for (int y = 0; y < height; ++y)
                     std::memmove(MutableRowOf(dst, dy + y) + dx * dstBpp, RowOf(src, sy + y) + sx * srcBpp,
                                  size_t(width) * dstBpp);
+                return;
+            }
+            if (IsWordFormat(src.format) && IsWordFormat(dst.format))
+            {
+                for (int y = 0; y < height; ++y)
+                    ConvertWords(RowOf(src, sy + y) + sx * 4, src.format, width, MutableRowOf(dst, dy + y) + dx * 4,
+                                 dst.format);
                 return;
             }
             std::vector<uint8_t> rgba(size_t(width) * 4);
@@ -192,6 +287,26 @@ namespace pixelblit
             }
         }
 
+        // An exact 2:1 reduction (each mip level): the bilinear taps fall on box centres, so each
+        // output pixel is the rounded mean of its 2 x 2 box, the same as the general filter gives.
+        void HalveBoxes(const Bitmap& dst, const Bitmap& src)
+        {
+            std::vector<uint8_t> top(size_t(src.width) * 4), bottom(size_t(src.width) * 4);
+            std::vector<uint8_t> out(size_t(dst.width) * 4);
+            for (int y = 0; y < dst.height; ++y)
+            {
+                ReadRow(RowOf(src, 2 * y), src.format, src.width, top.data());
+                ReadRow(RowOf(src, 2 * y + 1), src.format, src.width, bottom.data());
+                const uint8_t* a = top.data();
+                const uint8_t* b = bottom.data();
+                uint8_t* o = out.data();
+                for (int x = 0; x < dst.width; ++x, a += 8, b += 8, o += 4)
+                    for (int c = 0; c < 4; ++c)
+                        o[c] = uint8_t((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) >> 2);
+                WriteRow(out.data(), dst.format, dst.width, MutableRowOf(dst, y));
+            }
+        }
+
         void BlitBilinear(const Bitmap& dst, const Bitmap& src)
         {
             const std::vector<Tap> columns = BilinearTaps(src.width, dst.width);
@@ -244,6 +359,8 @@ namespace pixelblit
                       std::min(destination.height, source.height));
         else if (mode == kBlitNearest)
             BlitNearest(destination, source);
+        else if (destination.width * 2 == source.width && destination.height * 2 == source.height)
+            HalveBoxes(destination, source);
         else
             BlitBilinear(destination, source);
         return true;

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include <type_traits>
 
 // The engine classes whose subsystems are not built yet: each is registered under its name, ID
@@ -93,13 +94,9 @@
     PLAIN(LightProbes, NamedObject, false, kInheritTracking)                  \
     PLAIN(Material, NamedObject, false, kInheritTracking)                     \
     PLAIN(ProceduralMaterial, Material, false, kInheritTracking)              \
-    PLAIN(Texture, NamedObject, true, kSkipTracking)                          \
     PLAIN(RenderTexture, Texture, false, kInheritTracking)                    \
     PLAIN(WebCamTexture, Texture, false, kInheritTracking)                    \
     PLAIN(ProceduralTexture, Texture, false, kTrackAgain)                     \
-    PLAIN(Texture2D, Texture, false, kInheritTracking)                        \
-    PLAIN(Cubemap, Texture2D, false, kInheritTracking)                        \
-    PLAIN(Texture3D, Texture2D, false, kInheritTracking)                      \
     PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \
     PLAIN(Shader, TextAsset, false, kInheritTracking)                         \
     PLAIN(CGProgram, TextAsset, false, kInheritTracking)
@@ -127,6 +124,19 @@ public:
     using Base::Base;
     void AddToManager() override {}
     void RemoveFromManager() override {}
+};
+
+// A plain texture holds no image yet.
+template<>
+class PlainClassBase<Texture, false> : public Texture
+{
+public:
+    using Texture::Texture;
+    int GetDimension() const override { return kTexDimNone; }
+    bool ExtractImage(ImageReference&, int) const override { return false; }
+    int GetDataWidth() const override { return 0; }
+    int GetDataHeight() const override { return 0; }
+    bool HasMipMap() const override { return false; }
 };
 
 #define ZIRUZ_DEFINE_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING)                                                  \

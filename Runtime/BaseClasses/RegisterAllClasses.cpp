@@ -16,6 +16,9 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -68,6 +71,10 @@ void RegisterAllClasses()
     RegisterClassCallbacks<MonoManager>();
     RegisterClassCallbacks<MonoScript>();
     RegisterClassCallbacks<MonoBehaviour>();
+    RegisterClassCallbacks<Texture>();
+    RegisterClassCallbacks<Texture2D>();
+    RegisterClassCallbacks<Cubemap>();
+    RegisterClassCallbacks<Texture3D>();
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)

@@ -30,6 +30,9 @@ enum TextureFormat : int32_t
     // 38 to 40: compressed codes without a size.
 };
 
+// The largest width or height a texture may have; larger images are refused before any allocation.
+inline constexpr int kMaxTextureDimension = 10000;
+
 bool IsAnyCompressedTextureFormat(int format);
 bool IsValidTextureFormat(int format);
 // The formats the pixel blitter converts: 1-8 and 37.

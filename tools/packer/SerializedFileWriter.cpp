@@ -1,5 +1,7 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include "tools/packer/FileContents.h"
+#include "tools/packer/TextureDescription.h"
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 const char* const kPackedEngineVersion = "3.5.7f6";
@@ -83,7 +85,10 @@ bool PackSceneFile(const std::string& descriptionPath, const std::string& output
         return false;
     nlohmann::json scene;
     PackedFile file;
-    if (!ParseSceneDescription(text, scene, error) || !PackSceneDescription(scene, file, error))
+    const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
+    if (!ParseSceneDescription(text, scene, error) ||
+        !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
+        !PackSceneDescription(scene, file, error))
     {
         error = descriptionPath + ": " + error;
         return false;

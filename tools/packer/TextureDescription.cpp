@@ -1,0 +1,134 @@
+#include "tools/packer/TextureDescription.h"
+#include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "tools/packer/FileContents.h"
+#include <cstring>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    // A PNG larger than the largest texture fails in the decoder; this only bounds the read.
+    constexpr size_t kMaxPNGBytes = 256u << 20;
+
+    const std::map<std::string, int> kFormats = {
+        { "Alpha8", kTexFormatAlpha8 }, { "ARGB4444", kTexFormatARGB4444 }, { "RGB24", kTexFormatRGB24 },
+        { "RGBA32", kTexFormatRGBA32 }, { "ARGB32", kTexFormatARGB32 },     { "RGB565", kTexFormatRGB565 },
+        { "BGRA32", kTexFormatBGRA32 },
+    };
+
+    const char* const kDerivedFields[] = { "m_Width",  "m_Height",     "m_CompleteImageSize", "m_TextureFormat",
+                                           "m_MipMap", "m_ImageCount", "m_TextureDimension",  "image data" };
+
+    bool ReadSpecification(const nlohmann::json& texture, std::string& png, int& format, bool& mipmaps,
+                           std::string& error)
+    {
+        if (!texture.is_object() || !texture.contains("png") || !texture["png"].is_string())
+        {
+            error = "\"texture\" needs a \"png\" path";
+            return false;
+        }
+        for (const auto& [key, value] : texture.items())
+            if (key != "png" && key != "format" && key != "mipmaps")
+            {
+                error = "unknown key '" + key + "' in \"texture\"";
+                return false;
+            }
+        png = texture["png"].get<std::string>();
+        format = kTexFormatARGB32;
+        if (texture.contains("format"))
+        {
+            auto found =
+                texture["format"].is_string() ? kFormats.find(texture["format"].get<std::string>()) : kFormats.end();
+            if (found == kFormats.end())
+            {
+                error = "the texture format " + texture["format"].dump() + " is not an uncompressed format";
+                return false;
+            }
+            format = found->second;
+        }
+        mipmaps = false;
+        if (texture.contains("mipmaps"))
+        {
+            if (!texture["mipmaps"].is_boolean())
+            {
+                error = "\"mipmaps\" must be true or false";
+                return false;
+            }
+            mipmaps = texture["mipmaps"].get<bool>();
+        }
+        return true;
+    }
+
+    bool ExpandTexture(nlohmann::json& object, const std::string& folder, std::string& error)
+    {
+        std::string png;
+        int format;
+        bool mipmaps;
+        if (!ReadSpecification(object["texture"], png, format, mipmaps, error))
+            return false;
+        nlohmann::json& fields = object["fields"];
+        if (fields.is_null())
+            fields = nlohmann::json::object();
+        if (!fields.is_object())
+        {
+            error = "\"fields\" must be an object";
+            return false;
+        }
+        for (const char* derived : kDerivedFields)
+            if (fields.contains(derived))
+            {
+                error = std::string("the field '") + derived + "' comes from the picture";
+                return false;
+            }
+        const std::string path = png.starts_with("/") ? png : folder + "/" + png;
+        std::string bytes;
+        if (!ReadFileContents(path, kMaxPNGBytes, bytes, error))
+            return false;
+        std::unique_ptr<Image> picture;
+        const bool decoded =
+            DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), [&picture](int width, int height) {
+                picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
+                return ImageReference(*picture);
+            });
+        if (!decoded)
+        {
+            error = path + " is not a PNG picture the engine can load";
+            return false;
+        }
+        const int width = picture->GetWidth(), height = picture->GetHeight();
+        const int64_t imageSize =
+            mipmaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+        std::vector<uint8_t> data(static_cast<size_t>(imageSize));
+        ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format, data.data())
+            .BlitImage(*picture, ImageReference::BLIT_COPY);
+        if (mipmaps)
+            CreateMipMap(data.data(), width, height, 1, GetBytesFromTextureFormat(format), format);
+
+        fields["m_Width"] = width;
+        fields["m_Height"] = height;
+        fields["m_CompleteImageSize"] = imageSize;
+        fields["m_TextureFormat"] = format;
+        fields["m_MipMap"] = mipmaps;
+        fields["m_ImageCount"] = 1;
+        fields["m_TextureDimension"] = 2;
+        fields["image data"] = data;
+        object.erase("texture");
+        return true;
+    }
+}
+
+bool ExpandTextureDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error)
+{
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        return true; // the packing itself reports the shape
+    nlohmann::json& objects = scene["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].is_object() && objects[i].contains("texture") && !ExpandTexture(objects[i], folder, error))
+        {
+            error = "object " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    return true;
+}
