@@ -98,7 +98,6 @@
     PLAIN(ParticleEmitter, Component, true, kInheritTracking)                 \
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
-    PLAIN(Mesh, NamedObject, false, kSkipTracking)                            \
     PLAIN(AnimationClip, NamedObject, false, kInheritTracking)                \
     PLAIN(AudioClip, NamedObject, false, kInheritTracking)                    \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
