@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct CombineInstance;
 struct MessageIdentifier;
 
 struct SubMesh
@@ -143,6 +144,8 @@ protected:
 
 private:
     friend class CompressedMesh;
+    friend void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, bool mergeSubMeshes,
+                              bool useMatrices);
 
     template<class T>
     bool SetChannel(int channel, const char* messageName, const T* data, uint32_t count);
