@@ -57,8 +57,7 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
             m_UV.PackFloats(both.data(), 2, 2 * sizeof(float), 2 * count, kUVBits, true);
         }
         else
-            m_UV.PackFloats(channel(kShaderChannelTexCoord0), 2, stride(kShaderChannelTexCoord0), count, kUVBits,
-                            true);
+            m_UV.PackFloats(channel(kShaderChannelTexCoord0), 2, stride(kShaderChannelTexCoord0), count, kUVBits, true);
     }
     else if (data.HasChannel(kShaderChannelTexCoord1))
         ErrorStringAt("Mesh compression doesn't work on Meshes wich only have a UV1 channel but no UV0 channel. UVs "
@@ -98,7 +97,7 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
     std::vector<uint32_t> weights, bones;
     for (const BoneInfluence& influence : mesh.GetSkin())
     {
-        const int used = influence.weight[3] != 0.0F ? 3
+        const int used = influence.weight[3] != 0.0F   ? 3
                          : influence.weight[2] != 0.0F ? 2
                          : influence.weight[1] != 0.0F ? 1
                                                        : 0;
@@ -123,8 +122,8 @@ void CompressedMesh::Compress(const Mesh& mesh, int)
 bool CompressedMesh::CheckCounts(uint32_t vertexCount, std::string& error) const
 {
     const PackedFloatVector* floats[] = { &m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents };
-    const PackedIntVector* ints[] = { &m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles,
-                                      &m_Colors };
+    const PackedIntVector* ints[] = { &m_Weights,     &m_NormalSigns, &m_TangentSigns,
+                                      &m_BoneIndices, &m_Triangles,   &m_Colors };
     bool consistent = true;
     for (const PackedFloatVector* v : floats)
         consistent = consistent && v->IsConsistent() && v->GetNumItems() <= kMaxItems;
@@ -136,14 +135,14 @@ bool CompressedMesh::CheckCounts(uint32_t vertexCount, std::string& error) const
         return false;
     }
     const uint32_t uv = m_UV.GetNumItems();
-    const bool fits = m_Vertices.GetNumItems() % 3 == 0 && vertexCount <= Mesh::kMaxVertexCount &&
-                      m_Triangles.GetBitSize() <= 16 && (uv == 0 || uv == 2 * vertexCount || uv == 4 * vertexCount) &&
-                      (m_Normals.GetNumItems() == 0 ||
-                       (m_Normals.GetNumItems() == 2 * vertexCount && m_NormalSigns.GetNumItems() >= vertexCount)) &&
-                      (m_Tangents.GetNumItems() == 0 || (m_Tangents.GetNumItems() == 2 * vertexCount &&
-                                                         m_TangentSigns.GetNumItems() >= 2 * vertexCount)) &&
-                      (m_Colors.GetNumItems() == 0 || m_Colors.GetNumItems() == vertexCount) &&
-                      m_BindPoses.GetNumItems() % 16 == 0;
+    const bool fits =
+        m_Vertices.GetNumItems() % 3 == 0 && vertexCount <= Mesh::kMaxVertexCount && m_Triangles.GetBitSize() <= 16 &&
+        (uv == 0 || uv == 2 * vertexCount || uv == 4 * vertexCount) &&
+        (m_Normals.GetNumItems() == 0 ||
+         (m_Normals.GetNumItems() == 2 * vertexCount && m_NormalSigns.GetNumItems() >= vertexCount)) &&
+        (m_Tangents.GetNumItems() == 0 ||
+         (m_Tangents.GetNumItems() == 2 * vertexCount && m_TangentSigns.GetNumItems() >= 2 * vertexCount)) &&
+        (m_Colors.GetNumItems() == 0 || m_Colors.GetNumItems() == vertexCount) && m_BindPoses.GetNumItems() % 16 == 0;
     if (!fits)
         error = "its packed vertex counts do not agree";
     return fits;

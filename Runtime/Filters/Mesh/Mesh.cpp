@@ -136,7 +136,8 @@ void Mesh::CopyChannel(int channel, std::vector<T>& out) const
     const uint8_t* from = m_VertexData.GetChannelBegin(channel);
     const int stride = m_VertexData.GetChannelStride(channel);
     for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        std::memcpy(&out[size_t(v) * elementsPerVertex], from + size_t(v) * stride, size_t(GetVertexChannelSize(channel)));
+        std::memcpy(&out[size_t(v) * elementsPerVertex], from + size_t(v) * stride,
+                    size_t(GetVertexChannelSize(channel)));
 }
 
 void Mesh::GetVertices(std::vector<Vector3f>& out) const { CopyChannel(kShaderChannelVertex, out); }
@@ -415,6 +416,11 @@ bool Mesh::CheckLoadedData(std::string& error) const
     if (!m_VertexData.CheckLoadedLayout(error))
         return false;
     const uint32_t vertexCount = GetVertexCount();
+    if (vertexCount != 0 && !m_VertexData.HasChannel(kShaderChannelVertex))
+    {
+        error = "its vertices have no positions";
+        return false;
+    }
     if (vertexCount > kMaxVertexCount)
     {
         error = "it has more vertices than 16-bit indices can address";
@@ -434,13 +440,13 @@ bool Mesh::CheckLoadedData(std::string& error) const
     for (const SubMesh& s : m_SubMeshes)
     {
         const uint64_t end = uint64_t(s.firstByte) + 2 * uint64_t(s.indexCount);
-        const uint16_t* indices = GetIndexBuffer() + s.firstByte / 2;
         const bool rangeFits = s.firstByte == expectedStart && end <= m_IndexBuffer.size();
         if (!rangeFits || (s.indexCount != 0 && uint64_t(s.firstVertex) + s.vertexCount > vertexCount))
         {
             error = "a sub-mesh lies outside its index buffer or vertices";
             return false;
         }
+        const uint16_t* indices = GetIndexBuffer() + s.firstByte / 2;
         const uint32_t triangles = s.isTriStrip ? CountStripTriangles(indices, s.indexCount) : s.indexCount / 3;
         if ((!s.isTriStrip && s.indexCount % 3 != 0) || s.triangleCount != triangles)
         {
@@ -521,8 +527,8 @@ void Mesh::Transfer(TransferFunction& transfer)
         const bool usable = (!packed || compressed.Decompress(*this, error)) && CheckLoadedData(error);
         if (!usable)
         {
-            ErrorStringAt("Mesh '" + GetName() + "' is damaged and loads empty: " + error + ".", kSourceFile,
-                          __LINE__, GetInstanceID());
+            ErrorStringAt("Mesh '" + GetName() + "' is damaged and loads empty: " + error + ".", kSourceFile, __LINE__,
+                          GetInstanceID());
             LoadEmpty();
         }
         ResetCaches();

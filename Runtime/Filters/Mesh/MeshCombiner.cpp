@@ -14,16 +14,14 @@ namespace
     T LoadElement(const VertexData& data, int channel, uint32_t vertex)
     {
         T value;
-        std::memcpy(&value, data.GetChannelBegin(channel) + size_t(data.GetChannelStride(channel)) * vertex,
-                    sizeof(T));
+        std::memcpy(&value, data.GetChannelBegin(channel) + size_t(data.GetChannelStride(channel)) * vertex, sizeof(T));
         return value;
     }
 
     template<class T>
     void StoreElement(const VertexData& data, int channel, uint32_t vertex, const T& value)
     {
-        std::memcpy(data.GetChannelBegin(channel) + size_t(data.GetChannelStride(channel)) * vertex, &value,
-                    sizeof(T));
+        std::memcpy(data.GetChannelBegin(channel) + size_t(data.GetChannelStride(channel)) * vertex, &value, sizeof(T));
     }
 
     struct Float4
@@ -49,8 +47,7 @@ namespace
         Matrix3x3f r(m);
         for (int column = 0; column < 3; ++column)
         {
-            const Vector3f axis =
-                NormalizeOrZero(Vector3f(r.Get(0, column), r.Get(1, column), r.Get(2, column)));
+            const Vector3f axis = NormalizeOrZero(Vector3f(r.Get(0, column), r.Get(1, column), r.Get(2, column)));
             for (int row = 0; row < 3; ++row)
                 r.Get(row, column) = axis[row];
         }
@@ -67,20 +64,21 @@ namespace
         static const ColorRGBA32 kWhite(255, 255, 255, 255);
         for (uint32_t v = 0; v < count; ++v)
         {
-            const Vector3f p = LoadElement<Vector3f>(in, kShaderChannelVertex, v);
+            const Vector3f p = in.HasChannel(kShaderChannelVertex) ? LoadElement<Vector3f>(in, kShaderChannelVertex, v)
+                                                                   : Vector3f::zero;
             StoreElement(out, kShaderChannelVertex, base + v, matrix != nullptr ? matrix->MultiplyPoint3(p) : p);
             if (out.HasChannel(kShaderChannelNormal))
             {
                 Vector3f n = in.HasChannel(kShaderChannelNormal) ? LoadElement<Vector3f>(in, kShaderChannelNormal, v)
-                                                                  : Vector3f(0, 1, 0);
+                                                                 : Vector3f(0, 1, 0);
                 if (matrix != nullptr && in.HasChannel(kShaderChannelNormal))
                     n = turn.MultiplyPoint3(n);
                 StoreElement(out, kShaderChannelNormal, base + v, n);
             }
             if (out.HasChannel(kShaderChannelTangent))
             {
-                Float4 t = in.HasChannel(kShaderChannelTangent) ? LoadElement<Float4>(in, kShaderChannelTangent, v)
-                                                                : kTangent;
+                Float4 t =
+                    in.HasChannel(kShaderChannelTangent) ? LoadElement<Float4>(in, kShaderChannelTangent, v) : kTangent;
                 if (matrix != nullptr && in.HasChannel(kShaderChannelTangent))
                 {
                     const Vector3f xyz = turn.MultiplyPoint3(Vector3f(t.v));
@@ -223,8 +221,13 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, 
         {
             const Mesh::TemporaryIndexContainer& list = lists[instanceIndex];
             if (subMesh != nullptr)
-                *subMesh = SubMesh { uint32_t(written * 2), uint32_t(list.size()), 0, uint32_t(list.size() / 3),
-                                     vertexBase,           mesh.GetVertexCount(), AABB::zero };
+                *subMesh = SubMesh { uint32_t(written * 2),
+                                     uint32_t(list.size()),
+                                     0,
+                                     uint32_t(list.size() / 3),
+                                     vertexBase,
+                                     mesh.GetVertexCount(),
+                                     AABB::zero };
             for (int32_t index : list)
                 indices[written++] = uint16_t(index + int32_t(vertexBase));
         }
@@ -232,14 +235,14 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, 
         ++instanceIndex;
     }
     if (mergeSubMeshes)
-        output.m_SubMeshes[0] = SubMesh { 0,
-                                          uint32_t(indexTotal),
-                                          allStrips ? 1u : 0u,
-                                          allStrips ? NonDegenerateTriangles(indices, indexTotal)
-                                                    : uint32_t(indexTotal / 3),
-                                          0,
-                                          vertexTotal,
-                                          AABB::zero };
+        output.m_SubMeshes[0] =
+            SubMesh { 0,
+                      uint32_t(indexTotal),
+                      allStrips ? 1u : 0u,
+                      allStrips ? NonDegenerateTriangles(indices, indexTotal) : uint32_t(indexTotal / 3),
+                      0,
+                      vertexTotal,
+                      AABB::zero };
     output.ResetCaches();
     output.SetChannelsDirty(output.GetAvailableChannels(), true);
     output.RecalculateBounds(true);
@@ -271,7 +274,9 @@ void CombineVertices(const std::vector<MeshInstance>& instances, const std::stri
         const bool lightmapped = lightmap[0] != 1 || lightmap[1] != 1 || lightmap[2] != 0 || lightmap[3] != 0;
         for (uint32_t v = 0; v < instance.mesh->GetVertexCount(); ++v)
         {
-            positions.push_back(instance.transform.MultiplyPoint3(LoadElement<Vector3f>(in, kShaderChannelVertex, v)));
+            positions.push_back(instance.transform.MultiplyPoint3(
+                in.HasChannel(kShaderChannelVertex) ? LoadElement<Vector3f>(in, kShaderChannelVertex, v)
+                                                    : Vector3f::zero));
             if (channels & kShaderChannelMaskNormal)
                 normals.push_back(in.HasChannel(kShaderChannelNormal)
                                       ? NormalizeOrZero(normalMatrix.MultiplyVector3(
@@ -289,12 +294,13 @@ void CombineVertices(const std::vector<MeshInstance>& instances, const std::stri
                 tangents.push_back(t);
             }
             if (channels & kShaderChannelMaskTexCoord0)
-                uv.push_back(in.HasChannel(kShaderChannelTexCoord0) ? LoadElement<Float2>(in, kShaderChannelTexCoord0, v)
-                                                                    : Float2 {});
+                uv.push_back(in.HasChannel(kShaderChannelTexCoord0)
+                                 ? LoadElement<Float2>(in, kShaderChannelTexCoord0, v)
+                                 : Float2 {});
             if (channels & kShaderChannelMaskTexCoord1)
             {
-                const int source = in.HasChannel(kShaderChannelTexCoord1) ? kShaderChannelTexCoord1
-                                                                          : kShaderChannelTexCoord0;
+                const int source =
+                    in.HasChannel(kShaderChannelTexCoord1) ? kShaderChannelTexCoord1 : kShaderChannelTexCoord0;
                 Float2 t = in.HasChannel(source) ? LoadElement<Float2>(in, source, v) : Float2 {};
                 if (lightmapped)
                     t = Float2 { { t.v[0] * lightmap[0] + lightmap[2], t.v[1] * lightmap[1] + lightmap[3] } };

@@ -216,7 +216,8 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
             {
                 // A tangent's w is its handedness and is copied below with the rest of the element.
                 std::memcpy(out + size_t(outStride) * v, in + size_t(inStride) * v, size_t(GetVertexChannelSize(c)));
-                StoreVector3(out, outStride, v, NormalizeSafe(normalMatrix.MultiplyPoint3(LoadVector3(in, inStride, v))));
+                StoreVector3(out, outStride, v,
+                             NormalizeSafe(normalMatrix.MultiplyPoint3(LoadVector3(in, inStride, v))));
             }
             else
                 std::memcpy(out + size_t(outStride) * v, in + size_t(inStride) * v, size_t(GetVertexChannelSize(c)));
@@ -249,8 +250,7 @@ const void* Mesh::GetBoneWeights(int bonesPerVertex)
         return nullptr;
     switch (bonesPerVertex)
     {
-    case 4:
-        return m_Skin.data();
+    case 4: return m_Skin.data();
     case 2:
         if (m_CachedSkin2.empty())
             for (const BoneInfluence& s : m_Skin)
@@ -264,8 +264,7 @@ const void* Mesh::GetBoneWeights(int bonesPerVertex)
             for (const BoneInfluence& s : m_Skin)
                 m_CachedSkin1.push_back(s.boneIndex[0]);
         return m_CachedSkin1.data();
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -40,8 +40,7 @@ void StreamInfo::Reset(uint32_t mask, uint32_t alignment)
     align = alignment;
 }
 
-VertexData::VertexData()
-    : m_VertexSize(0), m_Data(nullptr), m_CurrentChannels(0), m_VertexCount(0), m_DataSize(0)
+VertexData::VertexData() : m_VertexSize(0), m_Data(nullptr), m_CurrentChannels(0), m_VertexCount(0), m_DataSize(0)
 {
     std::copy(kDefaultStreams, kDefaultStreams + kMaxVertexStreams, m_Streams);
     UpdateChannels(0, m_Channels);
@@ -177,7 +176,8 @@ bool VertexData::UsesOneStream() const
 bool VertexData::StreamAlignmentsUsable(uint32_t channels) const
 {
     for (const StreamInfo& stream : m_Streams)
-        if ((stream.channelMask & channels) != 0 && stream.align == 0 || stream.align > kLargestStreamAlign || (stream.align & (stream.align - 1)) != 0)
+        if ((stream.channelMask & channels) != 0 && stream.align == 0 || stream.align > kLargestStreamAlign ||
+            (stream.align & (stream.align - 1)) != 0)
             return false;
     return true;
 }
@@ -204,10 +204,10 @@ bool VertexData::CheckLoadedLayout(std::string& error) const
             error = "a vertex channel lies in no stream";
             return false;
         }
-        const uint64_t end = m_VertexCount == 0 ? 0
-                                                : uint64_t(channel.offset) +
-                                                      uint64_t(m_VertexCount - 1) * uint64_t(channel.stride) +
-                                                      uint64_t(kChannelSizes[c]);
+        const uint64_t end = m_VertexCount == 0
+                                 ? 0
+                                 : uint64_t(channel.offset) + uint64_t(m_VertexCount - 1) * uint64_t(channel.stride) +
+                                       uint64_t(kChannelSizes[c]);
         if (end > m_DataSize)
         {
             error = "its vertex channels reach past the vertex data";

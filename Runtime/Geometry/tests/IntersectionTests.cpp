@@ -116,7 +116,7 @@ TEST(IntersectionTests, FrustumCornersOfAnInversePerspective)
     Vector3f corners[8];
     ASSERT_TRUE(CalculateFrustumCorners(inverse, corners));
     // A 90-degree square frustum looking down -z: half-widths equal the depth.
-    const Vector3f expected[8] = { Vector3f(-1, -1, -1),  Vector3f(1, -1, -1),  Vector3f(1, 1, -1),
+    const Vector3f expected[8] = { Vector3f(-1, -1, -1),  Vector3f(1, -1, -1),     Vector3f(1, 1, -1),
                                    Vector3f(-1, 1, -1),   Vector3f(-10, -10, -10), Vector3f(10, -10, -10),
                                    Vector3f(10, 10, -10), Vector3f(-10, 10, -10) };
     for (int i = 0; i < 8; ++i)

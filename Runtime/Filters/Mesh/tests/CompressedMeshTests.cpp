@@ -111,8 +111,8 @@ TEST(CompressedMeshTests, EveryChannelComesBackWithinItsQuantisation)
         back->GetColors32(cb);
         EXPECT_EQ(ca, cb);
         EXPECT_EQ(back->GetIndexCount(), mesh->GetIndexCount());
-        EXPECT_TRUE(std::equal(mesh->GetIndexBuffer(), mesh->GetIndexBuffer() + mesh->GetIndexCount(),
-                               back->GetIndexBuffer()));
+        EXPECT_TRUE(
+            std::equal(mesh->GetIndexBuffer(), mesh->GetIndexBuffer() + mesh->GetIndexCount(), back->GetIndexBuffer()));
         ASSERT_EQ(back->GetSkin().size(), mesh->GetSkin().size());
         for (size_t v = 0; v < mesh->GetSkin().size(); ++v)
             for (int k = 0; k < 4; ++k)

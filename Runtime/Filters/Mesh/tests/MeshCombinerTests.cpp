@@ -66,7 +66,8 @@ TEST(MeshCombinerTests, OutputIsTheSumOfItsInputsTransformed)
     MeshPtr lit = NewMesh(Positions(3, 5), { 0, 1, 2 });
     std::vector<Vector3f> normals(3, Vector3f(0, 0, 1));
     lit->SetNormals(normals.data(), 3);
-    const Matrix4x4f first = Placement(Vector3f(1, 2, 3), 0.5F, 2.0F), second = Placement(Vector3f(-4, 0, 0), 1.0F, 1.0F);
+    const Matrix4x4f first = Placement(Vector3f(1, 2, 3), 0.5F, 2.0F),
+                     second = Placement(Vector3f(-4, 0, 0), 1.0F, 1.0F);
     MeshPtr out = NewMesh();
     CombineMeshes({ { plain.get(), 0, first }, { nullptr, 0, first }, { lit.get(), 0, second } }, *out, false, true);
 
@@ -130,7 +131,8 @@ TEST(MeshCombinerTests, BadInputsLeaveTheOutputAlone)
 
 TEST(MeshCombinerTests, SkinsKeepTheirVerticesWithShiftedBones)
 {
-    MeshPtr plain = NewMesh(Positions(2, 0), {}), skinned = NewMesh(Positions(2, 0), {}), other = NewMesh(Positions(1, 0), {});
+    MeshPtr plain = NewMesh(Positions(2, 0), {}), skinned = NewMesh(Positions(2, 0), {}),
+            other = NewMesh(Positions(1, 0), {});
     const BoneInfluence skin[2] = { { { 1, 0, 0, 0 }, { 1, 0, 0, 0 } }, { { 0.5F, 0.5F, 0, 0 }, { 0, 1, 0, 0 } } };
     const Matrix4x4f poses[2] = { Matrix4x4f::identity, Matrix4x4f::identity };
     other->SetBoneWeights(skin, 1);

@@ -25,8 +25,8 @@ namespace
         {
             triangles.insert(triangles.end(), { 0, at(1, s + 1), at(1, s) });
             for (int r = 1; r + 1 < rings; ++r)
-                triangles.insert(triangles.end(),
-                                 { at(r, s), at(r, s + 1), at(r + 1, s), at(r + 1, s), at(r, s + 1), at(r + 1, s + 1) });
+                triangles.insert(triangles.end(), { at(r, s), at(r, s + 1), at(r + 1, s), at(r + 1, s), at(r, s + 1),
+                                                    at(r + 1, s + 1) });
             triangles.insert(triangles.end(), { at(rings - 1, s), at(rings - 1, s + 1), bottom });
         }
         return NewMesh(positions, triangles);

@@ -126,6 +126,11 @@ TEST(MeshLoadingTests, ADamagedMeshLogsAndLoadsEmpty)
         { "vertex bytes too few", [](MeshImage& m) { m.vertexBytes = 35; } },
         { "stream alignment", [](MeshImage& m) { m.streams[0].align = 0; } },
         { "channel in no stream", [](MeshImage& m) { m.channels = 3; } },
+        { "vertices without positions",
+          [](MeshImage& m) {
+              m.channels = 2;
+              m.streams[0].channelMask = 2;
+          } },
         { "too many vertices for 16-bit indices",
           [](MeshImage& m) {
               m.vertexCount = 65536;

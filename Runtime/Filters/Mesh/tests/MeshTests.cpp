@@ -44,8 +44,8 @@ TEST(MeshTests, SetIndicesRefusesBadInputWithItsMessage)
     for (const Case& c : cases)
     {
         LogCapture log;
-        EXPECT_FALSE(mesh->SetIndices(c.useNull ? nullptr : c.indices.data(), uint32_t(c.indices.size()), c.subMesh,
-                                      c.flags));
+        EXPECT_FALSE(
+            mesh->SetIndices(c.useNull ? nullptr : c.indices.data(), uint32_t(c.indices.size()), c.subMesh, c.flags));
         EXPECT_TRUE(log.Contains(c.message)) << c.message;
         EXPECT_EQ(mesh->GetIndexCount(), 0U);
     }

@@ -74,8 +74,11 @@ namespace
             bool adjust;
             float low, high;
         };
-        const Case cases[] = { { 20, false, -37.5F, 12.25F }, { 8, false, -1.0F, 1.0F }, { 16, true, 0.0F, 0.01F },
-                               { 16, true, -300.0F, 900.0F }, { 32, false, -1.0F, 1.0F } };
+        const Case cases[] = { { 20, false, -37.5F, 12.25F },
+                               { 8, false, -1.0F, 1.0F },
+                               { 16, true, 0.0F, 0.01F },
+                               { 16, true, -300.0F, 900.0F },
+                               { 32, false, -1.0F, 1.0F } };
         for (const Case& c : cases)
         {
             std::vector<float> values;

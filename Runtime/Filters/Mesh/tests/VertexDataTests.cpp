@@ -6,7 +6,8 @@
 
 namespace
 {
-    const uint32_t kPositionNormalUV = kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0;
+    const uint32_t kPositionNormalUV =
+        kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0;
 
     void FillFloats(VertexData& data, int channel, float base)
     {
@@ -117,7 +118,10 @@ TEST(VertexDataTests, LayoutsThatDoNotDescribeTheirBytesAreRefused)
     const Case cases[] = {
         { "alignment 0", 1, { { 1, 0, 12, 0 }, {}, {}, {} }, 48 },
         { "alignment above 256", 1, { { 1, 0, 12, 512 }, {}, {}, {} }, 48 },
-        { "alignment not a power of two", 1, { { 1, 0, 12, 12 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 } }, 48 },
+        { "alignment not a power of two",
+          1,
+          { { 1, 0, 12, 12 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 } },
+          48 },
         { "channel in no stream", 3, { { 1, 0, 12, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 } }, 96 },
         { "channel beyond the six", 65, { { 65, 0, 12, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 } }, 48 },
         { "bytes too few", 1, { { 1, 0, 12, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 }, { 0, 0, 0, 16 } }, 47 },
