@@ -83,7 +83,8 @@ namespace
             WriteObjectToVector(*mesh, buffer, kTransferFromFile);
             PackedFile file;
             for (int id = 1; id <= 2; ++id)
-                file.objects.push_back({ id, int16_t(Mesh::kClassID), std::vector<uint8_t>(buffer.begin(), buffer.end()) });
+                file.objects.push_back(
+                    { id, int16_t(Mesh::kClassID), std::vector<uint8_t>(buffer.begin(), buffer.end()) });
             const std::vector<uint8_t> bytes = WriteSerializedFile(file);
             size = bytes.size();
             char pattern[] = "/tmp/ziruz-mesh-bench-XXXXXX";
@@ -141,7 +142,8 @@ static void BM_LoadMeshes(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations() * packed.size));
-    state.counters["vertices/s"] = benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["vertices/s"] =
+        benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadMeshes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
