@@ -83,7 +83,6 @@
     PLAIN(ParticleEmitter, Component, true, kInheritTracking)                 \
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
-    PLAIN(Mesh, NamedObject, false, kSkipTracking)                            \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
     PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \

@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "math/AABB.h"
 #include "math/Color.h"
+#include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 #include "math/Rect.h"
 #include "math/Vector3.h"
@@ -80,5 +81,21 @@ struct SerializeTraits<AABB> : SerializeTraitsMath<AABB>
     {
         transfer.Transfer(data.m_Center, "m_Center");
         transfer.Transfer(data.m_Extent, "m_Extent");
+    }
+};
+
+// Row by row: "eRC" is row R, column C of the column-major matrix.
+template<>
+struct SerializeTraits<Matrix4x4f> : SerializeTraitsMath<Matrix4x4f>
+{
+    static std::string GetTypeString() { return "Matrix4x4f"; }
+    template<class TransferFunction>
+    static void Transfer(Matrix4x4f& data, TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = { "e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                                "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33" };
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(data.Get(row, column), kNames[row * 4 + column]);
     }
 };

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tools/packer/JsonChecks.h"
+#include "tools/packer/MeshDescription.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <map>
 #include <set>
@@ -98,7 +99,7 @@ namespace
             return false;
         }
         std::string unknown;
-        if (FindUnknownKey(object, { "id", "class", "fields" }, unknown))
+        if (FindUnknownKey(object, { "id", "class", "fields", "mesh" }, unknown))
         {
             error = where + ": unknown key '" + unknown + "'";
             return false;
@@ -119,6 +120,21 @@ namespace
             return false;
         }
         return true;
+    }
+}
+
+namespace
+{
+    // A mesh comes from its own description rather than from fields.
+    bool PackMeshObject(int classID, const nlohmann::json* fields, const nlohmann::json& mesh,
+                        std::vector<uint8_t>& out, std::string& error)
+    {
+        if (classID != kMeshClassID || fields != nullptr)
+        {
+            error = "\"mesh\" describes a Mesh object, in place of its \"fields\"";
+            return false;
+        }
+        return PackMeshDescription(mesh, out, error);
     }
 }
 
@@ -201,7 +217,15 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         packed.classID = int16_t(entry.first);
         const nlohmann::json* fields = entry.second->contains("fields") ? &(*entry.second)["fields"] : nullptr;
         std::string fieldError;
-        if (tree == nullptr || !writer.Write(*tree, fields, packed.data, fieldError))
+        if (entry.second->contains("mesh"))
+        {
+            if (!PackMeshObject(entry.first, fields, (*entry.second)["mesh"], packed.data, error))
+            {
+                error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) + "): " + error;
+                return false;
+            }
+        }
+        else if (tree == nullptr || !writer.Write(*tree, fields, packed.data, fieldError))
         {
             error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) +
                     "): " + (tree == nullptr ? std::string("the class could not be created") : fieldError);

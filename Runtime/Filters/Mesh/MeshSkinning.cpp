@@ -1,10 +1,25 @@
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "math/Matrix4x4.h"
 #include "math/SkinKernels.h"
 #include <algorithm>
 #include <cstring>
 
 void SkinningRequest::Clear() { *this = SkinningRequest {}; }
+
+void SkinningRequest::AllocateBoneMatrices(SkinningRequest& request, int boneCount)
+{
+    request.boneCount = boneCount;
+    request.boneMatrices =
+        static_cast<const Matrix4x4f*>(AllocateWithLabel(size_t(boneCount) * sizeof(Matrix4x4f), 64, kMemSkinning, 0,
+                                                         "Runtime/Filters/Mesh/MeshSkinning", __LINE__));
+}
+
+void SkinningRequest::ReleaseBoneMatrices(SkinningRequest& request)
+{
+    FreeWithLabel(const_cast<Matrix4x4f*>(request.boneMatrices), kMemSkinning);
+    request.boneMatrices = nullptr;
+}
 
 namespace
 {

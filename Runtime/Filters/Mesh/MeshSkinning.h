@@ -27,6 +27,10 @@ struct SkinningRequest
     const Matrix4x4f* boneMatrices;
 
     void Clear();
+    // boneCount matrices, 64-byte aligned for the vector kernels, owned by the request until
+    // ReleaseBoneMatrices (which a request without them ignores).
+    static void AllocateBoneMatrices(SkinningRequest& request, int boneCount);
+    static void ReleaseBoneMatrices(SkinningRequest& request);
 };
 
 // The vector kernels when the request's layout is the packed one they handle (tangents only with

@@ -182,3 +182,21 @@ TEST(MeshSkinning, OneBoneFollowsItsBoneFullyThroughTheJobEntry)
         EXPECT_NEAR(expected.z, q[2], 1e-5F);
     }
 }
+
+TEST(MeshSkinning, BoneMatricesAreAlignedForTheVectorKernelsAndReleasedOnce)
+{
+    SkinningRequest request;
+    request.Clear();
+    for (int bones : { 1, 13, 200 })
+    {
+        SkinningRequest::AllocateBoneMatrices(request, bones);
+        ASSERT_NE(request.boneMatrices, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(request.boneMatrices) % 64, 0U) << bones;
+        EXPECT_EQ(request.boneCount, bones);
+        // Every matrix can be written, which the sanitizer checks.
+        std::memset(const_cast<Matrix4x4f*>(request.boneMatrices), 0, sizeof(Matrix4x4f) * size_t(bones));
+        SkinningRequest::ReleaseBoneMatrices(request);
+        EXPECT_EQ(request.boneMatrices, nullptr);
+    }
+    SkinningRequest::ReleaseBoneMatrices(request);
+}

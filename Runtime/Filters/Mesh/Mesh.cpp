@@ -1,0 +1,536 @@
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/Serialize/MathTransfer.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
+#include <cstring>
+
+template<>
+struct SerializeTraits<BoneInfluence> : SerializeTraitsMath<BoneInfluence>
+{
+    static std::string GetTypeString() { return "BoneInfluence"; }
+    template<class TransferFunction>
+    static void Transfer(BoneInfluence& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.weight[0], "weight[0]");
+        transfer.Transfer(data.weight[1], "weight[1]");
+        transfer.Transfer(data.weight[2], "weight[2]");
+        transfer.Transfer(data.weight[3], "weight[3]");
+        transfer.Transfer(data.boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(data.boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(data.boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(data.boneIndex[3], "boneIndex[3]");
+    }
+};
+
+IMPLEMENT_CLASS(Mesh)
+IMPLEMENT_OBJECT_SERIALIZE(Mesh)
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Filters/Mesh/LodMesh";
+
+    std::string OutOfBoundsMessage(const char* name)
+    {
+        return std::string("Mesh.") + name +
+               " is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.";
+    }
+
+    template<class Index>
+    bool AnyIndexAtOrAbove(const Index* indices, uint32_t count, uint32_t limit)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (uint32_t(indices[i]) >= limit)
+                return true;
+        return false;
+    }
+
+    // Windows of three indices of the strip whose values all differ.
+    uint32_t CountStripTriangles(const uint16_t* indices, uint32_t count)
+    {
+        uint32_t triangles = 0;
+        for (uint32_t i = 0; i + 2 < count; ++i)
+        {
+            const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            triangles += (a != b && b != c && a != c) ? 1 : 0;
+        }
+        return triangles;
+    }
+}
+
+Mesh::Mesh(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : NamedObject(memoryLabel, mode), m_IndexBuffer(kMemGeometry)
+{
+    m_SubMeshes.push_back(SubMesh());
+}
+
+Mesh::~Mesh()
+{
+    NotifyUsers(kDidDeleteMesh);
+    while (!m_ObjectUsers.empty())
+        m_ObjectUsers.begin()->RemoveFromList();
+}
+
+void Mesh::Reset()
+{
+    Super::Reset();
+    LoadEmpty();
+}
+
+void Mesh::LoadEmpty()
+{
+    VertexData empty;
+    m_VertexData.Swap(empty);
+    m_IndexBuffer.clear();
+    m_SubMeshes.assign(1, SubMesh());
+    m_Skin.clear();
+    m_BindPose.clear();
+    m_LocalAABB = AABB::zero;
+    ResetCaches();
+    m_VerticesDirty = true;
+    m_IndicesDirty = true;
+}
+
+void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    ResetCaches();
+}
+
+void Mesh::ResetCaches()
+{
+    m_CachedBonesAABB.clear();
+    m_CachedSkin2.clear();
+    m_CachedSkin1.clear();
+    m_MaxBoneIndex = -1;
+}
+
+void Mesh::NotifyUsers(const MessageIdentifier& message)
+{
+    // A user may leave the list while it hears the message.
+    for (List<Object>::iterator i = m_ObjectUsers.begin(); i != m_ObjectUsers.end();)
+    {
+        Object* user = i->GetData();
+        ++i;
+        MessageData data;
+        SendMessageToObject(*user, message, data);
+    }
+}
+
+const Vector3f* Mesh::GetVertexPositions() const
+{
+    return reinterpret_cast<const Vector3f*>(m_VertexData.GetChannelBegin(kShaderChannelVertex));
+}
+
+template<class T>
+void Mesh::CopyChannel(int channel, std::vector<T>& out) const
+{
+    out.clear();
+    if (!m_VertexData.HasChannel(channel))
+        return;
+    const uint32_t elementsPerVertex = uint32_t(GetVertexChannelSize(channel) / sizeof(T));
+    out.resize(size_t(GetVertexCount()) * elementsPerVertex);
+    const uint8_t* from = m_VertexData.GetChannelBegin(channel);
+    const int stride = m_VertexData.GetChannelStride(channel);
+    for (uint32_t v = 0; v < GetVertexCount(); ++v)
+        std::memcpy(&out[size_t(v) * elementsPerVertex], from + size_t(v) * stride,
+                    size_t(GetVertexChannelSize(channel)));
+}
+
+void Mesh::GetVertices(std::vector<Vector3f>& out) const { CopyChannel(kShaderChannelVertex, out); }
+void Mesh::GetNormals(std::vector<Vector3f>& out) const { CopyChannel(kShaderChannelNormal, out); }
+void Mesh::GetTangents(std::vector<float>& out) const { CopyChannel(kShaderChannelTangent, out); }
+void Mesh::GetUv(int set, std::vector<float>& out) const
+{
+    CopyChannel(set == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1, out);
+}
+void Mesh::GetColors32(std::vector<ColorRGBA32>& out) const { CopyChannel(kShaderChannelColor, out); }
+
+void Mesh::GetColors(std::vector<ColorRGBAf>& out) const
+{
+    std::vector<ColorRGBA32> bytes;
+    GetColors32(bytes);
+    out.resize(bytes.size());
+    std::transform(bytes.begin(), bytes.end(), out.begin(), [](const ColorRGBA32& c) { return c.ToColorRGBAf(); });
+}
+
+template<class T>
+bool Mesh::SetChannel(int channel, const char* messageName, const T* data, uint32_t count)
+{
+    const uint32_t bit = 1u << channel;
+    if (data != nullptr && count != 0)
+    {
+        if (count != GetVertexCount())
+        {
+            ErrorStringAt(OutOfBoundsMessage(messageName), kSourceFile, __LINE__, GetInstanceID());
+            return false;
+        }
+        if (!m_VertexData.HasChannel(channel))
+            FormatVertices(GetAvailableChannels() | bit);
+        const size_t size = size_t(GetVertexChannelSize(channel));
+        uint8_t* to = m_VertexData.GetChannelBegin(channel);
+        const int stride = m_VertexData.GetChannelStride(channel);
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(data);
+        for (uint32_t v = 0; v < count; ++v)
+            std::memcpy(to + size_t(v) * stride, from + v * size, size);
+    }
+    SetChannelsDirty(bit, false);
+    return true;
+}
+
+bool Mesh::SetNormals(const Vector3f* data, uint32_t count)
+{
+    return SetChannel(kShaderChannelNormal, "normals", data, count);
+}
+bool Mesh::SetTangents(const float* data, uint32_t count)
+{
+    return SetChannel(kShaderChannelTangent, "tangents", data, count);
+}
+bool Mesh::SetUv(int set, const float* data, uint32_t count)
+{
+    return set == 0 ? SetChannel(kShaderChannelTexCoord0, "uv", data, count)
+                    : SetChannel(kShaderChannelTexCoord1, "uv2", data, count);
+}
+bool Mesh::SetColors32(const ColorRGBA32* data, uint32_t count)
+{
+    return SetChannel(kShaderChannelColor, "colors", data, count);
+}
+
+bool Mesh::SetColors(const ColorRGBAf* data, uint32_t count)
+{
+    std::vector<ColorRGBA32> bytes(data != nullptr ? count : 0);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = ColorRGBA32(data[i]);
+    return SetColors32(bytes.data(), uint32_t(bytes.size()));
+}
+
+void Mesh::SetVertices(const Vector3f* data, uint32_t count)
+{
+    if (count > kMaxVertexCount)
+    {
+        ErrorStringAt("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", kSourceFile,
+                      __LINE__, GetInstanceID());
+        return;
+    }
+    const uint32_t oldCount = GetVertexCount();
+    if (count < oldCount && AnyIndexAtOrAbove(GetIndexBuffer(), GetIndexCount(), count))
+    {
+        ErrorStringAt("Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced "
+                      "by the triangles array.",
+                      kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    if (count != oldCount)
+    {
+        ResizeVertices(count, GetAvailableChannels() | kShaderChannelMaskVertex);
+        const uint32_t others = GetAvailableChannels() & ~uint32_t(kShaderChannelMaskVertex);
+        if (count > oldCount && oldCount != 0 && others != 0)
+            FillDefaultChannels(oldCount, count - oldCount, others);
+    }
+    uint8_t* to = m_VertexData.GetChannelBegin(kShaderChannelVertex);
+    const int stride = m_VertexData.GetChannelStride(kShaderChannelVertex);
+    for (uint32_t v = 0; v < std::min(count, GetVertexCount()); ++v)
+        std::memcpy(to + size_t(v) * stride, &data[v], sizeof(Vector3f));
+    SetChannelsDirty(kShaderChannelMaskVertex, false);
+    if (count != oldCount)
+        RecalculateBounds(true);
+}
+
+bool Mesh::SetBoneWeights(const BoneInfluence* data, uint32_t count)
+{
+    ResetCaches();
+    if (count == 0)
+    {
+        m_Skin.clear();
+        return true;
+    }
+    if (count != GetVertexCount())
+    {
+        ErrorStringAt("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                      "Mesh.vertices array.",
+                      kSourceFile, __LINE__, GetInstanceID());
+        return false;
+    }
+    m_Skin.assign(data, data + count);
+    SetChannelsDirty(0, false);
+    m_CachedBonesAABB.clear();
+    return true;
+}
+
+void Mesh::SetBindposes(const Matrix4x4f* data, uint32_t count) { m_BindPose.assign(data, data + count); }
+
+bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex, uint32_t flags)
+{
+    const bool resizeOnly = (flags & kIndicesResizeOnly) != 0;
+    const bool strip = (flags & kIndicesStrip) != 0;
+    if (count != 0 && indices == nullptr && !resizeOnly)
+    {
+        ErrorStringAt("failed setting triangles. triangles is NULL", kSourceFile, __LINE__, GetInstanceID());
+        return false;
+    }
+    if (subMeshIndex >= GetSubMeshCount())
+    {
+        ErrorStringAt("Failed setting triangles. Submesh index is out of bounds.", kSourceFile, __LINE__,
+                      GetInstanceID());
+        return false;
+    }
+    if (!strip && count % 3 != 0)
+    {
+        ErrorStringAt("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                      kSourceFile, __LINE__, GetInstanceID());
+        return false;
+    }
+    const bool source16 = (flags & kIndicesSource16Bit) != 0;
+    if (!resizeOnly && (source16 ? AnyIndexAtOrAbove(static_cast<const uint16_t*>(indices), count, GetVertexCount())
+                                 : AnyIndexAtOrAbove(static_cast<const uint32_t*>(indices), count, GetVertexCount())))
+    {
+        ErrorStringAt("Failed setting triangles. Some indices are referencing out of bounds vertices.", kSourceFile,
+                      __LINE__, GetInstanceID());
+        return false;
+    }
+
+    // The slice shrinks from its start and grows at its end; later sub-meshes move with it.
+    SubMesh& subMesh = m_SubMeshes[subMeshIndex];
+    const uint8_t* bytes = m_IndexBuffer.data();
+    const size_t sliceStart = subMesh.firstByte;
+    const size_t oldBytes = size_t(subMesh.indexCount) * 2, newBytes = size_t(count) * 2;
+    std::vector<uint8_t> rebuilt(bytes, bytes + sliceStart);
+    if (newBytes <= oldBytes)
+        rebuilt.insert(rebuilt.end(), bytes + sliceStart + (oldBytes - newBytes), bytes + sliceStart + oldBytes);
+    else
+    {
+        rebuilt.insert(rebuilt.end(), bytes + sliceStart, bytes + sliceStart + oldBytes);
+        rebuilt.resize(rebuilt.size() + newBytes - oldBytes, 0);
+    }
+    rebuilt.insert(rebuilt.end(), bytes + sliceStart + oldBytes, bytes + m_IndexBuffer.size());
+    m_IndexBuffer.resize_uninitialized(rebuilt.size());
+    std::copy(rebuilt.begin(), rebuilt.end(), m_IndexBuffer.begin());
+    subMesh.indexCount = count;
+    subMesh.isTriStrip = strip ? 2 : 0;
+    for (size_t k = subMeshIndex + 1; k < m_SubMeshes.size(); ++k)
+        m_SubMeshes[k].firstByte = m_SubMeshes[k - 1].firstByte + 2 * m_SubMeshes[k - 1].indexCount;
+
+    uint16_t* slice = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + sliceStart);
+    if (!resizeOnly)
+        for (uint32_t i = 0; i < count; ++i)
+            slice[i] = source16 ? static_cast<const uint16_t*>(indices)[i]
+                                : uint16_t(static_cast<const uint32_t*>(indices)[i]);
+    subMesh.triangleCount = strip ? CountStripTriangles(slice, count) : count / 3;
+    if (flags & kIndicesWholeMesh)
+    {
+        subMesh.firstVertex = 0;
+        subMesh.vertexCount = GetVertexCount();
+        subMesh.localAABB = m_LocalAABB;
+    }
+    else
+    {
+        RecalculateSubMeshVertexRange(subMeshIndex);
+        RecalculateSubMeshBounds(subMeshIndex, true);
+    }
+    SetChannelsDirty(0, true);
+    return true;
+}
+
+void Mesh::SetSubMeshCount(uint32_t count)
+{
+    if (count == 0)
+    {
+        m_IndexBuffer.clear();
+        m_SubMeshes.clear();
+        return;
+    }
+    if (count < GetSubMeshCount())
+    {
+        m_IndexBuffer.resize_uninitialized(m_SubMeshes[count].firstByte);
+        m_SubMeshes.resize(count);
+        return;
+    }
+    SubMesh appended;
+    appended.firstByte = uint32_t(m_IndexBuffer.size());
+    m_SubMeshes.resize(count, appended);
+    RecalculateBounds(false);
+}
+
+void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
+{
+    m_VerticesDirty |= channels != 0;
+    m_IndicesDirty |= indicesChanged;
+    if ((channels & kShaderChannelMaskVertex) || indicesChanged)
+        m_CachedBonesAABB.clear();
+    NotifyUsers(kDidModifyMesh);
+}
+
+void Mesh::SetBounds(const AABB& aabb)
+{
+    m_LocalAABB = aabb;
+    NotifyUsers(kDidModifyBounds);
+}
+
+uint32_t Mesh::ResizeVertices(uint32_t count, uint32_t channels, const StreamInfo* sourceStreams)
+{
+    const uint32_t added = channels & ~GetAvailableChannels();
+    if (count != GetVertexCount() || channels != GetAvailableChannels())
+    {
+        m_VertexData.Resize(count, channels, sourceStreams);
+        if (!m_Skin.empty())
+            m_Skin.resize(count, BoneInfluence {});
+    }
+    return added;
+}
+
+uint32_t Mesh::FormatVertices(uint32_t channels)
+{
+    const uint32_t added = channels & ~GetAvailableChannels();
+    if (added == 0)
+        return 0;
+    m_VertexData.Resize(GetVertexCount(), channels);
+    NotifyUsers(kDidModifyMesh);
+    return added;
+}
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    const uint32_t oldChannels = GetAvailableChannels();
+    m_SubMeshes.assign(1, SubMesh());
+    m_IndexBuffer.clear();
+    if (GetVertexCount() != 0)
+    {
+        if (keepVertexLayout)
+            ResizeVertices(0, oldChannels);
+        else
+        {
+            VertexData empty;
+            m_VertexData.Swap(empty);
+        }
+    }
+    m_Skin.clear();
+    ResetCaches();
+    SetChannelsDirty(oldChannels, true);
+}
+
+bool Mesh::CheckLoadedData(std::string& error) const
+{
+    if (!m_VertexData.CheckLoadedLayout(error))
+        return false;
+    const uint32_t vertexCount = GetVertexCount();
+    if (vertexCount != 0 && !m_VertexData.HasChannel(kShaderChannelVertex))
+    {
+        error = "its vertices have no positions";
+        return false;
+    }
+    if (vertexCount > kMaxVertexCount)
+    {
+        error = "it has more vertices than 16-bit indices can address";
+        return false;
+    }
+    if (m_IndexBuffer.size() % 2 != 0)
+    {
+        error = "its index buffer holds an odd number of bytes";
+        return false;
+    }
+    if (AnyIndexAtOrAbove(GetIndexBuffer(), GetIndexCount(), vertexCount))
+    {
+        error = "an index refers to a vertex it does not have";
+        return false;
+    }
+    uint64_t expectedStart = 0;
+    for (const SubMesh& s : m_SubMeshes)
+    {
+        const uint64_t end = uint64_t(s.firstByte) + 2 * uint64_t(s.indexCount);
+        const bool rangeFits = s.firstByte == expectedStart && end <= m_IndexBuffer.size();
+        if (!rangeFits || (s.indexCount != 0 && uint64_t(s.firstVertex) + s.vertexCount > vertexCount))
+        {
+            error = "a sub-mesh lies outside its index buffer or vertices";
+            return false;
+        }
+        const uint16_t* indices = GetIndexBuffer() + s.firstByte / 2;
+        const uint32_t triangles = s.isTriStrip ? CountStripTriangles(indices, s.indexCount) : s.indexCount / 3;
+        if ((!s.isTriStrip && s.indexCount % 3 != 0) || s.triangleCount != triangles)
+        {
+            error = "a sub-mesh's triangle count does not match its indices";
+            return false;
+        }
+        expectedStart = end;
+    }
+    if (!m_Skin.empty())
+    {
+        if (m_Skin.size() != vertexCount)
+        {
+            error = "its bone weights do not match its vertices";
+            return false;
+        }
+        for (const BoneInfluence& influence : m_Skin)
+            for (int32_t bone : influence.boneIndex)
+                if (bone < 0 || size_t(bone) >= m_BindPose.size())
+                {
+                    error = "a bone index names a bone it does not have";
+                    return false;
+                }
+    }
+    return true;
+}
+
+template<class TransferFunction>
+void SubMesh::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(firstByte, "firstByte");
+    transfer.Transfer(indexCount, "indexCount");
+    transfer.Transfer(isTriStrip, "isTriStrip");
+    transfer.Transfer(triangleCount, "triangleCount");
+    transfer.Transfer(firstVertex, "firstVertex");
+    transfer.Transfer(vertexCount, "vertexCount");
+    transfer.Transfer(localAABB, "localAABB");
+}
+
+template<class TransferFunction>
+void Mesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(6);
+    transfer.Transfer(m_SubMeshes, "m_SubMeshes");
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+    transfer.Align();
+
+    // A compressed mesh keeps only its bind poses in the plain fields; the rest travels packed.
+    CompressedMesh compressed;
+    const bool packed = m_MeshCompression != 0 && (TransferFunction::IsWriting() || TransferFunction::IsReading());
+    if (packed)
+    {
+        dynamic_array<uint8_t> indices(kMemGeometry);
+        std::vector<BoneInfluence> skin;
+        VertexData vertices;
+        if constexpr (TransferFunction::IsWriting())
+            compressed.Compress(*this, m_MeshCompression);
+        transfer.Transfer(indices, "m_IndexBuffer");
+        transfer.Transfer(skin, "m_Skin");
+        transfer.Transfer(m_BindPose, "m_BindPose");
+        transfer.Transfer(vertices, "m_VertexData");
+    }
+    else
+    {
+        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer");
+        transfer.Transfer(m_Skin, "m_Skin");
+        transfer.Transfer(m_BindPose, "m_BindPose");
+        transfer.Transfer(m_VertexData, "m_VertexData");
+    }
+    transfer.Align();
+    transfer.Transfer(compressed, "m_CompressedMesh");
+    transfer.Transfer(m_LocalAABB, "m_LocalAABB");
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
+
+    if constexpr (TransferFunction::IsReading())
+    {
+        std::string error;
+        const bool usable = (!packed || compressed.Decompress(*this, error)) && CheckLoadedData(error);
+        if (!usable)
+        {
+            ErrorStringAt("Mesh '" + GetName() + "' is damaged and loads empty: " + error + ".", kSourceFile, __LINE__,
+                          GetInstanceID());
+            LoadEmpty();
+        }
+        ResetCaches();
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "math/Vector3.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The arrays of a mesh as the packer builds it: one entry per vertex (four floats per tangent, two
+// per uv), three indices per triangle.
+struct MeshArrays
+{
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<float> tangents;
+    std::vector<float> uv;
+    std::vector<uint32_t> triangles;
+};
+
+// The built-in shapes, centred on the origin, counter-clockwise seen from outside, normals and
+// tangents exact: a tangent points along increasing u, and normal × tangent along increasing v (w = 1): "cube" of side 1; "sphere" of radius
+// 0.5 in 24 rings of 48 segments; "capsule" of radius 0.5 and height 2 along y; "plane" of 10 × 10
+// facing +y in 10 × 10 cells. False for any other name.
+bool MakePrimitive(const std::string& name, MeshArrays& out);

@@ -1,0 +1,161 @@
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "tools/packer/MeshDescription.h"
+#include "tools/packer/MeshPrimitives.h"
+#include "tools/packer/SceneDescription.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    struct MeshDeleter
+    {
+        void operator()(Mesh* mesh) const { Object::DestroyAndUnregister(mesh); }
+    };
+    typedef std::unique_ptr<Mesh, MeshDeleter> MeshPtr;
+
+    MeshPtr PackAndRead(const nlohmann::json& description)
+    {
+        std::vector<uint8_t> packed;
+        std::string error;
+        EXPECT_TRUE(PackMeshDescription(description, packed, error)) << error;
+        dynamic_array<uint8_t> buffer;
+        for (uint8_t byte : packed)
+            buffer.push_back(byte);
+        MeshPtr mesh(ProduceTyped<Mesh>());
+        LogCapture log;
+        ReadObjectFromVector(*mesh, buffer, kTransferFromFile);
+        EXPECT_EQ(log.Count(), 0U);
+        return mesh;
+    }
+
+    Vector3f Tangent(const MeshArrays& arrays, size_t v) { return Vector3f(&arrays.tangents[4 * v]); }
+}
+
+TEST(MeshDescription, PrimitivesHaveOutwardFacesAndExactFrames)
+{
+    for (const char* name : { "cube", "sphere", "capsule", "plane" })
+    {
+        MeshArrays arrays;
+        ASSERT_TRUE(MakePrimitive(name, arrays));
+        const size_t count = arrays.positions.size();
+        ASSERT_EQ(arrays.normals.size(), count);
+        for (size_t v = 0; v < count; ++v)
+        {
+            EXPECT_NEAR(Magnitude(arrays.normals[v]), 1.0F, 1e-5F) << name << v;
+            EXPECT_NEAR(Dot(arrays.normals[v], Tangent(arrays, v)), 0.0F, 1e-5F) << name << v;
+            EXPECT_EQ(arrays.tangents[4 * v + 3], 1.0F);
+        }
+        // Every triangle's face normal agrees with its vertices' normals (outward, counter-clockwise).
+        for (size_t t = 0; t < arrays.triangles.size(); t += 3)
+        {
+            const Vector3f& a = arrays.positions[arrays.triangles[t]];
+            const Vector3f face =
+                Cross(arrays.positions[arrays.triangles[t + 1]] - a, arrays.positions[arrays.triangles[t + 2]] - a);
+            if (Magnitude(face) < 1e-7F)
+                continue; // the collapsed windows at a pole
+            for (int k = 0; k < 3; ++k)
+                EXPECT_GT(Dot(face, arrays.normals[arrays.triangles[t + k]]), 0.0F) << name << " triangle " << t / 3;
+        }
+    }
+    // On the sphere the normal is the direction from the centre, the tangent its east-going circle.
+    MeshArrays sphere;
+    MakePrimitive("sphere", sphere);
+    for (size_t v = 0; v < sphere.positions.size(); ++v)
+    {
+        const Vector3f& p = sphere.positions[v];
+        EXPECT_NEAR(Magnitude(p), 0.5F, 1e-6F);
+        EXPECT_NEAR(Magnitude(sphere.normals[v] - p * 2.0F), 0.0F, 1e-5F) << v;
+        const float radius = std::sqrt(p.x * p.x + p.z * p.z);
+        if (radius > 1e-3F)
+            EXPECT_NEAR(Magnitude(Tangent(sphere, v) - Vector3f(-p.z / radius, 0, p.x / radius)), 0.0F, 1e-4F) << v;
+    }
+    MeshArrays none;
+    EXPECT_FALSE(MakePrimitive("torus", none));
+}
+
+TEST(MeshDescription, ADescribedMeshReadsBackWithEverything)
+{
+    const nlohmann::json description = {
+        { "name", "Tri" },
+        { "vertices", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 } } },
+        { "normals", { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 } } },
+        { "tangents", { { 1, 0, 0, -1 }, { 1, 0, 0, -1 }, { 1, 0, 0, -1 }, { 1, 0, 0, -1 } } },
+        { "colors", { { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 }, { 9, 9, 9, 9 } } },
+        { "uv", { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } } },
+        { "uv2", { { 0.5, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } } },
+        { "subMeshes", { { { "triangles", { 0, 1, 2 } } }, { { "strip", { 1, 3, 2 } } } } },
+        { "boneWeights",
+          { { { "weights", { 1, 0, 0, 0 } }, { "bones", { 0, 0, 0, 0 } } },
+            { { "weights", { 0.5, 0.5, 0, 0 } }, { "bones", { 0, 1, 0, 0 } } },
+            { { "weights", { 1, 0, 0, 0 } }, { "bones", { 1, 0, 0, 0 } } },
+            { { "weights", { 1, 0, 0, 0 } }, { "bones", { 1, 0, 0, 0 } } } } },
+        { "bindPoses",
+          { { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1 } } },
+    };
+    for (int compression : { 0, 1 })
+    {
+        nlohmann::json withLevel = description;
+        withLevel["compression"] = compression;
+        MeshPtr mesh = PackAndRead(withLevel);
+        EXPECT_EQ(mesh->GetName(), "Tri");
+        EXPECT_EQ(mesh->GetAvailableChannels(), uint32_t(kShaderChannelsAll));
+        EXPECT_EQ(mesh->GetVertexCount(), 4U);
+        ASSERT_EQ(mesh->GetSubMeshCount(), 2U);
+        EXPECT_EQ(mesh->GetSubMesh(1).isTriStrip, 2U);
+        EXPECT_EQ(mesh->GetSkin()[1].boneIndex[1], 1);
+        EXPECT_EQ(mesh->GetBindposes()[1].Get(0, 3), 5.0F);
+        std::vector<ColorRGBA32> colors;
+        mesh->GetColors32(colors);
+        EXPECT_EQ(colors[3], ColorRGBA32(9, 9, 9, 9));
+        std::vector<float> tangents;
+        mesh->GetTangents(tangents);
+        EXPECT_EQ(tangents[3], -1.0F);
+    }
+    MeshPtr cube = PackAndRead({ { "primitive", "cube" }, { "compression", 2 } });
+    EXPECT_EQ(cube->GetVertexCount(), 24U);
+    EXPECT_EQ(cube->GetTotalTriangleCount(), 12U);
+    EXPECT_NEAR(cube->GetBounds().GetExtent().y, 0.5F, 1e-5F);
+}
+
+TEST(MeshDescription, FaultsAreNamed)
+{
+    const nlohmann::json tri = { { "vertices", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } } } };
+    struct Case
+    {
+        nlohmann::json description;
+        const char* message;
+    };
+    auto with = [&](const char* key, const nlohmann::json& value) {
+        nlohmann::json d = tri;
+        d[key] = value;
+        return d;
+    };
+    const Case cases[] = {
+        { with("colour", 1), "unknown mesh key 'colour'" },
+        { with("normals", { { 0, 0, 1 } }), "\"normals\" has 1 entries for 3 vertices" },
+        { with("uv", { { 0, 0, 1 } }), "\"uv\" must be an array of arrays of 2 numbers" },
+        { with("colors", { { 0, 0, 256, 0 }, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } }), "\"colors\" must be an array" },
+        { with("subMeshes", { { { "triangles", { 0, 1, 3 } } } }), "sub-mesh 0: \"triangles\" must be" },
+        { with("subMeshes", { { { "triangles", { 0, 1 } } } }), "must be a multiple of 3" },
+        { with("subMeshes", { { { "fan", { 0, 1, 2 } } } }), "sub-mesh 0 must be" },
+        { with("boneWeights", { { { "weights", { 1, 0, 0, 0 } }, { "bones", { 0, 0, 0, 0 } } } }), "\"boneWeights\"" },
+        { with("compression", 4), "\"compression\" must be 0, 1, 2 or 3" },
+        { with("primitive", "torus"), "\"primitive\" must be" },
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(PackMeshDescription(c.description, out, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    PackedFile file;
+    std::string error;
+    EXPECT_FALSE(PackSceneDescription({ { "objects", { { { "id", 1 }, { "class", "Texture2D" }, { "mesh", tri } } } } },
+                                      file, error));
+    EXPECT_NE(error.find("\"mesh\" describes a Mesh object"), std::string::npos) << error;
+}
