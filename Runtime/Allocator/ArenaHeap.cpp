@@ -153,7 +153,7 @@ void ArenaHeap::ReturnThreadCache(HeapThreadCache& cache)
     {
         ThreadBin& bin = cache.bins[c];
         if (bin.head != nullptr)
-            GiveToPool(c, bin.head, LastOf(bin.head));
+            GiveToPool(c, bin.head, LastOf(bin.head), bin.count.load(relaxed));
         bin.head = nullptr;
         size_t live = cache.taken[c].load(relaxed) - bin.count.load(relaxed);
         AddUncountedBlocks(live, live * kClasses.slotSize[c]);
@@ -254,7 +254,7 @@ char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
     if (thread.state == ThreadHeapCaches::kUnregistered)
         RegisterThread(thread);
     // Half a cache's worth, or just the one block for a thread that has left.
-    uint32_t wanted = bin.limit / 2 + 1;
+    uint32_t wanted = RefillBlocks(bin.limit);
     size_t slotBytes = kClasses.slotSize[smallClass];
     void* first = nullptr;
     void** link = &first;
@@ -262,6 +262,14 @@ char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
     {
         ClassPool& pool = m_Pools[smallClass];
         std::lock_guard<std::mutex> lock(pool.lock);
+        if (wanted == RefillBlocks(kClasses.cacheLimit[smallClass]) && pool.chains != nullptr)
+        {
+            first = pool.chains;
+            pool.chains = ChainLink(first);
+            ArenaPoisoning::Poison(&ChainLink(first), sizeof(void*));
+            taken = wanted;
+            link = nullptr;
+        }
         for (; taken < wanted && pool.head != nullptr; ++taken)
         {
             *link = pool.head;
@@ -278,7 +286,9 @@ char* ArenaHeap::Refill(ThreadBin& bin, uint32_t smallClass)
     }
     if (taken == 0)
         return nullptr;
-    *link = nullptr;
+    // A chain ends in null already.
+    if (link != nullptr)
+        *link = nullptr;
     MoveBlocks(thread.heaps[m_CacheIndex], smallClass, taken);
     char* slot = static_cast<char*>(first);
     bin.head = Link(slot);
@@ -322,15 +332,30 @@ void ArenaHeap::CacheReleased(ThreadBin& bin, uint32_t smallClass, char* slot, s
     bin.head = Link(last);
     bin.count.store(count - given, std::memory_order_relaxed);
     MoveBlocks(thread.heaps[m_CacheIndex], smallClass, 0 - size_t(given));
-    GiveToPool(smallClass, first, last);
+    GiveToPool(smallClass, first, last, given);
 }
 
-void ArenaHeap::GiveToPool(uint32_t smallClass, void* first, void* last)
+void ArenaHeap::GiveToPool(uint32_t smallClass, void* first, void* last, uint32_t count)
 {
+    static_assert(kClasses.slotSize[0] >= 3 * sizeof(void*), "the smallest slot holds a chain's links");
     ClassPool& pool = m_Pools[smallClass];
+    const bool chain = count == RefillBlocks(kClasses.cacheLimit[smallClass]);
+    if (chain)
+    {
+        Link(last) = nullptr;
+        ArenaPoisoning::Unpoison(&ChainLink(first), sizeof(void*));
+    }
     std::lock_guard<std::mutex> lock(pool.lock);
-    Link(last) = pool.head;
-    pool.head = first;
+    if (chain)
+    {
+        ChainLink(first) = pool.chains;
+        pool.chains = first;
+    }
+    else
+    {
+        Link(last) = pool.head;
+        pool.head = first;
+    }
 }
 
 // Called with the pool's lock held.

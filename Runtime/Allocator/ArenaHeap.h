@@ -113,11 +113,14 @@ private:
     {
         return padding | uint64_t(ownerID) << 16 | uint64_t(alignmentInfo) << 32 | uint64_t(sizeClass) << 48;
     }
-    // A small class's blocks outside the threads' caches, and the page being carved for it.
+    // A small class's blocks outside the threads' caches, and the page being carved for it. A cache
+    // that overflows gives a chain of as many blocks as a refill takes: chains are kept whole, so a
+    // refill takes one without walking blocks another thread freed (a cache miss each).
     struct alignas(64) ClassPool
     {
         std::mutex lock;
-        void* head = nullptr;
+        void* chains = nullptr; // each chain's first block links the next chain in ChainLink
+        void* head = nullptr; // blocks given back otherwise
         char* cursor = nullptr;
         char* end = nullptr;
     };
@@ -144,6 +147,10 @@ private:
         return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - sizeof(BlockHeader));
     }
     static void*& Link(void* block) { return *static_cast<void**>(block); }
+    // Past the link and the released header's tag, inside the smallest slot.
+    static void*& ChainLink(void* block) { return static_cast<void**>(block)[2]; }
+    // Blocks a registered thread's refill takes, and so a chain's length.
+    static uint32_t RefillBlocks(uint32_t cacheLimit) { return cacheLimit / 2 + 1; }
     static size_t SpanPages(const char* span)
     {
         size_t pages;
@@ -184,7 +191,8 @@ private:
     // Records blocks moving between a thread's bin and the pool (negative: to the pool).
     void MoveBlocks(HeapThreadCache& cache, uint32_t smallClass, size_t blocks);
     void AddUncountedBlocks(size_t blocks, size_t slotBytes);
-    void GiveToPool(uint32_t smallClass, void* first, void* last);
+    // The blocks from first to last, count of them.
+    void GiveToPool(uint32_t smallClass, void* first, void* last, uint32_t count);
     bool CarvePage(ClassPool& pool, uint32_t smallClass);
     void* AllocateLarge(size_t size, int alignment);
     void ReleaseLarge(char* slot, size_t size);

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Utilities/ApplicationFolders.h"
@@ -15,7 +16,47 @@ namespace
 {
     const char kSourceFile[] = "Runtime/Serialize/PersistentManager";
     const char kBuiltinResourcesPath[] = "library/ziruz default resources";
+    // Entries integrated between two looks at the clock: small enough that a batch overruns a
+    // frame's budget by little, large enough that a game object's components are mostly in it.
+    const size_t kIntegrationBatch = 128;
+    // How many IDs ahead a loop over the instance-ID map prefetches their buckets.
+    const size_t kPrefetchDistance = 4;
+    // Never instance IDs of stored objects, which are positive.
+    const int kNoEntryKey = -1;
+    const int kTakenEntryKey = -3;
     PersistentManager* g_PersistentManager = nullptr;
+
+    // Clears to 0 the IDs whose objects are resident. The registry lock is taken a run of IDs at a
+    // time, so that objects made elsewhere wait little, and the buckets of later IDs load meanwhile.
+    void ClearResidentIDs(std::vector<int>& instanceIDs)
+    {
+        const size_t kRun = 256;
+        InstanceIDMap* map = Object::GetInstanceIDMap();
+        for (size_t start = 0; start < instanceIDs.size(); start += kRun)
+        {
+            const size_t end = std::min(start + kRun, instanceIDs.size());
+            Object::LockObjectCreation();
+            for (size_t i = start; i < end; ++i)
+            {
+                if (map != nullptr && i + kPrefetchDistance < instanceIDs.size())
+                    map->Prefetch(instanceIDs[i + kPrefetchDistance]);
+                if (FindLoadedObjectByInstanceID(instanceIDs[i]) != nullptr)
+                    instanceIDs[i] = 0;
+            }
+            Object::UnlockObjectCreation();
+        }
+    }
+
+    // Whether the ID's object is resident; the bucket of the ID looked up next loads meanwhile.
+    bool IsResident(int instanceID, int nextInstanceID)
+    {
+        Object::LockObjectCreation();
+        const bool resident = FindLoadedObjectByInstanceID(instanceID) != nullptr;
+        if (InstanceIDMap* map = Object::GetInstanceIDMap())
+            map->Prefetch(nextInstanceID);
+        Object::UnlockObjectCreation();
+        return resident;
+    }
 
     uint32_t OptionsForPath(const std::string& pathName)
     {
@@ -40,8 +81,11 @@ PersistentManager* GetPersistentManagerPtr() { return g_PersistentManager; }
 PersistentManager& GetPersistentManager() { return *g_PersistentManager; }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
-    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false), m_MutexWaiters(0)
+    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false),
+      m_MutexWaiters(0), m_IntegrationHead(0)
 {
+    m_IntegrationIndex.set_empty_key(kNoEntryKey);
+    m_IntegrationIndex.set_deleted_key(kTakenEntryKey);
     g_PersistentManager = this;
     SetPersistentStore(this);
 }
@@ -361,12 +405,6 @@ bool PersistentManager::ForgetInstanceIDsOfPath(const std::string& pathName)
     return true;
 }
 
-void PersistentManager::IntegrateObject(Object* object)
-{
-    Object::RegisterInstanceID(object);
-    object->AwakeAfterLoad(kAwakeDidLoadThreaded);
-}
-
 void PersistentManager::NotifyIntegrationWaiter()
 {
     // The waiter allows integration before it looks at the list, so when integration is not
@@ -379,24 +417,65 @@ void PersistentManager::NotifyIntegrationWaiter()
     m_IntegrationDone.notify_all();
 }
 
+size_t PersistentManager::AppendIntegrationEntry(int instanceID)
+{
+    const size_t slot = m_IntegrationList.size();
+    m_IntegrationList.push_back(IntegrationEntry { instanceID, nullptr, false });
+    m_IntegrationIndex[instanceID] = slot;
+    return slot;
+}
+
+void PersistentManager::RemoveIntegrationEntry(size_t slot)
+{
+    m_IntegrationIndex.erase(m_IntegrationList[slot].instanceID);
+    m_IntegrationList[slot].instanceID = 0;
+    while (!IsIntegrationListEmpty() && m_IntegrationList[m_IntegrationHead].instanceID == 0)
+        ++m_IntegrationHead;
+    if (IsIntegrationListEmpty())
+    {
+        m_IntegrationList.clear();
+        m_IntegrationHead = 0;
+    }
+}
+
 Object* PersistentManager::TakeCompletedEntry(int instanceID, bool& pending, bool& integrated)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     integrated = false;
-    auto entry = m_IntegrationIndex.find(instanceID);
+    auto entry = instanceID > 0 ? m_IntegrationIndex.find(instanceID) : m_IntegrationIndex.end();
     pending = entry != m_IntegrationIndex.end();
-    if (!pending || !entry->second->completed)
+    if (!pending || !m_IntegrationList[entry->second].completed)
         return nullptr;
-    Object* object = entry->second->object;
-    m_IntegrationList.erase(entry->second);
-    m_IntegrationIndex.erase(entry);
-    integrated = m_IntegrationList.empty();
+    Object* object = m_IntegrationList[entry->second].object;
+    RemoveIntegrationEntry(entry->second);
+    integrated = IsIntegrationListEmpty();
     return object;
+}
+
+size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& queue)
+{
+    size_t taken = 0;
+    Object::LockObjectCreation();
+    InstanceIDMap* instanceIDs = Object::GetInstanceIDMap();
+    for (; taken < limit && !IsIntegrationListEmpty() && m_IntegrationList[m_IntegrationHead].completed; ++taken)
+    {
+        const size_t slot = m_IntegrationHead;
+        Object* object = m_IntegrationList[slot].object;
+        // A later object's bucket loads while this one is entered.
+        if (instanceIDs != nullptr && slot + kPrefetchDistance < m_IntegrationList.size())
+            instanceIDs->Prefetch(m_IntegrationList[slot + kPrefetchDistance].instanceID);
+        Object::RegisterInstanceIDNoLock(object);
+        queue.Add(*object);
+        RemoveIntegrationEntry(slot);
+    }
+    Object::UnlockObjectCreation();
+    return taken;
 }
 
 Object* PersistentManager::IntegrateTakenObject(Object* object, bool integrated)
 {
-    IntegrateObject(object);
+    Object::RegisterInstanceID(object);
+    object->AwakeAfterLoad(kAwakeDidLoadThreaded);
     if (integrated)
         NotifyIntegrationWaiter();
     return object;
@@ -462,31 +541,30 @@ bool PersistentManager::ReloadFromDisk(Object& object)
 
 bool PersistentManager::IsLoadingNoLock(int instanceID) const
 {
-    return m_IntegrationIndex.count(instanceID) != 0 || m_LoadingSet.count(instanceID) != 0;
+    return instanceID > 0 && (m_IntegrationIndex.count(instanceID) != 0 || m_LoadingSet.count(instanceID) != 0);
 }
 
 void PersistentManager::ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier,
                                            int instanceID, bool persistent)
 {
-    std::list<IntegrationEntry>::iterator entry;
+    size_t slot;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        entry = m_IntegrationList.insert(m_IntegrationList.end(), IntegrationEntry { instanceID, nullptr, false });
-        m_IntegrationIndex[instanceID] = entry;
+        slot = AppendIntegrationEntry(instanceID);
     }
     Object* object = nullptr;
     file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, nullptr, &object);
     if (object != nullptr)
         object->AwakeAfterThreadedLoad();
+    // An uncompleted entry is never taken, so the slot still holds it.
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     if (object == nullptr)
     {
-        m_IntegrationIndex.erase(instanceID);
-        m_IntegrationList.erase(entry);
+        RemoveIntegrationEntry(slot);
         return;
     }
-    entry->object = object;
-    entry->completed = true;
+    m_IntegrationList[slot].object = object;
+    m_IntegrationList[slot].completed = true;
 }
 
 Object* PersistentManager::ReadObject(int instanceID)
@@ -494,9 +572,9 @@ Object* PersistentManager::ReadObject(int instanceID)
     Mutex::AutoLock lock(m_Mutex);
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        auto entry = m_IntegrationIndex.find(instanceID);
+        auto entry = instanceID > 0 ? m_IntegrationIndex.find(instanceID) : m_IntegrationIndex.end();
         if (entry != m_IntegrationIndex.end())
-            return entry->second->object;
+            return m_IntegrationList[entry->second].object;
     }
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FileOfInstanceID(instanceID, identifier);
@@ -512,7 +590,7 @@ Object* PersistentManager::ReadObject(int instanceID)
     m_ActiveFiles.pop_back();
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     auto entry = m_IntegrationIndex.find(instanceID);
-    return entry != m_IntegrationIndex.end() ? entry->second->object : nullptr;
+    return entry != m_IntegrationIndex.end() ? m_IntegrationList[entry->second].object : nullptr;
 }
 
 int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
@@ -547,8 +625,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         for (int& id : objectIDs)
-            if (m_IntegrationIndex.count(id) != 0 || FindLoadedObjectByInstanceIDLocked(id) != nullptr)
+            if (id > 0 && m_IntegrationIndex.count(id) != 0)
                 id = 0;
+        ClearResidentIDs(objectIDs);
     }
     // Integration enters every object into the instance-ID map: one rebuild now instead of a
     // doubling every so often, or a shrink first when the last level has just been unloaded.
@@ -563,9 +642,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
         m_ReadingWhileIntegrating = true;
         m_AllowIntegration = true;
     }
+    // Only a main thread let in may have read objects of the file since they were cleared above.
+    bool letIn = false;
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        if (integrateWhileReading && i != 0)
+        if (integrateWhileReading && m_MutexWaiters > 0)
         {
             m_Mutex.Unlock();
             // The mutex is not fair: without stepping aside, a waiting main thread could stay
@@ -573,12 +654,13 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
             while (m_MutexWaiters > 0)
                 std::this_thread::yield();
             m_Mutex.Lock();
+            letIn = true;
             file = GetSerializedFile(index);
             if (file == nullptr)
                 break;
         }
-        bool skip =
-            objectIDs[i] == 0 || (integrateWhileReading && FindLoadedObjectByInstanceIDLocked(objectIDs[i]) != nullptr);
+        const int next = i + 1 < ids.size() ? objectIDs[i + 1] : 0;
+        bool skip = objectIDs[i] == 0 || (letIn && IsResident(objectIDs[i], next));
         if (!skip)
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
@@ -635,7 +717,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
 bool PersistentManager::HasPendingIntegration()
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    return !m_IntegrationList.empty();
+    return !IsIntegrationListEmpty();
 }
 
 void PersistentManager::WaitForIntegration()
@@ -669,10 +751,10 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
     if (!TryLockIntegrationUntil(deadline))
         return;
-    while (!m_IntegrationList.empty() && m_AllowIntegration)
+    while (!IsIntegrationListEmpty() && m_AllowIntegration)
     {
-        IntegrationEntry entry = m_IntegrationList.front();
-        if (!entry.completed)
+        AwakeFromLoadQueue queue;
+        if (TakeCompletedBatch(kIntegrationBatch, queue) == 0)
         {
             // Integration has caught up with the file being read.
             if (!m_ReadingWhileIntegrating)
@@ -680,16 +762,14 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
                               __LINE__);
             break;
         }
-        m_IntegrationIndex.erase(entry.instanceID);
-        m_IntegrationList.pop_front();
         m_IntegrationMutex.Unlock();
-        IntegrateObject(entry.object);
+        queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
         if (!TryLockIntegrationUntil(deadline))
             return;
         if (std::chrono::steady_clock::now() > deadline)
             break;
     }
-    const bool integrated = m_IntegrationList.empty();
+    const bool integrated = IsIntegrationListEmpty();
     m_IntegrationMutex.Unlock();
     if (integrated)
         NotifyIntegrationWaiter();
@@ -699,20 +779,11 @@ void PersistentManager::IntegrateAllThreadedObjects()
 {
     m_IntegrationMutex.Lock();
     AwakeFromLoadQueue queue;
-    queue.Reserve(m_IntegrationList.size());
-    Object::LockObjectCreation();
+    queue.Reserve(m_IntegrationList.size() - m_IntegrationHead);
     // An entry still being read stays, with everything after it, for a later pass.
-    while (!m_IntegrationList.empty() && m_IntegrationList.front().completed)
-    {
-        Object* object = m_IntegrationList.front().object;
-        m_IntegrationIndex.erase(m_IntegrationList.front().instanceID);
-        m_IntegrationList.pop_front();
-        Object::RegisterInstanceIDNoLock(object);
-        queue.Add(*object);
-    }
-    Object::UnlockObjectCreation();
+    TakeCompletedBatch(SIZE_MAX, queue);
     queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
-    const bool integrated = m_IntegrationList.empty();
+    const bool integrated = IsIntegrationListEmpty();
     m_IntegrationMutex.Unlock();
     if (integrated)
         NotifyIntegrationWaiter();

@@ -6,13 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <list>
+#include <google/dense_hash_map>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // Progress of a level load: processed of total items, shown as processed × doneValue ÷ total.
@@ -29,10 +28,12 @@ struct LoadProgress
 // The single owner of every opened serialized file and the authority on which stored object has
 // which instance ID. Files get an index from their path name (never reused) and are opened on
 // first use; objects are read on demand on the main thread, or on the loading thread and then
-// integrated on the main thread within a time budget; a whole file that is not a scene integrates
-// while it is read. m_Mutex guards the streams, the remapper and every file read; m_IntegrationMutex
+// integrated on the main thread within a time budget, a batch at a time; a whole file that is not a
+// scene integrates while it is read. m_Mutex guards the streams, the remapper and every file read; m_IntegrationMutex
 // the integration list and the loading set, taken inside m_Mutex when both are needed; the main
 // thread only tries it when integrating.
+class AwakeFromLoadQueue;
+
 class PersistentManager : public PersistentStore
 {
 public:
@@ -100,7 +101,7 @@ private:
     };
     struct IntegrationEntry
     {
-        int instanceID;
+        int instanceID; // 0 once taken
         Object* object;
         bool completed;
     };
@@ -119,13 +120,19 @@ private:
     // Reads one object on the loading thread into a new integration entry.
     void ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier, int instanceID,
                             bool persistent);
-    // Whether the ID is in the integration list or being read one by one; under m_IntegrationMutex.
+    // The integration list's bookkeeping, under m_IntegrationMutex.
     bool IsLoadingNoLock(int instanceID) const;
+    bool IsIntegrationListEmpty() const { return m_IntegrationHead == m_IntegrationList.size(); }
+    size_t AppendIntegrationEntry(int instanceID);
+    void RemoveIntegrationEntry(size_t slot);
     // Removes and gives the ID's entry when it is completed; pending tells whether it has one,
     // integrated whether the list is empty now.
     Object* TakeCompletedEntry(int instanceID, bool& pending, bool& integrated);
+    // Moves up to limit completed entries off the front of the list into the queue, entering their
+    // objects in the instance-ID map, so that none is awakened before the others of its batch are
+    // found by ID; gives how many.
+    size_t TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& queue);
     Object* IntegrateTakenObject(Object* object, bool integrated);
-    void IntegrateObject(Object* object);
     bool TryLockIntegrationUntil(std::chrono::steady_clock::time_point deadline);
     // Wakes WaitForIntegration to look at the integration list again.
     void NotifyIntegrationWaiter();
@@ -148,8 +155,12 @@ private:
     std::atomic<int> m_MutexWaiters;
     std::mutex m_WaitMutex;
     std::condition_variable m_IntegrationDone;
-    std::list<IntegrationEntry> m_IntegrationList;
-    std::unordered_map<int, std::list<IntegrationEntry>::iterator> m_IntegrationIndex;
+    // In load order from m_IntegrationHead on; emptied whole once every entry is taken, so a load
+    // allocates nothing per object.
+    std::vector<IntegrationEntry> m_IntegrationList;
+    size_t m_IntegrationHead;
+    // Instance ID to its entry's place in m_IntegrationList.
+    google::dense_hash_map<int, size_t> m_IntegrationIndex;
     std::set<int> m_LoadingSet;
 };
 

@@ -229,6 +229,36 @@ TEST(ArenaHeap, BlocksReleasedOnAnotherThreadAreReusedAfterBothThreadsLeave)
         heap.TryDeallocate(p);
 }
 
+TEST(ArenaHeap, BlocksAThreadSpillsServeANewThreadOnceEach)
+{
+    // The releasing thread stays, so its caches spill to the pools as whole chains.
+    ArenaHeap heap(SystemPages(), 7);
+    const int count = 20000;
+    std::vector<void*> blocks(count);
+    for (size_t size : { size_t(8), size_t(48), size_t(1000) })
+    {
+        for (void*& p : blocks)
+            p = heap.Allocate(size, 16);
+        const size_t committed = heap.GetCommittedBytes();
+        for (void* p : blocks)
+            heap.TryDeallocate(p);
+        std::thread([&] {
+            for (int i = 0; i < count; ++i)
+            {
+                blocks[i] = heap.Allocate(size, 16);
+                Fill(blocks[i], size, static_cast<unsigned char>(i));
+            }
+            EXPECT_EQ(size_t(count), heap.GetStatistics().count) << size;
+            for (int i = 0; i < count; ++i)
+                EXPECT_TRUE(Holds(blocks[i], size, static_cast<unsigned char>(i))) << size << " " << i;
+            for (void* p : blocks)
+                EXPECT_TRUE(heap.TryDeallocate(p));
+        }).join();
+        EXPECT_EQ(committed, heap.GetCommittedBytes()) << size;
+        EXPECT_EQ(0u, heap.GetStatistics().count) << size;
+    }
+}
+
 TEST(ArenaHeap, StatisticsFollowBlocksThroughThreadsThatLeave)
 {
     // The same requests on a heap used by one thread only give the statistics to expect.

@@ -1,3 +1,4 @@
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
@@ -10,6 +11,7 @@
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -50,9 +52,54 @@ void IntegrationGate::Transfer(TransferFunction& transfer)
     }
 }
 
+// An asset and a component that log their awakening with how many of the watched objects could then
+// be found by ID.
 namespace
 {
-    const TestClassRegistration s_Classes([] { RegisterClassCallbacks<IntegrationGate>(); });
+    std::vector<int> g_Watched;
+    std::vector<std::string> g_AwakeLog;
+
+    void LogAwake(const char* what)
+    {
+        const auto found = std::count_if(g_Watched.begin(), g_Watched.end(),
+                                         [](int id) { return FindLoadedObjectByInstanceID(id) != nullptr; });
+        g_AwakeLog.push_back(std::string(what) + " " + std::to_string(found));
+    }
+}
+
+class AwakeLoggingAsset : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(AwakeLoggingAsset, NamedObject, kFirstTestClassID + 1)
+public:
+    AwakeLoggingAsset(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override { LogAwake("asset"); }
+
+protected:
+    ~AwakeLoggingAsset() override {}
+};
+
+IMPLEMENT_CLASS(AwakeLoggingAsset)
+
+class AwakeLoggingComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(AwakeLoggingComponent, Component, kFirstTestClassID + 2)
+public:
+    AwakeLoggingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override { LogAwake("component"); }
+
+protected:
+    ~AwakeLoggingComponent() override {}
+};
+
+IMPLEMENT_CLASS(AwakeLoggingComponent)
+
+namespace
+{
+    const TestClassRegistration s_Classes([] {
+        RegisterClassCallbacks<IntegrationGate>();
+        RegisterClassCallbacks<AwakeLoggingAsset>();
+        RegisterClassCallbacks<AwakeLoggingComponent>();
+    });
 
     // A file of the given objects at their local identifiers; the objects are destroyed.
     std::string WriteObjects(const TemporaryFolder& folder, const std::string& name,
@@ -316,6 +363,25 @@ TEST_F(PersistentManagerTest, AWholeFileIntegratesWhileItIsReadAndTheWaitEndsWit
     EXPECT_EQ("gate", NameOf(second));
     // Catching up with the loading thread is no stall.
     EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(PersistentManagerTest, TimeSlicedIntegrationEntersABatchThenAwakesItInClassOrder)
+{
+    // Read component first: the asset still awakes first, and each finds the other by ID.
+    std::string path =
+        WriteObjects(m_Folder, "batch",
+                     { { 1, ProduceTyped<AwakeLoggingComponent>() }, { 2, ProduceTyped<AwakeLoggingAsset>() } });
+    m_Manager.SetPathRemap("batch", path);
+    g_Watched = { Track(m_Manager.InstanceIDFromPathAndFileID("batch", 1)),
+                  Track(m_Manager.InstanceIDFromPathAndFileID("batch", 2)) };
+    g_AwakeLog.clear();
+    std::thread loader([&] { m_Manager.LoadFileCompletelyThreaded("batch", nullptr, nullptr, -1, false, nullptr); });
+    loader.join();
+    std::thread waiter([&] { m_Manager.WaitForIntegration(); });
+    while (m_Manager.HasPendingIntegration())
+        m_Manager.IntegrateThreadedObjects(1.0f);
+    waiter.join();
+    EXPECT_EQ((std::vector<std::string> { "asset 2", "component 2" }), g_AwakeLog);
 }
 
 TEST(LoadProgress, ProcessedItemsAreCappedAndShownScaled)
