@@ -20,7 +20,6 @@
     PLAIN(AudioManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(AnimationManager, GlobalGameManager, false, kInheritTracking)       \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(MonoManager, GlobalGameManager, false, kInheritTracking)            \
@@ -31,7 +30,6 @@
     PLAIN(Pipeline, Component, false, kInheritTracking)                       \
     PLAIN(MeshFilter, Component, false, kInheritTracking)                     \
     PLAIN(OcclusionPortal, Component, false, kInheritTracking)                \
-    PLAIN(Rigidbody, Component, false, kInheritTracking)                      \
     PLAIN(WorldParticleCollider, Component, false, kInheritTracking)          \
     PLAIN(TextMesh, Component, false, kInheritTracking)                       \
     PLAIN(OffMeshLink, Component, false, kInheritTracking)                    \
@@ -80,15 +78,6 @@
     PLAIN(SkinnedMeshRenderer, Renderer, false, kInheritTracking)             \
     PLAIN(ClothRenderer, Renderer, false, kInheritTracking)                   \
     PLAIN(ParticleSystemRenderer, Renderer, false, kInheritTracking)          \
-    PLAIN(Collider, Component, true, kInheritTracking)                        \
-    PLAIN(MeshCollider, Collider, false, kInheritTracking)                    \
-    PLAIN(BoxCollider, Collider, false, kInheritTracking)                     \
-    PLAIN(SphereCollider, Collider, false, kInheritTracking)                  \
-    PLAIN(CapsuleCollider, Collider, false, kInheritTracking)                 \
-    PLAIN(RaycastCollider, Collider, false, kInheritTracking)                 \
-    PLAIN(CharacterController, Collider, false, kInheritTracking)             \
-    PLAIN(WheelCollider, Collider, false, kInheritTracking)                   \
-    PLAIN(TerrainCollider, Collider, false, kInheritTracking)                 \
     PLAIN(Joint, Component, true, kInheritTracking)                           \
     PLAIN(HingeJoint, Joint, false, kInheritTracking)                         \
     PLAIN(FixedJoint, Joint, false, kInheritTracking)                         \
@@ -103,7 +92,6 @@
     PLAIN(AudioClip, NamedObject, false, kInheritTracking)                    \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
-    PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \
     PLAIN(AssetBundle, NamedObject, false, kSkipTracking)                     \
     PLAIN(TerrainData, NamedObject, false, kInheritTracking)                  \
     PLAIN(SubstanceArchive, NamedObject, false, kInheritTracking)             \

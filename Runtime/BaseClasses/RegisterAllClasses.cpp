@@ -6,6 +6,13 @@
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/UnbuiltColliders.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -41,5 +48,13 @@ void RegisterAllClasses()
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<PhysicsManager>();
+    RegisterClassCallbacks<PhysicMaterial>();
+    RegisterClassCallbacks<Rigidbody>();
+    RegisterClassCallbacks<Collider>();
+    RegisterClassCallbacks<BoxCollider>();
+    RegisterClassCallbacks<SphereCollider>();
+    RegisterClassCallbacks<CapsuleCollider>();
+    ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

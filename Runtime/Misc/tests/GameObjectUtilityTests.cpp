@@ -1,6 +1,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"
