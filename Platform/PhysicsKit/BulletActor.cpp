@@ -20,7 +20,8 @@ namespace physicskit
           m_HasTarget(false)
     {
         userData = desc.userData;
-        m_Compound = std::make_unique<btCompoundShape>(true, int(desc.shapes.size()));
+        // No tree of its own: actors carry few shapes, and the tree's child bounds turn grazing rays away.
+        m_Compound = std::make_unique<btCompoundShape>(false, int(desc.shapes.size()));
         btRigidBody::btRigidBodyConstructionInfo info(0.0F, nullptr, m_Compound.get(), btVector3(0, 0, 0));
         m_Body = std::make_unique<btRigidBody>(info);
         m_Body->setUserPointer(this);

@@ -321,6 +321,9 @@ namespace physicskit
                 }
                 BulletActor* actor0 = ActorOf(object0);
                 BulletActor* actor1 = ActorOf(object1);
+                // Pairs whose groups ask for no events are not tracked at all.
+                if (m_ActorPairFlags[actor0->getGroup() & 31][actor1->getGroup() & 31] == 0)
+                    break;
                 if (touch == nullptr)
                 {
                     Key key(std::min<const void*>(actor0, actor1), std::max<const void*>(actor0, actor1));

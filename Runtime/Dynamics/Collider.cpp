@@ -234,7 +234,9 @@ void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setM
     }
     if (body == nullptr)
     {
+        // Born where it stands: the broadphase's tree of static shapes is not rebalanced by moves.
         physicskit::ActorDesc actorDesc;
+        actorDesc.globalPose = GetShapeWorldPose();
         actorDesc.shapes.push_back(desc);
         physicskit::Actor* actor = scene->createActor(actorDesc);
         if (actor == nullptr)

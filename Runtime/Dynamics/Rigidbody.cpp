@@ -96,6 +96,7 @@ void Rigidbody::Create(bool active)
                      uint32_t(m_Constraints);
     }
     physicskit::ActorDesc desc;
+    desc.globalPose = WorldPoseOf(GetTransform());
     desc.body = &body;
     desc.userData = this;
     m_Actor = target->createActor(desc);

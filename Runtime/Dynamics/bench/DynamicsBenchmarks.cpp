@@ -119,17 +119,16 @@ namespace
         double seconds = 0.0;
         for (auto _ : state)
         {
-            state.PauseTiming();
             BulletWorld bullet;
             bullet.Add(Vector3f(0, -0.5F, 0), 0.0F, bullet.floor);
             for (int i = 0; i < kBoxes; ++i)
                 bullet.Add(LatticePoint(i), 1.0F, bullet.box);
-            state.ResumeTiming();
             auto start = std::chrono::steady_clock::now();
             for (int step = 0; step < kSteps; ++step)
                 bullet.world.stepSimulation(kStep, 0, kStep);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
+            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(elapsed);
+            seconds += elapsed;
         }
         s_BulletSecondsPerStep = seconds / double(state.iterations()) / kSteps;
         state.counters["ms_per_step"] = s_BulletSecondsPerStep * 1000.0;
@@ -140,17 +139,16 @@ namespace
         double seconds = 0.0;
         for (auto _ : state)
         {
-            state.PauseTiming();
             EngineScene engine;
             engine.Add(Vector3f(0, -0.5F, 0), Vector3f(200, 1, 200), false);
             for (int i = 0; i < kBoxes; ++i)
                 engine.Add(LatticePoint(i), Vector3f(1, 1, 1), true);
-            state.ResumeTiming();
             auto start = std::chrono::steady_clock::now();
             for (int step = 0; step < kSteps; ++step)
                 GetPhysicsManager().FixedUpdate();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
+            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(elapsed);
+            seconds += elapsed;
         }
         double perStep = seconds / double(state.iterations()) / kSteps;
         state.counters["ms_per_step"] = perStep * 1000.0;
@@ -207,7 +205,7 @@ namespace
     }
 }
 
-BENCHMARK(BulletFallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(EngineFallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BulletFallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(EngineFallingBoxes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BulletRaycasts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineRaycasts)->Unit(benchmark::kMillisecond)->UseRealTime();
