@@ -40,7 +40,6 @@
     PLAIN(LightProbeGroup, Component, false, kInheritTracking)                \
     PLAIN(Camera, Behaviour, false, kInheritTracking)                         \
     PLAIN(Skybox, Behaviour, false, kInheritTracking)                         \
-    PLAIN(ConstantForce, Behaviour, false, kInheritTracking)                  \
     PLAIN(GUILayer, Behaviour, false, kInheritTracking)                       \
     PLAIN(Light, Behaviour, false, kInheritTracking)                          \
     PLAIN(Animation, Behaviour, false, kInheritTracking)                      \

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -55,6 +56,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<BoxCollider>();
     RegisterClassCallbacks<SphereCollider>();
     RegisterClassCallbacks<CapsuleCollider>();
+    RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

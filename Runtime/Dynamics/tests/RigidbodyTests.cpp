@@ -1,4 +1,6 @@
 #include "Platform/PhysicsKit/Actor.h"
+#include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
 #include <cmath>
 
@@ -202,5 +204,30 @@ namespace
         time->AdvanceTo(time->GetFixedTime() + 0.5 * kStep);
         physics->Interpolate();
         EXPECT_NEAR(0.5F * (before + after), ball.GetTransform().GetPosition().x, 1e-3F);
+    }
+}
+
+namespace
+{
+    // One second of a constant upward force of twice the weight: the body rises as if gravity were
+    // reversed; without a rigid body the component does nothing.
+    TEST_F(PhysicsTest, AConstantForcePushesItsBodyEveryFixedStep)
+    {
+        GameObject& gameObject = Make("pushed", Vector3f());
+        AddNewComponent<Rigidbody>(gameObject);
+        AddNewComponent<SphereCollider>(gameObject);
+        ConstantForce& force = *AddNewComponent<ConstantForce>(gameObject);
+        force.SetForce(Vector3f(0, 2.0F * 9.81F, 0));
+        gameObject.Activate();
+        GameObject& bare = Make("bare", Vector3f(10, 0, 0));
+        AddNewComponent<ConstantForce>(bare)->SetForce(Vector3f(0, 100, 0));
+        bare.Activate();
+        for (int i = 0; i < 50; ++i)
+        {
+            GetFixedBehaviourManager().Update();
+            physics->FixedUpdate();
+        }
+        EXPECT_NEAR(9.81F, gameObject.QueryComponent<Rigidbody>()->GetVelocity().y, 0.01F);
+        EXPECT_EQ(Vector3f(10, 0, 0), bare.QueryComponent<Transform>()->GetPosition());
     }
 }
