@@ -26,6 +26,7 @@ namespace physicskit
     }
 
     class BulletActor;
+    class BulletJoint;
     class BulletScene;
     class BulletSDK;
 
@@ -227,6 +228,40 @@ namespace physicskit
         MaterialDesc m_Desc;
     };
 
+    // Every joint kind is one six-axis constraint: the locked axes, and the hinge's free axis
+    // (frame x) with its limit, spring and motor.
+    class BulletJoint final : public Joint
+    {
+    public:
+        BulletJoint(BulletScene& scene, const JointDesc& desc);
+        ~BulletJoint() override;
+        JointType getType() const override { return m_Desc.type; }
+        JointState getState() const override { return m_State; }
+        void saveToDesc(JointDesc& desc) const override { desc = m_Desc; }
+        bool loadFromDesc(const JointDesc& desc) override;
+        void setBreakable(float maxForce, float maxTorque) override;
+        float getAngle() const override;
+        float getVelocity() const override;
+
+        bool Involves(const Actor& actor) const { return m_Desc.actors[0] == &actor || m_Desc.actors[1] == &actor; }
+        // An actor of the joint goes away: the joint stays, holding nothing.
+        void Unbind();
+        void PrepareStep(float step);
+        // True once, in the step the solver broke it.
+        bool TakeBreak();
+        float GetBreakingImpulse() const { return m_BreakingImpulse; }
+
+    private:
+        void Build();
+        void RemoveConstraint();
+
+        BulletScene& m_Scene;
+        JointDesc m_Desc;
+        JointState m_State;
+        float m_BreakingImpulse;
+        std::unique_ptr<btGeneric6DofSpring2Constraint> m_Constraint;
+    };
+
     class BulletScene final : public Scene
     {
     public:
@@ -247,7 +282,11 @@ namespace physicskit
         void releaseActor(Actor& actor) override;
         uint32_t getNbActors() const override { return uint32_t(m_Actors.size()); }
         uint32_t getNbStaticShapes() const override;
-        uint32_t getNbJoints() const override { return 0; }
+        uint32_t getNbJoints() const override { return uint32_t(m_Joints.size()); }
+        Joint* createJoint(const JointDesc& desc) override;
+        void releaseJoint(Joint& joint) override;
+        void setUserNotify(UserNotify* notify) override { m_Notify = notify; }
+        UserNotify* getUserNotify() const override { return m_Notify; }
         void setUserContactReport(UserContactReport* report) override { m_ContactReport = report; }
         UserContactReport* getUserContactReport() const override { return m_ContactReport; }
         void setUserTriggerReport(UserTriggerReport* report) override { m_TriggerReport = report; }
@@ -298,6 +337,7 @@ namespace physicskit
         void CollectReports(float step);
         void ReportContacts(std::map<Key, Touch>& now, float step);
         void ReportTriggers(std::set<std::pair<BulletShape*, BulletShape*>>& now);
+        void ReportJointBreaks();
         float Reach(const Vector3f& origin, float maxDistance) const;
         template<class Visit>
         void OverlapConvex(const btConvexShape& shape, const btTransform& pose, uint32_t groups, Visit&& visit);
@@ -314,10 +354,12 @@ namespace physicskit
         std::set<Key> m_IgnoredShapePairs;
         std::vector<std::unique_ptr<BulletMaterial>> m_Materials;
         std::vector<std::unique_ptr<BulletActor>> m_Actors;
+        std::vector<std::unique_ptr<BulletJoint>> m_Joints;
         std::map<Key, Touch> m_Touching;
         std::set<std::pair<BulletShape*, BulletShape*>> m_Overlapping;
         UserContactReport* m_ContactReport;
         UserTriggerReport* m_TriggerReport;
+        UserNotify* m_Notify;
         float m_MaxTimeStep;
         bool m_ResultsPending;
         float m_PendingStep;

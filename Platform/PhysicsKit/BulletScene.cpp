@@ -87,6 +87,7 @@ namespace physicskit
 
     BulletScene::~BulletScene()
     {
+        m_Joints.clear();
         while (!m_Actors.empty())
             releaseActor(*m_Actors.back());
     }
@@ -185,9 +186,31 @@ namespace physicskit
         for (size_t i = 0; i < m_Actors.size(); ++i)
             if (m_Actors[i].get() == &actor)
             {
+                for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+                    if (joint->Involves(actor))
+                        joint->Unbind();
                 ForgetActor(*m_Actors[i]);
                 std::swap(m_Actors[i], m_Actors.back());
                 m_Actors.pop_back();
+                return;
+            }
+    }
+
+    Joint* BulletScene::createJoint(const JointDesc& desc)
+    {
+        if (!desc.IsValid())
+            return nullptr;
+        m_Joints.push_back(std::make_unique<BulletJoint>(*this, desc));
+        return m_Joints.back().get();
+    }
+
+    void BulletScene::releaseJoint(Joint& joint)
+    {
+        for (size_t i = 0; i < m_Joints.size(); ++i)
+            if (m_Joints[i].get() == &joint)
+            {
+                std::swap(m_Joints[i], m_Joints.back());
+                m_Joints.pop_back();
                 return;
             }
     }
@@ -269,6 +292,8 @@ namespace physicskit
         float step = std::min(elapsedTime, m_MaxTimeStep);
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
             actor->PrepareStep();
+        for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+            joint->PrepareStep(step);
         s_DispatchingScene = this;
         if (step > 0.0F)
             m_World.stepSimulation(step, 0, step);
@@ -288,7 +313,20 @@ namespace physicskit
             return false;
         m_ResultsPending = false;
         CollectReports(m_PendingStep);
+        ReportJointBreaks();
         return true;
+    }
+
+    // The report may not release the joint itself; it answers whether the scene should.
+    void BulletScene::ReportJointBreaks()
+    {
+        std::vector<BulletJoint*> broken;
+        for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
+            if (joint->TakeBreak())
+                broken.push_back(joint.get());
+        for (BulletJoint* joint : broken)
+            if (m_Notify != nullptr && m_Notify->onJointBreak(joint->GetBreakingImpulse(), *joint))
+                releaseJoint(*joint);
     }
 
     void BulletScene::CollectReports(float step)

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/PhysicsKit/KitTypes.h"
+#include "Platform/PhysicsKit/Joint.h"
 
 namespace physicskit
 {
@@ -54,11 +54,16 @@ namespace physicskit
         virtual uint32_t getNbActors() const = 0;
         virtual uint32_t getNbStaticShapes() const = 0;
         virtual uint32_t getNbJoints() const = 0;
+        // Null for a description that IsValid refuses.
+        virtual Joint* createJoint(const JointDesc& desc) = 0;
+        virtual void releaseJoint(Joint& joint) = 0;
 
         virtual void setUserContactReport(UserContactReport* report) = 0;
         virtual UserContactReport* getUserContactReport() const = 0;
         virtual void setUserTriggerReport(UserTriggerReport* report) = 0;
         virtual UserTriggerReport* getUserTriggerReport() const = 0;
+        virtual void setUserNotify(UserNotify* notify) = 0;
+        virtual UserNotify* getUserNotify() const = 0;
 
         // Runs the step on the calling thread; a step of 0 only updates contacts. A negative or NaN
         // step is refused (false).

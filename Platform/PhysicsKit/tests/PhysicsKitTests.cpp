@@ -2,6 +2,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -121,5 +122,47 @@ namespace
         EXPECT_EQ(0.0F, hits[0].t);
         EXPECT_NEAR((5.0F - 1.0F - 0.25F) / 10.0F, hits[1].t, 0.01F);
         EXPECT_EQ(0U, scene->linearCapsuleSweep(inside, Vector3f(0, 0, 10), kSweepDynamics, 4, hits, 0xFFFFFFFFU));
+    }
+}
+
+namespace
+{
+    struct Breaks : UserNotify
+    {
+        std::vector<float> impulses;
+        bool onJointBreak(float impulse, Joint&) override
+        {
+            impulses.push_back(impulse);
+            return true;
+        }
+    };
+
+    // A 1 kg box held to the world by a fixed joint weighs 10 N: a joint rated below that breaks.
+    TEST_F(PhysicsKitTest, JointsBreakAboveTheirForceLimit)
+    {
+        const struct
+        {
+            float maxForce;
+            bool breaks;
+        } cases[] = { { 5.0F, true }, { 30.0F, false }, { FLT_MAX, false } };
+        for (const auto& c : cases)
+        {
+            Breaks breaks;
+            scene->setUserNotify(&breaks);
+            Actor* box = Box(Vector3f(0, 5, 0), Vector3f(0.5F, 0.5F, 0.5F), true);
+            JointDesc desc(kFixedJoint);
+            desc.actors[0] = box;
+            desc.localAnchor[1] = Vector3f(0, 5, 0);
+            desc.maxForce = c.maxForce;
+            Joint* joint = scene->createJoint(desc);
+            ASSERT_NE(nullptr, joint);
+            Step(20);
+            EXPECT_EQ(c.breaks ? 1U : 0U, breaks.impulses.size()) << c.maxForce;
+            EXPECT_EQ(c.breaks ? 0U : 1U, scene->getNbJoints()) << c.maxForce;
+            EXPECT_EQ(c.breaks, box->getGlobalPosition().y < 4.9F) << c.maxForce;
+            if (!c.breaks)
+                scene->releaseJoint(*joint);
+            scene->releaseActor(*box);
+        }
     }
 }
