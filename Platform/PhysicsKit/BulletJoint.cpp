@@ -5,12 +5,13 @@ namespace physicskit
 {
     namespace
     {
-        const int kHingeAxis = 3; // the first angular axis of the constraint
-        const float kFreeLow = 1.0F, kFreeHigh = -1.0F; // a lower limit above the upper frees the axis
+        // Bullet's hinge limit: the share of the range that is soft, the error correction and the
+        // bounce-back.
+        const float kLimitSoftness = 0.9F, kLimitBias = 0.3F;
 
         bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-        // The joint frame on one side: x along the axis, y along the normal, at the anchor; for an actor
+        // The joint frame on one side: z along the axis, x along the normal, at the anchor; for an actor
         // in its mass frame, which is Bullet's body frame.
         btTransform Frame(const JointDesc& desc, int side)
         {
@@ -18,7 +19,7 @@ namespace physicskit
             Vector3f normal = desc.localNormal[side] - axis * Dot(axis, desc.localNormal[side]);
             normal = SqrMagnitude(normal) > 1e-10F ? Normalize(normal) : OrthoNormalVectorFast(axis);
             Vector3f third = Cross(axis, normal);
-            btMatrix3x3 basis(axis.x, normal.x, third.x, axis.y, normal.y, third.y, axis.z, normal.z, third.z);
+            btMatrix3x3 basis(normal.x, third.x, axis.x, normal.y, third.y, axis.y, normal.z, third.z, axis.z);
             btTransform frame(basis, ToBt(desc.localAnchor[side]));
             if (Actor* actor = desc.actors[side])
             {
@@ -68,39 +69,20 @@ namespace physicskit
     void BulletJoint::Build()
     {
         RemoveConstraint();
-        m_Constraint =
-            std::make_unique<btGeneric6DofSpring2Constraint>(BodyOf(m_Desc.actors[0]), BodyOf(m_Desc.actors[1]),
-                                                             Frame(m_Desc, 0), Frame(m_Desc, 1), RO_XYZ);
-        btGeneric6DofSpring2Constraint& c = *m_Constraint;
-        c.setLinearLowerLimit(btVector3(0, 0, 0));
-        c.setLinearUpperLimit(btVector3(0, 0, 0));
-        c.setAngularLowerLimit(btVector3(0, 0, 0));
-        c.setAngularUpperLimit(btVector3(0, 0, 0));
+        btRigidBody& body0 = BodyOf(m_Desc.actors[0]);
+        btRigidBody& body1 = BodyOf(m_Desc.actors[1]);
         if (m_Desc.type == kRevoluteJoint)
         {
-            bool limited = (m_Desc.flags & kRevoluteLimitEnabled) != 0;
-            c.setLimit(kHingeAxis, limited ? m_Desc.limitLow.value : kFreeLow,
-                       limited ? m_Desc.limitHigh.value : kFreeHigh);
-            c.setBounce(kHingeAxis, std::fmax(m_Desc.limitLow.restitution, m_Desc.limitHigh.restitution));
-            bool sprung = (m_Desc.flags & kRevoluteSpringEnabled) != 0;
-            c.enableSpring(kHingeAxis, sprung);
-            if (sprung)
-            {
-                c.setStiffness(kHingeAxis, m_Desc.spring.spring);
-                c.setDamping(kHingeAxis, m_Desc.spring.damper);
-                c.setEquilibriumPoint(kHingeAxis, m_Desc.spring.targetValue);
-            }
-            bool driven = (m_Desc.flags & kRevoluteMotorEnabled) != 0;
-            c.enableMotor(kHingeAxis, driven);
-            if (driven)
-            {
-                c.setTargetVelocity(kHingeAxis, m_Desc.motor.velTarget);
-                c.setMaxMotorForce(kHingeAxis, m_Desc.motor.maxForce);
-            }
+            auto hinge = std::make_unique<btHingeConstraint>(body0, body1, Frame(m_Desc, 0), Frame(m_Desc, 1));
+            if (m_Desc.flags & kRevoluteLimitEnabled)
+                hinge->setLimit(m_Desc.limitLow.value, m_Desc.limitHigh.value, kLimitSoftness, kLimitBias,
+                                1.0F - std::fmax(m_Desc.limitLow.restitution, m_Desc.limitHigh.restitution));
+            m_Constraint = std::move(hinge);
         }
-        for (int side = 0; side < 2; ++side)
-            if (m_Desc.actors[side] != nullptr)
-                BodyOf(m_Desc.actors[side]).activate(true);
+        else
+            m_Constraint = std::make_unique<btFixedConstraint>(body0, body1, Frame(m_Desc, 0), Frame(m_Desc, 1));
+        body0.activate(true);
+        body1.activate(true);
         m_Scene.GetWorld().addConstraint(m_Constraint.get(), true);
     }
 
@@ -139,6 +121,22 @@ namespace physicskit
             return;
         float limit = std::fmin(m_Desc.maxForce, m_Desc.maxTorque);
         m_Constraint->setBreakingImpulseThreshold(limit >= FLT_MAX || step <= 0.0F ? SIMD_INFINITY : limit * step);
+        if (m_Desc.type != kRevoluteJoint)
+            return;
+        // The motor drives toward its speed with at most its force over the step.
+        btHingeConstraint& hinge = static_cast<btHingeConstraint&>(*m_Constraint);
+        hinge.enableAngularMotor((m_Desc.flags & kRevoluteMotorEnabled) != 0, m_Desc.motor.velTarget,
+                                 m_Desc.motor.maxForce * step);
+        // Bullet's hinge has no spring: its torque is applied to the two bodies for the step.
+        if ((m_Desc.flags & kRevoluteSpringEnabled) == 0)
+            return;
+        float torque =
+            -m_Desc.spring.spring * (getAngle() - m_Desc.spring.targetValue) - m_Desc.spring.damper * getVelocity();
+        btVector3 axis =
+            hinge.getRigidBodyA().getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
+        hinge.getRigidBodyA().applyTorque(axis * torque);
+        hinge.getRigidBodyB().applyTorque(-axis * torque);
+        hinge.getRigidBodyA().activate();
     }
 
     bool BulletJoint::TakeBreak()
@@ -153,20 +151,19 @@ namespace physicskit
 
     float BulletJoint::getAngle() const
     {
-        if (m_Constraint == nullptr)
+        if (m_Constraint == nullptr || m_Desc.type != kRevoluteJoint)
             return 0.0F;
-        m_Constraint->calculateTransforms();
-        return m_Constraint->getAngle(0);
+        return static_cast<btHingeConstraint&>(*m_Constraint).getHingeAngle();
     }
 
     float BulletJoint::getVelocity() const
     {
-        if (m_Constraint == nullptr)
+        if (m_Constraint == nullptr || m_Desc.type != kRevoluteJoint)
             return 0.0F;
-        m_Constraint->calculateTransforms();
-        btVector3 axis = m_Constraint->getAxis(0);
-        btVector3 relative =
-            BodyOf(m_Desc.actors[1]).getAngularVelocity() - BodyOf(m_Desc.actors[0]).getAngularVelocity();
+        btHingeConstraint& hinge = static_cast<btHingeConstraint&>(*m_Constraint);
+        btVector3 axis =
+            hinge.getRigidBodyA().getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
+        btVector3 relative = hinge.getRigidBodyA().getAngularVelocity() - hinge.getRigidBodyB().getAngularVelocity();
         return relative.dot(axis);
     }
 } // namespace physicskit

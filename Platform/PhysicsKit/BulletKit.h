@@ -228,8 +228,7 @@ namespace physicskit
         MaterialDesc m_Desc;
     };
 
-    // Every joint kind is one six-axis constraint: the locked axes, and the hinge's free axis
-    // (frame x) with its limit, spring and motor.
+    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint.
     class BulletJoint final : public Joint
     {
     public:
@@ -259,7 +258,7 @@ namespace physicskit
         JointDesc m_Desc;
         JointState m_State;
         float m_BreakingImpulse;
-        std::unique_ptr<btGeneric6DofSpring2Constraint> m_Constraint;
+        std::unique_ptr<btTypedConstraint> m_Constraint;
     };
 
     class BulletScene final : public Scene

@@ -77,12 +77,6 @@
     PLAIN(SkinnedMeshRenderer, Renderer, false, kInheritTracking)             \
     PLAIN(ClothRenderer, Renderer, false, kInheritTracking)                   \
     PLAIN(ParticleSystemRenderer, Renderer, false, kInheritTracking)          \
-    PLAIN(Joint, Component, true, kInheritTracking)                           \
-    PLAIN(HingeJoint, Joint, false, kInheritTracking)                         \
-    PLAIN(FixedJoint, Joint, false, kInheritTracking)                         \
-    PLAIN(CharacterJoint, Joint, false, kInheritTracking)                     \
-    PLAIN(SpringJoint, Joint, false, kInheritTracking)                        \
-    PLAIN(ConfigurableJoint, Joint, false, kInheritTracking)                  \
     PLAIN(ParticleEmitter, Component, true, kInheritTracking)                 \
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \

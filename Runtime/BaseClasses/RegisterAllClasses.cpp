@@ -9,11 +9,14 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/UnbuiltColliders.h"
+#include "Runtime/Dynamics/UnbuiltJoints.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -58,5 +61,9 @@ void RegisterAllClasses()
     RegisterClassCallbacks<CapsuleCollider>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<Joint>();
+    RegisterClassCallbacks<HingeJoint>();
+    RegisterClassCallbacks<FixedJoint>();
+    ZIRUZ_UNBUILT_JOINTS(ZIRUZ_REGISTER_PLAIN_CLASS)
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

@@ -223,8 +223,10 @@ void PhysicsManager::InstallCallbacks()
     RemoveCallbacks();
     m_TriggerMessage = std::make_unique<TriggerMessage>(m_Triggers);
     m_ContactMessage = std::make_unique<ContactMessage>(m_Contacts);
+    m_BrokenJointMessage = std::make_unique<BrokenJointMessage>(m_JointBreaks);
     s_DynamicsScene->setUserTriggerReport(m_TriggerMessage.get());
     s_DynamicsScene->setUserContactReport(m_ContactMessage.get());
+    s_DynamicsScene->setUserNotify(m_BrokenJointMessage.get());
 }
 
 void PhysicsManager::RemoveCallbacks()
@@ -233,8 +235,11 @@ void PhysicsManager::RemoveCallbacks()
         s_DynamicsScene->setUserTriggerReport(nullptr);
     if (s_DynamicsScene != nullptr && s_DynamicsScene->getUserContactReport() == m_ContactMessage.get())
         s_DynamicsScene->setUserContactReport(nullptr);
+    if (s_DynamicsScene != nullptr && s_DynamicsScene->getUserNotify() == m_BrokenJointMessage.get())
+        s_DynamicsScene->setUserNotify(nullptr);
     m_TriggerMessage.reset();
     m_ContactMessage.reset();
+    m_BrokenJointMessage.reset();
 }
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)

@@ -99,6 +99,7 @@ private:
     void WriteBackPoses();
     void DeliverTriggers();
     void DeliverContacts();
+    void DeliverJointBreaks();
 
     Vector3f m_Gravity;
     PPtr<PhysicMaterial> m_DefaultMaterial;
@@ -111,8 +112,10 @@ private:
     std::vector<Collider*> m_ColliderResults;
     std::vector<TriggerRecord> m_Triggers;
     std::vector<Collision> m_Contacts;
+    std::vector<JointBreakRecord> m_JointBreaks;
     std::unique_ptr<TriggerMessage> m_TriggerMessage;
     std::unique_ptr<ContactMessage> m_ContactMessage;
+    std::unique_ptr<BrokenJointMessage> m_BrokenJointMessage;
     List<InterpolationRecord> m_InterpolatedBodies;
     List<Rigidbody> m_DepthLists[kDepthListCount];
 };

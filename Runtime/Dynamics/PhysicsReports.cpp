@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Platform/PhysicsKit/Actor.h"
+#include "Runtime/Dynamics/Joint.h"
 
 namespace
 {
@@ -41,4 +42,14 @@ void ContactMessage::onContactNotify(const physicskit::ContactPair& pair, uint32
     for (const physicskit::ContactPoint& point : *pair.points)
         record.points.push_back(
             ContactPointRecord { ColliderOf(point.shape0), ColliderOf(point.shape1), point.point, point.normal });
+}
+
+bool BrokenJointMessage::onJointBreak(float breakingImpulse, physicskit::Joint& brokenJoint)
+{
+    Joint* joint = static_cast<Joint*>(brokenJoint.userData);
+    if (joint == nullptr)
+        return true;
+    joint->ForgetBrokenKitJoint();
+    m_Queue.push_back(JointBreakRecord { breakingImpulse, joint->GetInstanceID() });
+    return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/PhysicsKit/KitTypes.h"
+#include "Platform/PhysicsKit/Joint.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include <cstdint>
 #include <vector>
@@ -36,6 +36,12 @@ struct Collision
     std::vector<ContactPointRecord> points;
 };
 
+struct JointBreakRecord
+{
+    float impulse;
+    int joint; // the joint component's instance ID: its message may destroy anything
+};
+
 // The pose of an interpolated body before the last fixed step.
 struct InterpolationRecord
 {
@@ -66,4 +72,14 @@ public:
 
 private:
     std::vector<Collision>& m_Queue;
+};
+
+class BrokenJointMessage : public physicskit::UserNotify
+{
+public:
+    explicit BrokenJointMessage(std::vector<JointBreakRecord>& queue) : m_Queue(queue) {}
+    bool onJointBreak(float breakingImpulse, physicskit::Joint& brokenJoint) override;
+
+private:
+    std::vector<JointBreakRecord>& m_Queue;
 };

@@ -1,10 +1,12 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,7 @@ void PhysicsManager::FixedUpdate()
     Object::SetDisableImmediateDestruction(true);
     DeliverTriggers();
     DeliverContacts();
+    DeliverJointBreaks();
     Object::SetDisableImmediateDestruction(false);
 }
 
@@ -119,6 +122,28 @@ void PhysicsManager::DeliverContacts()
                 SendToSide(record, 1, *event.message);
             }
     m_Contacts.clear();
+}
+
+// The broken joint's component goes right after its message, also on an inactive game object.
+void PhysicsManager::DeliverJointBreaks()
+{
+    for (const JointBreakRecord& record : m_JointBreaks)
+    {
+        Joint* joint = dynamic_object_cast<Joint>(FindLoadedObjectByInstanceID(record.joint));
+        if (joint != nullptr && joint->IsActive())
+        {
+            MessageData impulse = MessageData::Float(record.impulse);
+            joint->GetGameObject().SendMessageAny(kJointBreak, impulse);
+        }
+        joint = dynamic_object_cast<Joint>(FindLoadedObjectByInstanceID(record.joint));
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+        {
+            Object::SetDisableImmediateDestruction(false);
+            DestroyObjectImmediately(joint);
+            Object::SetDisableImmediateDestruction(true);
+        }
+    }
+    m_JointBreaks.clear();
 }
 
 void PhysicsManager::Interpolate()

@@ -29,6 +29,7 @@ void MessageRecorder::InitializeClass()
         GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageCollision);
     for (const MessageIdentifier* message : { &kTriggerEnter, &kTriggerStay, &kTriggerExit })
         GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageCollider);
+    GameObject::RegisterMessageHandler(kClassID, kJointBreak, &Record, kMessageFloat);
 }
 
 std::vector<std::string>& MessageRecorder::Log()
