@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter)
+bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter, float* outExit)
 {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
@@ -13,8 +13,8 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter)
     const Vector3f high = box.GetMax();
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float origin = ray.m_Origin[axis];
-        const float direction = ray.m_Direction[axis];
+        const float origin = ray.GetOrigin()[axis];
+        const float direction = ray.GetDirection()[axis];
         if (direction == 0.0F)
         {
             // Parallel to this slab: inside it everywhere or nowhere.
@@ -36,5 +36,12 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter)
             return false;
     }
     *outEnter = enter;
+    *outExit = exit;
     return true;
+}
+
+bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEnter)
+{
+    float exit;
+    return IntersectRayAABB(ray, box, outEnter, &exit);
 }

@@ -20,7 +20,6 @@
     PLAIN(NavMeshSettings, LevelGameManager, false, kInheritTracking)         \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(PhysicsManager, GlobalGameManager, false, kInheritTracking)         \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
@@ -29,7 +28,6 @@
     PLAIN(Pipeline, Component, false, kInheritTracking)                       \
     PLAIN(MeshFilter, Component, false, kInheritTracking)                     \
     PLAIN(OcclusionPortal, Component, false, kInheritTracking)                \
-    PLAIN(Rigidbody, Component, false, kInheritTracking)                      \
     PLAIN(WorldParticleCollider, Component, false, kInheritTracking)          \
     PLAIN(TextMesh, Component, false, kInheritTracking)                       \
     PLAIN(OffMeshLink, Component, false, kInheritTracking)                    \
@@ -40,7 +38,6 @@
     PLAIN(LightProbeGroup, Component, false, kInheritTracking)                \
     PLAIN(Camera, Behaviour, false, kInheritTracking)                         \
     PLAIN(Skybox, Behaviour, false, kInheritTracking)                         \
-    PLAIN(ConstantForce, Behaviour, false, kInheritTracking)                  \
     PLAIN(GUILayer, Behaviour, false, kInheritTracking)                       \
     PLAIN(Light, Behaviour, false, kInheritTracking)                          \
     PLAIN(Projector, Behaviour, false, kInheritTracking)                      \
@@ -65,27 +62,11 @@
     PLAIN(SkinnedMeshRenderer, Renderer, false, kInheritTracking)             \
     PLAIN(ClothRenderer, Renderer, false, kInheritTracking)                   \
     PLAIN(ParticleSystemRenderer, Renderer, false, kInheritTracking)          \
-    PLAIN(Collider, Component, true, kInheritTracking)                        \
-    PLAIN(MeshCollider, Collider, false, kInheritTracking)                    \
-    PLAIN(BoxCollider, Collider, false, kInheritTracking)                     \
-    PLAIN(SphereCollider, Collider, false, kInheritTracking)                  \
-    PLAIN(CapsuleCollider, Collider, false, kInheritTracking)                 \
-    PLAIN(RaycastCollider, Collider, false, kInheritTracking)                 \
-    PLAIN(CharacterController, Collider, false, kInheritTracking)             \
-    PLAIN(WheelCollider, Collider, false, kInheritTracking)                   \
-    PLAIN(TerrainCollider, Collider, false, kInheritTracking)                 \
-    PLAIN(Joint, Component, true, kInheritTracking)                           \
-    PLAIN(HingeJoint, Joint, false, kInheritTracking)                         \
-    PLAIN(FixedJoint, Joint, false, kInheritTracking)                         \
-    PLAIN(CharacterJoint, Joint, false, kInheritTracking)                     \
-    PLAIN(SpringJoint, Joint, false, kInheritTracking)                        \
-    PLAIN(ConfigurableJoint, Joint, false, kInheritTracking)                  \
     PLAIN(ParticleEmitter, Component, true, kInheritTracking)                 \
     PLAIN(EllipsoidParticleEmitter, ParticleEmitter, false, kInheritTracking) \
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
-    PLAIN(PhysicMaterial, NamedObject, false, kInheritTracking)               \
     PLAIN(AssetBundle, NamedObject, false, kSkipTracking)                     \
     PLAIN(TerrainData, NamedObject, false, kInheritTracking)                  \
     PLAIN(SubstanceArchive, NamedObject, false, kInheritTracking)             \

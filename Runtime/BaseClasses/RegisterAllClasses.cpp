@@ -15,6 +15,17 @@
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/ConstantForce.h"
+#include "Runtime/Dynamics/FixedJoint.h"
+#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/UnbuiltColliders.h"
+#include "Runtime/Dynamics/UnbuiltJoints.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -80,5 +91,18 @@ void RegisterAllClasses()
 
 #define ZIRUZ_REGISTER_PLAIN_CLASS(TYPE, BASE, ABSTRACT, TRACKING) RegisterClassCallbacks<TYPE>();
     ZIRUZ_PLAIN_CLASSES(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<PhysicsManager>();
+    RegisterClassCallbacks<PhysicMaterial>();
+    RegisterClassCallbacks<Rigidbody>();
+    RegisterClassCallbacks<Collider>();
+    RegisterClassCallbacks<BoxCollider>();
+    RegisterClassCallbacks<SphereCollider>();
+    RegisterClassCallbacks<CapsuleCollider>();
+    RegisterClassCallbacks<ConstantForce>();
+    ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<Joint>();
+    RegisterClassCallbacks<HingeJoint>();
+    RegisterClassCallbacks<FixedJoint>();
+    ZIRUZ_UNBUILT_JOINTS(ZIRUZ_REGISTER_PLAIN_CLASS)
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

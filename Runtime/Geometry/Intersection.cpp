@@ -62,31 +62,6 @@ bool IntersectAABBAABB(const AABB& a, const AABB& b)
     return true;
 }
 
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry, float* outExit)
-{
-    float entry = -std::numeric_limits<float>::infinity(), exit = std::numeric_limits<float>::infinity();
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const float d = box.m_Center[axis] - ray.origin[axis];
-        const float inverse = 1.0F / ray.direction[axis];
-        const float t1 = inverse * (d + box.m_Extent[axis]), t2 = inverse * (d - box.m_Extent[axis]);
-        const bool ordered = t1 < t2;
-        entry = std::max(entry, ordered ? t1 : t2);
-        exit = std::min(exit, ordered ? t2 : t1);
-        if (entry > exit || exit < 0.0F)
-            return false;
-    }
-    *outEntry = entry;
-    *outExit = exit;
-    return true;
-}
-
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry)
-{
-    float exit;
-    return IntersectRayAABB(ray, box, outEntry, &exit);
-}
-
 bool CalculateFrustumCorners(const Matrix4x4f& m, Vector3f* outCorners)
 {
     static const float kCube[8][3] = { { -1, -1, -1 }, { 1, -1, -1 }, { 1, 1, -1 }, { -1, 1, -1 },

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Geometry/Plane.h"
-#include "Runtime/Geometry/Ray.h"
+#include "math/Intersection.h"
+#include "math/Ray.h"
 #include "math/AABB.h"
 #include <cstdint>
 
@@ -26,9 +27,6 @@ bool IntersectSphereFrustum(const Vector3f& center, float radius, const Plane* f
 bool IntersectAABBSphere(const AABB& box, const Sphere& sphere);
 // Strict: boxes that only touch do not intersect.
 bool IntersectAABBAABB(const AABB& a, const AABB& b);
-// Slab test; entry is negative when the origin lies inside. The outputs are written only on true.
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry, float* outExit);
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry);
 // The eight corners of the clip cube (-1..1) through m with the perspective divide: the near
 // corners (-1,-1), (1,-1), (1,1), (-1,1), then the far ones. A corner whose w is within 1e-7 of 0
 // becomes the origin; the result tells only whether the last corner divided.

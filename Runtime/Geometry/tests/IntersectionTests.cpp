@@ -99,7 +99,8 @@ TEST(IntersectionTests, RaysEnterAndLeaveBoxes)
     for (const Case& c : cases)
     {
         float entry = 99, exit = 99;
-        EXPECT_EQ(IntersectRayAABB(c.ray, kUnitBox, &entry, &exit), c.hit) << c.ray.origin.x << c.ray.direction.x;
+        EXPECT_EQ(IntersectRayAABB(c.ray, kUnitBox, &entry, &exit), c.hit)
+            << c.ray.GetOrigin().x << c.ray.GetDirection().x;
         if (c.hit)
         {
             EXPECT_FLOAT_EQ(entry, c.entry);

@@ -1,0 +1,385 @@
+#pragma once
+// The kit's objects over Bullet; included only by the kit's own sources.
+#include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Platform/PhysicsKit/Scene.h"
+#include <btBulletDynamicsCommon.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace physicskit
+{
+    inline btVector3 ToBt(const Vector3f& v) { return btVector3(v.x, v.y, v.z); }
+    inline Vector3f FromBt(const btVector3& v) { return Vector3f(v.x(), v.y(), v.z()); }
+    inline btQuaternion ToBt(const Quaternionf& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+    inline Quaternionf FromBt(const btQuaternion& q) { return Quaternionf(q.x(), q.y(), q.z(), q.w()); }
+    inline btTransform ToBt(const Pose& pose) { return btTransform(ToBt(pose.q), ToBt(pose.p)); }
+    inline Pose FromBt(const btTransform& t)
+    {
+        Pose pose;
+        pose.q = FromBt(t.getRotation());
+        pose.p = FromBt(t.getOrigin());
+        return pose;
+    }
+
+    class BulletActor;
+    class BulletJoint;
+    class BulletScene;
+    class BulletSDK;
+
+    // What a Bullet collision object stands for: an actor's body (its non-trigger shapes as one
+    // compound) or one trigger shape on its own.
+    enum CollisionObjectKind
+    {
+        kActorObject = 1,
+        kTriggerObject = 2,
+    };
+
+    class BulletShape final : public Shape
+    {
+    public:
+        BulletShape(BulletActor& actor, const ShapeDesc& desc);
+        ~BulletShape() override;
+
+        Actor& getActor() const override;
+        ShapeType getType() const override { return m_Type; }
+        void setGroup(uint16_t group) override { m_Group = group; }
+        uint16_t getGroup() const override { return m_Group; }
+        void setFlag(uint32_t flag, bool value) override;
+        bool getFlag(uint32_t flag) const override { return (m_Flags & flag) != 0; }
+        void setLocalPose(const Pose& pose) override;
+        Pose getLocalPose() const override { return m_LocalPose; }
+        void setGlobalPose(const Pose& pose) override;
+        Pose getGlobalPose() const override;
+        void setMaterial(uint16_t materialIndex) override { m_Material = materialIndex; }
+        uint16_t getMaterial() const override { return m_Material; }
+        Bounds getWorldBounds() const override;
+        bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+        bool checkOverlapSphere(const Sphere& sphere) const override;
+        void setDimensions(const Vector3f& halfExtents) override;
+        Vector3f getDimensions() const override { return m_Dimensions; }
+        void setRadius(float radius) override;
+        float getRadius() const override { return m_Radius; }
+        void setHeight(float height) override;
+        float getHeight() const override { return m_Height; }
+
+        bool IsTrigger() const { return (m_Flags & kTriggerEnable) != 0; }
+        BulletActor& GetBulletActor() const { return m_Actor; }
+        btCollisionShape& GetGeometry() const { return *m_Geometry; }
+        btCollisionObject* GetTriggerObject() const { return m_Trigger.get(); }
+        // Where this shape is in the world: the trigger's own object, or the actor's body and the
+        // child index in its compound.
+        const btCollisionObject& GetCollisionObject() const;
+        float GetVolume() const;
+        // A trigger's object follows the actor.
+        void SyncTriggerPose();
+        void RemoveTriggerFromWorld();
+
+    private:
+        void RebuildGeometry();
+        void UpdateTriggerObject();
+
+        BulletActor& m_Actor;
+        ShapeType m_Type;
+        Vector3f m_Dimensions;
+        float m_Radius;
+        float m_Height;
+        Pose m_LocalPose;
+        uint32_t m_Flags;
+        uint16_t m_Group;
+        uint16_t m_Material;
+        std::unique_ptr<btCollisionShape> m_Geometry;
+        std::unique_ptr<btCollisionObject> m_Trigger;
+    };
+
+    class BulletActor final : public Actor
+    {
+    public:
+        BulletActor(BulletScene& scene, const ActorDesc& desc);
+        ~BulletActor() override;
+
+        bool isDynamic() const override { return m_Dynamic; }
+        uint32_t getNbShapes() const override { return uint32_t(m_ShapeList.size()); }
+        Shape* const* getShapes() const override { return m_ShapeList.data(); }
+        Shape* createShape(const ShapeDesc& desc) override;
+        void releaseShape(Shape& shape) override;
+        void setGroup(uint16_t group) override { m_Group = group; }
+        uint16_t getGroup() const override { return m_Group; }
+        void raiseActorFlag(uint32_t flag) override { m_ActorFlags |= flag; }
+        void clearActorFlag(uint32_t flag) override { m_ActorFlags &= ~flag; }
+        bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
+        void raiseBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags | flag); }
+        void clearBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags & ~flag); }
+        bool readBodyFlag(uint32_t flag) const override { return (m_BodyFlags & flag) != 0; }
+
+        void setGlobalPose(const Pose& pose) override;
+        void setGlobalPosition(const Vector3f& position) override;
+        void setGlobalOrientationQuat(const Quaternionf& rotation) override;
+        Pose getGlobalPose() const override;
+        Vector3f getGlobalPosition() const override { return getGlobalPose().p; }
+        Quaternionf getGlobalOrientationQuat() const override { return getGlobalPose().q; }
+        void moveGlobalPose(const Pose& pose) override;
+        void moveGlobalPosition(const Vector3f& position) override;
+        void moveGlobalOrientationQuat(const Quaternionf& rotation) override;
+
+        void setMass(float mass) override;
+        float getMass() const override { return m_Dynamic ? m_Mass : 0.0F; }
+        void setCMassOffsetLocalPosition(const Vector3f& position) override;
+        void setCMassOffsetLocalOrientation(const Quaternionf& rotation) override;
+        Vector3f getCMassLocalPosition() const override { return m_MassLocal.p; }
+        Quaternionf getCMassLocalOrientation() const override { return m_MassLocal.q; }
+        Vector3f getCMassGlobalPosition() const override;
+        void setMassSpaceInertiaTensor(const Vector3f& inertia) override;
+        Vector3f getMassSpaceInertiaTensor() const override { return m_Inertia; }
+        bool updateMassFromShapes(float density, float totalMass) override;
+
+        void setLinearDamping(float damping) override;
+        float getLinearDamping() const override { return m_Body->getLinearDamping(); }
+        void setAngularDamping(float damping) override;
+        float getAngularDamping() const override { return m_Body->getAngularDamping(); }
+        void setLinearVelocity(const Vector3f& velocity) override;
+        Vector3f getLinearVelocity() const override;
+        void setAngularVelocity(const Vector3f& velocity) override;
+        Vector3f getAngularVelocity() const override;
+        void setMaxAngularVelocity(float maximum) override;
+        float getMaxAngularVelocity() const override { return m_MaxAngularVelocity; }
+        Vector3f getPointVelocity(const Vector3f& worldPoint) const override;
+        Vector3f getLocalPointVelocity(const Vector3f& localPoint) const override;
+        void setSleepLinearVelocity(float threshold) override;
+        float getSleepLinearVelocity() const override { return m_Body->getLinearSleepingThreshold(); }
+        void setSleepAngularVelocity(float threshold) override;
+        float getSleepAngularVelocity() const override { return m_Body->getAngularSleepingThreshold(); }
+        void setSolverIterationCount(uint32_t count) override { m_SolverIterations = count; }
+        uint32_t getSolverIterationCount() const override { return m_SolverIterations; }
+        void wakeUp(float wakeCounter) override;
+        void putToSleep() override;
+        bool isSleeping() const override;
+        void saveBodyDesc(BodyDesc& desc) const override;
+
+        void addForce(const Vector3f& force, ForceMode mode, bool wakeUp) override;
+        void addLocalForce(const Vector3f& force, ForceMode mode, bool wakeUp) override;
+        void addTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) override;
+        void addLocalTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) override;
+        void addForceAtPos(const Vector3f& force, const Vector3f& position, ForceMode mode, bool wakeUp) override;
+        uint32_t linearSweep(const Vector3f& motion, uint32_t flags, uint32_t maxHits, SweepQueryHit* hits) override;
+
+        BulletScene& GetScene() const { return m_Scene; }
+        btRigidBody& GetBody() const { return *m_Body; }
+        btCompoundShape& GetCompound() const { return *m_Compound; }
+        bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & kKinematic) != 0; }
+        // The shape behind a child of the compound.
+        BulletShape* ShapeOfChild(int childIndex) const;
+        int ChildIndexOf(const BulletShape& shape) const;
+        // Re-lays the compound after a shape's geometry, pose or trigger state changed.
+        void RebuildCompound();
+        void PrepareStep();
+        void FinishStep();
+        void SyncTriggers();
+
+    private:
+        void SetBodyFlags(uint32_t flags);
+        void ApplyMassToBody();
+        void Reinsert();
+        btVector3 WorldInertiaTimes(const btVector3& v) const;
+        void ApplyImpulse(const btVector3& impulse, const btVector3* relativePosition);
+
+        BulletScene& m_Scene;
+        bool m_Dynamic;
+        uint32_t m_BodyFlags;
+        uint32_t m_ActorFlags;
+        uint16_t m_Group;
+        float m_Mass;
+        Vector3f m_Inertia;
+        Pose m_MassLocal;
+        float m_MaxAngularVelocity;
+        uint32_t m_SolverIterations;
+        bool m_HasTarget;
+        Pose m_Target;
+        std::vector<std::unique_ptr<BulletShape>> m_Shapes;
+        std::vector<Shape*> m_ShapeList;
+        std::unique_ptr<btCompoundShape> m_Compound;
+        std::unique_ptr<btRigidBody> m_Body;
+    };
+
+    class BulletMaterial final : public Material
+    {
+    public:
+        BulletMaterial(uint16_t index, const MaterialDesc& desc) : m_Index(index), m_Desc(desc) {}
+        uint16_t getMaterialIndex() const override { return m_Index; }
+        void loadFromDesc(const MaterialDesc& desc) override { m_Desc = desc; }
+        void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
+        void setDynamicFriction(float value) override { m_Desc.dynamicFriction = value; }
+        void setStaticFriction(float value) override { m_Desc.staticFriction = value; }
+        void setRestitution(float value) override { m_Desc.restitution = value; }
+        void setDynamicFrictionV(float value) override { m_Desc.dynamicFrictionV = value; }
+        void setStaticFrictionV(float value) override { m_Desc.staticFrictionV = value; }
+        void setDirOfAnisotropy(const Vector3f& direction) override { m_Desc.dirOfAnisotropy = direction; }
+        void setFlags(uint32_t flags) override { m_Desc.flags = flags; }
+        uint32_t getFlags() const override { return m_Desc.flags; }
+        void setFrictionCombineMode(CombineMode mode) override { m_Desc.frictionCombineMode = mode; }
+        void setRestitutionCombineMode(CombineMode mode) override { m_Desc.restitutionCombineMode = mode; }
+        const MaterialDesc& GetDesc() const { return m_Desc; }
+
+    private:
+        uint16_t m_Index;
+        MaterialDesc m_Desc;
+    };
+
+    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint.
+    class BulletJoint final : public Joint
+    {
+    public:
+        BulletJoint(BulletScene& scene, const JointDesc& desc);
+        ~BulletJoint() override;
+        JointType getType() const override { return m_Desc.type; }
+        JointState getState() const override { return m_State; }
+        void saveToDesc(JointDesc& desc) const override { desc = m_Desc; }
+        bool loadFromDesc(const JointDesc& desc) override;
+        void setBreakable(float maxForce, float maxTorque) override;
+        float getAngle() const override;
+        float getVelocity() const override;
+
+        bool Involves(const Actor& actor) const { return m_Desc.actors[0] == &actor || m_Desc.actors[1] == &actor; }
+        // An actor of the joint goes away: the joint stays, holding nothing.
+        void Unbind();
+        void PrepareStep(float step);
+        // True once, in the step the solver broke it.
+        bool TakeBreak();
+        float GetBreakingImpulse() const { return m_BreakingImpulse; }
+
+    private:
+        void Build();
+        void RemoveConstraint();
+
+        BulletScene& m_Scene;
+        JointDesc m_Desc;
+        JointState m_State;
+        float m_BreakingImpulse;
+        std::unique_ptr<btTypedConstraint> m_Constraint;
+    };
+
+    class BulletScene final : public Scene
+    {
+    public:
+        BulletScene(BulletSDK& sdk, const SceneDesc& desc);
+        ~BulletScene() override;
+
+        void setGravity(const Vector3f& gravity) override;
+        Vector3f getGravity() const override;
+        void setTiming(float maxTimeStep, uint32_t maxIterations) override;
+        void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable) override;
+        bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+        void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
+        void setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags) override;
+        Material* createMaterial(const MaterialDesc& desc) override;
+        void releaseMaterial(Material& material) override;
+        Material* getMaterialFromIndex(uint16_t index) override;
+        Actor* createActor(const ActorDesc& desc) override;
+        void releaseActor(Actor& actor) override;
+        uint32_t getNbActors() const override { return uint32_t(m_Actors.size()); }
+        uint32_t getNbStaticShapes() const override;
+        uint32_t getNbJoints() const override { return uint32_t(m_Joints.size()); }
+        Joint* createJoint(const JointDesc& desc) override;
+        void releaseJoint(Joint& joint) override;
+        void setUserNotify(UserNotify* notify) override { m_Notify = notify; }
+        UserNotify* getUserNotify() const override { return m_Notify; }
+        void setUserContactReport(UserContactReport* report) override { m_ContactReport = report; }
+        UserContactReport* getUserContactReport() const override { return m_ContactReport; }
+        void setUserTriggerReport(UserTriggerReport* report) override { m_TriggerReport = report; }
+        UserTriggerReport* getUserTriggerReport() const override { return m_TriggerReport; }
+        bool simulate(float elapsedTime) override;
+        void flushStream() override {}
+        bool fetchResults() override;
+
+        bool raycastAnyShape(const Ray& ray, uint32_t groups, float maxDistance) override;
+        Shape* raycastClosestShape(const Ray& ray, uint32_t groups, RaycastHit& hit, float maxDistance) override;
+        uint32_t raycastAllShapes(const Ray& ray, UserRaycastReport& report, uint32_t groups,
+                                  float maxDistance) override;
+        uint32_t overlapSphereShapes(const Sphere& sphere, UserEntityReport& report, uint32_t groups) override;
+        uint32_t linearCapsuleSweep(const Capsule& capsule, const Vector3f& motion, uint32_t flags, uint32_t maxHits,
+                                    SweepQueryHit* hits, uint32_t groups) override;
+        bool checkOverlapSphere(const Sphere& sphere, uint32_t groups) override;
+        bool checkOverlapCapsule(const Capsule& capsule, uint32_t groups) override;
+
+        BulletSDK& GetSDK() const { return m_SDK; }
+        btDiscreteDynamicsWorld& GetWorld() { return m_World; }
+        const MaterialDesc& GetMaterialDesc(uint16_t index) const;
+        bool ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+        bool GroupsCollide(uint16_t a, uint16_t b) const { return (m_GroupCollision[a & 31] >> (b & 31)) & 1U; }
+        // Forgets the contacts and trigger overlaps of a shape or actor that goes away, unreported.
+        void ForgetShape(const BulletShape& shape);
+        void ForgetActor(const BulletActor& actor);
+        // A convex shape swept from `from` by `motion` against the shapes of the given groups.
+        uint32_t SweepConvex(const btConvexShape& shape, const btTransform& from, const Vector3f& motion,
+                             uint32_t flags, uint32_t maxHits, SweepQueryHit* hits, uint32_t groups,
+                             const BulletActor* ignore);
+        void ApplyParameters();
+
+    private:
+        struct PairFilter : btOverlapFilterCallback
+        {
+            BulletScene* scene = nullptr;
+            bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+        };
+        struct Touch
+        {
+            BulletActor* actors[2];
+            Vector3f normalImpulse;
+            Vector3f frictionImpulse;
+            std::vector<ContactPoint> points;
+        };
+        typedef std::pair<const void*, const void*> Key;
+
+        void CollectReports(float step);
+        void ReportContacts(std::map<Key, Touch>& now, float step);
+        void ReportTriggers(std::set<std::pair<BulletShape*, BulletShape*>>& now);
+        void ReportJointBreaks();
+        float Reach(const Vector3f& origin, float maxDistance) const;
+        template<class Visit>
+        void OverlapConvex(const btConvexShape& shape, const btTransform& pose, uint32_t groups, Visit&& visit);
+
+        BulletSDK& m_SDK;
+        btDefaultCollisionConfiguration m_Configuration;
+        btCollisionDispatcher m_Dispatcher;
+        btDbvtBroadphase m_Broadphase;
+        btSequentialImpulseConstraintSolver m_Solver;
+        btDiscreteDynamicsWorld m_World;
+        PairFilter m_Filter;
+        uint32_t m_GroupCollision[32];
+        uint32_t m_ActorPairFlags[32][32];
+        std::set<Key> m_IgnoredShapePairs;
+        std::vector<std::unique_ptr<BulletMaterial>> m_Materials;
+        std::vector<std::unique_ptr<BulletActor>> m_Actors;
+        std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+        std::map<Key, Touch> m_Touching;
+        std::set<std::pair<BulletShape*, BulletShape*>> m_Overlapping;
+        UserContactReport* m_ContactReport;
+        UserTriggerReport* m_TriggerReport;
+        UserNotify* m_Notify;
+        float m_MaxTimeStep;
+        bool m_ResultsPending;
+        float m_PendingStep;
+    };
+
+    class BulletSDK final : public PhysicsSDK
+    {
+    public:
+        BulletSDK(UserAllocator* allocator, UserOutputStream* output);
+        ~BulletSDK() override;
+        void setParameter(Parameter parameter, float value) override;
+        float getParameter(Parameter parameter) const override;
+        Scene* createScene(const SceneDesc& desc) override;
+        void releaseScene(Scene& scene) override;
+        uint32_t getNbScenes() const override { return uint32_t(m_Scenes.size()); }
+        void release() override;
+        void ReportError(int code, const char* message, const char* file, int line) const;
+
+    private:
+        UserOutputStream* m_Output;
+        float m_Parameters[kParameterCount];
+        std::vector<std::unique_ptr<BulletScene>> m_Scenes;
+    };
+} // namespace physicskit

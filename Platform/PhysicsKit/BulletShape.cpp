@@ -1,0 +1,215 @@
+#include "Platform/PhysicsKit/BulletKit.h"
+#include <algorithm>
+#include <cmath>
+
+namespace physicskit
+{
+    namespace
+    {
+        const float kPi = 3.14159265F;
+        // Bullet keeps a box's margin inside its extents; a thin box keeps a thinner one.
+        const float kBoxMargin = 0.04F;
+
+        bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
+
+        struct AnyContact : btCollisionWorld::ContactResultCallback
+        {
+            bool touched = false;
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override
+            {
+                if (point.getDistance() <= 0.0F)
+                    touched = true;
+                return 0.0F;
+            }
+        };
+    }
+
+    BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc)
+        : m_Actor(actor), m_Type(desc.type), m_Dimensions(desc.dimensions), m_Radius(desc.radius),
+          m_Height(desc.height), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
+          m_Material(desc.materialIndex)
+    {
+        userData = desc.userData;
+        RebuildGeometry();
+        UpdateTriggerObject();
+    }
+
+    BulletShape::~BulletShape() { RemoveTriggerFromWorld(); }
+
+    Actor& BulletShape::getActor() const { return m_Actor; }
+
+    void BulletShape::RebuildGeometry()
+    {
+        std::unique_ptr<btCollisionShape> geometry;
+        switch (m_Type)
+        {
+        case kBoxShape: {
+            auto box = std::make_unique<btBoxShape>(ToBt(m_Dimensions));
+            float smallest = std::min(m_Dimensions.x, std::min(m_Dimensions.y, m_Dimensions.z));
+            box->setMargin(std::min(kBoxMargin, smallest * 0.25F));
+            geometry = std::move(box);
+            break;
+        }
+        case kSphereShape: geometry = std::make_unique<btSphereShape>(m_Radius); break;
+        case kCapsuleShape: geometry = std::make_unique<btCapsuleShape>(m_Radius, m_Height); break;
+        }
+        geometry->setUserPointer(this);
+        // The old geometry stays alive until the compound or trigger no longer holds it.
+        std::unique_ptr<btCollisionShape> old = std::move(m_Geometry);
+        m_Geometry = std::move(geometry);
+        if (old == nullptr)
+            return;
+        if (m_Trigger != nullptr)
+        {
+            m_Trigger->setCollisionShape(m_Geometry.get());
+            SyncTriggerPose();
+        }
+        else
+            m_Actor.RebuildCompound();
+    }
+
+    void BulletShape::UpdateTriggerObject()
+    {
+        if (IsTrigger() == (m_Trigger != nullptr))
+            return;
+        if (!IsTrigger())
+        {
+            RemoveTriggerFromWorld();
+            return;
+        }
+        m_Trigger = std::make_unique<btCollisionObject>();
+        m_Trigger->setCollisionShape(m_Geometry.get());
+        m_Trigger->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_Trigger->setUserPointer(this);
+        m_Trigger->setUserIndex(kTriggerObject);
+        m_Trigger->setActivationState(DISABLE_DEACTIVATION);
+        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Actor.GetScene().GetWorld().addCollisionObject(m_Trigger.get());
+    }
+
+    void BulletShape::RemoveTriggerFromWorld()
+    {
+        if (m_Trigger == nullptr)
+            return;
+        m_Actor.GetScene().GetWorld().removeCollisionObject(m_Trigger.get());
+        m_Trigger.reset();
+    }
+
+    void BulletShape::SyncTriggerPose()
+    {
+        if (m_Trigger == nullptr)
+            return;
+        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Actor.GetScene().GetWorld().updateSingleAabb(m_Trigger.get());
+    }
+
+    const btCollisionObject& BulletShape::GetCollisionObject() const
+    {
+        return m_Trigger != nullptr ? *m_Trigger : static_cast<const btCollisionObject&>(m_Actor.GetBody());
+    }
+
+    void BulletShape::setFlag(uint32_t flag, bool value)
+    {
+        bool wasTrigger = IsTrigger();
+        m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
+        if (wasTrigger == IsTrigger())
+            return;
+        m_Actor.GetScene().ForgetShape(*this);
+        UpdateTriggerObject();
+        m_Actor.RebuildCompound();
+    }
+
+    void BulletShape::setLocalPose(const Pose& pose)
+    {
+        m_LocalPose = pose;
+        if (m_Trigger != nullptr)
+            SyncTriggerPose();
+        else
+            m_Actor.RebuildCompound();
+    }
+
+    void BulletShape::setGlobalPose(const Pose& pose) { setLocalPose(Inverse(m_Actor.getGlobalPose()) * pose); }
+
+    Pose BulletShape::getGlobalPose() const { return m_Actor.getGlobalPose() * m_LocalPose; }
+
+    Bounds BulletShape::getWorldBounds() const
+    {
+        btVector3 min, max;
+        m_Geometry->getAabb(ToBt(getGlobalPose()), min, max);
+        return Bounds { FromBt(min), FromBt(max) };
+    }
+
+    bool BulletShape::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
+    {
+        Bounds bounds = getWorldBounds();
+        float reach = Magnitude(Max(Abs(bounds.min - ray.orig), Abs(bounds.max - ray.orig))) + 1.0F;
+        float length = std::min(maxDistance, reach);
+        if (!(length > 0.0F))
+            return false;
+        btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to),
+                                        const_cast<btCollisionObject*>(&GetCollisionObject()), m_Geometry.get(),
+                                        ToBt(getGlobalPose()), result);
+        if (!result.hasHit())
+            return false;
+        hit.shape = const_cast<BulletShape*>(this);
+        hit.distance = result.m_closestHitFraction * length;
+        hit.worldImpact = ray.orig + ray.dir * hit.distance;
+        hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
+        hit.faceID = 0;
+        hit.u = hit.v = 0.0F;
+        return true;
+    }
+
+    bool BulletShape::checkOverlapSphere(const Sphere& sphere) const
+    {
+        btSphereShape probeShape(sphere.radius);
+        btCollisionObject probe, self;
+        probe.setCollisionShape(&probeShape);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)));
+        self.setCollisionShape(m_Geometry.get());
+        self.setWorldTransform(ToBt(getGlobalPose()));
+        AnyContact result;
+        m_Actor.GetScene().GetWorld().contactPairTest(&probe, &self, result);
+        return result.touched;
+    }
+
+    void BulletShape::setDimensions(const Vector3f& halfExtents)
+    {
+        if (m_Type != kBoxShape || !Positive(halfExtents.x) || !Positive(halfExtents.y) || !Positive(halfExtents.z))
+            return;
+        m_Dimensions = halfExtents;
+        RebuildGeometry();
+    }
+
+    void BulletShape::setRadius(float radius)
+    {
+        if (m_Type == kBoxShape || !Positive(radius))
+            return;
+        m_Radius = radius;
+        RebuildGeometry();
+    }
+
+    void BulletShape::setHeight(float height)
+    {
+        if (m_Type != kCapsuleShape || !Positive(height))
+            return;
+        m_Height = height;
+        RebuildGeometry();
+    }
+
+    float BulletShape::GetVolume() const
+    {
+        float sphere = 4.0F / 3.0F * kPi * m_Radius * m_Radius * m_Radius;
+        switch (m_Type)
+        {
+        case kBoxShape: return 8.0F * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
+        case kSphereShape: return sphere;
+        case kCapsuleShape: return sphere + kPi * m_Radius * m_Radius * m_Height;
+        }
+        return 0.0F;
+    }
+} // namespace physicskit

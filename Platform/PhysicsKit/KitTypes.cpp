@@ -1,0 +1,76 @@
+#include "Platform/PhysicsKit/KitTypes.h"
+#include <cmath>
+
+namespace physicskit
+{
+    namespace
+    {
+        bool Finite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+        bool Finite(const Pose& pose)
+        {
+            return Finite(pose.p) && std::isfinite(pose.q.x) && std::isfinite(pose.q.y) && std::isfinite(pose.q.z) &&
+                   std::isfinite(pose.q.w);
+        }
+        bool NonNegative(const Vector3f& v) { return Finite(v) && v.x >= 0.0F && v.y >= 0.0F && v.z >= 0.0F; }
+        bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
+    }
+
+    Pose operator*(const Pose& a, const Pose& b)
+    {
+        Pose out;
+        out.q = a.q * b.q;
+        out.p = a.p + RotateVectorByQuat(a.q, b.p);
+        return out;
+    }
+
+    Pose Inverse(const Pose& pose)
+    {
+        Pose out;
+        out.q = Conjugate(pose.q);
+        out.p = RotateVectorByQuat(out.q, -pose.p);
+        return out;
+    }
+
+    Vector3f TransformPoint(const Pose& pose, const Vector3f& point)
+    {
+        return pose.p + RotateVectorByQuat(pose.q, point);
+    }
+
+    bool MaterialDesc::IsValid() const
+    {
+        return dynamicFriction >= 0.0F && staticFriction >= 0.0F && restitution >= 0.0F && restitution <= 1.0F &&
+               dynamicFrictionV >= 0.0F && staticFrictionV >= 0.0F && Finite(dirOfAnisotropy) &&
+               frictionCombineMode >= kCombineAverage && frictionCombineMode <= kCombineMax &&
+               restitutionCombineMode >= kCombineAverage && restitutionCombineMode <= kCombineMax;
+    }
+
+    bool ShapeDesc::IsValid() const
+    {
+        if (!Finite(localPose) || group > 31)
+            return false;
+        switch (type)
+        {
+        case kBoxShape:
+            return NonNegative(dimensions) && dimensions.x > 0.0F && dimensions.y > 0.0F && dimensions.z > 0.0F;
+        case kSphereShape: return Positive(radius);
+        case kCapsuleShape: return Positive(radius) && Positive(height);
+        }
+        return false;
+    }
+
+    bool BodyDesc::IsValid() const
+    {
+        return Positive(mass) && NonNegative(massSpaceInertia) && Finite(massLocalPose) && Finite(linearVelocity) &&
+               Finite(angularVelocity) && linearDamping >= 0.0F && angularDamping >= 0.0F && solverIterationCount > 0;
+    }
+
+    bool ActorDesc::IsValid() const
+    {
+        if (!Finite(globalPose) || density < 0.0F || group > 31 || (body != nullptr && !body->IsValid()))
+            return false;
+        for (const ShapeDesc& shape : shapes)
+            if (!shape.IsValid())
+                return false;
+        return true;
+    }
+} // namespace physicskit

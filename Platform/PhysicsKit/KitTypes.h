@@ -1,0 +1,283 @@
+#pragma once
+#include "math/Quaternion.h"
+#include "math/Vector3.h"
+#include <cstdint>
+#include <vector>
+
+// Stands in for the device build's rigid-body SDK: the values, descriptions and callback interfaces
+// the engine's physics components use. Bullet does the work; nothing of it shows outside this folder.
+namespace physicskit
+{
+    class Actor;
+    class Shape;
+
+    // A rigid frame: rotation, then translation.
+    struct Pose
+    {
+        Quaternionf q;
+        Vector3f p;
+    };
+    Pose operator*(const Pose& a, const Pose& b);
+    Pose Inverse(const Pose& pose);
+    Vector3f TransformPoint(const Pose& pose, const Vector3f& point);
+
+    // SDK parameters, numbered as the engine's settings store them.
+    enum Parameter
+    {
+        kSkinWidth = 1,
+        kDefaultSleepLinVelSquared = 2,
+        kDefaultSleepAngVelSquared = 3,
+        kBounceThreshold = 4,
+        kMaxAngularVelocity = 7,
+        kContinuousCD = 8,
+        kCCDEpsilon = 73,
+        kImprovedSpringSolver = 98,
+        kParameterCount = 99,
+    };
+
+    enum ShapeType
+    {
+        kSphereShape = 1,
+        kBoxShape = 2,
+        kCapsuleShape = 3,
+    };
+
+    enum ShapeFlag
+    {
+        kTriggerOnEnter = 1,
+        kTriggerOnLeave = 2,
+        kTriggerOnStay = 4,
+        kTriggerEnable = 7,
+        kDisableRaycasting = 64,
+        kDynamicDynamicCCD = 8192,
+    };
+
+    enum BodyFlag
+    {
+        kDisableGravity = 1,
+        kFrozenPosX = 2,
+        kFrozenPosY = 4,
+        kFrozenPosZ = 8,
+        kFrozenRotX = 16,
+        kFrozenRotY = 32,
+        kFrozenRotZ = 64,
+        kFrozen = 126,
+        kKinematic = 128,
+    };
+
+    enum ActorFlag
+    {
+        kDisableCollision = 1,
+        kForceConeFriction = 32,
+    };
+
+    enum ForceMode
+    {
+        kForce = 0,
+        kImpulse = 1,
+        kVelocityChange = 2,
+        kAcceleration = 5,
+    };
+
+    // Events of a contact pair, and the notify masks of actor groups.
+    enum ContactPairFlag
+    {
+        kNotifyOnStartTouch = 2,
+        kNotifyOnEndTouch = 4,
+        kNotifyOnTouch = 8,
+    };
+
+    enum CombineMode
+    {
+        kCombineAverage = 0,
+        kCombineMin = 1,
+        kCombineMultiply = 2,
+        kCombineMax = 3,
+    };
+
+    enum MaterialFlag
+    {
+        kAnisotropic = 1,
+        kDisableFriction = 16,
+    };
+
+    // Sweep flags.
+    enum SweepFlag
+    {
+        kSweepStatics = 1,
+        kSweepDynamics = 2,
+        kSweepAllHits = 8,
+    };
+
+    struct MaterialDesc
+    {
+        float dynamicFriction = 0.0F;
+        float staticFriction = 0.0F;
+        float restitution = 0.0F;
+        float dynamicFrictionV = 0.0F;
+        float staticFrictionV = 0.0F;
+        Vector3f dirOfAnisotropy = Vector3f(1.0F, 0.0F, 0.0F);
+        uint32_t flags = 0;
+        CombineMode frictionCombineMode = kCombineAverage;
+        CombineMode restitutionCombineMode = kCombineAverage;
+        bool IsValid() const;
+    };
+
+    // One description for the three primitive kinds; only the type's own dimensions are read.
+    struct ShapeDesc
+    {
+        explicit ShapeDesc(ShapeType kind) : type(kind) {}
+        ShapeType type;
+        Vector3f dimensions = Vector3f(1.0F, 1.0F, 1.0F); // box half extents
+        float radius = 1.0F; // sphere and capsule
+        float height = 1.0F; // capsule: cylinder length between the cap centres, along local Y
+        Pose localPose;
+        uint32_t flags = 0;
+        uint16_t group = 0;
+        uint16_t materialIndex = 0;
+        void* userData = nullptr;
+        bool IsValid() const;
+    };
+
+    struct BodyDesc
+    {
+        Pose massLocalPose;
+        Vector3f massSpaceInertia;
+        float mass = 0.0F;
+        Vector3f linearVelocity;
+        Vector3f angularVelocity;
+        float linearDamping = 0.0F;
+        float angularDamping = 0.05F;
+        float maxAngularVelocity = -1.0F; // below 0: the SDK's parameter
+        float sleepLinearVelocity = -1.0F; // below 0: the SDK's parameter
+        float sleepAngularVelocity = -1.0F;
+        uint32_t flags = 0;
+        uint32_t solverIterationCount = 4;
+        bool IsValid() const;
+    };
+
+    struct ActorDesc
+    {
+        std::vector<ShapeDesc> shapes;
+        const BodyDesc* body = nullptr; // null: a static actor
+        float density = 0.0F;
+        Pose globalPose;
+        void* userData = nullptr;
+        uint16_t group = 0;
+        bool IsValid() const;
+    };
+
+    struct Ray
+    {
+        Vector3f orig;
+        Vector3f dir; // unit length
+    };
+
+    struct Sphere
+    {
+        Vector3f center;
+        float radius = 0.0F;
+    };
+
+    // The segment between the two cap centres, and the radius.
+    struct Capsule
+    {
+        Vector3f p0;
+        Vector3f p1;
+        float radius = 0.0F;
+    };
+
+    struct Bounds
+    {
+        Vector3f min;
+        Vector3f max;
+    };
+
+    struct RaycastHit
+    {
+        Shape* shape = nullptr;
+        Vector3f worldImpact;
+        Vector3f worldNormal;
+        uint32_t faceID = 0;
+        float distance = 0.0F;
+        float u = 0.0F;
+        float v = 0.0F;
+    };
+
+    // t is the fraction of the sweep vector; 0 for a shape that overlaps at the start.
+    struct SweepQueryHit
+    {
+        float t = 0.0F;
+        Shape* hitShape = nullptr;
+        Vector3f point;
+        Vector3f normal;
+        uint32_t faceID = 0;
+    };
+
+    struct ContactPoint
+    {
+        Shape* shape0; // null when the shape was released since the pair last touched
+        Shape* shape1;
+        Vector3f point;
+        Vector3f normal;
+    };
+
+    struct ContactPair
+    {
+        Actor* actors[2];
+        Vector3f sumNormalForce;
+        Vector3f sumFrictionForce;
+        const std::vector<ContactPoint>* points;
+    };
+
+    class UserOutputStream
+    {
+    public:
+        virtual ~UserOutputStream() {}
+        virtual void reportError(int code, const char* message, const char* file, int line) = 0;
+        // True lets the SDK go on.
+        virtual bool reportAssertViolation(const char* message, const char* file, int line) = 0;
+        virtual void print(const char* message) = 0;
+    };
+
+    // Every block the SDK takes, 16-byte aligned.
+    class UserAllocator
+    {
+    public:
+        virtual ~UserAllocator() {}
+        virtual void* malloc(size_t size) = 0;
+        virtual void free(void* memory) = 0;
+    };
+
+    // The three reports run inside Scene::fetchResults, on its thread.
+    class UserContactReport
+    {
+    public:
+        virtual ~UserContactReport() {}
+        virtual void onContactNotify(const ContactPair& pair, uint32_t events) = 0;
+    };
+
+    class UserTriggerReport
+    {
+    public:
+        virtual ~UserTriggerReport() {}
+        // status: one of kTriggerOnEnter, kTriggerOnLeave, kTriggerOnStay.
+        virtual void onTrigger(Shape& triggerShape, Shape& otherShape, uint32_t status) = 0;
+    };
+
+    class UserRaycastReport
+    {
+    public:
+        virtual ~UserRaycastReport() {}
+        // True goes on to the next hit.
+        virtual bool onHit(const RaycastHit& hit) = 0;
+    };
+
+    class UserEntityReport
+    {
+    public:
+        virtual ~UserEntityReport() {}
+        // A batch of candidate shapes; true goes on.
+        virtual bool onEvent(uint32_t count, Shape** shapes) = 0;
+    };
+} // namespace physicskit

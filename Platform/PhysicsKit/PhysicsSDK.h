@@ -1,0 +1,31 @@
+#pragma once
+#include "Platform/PhysicsKit/KitTypes.h"
+
+namespace physicskit
+{
+    class Scene;
+
+    struct SceneDesc
+    {
+        Vector3f gravity;
+    };
+
+    // The root object: parameters shared by all scenes, and the scenes. Main thread only.
+    class PhysicsSDK
+    {
+    public:
+        virtual void setParameter(Parameter parameter, float value) = 0;
+        virtual float getParameter(Parameter parameter) const = 0;
+        virtual Scene* createScene(const SceneDesc& desc) = 0;
+        virtual void releaseScene(Scene& scene) = 0;
+        virtual uint32_t getNbScenes() const = 0;
+        // Releases every scene left, then the SDK itself.
+        virtual void release() = 0;
+
+    protected:
+        virtual ~PhysicsSDK() {}
+    };
+
+    // One SDK at a time; null while another lives. Blocks come from the allocator until release.
+    PhysicsSDK* CreatePhysicsSDK(UserAllocator* allocator, UserOutputStream* output);
+} // namespace physicskit

@@ -1,0 +1,319 @@
+#include "Runtime/Dynamics/Collider.h"
+#include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Scene.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <cmath>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Dynamics/Collider";
+    const char* const kCouldNotCreateActor =
+        "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
+
+    bool Finite(const physicskit::Pose& pose)
+    {
+        return std::isfinite(pose.p.x) && std::isfinite(pose.p.y) && std::isfinite(pose.p.z) &&
+               std::isfinite(pose.q.x) && std::isfinite(pose.q.y) && std::isfinite(pose.q.z) && std::isfinite(pose.q.w);
+    }
+
+    void OnLayersChanged(Object* receiver, int, MessageData&)
+    {
+        Collider& collider = *static_cast<Collider*>(receiver);
+        if (collider.GetShape() != nullptr)
+            collider.GetShape()->setGroup(uint16_t(collider.GetGameObject().GetLayer()));
+    }
+
+    void OnForceRecreateCollider(Object* receiver, int, MessageData&)
+    {
+        static_cast<Collider*>(receiver)->CreateShape(nullptr);
+    }
+
+    void OnTransformChanged(Object* receiver, int, MessageData& data)
+    {
+        static_cast<Collider*>(receiver)->TransformChanged(data.intValue);
+    }
+}
+
+physicskit::Pose WorldPoseOf(const Transform& transform)
+{
+    physicskit::Pose pose;
+    transform.GetPositionAndRotation(pose.p, pose.q);
+    return pose;
+}
+
+IMPLEMENT_ABSTRACT_CLASS(Collider)
+IMPLEMENT_OBJECT_SERIALIZE(Collider)
+
+template<class TransferFunction>
+void Collider::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Material, "m_Material", kMetaSimpleEditor);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaSimpleEditor);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaToggleHidden);
+    transfer.Align();
+}
+
+Collider::Collider(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Component(memoryLabel, mode), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true)
+{
+}
+
+Collider::~Collider() { ReleaseShape(); }
+
+void Collider::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kColliderClassID, kLayersChanged, &OnLayersChanged);
+    GameObject::RegisterMessageHandler(kColliderClassID, kForceRecreateCollider, &OnForceRecreateCollider);
+    GameObject::RegisterMessageHandler(kColliderClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+}
+
+Transform& Collider::GetTransform() const { return *QueryComponent<Transform>(); }
+
+void Collider::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    if (!CanHaveShape())
+    {
+        ReleaseShape();
+        return;
+    }
+    if (m_Shape != nullptr)
+    {
+        SetMaterial(m_Material);
+        SetIsTrigger(m_IsTrigger);
+    }
+    CreateShapeIfNeeded();
+}
+
+void Collider::Deactivate(DeactivateOperation operation)
+{
+    ReleaseShape();
+    Super::Deactivate(operation);
+}
+
+void Collider::SupportedMessagesDidChange(int mask)
+{
+    if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
+        return;
+    m_Shape->getActor().setGroup(NotifyGroupOf(mask));
+}
+
+void Collider::SetEnabled(bool enabled)
+{
+    if (m_Enabled == enabled)
+        return;
+    m_Enabled = enabled;
+    ReleaseShape();
+    CreateShapeIfNeeded();
+}
+
+AABB Collider::GetBounds()
+{
+    if (m_Shape == nullptr)
+        return AABB(GetTransform().GetPosition(), Vector3f());
+    physicskit::Bounds bounds = m_Shape->getWorldBounds();
+    return AABB((bounds.min + bounds.max) * 0.5F, (bounds.max - bounds.min) * 0.5F);
+}
+
+void Collider::ReleaseShape()
+{
+    if (m_Shape == nullptr)
+        return;
+    physicskit::Actor& actor = m_Shape->getActor();
+    if (actor.userData != nullptr)
+        actor.releaseShape(*m_Shape);
+    else if (physicskit::Scene* scene = PhysicsManager::GetDynamicsScene())
+        scene->releaseActor(actor);
+    m_Shape = nullptr;
+}
+
+void Collider::RecreateShape()
+{
+    if (m_Shape == nullptr)
+        return;
+    ReleaseShape();
+    CreateShape(nullptr);
+}
+
+physicskit::Pose Collider::GetShapeWorldPose() const { return WorldPoseOf(GetTransform()); }
+
+physicskit::Pose Collider::WorldPoseWithOffset(const Vector3f& localPoint) const
+{
+    physicskit::Pose pose = WorldPoseOf(GetTransform());
+    pose.p = GetTransform().TransformPoint(localPoint);
+    return pose;
+}
+
+bool Collider::GetRelativePose(const Transform& other, physicskit::Pose& pose) const
+{
+    physicskit::Pose relative = physicskit::Inverse(WorldPoseOf(other)) * GetShapeWorldPose();
+    if (!Finite(relative))
+    {
+        ErrorStringAt("Invalid parameter because it was infinity or nan.", kSourceFile, __LINE__);
+        return false;
+    }
+    pose = relative;
+    return true;
+}
+
+void Collider::SetPoseFromTransform()
+{
+    if (m_Shape != nullptr)
+        m_Shape->setGlobalPose(GetShapeWorldPose());
+}
+
+Rigidbody* Collider::GetAttachedRigidbody() const
+{
+    return m_Shape != nullptr ? static_cast<Rigidbody*>(m_Shape->getActor().userData) : nullptr;
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignoreRigidbody) const
+{
+    for (Transform* transform = &GetTransform(); transform != nullptr; transform = transform->GetParent())
+    {
+        Rigidbody* body = transform->QueryComponent<Rigidbody>();
+        if (body != nullptr && body->IsActive() && body != ignoreRigidbody)
+            return body;
+    }
+    return nullptr;
+}
+
+PhysicMaterial* Collider::GetMaterial() const { return m_Material; }
+
+void Collider::SetMaterial(PhysicMaterial* material)
+{
+    m_Material = material;
+    if (m_Shape != nullptr)
+        m_Shape->setMaterial(uint16_t(GetMaterialIndex()));
+}
+
+int Collider::GetMaterialIndex() const
+{
+    PhysicMaterial* material = m_Material;
+    return material != nullptr && material->GetMaterialIndex() >= 0 ? material->GetMaterialIndex() : 0;
+}
+
+void Collider::SetIsTrigger(bool trigger)
+{
+    m_IsTrigger = trigger;
+    if (m_Shape == nullptr)
+        return;
+    m_Shape->setFlag(physicskit::kTriggerEnable, trigger);
+    m_Shape->setFlag(physicskit::kDisableRaycasting, trigger && !GetPhysicsManager().GetRaycastsHitTriggers());
+    UpdateAttachedRigidbodyMass();
+}
+
+void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setMaterial, Rigidbody* ignoreRigidbody)
+{
+    physicskit::Scene* scene = PhysicsManager::GetDynamicsScene();
+    if (scene == nullptr || GetPhysicsManagerPtr() == nullptr)
+        return;
+    if (m_IsTrigger)
+    {
+        desc.flags |= physicskit::kTriggerEnable;
+        if (!GetPhysicsManager().GetRaycastsHitTriggers())
+            desc.flags |= physicskit::kDisableRaycasting;
+    }
+    Rigidbody* body = FindNewAttachedRigidbody(ignoreRigidbody);
+    desc.userData = this;
+    if (setMaterial)
+        desc.materialIndex = uint16_t(GetMaterialIndex());
+    desc.group = uint16_t(GetGameObject().GetLayer());
+    if (!desc.IsValid())
+    {
+        ErrorStringAt(
+            "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
+            kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    if (body == nullptr)
+    {
+        // Born where it stands: the broadphase's tree of static shapes is not rebalanced by moves.
+        physicskit::ActorDesc actorDesc;
+        actorDesc.globalPose = GetShapeWorldPose();
+        actorDesc.shapes.push_back(desc);
+        physicskit::Actor* actor = scene->createActor(actorDesc);
+        if (actor == nullptr)
+        {
+            ErrorStringAt(kCouldNotCreateActor, kSourceFile, __LINE__, GetInstanceID());
+            return;
+        }
+        m_Shape = actor->getShapes()[0];
+        SetPoseFromTransform();
+        SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
+        return;
+    }
+    body->Create(true);
+    physicskit::Actor* actor = body->GetActor();
+    if (actor == nullptr)
+    {
+        ErrorStringAt(kCouldNotCreateActor, kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    if (!GetRelativePose(body->GetTransform(), desc.localPose))
+        return;
+    m_Shape = actor->createShape(desc);
+    if (m_Shape != nullptr && !m_IsTrigger)
+        actor->updateMassFromShapes(0.0F, body->GetMass());
+}
+
+physicskit::Shape* Collider::CreateShapeIfNeeded()
+{
+    if (m_Shape == nullptr && CanHaveShape())
+        CreateShape(nullptr);
+    return m_Shape;
+}
+
+void Collider::CreateShapeIfActive(Rigidbody* ignoreRigidbody)
+{
+    if (CanHaveShape())
+        CreateShape(ignoreRigidbody);
+}
+
+void Collider::UpdateAttachedRigidbodyMass()
+{
+    if (Rigidbody* body = GetAttachedRigidbody())
+        body->UpdateMassDistribution();
+}
+
+void Collider::TransformChanged(int mask)
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && !manager->IsTransformMessageEnabled())
+        return;
+    if (m_Shape != nullptr && (mask & kParentChanged) != 0 &&
+        FindNewAttachedRigidbody(nullptr) != GetAttachedRigidbody())
+        RecreateShape();
+    if (m_Shape == nullptr)
+        return;
+    if (Rigidbody* body = GetAttachedRigidbody())
+    {
+        physicskit::Pose pose;
+        if (GetRelativePose(body->GetTransform(), pose))
+            m_Shape->setLocalPose(pose);
+        if (&body->GetGameObject() != &GetGameObject() || (mask & (kScaleChanged | kOffsetChanged)) != 0)
+            UpdateAttachedRigidbodyMass();
+    }
+    else
+        SetPoseFromTransform();
+    if (mask & kScaleChanged)
+        ScaleChanged();
+}
+
+void Collider::ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& sqrDistance)
+{
+    if (m_Shape == nullptr)
+    {
+        closest = GetTransform().GetPosition();
+        sqrDistance = SqrMagnitude(point - closest);
+        return;
+    }
+    physicskit::Bounds bounds = m_Shape->getWorldBounds();
+    closest = Min(Max(point, bounds.min), bounds.max);
+    sqrDistance = SqrMagnitude(point - closest);
+}
