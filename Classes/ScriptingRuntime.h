@@ -10,6 +10,8 @@ public:
     virtual ~ScriptingRuntime() {}
     // Starts the runtime with the assembly folders to search and the folder of its configuration.
     virtual bool Initialize(const std::vector<std::string>& searchPaths, const std::string& configFolder) = 0;
+    // Stops it when the player shuts down.
+    virtual void Cleanup() {}
 };
 
 // Null removes it.

@@ -112,6 +112,8 @@ void ZiruzCleanup()
 {
     WaitForScreenshotThread();
     PlayerShutdown(true, true);
+    if (ScriptingRuntime* runtime = GetScriptingRuntime())
+        runtime->Cleanup();
     PlayerPrefs::Sync();
 }
 

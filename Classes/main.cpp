@@ -1,6 +1,9 @@
 // morvask: the player. Starts the engine on the Data folder beside it and runs its frames, in a
 // window where a display exists and headless otherwise.
 #include "Classes/AppController.h"
+#include "Classes/ScriptingRuntime.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/GLSurface.h"
 #include <climits>
@@ -21,6 +24,17 @@ namespace
         "  --headless         render off-screen, without a window (also ZIRUZ_HEADLESS=1)\n"
         "  --window           open a window (the default where a display exists)\n"
         "  --help             show this text\n";
+
+    // The embedded Mono runtime with every internal call of the engine assembly.
+    class MonoScriptingRuntime : public ScriptingRuntime
+    {
+    public:
+        bool Initialize(const std::vector<std::string>& searchPaths, const std::string& configFolder) override
+        {
+            return InitializeMono(searchPaths, configFolder, &RegisterAllStrippedInternalCalls);
+        }
+        void Cleanup() override { CleanupMono(); }
+    };
 
     [[noreturn]] void Fail(const std::string& message)
     {
@@ -73,6 +87,8 @@ int main(int argc, char** argv)
         Fail("no data folder at " + application + "/Data");
     host::SetBundlePath(application);
     options.surfaceMode = windowed ? host::kWindowSurface : host::kHeadlessSurface;
+    static MonoScriptingRuntime scripting;
+    SetScriptingRuntime(&scripting);
     static AppController controller(options);
     SetAppController(&controller);
     controller.Run(application);

@@ -242,14 +242,3 @@ void SetImagePixel(ImageReference& image, int x, int y, int wrapMode, const Colo
     if (!WritePixel(image.GetRowPtr(y) + size_t(x) * GetBytesFromTextureFormat(format), format, color))
         Report(kWriteFormats);
 }
-
-float LinearToGammaSpace(float value)
-{
-    if (value <= 0.0F)
-        return 0.0F;
-    if (value <= 0.0031308F)
-        return 12.92F * value;
-    if (value <= 1.0F)
-        return 1.055F * std::pow(value, 0.41666F) - 0.055F;
-    return std::pow(value, 0.41666F);
-}

@@ -20,5 +20,3 @@ bool GetImagePixelBlock(const uint8_t* data, int width, int height, int format, 
 bool SetImagePixelBlock(uint8_t* data, int width, int height, int format, const ColorRGBAf* colors, int x, int y,
                         int blockWidth, int blockHeight, int colorCount);
 void SetImagePixel(ImageReference& image, int x, int y, int wrapMode, const ColorRGBAf& color);
-
-float LinearToGammaSpace(float value);

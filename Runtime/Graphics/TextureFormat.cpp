@@ -1,6 +1,5 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include <algorithm>
-#include <bit>
 
 namespace
 {
@@ -91,12 +90,6 @@ CompressedBlockLayout GetCompressedBlockLayout(int format)
     const bool eightBytes = format == kTexFormatDXT1 || format == kTexFormatETC_RGB4 || format == kTexFormatATC_RGB4;
     return { 4, 4, eightBytes ? 8 : 16 };
 }
-
-uint32_t NextPowerOfTwo(uint32_t v) { return v == 0 ? 0 : std::bit_ceil(v); }
-
-int HighestBit(uint32_t v) { return v == 0 ? -1 : std::bit_width(v) - 1; }
-
-bool IsPowerOfTwo(uint32_t v) { return std::has_single_bit(v); }
 
 int CalculateMipMapCount(int width, int height, int depth)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Utilities/BitUtility.h"
 #include "Platform/PixelBlit/PixelBlit.h"
 #include <cstdint>
 
@@ -54,9 +55,6 @@ struct CompressedBlockLayout
 };
 CompressedBlockLayout GetCompressedBlockLayout(int format);
 
-uint32_t NextPowerOfTwo(uint32_t v);
-int HighestBit(uint32_t v);
-bool IsPowerOfTwo(uint32_t v);
 int CalculateMipMapCount(int width, int height, int depth);
 
 // Image sizes in bytes. Sizes are 64-bit so that callers can refuse what does not fit their own

@@ -24,3 +24,17 @@ inline int HighestBit(uint32_t value)
     // A zero value arrives here unshifted, and its nibble entry is -1.
     return kHighestBitOfNibble[value] + shift;
 }
+
+// The smallest power of two at or above value; 0 for 0 and above 2^31, where 32 bits hold none.
+inline uint32_t NextPowerOfTwo(uint32_t value)
+{
+    value -= 1U;
+    value |= value >> 16;
+    value |= value >> 8;
+    value |= value >> 4;
+    value |= value >> 2;
+    value |= value >> 1;
+    return value + 1U;
+}
+
+inline bool IsPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1U)) == 0; }

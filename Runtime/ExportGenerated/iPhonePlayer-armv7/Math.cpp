@@ -1,6 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/Math.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "math/Color.h"
+#include "Runtime/Utilities/BitUtility.h"
 #include "math/Intersection.h"
 #include "math/Matrix3x3.h"
 #include "math/PerlinNoise.h"
@@ -24,13 +25,7 @@ namespace
 // Computed on the 32-bit pattern: 0 and negative values give 0, values above 2^30 give the smallest int.
 int32_t VarurIzorov_Mathf_NextPowerOfTwo(int32_t value)
 {
-    uint32_t v = static_cast<uint32_t>(value) - 1U;
-    v |= v >> 16;
-    v |= v >> 8;
-    v |= v >> 4;
-    v |= v >> 2;
-    v |= v >> 1;
-    return static_cast<int32_t>(v + 1U);
+    return static_cast<int32_t>(NextPowerOfTwo(static_cast<uint32_t>(value)));
 }
 
 // A tie goes to the larger power.

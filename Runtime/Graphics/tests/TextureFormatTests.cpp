@@ -47,7 +47,10 @@ TEST(TextureFormat, PowersOfTwoAndBits)
         uint32_t v, next;
         int highest;
     };
-    const Case cases[] = { { 0, 0, -1 }, { 1, 1, 0 }, { 3, 4, 1 }, { 100, 128, 6 }, { 1024, 1024, 10 } };
+    // Above 2^31 no 32-bit power of two is left: a width read from a damaged file gets 0, not an overflow.
+    const Case cases[] = { { 0, 0, -1 },           { 1, 1, 0 },           { 3, 4, 1 },
+                           { 100, 128, 6 },        { 1024, 1024, 10 },    { 0x80000000u, 0x80000000u, 31 },
+                           { 0x80000001u, 0, 31 }, { 0xffffffffu, 0, 31 } };
     for (const Case& c : cases)
     {
         EXPECT_EQ(NextPowerOfTwo(c.v), c.next) << c.v;
