@@ -1,12 +1,12 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationState.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include <cmath>
-
-MessageIdentifier kAnimationEventMessage("AnimationEvent", MessageIdentifier::kSendToScripts, kMessageAnimationEvent);
+#include <vector>
 
 namespace
 {
+    AnimationEventHandler s_EventHandler = nullptr;
+
     int Sign(float v) { return v > 0.0F ? 1 : (v < 0.0F ? -1 : 0); }
 
     // Floors as a 32-bit float; negative values by subtracting just under one before truncating.
@@ -16,6 +16,9 @@ namespace
         return f >= 0.0F ? int(f) : int(f - 0.99999994F);
     }
 } // namespace
+
+void SetAnimationEventHandler(AnimationEventHandler handler) { s_EventHandler = handler; }
+AnimationEventHandler GetAnimationEventHandler() { return s_EventHandler; }
 
 bool AnimationState::FireEventsOfAdvance(double previousTime, float w, float candidate, Animation& receiver)
 {
@@ -154,17 +157,25 @@ AnimationState::WalkResult AnimationState::FireEvents(float toTime, bool forward
 AnimationState::WalkResult AnimationState::FireEvent(const AnimationEvent& event, Animation& receiver)
 {
     GameObject* gameObject = receiver.GetGameObjectPtr();
-    if (gameObject == nullptr || !gameObject->IsActive())
+    if (gameObject == nullptr || !gameObject->IsActive() || s_EventHandler == nullptr)
         return kWalkDone;
+    // Handlers may add or destroy components: each is found again by instance ID.
+    std::vector<int> scripts;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        if (gameObject->GetComponentClassIDAtIndex(i) == kMonoBehaviourClassID)
+            if (Component* component = gameObject->GetComponentPtrAtIndex(i))
+                scripts.push_back(component->GetInstanceID());
     const int receiverID = receiver.GetInstanceID();
     AnimationClip* clip = m_Clip;
     // The handlers get a copy: one of them may change the clip's event list under the others.
     AnimationEvent copy = event;
     copy.stateSender = this;
-    AnimationEventDelivery delivery { &copy, this };
-    MessageData data = MessageData::Pointer(kMessageAnimationEvent, &delivery);
-    gameObject->SendMessageAny(kAnimationEventMessage, data);
-    if (!Animation::StillOwnsState(receiverID, this) || m_Clip != clip)
-        return kWalkAborted;
+    for (int instanceID : scripts)
+    {
+        if (Component* component = dynamic_object_cast<Component>(FindLoadedObjectByInstanceID(instanceID)))
+            s_EventHandler(*component, copy);
+        if (!Animation::StillOwnsState(receiverID, this) || m_Clip != clip)
+            return kWalkAborted;
+    }
     return kWalkDone;
 }

@@ -6,16 +6,18 @@
 
 class Animation;
 class Transform;
-struct MessageIdentifier;
-
-// What the "AnimationEvent" message carries to the receiving components: the event, whose
-// functionName says which method it asks for, and the state delivering it.
-struct AnimationEventDelivery
+namespace Ziruz
 {
-    const AnimationEvent* event;
-    AnimationState* state;
-};
-extern MessageIdentifier kAnimationEventMessage;
+    class Component;
+}
+using Ziruz::Component;
+
+// Script components run their methods in the script bridge, a layer above this one, which installs
+// this: it calls the event's method on one script component when the component's script has one.
+// The event's state sender is the delivering state. Without a handler events reach no one.
+typedef void (*AnimationEventHandler)(Component& scriptComponent, const AnimationEvent& event);
+void SetAnimationEventHandler(AnimationEventHandler handler);
+AnimationEventHandler GetAnimationEventHandler();
 
 // One clip playing inside an Animation component: time, speed, weight and fade, layer, wrap and
 // blend mode, mixing transforms and the cursor into the clip's events. Owned by its component;

@@ -16,7 +16,6 @@ enum MessageParameterType
     kMessageFloat = 100002,
     kMessageManagedObject = 100003,
     kMessageCollision = 100004,
-    kMessageAnimationEvent = 100005,
 };
 
 // A named built-in message. Every identifier is built during static initialisation and numbered

@@ -1,9 +1,11 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Mono/AnimationEventDelivery.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
@@ -111,9 +113,14 @@ void MonoBehaviour::InitializeClass()
 {
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     SetScriptComponentRules(&s_ComponentRules);
+    SetAnimationEventHandler(&DeliverAnimationEvent);
 }
 
-void MonoBehaviour::CleanupClass() { SetScriptComponentRules(nullptr); }
+void MonoBehaviour::CleanupClass()
+{
+    SetAnimationEventHandler(nullptr);
+    SetScriptComponentRules(nullptr);
+}
 
 std::string MonoBehaviour::GetName() const
 {
@@ -378,6 +385,22 @@ MonoObject* MonoBehaviour::CallMethodWithCoroutineSupport(MonoMethod* method, Mo
         return nullptr;
     MonoObject* exception = nullptr;
     MonoObject* result = InvokeMethodWithArgument(method, argument, &exception);
+    return FinishCall(method, result, exception, started);
+}
+
+MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** arguments)
+{
+    MonoObject* instance = GetInstance();
+    if (method == nullptr || instance == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, instance, arguments, &exception);
+    return FinishCall(method, result, exception, nullptr);
+}
+
+MonoObject* MonoBehaviour::FinishCall(MonoMethod* method, MonoObject* result, MonoObject* exception,
+                                      Coroutine** started)
+{
     if (exception != nullptr)
     {
         LogMonoException(exception, GetInstanceID());

@@ -54,6 +54,9 @@ public:
     // Calls with at most one argument (converting a mismatched primitive) and starts a coroutine
     // from a returned enumerator, given back in started; the exception, if any, is logged.
     MonoObject* CallMethodWithCoroutineSupport(MonoMethod* method, MonoObject* argument, Coroutine** started = nullptr);
+    // Calls with the arguments exactly as the method's parameters take them, with the same exception
+    // logging and coroutine start.
+    MonoObject* CallMethodWithArguments(MonoMethod* method, void** arguments);
     bool CallMethodByNameNoArguments(const char* name);
 
     bool GetUseGUILayout() const { return m_UseGUILayout; }
@@ -69,6 +72,7 @@ private:
     // Start first when it has not run yet, then the per-frame callback.
     void CallUpdateMethod(int index);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
+    MonoObject* FinishCall(MonoMethod* method, MonoObject* result, MonoObject* exception, Coroutine** started);
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void LogScriptProblem(const std::string& message);

@@ -1,49 +1,35 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include <functional>
 #include <gtest/gtest.h>
 
-// Receives animation events as a script component would, and records their function names.
-class EventRecorder : public Component
-{
-    REGISTER_DERIVED_CLASS(EventRecorder, Component, kFirstTestClassID)
-public:
-    EventRecorder(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
-    static void InitializeClass();
-
-    std::vector<std::string> heard;
-    std::function<void(const AnimationEventDelivery&)> onEvent;
-
-protected:
-    ~EventRecorder() override {}
-};
-IMPLEMENT_CLASS(EventRecorder)
-
 namespace
 {
-    void OnAnimationEvent(Object* receiver, int, MessageData& data)
+    // Stands in for the script bridge: records the events each script component hears.
+    struct EventRecorder
     {
-        EventRecorder* recorder = static_cast<EventRecorder*>(receiver);
-        const auto& delivery = *static_cast<AnimationEventDelivery*>(data.pointerValue);
-        recorder->heard.push_back(delivery.event->functionName);
-        if (recorder->onEvent)
-            recorder->onEvent(delivery);
-    }
-    void RegisterTestClasses() { RegisterClassCallbacks<EventRecorder>(); }
-    const TestClassRegistration s_Classes(&RegisterTestClasses);
-} // namespace
+        std::vector<std::string> heard;
+        std::vector<int> receivers;
+        std::function<void(const AnimationEvent&)> onEvent;
+    };
+    EventRecorder* s_Recorder = nullptr;
 
-void EventRecorder::InitializeClass()
-{
-    GameObject::RegisterMessageHandler(kClassID, kAnimationEventMessage, &OnAnimationEvent, kMessageAnimationEvent);
-}
+    void RecordEvent(Component& scriptComponent, const AnimationEvent& event)
+    {
+        s_Recorder->heard.push_back(event.functionName);
+        s_Recorder->receivers.push_back(scriptComponent.GetInstanceID());
+        EXPECT_NE(nullptr, event.stateSender) << "the delivering state is the event's sender";
+        if (s_Recorder->onEvent)
+            s_Recorder->onEvent(event);
+    }
+} // namespace
 
 namespace
 {
@@ -70,11 +56,16 @@ namespace
             root = NewGameObject("root");
             rootTransform = AddNewComponent<Transform>(*root);
             animation = AddNewComponent<Animation>(*root);
-            recorder = AddNewComponent<EventRecorder>(*root);
+            script = AddNewComponent<MonoBehaviour>(*root);
             root->Activate();
+            s_Recorder = &recorder;
+            previousHandler = GetAnimationEventHandler();
+            SetAnimationEventHandler(&RecordEvent);
         }
         void TearDown() override
         {
+            SetAnimationEventHandler(previousHandler);
+            s_Recorder = nullptr;
             if (root != nullptr)
                 DestroyGameObject(root);
             for (AnimationClip* clip : clips)
@@ -105,7 +96,9 @@ namespace
         GameObject* root = nullptr;
         Transform* rootTransform = nullptr;
         Animation* animation = nullptr;
-        EventRecorder* recorder = nullptr;
+        MonoBehaviour* script = nullptr;
+        EventRecorder recorder;
+        AnimationEventHandler previousHandler = nullptr;
         std::vector<AnimationClip*> clips;
     };
 } // namespace
@@ -239,9 +232,9 @@ TEST_F(AnimationTest, EventsFireOnceEachInOrderAcrossWrapAndInReverse)
         state->SetSpeed(c.speed);
         state->SetTime(c.from);
         animation->UpdateAnimation(0.0);
-        recorder->heard.clear();
+        recorder.heard.clear();
         animation->UpdateAnimation(std::fabs(c.to - c.from));
-        EXPECT_EQ(c.expected, recorder->heard) << "mode " << c.wrapMode << " from " << c.from;
+        EXPECT_EQ(c.expected, recorder.heard) << "mode " << c.wrapMode << " from " << c.from;
         animation->RemoveClip("events");
         animation->Stop();
     }
@@ -269,7 +262,7 @@ TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectEndsTheWa
         }
         animation->Play("events", Animation::kStopSameLayer);
         int calls = 0;
-        recorder->onEvent = [&](const AnimationEventDelivery&) {
+        recorder.onEvent = [&](const AnimationEvent&) {
             ++calls;
             action();
         };
@@ -277,8 +270,28 @@ TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectEndsTheWa
         EXPECT_EQ(1, calls) << "the second event is not reached through freed state";
         if (root == nullptr)
             break;
-        recorder->onEvent = nullptr;
+        recorder.onEvent = nullptr;
     }
+}
+
+TEST_F(AnimationTest, EachScriptComponentHearsEachEventInComponentOrder)
+{
+    MonoBehaviour* second = AddNewComponent<MonoBehaviour>(*root);
+    AnimationClip& clip = MakeClip("events", 0.0F, 1.0F, 1.0F, kWrapRepeat);
+    for (auto [t, name] : { std::pair { 0.2F, "a" }, { 0.4F, "b" } })
+    {
+        AnimationEvent event;
+        event.time = t;
+        event.functionName = name;
+        clip.AddEvent(event);
+    }
+    animation->Play("events", Animation::kStopSameLayer);
+    animation->UpdateAnimation(0.5);
+    const std::vector<std::string> names = { "a", "a", "b", "b" };
+    const std::vector<int> receivers = { script->GetInstanceID(), second->GetInstanceID(), script->GetInstanceID(),
+                                         second->GetInstanceID() };
+    EXPECT_EQ(names, recorder.heard) << "the animation and transform components hear nothing";
+    EXPECT_EQ(receivers, recorder.receivers);
 }
 
 TEST_F(AnimationTest, ManagerAdvancesEachListInItsOwnStep)
