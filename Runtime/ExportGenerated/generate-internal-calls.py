@@ -12,6 +12,10 @@ Parameter types: int, float, bool, string, object, Type, an engine class, each e
 Type with a "!" when the call needs it (null raises NullReferenceException "(null)", before the
 instance is resolved). Results: void, int, float, bool, string, object, or an engine class
 (returned as its managed wrapper). An "include <header>" line adds a header the natives need.
+
+A line "direct <member>" registers a native written by hand in the runtime's own calling convention
+(value types by pointer), named after its key: VarurIzorov.Quaternion::Slerp is
+VarurIzorov_Quaternion_Slerp.
 """
 import re
 import sys
@@ -35,6 +39,15 @@ def parse(path):
             where = "%s:%d" % (path, number)
             if line.startswith("include "):
                 includes.append(line.split(None, 1)[1])
+            elif line.startswith("direct "):
+                if current is None:
+                    raise Failure("%s: direct call outside a section" % where)
+                member = line.split(None, 1)[1].strip()
+                key = "%s::%s" % (current["class"], member)
+                if key in keys:
+                    raise Failure("%s: %s is described twice" % (where, key))
+                keys.add(key)
+                current["calls"].append({"key": key, "direct": key.replace("::", "_").replace(".", "_")})
             elif line.startswith("["):
                 m = re.match(r"^\[([\w.]+)\s*:\s*(\w+|-)\]$", line)
                 if not m:
@@ -147,6 +160,9 @@ def generate(includes, sections):
     entries = []
     for section in sections:
         for call in section["calls"]:
+            if "direct" in call:
+                entries.append((call["key"], call["direct"]))
+                continue
             name, text = thunk(section, call)
             out.append(text)
             out.append("")
