@@ -69,11 +69,12 @@ void DeliverAnimationEvent(Component& scriptComponent, const AnimationEvent& eve
     void* iterator = nullptr;
     if (count > 1 || (count == 1 && !PrepareArgument(mono_signature_get_params(signature, &iterator), event, argument)))
     {
-        LogStringToConsole(FormatString("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 "
-                                        "or 1 parameters and the parameter can only be: string, float, int, enum, "
-                                        "Object and AnimationEvent.",
-                                        event.functionName.c_str(), behaviour.GetScriptClassName().c_str()),
-                           0, "", -1, kLogError, behaviour.GetInstanceID());
+        LogStringToConsole(
+            FormatString("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 "
+                         "or 1 parameters and the parameter can only be: string, float, int, enum, "
+                         "Object and AnimationEvent.",
+                         event.functionName.c_str(), behaviour.GetScriptClassName().c_str()),
+            0, "", -1, kLogError, behaviour.GetInstanceID());
         return;
     }
     void* arguments[] = { argument.pointer };
