@@ -125,7 +125,8 @@ namespace VarurIzorov.Tests
 
         public static readonly object[] LookCases = {
             new object[] { new Vector3(0F, 0F, 1F), Vector3.up },  new object[] { new Vector3(1F, 0F, 0F), Vector3.up },
-            new object[] { new Vector3(1F, 2F, 3F), Vector3.up },  new object[] { new Vector3(0F, 0F, -1F), Vector3.up },
+            new object[] { new Vector3(1F, 2F, 3F), Vector3.up },
+            new object[] { new Vector3(0F, 0F, -1F), Vector3.up },
             new object[] { new Vector3(3F, 0F, 0F), Vector3.forward },
             new object[] { new Vector3(0F, -2F, 0.5F), Vector3.up },
             new object[] { new Vector3(-4F, 1F, 2F), new Vector3(1F, 1F, 1F) },
