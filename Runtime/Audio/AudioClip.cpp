@@ -255,21 +255,28 @@ bool AudioClip::LockFrames(int frameOffset, int frameCount, void** p1, void** p2
     return true;
 }
 
-void AudioClip::SetData(const float* data, int frameCount, int frameOffset)
+bool AudioClip::CanAccessData(int frameCount, int frameOffset, const char* streamError) const
 {
     if (IsStreamMode())
     {
-        ErrorStringAt("Cannot set data on streamed sample", kSourceFile, __LINE__, GetInstanceID());
-        return;
+        ErrorStringAt(streamError, kSourceFile, __LINE__, GetInstanceID());
+        return false;
     }
     if (!m_Sound || frameCount <= 0)
-        return;
-    int samples = int(GetSampleCount());
-    if (frameOffset < 0 || frameOffset >= samples)
+        return false;
+    if (frameOffset < 0 || frameOffset >= int(GetSampleCount()))
     {
         ErrorStringAt("Offset is outside the audioclip: " + GetName(), kSourceFile, __LINE__, GetInstanceID());
-        return;
+        return false;
     }
+    return true;
+}
+
+void AudioClip::SetData(const float* data, int frameCount, int frameOffset)
+{
+    if (!CanAccessData(frameCount, frameOffset, "Cannot set data on streamed sample"))
+        return;
+    const int samples = int(GetSampleCount());
     if (samples < frameCount)
     {
         char text[512];
@@ -292,19 +299,9 @@ void AudioClip::SetData(const float* data, int frameCount, int frameOffset)
 
 void AudioClip::GetData(float* data, int frameCount, int frameOffset)
 {
-    if (IsStreamMode())
-    {
-        ErrorStringAt("Cannot get data from streamed sample", kSourceFile, __LINE__, GetInstanceID());
+    if (!CanAccessData(frameCount, frameOffset, "Cannot get data from streamed sample"))
         return;
-    }
-    if (!m_Sound || frameCount <= 0)
-        return;
-    int samples = int(GetSampleCount());
-    if (frameOffset < 0 || frameOffset >= samples)
-    {
-        ErrorStringAt("Offset is outside the audioclip: " + GetName(), kSourceFile, __LINE__, GetInstanceID());
-        return;
-    }
+    const int samples = int(GetSampleCount());
     if (samples < frameCount)
     {
         char text[512];

@@ -65,6 +65,9 @@ private:
     void UpdateFormatInfo();
     // Locks the region of frames; false (logged) when the kit refuses it.
     bool LockFrames(int frameOffset, int frameCount, void** p1, void** p2, unsigned int* l1, unsigned int* l2);
+    // Whether GetData or SetData may touch the sample at all; logs streamError for a streamed clip and
+    // the offset error for an offset outside it.
+    bool CanAccessData(int frameCount, int frameOffset, const char* streamError) const;
     static FMOD::RESULT PCMReadCallback(FMOD::Sound sound, void* data, unsigned int length);
     static FMOD::RESULT PCMSetPositionCallback(FMOD::Sound sound, int subsound, unsigned int position,
                                                FMOD::TIMEUNIT unit);
