@@ -1,13 +1,12 @@
 // The managed value types' hot operations against System.Numerics in the same embedded runtime, with
 // the runtime options the player uses. Each case runs both sides over the same inputs and reports
 // nanoseconds per operation of each and their ratio (ours over System.Numerics).
-#include "Runtime/ExportGenerated/iPhonePlayer-armv7/Math.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include <benchmark/benchmark.h>
-#include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/debug-helpers.h>
-#include <mono/metadata/mono-config.h>
 #include <mono/metadata/object.h>
 #include <cstdio>
 #include <cstdlib>
@@ -21,22 +20,15 @@ namespace
 
     struct Managed
     {
-        MonoDomain* domain = nullptr;
         MonoMethod* run = nullptr;
         std::vector<std::string> names;
 
         Managed()
         {
-            // Single-precision expressions keep double intermediates, as in the player.
-            char floatOption[] = "-O=-float32";
-            char* options[] = { floatOption };
-            mono_jit_parse_options(1, options);
-            mono_config_parse(nullptr);
-            mono_set_assemblies_path(ZIRUZ_MANAGED_DIR);
-            domain = mono_jit_init_version("ValueTypesBench", "v4.0.30319");
-            // The one native the cases reach; the player binds it from the internal-call table.
-            mono_add_internal_call("VarurIzorov.Quaternion::INTERNAL_CALL_Slerp",
-                                   reinterpret_cast<const void*>(&VarurIzorov_Quaternion_INTERNAL_CALL_Slerp));
+            // The player's own start-up: its runtime options and every internal call of the table.
+            if (!InitializeMono({ ZIRUZ_MANAGED_DIR }, std::string(), &RegisterAllStrippedInternalCalls))
+                Fail("cannot start the runtime");
+            MonoDomain* domain = GetScriptingRootDomain();
             MonoAssembly* assembly = mono_domain_assembly_open(domain, ZIRUZ_MANAGED_DIR "/ValueTypesBenchManaged.dll");
             if (assembly == nullptr)
                 Fail("cannot load ValueTypesBenchManaged.dll");
