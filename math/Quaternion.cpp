@@ -115,6 +115,19 @@ bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Qu
     return true;
 }
 
+bool LookRotationOrTurnToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res)
+{
+    if (LookRotationToQuaternion(viewVec, upVec, res))
+        return true;
+    const float length = Magnitude(viewVec);
+    if (!(length > kEpsilon))
+        return false;
+    Matrix3x3f m;
+    m.SetFromToRotation(Vector3f::zAxis, viewVec / length);
+    MatrixToQuaternion(m, *res);
+    return true;
+}
+
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& inB, float t)
 {
     Quaternionf b = inB;

@@ -73,6 +73,9 @@ Vector3f QuaternionToEuler(const Quaternionf& q);
 // The identity when either vector is shorter than the vector epsilon.
 Quaternionf FromToQuaternion(const Vector3f& from, const Vector3f& to);
 bool LookRotationToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res);
+// The look rotation, or where the up hint is of no use the shortest turn of the z axis onto the view
+// vector; false, with the result untouched, for a view vector not longer than the vector epsilon.
+bool LookRotationOrTurnToQuaternion(const Vector3f& viewVec, const Vector3f& upVec, Quaternionf* res);
 
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
 // Component-wise along the shorter way (b negated when the dot product is negative), then normalised.

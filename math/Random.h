@@ -1,4 +1,6 @@
 #pragma once
+#include "math/Quaternion.h"
+#include "math/Vector2.h"
 #include "math/Vector3.h"
 #include <cstdint>
 
@@ -48,3 +50,15 @@ inline Vector3f RandomVector(RandomGenerator& generator, const Vector3f& extents
     float vz = generator.GetRange(-extents.z, extents.z);
     return Vector3f(vx, vy, vz);
 }
+
+// Min to max - 1 when min < max and max down to min + 1 when max < min (the draw taken modulo the
+// distance on unsigned words, so any two ints work); min itself, with no draw, when they are equal.
+int32_t RandomRange(RandomGenerator& generator, int32_t min, int32_t max);
+// z from the first draw, the angle about z from the second.
+Vector3f RandomUnitVector(RandomGenerator& generator);
+// A unit vector scaled by the cube root of a third draw.
+Vector3f RandomPointInsideUnitSphere(RandomGenerator& generator);
+// The angle from the first draw, the distance from the centre from the square root of the second.
+Vector2f RandomPointInsideUnitCircle(RandomGenerator& generator);
+// Four draws in -1..1 normalised, w made non-negative; the identity when they are nearly all zero.
+Quaternionf RandomQuaternion(RandomGenerator& generator);

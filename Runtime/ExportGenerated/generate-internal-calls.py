@@ -10,8 +10,10 @@ given to the expression as "self", a void*), or "-" for a class whose calls are 
 where the expression names the instance "self" (a reference) and the parameters by name.
 Parameter types: int, float, bool, string, object, Type, an engine class, each engine class or
 Type with a "!" when the call needs it (null raises NullReferenceException "(null)", before the
-instance is resolved). Results: void, int, float, bool, string, object, or an engine class
-(returned as its managed wrapper). An "include <header>" line adds a header the natives need.
+instance is resolved), and "ref" or "out" before a value type (Vector2, Vector3, Quaternion,
+Matrix4x4), which the expression sees as a reference to the caller's variable. Results: void, int,
+float, bool, string, object, a value type, or an engine class (returned as its managed wrapper). An
+"include <header>" line adds a header the natives need.
 
 A line "direct <member>" registers a native written by hand in the runtime's own calling convention
 (value types by pointer), named after its key: VarurIzorov.Quaternion::Slerp is
@@ -21,6 +23,8 @@ import re
 import sys
 
 SCALARS = {"int": "int32_t", "float": "float", "bool": "MonoBoolean"}
+# The managed value types and the engine types that share their layouts.
+VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f"}
 LINE = re.compile(r"^(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
 
 
@@ -65,8 +69,13 @@ def parse(path):
                 keys.add(key)
                 parameters = []
                 for p in filter(None, (x.strip() for x in params.split(","))):
-                    kind, name = p.split()
-                    parameters.append((kind, name))
+                    words = p.split()
+                    if len(words) == 3 and words[0] in ("ref", "out") and words[1] in VALUES:
+                        parameters.append((words[1] + "&", words[2]))
+                    elif len(words) == 2 and words[0] not in VALUES:
+                        parameters.append((words[0], words[1]))
+                    else:
+                        raise Failure("%s: bad parameter %r" % (where, p))
                 if not is_static and current["native"] == "-":
                     raise Failure("%s: %s needs an engine class for its instance" % (where, key))
                 current["calls"].append({"key": key, "member": member, "static": bool(is_static),
@@ -75,7 +84,11 @@ def parse(path):
 
 
 def managed_type(kind):
-    base = kind.rstrip("!")
+    base = kind.rstrip("!&")
+    if kind.endswith("&"):
+        return VALUES[base] + "*"
+    if base in VALUES:
+        return VALUES[base]
     if base in SCALARS:
         return SCALARS[base]
     if base == "string":
@@ -94,6 +107,8 @@ def neutral(result):
         return "return;"
     if result in SCALARS:
         return "return 0;"
+    if result in VALUES:
+        return "return {};"
     return "return nullptr;"
 
 
@@ -103,12 +118,14 @@ def thunk(section, call):
     if not call["static"]:
         args.append("MonoObject* managedSelf")
     for kind, pname in call["params"]:
-        base, required = kind.rstrip("!"), kind.endswith("!")
+        base, required = kind.rstrip("!&"), kind.endswith("!")
         args.append("%s managed_%s" % (managed_type(kind), pname))
         if required:
             checks.append("    if (managed_%s == nullptr)\n    {\n        RaiseNullReferenceExceptionFormat(\"(null)\");\n"
                           "        %s\n    }" % (pname, neutral(call["result"])))
-        if base in SCALARS:
+        if kind.endswith("&"):
+            converts.append("    %s& %s = *managed_%s;" % (VALUES[base], pname, pname))
+        elif base in SCALARS:
             if base == "bool":
                 converts.append("    const bool %s = managed_%s != 0;" % (pname, pname))
             else:
@@ -137,7 +154,7 @@ def thunk(section, call):
         lines.append("    %s;" % body)
     elif result == "bool":
         lines.append("    return (%s) ? 1 : 0;" % body)
-    elif result in SCALARS or result == "object":
+    elif result in SCALARS or result in VALUES or result == "object":
         lines.append("    return %s;" % body)
     elif result == "string":
         lines.append("    return MonoStringNew(%s);" % body)

@@ -3,7 +3,6 @@
 #include "math/Color.h"
 #include "Runtime/Utilities/BitUtility.h"
 #include "math/Intersection.h"
-#include "math/Matrix3x3.h"
 #include "math/PerlinNoise.h"
 #include <algorithm>
 
@@ -154,17 +153,8 @@ Quaternionf VarurIzorov_Quaternion_INTERNAL_CALL_FromToRotation(const Vector3f* 
 Quaternionf VarurIzorov_Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector3f* upwards)
 {
     Quaternionf q = Quaternionf::identity;
-    if (LookRotationToQuaternion(*forward, *upwards, &q))
+    if (LookRotationOrTurnToQuaternion(*forward, *upwards, &q))
         return q;
-    // No usable up hint: the shortest turn of the z axis onto forward.
-    const float length = Magnitude(*forward);
-    if (length > kEpsilon)
-    {
-        Matrix3x3f m;
-        m.SetFromToRotation(Vector3f::zAxis, *forward / length);
-        MatrixToQuaternion(m, q);
-        return q;
-    }
     LogStringAt("Look rotation viewing vector is zero", "Runtime/ExportGenerated/iPhonePlayer-armv7/Math", 53);
     return Quaternionf::identity;
 }
