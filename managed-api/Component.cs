@@ -9,5 +9,11 @@ namespace VarurIzorov
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        public extern Transform transform
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
     }
 }

@@ -5,6 +5,12 @@ namespace VarurIzorov
 {
     public sealed class GameObject : Object
     {
+        public extern Transform transform
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public Component AddComponent(Type componentType)
         {
             return Internal_AddComponentWithType(componentType);

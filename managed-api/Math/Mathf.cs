@@ -194,6 +194,18 @@ namespace VarurIzorov
             return negative ? -result : result;
         }
 
+        // Advanced by the frame's delta time.
+        public static float SmoothDamp(float current, float target, ref float currentVelocity, float smoothTime)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, Infinity, Time.deltaTime);
+        }
+
+        public static float SmoothDamp(float current, float target, ref float currentVelocity, float smoothTime,
+                                       float maxSpeed)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
+        }
+
         public static float SmoothDamp(float current, float target, ref float currentVelocity, float smoothTime,
                                        float maxSpeed, float deltaTime)
         {
@@ -222,6 +234,17 @@ namespace VarurIzorov
             omega = 2F / smoothTime;
             float x = omega * deltaTime;
             return 1F / (1F + x + 0.48F * x * x + 0.235F * x * x * x);
+        }
+
+        public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime)
+        {
+            return SmoothDampAngle(current, target, ref currentVelocity, smoothTime, Infinity, Time.deltaTime);
+        }
+
+        public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime,
+                                            float maxSpeed)
+        {
+            return SmoothDampAngle(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
         }
 
         public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime,

@@ -117,6 +117,19 @@ namespace VarurIzorov
         static extern Vector3 INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target,
                                                           float maxRadiansDelta, float maxMagnitudeDelta);
 
+        // Advanced by the frame's delta time.
+        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
+                                         float smoothTime)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, Mathf.Infinity, Time.deltaTime);
+        }
+
+        public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
+                                         float smoothTime, float maxSpeed)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
+        }
+
         // A critically damped spring advanced by one step of deltaTime.
         public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,
                                          float smoothTime, float maxSpeed, float deltaTime)

@@ -34,7 +34,7 @@ namespace VarurIzorov.Bench
         // Scene-like data: positions within 100 units, unit rotations, rigid transforms with scale.
         static ValueTypesBench()
         {
-            var random = new Random(1);
+            var random = new System.Random(1);
             for (int i = 0; i < kCount; ++i)
             {
                 var v = new Vector3(Next(random, 100F), Next(random, 100F), Next(random, 100F));
@@ -54,7 +54,7 @@ namespace VarurIzorov.Bench
             }
         }
 
-        static float Next(Random random, float range) { return (float)((random.NextDouble() * 2.0 - 1.0) * range); }
+        static float Next(System.Random random, float range) { return (float)((random.NextDouble() * 2.0 - 1.0) * range); }
 
         static Matrix4x4 RigidWithScale(Quaternion q, Vector3 position, float scale)
         {

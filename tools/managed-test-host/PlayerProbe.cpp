@@ -1,9 +1,12 @@
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -57,6 +60,13 @@ namespace
         return entries;
     }
 
+    // A new root game object of that name with only a transform, in the running player's scene.
+    MonoObject* PlayerProbe_CreateTransform(MonoString* name)
+    {
+        GameObject& gameObject = CreateGameObject(MonoStringToCpp(name), { "Transform" });
+        return NativeObjectToManaged(gameObject.QueryComponent<Transform>());
+    }
+
     MonoBoolean PlayerProbe_Shutdown()
     {
         const bool done = PlayerShutdown(true, true);
@@ -70,6 +80,7 @@ namespace
         { "Ziruz.Testing.PlayerProbe::RunFrames", reinterpret_cast<const void*>(&PlayerProbe_RunFrames) },
         { "Ziruz.Testing.PlayerProbe::SetPaused", reinterpret_cast<const void*>(&PlayerProbe_SetPaused) },
         { "Ziruz.Testing.PlayerProbe::TakeLog", reinterpret_cast<const void*>(&PlayerProbe_TakeLog) },
+        { "Ziruz.Testing.PlayerProbe::CreateTransform", reinterpret_cast<const void*>(&PlayerProbe_CreateTransform) },
         { "Ziruz.Testing.PlayerProbe::Shutdown", reinterpret_cast<const void*>(&PlayerProbe_Shutdown) },
     };
 }

@@ -13,7 +13,7 @@ namespace VarurIzorov.Tests
         // Values whose products and sums do not fit in a float, so that a rounding too early shows.
         public static float[] Mixed(int count, int seed)
         {
-            var random = new Random(seed);
+            var random = new System.Random(seed);
             var values = new float[count];
             for (int i = 0; i < count; ++i)
                 values[i] = (float)((random.NextDouble() * 2.0 - 1.0) * Math.Pow(10.0, random.Next(-3, 4)));

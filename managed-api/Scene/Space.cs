@@ -1,0 +1,8 @@
+namespace VarurIzorov
+{
+    public enum Space
+    {
+        World = 0,
+        Self = 1,
+    }
+}

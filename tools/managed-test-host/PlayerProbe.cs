@@ -1,0 +1,27 @@
+using System.Runtime.CompilerServices;
+using VarurIzorov;
+
+namespace Ziruz.Testing
+{
+    // The managed face of the host's player probe, compiled into each test assembly that runs the player.
+    static class PlayerProbe
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Start(string applicationFolder);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RunFrames(int count, float seconds);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetPaused(bool paused);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string[] TakeLog();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Transform CreateTransform(string name);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool Shutdown();
+    }
+}
