@@ -12,11 +12,17 @@ namespace Ziruz.Testing
         public void AnInstanceWithoutAnEngineObjectRaisesAnEmptyNullReference()
         {
             var behaviour = new Behaviour();
+            var transform = new Transform();
             var cases = new TestDelegate[] {
                 () => { bool enabled = behaviour.enabled; },
                 () => behaviour.enabled = true,
                 () => { string name = behaviour.name; },
                 () => { GameObject owner = behaviour.gameObject; },
+                () => { Transform own = behaviour.transform; },
+                () => { Vector3 position = transform.position; },
+                () => transform.rotation = Quaternion.identity,
+                () => transform.TransformPoint(Vector3.one), // a static call with the instance first
+                () => transform.IsChildOf(transform),
             };
             foreach (TestDelegate call in cases)
             {
