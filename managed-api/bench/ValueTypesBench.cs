@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using N = System.Numerics;
 
 namespace VarurIzorov.Bench
@@ -70,16 +69,7 @@ namespace VarurIzorov.Bench
 
         public static long Run(int operation, bool reference, int iterations)
         {
-            var watch = Stopwatch.StartNew();
-            for (int n = 0; n < iterations; ++n)
-            {
-                if (reference)
-                    RunNumerics(operation);
-                else
-                    RunOurs(operation);
-            }
-            watch.Stop();
-            return watch.Elapsed.Ticks * 100;
+            return BenchTiming.Run(reference ? (Action<int>)RunNumerics : RunOurs, operation, iterations);
         }
 
         static void RunOurs(int operation)
