@@ -253,10 +253,10 @@ namespace VarurIzorov
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern int GetBuildZiruzVersion();
+        public static extern int GetBuildZiruzVersion();
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern int GetNumericZiruzVersion(string version);
+        public static extern int GetNumericZiruzVersion(string version);
 
         public static extern bool webSecurityEnabled
         {
