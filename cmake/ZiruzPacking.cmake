@@ -9,15 +9,19 @@ endfunction()
 
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder>): a data folder the
 # player runs in tests: mainData and sharedassets0.assets from the folder's mainData.json and
-# sharedassets0.json, the built-in resources, and the build's Managed folder; <target> packs it.
+# sharedassets0.json, each further levelN.json and sharedassetsN.json beside them, the built-in
+# resources, and the build's Managed folder; <target> packs it.
 function(ziruz_pack_player_data target app descriptions)
   set(data ${app}/Data)
   file(MAKE_DIRECTORY ${data})
   file(CREATE_LINK ${ZIRUZ_MANAGED_DIR} ${data}/Managed SYMBOLIC)
   set(files)
-  foreach(pair "mainData.json;mainData" "sharedassets0.json;sharedassets0.assets")
-    list(GET pair 0 description)
-    list(GET pair 1 output)
+  file(GLOB levels RELATIVE ${descriptions} ${descriptions}/level*.json ${descriptions}/sharedassets*.json)
+  foreach(description mainData.json ${levels})
+    string(REGEX REPLACE "\\.json$" "" output ${description})
+    if(output MATCHES "^sharedassets")
+      string(APPEND output ".assets")
+    endif()
     ziruz_pack_scene(${data}/${output} ${descriptions}/${description})
     list(APPEND files ${data}/${output})
   endforeach()

@@ -66,5 +66,10 @@ namespace VarurIzorov
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+
+        public static void print(object message)
+        {
+            Debug.Log(message);
+        }
     }
 }

@@ -127,9 +127,9 @@ def thunk(section, call):
             converts.append("    %s& %s = *managed_%s;" % (VALUES[base], pname, pname))
         elif base in SCALARS:
             if base == "bool":
-                converts.append("    const bool %s = managed_%s != 0;" % (pname, pname))
+                converts.append("    [[maybe_unused]] const bool %s = managed_%s != 0;" % (pname, pname))
             else:
-                converts.append("    const %s %s = managed_%s;" % (SCALARS[base], pname, pname))
+                converts.append("    [[maybe_unused]] const %s %s = managed_%s;" % (SCALARS[base], pname, pname))
         elif base == "string":
             converts.append("    const std::string %s = MonoStringToCpp(managed_%s);" % (pname, pname))
         elif base == "object":
@@ -147,7 +147,8 @@ def thunk(section, call):
         lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
         lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
                      % neutral(call["result"]))
-        lines.append("    %s& self = *selfPointer;" % native)
+        # Some calls only need the instance to exist.
+        lines.append("    [[maybe_unused]] %s& self = *selfPointer;" % native)
     lines += converts
     result, body = call["result"], call["body"]
     if result == "void":

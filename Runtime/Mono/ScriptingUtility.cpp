@@ -1,7 +1,6 @@
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include <vector>
 
 bool SendMessage(GameObject& gameObject, const std::string& methodName, MonoObject* argument)
@@ -52,11 +51,4 @@ bool BroadcastMessage(GameObject& gameObject, const std::string& methodName, Mon
         if (GameObject* child = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID)))
             found |= BroadcastMessage(*child, methodName, argument);
     return found;
-}
-
-void RequireReceiver(bool found, GameObject& gameObject, const std::string& methodName, int options)
-{
-    if (!found && options == kRequireReceiver)
-        LogStringToConsole("SendMessage " + methodName + " has no receiver!", 0, "", -1, kLogError,
-                           gameObject.GetInstanceID());
 }

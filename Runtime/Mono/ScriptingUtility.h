@@ -12,11 +12,3 @@ bool SendMessage(GameObject& gameObject, const std::string& methodName, MonoObje
 bool SendMessageUpwards(GameObject& gameObject, const std::string& methodName, MonoObject* argument);
 // The same on the game object, then on its children, depth first in child order.
 bool BroadcastMessage(GameObject& gameObject, const std::string& methodName, MonoObject* argument);
-
-enum SendMessageOptions
-{
-    kRequireReceiver = 0,
-    kDontRequireReceiver = 1,
-};
-// The script API's receiver option: with kRequireReceiver, a message nobody handled is logged.
-void RequireReceiver(bool found, GameObject& gameObject, const std::string& methodName, int options);

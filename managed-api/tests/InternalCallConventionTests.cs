@@ -34,7 +34,10 @@ namespace Ziruz.Testing
         [Test]
         public void ANeededArgumentThatIsNullRaisesWithTheNullText()
         {
-            var e = Assert.Throws<NullReferenceException>(() => VarurIzorov.Object.DestroyImmediate(null));
+            // The check comes before the instance is resolved, so a behaviour without an engine object
+            // still reports the argument.
+            var behaviour = new MonoBehaviour();
+            var e = Assert.Throws<NullReferenceException>(() => behaviour.StartCoroutine_Auto(null));
             Assert.AreEqual("(null)", e.Message);
         }
     }

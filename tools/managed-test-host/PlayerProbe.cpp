@@ -29,12 +29,14 @@ namespace
         s_Log.push_back(std::to_string(logType) + "|" + message + (stackTrace.empty() ? "" : "|" + stackTrace));
     }
 
+    void PlayerProbe_RecordLog() { SetLogCallback(&RecordLog, true); }
+
     MonoBoolean PlayerProbe_Start(MonoString* application)
     {
         const std::string folder = MonoStringToCpp(application);
         TimeManager::SetClock(&SimulatedClock);
         host::SetBundlePath(folder);
-        SetLogCallback(&RecordLog, true);
+        PlayerProbe_RecordLog();
         if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
             return 0;
         PlayerLoadFirstLevel();
@@ -81,6 +83,7 @@ namespace
         { "Ziruz.Testing.PlayerProbe::SetPaused", reinterpret_cast<const void*>(&PlayerProbe_SetPaused) },
         { "Ziruz.Testing.PlayerProbe::TakeLog", reinterpret_cast<const void*>(&PlayerProbe_TakeLog) },
         { "Ziruz.Testing.PlayerProbe::CreateTransform", reinterpret_cast<const void*>(&PlayerProbe_CreateTransform) },
+        { "Ziruz.Testing.PlayerProbe::RecordLog", reinterpret_cast<const void*>(&PlayerProbe_RecordLog) },
         { "Ziruz.Testing.PlayerProbe::Shutdown", reinterpret_cast<const void*>(&PlayerProbe_Shutdown) },
     };
 }

@@ -21,6 +21,10 @@ namespace Ziruz.Testing
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Transform CreateTransform(string name);
 
+        // Records the log again after a script's log callback took the engine's callback slot.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RecordLog();
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool Shutdown();
     }

@@ -80,8 +80,7 @@ namespace Ziruz.Testing
             Assert.IsEmpty(Entries(e => e == "two"));
             Assert.IsTrue(Logged("Failed to call function ReceiveTwo of class MessageScript\n" +
                                  "Calling function ReceiveTwo with 1 parameter but the function requires 2."));
-            Assert.AreEqual(1, s_Log.Count(entry => entry.Contains("SendMessage Nobody has no receiver!")),
-                            "only the message that requires a receiver is reported");
+            Assert.IsFalse(Logged("Nobody"), "a message nobody receives is not reported, whatever the options");
         }
 
         [Test]
@@ -143,7 +142,7 @@ namespace Ziruz.Testing
             string entry = s_Log.FirstOrDefault(e => e.Contains("thrown by a script"));
             Assert.IsNotNull(entry, "the exception is logged");
             StringAssert.Contains("InvalidOperationException: thrown by a script", entry);
-            StringAssert.Contains("Ziruz.Testing.Scripts.ThrowingScript:Update ()", entry);
+            StringAssert.Contains("Ziruz.Testing.Scripts.ThrowingScript.Update () (at ", entry);
             StringAssert.Contains("Scripts.cs:", entry);
             Assert.AreEqual(1, Entries(e => e == "update after the exception").Count);
             Assert.That(Journal.Frame, Is.GreaterThanOrEqualTo(20), "every frame ran");

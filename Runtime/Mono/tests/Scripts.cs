@@ -62,7 +62,7 @@ namespace Ziruz.Testing.Scripts
     }
 
     // Has no script asset: adding it by type makes one.
-    [ComponentRequirement(typeof(RequiredScript))]
+    [RequireComponent(typeof(RequiredScript))]
     public class AddedScript : MonoBehaviour
     {
         void Awake() { Journal.Add("added awake"); }

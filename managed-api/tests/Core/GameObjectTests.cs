@@ -1,0 +1,213 @@
+using System;
+using System.Linq;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Ziruz.Testing.Core
+{
+    // Game objects made, found, tagged, activated and messaged by scripts; the packed level has
+    // Root/Child/Grandchild and the inactive Sleeper/Awake Child, each with a Receiver.
+    [TestFixture]
+    public class GameObjectTests
+    {
+        // The engine class or script class of a component, from its text form "name (class)".
+        static string Kind(Component component)
+        {
+            string text = component.ToString();
+            return text.Substring(text.LastIndexOf('(') + 1).TrimEnd(')');
+        }
+
+        [Test]
+        public void ComponentsAreAddedByTypeAndByName()
+        {
+            var gameObject = new GameObject("Adder", typeof(Probe), typeof(SubProbe), typeof(Probe));
+            Assert.AreEqual(new[] { "VarurIzorov.Transform", "Probe", "SubProbe", "Probe" },
+                            gameObject.GetComponents(typeof(Component)).Select(Kind).ToArray(),
+                            "every type of the array in order, repeats included");
+            Assert.IsInstanceOf<Ticker>(gameObject.AddComponent("Ticker"), "a script class by name");
+            Assert.IsNotNull(gameObject.AddComponent<Receiver>());
+            Assert.IsNull(gameObject.AddComponent((Type)null));
+
+            CorePlayer.TakeLog();
+            var refusals = new[] {
+                new { name = "Nonexistent", text = "Can't add component because class 'Nonexistent' doesn't exist!" },
+                new { name = "VarurIzorov.Material",
+                      text = "Can't add component because 'Material' is not derived from Component." },
+            };
+            foreach (var refusal in refusals)
+            {
+                Assert.IsNull(gameObject.AddComponent(refusal.name), refusal.name);
+                Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(), refusal.text), refusal.text);
+            }
+            Object.DestroyImmediate(gameObject);
+        }
+
+        [Test]
+        public void ComponentsAreFoundByEngineClassScriptClassInterfaceAndName()
+        {
+            var gameObject = new GameObject("Finder", typeof(SubProbe), typeof(Receiver));
+            var sub = gameObject.GetComponent<SubProbe>();
+            Assert.IsTrue(gameObject.GetComponent(typeof(Probe)) == sub, "a subclass matches");
+            Assert.IsTrue(gameObject.GetComponent(typeof(IHearing)) == gameObject.GetComponent<Receiver>(),
+                          "an interface matches its implementations");
+            Assert.AreEqual("VarurIzorov.Transform", Kind(gameObject.GetComponent(typeof(Component))),
+                            "an engine class matches what derives from it");
+            Assert.IsTrue(gameObject.GetComponent(typeof(Behaviour)) == sub);
+            Assert.IsTrue(gameObject.GetComponent("SubProbe") == sub);
+            Assert.AreEqual("VarurIzorov.Transform", Kind(gameObject.GetComponent("Transform")));
+            Assert.IsNull(gameObject.GetComponent(typeof(Ticker)));
+            Assert.IsNull(gameObject.GetComponent("Nothing"));
+            Assert.IsTrue(sub.GetComponent<Receiver>() == gameObject.GetComponent<Receiver>(), "from a sibling");
+            Assert.AreEqual(2, sub.GetComponents(typeof(Behaviour)).Length);
+            Assert.IsInstanceOf<Probe[]>(gameObject.GetComponents<Probe>());
+            gameObject.active = false;
+            Assert.IsTrue(sub.GetComponent<Receiver>() != null, "an inactive game object's components are found");
+            Object.DestroyImmediate(gameObject);
+        }
+
+        [Test]
+        public void ComponentsInChildrenCountInactiveGameObjectsOnlyWhenAsked()
+        {
+            GameObject sleeper = GameObject.Find("Sleeper");
+            Assert.IsNull(sleeper, "an inactive root is not found");
+            Receiver root = Object.FindObjectsOfType(typeof(Receiver)).Cast<Receiver>().First(r => r.name == "Root");
+            Assert.AreEqual(new[] { "Root", "Child", "Grandchild" },
+                            root.GetComponentsInChildren<Receiver>().Select(r => r.name).ToArray(), "depth first");
+            Assert.AreEqual(3, root.gameObject.GetComponentsInChildren(typeof(Receiver), true).Length);
+            Assert.AreEqual(1, root.gameObject.GetComponents<Receiver>().Length);
+            Assert.AreEqual(new[] { "VarurIzorov.Transform", "Receiver" },
+                            root.GetComponentsInChildren(typeof(Component)).Take(2).Select(Kind).ToArray());
+        }
+
+        [Test]
+        public void GameObjectsAreFoundByNamePathAndTag()
+        {
+            GameObject child = GameObject.Find("Root/Child");
+            Assert.IsNotNull(child);
+            Assert.IsTrue(GameObject.Find("/Root/Child") == child, "a leading slash names the same path");
+            Assert.IsTrue(GameObject.Find("Root").CompareTag("Enemy"));
+            Assert.IsTrue(GameObject.FindGameObjectWithTag("Enemy") == GameObject.Find("Root"));
+            Assert.IsTrue(GameObject.FindWithTag("Enemy") == GameObject.FindGameObjectWithTag("Enemy"));
+            Assert.AreEqual(new[] { "Root" }, GameObject.FindGameObjectsWithTag("Enemy").Select(g => g.name));
+            Assert.IsNull(GameObject.FindGameObjectWithTag("Pickup"), "only the inactive Sleeper has it");
+            GameObject[] none = GameObject.FindGameObjectsWithTag("Unused");
+            Assert.IsNotNull(none);
+            Assert.IsEmpty(none);
+            Assert.IsNull(GameObject.Find("Root/Nobody"));
+
+            var undefined = new TestDelegate[] {
+                () => GameObject.FindGameObjectWithTag("Undefined"),
+                () => GameObject.FindGameObjectsWithTag("Undefined"),
+                () => child.CompareTag("Undefined"),
+                () => child.tag = "Undefined",
+                () => child.GetComponent<Receiver>().CompareTag("Undefined"),
+            };
+            foreach (TestDelegate call in undefined)
+                Assert.AreEqual("Tag: Undefined is not defined!", Assert.Throws<ZiruzException>(call).Message);
+            Assert.AreEqual("Untagged", child.tag, "a refused tag leaves the old one");
+        }
+
+        [Test]
+        public void TagsLayersAndStaticFlags()
+        {
+            var gameObject = new GameObject("Tagged", typeof(Probe));
+            var probe = gameObject.GetComponent<Probe>();
+            probe.tag = "Pickup";
+            Assert.AreEqual("Pickup", gameObject.tag);
+            Assert.IsTrue(probe.CompareTag("Pickup"));
+            Assert.IsFalse(gameObject.CompareTag("Enemy"));
+            gameObject.layer = 9;
+            Assert.AreEqual(9, gameObject.layer);
+            CorePlayer.TakeLog();
+            gameObject.layer = 40;
+            Assert.AreEqual(9, gameObject.layer, "a layer outside 0 to 31 is refused");
+            Assert.IsTrue(CorePlayer.Logged(CorePlayer.TakeLog(), "The layer needs to be in the range [0...31]"));
+            gameObject.isStatic = true;
+            Assert.IsFalse(gameObject.isStatic);
+            Assert.IsFalse(gameObject.isStaticBatchable);
+            Assert.IsTrue(gameObject.gameObject == gameObject);
+            Object.DestroyImmediate(gameObject);
+            Assert.Throws<NullReferenceException>(() => { bool b = gameObject.isStatic; });
+        }
+
+        [Test]
+        public void ActivityOfOneGameObjectOrOfItsWholeHierarchy()
+        {
+            var root = (GameObject)Object.Instantiate(GameObject.Find("Root"));
+            Receiver[] receivers = root.GetComponentsInChildren<Receiver>();
+            GameObject child = receivers[1].gameObject;
+            root.active = false;
+            Assert.IsFalse(root.active);
+            Assert.IsTrue(child.active, "the children keep their own state");
+            Assert.IsTrue(receivers[1].active, "a component follows its own game object's state");
+            root.SetActiveRecursively(false);
+            Assert.IsFalse(child.active);
+            receivers[2].active = true;
+            Assert.IsTrue(receivers[2].gameObject.active, "a component activates its game object");
+            root.SetActiveRecursively(true);
+            Assert.IsTrue(receivers.All(r => r.active));
+            Object.DestroyImmediate(root);
+        }
+
+        [Test]
+        public void MessagesReachTheGameObjectItsAncestorsOrItsDescendants()
+        {
+            GameObject child = GameObject.Find("Root/Child");
+            Journal.Take();
+            var cases = new[] {
+                new { send = (Action)(() => child.SendMessage("Hear", "one")), heard = new[] { "Child heard one" } },
+                new { send = (Action)(() => child.SendMessageUpwards("Hear", 2)),
+                      heard = new[] { "Child heard 2", "Root heard 2" } },
+                new { send = (Action)(() => child.BroadcastMessage("Ping")),
+                      heard = new[] { "Child pinged", "Grandchild pinged" } },
+                new { send = (Action)(() => child.GetComponent<Receiver>().SendMessageUpwards("Ping")),
+                      heard = new[] { "Child pinged", "Root pinged" } },
+                new { send = (Action)(() => child.GetComponent<Receiver>().BroadcastMessage("Hear", 'c')),
+                      heard = new[] { "Child heard c", "Grandchild heard c" } },
+                new { send = (Action)(() => child.GetComponent<Receiver>().SendMessage("Ping",
+                                                                                       SendMessageOptions.DontRequireReceiver)),
+                      heard = new[] { "Child pinged" } },
+            };
+            foreach (var c in cases)
+            {
+                c.send();
+                Assert.AreEqual(c.heard, Journal.Take());
+            }
+
+            CorePlayer.TakeLog();
+            child.SendMessage("Nobody");
+            child.SendMessage("Nobody", SendMessageOptions.RequireReceiver);
+            child.GetComponent<Receiver>().BroadcastMessage("Nobody", null, SendMessageOptions.RequireReceiver);
+            Assert.IsFalse(CorePlayer.Logged(CorePlayer.TakeLog(), "Nobody"), "nobody receiving is no error");
+            child.active = false;
+            child.SendMessage("Ping");
+            Assert.IsEmpty(Journal.Take(), "an inactive game object hears nothing");
+            child.active = true;
+        }
+
+        [Test]
+        public void ADisabledBehavioursCoroutinesKeepRunning()
+        {
+            var ticker = new GameObject("Ticking", typeof(Ticker)).GetComponent<Ticker>();
+            CorePlayer.RunFrames(2);
+            int ticks = ticker.ticks;
+            Assert.That(ticks, Is.GreaterThan(0));
+            ticker.enabled = false;
+            CorePlayer.RunFrames(2);
+            Assert.AreEqual(ticks + 2, ticker.ticks);
+            ticker.gameObject.active = false;
+            CorePlayer.RunFrames(2);
+            Assert.AreEqual(ticks + 2, ticker.ticks, "deactivating the game object stops them");
+            Object.DestroyImmediate(ticker.gameObject);
+        }
+
+        [Test]
+        public void AComponentWithoutAnEngineObjectRaisesNullReference()
+        {
+            var detached = new Probe();
+            Assert.Throws<NullReferenceException>(() => detached.CompareTag("Enemy"), "no engine object at all");
+            Assert.Throws<NullReferenceException>(() => { bool a = detached.active; });
+        }
+    }
+}

@@ -1,0 +1,61 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// Script components of the packed level and of the tests; each writes what reached it into the
+// journal.
+namespace Ziruz.Testing.Core
+{
+    public static class Journal
+    {
+        public static readonly List<string> Entries = new List<string>();
+
+        public static List<string> Take()
+        {
+            var entries = new List<string>(Entries);
+            Entries.Clear();
+            return entries;
+        }
+    }
+
+    public interface IHearing
+    {
+    }
+
+    // On every node of the packed hierarchy.
+    public class Receiver : MonoBehaviour, IHearing
+    {
+        void Hear(object value)
+        {
+            Journal.Entries.Add(gameObject.name + " heard " + value);
+        }
+
+        void Ping()
+        {
+            Journal.Entries.Add(gameObject.name + " pinged");
+        }
+    }
+
+    public class Probe : MonoBehaviour
+    {
+    }
+
+    public class SubProbe : Probe
+    {
+    }
+
+    // Counts the frames its coroutine has run.
+    public class Ticker : MonoBehaviour
+    {
+        public int ticks;
+
+        IEnumerator Start()
+        {
+            while (true)
+            {
+                ++ticks;
+                yield return null;
+            }
+        }
+    }
+}
