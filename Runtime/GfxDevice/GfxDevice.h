@@ -1,6 +1,10 @@
 #pragma once
+#include "Runtime/Utilities/LinkedList.h"
 #include "math/Color.h"
 #include <cstdint>
+
+class VBO;
+class DynamicVBO;
 
 // The engine's one rendering interface. The devices for each GL version derive from it; the base
 // keeps what does not depend on the device (statistics, fog parameters, the device's conventions,
@@ -45,6 +49,24 @@ struct GfxDeviceStats
         uint64_t drawTime, batchTime;
     };
     Counters counters = {};
+
+    void AddUploadVBO(int32_t bytes)
+    {
+        ++counters.vboCount;
+        counters.vboBytes += bytes;
+    }
+    void AddUploadIB(int32_t bytes)
+    {
+        ++counters.indexBufferCount;
+        counters.indexBufferBytes += bytes;
+    }
+    void AddDrawCall(int32_t triangles, int32_t vertices, uint64_t ticks)
+    {
+        ++counters.drawCalls;
+        counters.triangles += triangles;
+        counters.vertices += vertices;
+        counters.drawTime += ticks;
+    }
     int32_t screenWidth = 64;
     int32_t screenHeight = 64;
     int32_t screenAntiAliasing = 0;
@@ -88,6 +110,13 @@ public:
     virtual void FinishRendering() = 0;
     // Reads a rectangle of the current target as 8-bit RGBA rows, bottom row first.
     virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) = 0;
+    // The last step before every draw: deferred state reaches GL.
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+    // Whether a unit's (or any unit's) coordinate generation reads vertex positions or normals.
+    virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsPositionRequiredForTexGenAnyUnit() const = 0;
+    virtual bool IsNormalRequiredForTexGenAnyUnit() const = 0;
 
     virtual void ResetFrameStats();
     virtual void BeginFrameStats();
@@ -98,6 +127,13 @@ public:
     // The current colour target's format when render textures of it are supported, else 0.
     virtual int32_t GetDefaultRTFormat() const { return 0; }
     virtual int32_t GetDefaultHDRRTFormat() const { return 2; }
+
+    // A new vertex buffer, joined to the device's registry.
+    virtual VBO* CreateVBO() = 0;
+    // Leaves the registry and destroys the buffer; null does nothing.
+    virtual void DeleteVBO(VBO* vbo);
+    // The device's one dynamic buffer, made on first use.
+    virtual DynamicVBO& GetDynamicVBO() = 0;
 
     int32_t GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLConventions() const { return m_UsesOpenGLConventions; }
@@ -114,6 +150,8 @@ protected:
     bool m_UsesOpenGLConventions = false;
     bool m_UsesHalfTexelOffset = false;
     int32_t m_MaxBufferedFrames = -1;
+    // Buffers still alive are the owners' to delete; the registry only forgets them.
+    List<VBO> m_VBOList;
 };
 
 // The shell makes the device for the context it created (a 2.0 context gives the 2.0 device);

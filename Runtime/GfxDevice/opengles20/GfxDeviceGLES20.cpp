@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Utilities/Console.h"
 #include <GLES2/gl2.h>
 #include <new>
@@ -13,12 +14,15 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_UsesHalfTexelOffset = false;
 }
 
+GfxDeviceGLES20::~GfxDeviceGLES20() = default;
+
 void GfxDeviceGLES20::InvalidateState()
 {
     m_FogParams.mode = -1;
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
     glGetIntegerv(GL_VIEWPORT, m_Viewport);
+    UnbindAllArrays();
 }
 
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
@@ -68,6 +72,20 @@ bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
     return true;
+}
+
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    GLES2VBO* vbo = new GLES2VBO(*this);
+    m_VBOList.push_back(vbo->m_ListNode);
+    return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = std::make_unique<DynamicGLES2VBO>(*this);
+    return *m_DynamicVBO;
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

@@ -1,5 +1,8 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include <memory>
+
+class DynamicGLES2VBO;
 
 // The device of an OpenGL ES 2.0 context: GLSL programs for everything. Created once the shell
 // has a current 2.0 context; every call assumes that context is current on the main thread.
@@ -7,6 +10,7 @@ class GfxDeviceGLES20 : public GfxDevice
 {
 public:
     GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
 
     void InvalidateState() override;
     void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
@@ -20,9 +24,20 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override;
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
+    // Nothing is deferred to the draw, and no unit generates coordinates, until the device keeps
+    // fixed-function texture state.
+    void BeforeDrawCall(bool) override {}
+    bool IsPositionRequiredForTexGen(int32_t) const override { return false; }
+    bool IsNormalRequiredForTexGen(int32_t) const override { return false; }
+    bool IsPositionRequiredForTexGenAnyUnit() const override { return false; }
+    bool IsNormalRequiredForTexGenAnyUnit() const override { return false; }
+
+    VBO* CreateVBO() override;
+    DynamicVBO& GetDynamicVBO() override;
 
 private:
     int32_t m_Viewport[4] = {};
+    std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
 };
 
 // Probes the capabilities (common part, then the 2.0 part) and makes the device.
