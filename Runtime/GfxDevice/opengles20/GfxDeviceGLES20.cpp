@@ -12,9 +12,14 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     m_Renderer = kGfxRendererOpenGLES20;
     m_UsesOpenGLConventions = true;
     m_UsesHalfTexelOffset = false;
+    SetTextureDevice(&m_Textures);
 }
 
-GfxDeviceGLES20::~GfxDeviceGLES20() = default;
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    if (GetTextureDevice() == &m_Textures)
+        SetTextureDevice(nullptr);
+}
 
 void GfxDeviceGLES20::InvalidateState()
 {

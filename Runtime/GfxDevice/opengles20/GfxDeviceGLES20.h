@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <memory>
 
 class DynamicGLES2VBO;
@@ -38,6 +39,7 @@ public:
 private:
     int32_t m_Viewport[4] = {};
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
+    TexturesGLES20 m_Textures;
 };
 
 // Probes the capabilities (common part, then the 2.0 part) and makes the device.

@@ -46,8 +46,10 @@ namespace
     {
         static const ExtensionFunctions s_Functions = [] {
             ExtensionFunctions f;
-            f.genVertexArrays = reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(host::GetGLProcAddress("glGenVertexArraysOES"));
-            f.bindVertexArray = reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(host::GetGLProcAddress("glBindVertexArrayOES"));
+            f.genVertexArrays =
+                reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(host::GetGLProcAddress("glGenVertexArraysOES"));
+            f.bindVertexArray =
+                reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(host::GetGLProcAddress("glBindVertexArrayOES"));
             f.deleteVertexArrays =
                 reinterpret_cast<PFNGLDELETEVERTEXARRAYSOESPROC>(host::GetGLProcAddress("glDeleteVertexArraysOES"));
             f.mapBuffer = reinterpret_cast<PFNGLMAPBUFFEROESPROC>(host::GetGLProcAddress("glMapBufferOES"));
@@ -57,7 +59,10 @@ namespace
         return s_Functions;
     }
 
-    bool CanUseVertexArrayObjects() { return gGraphicsCaps.gles20HasVertexArrayObject && GetExtensions().bindVertexArray; }
+    bool CanUseVertexArrayObjects()
+    {
+        return gGraphicsCaps.gles20HasVertexArrayObject && GetExtensions().bindVertexArray;
+    }
     bool CanMapBuffers() { return gGraphicsCaps.gles20HasMapBuffer && GetExtensions().mapBuffer; }
 
     void BindVertexArray(GLuint name)
@@ -111,9 +116,9 @@ namespace
 
     uint64_t Now()
     {
-        return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count());
+        return uint64_t(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
 
     // Offsets of the present channels, packed in channel order after start.
@@ -129,7 +134,8 @@ namespace
         return offset - start;
     }
 
-    VertexChannelPointers DescribeChannels(const uint8_t* base, uint32_t mask, const uint32_t offsets[], uint32_t stride)
+    VertexChannelPointers DescribeChannels(const uint8_t* base, uint32_t mask, const uint32_t offsets[],
+                                           uint32_t stride)
     {
         VertexChannelPointers layout;
         layout.stride = stride;
@@ -319,8 +325,8 @@ void GLES2VBO::DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer
         return;
     const uint32_t savedMask = s_AttributeMask;
     const bool useVAO = CanUseVertexArrayObjects() && m_AllowVAO && cache != nullptr &&
-                        !m_Device.IsPositionRequiredForTexGenAnyUnit() && !m_Device.IsNormalRequiredForTexGenAnyUnit() &&
-                        channels.IsDirectlyWired();
+                        !m_Device.IsPositionRequiredForTexGenAnyUnit() &&
+                        !m_Device.IsNormalRequiredForTexGenAnyUnit() && channels.IsDirectlyWired();
     bool recorded = false;
     if (useVAO)
     {
@@ -486,7 +492,8 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     const uint32_t vertexLimit = topology == kDynamicQuads ? kMaxQuads * 4 : kMaxChunkVertices;
     if (maxVertices > vertexLimit || (indexed && maxIndices > uint32_t(INT32_MAX / 2)))
     {
-        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw", kSourceFile, __LINE__);
+        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw", kSourceFile,
+                      __LINE__);
         return false;
     }
     m_ChannelMask = channelMask & kShaderChannelsAll;

@@ -41,7 +41,10 @@ protected:
         m_Device.reset();
     }
 
-    void UseTexture(bool textured) { glUniform1f(glGetUniformLocation(m_Program, "u_Textured"), textured ? 1.0f : 0.0f); }
+    void UseTexture(bool textured)
+    {
+        glUniform1f(glGetUniformLocation(m_Program, "u_Textured"), textured ? 1.0f : 0.0f);
+    }
 
     void ClearTo(float r, float g, float b, float a)
     {

@@ -35,7 +35,7 @@ namespace
 
     // The left half red and the right half green; indices: the left quad's two triangles, then
     // the right quad's.
-    std::vector<ColoredVertex> MakeHalves() 
+    std::vector<ColoredVertex> MakeHalves()
     {
         std::vector<ColoredVertex> vertices;
         AppendQuad(vertices, -1.0f, 0.0f, kRed);
@@ -289,7 +289,8 @@ TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
         DynamicVBO& dynamic = m_Device->GetDynamicVBO();
         void* vertexOut = nullptr;
         void* indexOut = nullptr;
-        ASSERT_TRUE(dynamic.GetChunk(kColoredChannels, 8, uint32_t(c.indices.size()), c.topology, &vertexOut, &indexOut));
+        ASSERT_TRUE(
+            dynamic.GetChunk(kColoredChannels, 8, uint32_t(c.indices.size()), c.topology, &vertexOut, &indexOut));
         std::memcpy(vertexOut, vertices.data(), vertexCount * sizeof(ColoredVertex));
         if (!c.indices.empty())
             std::memcpy(indexOut, c.indices.data(), c.indices.size() * 2);
