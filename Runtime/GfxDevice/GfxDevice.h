@@ -13,6 +13,38 @@ class DynamicVBO;
 
 typedef int32_t TextureID;
 
+// What every device's render surface records; each device adds its GL objects.
+struct RenderSurfaceBase
+{
+    TextureID textureID = 0; // 0 for a surface without a texture
+    int32_t width = 0;
+    int32_t height = 0;
+    bool colorSurface = true;
+    // A render-texture format for colour surfaces, a depth format (0 none, 1 16-bit, 2 24-bit with
+    // stencil) for depth surfaces.
+    int32_t format = 0;
+    uint32_t flags = 0;
+};
+// Null is the back buffer (or no surface).
+typedef RenderSurfaceBase* RenderSurfaceHandle;
+
+enum RenderTextureFormat
+{
+    kRTFormatARGB32 = 0,
+    kRTFormatDepth = 1,
+    kRTFormatARGBHalf = 2,
+    kRTFormatShadowMap = 3,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
+};
+
+enum SurfaceCreateFlags
+{
+    kSurfaceCreateCubeMap = 1,
+    kSurfaceCreateMipmap = 2,
+};
+
 enum GfxRenderer
 {
     kGfxRendererOpenGLES = 7,
@@ -127,6 +159,23 @@ public:
     // The current colour target's format when render textures of it are supported, else 0.
     virtual int32_t GetDefaultRTFormat() const { return 0; }
     virtual int32_t GetDefaultHDRRTFormat() const { return 2; }
+
+    // Surfaces of render textures: null when the device cannot make one of that kind and size.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t format, uint32_t flags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t depthFormat, uint32_t flags) = 0;
+    // Releases the surface and nulls the handle; null does nothing.
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& handle) = 0;
+    // Makes the surfaces the current targets (a null colour is the back buffer); face is the cube
+    // face rendered into, -1 for none.
+    virtual void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                  int32_t mipLevel, int32_t face) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) const = 0;
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const = 0;
+    // Copies a rectangle of the current target into the colour surface's texture at its origin.
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                                       int32_t width, int32_t height) = 0;
 
     // A new vertex buffer, joined to the device's registry.
     virtual VBO* CreateVBO() = 0;

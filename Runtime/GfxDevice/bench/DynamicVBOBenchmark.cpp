@@ -23,9 +23,10 @@ namespace
 
     GLuint MakeProgram()
     {
-        const char* vertex = "#version 100\nattribute vec4 a_Position;\nattribute vec3 a_Normal;\n"
-                             "attribute vec2 a_TexCoord;\nvarying vec4 v_Color;\n"
-                             "void main() { gl_Position = a_Position * 0.01; v_Color = vec4(a_Normal, a_TexCoord.x); }\n";
+        const char* vertex =
+            "#version 100\nattribute vec4 a_Position;\nattribute vec3 a_Normal;\n"
+            "attribute vec2 a_TexCoord;\nvarying vec4 v_Color;\n"
+            "void main() { gl_Position = a_Position * 0.01; v_Color = vec4(a_Normal, a_TexCoord.x); }\n";
         const char* fragment = "#version 100\nprecision mediump float;\nvarying vec4 v_Color;\n"
                                "void main() { gl_FragColor = v_Color; }\n";
         GLuint program = glCreateProgram();
@@ -58,8 +59,8 @@ namespace
             for (int v = 0; v < kVerticesPerMesh; ++v)
             {
                 const float f = float(m * kVerticesPerMesh + v);
-                batch.vertices.insert(batch.vertices.end(), { f * 0.001f, float(v & 1), float(v & 2), 0.0f, 1.0f,
-                                                              0.0f, float(v) / kVerticesPerMesh, 0.5f });
+                batch.vertices.insert(batch.vertices.end(), { f * 0.001f, float(v & 1), float(v & 2), 0.0f, 1.0f, 0.0f,
+                                                              float(v) / kVerticesPerMesh, 0.5f });
             }
             for (int i = 0; i < kIndicesPerMesh; ++i)
                 batch.indices.push_back(uint16_t(m * kVerticesPerMesh + (i * 7) % kVerticesPerMesh));

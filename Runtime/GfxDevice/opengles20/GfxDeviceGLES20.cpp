@@ -33,7 +33,8 @@ void GfxDeviceGLES20::InvalidateState()
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
 {
     GLbitfield mask = 0;
-    if (flags & kGfxClearColor)
+    // A depth-only render texture has no colour worth clearing.
+    if ((flags & kGfxClearColor) && m_RenderTargets.CanTakeColor())
     {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(color[0], color[1], color[2], color[3]);
@@ -77,6 +78,38 @@ bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
     return true;
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,
+                                                              int32_t format, uint32_t flags)
+{
+    return m_RenderTargets.CreateColorSurface(texture, width, height, format, flags);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
+                                                              int32_t depthFormat, uint32_t flags)
+{
+    return m_RenderTargets.CreateDepthSurface(texture, width, height, depthFormat, flags);
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
+{
+    if (handle == nullptr)
+        return;
+    m_RenderTargets.Destroy(handle);
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t,
+                                       int32_t face)
+{
+    m_RenderTargets.SetTargets(count > 0 ? colors[0] : nullptr, depth, face, m_Stats);
+}
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int32_t x, int32_t y,
+                                            int32_t width, int32_t height)
+{
+    m_RenderTargets.Grab(color, x, y, width, height);
 }
 
 VBO* GfxDeviceGLES20::CreateVBO()

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <memory>
 
@@ -33,6 +34,20 @@ public:
     bool IsPositionRequiredForTexGenAnyUnit() const override { return false; }
     bool IsNormalRequiredForTexGenAnyUnit() const override { return false; }
 
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t format,
+                                                 uint32_t flags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t depthFormat,
+                                                 uint32_t flags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& handle) override;
+    void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t mipLevel,
+                          int32_t face) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t) const override { return m_RenderTargets.GetColor(); }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_RenderTargets.GetDepth(); }
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override;
+    int32_t GetDefaultRTFormat() const override { return m_RenderTargets.GetCurrentFormat(); }
+    int32_t GetDefaultHDRRTFormat() const override { return m_RenderTargets.GetCurrentFormat(); }
+
     VBO* CreateVBO() override;
     DynamicVBO& GetDynamicVBO() override;
 
@@ -40,6 +55,7 @@ private:
     int32_t m_Viewport[4] = {};
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
     TexturesGLES20 m_Textures;
+    RenderTargetsGLES20 m_RenderTargets { m_Textures };
 };
 
 // Probes the capabilities (common part, then the 2.0 part) and makes the device.

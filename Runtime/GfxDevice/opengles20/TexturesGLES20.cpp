@@ -206,11 +206,12 @@ void TexturesGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t
     }
 }
 
-void TexturesGLES20::UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize,
-                                       int faceSize, int format, int mipCount, bool, int)
+void TexturesGLES20::UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int faceSize,
+                                       int format, int mipCount, bool, int)
 {
     if (!IsUploadable(faceSize, faceSize, format, mipCount) || data == nullptr || faceDataSize < 0 ||
-        int64_t(faceDataSize) * 6 > int64_t(dataSize) || !HoldsMipChain(faceDataSize, faceSize, faceSize, format, mipCount))
+        int64_t(faceDataSize) * 6 > int64_t(dataSize) ||
+        !HoldsMipChain(faceDataSize, faceSize, faceSize, format, mipCount))
         return;
     LevelUpload upload(format);
     Bind(textureID, GL_TEXTURE_CUBE_MAP);
@@ -282,8 +283,8 @@ void TexturesGLES20::ReadbackImage(ImageReference& image, int x, int y, int widt
     glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
     glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
     const GLFormat gl = GetGLFormat(format);
-    const bool direct =
-        format == kTexFormatRGBA32 || (gl.format != 0 && GLenum(readFormat) == gl.format && GLenum(readType) == gl.type);
+    const bool direct = format == kTexFormatRGBA32 ||
+                        (gl.format != 0 && GLenum(readFormat) == gl.format && GLenum(readType) == gl.type);
     if (direct && tightRows)
     {
         glReadPixels(x, y, width, height, gl.format, gl.type, target.GetImageData());

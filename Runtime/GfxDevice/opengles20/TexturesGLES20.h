@@ -21,8 +21,8 @@ public:
                          int colorSpace) override;
     void UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int faceSize, int format,
                            int mipCount, bool uploadAsNew, int colorSpace) override;
-    void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth,
-                         int format, int mipCount, bool uploadAsNew) override;
+    void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
+                         int mipCount, bool uploadAsNew) override;
     void DeleteTexture(int textureID) override;
     void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;
@@ -30,10 +30,9 @@ public:
 
     // The GL texture of an identifier, made on first use.
     uint32_t GetGLName(int textureID);
-
-private:
     // Binds the texture on unit 0 for the target.
     void Bind(int textureID, uint32_t target);
 
+private:
     std::map<int, uint32_t> m_Names;
 };

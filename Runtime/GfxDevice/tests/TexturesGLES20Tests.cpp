@@ -90,13 +90,28 @@ TEST_F(TexturesGLES20Test, EveryFormatArrivesWithItsColours)
         // 16-bit words, little-endian: R G B A nibbles from the top.
         { "RGBA 4444", kTexFormatARGB4444, Solid(4, 4, { 0x4F, 0xF8 }), 4, { 255, 136, 68, 255 }, -1, nullptr },
         { "RGB 565", kTexFormatRGB565, Solid(4, 4, { 0x08, 0xFC }), 4, { 255, 130, 66, 255 }, -1, nullptr },
-        { "ARGB 32, converted", kTexFormatARGB32, Solid(4, 4, { 255, 200, 100, 50 }), 4, { 200, 100, 50, 255 }, -1,
+        { "ARGB 32, converted",
+          kTexFormatARGB32,
+          Solid(4, 4, { 255, 200, 100, 50 }),
+          4,
+          { 200, 100, 50, 255 },
+          -1,
           nullptr },
         { "BGRA 32", kTexFormatBGRA32, Solid(4, 4, { 50, 100, 200, 255 }), 4, { 200, 100, 50, 255 }, -1, nullptr },
         { "DXT1 on the GPU", kTexFormatDXT1, kRedDXT1, 4, { 255, 0, 0, 255 }, -1, nullptr },
-        { "DXT1 decoded", kTexFormatDXT1, kRedDXT1, 4, { 255, 0, 0, 255 }, kTexFormatDXT1,
+        { "DXT1 decoded",
+          kTexFormatDXT1,
+          kRedDXT1,
+          4,
+          { 255, 0, 0, 255 },
+          kTexFormatDXT1,
           "WARNING: DXT texture format is not supported, decompressing texture\n" },
-        { "PVRTC decoded", kTexFormatPVRTC_RGBA4, WhitePVRTC4(), 8, { 255, 255, 255, 255 }, -1,
+        { "PVRTC decoded",
+          kTexFormatPVRTC_RGBA4,
+          WhitePVRTC4(),
+          8,
+          { 255, 255, 255, 255 },
+          -1,
           "WARNING: PVRTC texture format is not supported, decompressing texture\n" },
     };
     ASSERT_FALSE(gGraphicsCaps.supportsTextureFormat[kTexFormatPVRTC_RGBA4]) << "Mesa has no PVRTC";
@@ -121,8 +136,9 @@ TEST_F(TexturesGLES20Test, EveryFormatArrivesWithItsColours)
 TEST_F(TexturesGLES20Test, SkippedLevelsMoveTheChainDown)
 {
     // Four levels of 8, 4, 2 and 1 pixels, each a colour of its own.
-    const std::vector<std::vector<uint8_t>> colours = { { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 },
-                                                        { 255, 255, 0, 255 } };
+    const std::vector<std::vector<uint8_t>> colours = {
+        { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 }, { 255, 255, 0, 255 }
+    };
     std::vector<uint8_t> data;
     for (int level = 0; level < 4; ++level)
     {
