@@ -209,10 +209,14 @@ void TexturesGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t
 void TexturesGLES20::UploadTextureCube(int textureID, const uint8_t* data, int dataSize, int faceDataSize, int faceSize,
                                        int format, int mipCount, bool, int)
 {
-    if (!IsUploadable(faceSize, faceSize, format, mipCount) || data == nullptr || faceDataSize < 0 ||
-        int64_t(faceDataSize) * 6 > int64_t(dataSize) ||
+    if (!IsUploadable(faceSize, faceSize, format, mipCount) || data == nullptr ||
         !HoldsMipChain(faceDataSize, faceSize, faceSize, format, mipCount))
         return;
+    if (int64_t(faceDataSize) * 6 > int64_t(dataSize))
+    {
+        LogError("Cube map data does not hold six faces");
+        return;
+    }
     LevelUpload upload(format);
     Bind(textureID, GL_TEXTURE_CUBE_MAP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -227,3 +227,43 @@ TEST_F(TexturesGLES20Test, DeletedTexturesAreForgotten)
     EXPECT_FALSE(glIsTexture(name));
     Textures().DeleteTexture(kTexture);
 }
+
+TEST_F(TexturesGLES20Test, CubeFacesArriveInTheirOrder)
+{
+    // Six 4 x 4 faces with two levels each, face f of level 0 in colour (40 f, 255 - 40 f, 7, 255).
+    const int faceSize = 4;
+    std::vector<uint8_t> data;
+    for (int face = 0; face < 6; ++face)
+        for (int level = 0; level < 2; ++level)
+        {
+            const std::vector<uint8_t> pixels =
+                Solid(faceSize >> level, faceSize >> level, { uint8_t(40 * face), uint8_t(255 - 40 * face), 7, 255 });
+            data.insert(data.end(), pixels.begin(), pixels.end());
+        }
+    const int faceBytes = int(data.size() / 6);
+    Textures().UploadTextureCube(kTexture, data.data(), int(data.size()), faceBytes, faceSize, kTexFormatRGBA32, 2,
+                                 true, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Each face read back through a framebuffer of its own.
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const GLuint name = static_cast<TexturesGLES20&>(Textures()).GetGLName(kTexture);
+    for (int face = 0; face < 6; ++face)
+    {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, name, 0);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        EXPECT_TRUE(Near(ReadPixel(3, 3), { 40 * face, 255 - 40 * face, 7, 255 }, 0)) << "face " << face;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+
+    LogCapture log;
+    Textures().UploadTextureCube(kTexture, data.data(), int(data.size()) - 1, faceBytes, faceSize, kTexFormatRGBA32, 2,
+                                 true, 0);
+    Textures().UploadTextureCube(kTexture, data.data(), int(data.size()), faceBytes - 1, faceSize, kTexFormatRGBA32, 2,
+                                 true, 0);
+    EXPECT_EQ(log.Count(), 2u) << "six faces must fit the data, and each face its chain";
+}

@@ -371,3 +371,58 @@ TEST_F(VBOGLES20Test, EmptyAndOversizedChunksDrawNothing)
     EXPECT_TRUE(log.Contains("already being written"));
     dynamic.ReleaseChunk(0, 0);
 }
+
+namespace
+{
+    // A device whose unit 0 generates coordinates from normals.
+    class NormalTexGenDevice : public GfxDeviceGLES20
+    {
+    public:
+        bool IsNormalRequiredForTexGen(int32_t unit) const override { return unit == 0; }
+        bool IsNormalRequiredForTexGenAnyUnit() const override { return true; }
+    };
+}
+
+TEST_F(VBOGLES20Test, UnitsGeneratingFromNormalsReadTheNormalChannel)
+{
+    ASSERT_TRUE(gGraphicsCaps.gles20HasVertexArrayObject);
+    testing::internal::CaptureStdout();
+    NormalTexGenDevice device;
+    testing::internal::GetCapturedStdout();
+    // Position, normal and colour: the normal sits 12 bytes into each vertex, after 32 header bytes.
+    struct Vertex
+    {
+        float position[3];
+        float normal[3];
+        uint8_t rgba[4];
+    };
+    std::vector<Vertex> vertices;
+    for (const ColoredVertex& v : MakeHalves())
+        vertices.push_back({ { v.x, v.y, v.z }, { 0.0f, 0.0f, 1.0f }, { v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3] } });
+    VBO* vbo = device.CreateVBO();
+    VertexBufferData data;
+    data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
+    data.channelMask = kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskColor;
+    data.vertexCount = uint32_t(vertices.size());
+    vbo->UpdateVertexData(data);
+    IndexBufferData indices;
+    indices.indices = kHalvesIndices;
+    indices.count = 12;
+    vbo->UpdateIndexData(indices);
+    ChannelAssigns channels = PositionAndColor();
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kRed, kGreen));
+    // Left in the default vertex array, not recorded into an object of the buffer's own.
+    GLint enabled = 0, buffer = 0;
+    void* pointer = nullptr;
+    glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    glGetVertexAttribPointerv(3, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(buffer, 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), 32u + 12u);
+    device.DeleteVBO(vbo);
+}
