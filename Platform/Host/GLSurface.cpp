@@ -1,6 +1,7 @@
 #include "Platform/Host/GLSurface.h"
 #include "Platform/Host/HeadlessSurface.h"
 #include "Platform/Host/WindowSurface.h"
+#include <EGL/egl.h>
 #include <cstdlib>
 
 namespace host
@@ -35,4 +36,7 @@ namespace host
                 return true;
         return false;
     }
+
+    // EGL answers for the window's context too: SDL2 makes its ES contexts through EGL on Linux.
+    void* GetGLProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 }

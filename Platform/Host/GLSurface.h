@@ -46,6 +46,9 @@ namespace host
     // with the reason, when none does.
     std::unique_ptr<GLSurface> CreateGLSurface(const SurfaceRequest& request, std::string& error);
 
+    // The driver's entry point of a GL extension function; null when it has none.
+    void* GetGLProcAddress(const char* name);
+
     // Whether a display server is named in the environment (X11 or Wayland).
     bool HasDisplay();
 }

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include <atomic>
 
 namespace
@@ -20,6 +21,14 @@ GfxDevice::~GfxDevice() {}
 bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t, int32_t) const
 {
     return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->m_ListNode.RemoveFromList();
+    delete vbo;
 }
 
 TextureID GfxDevice::CreateTextureID() { return s_TextureIDCounter.fetch_add(1) + 1; }

@@ -1,6 +1,10 @@
 #pragma once
+#include "Runtime/Utilities/LinkedList.h"
 #include "math/Color.h"
 #include <cstdint>
+
+class VBO;
+class DynamicVBO;
 
 // The engine's one rendering interface. The devices for each GL version derive from it; the base
 // keeps what does not depend on the device (statistics, fog parameters, the device's conventions,
@@ -8,6 +12,38 @@
 // them are built. Main thread, except CreateTextureID.
 
 typedef int32_t TextureID;
+
+// What every device's render surface records; each device adds its GL objects.
+struct RenderSurfaceBase
+{
+    TextureID textureID = 0; // 0 for a surface without a texture
+    int32_t width = 0;
+    int32_t height = 0;
+    bool colorSurface = true;
+    // A render-texture format for colour surfaces, a depth format (0 none, 1 16-bit, 2 24-bit with
+    // stencil) for depth surfaces.
+    int32_t format = 0;
+    uint32_t flags = 0;
+};
+// Null is the back buffer (or no surface).
+typedef RenderSurfaceBase* RenderSurfaceHandle;
+
+enum RenderTextureFormat
+{
+    kRTFormatARGB32 = 0,
+    kRTFormatDepth = 1,
+    kRTFormatARGBHalf = 2,
+    kRTFormatShadowMap = 3,
+    kRTFormatRGB565 = 4,
+    kRTFormatARGB4444 = 5,
+    kRTFormatARGB1555 = 6,
+};
+
+enum SurfaceCreateFlags
+{
+    kSurfaceCreateCubeMap = 1,
+    kSurfaceCreateMipmap = 2,
+};
 
 enum GfxRenderer
 {
@@ -45,6 +81,24 @@ struct GfxDeviceStats
         uint64_t drawTime, batchTime;
     };
     Counters counters = {};
+
+    void AddUploadVBO(int32_t bytes)
+    {
+        ++counters.vboCount;
+        counters.vboBytes += bytes;
+    }
+    void AddUploadIB(int32_t bytes)
+    {
+        ++counters.indexBufferCount;
+        counters.indexBufferBytes += bytes;
+    }
+    void AddDrawCall(int32_t triangles, int32_t vertices, uint64_t ticks)
+    {
+        ++counters.drawCalls;
+        counters.triangles += triangles;
+        counters.vertices += vertices;
+        counters.drawTime += ticks;
+    }
     int32_t screenWidth = 64;
     int32_t screenHeight = 64;
     int32_t screenAntiAliasing = 0;
@@ -88,6 +142,13 @@ public:
     virtual void FinishRendering() = 0;
     // Reads a rectangle of the current target as 8-bit RGBA rows, bottom row first.
     virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) = 0;
+    // The last step before every draw: deferred state reaches GL.
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+    // Whether a unit's (or any unit's) coordinate generation reads vertex positions or normals.
+    virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsPositionRequiredForTexGenAnyUnit() const = 0;
+    virtual bool IsNormalRequiredForTexGenAnyUnit() const = 0;
 
     virtual void ResetFrameStats();
     virtual void BeginFrameStats();
@@ -98,6 +159,30 @@ public:
     // The current colour target's format when render textures of it are supported, else 0.
     virtual int32_t GetDefaultRTFormat() const { return 0; }
     virtual int32_t GetDefaultHDRRTFormat() const { return 2; }
+
+    // Surfaces of render textures: null when the device cannot make one of that kind and size.
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t format, uint32_t flags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t depthFormat, uint32_t flags) = 0;
+    // Releases the surface and nulls the handle; null does nothing.
+    virtual void DestroyRenderSurface(RenderSurfaceHandle& handle) = 0;
+    // Makes the surfaces the current targets (a null colour is the back buffer); face is the cube
+    // face rendered into, -1 for none.
+    virtual void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                  int32_t mipLevel, int32_t face) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) const = 0;
+    virtual RenderSurfaceHandle GetActiveRenderDepthSurface() const = 0;
+    // Copies a rectangle of the current target into the colour surface's texture at its origin.
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                                       int32_t width, int32_t height) = 0;
+
+    // A new vertex buffer, joined to the device's registry.
+    virtual VBO* CreateVBO() = 0;
+    // Leaves the registry and destroys the buffer; null does nothing.
+    virtual void DeleteVBO(VBO* vbo);
+    // The device's one dynamic buffer, made on first use.
+    virtual DynamicVBO& GetDynamicVBO() = 0;
 
     int32_t GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLConventions() const { return m_UsesOpenGLConventions; }
@@ -114,6 +199,8 @@ protected:
     bool m_UsesOpenGLConventions = false;
     bool m_UsesHalfTexelOffset = false;
     int32_t m_MaxBufferedFrames = -1;
+    // Buffers still alive are the owners' to delete; the registry only forgets them.
+    List<VBO> m_VBOList;
 };
 
 // The shell makes the device for the context it created (a 2.0 context gives the 2.0 device);

@@ -3,6 +3,28 @@
 
 class ImageReference;
 
+// Texture dimension codes.
+enum TextureDimension
+{
+    kTexDimNone = 0,
+    kTexDim2D = 2,
+    kTexDim3D = 3,
+    kTexDimCUBE = 4,
+};
+
+// Sampling settings as textures store them.
+enum TextureFilterMode
+{
+    kTexFilterNearest = 0,
+    kTexFilterBilinear = 1,
+    kTexFilterTrilinear = 2,
+};
+enum TextureWrapMode
+{
+    kTexWrapRepeat = 0,
+    kTexWrapClamp = 1,
+};
+
 // The graphics device's texture operations: what textures call to upload, sample and read back
 // their pixels. The OpenGL ES device implements them and installs itself; until one is installed
 // (runs without graphics) textures keep their system copies only. Main thread.

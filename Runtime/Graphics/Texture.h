@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
 
 class ImageReference;
 
@@ -28,15 +29,6 @@ struct TextureSettings
         transfer.Transfer(m_MipBias, "m_MipBias");
         transfer.Transfer(m_WrapMode, "m_WrapMode");
     }
-};
-
-// Texture dimension codes.
-enum TextureDimension
-{
-    kTexDimNone = 0,
-    kTexDim2D = 2,
-    kTexDim3D = 3,
-    kTexDimCUBE = 4,
 };
 
 // Every image the renderer samples: the device identifier, the sampling settings and the

@@ -6,7 +6,6 @@
 
 namespace
 {
-    const int kChannelSizes[kShaderChannelCount] = { 12, 12, 4, 8, 8, 16 };
     const uint32_t kStreamAlign = 16;
     const uint32_t kBlockAlign = 32;
     const uint32_t kBlockSpareBytes = 16;
@@ -19,17 +18,6 @@ namespace
         { 0, 0, 0, kStreamAlign },
         { 0, 0, 0, kStreamAlign },
     };
-}
-
-int GetVertexChannelSize(int channel) { return kChannelSizes[channel]; }
-
-uint32_t GetVertexSizeOfChannels(uint32_t mask)
-{
-    uint32_t size = 0;
-    for (int c = 0; c < kShaderChannelCount; ++c)
-        if (mask & (1u << c))
-            size += uint32_t(kChannelSizes[c]);
-    return size;
 }
 
 void StreamInfo::Reset(uint32_t mask, uint32_t alignment)
@@ -105,7 +93,7 @@ void VertexData::UpdateChannels(uint32_t mask, ChannelLayout* out) const
             if ((mask & stream.channelMask & (1u << c)) == 0)
                 continue;
             out[c] = ChannelLayout { int32_t(offset), int32_t(stream.stride) };
-            offset += uint32_t(kChannelSizes[c]);
+            offset += uint32_t(GetVertexChannelSize(c));
         }
     }
 }
@@ -142,7 +130,7 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channels, const StreamInf
                 uint8_t* to = block + channelTable[c].offset;
                 for (uint32_t v = 0; v < keep; ++v)
                     std::memcpy(to + size_t(v) * channelTable[c].stride, from + size_t(v) * m_Channels[c].stride,
-                                size_t(kChannelSizes[c]));
+                                size_t(GetVertexChannelSize(c)));
             }
             FreeBlock();
         }
@@ -199,7 +187,7 @@ bool VertexData::CheckLoadedLayout(std::string& error) const
         if (!HasChannel(c))
             continue;
         const ChannelLayout& channel = m_Channels[c];
-        if (channel.offset < 0 || channel.stride < kChannelSizes[c])
+        if (channel.offset < 0 || channel.stride < GetVertexChannelSize(c))
         {
             error = "a vertex channel lies in no stream";
             return false;
@@ -207,7 +195,7 @@ bool VertexData::CheckLoadedLayout(std::string& error) const
         const uint64_t end = m_VertexCount == 0
                                  ? 0
                                  : uint64_t(channel.offset) + uint64_t(m_VertexCount - 1) * uint64_t(channel.stride) +
-                                       uint64_t(kChannelSizes[c]);
+                                       uint64_t(GetVertexChannelSize(c));
         if (end > m_DataSize)
         {
             error = "its vertex channels reach past the vertex data";

@@ -155,7 +155,9 @@ TEST(GfxDevice, StatisticsResetKeepTheScreenAndSaveRestoresTheCounters)
     EXPECT_FALSE(stats.statsRunning);
     EXPECT_GE(stats.frameTime, 0.0f);
 
-    EXPECT_EQ(device->GetDefaultHDRRTFormat(), 2);
+    // The 2.0 device answers both from the current target; an 8-bit back buffer maps to format 0.
+    EXPECT_EQ(device->GetDefaultHDRRTFormat(), device->GetDefaultRTFormat());
+    EXPECT_EQ(device->GetDefaultRTFormat(), 0);
     EXPECT_TRUE(device->IsRenderTargetSizeSupported(gGraphicsCaps.maxRenderTextureSize, 1, 0, 0));
     EXPECT_FALSE(device->IsRenderTargetSizeSupported(1, gGraphicsCaps.maxRenderTextureSize + 1, 0, 0));
 }

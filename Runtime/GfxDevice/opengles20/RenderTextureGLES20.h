@@ -1,0 +1,54 @@
+#pragma once
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include <map>
+#include <utility>
+
+class TexturesGLES20;
+
+struct RenderSurfaceGLES20 : RenderSurfaceBase
+{
+    uint32_t renderbuffer = 0; // 0 when the surface has none
+};
+
+// Render targets of the 2.0 device as framebuffer objects: one framebuffer per target size, whose
+// attachments change with the targets, and the framebuffer that was bound when targets first
+// changed, which belongs to the shell. Main thread.
+class RenderTargetsGLES20
+{
+public:
+    explicit RenderTargetsGLES20(TexturesGLES20& textures) : m_Textures(textures) {}
+    ~RenderTargetsGLES20();
+    RenderTargetsGLES20(const RenderTargetsGLES20&) = delete;
+    RenderTargetsGLES20& operator=(const RenderTargetsGLES20&) = delete;
+
+    RenderSurfaceHandle CreateColorSurface(TextureID texture, int32_t width, int32_t height, int32_t format,
+                                           uint32_t flags);
+    RenderSurfaceHandle CreateDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t depthFormat,
+                                           uint32_t flags);
+    // Frees the surface, switching back to the main framebuffer first when it is a current target.
+    void Destroy(RenderSurfaceHandle& handle);
+    // False when the targets were already these.
+    bool SetTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t face, GfxDeviceStats& stats);
+    void Grab(RenderSurfaceHandle color, int32_t x, int32_t y, int32_t width, int32_t height);
+
+    RenderSurfaceHandle GetColor() const { return m_Color; }
+    RenderSurfaceHandle GetDepth() const { return m_Depth; }
+    // The current colour target's format when it can be rendered into, else 0.
+    int32_t GetCurrentFormat() const;
+    // False while a depth-format colour surface is the target.
+    bool CanTakeColor() const;
+    // Forgets the framebuffers of a lost context.
+    void ReleaseFramebufferCache() { m_Framebuffers.clear(); }
+
+private:
+    uint32_t GetFramebuffer(int32_t width, int32_t height);
+    void AttachColor(RenderSurfaceGLES20& color, int32_t face);
+    void AttachDepth(RenderSurfaceGLES20* depth);
+
+    TexturesGLES20& m_Textures;
+    std::map<std::pair<int32_t, int32_t>, uint32_t> m_Framebuffers;
+    RenderSurfaceGLES20* m_Color = nullptr;
+    RenderSurfaceGLES20* m_Depth = nullptr;
+    int32_t m_Face = -1;
+    int32_t m_MainFramebuffer = -1;
+};

@@ -1,0 +1,143 @@
+#pragma once
+#include "Runtime/GfxDevice/VBO.h"
+#include <cstddef>
+#include <map>
+
+class GfxDevice;
+
+// Where each present channel of interleaved vertex data begins (null when absent), and the
+// stride between vertices.
+struct VertexChannelPointers
+{
+    const uint8_t* channels[kShaderChannelCount] = {};
+    uint32_t stride = 0;
+};
+
+// Points the vertex attributes the assignment reads at the channels, enabling and disabling
+// arrays only where the enabled set changes. missingChannels are channels the data lacks; the
+// components they would feed are left off.
+void SetupVertexArrays(GfxDevice& device, const ChannelAssigns& channels, const VertexChannelPointers& layout,
+                       uint32_t missingChannels);
+// Unbinds any vertex array object and disables every vertex attribute array the device uses.
+void UnbindAllArrays();
+
+// A block of memory that only grows (in 1,024-byte steps), 32-byte aligned.
+class GrowingBlock
+{
+public:
+    explicit GrowingBlock(int label, size_t initialBytes);
+    ~GrowingBlock();
+    GrowingBlock(const GrowingBlock&) = delete;
+    GrowingBlock& operator=(const GrowingBlock&) = delete;
+
+    // At least bytes; null when the memory cannot be had.
+    uint8_t* Reserve(size_t bytes);
+    uint8_t* GetData() const { return m_Data; }
+
+private:
+    int m_Label;
+    uint8_t* m_Data = nullptr;
+    size_t m_Size = 0;
+};
+
+// A mesh's vertex and index buffer objects. The vertex data stays in memory, after 32 bytes of
+// header space, so that a lost context can be rebuilt; a dynamic stream rotates through three
+// buffers so that skinning never writes one the GPU may still read.
+class GLES2VBO : public VBO
+{
+public:
+    explicit GLES2VBO(GfxDevice& device);
+    ~GLES2VBO() override;
+
+    void UpdateVertexData(const VertexBufferData& data) override;
+    void UpdateIndexData(const IndexBufferData& data) override;
+    void DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, bool strip,
+                 uint32_t firstVertex, uint32_t vertexCount) override;
+    void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount, bool strip,
+                           uint32_t firstVertex, uint32_t vertexCount) override;
+    void Recreate() override;
+    bool MapVertexStream(VertexStreamSource& out) override;
+    void UnmapVertexStream() override;
+    bool IsVertexBufferLost() const override;
+    int GetVertexDataSize() const override;
+    void UnloadBuffers() override;
+
+    // Whether draws may keep their attribute setup in vertex array objects (until the stream is
+    // first mapped).
+    bool AllowsVertexArrayObjects() const { return m_AllowVAO; }
+
+private:
+    enum VAOCache
+    {
+        kCacheIndexBuffer,
+        kCacheNoIndexBuffer,
+        kCacheCustomIndices,
+        kCacheCount,
+    };
+    typedef std::map<uint32_t, uint32_t> VAOMap;
+
+    int GetBufferCount() const { return m_StreamMode == kStreamModeDynamic ? 3 : 1; }
+    void UploadVertexBuffer(uint32_t buffer, bool allocate);
+    void ClearVAOCaches();
+    // The channels' addresses for an attribute setup: offsets from the start of the bound buffer.
+    VertexChannelPointers GetBufferLayout() const;
+    void DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer, const void* indices, uint32_t indexCount,
+                      bool strip, uint32_t vertexCount, VAOMap* cache);
+
+    GfxDevice& m_Device;
+    uint32_t m_ChannelMask = 0;
+    uint32_t m_ChannelOffsets[kShaderChannelCount] = {};
+    uint32_t m_Stride = 0;
+    uint32_t m_VertexCount = 0;
+    uint32_t m_VertexBuffers[3] = {};
+    int m_CurrentBuffer = 0;
+    uint32_t m_Usage;
+    uint8_t* m_KeptBlock = nullptr;
+    uint32_t m_KeptSize = 0;
+    uint32_t m_UploadedSize = 0;
+    uint32_t m_IndexBuffer = 0;
+    uint32_t m_IndexSize = 0;
+    const uint16_t* m_IndexData = nullptr;
+    VAOMap m_VAOCaches[kCacheCount];
+    bool m_AllowVAO = true;
+    bool m_MappedThroughGL = false;
+};
+
+// The device's buffer for per-draw geometry. Chunks live in client memory and are drawn from it
+// (with GL_ARRAY_BUFFER 0); quads share one index buffer made at the first quad draw.
+class DynamicGLES2VBO : public DynamicVBO
+{
+public:
+    explicit DynamicGLES2VBO(GfxDevice& device);
+    ~DynamicGLES2VBO() override;
+
+    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
+                  void** outVertices, void** outIndices) override;
+    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override;
+    void DrawChunk(const ChannelAssigns& channels) override;
+    void Recreate() override;
+
+    // The vertex block (GL_ARRAY_BUFFER) or index block (GL_ELEMENT_ARRAY_BUFFER), at least bytes
+    // large, for drawing from client memory outside a chunk; null for another target.
+    void* LockSharedBufferMemory(uint32_t target, size_t bytes);
+
+    // The largest quad chunk: the shared quad indices address 16-bit vertices.
+    static constexpr uint32_t kMaxQuads = 16380;
+
+private:
+    uint32_t GetQuadIndexBuffer();
+
+    GfxDevice& m_Device;
+    bool m_Locked = false;
+    uint32_t m_ChannelMask = 0;
+    uint32_t m_Stride = 0;
+    DynamicTopology m_Topology = kDynamicTriangles;
+    uint32_t m_MaxVertices = 0;
+    uint32_t m_MaxIndices = 0;
+    uint32_t m_VertexCount = 0;
+    uint32_t m_IndexCount = 0;
+    VertexChannelPointers m_ChunkLayout;
+    GrowingBlock m_Vertices;
+    GrowingBlock m_Indices;
+    uint32_t m_QuadIndexBuffer = 0;
+};

@@ -1,0 +1,428 @@
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    struct ColoredVertex
+    {
+        float x, y, z;
+        uint8_t rgba[4];
+    };
+    const uint32_t kColoredChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor;
+
+    const GLES20DrawingTest::RGBA kRed = { 255, 0, 0, 255 };
+    const GLES20DrawingTest::RGBA kGreen = { 0, 255, 0, 255 };
+    const GLES20DrawingTest::RGBA kBlue = { 0, 0, 255, 255 };
+    const GLES20DrawingTest::RGBA kClear = { 0, 0, 0, 0 };
+
+    // A quad from x0 to x1 over the whole height, corners in strip order: (x0, -1), (x1, -1),
+    // (x0, 1), (x1, 1).
+    void AppendQuad(std::vector<ColoredVertex>& vertices, float x0, float x1, const GLES20DrawingTest::RGBA& c)
+    {
+        const uint8_t rgba[4] = { uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]) };
+        for (float y : { -1.0f, 1.0f })
+            for (float x : { x0, x1 })
+            {
+                ColoredVertex v = { x, y, 0.0f, {} };
+                std::memcpy(v.rgba, rgba, 4);
+                vertices.push_back(v);
+            }
+    }
+
+    // The left half red and the right half green; indices: the left quad's two triangles, then
+    // the right quad's.
+    std::vector<ColoredVertex> MakeHalves()
+    {
+        std::vector<ColoredVertex> vertices;
+        AppendQuad(vertices, -1.0f, 0.0f, kRed);
+        AppendQuad(vertices, 0.0f, 1.0f, kGreen);
+        return vertices;
+    }
+    const uint16_t kHalvesIndices[12] = { 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7 };
+    const uint16_t kLeftStrip[4] = { 0, 1, 2, 3 };
+
+    ChannelAssigns PositionAndColor()
+    {
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        return channels;
+    }
+
+    class VBOGLES20Test : public GLES20DrawingTest
+    {
+    protected:
+        const int kLeft = kSurfaceSize / 4;
+        const int kRight = kSurfaceSize * 3 / 4;
+        const int kMiddle = kSurfaceSize / 2;
+
+        VBO* MakeVBO(const std::vector<ColoredVertex>& vertices, VertexStreamMode mode = kStreamModeStatic)
+        {
+            VBO* vbo = m_Device->CreateVBO();
+            vbo->SetVertexStreamMode(mode);
+            Update(*vbo, vertices);
+            IndexBufferData indices;
+            indices.indices = kHalvesIndices;
+            indices.count = 12;
+            vbo->UpdateIndexData(indices);
+            return vbo;
+        }
+
+        static void Update(VBO& vbo, const std::vector<ColoredVertex>& vertices)
+        {
+            VertexBufferData data;
+            data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
+            data.channelMask = kColoredChannels;
+            data.vertexCount = uint32_t(vertices.size());
+            vbo.UpdateVertexData(data);
+        }
+
+        testing::AssertionResult Halves(const RGBA& left, const RGBA& right)
+        {
+            testing::AssertionResult l = Near(ReadPixel(kLeft, kMiddle), left);
+            if (!l)
+                return l << " on the left";
+            testing::AssertionResult r = Near(ReadPixel(kRight, kMiddle), right);
+            if (!r)
+                return r << " on the right";
+            return testing::AssertionSuccess();
+        }
+    };
+}
+
+TEST_F(VBOGLES20Test, DrawsIndexRangesOfItsBuffersWithAndWithoutVertexArrayObjects)
+{
+    const bool driverHasVAO = gGraphicsCaps.gles20HasVertexArrayObject;
+    ASSERT_TRUE(driverHasVAO) << "llvmpipe offers GL_OES_vertex_array_object";
+    for (bool withVAO : { true, false })
+    {
+        SCOPED_TRACE(withVAO ? "vertex array objects" : "plain attribute setup");
+        gGraphicsCaps.gles20HasVertexArrayObject = withVAO;
+        VBO* vbo = MakeVBO(MakeHalves());
+        const ChannelAssigns channels = PositionAndColor();
+        // Twice each, so that a cached setup is drawn from as well as recorded.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            ClearTo(0, 0, 0, 0);
+            vbo->DrawVBO(channels, 0, 6, false, 0, 4);
+            EXPECT_TRUE(Halves(kRed, kClear));
+            ClearTo(0, 0, 0, 0);
+            vbo->DrawVBO(channels, 12, 6, false, 4, 4);
+            EXPECT_TRUE(Halves(kClear, kGreen));
+            ClearTo(0, 0, 0, 0);
+            vbo->DrawCustomIndexed(channels, kLeftStrip, 4, true, 0, 4);
+            EXPECT_TRUE(Halves(kRed, kClear));
+        }
+        m_Device->DeleteVBO(vbo);
+    }
+}
+
+TEST_F(VBOGLES20Test, NewVerticesReachTheNextDraw)
+{
+    VBO* vbo = MakeVBO(MakeHalves());
+    const ChannelAssigns channels = PositionAndColor();
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+
+    // The same size (the buffers are rewritten), then a larger one (they are reallocated).
+    std::vector<ColoredVertex> blue;
+    AppendQuad(blue, -1.0f, 0.0f, kBlue);
+    AppendQuad(blue, 0.0f, 1.0f, kBlue);
+    Update(*vbo, blue);
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kBlue, kBlue));
+
+    std::vector<ColoredVertex> larger = MakeHalves();
+    AppendQuad(larger, -1.0f, 1.0f, kBlue);
+    Update(*vbo, larger);
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kRed, kGreen));
+    EXPECT_EQ(vbo->GetVertexDataSize(), int(32 + larger.size() * sizeof(ColoredVertex) + sizeof(kHalvesIndices)));
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(VBOGLES20Test, MappedDynamicStreamIsDrawnOnceUnmapped)
+{
+    for (bool mapThroughGL : { true, false })
+    {
+        SCOPED_TRACE(mapThroughGL ? "glMapBufferOES" : "kept copy");
+        gGraphicsCaps.gles20HasMapBuffer = mapThroughGL;
+        GLES2VBO* vbo = static_cast<GLES2VBO*>(MakeVBO(MakeHalves(), kStreamModeDynamic));
+        const ChannelAssigns channels = PositionAndColor();
+        vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+        EXPECT_TRUE(vbo->AllowsVertexArrayObjects());
+
+        // Three rounds visit all three rotating buffers.
+        for (int round = 0; round < 3; ++round)
+        {
+            VertexStreamSource stream;
+            ASSERT_TRUE(vbo->MapVertexStream(stream));
+            EXPECT_TRUE(vbo->IsMapped());
+            ASSERT_NE(stream.channels[kShaderChannelVertex], nullptr);
+            ASSERT_NE(stream.channels[kShaderChannelColor], nullptr);
+            EXPECT_EQ(stream.channels[kShaderChannelNormal], nullptr);
+            EXPECT_EQ(stream.stride, sizeof(ColoredVertex));
+            const RGBA& color = round % 2 ? kGreen : kBlue;
+            // Every vertex moves to the other half and takes the round's colour.
+            std::vector<ColoredVertex> moved = MakeHalves();
+            for (size_t v = 0; v < moved.size(); ++v)
+            {
+                float position[3] = { moved[v].x + (v < 4 ? 1.0f : -1.0f), moved[v].y, 0.0f };
+                const uint8_t rgba[4] = { uint8_t(color[0]), uint8_t(color[1]), uint8_t(color[2]), 255 };
+                std::memcpy(stream.channels[kShaderChannelVertex] + v * stream.stride, position, 12);
+                std::memcpy(stream.channels[kShaderChannelColor] + v * stream.stride, rgba, 4);
+            }
+            vbo->UnmapVertexStream();
+            EXPECT_FALSE(vbo->IsMapped());
+            EXPECT_FALSE(vbo->AllowsVertexArrayObjects());
+            ClearTo(0, 0, 0, 0);
+            vbo->DrawVBO(channels, 0, 6, false, 0, 4);
+            EXPECT_TRUE(Halves(kClear, color)) << "round " << round;
+        }
+        m_Device->DeleteVBO(vbo);
+    }
+}
+
+TEST_F(VBOGLES20Test, OnlyADynamicStreamCanBeMapped)
+{
+    VBO* vbo = MakeVBO(MakeHalves());
+    VertexStreamSource stream;
+    EXPECT_FALSE(vbo->MapVertexStream(stream));
+    EXPECT_FALSE(vbo->IsMapped());
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(PositionAndColor(), 0, 6, false, 0, 4);
+    EXPECT_TRUE(Halves(kRed, kClear)) << "the refused map left the buffer as it was";
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(VBOGLES20Test, RebuildsItsBuffersFromTheKeptData)
+{
+    VBO* vbo = MakeVBO(MakeHalves());
+    const ChannelAssigns channels = PositionAndColor();
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    vbo->UnloadBuffers();
+    EXPECT_TRUE(vbo->IsVertexBufferLost());
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kClear, kClear)) << "a lost buffer draws nothing";
+
+    vbo->Recreate();
+    EXPECT_FALSE(vbo->IsVertexBufferLost());
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kRed, kGreen));
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(VBOGLES20Test, RefusesIndexRangesOutsideItsIndexData)
+{
+    VBO* vbo = MakeVBO(MakeHalves());
+    m_Device->ResetFrameStats();
+    const struct
+    {
+        uint32_t firstByte, count;
+    } cases[] = { { 0, 13 }, { 14, 6 }, { 24, 1 }, { 1, 6 }, { 0xFFFFFFFEu, 2 }, { 0, 0x80000000u } };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        ClearTo(0, 0, 0, 0);
+        vbo->DrawVBO(PositionAndColor(), c.firstByte, c.count, false, 0, 8);
+        EXPECT_TRUE(log.Contains("Index range outside the index buffer")) << c.firstByte << " + " << c.count;
+        EXPECT_TRUE(Halves(kClear, kClear));
+    }
+    EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 0);
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(VBOGLES20Test, CountsUploadsAndDraws)
+{
+    m_Device->ResetFrameStats();
+    VBO* vbo = MakeVBO(MakeHalves(), kStreamModeDynamic);
+    const GfxDeviceStats::Counters& counters = m_Device->GetFrameStats().counters;
+    const int vertexBytes = int(32 + 8 * sizeof(ColoredVertex));
+    EXPECT_EQ(counters.vboCount, 3) << "each of the three rotating buffers";
+    EXPECT_EQ(counters.vboBytes, 3 * vertexBytes);
+    EXPECT_EQ(counters.indexBufferCount, 1);
+    EXPECT_EQ(counters.indexBufferBytes, int(sizeof(kHalvesIndices)));
+    vbo->DrawVBO(PositionAndColor(), 0, 12, false, 0, 8);
+    vbo->DrawCustomIndexed(PositionAndColor(), kLeftStrip, 4, true, 0, 4);
+    EXPECT_EQ(counters.drawCalls, 2);
+    EXPECT_EQ(counters.triangles, 4 + 2);
+    EXPECT_EQ(counters.vertices, 8 + 4);
+    m_Device->DeleteVBO(vbo);
+}
+
+namespace
+{
+    struct ChunkCase
+    {
+        const char* name;
+        DynamicTopology topology;
+        std::vector<uint16_t> indices;
+        GLES20DrawingTest::RGBA left, right;
+        int triangles;
+    };
+}
+
+TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
+{
+    const ChunkCase cases[] = {
+        { "triangles", kDynamicTriangles, { 0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7 }, kRed, kGreen, 4 },
+        { "strip of the first four", kDynamicTriangleStrip, {}, kRed, kClear, 2 },
+        { "quads", kDynamicQuads, {}, kRed, kGreen, 4 },
+        { "indexed strip", kDynamicIndexedTriangleStrip, { 4, 5, 6, 7 }, kClear, kGreen, 2 },
+    };
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    for (const ChunkCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A quad's corners go round it, a strip's zig-zag.
+        std::vector<ColoredVertex> vertices = halves;
+        if (c.topology == kDynamicQuads)
+            for (size_t q = 0; q < vertices.size(); q += 4)
+                std::swap(vertices[q + 2], vertices[q + 3]);
+        const uint32_t vertexCount = c.topology == kDynamicTriangleStrip ? 4 : 8;
+        DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        ASSERT_TRUE(
+            dynamic.GetChunk(kColoredChannels, 8, uint32_t(c.indices.size()), c.topology, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, vertices.data(), vertexCount * sizeof(ColoredVertex));
+        if (!c.indices.empty())
+            std::memcpy(indexOut, c.indices.data(), c.indices.size() * 2);
+        dynamic.ReleaseChunk(vertexCount, uint32_t(c.indices.size()));
+        m_Device->ResetFrameStats();
+        ClearTo(0, 0, 0, 0);
+        dynamic.DrawChunk(PositionAndColor());
+        EXPECT_TRUE(Halves(c.left, c.right));
+        EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 1);
+        EXPECT_EQ(m_Device->GetFrameStats().counters.triangles, c.triangles);
+    }
+}
+
+TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
+{
+    std::vector<ColoredVertex> halves = MakeHalves();
+    // Positions only: the colour attribute then holds its constant value, opaque black.
+    std::vector<float> positions;
+    for (const ColoredVertex& v : halves)
+        positions.insert(positions.end(), { v.x, v.y, v.z });
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    void* vertexOut = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(kShaderChannelMaskVertex, 4, 0, kDynamicTriangleStrip, &vertexOut, nullptr));
+    std::memcpy(vertexOut, positions.data(), 4 * 12);
+    dynamic.ReleaseChunk(4, 0);
+    glVertexAttrib4f(1, 0.0f, 0.0f, 0.0f, 1.0f);
+    ClearTo(1, 1, 1, 1);
+    dynamic.DrawChunk(PositionAndColor());
+    EXPECT_TRUE(Halves({ 0, 0, 0, 255 }, { 255, 255, 255, 255 }));
+}
+
+TEST_F(VBOGLES20Test, EmptyAndOversizedChunksDrawNothing)
+{
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    void* vertexOut = nullptr;
+    void* indexOut = nullptr;
+    const struct
+    {
+        const char* name;
+        DynamicTopology topology;
+        uint32_t maxVertices, maxIndices, vertices, indices;
+        bool granted;
+        const char* message;
+    } cases[] = {
+        { "no vertices", kDynamicTriangleStrip, 8, 0, 0, 0, true, nullptr },
+        { "indexed without indices", kDynamicTriangles, 8, 6, 8, 0, true, nullptr },
+        { "more vertices than reserved", kDynamicTriangleStrip, 4, 0, 5, 0, true, "released with more" },
+        { "more indices than reserved", kDynamicTriangles, 8, 6, 8, 7, true, "released with more" },
+        { "beyond 16-bit indices", kDynamicTriangles, 65537, 6, 0, 0, false, "more vertices or indices" },
+        { "beyond the shared quad indices", kDynamicQuads, 65524, 0, 0, 0, false, "more vertices or indices" },
+        { "index bytes beyond 32 bits", kDynamicTriangles, 8, 0x80000000u, 0, 0, false, "more vertices or indices" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(dynamic.GetChunk(kColoredChannels, c.maxVertices, c.maxIndices, c.topology, &vertexOut, &indexOut),
+                  c.granted);
+        if (c.granted)
+        {
+            std::vector<ColoredVertex> halves = MakeHalves();
+            std::memcpy(vertexOut, halves.data(), std::min<size_t>(c.maxVertices, 8) * sizeof(ColoredVertex));
+            if (c.maxIndices > 0)
+                std::memcpy(indexOut, kHalvesIndices, std::min<size_t>(c.maxIndices, 12) * 2);
+            dynamic.ReleaseChunk(c.vertices, c.indices);
+        }
+        m_Device->ResetFrameStats();
+        ClearTo(0, 0, 0, 0);
+        dynamic.DrawChunk(PositionAndColor());
+        EXPECT_TRUE(Halves(kClear, kClear));
+        EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 0);
+        EXPECT_EQ(c.message != nullptr && log.Contains(c.message), c.message != nullptr);
+    }
+
+    LogCapture log;
+    ASSERT_TRUE(dynamic.GetChunk(kColoredChannels, 4, 0, kDynamicTriangleStrip, &vertexOut, nullptr));
+    EXPECT_FALSE(dynamic.GetChunk(kColoredChannels, 4, 0, kDynamicTriangleStrip, &vertexOut, nullptr));
+    EXPECT_TRUE(log.Contains("already being written"));
+    dynamic.ReleaseChunk(0, 0);
+}
+
+namespace
+{
+    // A device whose unit 0 generates coordinates from normals.
+    class NormalTexGenDevice : public GfxDeviceGLES20
+    {
+    public:
+        bool IsNormalRequiredForTexGen(int32_t unit) const override { return unit == 0; }
+        bool IsNormalRequiredForTexGenAnyUnit() const override { return true; }
+    };
+}
+
+TEST_F(VBOGLES20Test, UnitsGeneratingFromNormalsReadTheNormalChannel)
+{
+    ASSERT_TRUE(gGraphicsCaps.gles20HasVertexArrayObject);
+    testing::internal::CaptureStdout();
+    NormalTexGenDevice device;
+    testing::internal::GetCapturedStdout();
+    // Position, normal and colour: the normal sits 12 bytes into each vertex, after 32 header bytes.
+    struct Vertex
+    {
+        float position[3];
+        float normal[3];
+        uint8_t rgba[4];
+    };
+    std::vector<Vertex> vertices;
+    for (const ColoredVertex& v : MakeHalves())
+        vertices.push_back({ { v.x, v.y, v.z }, { 0.0f, 0.0f, 1.0f }, { v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3] } });
+    VBO* vbo = device.CreateVBO();
+    VertexBufferData data;
+    data.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
+    data.channelMask = kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskColor;
+    data.vertexCount = uint32_t(vertices.size());
+    vbo->UpdateVertexData(data);
+    IndexBufferData indices;
+    indices.indices = kHalvesIndices;
+    indices.count = 12;
+    vbo->UpdateIndexData(indices);
+    ChannelAssigns channels = PositionAndColor();
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+
+    ClearTo(0, 0, 0, 0);
+    vbo->DrawVBO(channels, 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kRed, kGreen));
+    // Left in the default vertex array, not recorded into an object of the buffer's own.
+    GLint enabled = 0, buffer = 0;
+    void* pointer = nullptr;
+    glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    glGetVertexAttribiv(3, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    glGetVertexAttribPointerv(3, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(buffer, 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), 32u + 12u);
+    device.DeleteVBO(vbo);
+}
