@@ -44,18 +44,18 @@ namespace
     {
         switch (status)
         {
-            case 400: return "bad request";
-            case 401: return "unauthorized";
-            case 403: return "forbidden";
-            case 404: return "not found";
-            case 405: return "method not allowed";
-            case 408: return "request timed out";
-            case 410: return "no longer exists";
-            case 500: return "internal server error";
-            case 501: return "unimplemented";
-            case 502: return "bad gateway";
-            case 503: return "service unavailable";
-            case 504: return "gateway timed out";
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 408: return "request timed out";
+        case 410: return "no longer exists";
+        case 500: return "internal server error";
+        case 501: return "unimplemented";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
         }
         if (status >= 500)
             return "server error";
@@ -73,8 +73,7 @@ iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, cons
                      int cacheVersion)
     : WWW(cached, cacheVersion), m_Handle(nullptr), m_RequestHeaders(nullptr), m_Url(url != nullptr ? url : ""),
       m_Counter(0), m_Finished(false), m_UploadFinished(false), m_Aborted(false), m_Data(nullptr),
-      m_ETA(std::numeric_limits<double>::infinity()), m_EstimatedSize(0), m_AllocSize(2), m_Size(0),
-      m_StartTime(Now())
+      m_ETA(std::numeric_limits<double>::infinity()), m_EstimatedSize(0), m_AllocSize(2), m_Size(0), m_StartTime(Now())
 {
     m_ErrorBuffer[0] = 0;
     m_Data = static_cast<uint8_t*>(calloc(m_AllocSize, 1));
@@ -135,6 +134,8 @@ iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, cons
     curl_easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_Handle, CURLOPT_NOSIGNAL, 1L);
+    // Fewer, larger reads: a chunk fills most of one web stream block.
+    curl_easy_setopt(m_Handle, CURLOPT_BUFFERSIZE, 131072L);
     const long stall = std::max(1L, long(s_StallTimeout));
     curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, stall);
     curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -216,7 +217,10 @@ void iPhoneWWW::WaitForZiruzWebStream()
         stream->WaitForThreadAndUpdate();
 }
 
-uint32_t iPhoneWWW::GetExpectedTotalSize() { return m_EstimatedSize != 0 ? m_EstimatedSize : GetWebStreamCompleteSize(); }
+uint32_t iPhoneWWW::GetExpectedTotalSize()
+{
+    return m_EstimatedSize != 0 ? m_EstimatedSize : GetWebStreamCompleteSize();
+}
 
 void iPhoneWWW::Fail(const std::string& error)
 {

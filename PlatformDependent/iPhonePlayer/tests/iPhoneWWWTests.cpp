@@ -134,10 +134,8 @@ TEST_F(iPhoneWWWTest, PostsBodyAndHeadersButHeadersOnlyWithABody)
 TEST_F(iPhoneWWWTest, RefusesHeadersThatCouldSmuggleLines)
 {
     const std::string body = "x";
-    for (const WWW::Headers& headers : std::vector<WWW::Headers>{ { { "X-A", "1\r\nX-B: 2" } },
-                                                                  { { "X-A\n", "1" } },
-                                                                  { { "X-A: 1\r\nX", "1" } },
-                                                                  { { "", "1" } } })
+    for (const WWW::Headers& headers : std::vector<WWW::Headers> {
+             { { "X-A", "1\r\nX-B: 2" } }, { { "X-A\n", "1" } }, { { "X-A: 1\r\nX", "1" } }, { { "", "1" } } })
     {
         Download www = Start("/echo", body.data(), 1, headers);
         EXPECT_TRUE(www->IsDownloadingDone());
