@@ -66,6 +66,9 @@ bool WriteWebStreamFile(const std::vector<WebStreamFile>& files, bool compressed
     std::vector<std::pair<uint32_t, uint32_t>> levels;
     for (size_t i = 0; i < files.size(); ++i)
     {
+        // Serialized files align their fields to their own start, which the reader takes to be
+        // aligned in memory.
+        processed.resize((processed.size() + 15) & ~size_t(15));
         SetU32(processed, offsetFields[i], uint32_t(processed.size()));
         processed.insert(processed.end(), files[i].contents.begin(), files[i].contents.end());
         levels.push_back({ 0, uint32_t(processed.size()) });

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// Builds web stream files: the header, then the directory and the files, LZMA-compressed
+// Builds web stream files: the header, then the directory and the files (each at a multiple of 16
+// bytes), LZMA-compressed
 // ("ZiruzWeb") or as they are ("ZiruzRaw"). Every file is one level, so the stream is ready once
 // the first file is complete. Used by the packer for asset bundles.
 struct WebStreamFile

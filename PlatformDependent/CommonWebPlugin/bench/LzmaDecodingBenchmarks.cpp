@@ -26,24 +26,24 @@ namespace
         {
             switch (random() % 3)
             {
-                case 0:
-                    for (int i = 0; i < 200; ++i)
-                    {
-                        const char* word = words[random() % 6];
-                        data.insert(data.end(), word, word + strlen(word));
-                    }
-                    break;
-                case 1:
-                    for (int i = 0; i < 2000; ++i)
-                    {
-                        const float value = float(random() % 1000) * 0.01f;
-                        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
-                        data.insert(data.end(), bytes, bytes + 4);
-                    }
-                    break;
-                default:
-                    for (int i = 0; i < 4000; ++i)
-                        data.push_back(uint8_t(random()));
+            case 0:
+                for (int i = 0; i < 200; ++i)
+                {
+                    const char* word = words[random() % 6];
+                    data.insert(data.end(), word, word + strlen(word));
+                }
+                break;
+            case 1:
+                for (int i = 0; i < 2000; ++i)
+                {
+                    const float value = float(random() % 1000) * 0.01f;
+                    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+                    data.insert(data.end(), bytes, bytes + 4);
+                }
+                break;
+            default:
+                for (int i = 0; i < 4000; ++i)
+                    data.push_back(uint8_t(random()));
             }
         }
         data.resize(kBundleBytes);

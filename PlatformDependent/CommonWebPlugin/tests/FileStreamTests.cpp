@@ -181,9 +181,9 @@ TEST(FileStream, DirectoryListsCompleteFilesAndRefusesHostileEntries)
 {
     std::vector<uint8_t> file;
     ASSERT_TRUE(WriteWebStreamFile({ { "a", SampleData(10) }, { "b", SampleData(20) } }, false, file));
-    // The data starts after the header; the directory (count, two names with offsets and sizes) is
-    // 4 + 2 * (2 + 8) bytes.
-    const size_t headerSize = file.size() - 30 - 24;
+    // The data starts after the header: the directory (count, two names with offsets and sizes) of
+    // 4 + 2 * (2 + 8) bytes, then "a" at 32 and "b" at 48, each at a multiple of 16.
+    const size_t headerSize = file.size() - 68;
     const std::vector<uint8_t> data(file.begin() + headerSize, file.end());
 
     UncompressedFileStream partial(int32_t(data.size()));
@@ -191,8 +191,8 @@ TEST(FileStream, DirectoryListsCompleteFilesAndRefusesHostileEntries)
     EXPECT_TRUE(partial.ReadDirectoryFromFirstBlock(false));
     ASSERT_EQ(1u, partial.GetEntries().size()) << "the second file is not complete";
     EXPECT_EQ("a", partial.GetEntries()[0].name);
-    EXPECT_EQ(24u, partial.GetEntries()[0].offset);
-    EXPECT_EQ(34u, partial.GetEntries()[0].end);
+    EXPECT_EQ(32u, partial.GetEntries()[0].offset);
+    EXPECT_EQ(42u, partial.GetEntries()[0].end);
 
     struct Case
     {
