@@ -3,37 +3,31 @@
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "tools/packer/SceneDescription.h"
 #include "tools/packer/SerializedFileWriter.h"
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace
 {
-    // A bundle of two physic materials: "Assets/Hero.mat" names both (the second as a further
-    // entry under the same path), the main asset is the second.
-    const char* const kBundleScene = R"({ "objects": [
-        { "id": 1, "class": "AssetBundle", "fields": {
-            "m_Name": "bundle",
-            "m_PreloadTable": [2, 3],
-            "m_Container": [
-                { "first": "assets/hero.mat", "second": { "preloadIndex": 0, "preloadSize": 2, "asset": 2 } },
-                { "first": "assets/hero.mat", "second": { "preloadIndex": 1, "preloadSize": 1, "asset": 3 } } ],
-            "m_MainAsset": { "preloadIndex": 1, "preloadSize": 1, "asset": 3 } } },
-        { "id": 2, "class": "PhysicMaterial", "fields": { "m_Name": "Hero" } },
-        { "id": 3, "class": "PhysicMaterial", "fields": { "m_Name": "Ice" } } ] })";
-
+    // The bundle of data/bundle.json: two physic materials that "Assets/Hero.mat" both names (the
+    // second as a further entry under the same path); the main asset is the second.
     std::vector<uint8_t> PackBundleFile()
     {
+        std::ifstream in(BUNDLE_DESCRIPTION);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
         nlohmann::json scene;
         std::string error;
-        EXPECT_TRUE(ParseSceneDescription(kBundleScene, scene, error)) << error;
+        EXPECT_TRUE(ParseSceneDescription(text, scene, error)) << error;
         PackedFile file;
         EXPECT_TRUE(PackSceneDescription(scene, file, error)) << error;
         return WriteSerializedFile(file);
     }
-
     // A finished stream holding the given files; the caller releases it.
     ZiruzWebStream* DecodedStream(const std::vector<WebStreamFile>& files, bool compressed)
     {
@@ -74,7 +68,8 @@ TEST_F(AssetBundleTest, LoadsFromBothStreamKindsAndFindsAssetsByLowerCasedName)
         ASSERT_EQ(2, std::distance(range.first, range.second));
         EXPECT_EQ("Hero", range.first->second.asset->GetName()) << "file order";
         EXPECT_EQ("Ice", std::next(range.first)->second.asset->GetName());
-        EXPECT_EQ(0, std::distance(bundle->GetPathRange("assets/none").first, bundle->GetPathRange("assets/none").second));
+        EXPECT_EQ(0,
+                  std::distance(bundle->GetPathRange("assets/none").first, bundle->GetPathRange("assets/none").second));
 
         UnloadAssetBundle(*bundle, true);
         EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(ice));
@@ -115,8 +110,8 @@ TEST_F(AssetBundleTest, RefusesDuplicatesAndNamesThatAreNotBundleFiles)
 
     // A later file may not take a player file's name either.
     for (const std::vector<WebStreamFile>& files :
-         { std::vector<WebStreamFile>{ { "mainData", PackBundleFile() } },
-           std::vector<WebStreamFile>{ { "CustomAssetBundle-x", PackBundleFile() }, { "sharedassets0.assets", {} } } })
+         { std::vector<WebStreamFile> { { "mainData", PackBundleFile() } },
+           std::vector<WebStreamFile> { { "CustomAssetBundle-x", PackBundleFile() }, { "sharedassets0.assets", {} } } })
     {
         log.Clear();
         ZiruzWebStream* stream = DecodedStream(files, false);
@@ -142,4 +137,23 @@ TEST_F(AssetBundleTest, CorruptSerializedFilesAreRefused)
     EXPECT_TRUE(log.Contains("can't be loaded because it was not built with the right version or build target."));
     EXPECT_FALSE(m_Manager.IsStreamLoaded("CustomAssetBundle-bad"));
     stream->Release();
+}
+
+TEST_F(AssetBundleTest, PackedBundlesLoadFromTheLocalServerWhileTheyDownload)
+{
+    LocalHttpServer server(BUNDLE_FOLDER);
+    for (const char* file : { "bundle-raw", "bundle-lzma" })
+    {
+        WWW* www = WWW::Create(server.Url(std::string("/files/") + file).c_str(), nullptr, -1, {}, false, 0);
+        www->Retain();
+        WaitForWWWDownload(*www);
+        www->WaitForZiruzWebStream();
+        ASSERT_EQ(nullptr, www->GetError()) << file;
+        ASSERT_TRUE(www->IsDone()) << file;
+        AssetBundle* bundle = LoadAssetBundleFromStream(www->GetZiruzWebStream(), file);
+        ASSERT_NE(nullptr, bundle) << file;
+        EXPECT_EQ("Ice", bundle->GetMainAsset().asset->GetName()) << file;
+        UnloadAssetBundle(*bundle, true);
+        www->Release();
+    }
 }
