@@ -35,8 +35,8 @@ void AssetBundle::SetWebStream(ZiruzWebStream* stream)
     m_WebStream = stream;
 }
 
-std::pair<AssetBundle::Container::const_iterator, AssetBundle::Container::const_iterator>
-AssetBundle::GetPathRange(const std::string& name) const
+std::pair<AssetBundle::Container::const_iterator, AssetBundle::Container::const_iterator> AssetBundle::GetPathRange(
+    const std::string& name) const
 {
     return m_Container.equal_range(ToLower(name));
 }
