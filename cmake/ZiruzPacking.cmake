@@ -30,3 +30,17 @@ function(ziruz_pack_player_data target app descriptions)
   list(APPEND files "${data}/ziruz default resources")
   add_custom_target(${target} DEPENDS ${files})
 endfunction()
+
+# ziruz_pack_bundle(<output> raw|lzma <name>=<description.json> ...): packs an asset bundle of the
+# descriptions, each as the serialized file of that name inside it.
+function(ziruz_pack_bundle output kind)
+  set(descriptions)
+  foreach(file IN LISTS ARGN)
+    string(REGEX REPLACE "^[^=]*=" "" description "${file}")
+    list(APPEND descriptions ${description})
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND packer --bundle ${kind} ${output} ${ARGN}
+    DEPENDS packer ${descriptions}
+    COMMENT "Packing the asset bundle ${output}")
+endfunction()

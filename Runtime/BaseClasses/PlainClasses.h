@@ -67,7 +67,6 @@
     PLAIN(MeshParticleEmitter, ParticleEmitter, false, kInheritTracking)      \
     PLAIN(Flare, NamedObject, false, kInheritTracking)                        \
     PLAIN(Font, NamedObject, false, kInheritTracking)                         \
-    PLAIN(AssetBundle, NamedObject, false, kSkipTracking)                     \
     PLAIN(TerrainData, NamedObject, false, kInheritTracking)                  \
     PLAIN(SubstanceArchive, NamedObject, false, kInheritTracking)             \
     PLAIN(NavMesh, NamedObject, false, kInheritTracking)                      \

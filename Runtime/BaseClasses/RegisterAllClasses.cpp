@@ -33,6 +33,7 @@
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PreloadData.h"
@@ -59,6 +60,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
     RegisterClassCallbacks<BuildSettings>();
+    RegisterClassCallbacks<AssetBundle>();
     RegisterClassCallbacks<PlayerSettings>();
     RegisterClassCallbacks<PreloadData>();
     RegisterClassCallbacks<QualitySettings>();

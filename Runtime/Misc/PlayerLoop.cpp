@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerLoop.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -128,6 +129,7 @@ bool PlayerLoop()
     time.WaitForTargetFrameRate(GetEffectiveFrameRate());
     time.Update();
     GetPreloadManager().UpdatePreloading();
+    UpdateWWWTransfers();
 
     if (worldPlaying)
         services.ProcessInput();

@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/ProbeInternalCalls.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -77,6 +78,8 @@ namespace
         { "Ziruz.Testing.AttachmentProbe::AttachFromThreads", reinterpret_cast<const void*>(&Probe_AttachFromThreads) },
         { "Ziruz.Testing.EngineProbe::IsInternalCallRegistered",
           reinterpret_cast<const void*>(&Probe_IsInternalCallRegistered) },
+        // Moves downloads on as a frame of the player loop does.
+        { "Ziruz.Testing.DownloadProbe::Update", reinterpret_cast<const void*>(&UpdateWWWTransfers) },
     };
 }
 

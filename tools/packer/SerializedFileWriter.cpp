@@ -1,4 +1,5 @@
 #include "tools/packer/SerializedFileWriter.h"
+#include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/TextureDescription.h"
 #include <filesystem>
@@ -78,20 +79,49 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
     return out;
 }
 
+namespace
+{
+    bool PackSceneBytes(const std::string& descriptionPath, std::vector<uint8_t>& bytes, std::string& error)
+    {
+        std::string text;
+        if (!ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error))
+            return false;
+        nlohmann::json scene;
+        PackedFile file;
+        const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
+        if (!ParseSceneDescription(text, scene, error) ||
+            !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
+            !PackSceneDescription(scene, file, error))
+        {
+            error = descriptionPath + ": " + error;
+            return false;
+        }
+        bytes = WriteSerializedFile(file);
+        return true;
+    }
+}
+
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
 {
-    std::string text;
-    if (!ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error))
-        return false;
-    nlohmann::json scene;
-    PackedFile file;
-    const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
-    if (!ParseSceneDescription(text, scene, error) ||
-        !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
-        !PackSceneDescription(scene, file, error))
+    std::vector<uint8_t> bytes;
+    return PackSceneBytes(descriptionPath, bytes, error) && ReplaceFileContents(outputPath, bytes, error);
+}
+
+bool PackAssetBundleFile(const std::vector<std::pair<std::string, std::string>>& files, bool compressed,
+                         const std::string& outputPath, std::string& error)
+{
+    std::vector<WebStreamFile> packed;
+    for (const auto& file : files)
     {
-        error = descriptionPath + ": " + error;
+        packed.push_back({ file.first, {} });
+        if (!PackSceneBytes(file.second, packed.back().contents, error))
+            return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!WriteWebStreamFile(packed, compressed, bytes))
+    {
+        error = outputPath + ": LZMA encoding failed";
         return false;
     }
-    return ReplaceFileContents(outputPath, WriteSerializedFile(file), error);
+    return ReplaceFileContents(outputPath, bytes, error);
 }

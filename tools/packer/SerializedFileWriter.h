@@ -2,6 +2,7 @@
 #include "tools/packer/SceneDescription.h"
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The engine version every file is stamped with; the reader refuses any other.
@@ -17,3 +18,8 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file);
 // Packs a scene description file into a serialized file at outputPath; false with a message, and
 // then outputPath is as it was.
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error);
+
+// Packs scene descriptions (pairs of file name inside the bundle and description path) into an asset
+// bundle: a web stream file, LZMA-compressed ("ZiruzWeb") or plain ("ZiruzRaw"); false with a message.
+bool PackAssetBundleFile(const std::vector<std::pair<std::string, std::string>>& files, bool compressed,
+                         const std::string& outputPath, std::string& error);

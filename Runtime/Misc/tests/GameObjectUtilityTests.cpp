@@ -1,4 +1,5 @@
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/Dynamics/Collider.h"

@@ -1,0 +1,338 @@
+#include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <curl/curl.h>
+#include <limits>
+
+namespace
+{
+    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/iPhoneWWW.cpp";
+    // An announced length can be hostile: the buffer grows to it in one step only up to this much.
+    const uint32_t kMaximumPreallocation = 64 * 1024 * 1024;
+    double s_StallTimeout = 60.0;
+
+    double Now()
+    {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    CURLM* Multi()
+    {
+        static CURLM* multi = [] {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            return curl_multi_init();
+        }();
+        return multi;
+    }
+
+    size_t WriteCallback(char* data, size_t size, size_t count, void* self)
+    {
+        return static_cast<iPhoneWWW*>(self)->OnData(data, size * count);
+    }
+    size_t HeaderCallback(char* data, size_t size, size_t count, void* self)
+    {
+        return static_cast<iPhoneWWW*>(self)->OnHeader(data, size * count);
+    }
+
+    const char* StatusPhrase(long status)
+    {
+        switch (status)
+        {
+        case 400: return "bad request";
+        case 401: return "unauthorized";
+        case 403: return "forbidden";
+        case 404: return "not found";
+        case 405: return "method not allowed";
+        case 408: return "request timed out";
+        case 410: return "no longer exists";
+        case 500: return "internal server error";
+        case 501: return "unimplemented";
+        case 502: return "bad gateway";
+        case 503: return "service unavailable";
+        case 504: return "gateway timed out";
+        }
+        if (status >= 500)
+            return "server error";
+        if (status >= 400)
+            return "client error";
+        if (status >= 300)
+            return "redirected";
+        return "success";
+    }
+
+    bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+}
+
+iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, const Headers& headers, bool cached,
+                     int cacheVersion)
+    : WWW(cached, cacheVersion), m_Handle(nullptr), m_RequestHeaders(nullptr), m_Url(url != nullptr ? url : ""),
+      m_Counter(0), m_Finished(false), m_UploadFinished(false), m_Aborted(false), m_Data(nullptr),
+      m_ETA(std::numeric_limits<double>::infinity()), m_EstimatedSize(0), m_AllocSize(2), m_Size(0), m_StartTime(Now())
+{
+    m_ErrorBuffer[0] = 0;
+    m_Data = static_cast<uint8_t*>(calloc(m_AllocSize, 1));
+
+    // User information counts only inside the authority, so an '@' in a path or query stays.
+    const size_t scheme = m_Url.find("://");
+    if (scheme != std::string::npos)
+    {
+        const size_t start = scheme + 3;
+        const size_t authorityEnd = std::min(m_Url.find_first_of("/?#", start), m_Url.size());
+        const size_t at = m_Url.rfind('@', authorityEnd);
+        if (at != std::string::npos && at >= start)
+        {
+            const std::string userInfo = m_Url.substr(start, at - start);
+            const size_t colon = userInfo.find(':');
+            m_User = userInfo.substr(0, std::min<size_t>(colon, 255));
+            if (colon != std::string::npos)
+                m_Password = userInfo.substr(colon + 1, 255);
+            m_Url.erase(start, at + 1 - start);
+        }
+    }
+
+    curl_slist* list = nullptr;
+    if (postData != nullptr && postLength > 0)
+    {
+        for (const auto& header : headers)
+        {
+            if (HasLineBreak(header.first) || HasLineBreak(header.second) || header.first.empty() ||
+                header.first.find(':') != std::string::npos)
+            {
+                curl_slist_free_all(list);
+                Fail(FormatString("Request header '%s' is malformed (a line break or colon).",
+                                  header.first.substr(0, 64).c_str()));
+                return;
+            }
+            list = curl_slist_append(list, (header.first + ": " + header.second).c_str());
+        }
+        // Without it curl waits for a "100 Continue" before a large body.
+        list = curl_slist_append(list, "Expect:");
+    }
+    m_RequestHeaders = list;
+
+    m_Handle = curl_easy_init();
+    if (m_Handle == nullptr)
+    {
+        Fail("WWW: out of memory");
+        return;
+    }
+    curl_easy_setopt(m_Handle, CURLOPT_URL, m_Url.c_str());
+    curl_easy_setopt(m_Handle, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &WriteCallback);
+    curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, &HeaderCallback);
+    curl_easy_setopt(m_Handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_Handle, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
+    curl_easy_setopt(m_Handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_Handle, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_Handle, CURLOPT_NOSIGNAL, 1L);
+    // Fewer, larger reads: a chunk fills most of one web stream block.
+    curl_easy_setopt(m_Handle, CURLOPT_BUFFERSIZE, 131072L);
+    const long stall = std::max(1L, long(s_StallTimeout));
+    curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, stall);
+    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, stall);
+    if (!m_User.empty() || !m_Password.empty())
+    {
+        curl_easy_setopt(m_Handle, CURLOPT_USERNAME, m_User.c_str());
+        curl_easy_setopt(m_Handle, CURLOPT_PASSWORD, m_Password.c_str());
+        curl_easy_setopt(m_Handle, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    }
+    if (list != nullptr)
+    {
+        curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, list);
+        curl_easy_setopt(m_Handle, CURLOPT_POSTFIELDSIZE, long(postLength));
+        curl_easy_setopt(m_Handle, CURLOPT_COPYPOSTFIELDS, postData);
+    }
+    curl_multi_add_handle(Multi(), m_Handle);
+}
+
+iPhoneWWW::~iPhoneWWW()
+{
+    if (m_Handle != nullptr)
+    {
+        curl_multi_remove_handle(Multi(), m_Handle);
+        curl_easy_cleanup(m_Handle);
+    }
+    curl_slist_free_all(static_cast<curl_slist*>(m_RequestHeaders));
+    free(m_Data);
+}
+
+WWW* WWW::Create(const char* url, const char* postData, int postLength, const Headers& headers, bool cached,
+                 int cacheVersion)
+{
+    return new iPhoneWWW(url, postData, postLength, headers, cached, cacheVersion);
+}
+
+int iPhoneWWW::Retain()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return ++m_Counter;
+}
+
+int iPhoneWWW::Release()
+{
+    int count;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        count = --m_Counter;
+    }
+    if (count < 1)
+        delete this;
+    return count;
+}
+
+double iPhoneWWW::GetETA() { return m_Finished ? 0.0 : m_ETA; }
+
+void iPhoneWWW::Cancel()
+{
+    if (m_Finished)
+        return;
+    // The transfer stops at once rather than at its next chunk, so a stalled one ends too.
+    m_Aborted = true;
+    curl_multi_remove_handle(Multi(), m_Handle);
+    Fail("Download aborted.");
+}
+
+bool iPhoneWWW::IsDone()
+{
+    if (ZiruzWebStream* stream = GetZiruzWebStream())
+        return stream->IsReady() || stream->HasError();
+    return m_Finished;
+}
+
+float iPhoneWWW::GetProgress() { return m_EstimatedSize > 0 ? float(m_Size) / float(m_EstimatedSize) : 0.0f; }
+
+void iPhoneWWW::WaitForZiruzWebStream()
+{
+    if (ZiruzWebStream* stream = GetZiruzWebStream())
+        stream->WaitForThreadAndUpdate();
+}
+
+uint32_t iPhoneWWW::GetExpectedTotalSize()
+{
+    return m_EstimatedSize != 0 ? m_EstimatedSize : GetWebStreamCompleteSize();
+}
+
+void iPhoneWWW::Fail(const std::string& error)
+{
+    m_Error = error;
+    m_Finished = true;
+    if (GetZiruzWebStream() != nullptr)
+        FeedZiruzWebStream(true);
+}
+
+size_t iPhoneWWW::OnHeader(const char* data, size_t length)
+{
+    std::string line(data, length);
+    // Each response of a redirect or an authentication starts anew; the last one's headers stay.
+    if (line.compare(0, 5, "HTTP/") == 0)
+        m_ResponseHeaders.clear();
+    m_ResponseHeaders += line;
+    if (line == "\r\n" || line == "\n")
+    {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        m_EstimatedSize = announced > 0 && announced <= UINT32_MAX ? uint32_t(announced) : 0;
+        m_UploadFinished = true;
+    }
+    return length;
+}
+
+size_t iPhoneWWW::OnData(const char* data, size_t length)
+{
+    if (length == 0)
+        return 0;
+    long status = 0;
+    curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200)
+    {
+        m_Error = FormatString("%ld %s", status, StatusPhrase(status));
+        return 0;
+    }
+    {
+        Mutex::AutoLock lock(m_PartialDataMutex);
+        if (length > UINT32_MAX - m_Size)
+        {
+            ErrorStringAt("WWW: out of memory", kSourceFile, __LINE__);
+            return 0;
+        }
+        const uint32_t n = uint32_t(length);
+        if (m_Size + n > m_AllocSize)
+        {
+            const uint32_t expected = GetExpectedTotalSize();
+            const double grown = double(n) + 1.5 * double(m_AllocSize);
+            uint32_t size = 0;
+            if (uint64_t(expected) >= uint64_t(n) + m_AllocSize && expected - m_Size <= kMaximumPreallocation)
+                size = expected;
+            else
+                size = uint32_t(std::min<double>(grown, UINT32_MAX));
+            uint8_t* grownData = size >= m_Size + n ? static_cast<uint8_t*>(realloc(m_Data, size)) : nullptr;
+            if (grownData == nullptr)
+            {
+                ErrorStringAt("WWW: out of memory", kSourceFile, __LINE__);
+                return 0;
+            }
+            m_Data = grownData;
+            m_AllocSize = size;
+        }
+        memcpy(m_Data + m_Size, data, n);
+        m_Size += n;
+    }
+    const double rate = m_Size / std::max(Now() - m_StartTime, 0.1);
+    m_ETA = float(std::max(double(m_EstimatedSize) - m_Size, 0.0) / rate);
+    FeedZiruzWebStream(false);
+    return m_Aborted ? 0 : length;
+}
+
+void iPhoneWWW::OnFinished(int result)
+{
+    long status = 0;
+    curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
+    // An error set by the data callback, which stopped the transfer, stays.
+    if (m_Error.empty() && result != CURLE_OK)
+        m_Error = m_ErrorBuffer[0] != 0 ? m_ErrorBuffer : curl_easy_strerror(CURLcode(result));
+    else if (m_Error.empty() && status != 200)
+        m_Error = FormatString("%ld %s", status, StatusPhrase(status));
+    m_Finished = true;
+    if (m_Error.empty() || GetZiruzWebStream() != nullptr)
+        FeedZiruzWebStream(true);
+}
+
+void UpdateWWWTransfers()
+{
+    int running = 0;
+    curl_multi_perform(Multi(), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(), &queued))
+    {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        void* self = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
+        CURLcode result = message->data.result;
+        curl_multi_remove_handle(Multi(), message->easy_handle);
+        static_cast<iPhoneWWW*>(self)->OnFinished(result);
+    }
+    UpdateAllZiruzWebStreams();
+}
+
+void WaitForWWWDownload(WWW& download)
+{
+    while (!download.IsDownloadingDone())
+    {
+        int ready = 0;
+        curl_multi_poll(Multi(), nullptr, 0, 50, &ready);
+        UpdateWWWTransfers();
+    }
+}
+
+void SetWWWStallTimeout(double seconds) { s_StallTimeout = seconds; }
