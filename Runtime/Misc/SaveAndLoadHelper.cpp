@@ -98,12 +98,6 @@ namespace
     }
 }
 
-PlayerLevelState& GetPlayerLevelState()
-{
-    static PlayerLevelState state;
-    return state;
-}
-
 std::string PreloadGlobalManagers(const std::string& path)
 {
     PersistentManager& persistentManager = GetPersistentManager();
@@ -331,18 +325,6 @@ void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<in
             break;
         }
     }
-}
-
-void KeepAcrossLevelLoads(Object* object)
-{
-    if (object != nullptr)
-        GetPlayerLevelState().keep.insert(object->GetInstanceID());
-}
-
-void DontDestroyOnLoad(Object* object)
-{
-    if (IsWorldPlaying())
-        KeepAcrossLevelLoads(object);
 }
 
 int GetLoadedLevel() { return GetPlayerLevelState().loadedLevel; }
