@@ -215,12 +215,14 @@ void PlayerLoadFirstLevel()
     state.loadedLevel = 0;
     state.keep.clear();
     ResolveManagersFromLoadedObjects(std::vector<int>());
+    // The world plays from this load on, so what the level starts as it awakes (animations that play
+    // automatically) starts with it.
+    SetWorldPlaying(true);
     PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(kMainDataPath, "sharedassets0.assets", 0,
                                                                         PreloadLevelOperation::kLoadMainData, true);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     operation->Release();
     GetTimeManager().ResetTime();
-    SetWorldPlaying(true);
 }
 
 void LoadMainDataLevel(const std::vector<int>& managerIDs)
