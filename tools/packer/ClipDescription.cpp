@@ -56,8 +56,8 @@ namespace
             const bool sloped = key.is_array() && key.size() == 4;
             Keyframe<T>& out = read[k];
             if (!key.is_array() || (key.size() != 2 && !sloped) || !ReadFloat(key[0], out.time) ||
-                !ReadValue(key[1], out.value) || (sloped && (!ReadValue(key[2], out.inSlope) ||
-                                                             !ReadValue(key[3], out.outSlope))) ||
+                !ReadValue(key[1], out.value) ||
+                (sloped && (!ReadValue(key[2], out.inSlope) || !ReadValue(key[3], out.outSlope))) ||
                 (k > 0 && !(out.time > read[k - 1].time)))
             {
                 const int width = CurveValue<T>::kCount;
@@ -131,10 +131,10 @@ namespace
     {
         const std::string where = "event " + std::to_string(index);
         std::string unknown;
-        if (!entry.is_object() || FindUnknownKey(entry,
-                                                 { "time", "functionName", "data", "floatParameter", "intParameter",
-                                                   "messageOptions" },
-                                                 unknown))
+        if (!entry.is_object() ||
+            FindUnknownKey(entry,
+                           { "time", "functionName", "data", "floatParameter", "intParameter", "messageOptions" },
+                           unknown))
         {
             error = where + (unknown.empty() ? ": must be an object" : ": unknown key '" + unknown + "'");
             return false;
@@ -218,7 +218,8 @@ bool PackClipDescription(const nlohmann::json& description, std::vector<uint8_t>
         error = "\"compressed\" must be true or false";
         return false;
     }
-    std::unique_ptr<AnimationClip, ClipDeleter> clip(static_cast<AnimationClip*>(Object::Produce(kAnimationClipClassID)));
+    std::unique_ptr<AnimationClip, ClipDeleter> clip(
+        static_cast<AnimationClip*>(Object::Produce(kAnimationClipClassID)));
     clip->Reset();
     clip->SetName(description.value("name", std::string()));
     clip->SetSampleRate(sampleRate);
