@@ -182,7 +182,8 @@ namespace
                 rotations.emplace_back(SmoothCurve<Quaternionf>([&](int k) { return KeyRotation(c, b, k); }));
                 positions.emplace_back(SmoothCurve<Vector3f>([&](int k) { return KeyPosition(c, b, k); }));
             }
-        std::vector<float> posePositions(size_t(kCharacters) * kBones * 3), poseRotations(size_t(kCharacters) * kBones * 4);
+        std::vector<float> posePositions(size_t(kCharacters) * kBones * 3),
+            poseRotations(size_t(kCharacters) * kBones * 4);
         std::vector<double> times(kCharacters);
         for (int i = 0; i < kCharacters; ++i)
             times[size_t(i)] = 0.013 * i;
