@@ -29,6 +29,7 @@ enum CommonScriptingClass
     kCommonGetRequiredComponents = 58,
     kCommonExtractStringFromExceptionInternal = 61,
     kCommonPostprocessStacktrace = 62,
+    kCommonAnimationEvent = 70,
     kCommonAsyncOperation = 72,
     kCommonSingleArray = 89,
     kCommonScriptingClassCount = 95,
