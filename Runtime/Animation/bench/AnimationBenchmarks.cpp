@@ -8,9 +8,9 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
+#include <time.h>
 #include <vector>
 
 // 500 characters of 30 bones, each playing two clips blended half and half, one frame of 1/60 s per
@@ -28,6 +28,14 @@ namespace
     const double kFrame = 1.0 / 60.0;
     const double kCurvesPerFrame = double(kCharacters) * kClips * kBones * 2;
     double s_PlainSecondsPerFrame = 0.0;
+
+    // CPU time of this thread: the machine is shared, and waiting for a core is not the work's.
+    double ThreadSeconds()
+    {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    }
 
     // Bone b's pose in clip c at key k: a sway that differs per bone and clip.
     Vector3f KeyPosition(int c, int b, int k)
@@ -187,7 +195,7 @@ namespace
         std::vector<double> times(kCharacters);
         for (int i = 0; i < kCharacters; ++i)
             times[size_t(i)] = 0.013 * i;
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         for (auto _ : state)
         {
             for (int i = 0; i < kCharacters; ++i)
@@ -224,7 +232,7 @@ namespace
             benchmark::DoNotOptimize(posePositions.data());
             benchmark::DoNotOptimize(poseRotations.data());
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double seconds = ThreadSeconds() - begin;
         s_PlainSecondsPerFrame = seconds / double(state.iterations());
         state.counters["ms_per_frame"] = s_PlainSecondsPerFrame * 1000.0;
         state.counters["ns_per_curve"] = s_PlainSecondsPerFrame * 1e9 / kCurvesPerFrame;
@@ -237,14 +245,14 @@ namespace
         // The first frame binds the curves to the bones; a game pays that once per character.
         for (Animation* animation : scene.animations)
             animation->UpdateAnimation(now);
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = ThreadSeconds();
         for (auto _ : state)
         {
             now += kFrame;
             for (Animation* animation : scene.animations)
                 animation->UpdateAnimation(now);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double seconds = ThreadSeconds() - begin;
         const double perFrame = seconds / double(state.iterations());
         state.counters["ms_per_frame"] = perFrame * 1000.0;
         state.counters["ns_per_curve"] = perFrame * 1e9 / kCurvesPerFrame;

@@ -1,33 +1,18 @@
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Serialize/TransferUtility.h"
-#include "Runtime/TestSupport/LogCapture.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "tools/packer/ClipDescription.h"
 #include "tools/packer/SceneDescription.h"
+#include "tools/packer/tests/PackedObjectReader.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace
 {
-    struct ClipDeleter
-    {
-        void operator()(AnimationClip* clip) const { Object::DestroyAndUnregister(clip); }
-    };
-    typedef std::unique_ptr<AnimationClip, ClipDeleter> ClipPtr;
+    typedef ObjectPtr<AnimationClip> ClipPtr;
 
     ClipPtr PackAndRead(const nlohmann::json& description)
     {
-        std::vector<uint8_t> packed;
-        std::string error;
-        EXPECT_TRUE(PackClipDescription(description, packed, error)) << error;
-        dynamic_array<uint8_t> buffer;
-        for (uint8_t byte : packed)
-            buffer.push_back(byte);
-        ClipPtr clip(ProduceTyped<AnimationClip>());
-        LogCapture log;
-        ReadObjectFromVector(*clip, buffer, kTransferFromFile);
+        ClipPtr clip = PackAndReadObject<AnimationClip>(&PackClipDescription, description);
         clip->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-        EXPECT_EQ(log.Count(), 0U);
         return clip;
     }
 
