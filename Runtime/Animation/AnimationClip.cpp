@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -11,53 +12,7 @@ namespace
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     AnimationClip::ModifiedHook* s_ModifiedHook = nullptr;
-
-    // The three forms of a packed array differ in which members they store.
-    enum PackedForm
-    {
-        kPackedIntegers,
-        kPackedQuaternions,
-        kPackedFloats,
-    };
-
-    template<class TransferFunction>
-    void TransferPacked(PackedBits& bits, PackedForm form, const char* name, TransferFunction& transfer)
-    {
-        struct Node
-        {
-            PackedBits& bits;
-            PackedForm form;
-            static const char* GetTypeString() { return "PackedBitVector"; }
-            void Transfer(TransferFunction& t)
-            {
-                t.Transfer(bits.numItems, "m_NumItems");
-                if (form == kPackedFloats)
-                {
-                    t.Transfer(bits.range, "m_Range");
-                    t.Transfer(bits.start, "m_Start");
-                }
-                t.Transfer(bits.data, "m_Data");
-                t.Align();
-                if (form != kPackedQuaternions)
-                    t.Transfer(bits.bitSize, "m_BitSize");
-                t.Align();
-            }
-        } node { bits, form };
-        transfer.Transfer(node, name);
-    }
 } // namespace
-
-template<class TransferFunction>
-void CompressedAnimationCurve::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(path, "m_Path");
-    transfer.Align();
-    TransferPacked(times, kPackedIntegers, "m_Times", transfer);
-    TransferPacked(values, kPackedQuaternions, "m_Values", transfer);
-    TransferPacked(slopes, kPackedFloats, "m_Slopes", transfer);
-    transfer.Transfer(preInfinity, "m_PreInfinity");
-    transfer.Transfer(postInfinity, "m_PostInfinity");
-}
 
 AnimationClip::AnimationClip(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : NamedObject(memoryLabel, mode), m_SampleRate(60.0F), m_Compressed(false), m_WrapMode(0), m_CachedStart(0.0F),
@@ -86,24 +41,17 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     transfer.SetVersion(3);
     transfer.Transfer(m_Compressed, "m_Compressed", kMetaNotEditable);
     transfer.Align();
-    // Rotation curves of a compressed clip cannot be rebuilt yet, so such a clip keeps none and
-    // is written back uncompressed; the fields after them still line up.
+    // A compressed clip's rotation curves exist in the file only in their packed form.
     std::vector<CompressedAnimationCurve> compressed;
     QuaternionCurves ignoredRotations;
+    if constexpr (TransferFunction::IsWriting())
+        if (m_Compressed)
+            CompressRotationCurves(compressed);
     transfer.Transfer(m_Compressed ? ignoredRotations : m_RotationCurves, "m_RotationCurves", kMetaHidden);
     transfer.Transfer(compressed, "m_CompressedRotationCurves", kMetaHidden);
     if constexpr (TransferFunction::IsReading())
-    {
         if (m_Compressed)
-        {
-            ErrorStringAt(FormatString("Animation Clip %s has compressed rotation curves, which this player cannot "
-                                       "decompress; they are left out.",
-                                       GetName().c_str()),
-                          __FILE__, __LINE__, GetInstanceID());
-            m_RotationCurves.clear();
-            m_Compressed = false;
-        }
-    }
+            DecompressRotationCurves(compressed);
     transfer.Transfer(m_PositionCurves, "m_PositionCurves", kMetaHidden);
     transfer.Transfer(m_ScaleCurves, "m_ScaleCurves", kMetaHidden);
     transfer.Transfer(m_FloatCurves, "m_FloatCurves", kMetaHidden);
@@ -123,6 +71,38 @@ void AnimationClip::Transfer(TransferFunction& transfer)
                 break;
             }
     }
+}
+
+void AnimationClip::CompressRotationCurves(std::vector<CompressedAnimationCurve>& compressed)
+{
+    compressed.resize(m_RotationCurves.size());
+    bool warned = false;
+    for (size_t i = 0; i < m_RotationCurves.size(); ++i)
+    {
+        const AnimationCurveQuat& curve = m_RotationCurves[i].curve;
+        compressed[i].CompressQuatCurve(m_RotationCurves[i]);
+        if (!warned && curve.GetKeyCount() > 0 && curve.GetKey(0).time < -0.00001F)
+        {
+            warned = true;
+            WarningStringAt(FormatString("Animation Clip %s contains negative time keys. This may cause your animation "
+                                         "to look wrong, as negative time keys are not supported in compressed "
+                                         "animation clips!",
+                                         GetName().c_str()),
+                            __FILE__, __LINE__, GetInstanceID());
+        }
+    }
+}
+
+void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed)
+{
+    m_RotationCurves.clear();
+    m_RotationCurves.resize(compressed.size());
+    for (size_t i = 0; i < compressed.size(); ++i)
+        if (!compressed[i].DecompressQuatCurve(m_RotationCurves[i]))
+            ErrorStringAt(FormatString("Animation Clip %s has a damaged compressed rotation curve at '%s'; it is left "
+                                       "empty.",
+                                       GetName().c_str(), compressed[i].path.c_str()),
+                          __FILE__, __LINE__, GetInstanceID());
 }
 
 void AnimationClip::AwakeAfterLoad(AwakeFromLoadMode mode)

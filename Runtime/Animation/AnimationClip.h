@@ -7,6 +7,7 @@
 #include <string>
 
 class AnimationState;
+struct CompressedAnimationCurve;
 
 // A reference to the script class of a float curve's component; only its instance ID is kept.
 struct ScriptReference
@@ -111,31 +112,6 @@ struct AnimationEvent
     }
 };
 
-// The packed bits of one compressed array, kept only as read so that the fields after it line up.
-struct PackedBits
-{
-    uint32_t numItems = 0;
-    float range = 0.0F;
-    float start = 0.0F;
-    std::vector<uint8_t> data;
-    uint8_t bitSize = 0;
-};
-
-// A rotation curve as a compressed clip stores it.
-struct CompressedAnimationCurve
-{
-    PackedBits times;
-    PackedBits values;
-    PackedBits slopes;
-    int preInfinity = 0;
-    int postInfinity = 0;
-    std::string path;
-
-    static const char* GetTypeString() { return "CompressedAnimationCurve"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
 // Keyframe animation of a transform hierarchy and of component fields, addressed by path, with
 // time-sorted events. Every change of curves or events ends with ClipWasModified, which tells the
 // states that play the clip. Main thread only.
@@ -168,6 +144,9 @@ public:
         return stop;
     }
     float GetSampleRate() const { return m_SampleRate; }
+    // Whether the rotation curves are written compressed; reading sets it from the file.
+    bool IsCompressed() const { return m_Compressed; }
+    void SetCompressed(bool compressed) { m_Compressed = compressed; }
     void SetSampleRate(float rate) { m_SampleRate = rate; }
     int GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int mode) { m_WrapMode = mode; }
@@ -196,6 +175,8 @@ protected:
     ~AnimationClip() override;
 
 private:
+    void CompressRotationCurves(std::vector<CompressedAnimationCurve>& compressed);
+    void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed);
     template<class Record>
     void SetTransformCurve(std::vector<Record, STLAllocator<Record, kMemAnimation>>& records, const std::string& path,
                            const std::string& property, const char* const names[2], int components,

@@ -2,8 +2,11 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Misc/LevelPersistence.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,7 +53,30 @@ void AudioClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_UseHardware, "m_UseHardware", kMetaNotEditable);
     transfer.Align();
     transfer.Transfer(m_Stream, "m_Stream", kMetaNotEditable);
+    if constexpr (TransferFunction::IsReading())
+    {
+        m_StreamInfo = StreamInfo();
+        if (m_Stream == kStreamFromDisc)
+            if (const ResourceImage* image = transfer.GetResourceImage(kResourceImageStreamed))
+                return ReadStreamInfo(transfer, *image);
+    }
     transfer.Transfer(m_AudioData, "m_AudioData");
+}
+
+void AudioClip::ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage& image)
+{
+    int32_t size = 0, offset = 0;
+    transfer.Transfer(size, "ri_size");
+    transfer.Transfer(offset, "ri_offset");
+    m_AudioData.clear();
+    if (size <= 0 || offset < 0 || !image.ContainsRange(size_t(offset), size_t(size)))
+    {
+        ErrorStringAt(FormatString("Audio clip %s streams %d bytes from offset %d of %s, which holds %zu bytes.",
+                                   GetName().c_str(), size, offset, image.GetPath().c_str(), image.GetSize()),
+                      kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    m_StreamInfo = { offset, size, image.GetPath() };
 }
 
 AudioClip::AudioClip(MemoryLabel memoryLabel, ObjectCreationMode mode)
@@ -77,6 +103,8 @@ FMOD::MODE AudioClip::GetSoundMode() const
                       FMOD::FMOD_3D_CUSTOMROLLOFF | (m_3D ? FMOD::FMOD_3D : FMOD::FMOD_2D);
     if (m_IsUserClip)
         return mode | FMOD::FMOD_OPENUSER | (m_UserStream ? FMOD::MODE(FMOD::FMOD_CREATESTREAM) : 0);
+    if (!m_StreamInfo.path.empty())
+        return mode | FMOD::FMOD_CREATESTREAM;
     if (m_Stream != kCompressedInMemory)
         return mode | FMOD::FMOD_OPENMEMORY;
     const int compressedSampleTypes[] = { 2, 9, 10, 12, 13, 17, 20, 21, 22 };
@@ -102,6 +130,11 @@ FMOD::CREATESOUNDEXINFO AudioClip::BuildCreateInfo() const
         info.pcmreadcallback = &PCMReadCallback;
         info.pcmsetposcallback = &PCMSetPositionCallback;
     }
+    else if (!m_StreamInfo.path.empty())
+    {
+        info.length = unsigned(m_StreamInfo.size);
+        info.fileoffset = unsigned(m_StreamInfo.offset);
+    }
     return info;
 }
 
@@ -113,6 +146,8 @@ FMOD::Sound AudioClip::CreateSound()
     FMOD::MODE mode = GetSoundMode();
     if (m_IsUserClip)
         return manager->CreateFMODSound(GetName().c_str(), BuildCreateInfo(), mode, m_UseHardware);
+    if (!m_StreamInfo.path.empty())
+        return manager->CreateFMODSound(m_StreamInfo.path.c_str(), BuildCreateInfo(), mode, m_UseHardware);
     if (m_AudioData.empty())
         return FMOD::Sound();
     FMOD::Sound sound = manager->CreateFMODSound(reinterpret_cast<const char*>(m_AudioData.data()), BuildCreateInfo(),
@@ -401,6 +436,7 @@ void AudioClip::InitUserClip(const std::string& name, int lengthSamples, int cha
     m_BitsPerSample = 32;
     m_3D = is3D;
     SetName(name);
+    DontDestroyOnLoad(this);
     m_Sound = CreateSound();
     if (m_Sound)
     {

@@ -1,6 +1,7 @@
 #pragma once
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Serialize/CacheWrap.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,8 @@
 // The audio asset: encoded or raw audio from the asset file, a script's PCM callbacks
 // or the microphone, turned into a kit sound. Sources ask it for a paused channel. Main thread, but
 // the PCM callbacks, which the kit calls from its threads.
+class BinaryReadTransfer;
+
 class AudioClip : public NamedObject
 {
     REGISTER_DERIVED_CLASS(AudioClip, NamedObject, kAudioClipClassID)
@@ -60,6 +63,16 @@ protected:
     ~AudioClip() override;
 
 private:
+    // Where a streamed clip's bytes lie in its file's resource image.
+    struct StreamInfo
+    {
+        int32_t offset = 0;
+        int32_t size = 0;
+        std::string path;
+    };
+
+    // "ri_size" and "ri_offset" in place of the data; a range outside the image is refused, logged.
+    void ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage& image);
     FMOD::Sound CreateSound();
     FMOD::CREATESOUNDEXINFO BuildCreateInfo() const;
     void UpdateFormatInfo();
@@ -78,6 +91,7 @@ private:
     bool m_UseHardware;
     int m_Stream;
     std::vector<uint8_t> m_AudioData;
+    StreamInfo m_StreamInfo;
 
     int m_Frequency;
     int m_Channels;

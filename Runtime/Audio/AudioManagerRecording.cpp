@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Misc/LevelPersistence.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/UserAuthorizationManager.h"
 
@@ -124,6 +125,7 @@ AudioClip* AudioManager::StartRecording(int deviceID, bool loop, int lengthSecon
     auto* clip = static_cast<AudioClip*>(Object::Produce(AudioClip::kClassID));
     clip->InitWithSound(sound);
     clip->SetName("Microphone");
+    DontDestroyOnLoad(clip);
     return clip;
 }
 

@@ -98,12 +98,6 @@ namespace
     }
 }
 
-PlayerLevelState& GetPlayerLevelState()
-{
-    static PlayerLevelState state;
-    return state;
-}
-
 std::string PreloadGlobalManagers(const std::string& path)
 {
     PersistentManager& persistentManager = GetPersistentManager();
@@ -221,12 +215,14 @@ void PlayerLoadFirstLevel()
     state.loadedLevel = 0;
     state.keep.clear();
     ResolveManagersFromLoadedObjects(std::vector<int>());
+    // The world plays from this load on, so what the level starts as it awakes (animations that play
+    // automatically) starts with it.
+    SetWorldPlaying(true);
     PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(kMainDataPath, "sharedassets0.assets", 0,
                                                                         PreloadLevelOperation::kLoadMainData, true);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     operation->Release();
     GetTimeManager().ResetTime();
-    SetWorldPlaying(true);
 }
 
 void LoadMainDataLevel(const std::vector<int>& managerIDs)
@@ -331,18 +327,6 @@ void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<in
             break;
         }
     }
-}
-
-void KeepAcrossLevelLoads(Object* object)
-{
-    if (object != nullptr)
-        GetPlayerLevelState().keep.insert(object->GetInstanceID());
-}
-
-void DontDestroyOnLoad(Object* object)
-{
-    if (IsWorldPlaying())
-        KeepAcrossLevelLoads(object);
 }
 
 int GetLoadedLevel() { return GetPlayerLevelState().loadedLevel; }

@@ -1,18 +1,9 @@
 #pragma once
-#include <set>
+#include "Runtime/Misc/LevelPersistence.h"
 #include <string>
 #include <vector>
 
 class Object;
-
-// The loaded level and the objects that survive level loads. Main thread only.
-struct PlayerLevelState
-{
-    int loadedLevel = -1;
-    // Instance IDs; identifiers of destroyed objects stay and are skipped.
-    std::set<int> keep;
-};
-PlayerLevelState& GetPlayerLevelState();
 
 // Global managers, from the main data file: the five needed before graphics, then all 18. Each
 // answers empty text or the reason it failed.
@@ -33,10 +24,6 @@ bool HasStreamedLevel(const std::string& name);
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs);
 void LoadMainDataLevel(const std::vector<int>& managerIDs);
 void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<int>& loadedObjectIDs);
-// Only while the world plays; the script calls use KeepAcrossLevelLoads, which does not ask.
-void DontDestroyOnLoad(Object* object);
-void KeepAcrossLevelLoads(Object* object);
-
 int GetLoadedLevel();
 int GetLevelCount();
 std::string GetLoadedLevelName();

@@ -31,6 +31,7 @@ enum CommonScriptingClass
     kCommonExtractStringFromExceptionInternal = 61,
     kCommonPostprocessStacktrace = 62,
     kCommonCallLogCallback = 63,
+    kCommonAnimationEvent = 70,
     kCommonAsyncOperation = 72,
     kCommonSingleArray = 89,
     kCommonScriptingClassCount = 95,

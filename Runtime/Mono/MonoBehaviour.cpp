@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -28,6 +30,12 @@ namespace
     const float kStartDelay = -10.0f;
 
     void DelayedAwake(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallAwake(); }
+
+    MonoAudioScriptBridge& GetAudioBridge()
+    {
+        static MonoAudioScriptBridge bridge;
+        return bridge;
+    }
     void DelayedStart(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallStart(); }
 
     bool IsPrimitive(int type) { return type >= MONO_TYPE_BOOLEAN && type <= MONO_TYPE_R8; }
@@ -114,10 +122,12 @@ void MonoBehaviour::InitializeClass()
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     SetScriptComponentRules(&s_ComponentRules);
     SetAnimationEventHandler(&DeliverAnimationEvent);
+    SetAudioScriptBridge(&GetAudioBridge());
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetAudioScriptBridge(nullptr);
     SetAnimationEventHandler(nullptr);
     SetScriptComponentRules(nullptr);
 }
@@ -435,6 +445,8 @@ void MonoBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr)
         return;
+    if (AudioCustomFilter* filter = GetAudioCustomFilter(true))
+        filter->GetDSP().setBypass(false);
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         CallDelayed(&DelayedStart, this, kStartDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
     MonoScript* script = GetScript();
@@ -463,6 +475,8 @@ void MonoBehaviour::RemoveFromManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
+    if (m_AudioCustomFilter != nullptr)
+        m_AudioCustomFilter->GetDSPIfCreated().setBypass(true);
     if (GetInstance() == nullptr)
         return;
     if (m_DidAwake)
@@ -473,6 +487,13 @@ void MonoBehaviour::RemoveFromManager()
     }
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
+}
+
+AudioCustomFilter* MonoBehaviour::GetAudioCustomFilter(bool create)
+{
+    if (m_AudioCustomFilter == nullptr && create && GetMethod(kScriptOnAudioFilterRead) != nullptr && IsActive())
+        m_AudioCustomFilter = std::make_unique<AudioCustomFilter>(this);
+    return m_AudioCustomFilter.get();
 }
 
 void MonoBehaviour::CallUpdateMethod(int index)

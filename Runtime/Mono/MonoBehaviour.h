@@ -3,9 +3,11 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Utilities/LinkedList.h"
+#include <memory>
 
 typedef struct _MonoObject MonoObject;
 struct Coroutine;
+class AudioCustomFilter;
 
 // The component that carries one instance of a script class and turns the engine's life cycle
 // and messages into calls of the script's methods, through its script's method cache. A script's
@@ -65,6 +67,11 @@ public:
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
     bool IsDestroying() const { return m_IsDestroying; }
 
+    // The audio filter of a script with OnAudioFilterRead; made when create is set and the game
+    // object is active, deleted with the behaviour. Its unit is bypassed while the behaviour is out
+    // of its manager.
+    AudioCustomFilter* GetAudioCustomFilter(bool create);
+
 protected:
     ~MonoBehaviour() override;
 
@@ -92,4 +99,5 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    std::unique_ptr<AudioCustomFilter> m_AudioCustomFilter;
 };

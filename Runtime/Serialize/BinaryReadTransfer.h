@@ -22,6 +22,7 @@ public:
     size_t EndRead() { return m_Cache.End(); }
     // The file's resource images by kind, any of them null; they outlive what is read from them.
     void SetResourceImage(ResourceImageKind kind, ResourceImage* image) { m_ResourceImages[kind] = image; }
+    ResourceImage* GetResourceImage(ResourceImageKind kind) const { return m_ResourceImages[kind]; }
     // The next container is stored as "ri_size" and "ri_offset" in place of its count and
     // elements. A dynamic byte array then points at those bytes of the file's image of this kind
     // without owning them (empty, with a message, when the image, its memory or the range is

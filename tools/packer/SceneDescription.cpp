@@ -1,6 +1,7 @@
 #include "tools/packer/SceneDescription.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/MeshDescription.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
@@ -99,7 +100,7 @@ namespace
             return false;
         }
         std::string unknown;
-        if (FindUnknownKey(object, { "id", "class", "fields", "mesh" }, unknown))
+        if (FindUnknownKey(object, { "id", "class", "fields", "mesh", "clip" }, unknown))
         {
             error = where + ": unknown key '" + unknown + "'";
             return false;
@@ -125,16 +126,39 @@ namespace
 
 namespace
 {
-    // A mesh comes from its own description rather than from fields.
-    bool PackMeshObject(int classID, const nlohmann::json* fields, const nlohmann::json& mesh,
-                        std::vector<uint8_t>& out, std::string& error)
+    // Meshes and clips come from descriptions of their own rather than from fields.
+    struct DescribedClass
     {
-        if (classID != kMeshClassID || fields != nullptr)
+        const char* key;
+        int classID;
+        bool (*pack)(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error);
+    };
+    const DescribedClass kDescribedClasses[] = {
+        { "mesh", kMeshClassID, &PackMeshDescription },
+        { "clip", kAnimationClipClassID, &PackClipDescription },
+    };
+
+    // Null when the object is made from its fields.
+    const DescribedClass* FindDescription(const nlohmann::json& object)
+    {
+        for (const DescribedClass& described : kDescribedClasses)
+            if (object.contains(described.key))
+                return &described;
+        return nullptr;
+    }
+
+    bool PackDescribedObject(const DescribedClass& described, int classID, const nlohmann::json& object,
+                             std::vector<uint8_t>& out, std::string& error)
+    {
+        if (classID != described.classID || object.contains("fields"))
         {
-            error = "\"mesh\" describes a Mesh object, in place of its \"fields\"";
+            const std::string name = Object::ClassIDToString(described.classID);
+            const char* article = std::string("AEIOU").find(name[0]) != std::string::npos ? "an " : "a ";
+            error = std::string("\"") + described.key + "\" describes " + article + name +
+                    " object, in place of its \"fields\"";
             return false;
         }
-        return PackMeshDescription(mesh, out, error);
+        return described.pack(object[described.key], out, error);
     }
 }
 
@@ -217,9 +241,9 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         packed.classID = int16_t(entry.first);
         const nlohmann::json* fields = entry.second->contains("fields") ? &(*entry.second)["fields"] : nullptr;
         std::string fieldError;
-        if (entry.second->contains("mesh"))
+        if (const DescribedClass* described = FindDescription(*entry.second))
         {
-            if (!PackMeshObject(entry.first, fields, (*entry.second)["mesh"], packed.data, error))
+            if (!PackDescribedObject(*described, entry.first, *entry.second, packed.data, error))
             {
                 error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) + "): " + error;
                 return false;

@@ -32,6 +32,8 @@ bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::
 // Fields go by their serialized names; a field left out is zero, empty or no reference. A
 // reference is a local identifier of this file, null, or { "file": k, "id": n }. Containers are
 // JSON arrays (map elements are { "first": …, "second": … }), raw data an array of bytes.
+// A Mesh may be given by a "mesh" and an AnimationClip by a "clip" in place of "fields"
+// (MeshDescription.h, ClipDescription.h).
 // A key the description does not know is refused wherever it appears, and a number that does not
 // fit its field, float or integer, is refused as written. Needs the class registry. False, with a
 // message naming the object and field, on any error.

@@ -538,3 +538,41 @@ TEST(MixerTests, RealTimeOutputMixesOnItsOwnThreadAndStreamsDecodeAhead)
     EXPECT_GE(lo, 8000U);
     EXPECT_EQ(system->release(), FMOD_OK);
 }
+
+TEST(MixerTests, WindowedOutputPlaysThroughSdlWhereADeviceExists)
+{
+    FMOD::SetDefaultOutput(FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), FMOD_OK);
+    int devices = 0;
+    ASSERT_EQ(system->getNumDrivers(&devices), FMOD_OK);
+    if (devices == 0)
+    {
+        system->release();
+        GTEST_SKIP() << "no audio playback device here: the SDL2 output is not exercised";
+    }
+    system->setDSPBufferSize(512, 4);
+    ASSERT_EQ(system->init(8, 0, nullptr), FMOD_OK);
+    wavfile::Audio audio { 1, KitHarness::kRate, std::vector<float>(4000, 0.25F) };
+    std::vector<uint8_t> bytes = wavfile::Encode(audio, 32, true);
+    FMOD::CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.length = unsigned(bytes.size());
+    Sound sound;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                  FMOD_2D | FMOD_LOOP_OFF | FMOD_OPENMEMORY, &info, &sound),
+              FMOD_OK);
+    Channel channel;
+    ASSERT_EQ(system->playSound(FMOD_CHANNEL_FREE, sound, true, &channel), FMOD_OK);
+    channel.setVolume(0.0F); // mixed and sent to the device, but not heard
+    channel.setPaused(false);
+    // The device's callback pulls the mixer; the sound ends by itself within a few device periods.
+    bool playing = true;
+    for (int wait = 0; wait < 400 && channel.isPlaying(&playing) == FMOD_OK; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(channel.isPlaying(&playing), FMOD_ERR_INVALID_HANDLE) << "the device never pulled the sound through";
+    unsigned int hi = 0, lo = 0;
+    system->getDSPClock(&hi, &lo);
+    EXPECT_GE(lo, 4000U);
+    EXPECT_EQ(system->release(), FMOD_OK);
+}

@@ -1,7 +1,11 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/tests/AudioTestScene.h"
+#include "Runtime/Misc/LevelPersistence.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -118,4 +122,86 @@ TEST_F(AudioClipTests, AScriptClipPullsItsSamplesThroughTheBridge)
     EXPECT_EQ(read[9999], 0.25F);
     // Requests past the script array's capacity come in pieces.
     EXPECT_EQ(bridge.largest, ScriptSampleBuffers::kClipCapacity);
+}
+
+namespace
+{
+    // A streamed clip's serialized fields, with its data named by range in the resource image.
+    void WriteStreamedClip(int32_t size, int32_t offset, dynamic_array<uint8_t>& data)
+    {
+        const std::string name = "music";
+        AppendValue(data, int32_t(name.size()));
+        AppendBytes(data, name.data(), name.size());
+        while (data.size() % 4 != 0)
+            data.push_back(0);
+        AppendValue(data, int32_t(0)); // format
+        AppendValue(data, int32_t(FMOD::FMOD_SOUND_TYPE_WAV));
+        AppendValue(data, uint8_t(0)); // 2D
+        AppendValue(data, uint8_t(0)); // no hardware
+        AppendValue(data, uint16_t(0)); // alignment
+        AppendValue(data, int32_t(AudioClip::kStreamFromDisc));
+        AppendValue(data, size);
+        AppendValue(data, offset);
+    }
+} // namespace
+
+TEST_F(AudioClipTests, AStreamedClipPlaysItsRangeOfTheResourceFileAndRefusesOneOutsideIt)
+{
+    const std::vector<uint8_t> wav = wavfile::Encode({ 2, 22050, std::vector<float>(2 * 300, 0.25F) }, 16);
+    const std::string padding(37, 'p');
+    const std::string image = padding + std::string(wav.begin(), wav.end()) + "tail";
+    ResourceImage streamed(m_Folder.WriteFile("level0.resS", image), true);
+    const int32_t wavSize = int32_t(wav.size());
+    const int32_t start = int32_t(padding.size());
+    struct Case
+    {
+        int32_t size;
+        int32_t offset;
+        bool plays;
+    };
+    const Case cases[] = {
+        { wavSize, start, true }, { wavSize, int32_t(image.size()) - wavSize + 1, false }, // one byte past the end
+        { wavSize, -4, false },   { -1, start, false },
+        { 0, start, false },      { std::numeric_limits<int32_t>::max(), start, false },
+    };
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint8_t> data;
+        WriteStreamedClip(c.size, c.offset, data);
+        auto* clip = ProduceTyped<AudioClip>();
+        m_Objects.push_back(clip);
+        MemoryCacheReader reader(data);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(reader, 0, data.size());
+        transfer.SetResourceImage(kResourceImageStreamed, &streamed);
+        LogCapture log;
+        clip->VirtualRedirectTransfer(transfer);
+        EXPECT_EQ(transfer.EndRead(), data.size()) << c.offset;
+        clip->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+        EXPECT_EQ(log.Count(), c.plays ? 0U : 1U) << c.size << " at " << c.offset;
+        EXPECT_EQ(clip->IsReadyToPlay(), c.plays) << c.size << " at " << c.offset;
+        if (!c.plays)
+            continue;
+        EXPECT_TRUE(clip->IsStreamMode());
+        EXPECT_EQ(clip->GetChannelCount(), 2);
+        EXPECT_EQ(clip->GetFrequency(), 22050);
+        EXPECT_EQ(clip->GetSampleCount(), 300U);
+        EXPECT_TRUE(clip->CreateChannel());
+    }
+}
+
+TEST_F(AudioClipTests, ScriptClipsSurviveLevelLoadsWhileTheWorldPlays)
+{
+    SetWorldPlaying(true);
+    auto* clip = ProduceTyped<AudioClip>();
+    m_Objects.push_back(clip);
+    clip->InitUserClip("generated", 100, 1, kRate, false, true);
+    SetWorldPlaying(false);
+    EXPECT_EQ(GetPlayerLevelState().keep.count(clip->GetInstanceID()), 1U);
+    GetPlayerLevelState().keep.clear();
+
+    auto* before = ProduceTyped<AudioClip>();
+    m_Objects.push_back(before);
+    before->InitUserClip("not yet playing", 100, 1, kRate, false, true);
+    EXPECT_EQ(GetPlayerLevelState().keep.count(before->GetInstanceID()), 0U);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/tests/AudioTestScene.h"
+#include "Runtime/Misc/LevelPersistence.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <map>
 
@@ -132,10 +133,14 @@ TEST_F(AudioManagerTests, MicrophoneRecordsIntoAClip)
         EXPECT_EQ(m_Manager->StartRecording(0, false, 1, 0), nullptr);
         EXPECT_EQ(log.Entries()[1].message, "Frequency must be greater than zero (0)");
     }
+    SetWorldPlaying(true);
     AudioClip* clip = m_Manager->StartRecording(0, true, 1, 22050);
+    SetWorldPlaying(false);
     ASSERT_NE(clip, nullptr);
     m_Objects.push_back(clip);
     EXPECT_EQ(clip->GetName(), "Microphone");
+    EXPECT_EQ(GetPlayerLevelState().keep.count(clip->GetInstanceID()), 1U) << "survives level loads";
+    GetPlayerLevelState().keep.clear();
     EXPECT_EQ(clip->GetFrequency(), 22050);
     EXPECT_TRUE(m_Manager->IsRecording(0));
     RunFrames(4);

@@ -1,4 +1,7 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/CallDelayed.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Platform/Host/DeviceFolders.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace
@@ -148,6 +152,32 @@ TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
             EXPECT_NE(GetManagerPtrFromContext(slot), nullptr) << GetManagerContextClassName(slot);
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kNavMeshSettings).GetName(), "NavMeshSettings");
     EXPECT_NE(GetGUIEventManager(), nullptr);
+}
+
+TEST(Player, TheAnimationPassPlaysAPackedClipEveryFrame)
+{
+    GameObject* banner = FindGameObject("Title Banner");
+    ASSERT_NE(banner, nullptr);
+    Animation* animation = banner->QueryComponent<Animation>();
+    ASSERT_NE(animation, nullptr);
+    AnimationState* sway = animation->GetState("Sway");
+    ASSERT_NE(sway, nullptr);
+    EXPECT_TRUE(animation->IsPlaying("Sway")) << "it plays automatically";
+    const Transform& transform = *banner->QueryComponent<Transform>();
+    // The clip moves x along 4 t and repeats every half second: 40 frames wrap it more than once.
+    float previous = transform.GetLocalPosition().x;
+    int moved = 0;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        RunFrame(1.0 / 60.0);
+        const float x = transform.GetLocalPosition().x;
+        EXPECT_NEAR(x, 4.0 * std::fmod(sway->GetTime(), 0.5), 1e-4) << "frame " << frame;
+        EXPECT_EQ(transform.GetLocalPosition().y, 1.0F);
+        moved += x != previous ? 1 : 0;
+        previous = x;
+    }
+    EXPECT_EQ(moved, 40) << "sampled in every frame";
+    EXPECT_GT(sway->GetTime(), 0.5);
 }
 
 TEST(Player, BuiltinResourcesLoadThroughTheApplicationsResourceFile)

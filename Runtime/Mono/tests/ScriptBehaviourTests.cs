@@ -33,6 +33,9 @@ namespace Ziruz.Testing
             int frame = Journal.Frame;
             PlayerProbe.RunFrames(2, kFrame);
             s_FramesAfterDestroy = Journal.Frame - frame;
+            // The mixer runs in real time on its own thread: a few blocks take some tens of milliseconds.
+            for (int wait = 0; wait < 200 && FilterScript.Calls < 3; ++wait)
+                System.Threading.Thread.Sleep(10);
             s_Log.AddRange(PlayerProbe.TakeLog());
             Assert.IsTrue(PlayerProbe.Shutdown());
         }
@@ -146,6 +149,31 @@ namespace Ziruz.Testing
             StringAssert.Contains("Scripts.cs:", entry);
             Assert.AreEqual(1, Entries(e => e == "update after the exception").Count);
             Assert.That(Journal.Frame, Is.GreaterThanOrEqualTo(20), "every frame ran");
+        }
+
+        [Test]
+        public void AnimationEventsReachScriptsWithTheirValuesAndAReadOnlyEventDetachedAfterTheCall()
+        {
+            Assert.AreEqual(new[] {
+                "Step 3",
+                "Land 0.05 Land left left 1.5 2 DontRequireReceiver",
+                "refused: AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data 0.05",
+            }, Entries(e => e.StartsWith("Step") || e.StartsWith("Land") || e.StartsWith("refused: Animation")));
+            Assert.IsNotNull(EventScript.Given);
+            var detached = Assert.Throws<NullReferenceException>(() => { float time = EventScript.Given.time; });
+            Assert.AreEqual("Animation Event is out of scope", detached.Message);
+        }
+
+        [Test]
+        public void OnAudioFilterReadFillsTheMixersBlocksOnItsThread()
+        {
+            Assert.That(FilterScript.Calls, Is.GreaterThanOrEqualTo(3), "the mixer called the script filter");
+            Assert.IsFalse(FilterScript.OnMainThread, "called from the mixer's thread");
+            Assert.That(FilterScript.Channels, Is.GreaterThanOrEqualTo(1));
+            Assert.AreEqual(0, FilterScript.Length % FilterScript.Channels, "whole frames of interleaved samples");
+            Assert.That(FilterScript.Length, Is.GreaterThan(FilterScript.Channels));
+            Assert.IsTrue(FilterScript.SameArray, "one array for every block of the same size");
+            Assert.IsFalse(Logged("OnAudioFilterRead"), "nothing was logged about the filter");
         }
     }
 }

@@ -175,4 +175,65 @@ namespace Ziruz.Testing.Scripts
         void LateUpdate(int frame) { Journal.Add("LateUpdate with a parameter ran"); }
         void OnApplicationPause(string paused) { Journal.Add("pause with a string ran"); }
     }
+
+    // Hears the events of its object's clip; keeps the event object it was given.
+    public class EventScript : MonoBehaviour
+    {
+        public static AnimationEvent Given;
+
+        void Step(int count) { Journal.Add("Step " + count); }
+
+        void Land(AnimationEvent landing)
+        {
+            Journal.Add(string.Format("Land {0} {1} {2} {3} {4} {5} {6}", landing.time, landing.functionName,
+                                      landing.stringParameter, landing.data, landing.floatParameter,
+                                      landing.intParameter, landing.messageOptions));
+            try
+            {
+                landing.time = 5;
+            }
+            catch (ZiruzException refused)
+            {
+                Journal.Add("refused: " + refused.Message + " " + landing.time);
+            }
+            Given = landing;
+        }
+    }
+
+    // On the listener's object: a component added there makes the listener take up its object's
+    // filters again, now that the filter script's class is bound.
+    public class FilterHost : MonoBehaviour
+    {
+        void Start() { gameObject.AddComponent(typeof(ComponentChange)); }
+    }
+
+    public class ComponentChange : MonoBehaviour
+    {
+    }
+
+    // A script audio filter: the mixer hands it each block, which it fills with a constant.
+    public class FilterScript : MonoBehaviour
+    {
+        public static volatile int Calls;
+        public static int Channels;
+        public static int Length;
+        public static bool SameArray = true;
+        public static bool OnMainThread;
+        static float[] s_Previous;
+        static int s_MainThread;
+
+        void Awake() { s_MainThread = System.Threading.Thread.CurrentThread.ManagedThreadId; }
+
+        void OnAudioFilterRead(float[] data, int channels)
+        {
+            SameArray = SameArray && (s_Previous == null || s_Previous == data);
+            s_Previous = data;
+            Channels = channels;
+            Length = data.Length;
+            OnMainThread = OnMainThread || System.Threading.Thread.CurrentThread.ManagedThreadId == s_MainThread;
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 0.25f;
+            ++Calls;
+        }
+    }
 }

@@ -5,31 +5,18 @@
 #include "tools/packer/MeshDescription.h"
 #include "tools/packer/MeshPrimitives.h"
 #include "tools/packer/SceneDescription.h"
+#include "tools/packer/tests/PackedObjectReader.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace
 {
-    struct MeshDeleter
-    {
-        void operator()(Mesh* mesh) const { Object::DestroyAndUnregister(mesh); }
-    };
-    typedef std::unique_ptr<Mesh, MeshDeleter> MeshPtr;
+    typedef ObjectPtr<Mesh> MeshPtr;
 
     MeshPtr PackAndRead(const nlohmann::json& description)
     {
-        std::vector<uint8_t> packed;
-        std::string error;
-        EXPECT_TRUE(PackMeshDescription(description, packed, error)) << error;
-        dynamic_array<uint8_t> buffer;
-        for (uint8_t byte : packed)
-            buffer.push_back(byte);
-        MeshPtr mesh(ProduceTyped<Mesh>());
-        LogCapture log;
-        ReadObjectFromVector(*mesh, buffer, kTransferFromFile);
-        EXPECT_EQ(log.Count(), 0U);
-        return mesh;
+        return PackAndReadObject<Mesh>(&PackMeshDescription, description);
     }
 
     Vector3f Tangent(const MeshArrays& arrays, size_t v) { return Vector3f(&arrays.tangents[4 * v]); }
