@@ -228,7 +228,9 @@ namespace physicskit
         MaterialDesc m_Desc;
     };
 
-    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint.
+    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint,
+    // a distance joint a one-row constraint of the kit's own, a D6 joint Bullet's six-degree spring
+    // constraint (its linear limit is a box rather than a sphere, its slerp drive three angular ones).
     class BulletJoint final : public Joint
     {
     public:
@@ -241,6 +243,10 @@ namespace physicskit
         void setBreakable(float maxForce, float maxTorque) override;
         float getAngle() const override;
         float getVelocity() const override;
+        void setDrivePosition(const Vector3f& position) override;
+        void setDriveOrientation(const Quaternionf& orientation) override;
+        void setDriveLinearVelocity(const Vector3f& velocity) override;
+        void setDriveAngularVelocity(const Vector3f& velocity) override;
 
         bool Involves(const Actor& actor) const { return m_Desc.actors[0] == &actor || m_Desc.actors[1] == &actor; }
         // An actor of the joint goes away: the joint stays, holding nothing.
@@ -253,6 +259,8 @@ namespace physicskit
     private:
         void Build();
         void RemoveConstraint();
+        void PullSpring(float step);
+        void RefreshDrives();
 
         BulletScene& m_Scene;
         JointDesc m_Desc;

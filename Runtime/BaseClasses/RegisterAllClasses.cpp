@@ -17,6 +17,8 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
@@ -24,8 +26,8 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/UnbuiltColliders.h"
-#include "Runtime/Dynamics/UnbuiltJoints.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -103,6 +105,8 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Joint>();
     RegisterClassCallbacks<HingeJoint>();
     RegisterClassCallbacks<FixedJoint>();
-    ZIRUZ_UNBUILT_JOINTS(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<SpringJoint>();
+    RegisterClassCallbacks<CharacterJoint>();
+    RegisterClassCallbacks<ConfigurableJoint>();
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }
