@@ -32,6 +32,10 @@ namespace physicskit
         virtual float getRadius() const = 0;
         virtual void setHeight(float height) = 0;
         virtual float getHeight() const = 0;
+        // The mesh of a mesh or convex shape (null for the other kinds) and its MeshShapeFlag values.
+        virtual TriangleMesh* getTriangleMesh() const = 0;
+        virtual ConvexMesh* getConvexMesh() const = 0;
+        virtual uint32_t getMeshFlags() const = 0;
 
         void* userData = nullptr;
 

@@ -100,6 +100,18 @@ namespace physicskit
         return static_cast<BulletShape*>(m_Compound->getChildShape(childIndex)->getUserPointer());
     }
 
+    // Bullet does not tell which of an actor's meshes a triangle belongs to: its first mesh stands for
+    // them all.
+    BulletShape* BulletActor::ShapeOfPart(int partId, int index) const
+    {
+        if (partId < 0)
+            return ShapeOfChild(index);
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+            if (shape->getType() == kMeshShape && !shape->IsTrigger())
+                return shape.get();
+        return nullptr;
+    }
+
     int BulletActor::ChildIndexOf(const BulletShape& shape) const
     {
         for (int i = 0; i < m_Compound->getNumChildShapes(); ++i)

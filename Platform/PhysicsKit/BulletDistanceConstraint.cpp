@@ -13,8 +13,8 @@ namespace physicskit
         }
     }
 
-    BulletDistanceConstraint::BulletDistanceConstraint(btRigidBody& bodyA, btRigidBody& bodyB,
-                                                       const btVector3& pivotA, const btVector3& pivotB)
+    BulletDistanceConstraint::BulletDistanceConstraint(btRigidBody& bodyA, btRigidBody& bodyB, const btVector3& pivotA,
+                                                       const btVector3& pivotB)
         : btTypedConstraint(POINT2POINT_CONSTRAINT_TYPE, bodyA, bodyB), m_PivotA(pivotA), m_PivotB(pivotB),
           m_Minimum(0.0F), m_Maximum(0.0F), m_HardMinimum(false), m_HardMaximum(false)
     {

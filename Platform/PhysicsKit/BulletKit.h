@@ -65,6 +65,9 @@ namespace physicskit
         float getRadius() const override { return m_Radius; }
         void setHeight(float height) override;
         float getHeight() const override { return m_Height; }
+        TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
+        ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
+        uint32_t getMeshFlags() const override { return m_MeshFlags; }
 
         bool IsTrigger() const { return (m_Flags & kTriggerEnable) != 0; }
         BulletActor& GetBulletActor() const { return m_Actor; }
@@ -87,12 +90,45 @@ namespace physicskit
         Vector3f m_Dimensions;
         float m_Radius;
         float m_Height;
+        TriangleMesh* m_TriangleMesh;
+        ConvexMesh* m_ConvexMesh;
+        uint32_t m_MeshFlags;
         Pose m_LocalPose;
         uint32_t m_Flags;
         uint16_t m_Group;
         uint16_t m_Material;
         std::unique_ptr<btCollisionShape> m_Geometry;
         std::unique_ptr<btCollisionObject> m_Trigger;
+    };
+
+    class BulletTriangleMesh final : public TriangleMesh
+    {
+    public:
+        // Indices already checked against the points.
+        BulletTriangleMesh(std::vector<Vector3f> points, std::vector<int> indices);
+        ~BulletTriangleMesh() override;
+        uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
+        uint32_t getNbTriangles() const override { return uint32_t(m_Indices.size() / 3); }
+        btBvhTriangleMeshShape& GetTree() const { return *m_Tree; }
+
+    private:
+        std::vector<Vector3f> m_Points;
+        std::vector<int> m_Indices;
+        std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+        std::unique_ptr<btBvhTriangleMeshShape> m_Tree;
+    };
+
+    class BulletConvexMesh final : public ConvexMesh
+    {
+    public:
+        explicit BulletConvexMesh(std::vector<Vector3f> points);
+        uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
+        float getVolume() const override { return m_Volume; }
+        const std::vector<Vector3f>& GetPoints() const { return m_Points; }
+
+    private:
+        std::vector<Vector3f> m_Points;
+        float m_Volume;
     };
 
     class BulletActor final : public Actor
@@ -170,8 +206,9 @@ namespace physicskit
         btRigidBody& GetBody() const { return *m_Body; }
         btCompoundShape& GetCompound() const { return *m_Compound; }
         bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & kKinematic) != 0; }
-        // The shape behind a child of the compound.
+        // The shape behind a child of the compound, or behind a contact or hit's part and index.
         BulletShape* ShapeOfChild(int childIndex) const;
+        BulletShape* ShapeOfPart(int partId, int index) const;
         int ChildIndexOf(const BulletShape& shape) const;
         // Re-lays the compound after a shape's geometry, pose or trigger state changed.
         void RebuildCompound();
@@ -382,6 +419,10 @@ namespace physicskit
         Scene* createScene(const SceneDesc& desc) override;
         void releaseScene(Scene& scene) override;
         uint32_t getNbScenes() const override { return uint32_t(m_Scenes.size()); }
+        TriangleMesh* createTriangleMesh(const Stream& stream) override;
+        void releaseTriangleMesh(TriangleMesh& mesh) override;
+        ConvexMesh* createConvexMesh(const Stream& stream) override;
+        void releaseConvexMesh(ConvexMesh& mesh) override;
         void release() override;
         void ReportError(int code, const char* message, const char* file, int line) const;
 
@@ -389,5 +430,7 @@ namespace physicskit
         UserOutputStream* m_Output;
         float m_Parameters[kParameterCount];
         std::vector<std::unique_ptr<BulletScene>> m_Scenes;
+        std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
+        std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
     };
 } // namespace physicskit

@@ -54,6 +54,8 @@ namespace physicskit
             return NonNegative(dimensions) && dimensions.x > 0.0F && dimensions.y > 0.0F && dimensions.z > 0.0F;
         case kSphereShape: return Positive(radius);
         case kCapsuleShape: return Positive(radius) && Positive(height);
+        case kConvexShape: return convexMesh != nullptr;
+        case kMeshShape: return triangleMesh != nullptr;
         }
         return false;
     }

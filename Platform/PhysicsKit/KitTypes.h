@@ -9,7 +9,9 @@
 namespace physicskit
 {
     class Actor;
+    class ConvexMesh;
     class Shape;
+    class TriangleMesh;
 
     // A rigid frame: rotation, then translation.
     struct Pose
@@ -40,6 +42,8 @@ namespace physicskit
         kSphereShape = 1,
         kBoxShape = 2,
         kCapsuleShape = 3,
+        kConvexShape = 5,
+        kMeshShape = 6,
     };
 
     enum ShapeFlag
@@ -123,7 +127,7 @@ namespace physicskit
         bool IsValid() const;
     };
 
-    // One description for the three primitive kinds; only the type's own dimensions are read.
+    // One description for every kind; only the type's own dimensions (or mesh) are read.
     struct ShapeDesc
     {
         explicit ShapeDesc(ShapeType kind) : type(kind) {}
@@ -131,6 +135,9 @@ namespace physicskit
         Vector3f dimensions = Vector3f(1.0F, 1.0F, 1.0F); // box half extents
         float radius = 1.0F; // sphere and capsule
         float height = 1.0F; // capsule: cylinder length between the cap centres, along local Y
+        TriangleMesh* triangleMesh = nullptr; // mesh shape
+        ConvexMesh* convexMesh = nullptr; // convex shape
+        uint32_t meshFlags = 0; // MeshShapeFlag values
         Pose localPose;
         uint32_t flags = 0;
         uint16_t group = 0;

@@ -22,6 +22,7 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -100,6 +101,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<BoxCollider>();
     RegisterClassCallbacks<SphereCollider>();
     RegisterClassCallbacks<CapsuleCollider>();
+    RegisterClassCallbacks<MeshCollider>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
     RegisterClassCallbacks<Joint>();

@@ -41,8 +41,8 @@ void SpringJoint::FillDesc(physicskit::JointDesc& desc) const
     desc.spring.damper = m_Damper;
     desc.minDistance = std::min(m_MinDistance, m_MaxDistance);
     desc.maxDistance = std::max(m_MinDistance, m_MaxDistance);
-    desc.flags |= physicskit::kDistanceMaxEnabled | physicskit::kDistanceMinEnabled |
-                  physicskit::kDistanceSpringEnabled;
+    desc.flags |=
+        physicskit::kDistanceMaxEnabled | physicskit::kDistanceMinEnabled | physicskit::kDistanceSpringEnabled;
 }
 
 void SpringJoint::Create()

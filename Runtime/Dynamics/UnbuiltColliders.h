@@ -14,7 +14,6 @@ public:
 };
 
 #define ZIRUZ_UNBUILT_COLLIDERS(PLAIN)                            \
-    PLAIN(MeshCollider, Collider, false, kInheritTracking)        \
     PLAIN(RaycastCollider, Collider, false, kInheritTracking)     \
     PLAIN(CharacterController, Collider, false, kInheritTracking) \
     PLAIN(WheelCollider, Collider, false, kInheritTracking)       \
