@@ -44,8 +44,8 @@ namespace physicskit
                 int origin = first->getSourceVertex();
                 for (const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
                      edge->getTargetVertex() != origin; edge = edge->getNextEdgeOfFace())
-                    volume += hull.vertices[origin].dot(
-                                  hull.vertices[edge->getSourceVertex()].cross(hull.vertices[edge->getTargetVertex()])) /
+                    volume += hull.vertices[origin].dot(hull.vertices[edge->getSourceVertex()].cross(
+                                  hull.vertices[edge->getTargetVertex()])) /
                               6.0F;
             }
             return std::fabs(volume);
@@ -195,11 +195,13 @@ namespace physicskit
 
     void BulletSDK::releaseTriangleMesh(TriangleMesh& mesh)
     {
-        std::erase_if(m_TriangleMeshes, [&](const std::unique_ptr<BulletTriangleMesh>& kept) { return kept.get() == &mesh; });
+        std::erase_if(m_TriangleMeshes,
+                      [&](const std::unique_ptr<BulletTriangleMesh>& kept) { return kept.get() == &mesh; });
     }
 
     void BulletSDK::releaseConvexMesh(ConvexMesh& mesh)
     {
-        std::erase_if(m_ConvexMeshes, [&](const std::unique_ptr<BulletConvexMesh>& kept) { return kept.get() == &mesh; });
+        std::erase_if(m_ConvexMeshes,
+                      [&](const std::unique_ptr<BulletConvexMesh>& kept) { return kept.get() == &mesh; });
     }
 } // namespace physicskit

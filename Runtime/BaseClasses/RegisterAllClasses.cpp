@@ -17,6 +17,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/CharacterJoint.h"
 #include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
@@ -102,6 +103,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<SphereCollider>();
     RegisterClassCallbacks<CapsuleCollider>();
     RegisterClassCallbacks<MeshCollider>();
+    RegisterClassCallbacks<CharacterController>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
     RegisterClassCallbacks<Joint>();

@@ -114,8 +114,8 @@ bool MeshCollider::CookMesh(const Mesh& mesh)
     MemoryStream stream(nullptr, 0);
     bool cooked = false;
     if (m_Convex)
-        cooked = physicskit::CookConvexMesh(physicskit::ConvexMeshDesc { uint32_t(points.size()), points.data() },
-                                            stream);
+        cooked =
+            physicskit::CookConvexMesh(physicskit::ConvexMeshDesc { uint32_t(points.size()), points.data() }, stream);
     else
     {
         physicskit::TriangleMeshDesc desc;
@@ -125,7 +125,8 @@ bool MeshCollider::CookMesh(const Mesh& mesh)
         desc.triangles = triangles.data();
         // A mirrored scale turns the triangles inside out.
         Vector3f x = scale.MultiplyVector3(Vector3f(1, 0, 0)), y = scale.MultiplyVector3(Vector3f(0, 1, 0));
-        desc.flags = Dot(Cross(x, y), scale.MultiplyVector3(Vector3f(0, 0, 1))) < 0.0F ? physicskit::kMeshFlipNormals : 0;
+        desc.flags =
+            Dot(Cross(x, y), scale.MultiplyVector3(Vector3f(0, 0, 1))) < 0.0F ? physicskit::kMeshFlipNormals : 0;
         cooked = physicskit::CookTriangleMesh(desc, stream);
     }
     if (!cooked)
