@@ -107,7 +107,7 @@ namespace physicskit
         if (partId < 0)
             return ShapeOfChild(index);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (shape->getType() == kMeshShape && !shape->IsTrigger())
+            if (shape->getType() == kMeshShape && shape->IsSolid())
                 return shape.get();
         return nullptr;
     }
@@ -126,7 +126,7 @@ namespace physicskit
             m_Compound->removeChildShapeByIndex(i);
         Pose toMass = Inverse(m_MassLocal);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (!shape->IsTrigger())
+            if (shape->IsSolid())
                 m_Compound->addChildShape(ToBt(toMass * shape->getLocalPose()), &shape->GetGeometry());
         if (m_Body->getBroadphaseHandle() != nullptr)
             m_Scene.GetWorld().updateSingleAabb(m_Body.get());
@@ -252,6 +252,15 @@ namespace physicskit
         SyncTriggers();
     }
 
+    void BulletActor::StepWheels(float step)
+    {
+        if (!m_Dynamic || IsKinematic() || step <= 0.0F)
+            return;
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+            if (shape->getType() == kWheelShape)
+                shape->StepWheel(step);
+    }
+
     void BulletActor::FinishStep()
     {
         if (!m_Dynamic || IsKinematic())
@@ -308,7 +317,7 @@ namespace physicskit
         std::vector<btScalar> masses;
         float volume = 0.0F;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (!shape->IsTrigger())
+            if (shape->IsSolid())
             {
                 actorFrame.addChildShape(ToBt(shape->getLocalPose()), &shape->GetGeometry());
                 masses.push_back(shape->GetVolume());
@@ -491,7 +500,7 @@ namespace physicskit
         std::vector<SweepQueryHit> found(std::max<uint32_t>(maxHits, 1));
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
         {
-            if (shape->IsTrigger())
+            if (!shape->IsSolid() || !shape->GetGeometry().isConvex())
                 continue;
             uint32_t count = m_Scene.SweepConvex(static_cast<const btConvexShape&>(shape->GetGeometry()),
                                                  ToBt(shape->getGlobalPose()), motion, flags, uint32_t(found.size()),

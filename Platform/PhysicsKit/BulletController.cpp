@@ -21,8 +21,8 @@ namespace physicskit
         {
         public:
             BulletController(BulletScene& scene, const CapsuleControllerDesc& desc)
-                : m_Scene(scene), m_Desc(desc), m_Position(desc.position), m_Filtered(desc.position),
-                  m_Collision(true), m_Actor(nullptr)
+                : m_Scene(scene), m_Desc(desc), m_Position(desc.position), m_Filtered(desc.position), m_Collision(true),
+                  m_Actor(nullptr)
             {
                 userData = desc.userData;
                 BodyDesc body;
@@ -220,9 +220,8 @@ namespace physicskit
             }
             void releaseController(Controller& controller) override
             {
-                std::erase_if(m_Controllers, [&](const std::unique_ptr<BulletController>& kept) {
-                    return kept.get() == &controller;
-                });
+                std::erase_if(m_Controllers,
+                              [&](const std::unique_ptr<BulletController>& kept) { return kept.get() == &controller; });
             }
             uint32_t getNbControllers() const override { return uint32_t(m_Controllers.size()); }
             void updateControllers() override
@@ -244,5 +243,8 @@ namespace physicskit
 
     ControllerManager* CreateControllerManager() { return new BulletControllerManager(); }
 
-    void ReleaseControllerManager(ControllerManager& manager) { delete static_cast<BulletControllerManager*>(&manager); }
+    void ReleaseControllerManager(ControllerManager& manager)
+    {
+        delete static_cast<BulletControllerManager*>(&manager);
+    }
 } // namespace physicskit

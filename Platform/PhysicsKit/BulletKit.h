@@ -68,8 +68,16 @@ namespace physicskit
         TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
         ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
         uint32_t getMeshFlags() const override { return m_MeshFlags; }
+        void setWheel(const WheelDesc& wheel) override;
+        WheelDesc getWheel() const override { return m_Wheel; }
+        float getAxleSpeed() const override { return m_AxleSpeed; }
+        Shape* getContact(WheelContactData& contact) const override;
 
         bool IsTrigger() const { return (m_Flags & kTriggerEnable) != 0; }
+        // A part of the actor's body: neither a trigger nor a wheel, which only casts a ray.
+        bool IsSolid() const { return !IsTrigger() && m_Type != kWheelShape; }
+        // A wheel's suspension and tire forces for the coming step.
+        void StepWheel(float step);
         BulletActor& GetBulletActor() const { return m_Actor; }
         btCollisionShape& GetGeometry() const { return *m_Geometry; }
         btCollisionObject* GetTriggerObject() const { return m_Trigger.get(); }
@@ -93,6 +101,10 @@ namespace physicskit
         TriangleMesh* m_TriangleMesh;
         ConvexMesh* m_ConvexMesh;
         uint32_t m_MeshFlags;
+        WheelDesc m_Wheel;
+        float m_AxleSpeed;
+        Shape* m_ContactShape;
+        WheelContactData m_Contact;
         Pose m_LocalPose;
         uint32_t m_Flags;
         uint16_t m_Group;
@@ -213,6 +225,7 @@ namespace physicskit
         // Re-lays the compound after a shape's geometry, pose or trigger state changed.
         void RebuildCompound();
         void PrepareStep();
+        void StepWheels(float step);
         void FinishStep();
         void SyncTriggers();
 

@@ -291,7 +291,10 @@ namespace physicskit
         }
         float step = std::min(elapsedTime, m_MaxTimeStep);
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
+        {
             actor->PrepareStep();
+            actor->StepWheels(step);
+        }
         for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
             joint->PrepareStep(step);
         s_DispatchingScene = this;

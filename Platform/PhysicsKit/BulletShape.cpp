@@ -44,7 +44,8 @@ namespace physicskit
         : m_Actor(actor), m_Type(desc.type), m_Dimensions(desc.dimensions), m_Radius(desc.radius),
           m_Height(desc.height), m_TriangleMesh(desc.type == kMeshShape ? desc.triangleMesh : nullptr),
           m_ConvexMesh(desc.type == kConvexShape ? desc.convexMesh : nullptr), m_MeshFlags(desc.meshFlags),
-          m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex)
+          m_Wheel(desc.wheel), m_AxleSpeed(0.0F), m_ContactShape(nullptr), m_LocalPose(desc.localPose),
+          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex)
     {
         userData = desc.userData;
         RebuildGeometry();
@@ -67,7 +68,9 @@ namespace physicskit
             geometry = std::move(box);
             break;
         }
-        case kSphereShape: geometry = std::make_unique<btSphereShape>(m_Radius); break;
+        // A wheel's sphere serves its bounds and rays; it takes no part in collisions.
+        case kSphereShape:
+        case kWheelShape: geometry = std::make_unique<btSphereShape>(m_Radius); break;
         case kCapsuleShape: geometry = std::make_unique<btCapsuleShape>(m_Radius, m_Height); break;
         case kConvexShape: {
             const std::vector<Vector3f>& points = static_cast<BulletConvexMesh*>(m_ConvexMesh)->GetPoints();
@@ -215,7 +218,7 @@ namespace physicskit
 
     void BulletShape::setRadius(float radius)
     {
-        if ((m_Type != kSphereShape && m_Type != kCapsuleShape) || !Positive(radius))
+        if ((m_Type != kSphereShape && m_Type != kCapsuleShape && m_Type != kWheelShape) || !Positive(radius))
             return;
         m_Radius = radius;
         RebuildGeometry();
@@ -238,7 +241,8 @@ namespace physicskit
         case kSphereShape: return sphere;
         case kCapsuleShape: return sphere + kPi * m_Radius * m_Radius * m_Height;
         case kConvexShape: return m_ConvexMesh->getVolume();
-        case kMeshShape: return 0.0F;
+        case kMeshShape:
+        case kWheelShape: return 0.0F;
         }
         return 0.0F;
     }

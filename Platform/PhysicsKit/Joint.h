@@ -62,13 +62,6 @@ namespace physicskit
         float hardness = 1.0F;
     };
 
-    struct SpringDesc
-    {
-        float spring = 0.0F;
-        float damper = 0.0F;
-        float targetValue = 0.0F; // radians
-    };
-
     struct MotorDesc
     {
         float velTarget = 0.0F; // radians per second

@@ -29,6 +29,7 @@
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Dynamics/UnbuiltColliders.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
@@ -104,6 +105,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<CapsuleCollider>();
     RegisterClassCallbacks<MeshCollider>();
     RegisterClassCallbacks<CharacterController>();
+    RegisterClassCallbacks<WheelCollider>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
     RegisterClassCallbacks<Joint>();

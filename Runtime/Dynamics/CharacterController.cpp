@@ -117,8 +117,9 @@ void CharacterController::CreateShape(Rigidbody*)
     m_Controller = s_Manager->createController(*scene, desc);
     if (m_Controller == nullptr)
     {
-        ErrorStringAt("This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
-                      "Runtime/Dynamics/CharacterController", __LINE__, GetInstanceID());
+        ErrorStringAt(
+            "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
+            "Runtime/Dynamics/CharacterController", __LINE__, GetInstanceID());
         return;
     }
     m_Shape = m_Controller->getActor()->getShapes()[0];

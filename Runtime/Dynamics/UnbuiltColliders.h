@@ -15,7 +15,6 @@ public:
 
 #define ZIRUZ_UNBUILT_COLLIDERS(PLAIN)                        \
     PLAIN(RaycastCollider, Collider, false, kInheritTracking) \
-    PLAIN(WheelCollider, Collider, false, kInheritTracking)   \
     PLAIN(TerrainCollider, Collider, false, kInheritTracking)
 
 ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_DEFINE_PLAIN_CLASS)

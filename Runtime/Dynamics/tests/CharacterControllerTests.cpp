@@ -115,10 +115,10 @@ namespace
             Vector3f start, move;
             int flags;
         } cases[] = {
-            { Vector3f(-2, 0, 0), Vector3f(0.1F, -0.1F, 0), 4 },  // on the floor
+            { Vector3f(-2, 0, 0), Vector3f(0.1F, -0.1F, 0), 4 }, // on the floor
             { Vector3f(0.5F, 0, 0), Vector3f(0.3F, -0.1F, 0), 5 }, // into the wall
-            { Vector3f(-5, 0, 0), Vector3f(0, 0.5F, 0), 2 },       // up into the ceiling at 2.4
-            { Vector3f(-2, 1, 0), Vector3f(0, 0.2F, 0), 0 },       // in the air
+            { Vector3f(-5, 0, 0), Vector3f(0, 0.5F, 0), 2 }, // up into the ceiling at 2.4
+            { Vector3f(-2, 1, 0), Vector3f(0, 0.2F, 0), 0 }, // in the air
         };
         for (const auto& c : cases)
         {
