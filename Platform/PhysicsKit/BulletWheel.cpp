@@ -65,8 +65,8 @@ namespace physicskit
         forward = forward - normal * Dot(forward, normal);
         forward = SqrMagnitude(forward) > 1e-8F ? Normalize(forward) : OrthoNormalVectorFast(normal);
         Vector3f lateral = Cross(normal, forward);
-        Vector3f contactVelocity = FromBt(
-            body.getVelocityInLocalPoint(ToBt(ground.hit.worldImpact) - body.getCenterOfMassPosition()));
+        Vector3f contactVelocity =
+            FromBt(body.getVelocityInLocalPoint(ToBt(ground.hit.worldImpact) - body.getCenterOfMassPosition()));
         float rolling = Dot(contactVelocity, forward);
         float sliding = Dot(contactVelocity, lateral);
         // What the body offers at the contact along a direction, turning included.

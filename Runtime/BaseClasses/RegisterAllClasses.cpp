@@ -26,6 +26,7 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
 #include "Runtime/Dynamics/SpringJoint.h"
@@ -106,6 +107,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<MeshCollider>();
     RegisterClassCallbacks<CharacterController>();
     RegisterClassCallbacks<WheelCollider>();
+    RegisterClassCallbacks<RaycastCollider>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
     RegisterClassCallbacks<Joint>();

@@ -13,8 +13,6 @@ public:
     void ScaleChanged() override {}
 };
 
-#define ZIRUZ_UNBUILT_COLLIDERS(PLAIN)                        \
-    PLAIN(RaycastCollider, Collider, false, kInheritTracking) \
-    PLAIN(TerrainCollider, Collider, false, kInheritTracking)
+#define ZIRUZ_UNBUILT_COLLIDERS(PLAIN) PLAIN(TerrainCollider, Collider, false, kInheritTracking)
 
 ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_DEFINE_PLAIN_CLASS)

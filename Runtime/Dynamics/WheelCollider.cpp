@@ -231,8 +231,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const
     physicskit::Shape* ground = m_Shape != nullptr ? m_Shape->getContact(contact) : nullptr;
     if (ground == nullptr)
         return false;
-    hit = WheelHit { contact.contactPoint,       contact.contactNormal, contact.longitudalDirection,
-                     contact.lateralDirection,   contact.contactForce,  contact.longitudalSlip,
-                     contact.lateralSlip,        static_cast<Collider*>(ground->userData) };
+    hit = WheelHit { contact.contactPoint,        contact.contactNormal,
+                     contact.longitudalDirection, contact.lateralDirection,
+                     contact.contactForce,        contact.longitudalSlip,
+                     contact.lateralSlip,         static_cast<Collider*>(ground->userData) };
     return true;
 }
