@@ -65,14 +65,16 @@ namespace physicskit
         forward = forward - normal * Dot(forward, normal);
         forward = SqrMagnitude(forward) > 1e-8F ? Normalize(forward) : OrthoNormalVectorFast(normal);
         Vector3f lateral = Cross(normal, forward);
-        Vector3f contactVelocity =
-            FromBt(body.getVelocityInLocalPoint(ToBt(ground.hit.worldImpact) - body.getCenterOfMassPosition()));
+        btVector3 contactArm = ToBt(ground.hit.worldImpact) - body.getCenterOfMassPosition();
+        Vector3f contactVelocity = FromBt(body.getVelocityInLocalPoint(contactArm));
         float rolling = Dot(contactVelocity, forward);
         float sliding = Dot(contactVelocity, lateral);
-        // What the body offers at the contact along a direction, turning included.
-        btVector3 contactArm = ToBt(ground.hit.worldImpact) - body.getCenterOfMassPosition();
+        // The tire pushes at the height of the centre of mass: below it, the push would roll the body.
+        btVector3 tireArm = contactArm - ToBt(up) * contactArm.dot(ToBt(up));
+        // What the body offers there along a direction, turning included.
         auto offered = [&](const Vector3f& direction) {
-            float denominator = body.computeImpulseDenominator(ToBt(ground.hit.worldImpact), ToBt(direction));
+            float denominator =
+                body.computeImpulseDenominator(body.getCenterOfMassPosition() + tireArm, ToBt(direction));
             return denominator > 0.0F ? 1.0F / denominator : 0.0F;
         };
         const SpringDesc& spring = m_Wheel.suspension;
@@ -88,8 +90,6 @@ namespace physicskit
         float brake = std::min(std::fabs(m_Wheel.brakeTorque) / m_Radius, std::fabs(rolling) * stopping(forward));
         float drive = m_Wheel.motorTorque / m_Radius - std::copysign(brake, rolling);
         body.applyForce(ToBt(up * force), contactArm);
-        // The tire pushes at the height of the centre of mass: below it, the push would roll the body.
-        btVector3 tireArm = contactArm - ToBt(up) * contactArm.dot(ToBt(up));
         body.applyForce(ToBt(lateral * side + forward * drive), tireArm);
         body.activate();
         m_AxleSpeed = rolling / m_Radius;
