@@ -1,34 +1,8 @@
 #include "Runtime/Dynamics/HingeJoint.h"
-#include "Runtime/Dynamics/JointRecords.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
-
-template<class TransferFunction>
-void JointLimits::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(min, "min", kMetaSimpleEditor);
-    transfer.Transfer(max, "max", kMetaSimpleEditor);
-    transfer.Transfer(minBounce, "minBounce", kMetaSimpleEditor);
-    transfer.Transfer(maxBounce, "maxBounce", kMetaSimpleEditor);
-}
-
-template<class TransferFunction>
-void JointSpring::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(spring, "spring", kMetaSimpleEditor);
-    transfer.Transfer(damper, "damper", kMetaSimpleEditor);
-    transfer.Transfer(targetPosition, "targetPosition", kMetaSimpleEditor);
-}
-
-template<class TransferFunction>
-void JointMotor::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(targetVelocity, "targetVelocity", kMetaSimpleEditor);
-    transfer.Transfer(force, "force");
-    transfer.Transfer(freeSpin, "freeSpin", kMetaToggle);
-}
 
 IMPLEMENT_CLASS(HingeJoint)
 IMPLEMENT_OBJECT_SERIALIZE(HingeJoint)

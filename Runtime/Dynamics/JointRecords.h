@@ -3,10 +3,66 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include <utility>
 #include <cfloat>
+#include <cstdint>
 
 // Angles of the joint components are in degrees; the kit takes radians.
 inline float JointRadians(float degrees) { return degrees / 360.0F * 2.0F * 3.1415927F; }
 inline float JointDegrees(float radians) { return radians * 0.5F / 3.1415927F * 360.0F; }
+
+// Angles in degrees; bounce and hardness as the kit's restitution and hardness.
+struct JointLimits
+{
+    float min = 0.0F;
+    float minBounce = 0.0F;
+    float minHardness = 0.0F;
+    float max = 0.0F;
+    float maxBounce = 0.0F;
+    float maxHardness = 0.0F;
+
+    static const char* GetTypeString() { return "JointLimits"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(min, "min", kMetaSimpleEditor);
+        transfer.Transfer(max, "max", kMetaSimpleEditor);
+        transfer.Transfer(minBounce, "minBounce", kMetaSimpleEditor);
+        transfer.Transfer(maxBounce, "maxBounce", kMetaSimpleEditor);
+    }
+};
+
+// Target angle in degrees.
+struct JointSpring
+{
+    float spring = 0.0F;
+    float damper = 0.0F;
+    float targetPosition = 0.0F;
+
+    static const char* GetTypeString() { return "JointSpring"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(spring, "spring", kMetaSimpleEditor);
+        transfer.Transfer(damper, "damper", kMetaSimpleEditor);
+        transfer.Transfer(targetPosition, "targetPosition", kMetaSimpleEditor);
+    }
+};
+
+// Velocity in degrees per second.
+struct JointMotor
+{
+    float targetVelocity = 0.0F;
+    float force = 0.0F;
+    int32_t freeSpin = 0;
+
+    static const char* GetTypeString() { return "JointMotor"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(targetVelocity, "targetVelocity", kMetaSimpleEditor);
+        transfer.Transfer(force, "force");
+        transfer.Transfer(freeSpin, "freeSpin", kMetaToggle);
+    }
+};
 
 // limit: an angle in degrees for a twist or swing limit, a distance for a linear one.
 struct SoftJointLimit

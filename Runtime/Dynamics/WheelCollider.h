@@ -1,6 +1,6 @@
 #pragma once
 #include "Runtime/Dynamics/Collider.h"
-#include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/JointRecords.h"
 
 // A tire's force against its slip, as the kit takes it.
 struct WheelFrictionCurve
