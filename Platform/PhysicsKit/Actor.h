@@ -32,6 +32,17 @@ namespace physicskit
         virtual float getRadius() const = 0;
         virtual void setHeight(float height) = 0;
         virtual float getHeight() const = 0;
+        // The mesh of a mesh or convex shape (null for the other kinds) and its MeshShapeFlag values.
+        virtual TriangleMesh* getTriangleMesh() const = 0;
+        virtual ConvexMesh* getConvexMesh() const = 0;
+        virtual uint32_t getMeshFlags() const = 0;
+        // A wheel shape's values; ignored by the other kinds (a description IsValid refuses too).
+        virtual void setWheel(const WheelDesc& wheel) = 0;
+        virtual WheelDesc getWheel() const = 0;
+        // Radians per second.
+        virtual float getAxleSpeed() const = 0;
+        // The ground shape the wheel touched in the last step, or null.
+        virtual Shape* getContact(WheelContactData& contact) const = 0;
 
         void* userData = nullptr;
 

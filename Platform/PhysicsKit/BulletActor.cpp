@@ -100,6 +100,18 @@ namespace physicskit
         return static_cast<BulletShape*>(m_Compound->getChildShape(childIndex)->getUserPointer());
     }
 
+    // Bullet does not tell which of an actor's meshes a triangle belongs to: its first mesh stands for
+    // them all.
+    BulletShape* BulletActor::ShapeOfPart(int partId, int index) const
+    {
+        if (partId < 0)
+            return ShapeOfChild(index);
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+            if (shape->getType() == kMeshShape && shape->IsSolid())
+                return shape.get();
+        return nullptr;
+    }
+
     int BulletActor::ChildIndexOf(const BulletShape& shape) const
     {
         for (int i = 0; i < m_Compound->getNumChildShapes(); ++i)
@@ -114,7 +126,7 @@ namespace physicskit
             m_Compound->removeChildShapeByIndex(i);
         Pose toMass = Inverse(m_MassLocal);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (!shape->IsTrigger())
+            if (shape->IsSolid())
                 m_Compound->addChildShape(ToBt(toMass * shape->getLocalPose()), &shape->GetGeometry());
         if (m_Body->getBroadphaseHandle() != nullptr)
             m_Scene.GetWorld().updateSingleAabb(m_Body.get());
@@ -240,6 +252,15 @@ namespace physicskit
         SyncTriggers();
     }
 
+    void BulletActor::StepWheels(float step)
+    {
+        if (!m_Dynamic || IsKinematic() || step <= 0.0F)
+            return;
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+            if (shape->getType() == kWheelShape)
+                shape->StepWheel(step);
+    }
+
     void BulletActor::FinishStep()
     {
         if (!m_Dynamic || IsKinematic())
@@ -296,7 +317,7 @@ namespace physicskit
         std::vector<btScalar> masses;
         float volume = 0.0F;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (!shape->IsTrigger())
+            if (shape->IsSolid())
             {
                 actorFrame.addChildShape(ToBt(shape->getLocalPose()), &shape->GetGeometry());
                 masses.push_back(shape->GetVolume());
@@ -479,7 +500,7 @@ namespace physicskit
         std::vector<SweepQueryHit> found(std::max<uint32_t>(maxHits, 1));
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
         {
-            if (shape->IsTrigger())
+            if (!shape->IsSolid() || !shape->GetGeometry().isConvex())
                 continue;
             uint32_t count = m_Scene.SweepConvex(static_cast<const btConvexShape&>(shape->GetGeometry()),
                                                  ToBt(shape->getGlobalPose()), motion, flags, uint32_t(found.size()),

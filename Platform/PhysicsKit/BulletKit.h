@@ -65,8 +65,19 @@ namespace physicskit
         float getRadius() const override { return m_Radius; }
         void setHeight(float height) override;
         float getHeight() const override { return m_Height; }
+        TriangleMesh* getTriangleMesh() const override { return m_TriangleMesh; }
+        ConvexMesh* getConvexMesh() const override { return m_ConvexMesh; }
+        uint32_t getMeshFlags() const override { return m_MeshFlags; }
+        void setWheel(const WheelDesc& wheel) override;
+        WheelDesc getWheel() const override { return m_Wheel; }
+        float getAxleSpeed() const override { return m_AxleSpeed; }
+        Shape* getContact(WheelContactData& contact) const override;
 
         bool IsTrigger() const { return (m_Flags & kTriggerEnable) != 0; }
+        // A part of the actor's body: neither a trigger nor a wheel, which only casts a ray.
+        bool IsSolid() const { return !IsTrigger() && m_Type != kWheelShape; }
+        // A wheel's suspension and tire forces for the coming step.
+        void StepWheel(float step);
         BulletActor& GetBulletActor() const { return m_Actor; }
         btCollisionShape& GetGeometry() const { return *m_Geometry; }
         btCollisionObject* GetTriggerObject() const { return m_Trigger.get(); }
@@ -87,12 +98,49 @@ namespace physicskit
         Vector3f m_Dimensions;
         float m_Radius;
         float m_Height;
+        TriangleMesh* m_TriangleMesh;
+        ConvexMesh* m_ConvexMesh;
+        uint32_t m_MeshFlags;
+        WheelDesc m_Wheel;
+        float m_AxleSpeed;
+        Shape* m_ContactShape;
+        WheelContactData m_Contact;
         Pose m_LocalPose;
         uint32_t m_Flags;
         uint16_t m_Group;
         uint16_t m_Material;
         std::unique_ptr<btCollisionShape> m_Geometry;
         std::unique_ptr<btCollisionObject> m_Trigger;
+    };
+
+    class BulletTriangleMesh final : public TriangleMesh
+    {
+    public:
+        // Indices already checked against the points.
+        BulletTriangleMesh(std::vector<Vector3f> points, std::vector<int> indices);
+        ~BulletTriangleMesh() override;
+        uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
+        uint32_t getNbTriangles() const override { return uint32_t(m_Indices.size() / 3); }
+        btBvhTriangleMeshShape& GetTree() const { return *m_Tree; }
+
+    private:
+        std::vector<Vector3f> m_Points;
+        std::vector<int> m_Indices;
+        std::unique_ptr<btTriangleIndexVertexArray> m_Array;
+        std::unique_ptr<btBvhTriangleMeshShape> m_Tree;
+    };
+
+    class BulletConvexMesh final : public ConvexMesh
+    {
+    public:
+        explicit BulletConvexMesh(std::vector<Vector3f> points);
+        uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
+        float getVolume() const override { return m_Volume; }
+        const std::vector<Vector3f>& GetPoints() const { return m_Points; }
+
+    private:
+        std::vector<Vector3f> m_Points;
+        float m_Volume;
     };
 
     class BulletActor final : public Actor
@@ -170,12 +218,14 @@ namespace physicskit
         btRigidBody& GetBody() const { return *m_Body; }
         btCompoundShape& GetCompound() const { return *m_Compound; }
         bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & kKinematic) != 0; }
-        // The shape behind a child of the compound.
+        // The shape behind a child of the compound, or behind a contact or hit's part and index.
         BulletShape* ShapeOfChild(int childIndex) const;
+        BulletShape* ShapeOfPart(int partId, int index) const;
         int ChildIndexOf(const BulletShape& shape) const;
         // Re-lays the compound after a shape's geometry, pose or trigger state changed.
         void RebuildCompound();
         void PrepareStep();
+        void StepWheels(float step);
         void FinishStep();
         void SyncTriggers();
 
@@ -228,7 +278,9 @@ namespace physicskit
         MaterialDesc m_Desc;
     };
 
-    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint.
+    // A revolute joint is a Bullet hinge (its axis is the frames' z), a fixed joint a fixed constraint,
+    // a distance joint a one-row constraint of the kit's own, a D6 joint Bullet's six-degree spring
+    // constraint (its linear limit is a box rather than a sphere, its slerp drive three angular ones).
     class BulletJoint final : public Joint
     {
     public:
@@ -241,6 +293,10 @@ namespace physicskit
         void setBreakable(float maxForce, float maxTorque) override;
         float getAngle() const override;
         float getVelocity() const override;
+        void setDrivePosition(const Vector3f& position) override;
+        void setDriveOrientation(const Quaternionf& orientation) override;
+        void setDriveLinearVelocity(const Vector3f& velocity) override;
+        void setDriveAngularVelocity(const Vector3f& velocity) override;
 
         bool Involves(const Actor& actor) const { return m_Desc.actors[0] == &actor || m_Desc.actors[1] == &actor; }
         // An actor of the joint goes away: the joint stays, holding nothing.
@@ -253,6 +309,8 @@ namespace physicskit
     private:
         void Build();
         void RemoveConstraint();
+        void PullSpring(float step);
+        void RefreshDrives();
 
         BulletScene& m_Scene;
         JointDesc m_Desc;
@@ -374,6 +432,10 @@ namespace physicskit
         Scene* createScene(const SceneDesc& desc) override;
         void releaseScene(Scene& scene) override;
         uint32_t getNbScenes() const override { return uint32_t(m_Scenes.size()); }
+        TriangleMesh* createTriangleMesh(const Stream& stream) override;
+        void releaseTriangleMesh(TriangleMesh& mesh) override;
+        ConvexMesh* createConvexMesh(const Stream& stream) override;
+        void releaseConvexMesh(ConvexMesh& mesh) override;
         void release() override;
         void ReportError(int code, const char* message, const char* file, int line) const;
 
@@ -381,5 +443,7 @@ namespace physicskit
         UserOutputStream* m_Output;
         float m_Parameters[kParameterCount];
         std::vector<std::unique_ptr<BulletScene>> m_Scenes;
+        std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
+        std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
     };
 } // namespace physicskit

@@ -57,9 +57,13 @@ namespace physicskit
             return (a + b) * 0.5F;
         }
 
+        // A mesh's triangle stands in a wrapper of its own, inside the mesh shape's.
         const BulletShape* ShapeOf(const btCollisionObjectWrapper* wrapper)
         {
-            return static_cast<const BulletShape*>(wrapper->getCollisionShape()->getUserPointer());
+            for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+                if (void* shape = wrapper->getCollisionShape()->getUserPointer())
+                    return static_cast<const BulletShape*>(shape);
+            return nullptr;
         }
 
         // Surface values of a new contact from the two shapes' materials: the mode of higher rank

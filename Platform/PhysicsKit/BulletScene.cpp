@@ -291,7 +291,10 @@ namespace physicskit
         }
         float step = std::min(elapsedTime, m_MaxTimeStep);
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
+        {
             actor->PrepareStep();
+            actor->StepWheels(step);
+        }
         for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
             joint->PrepareStep(step);
         s_DispatchingScene = this;
@@ -349,10 +352,11 @@ namespace physicskit
                     continue;
                 if (trigger0 != nullptr || trigger1 != nullptr)
                 {
-                    BulletShape* other = trigger0 != nullptr ? (object1.getUserIndex() == kActorObject
-                                                                    ? ActorOf(object1)->ShapeOfChild(point.m_index1)
-                                                                    : nullptr)
-                                                             : ActorOf(object0)->ShapeOfChild(point.m_index0);
+                    BulletShape* other = trigger0 != nullptr
+                                             ? (object1.getUserIndex() == kActorObject
+                                                    ? ActorOf(object1)->ShapeOfPart(point.m_partId1, point.m_index1)
+                                                    : nullptr)
+                                             : ActorOf(object0)->ShapeOfPart(point.m_partId0, point.m_index0);
                     if (other != nullptr)
                         overlapping.insert(std::make_pair(trigger0 != nullptr ? trigger0 : trigger1, other));
                     continue;
@@ -376,8 +380,8 @@ namespace physicskit
                     }
                     flipped = touch->actors[0] != actor0;
                 }
-                BulletShape* shape0 = actor0->ShapeOfChild(point.m_index0);
-                BulletShape* shape1 = actor1->ShapeOfChild(point.m_index1);
+                BulletShape* shape0 = actor0->ShapeOfPart(point.m_partId0, point.m_index0);
+                BulletShape* shape1 = actor1->ShapeOfPart(point.m_partId1, point.m_index1);
                 Vector3f normal = FromBt(point.m_normalWorldOnB);
                 Vector3f friction = FromBt(point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
                                            point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2);

@@ -7,13 +7,24 @@ namespace physicskit
 {
     namespace
     {
-        BulletShape* ShapeAt(const btCollisionObject& object, int childIndex)
+        BulletShape* ShapeAt(const btCollisionObject& object, int partId, int index)
         {
             if (object.getUserIndex() == kTriggerObject)
                 return static_cast<BulletShape*>(object.getUserPointer());
             if (object.getUserIndex() == kActorObject)
-                return static_cast<BulletActor*>(object.getUserPointer())->ShapeOfChild(childIndex);
+                return static_cast<BulletActor*>(object.getUserPointer())->ShapeOfPart(partId, index);
             return nullptr;
+        }
+
+        // Bullet names a compound's child by its index, a mesh's triangle by its part and index.
+        BulletShape* ShapeAt(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* info)
+        {
+            return info != nullptr ? ShapeAt(object, info->m_shapePart, info->m_triangleIndex) : ShapeAt(object, -1, 0);
+        }
+
+        uint32_t FaceOf(const btCollisionWorld::LocalShapeInfo* info)
+        {
+            return info != nullptr && info->m_shapePart >= 0 ? uint32_t(info->m_triangleIndex) : 0;
         }
 
         bool InGroups(const BulletShape& shape, uint32_t groups)
@@ -37,8 +48,7 @@ namespace physicskit
             bool needsCollision(btBroadphaseProxy*) const override { return true; }
             btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
             {
-                int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-                BulletShape* shape = ShapeAt(*result.m_collisionObject, child);
+                BulletShape* shape = ShapeAt(*result.m_collisionObject, result.m_localShapeInfo);
                 if (shape == nullptr || !InGroups(*shape, groups) || shape->getFlag(kDisableRaycasting) || stopped)
                     return m_closestHitFraction;
                 RaycastHit found;
@@ -49,6 +59,7 @@ namespace physicskit
                                                       : result.m_collisionObject->getWorldTransform().getBasis() *
                                                             result.m_hitNormalLocal;
                 found.worldNormal = FromBt(normal.normalized());
+                found.faceID = FaceOf(result.m_localShapeInfo);
                 ++count;
                 switch (mode)
                 {
@@ -82,14 +93,15 @@ namespace physicskit
             const btCollisionObject* probe = nullptr;
             std::function<void(BulletShape&, const btManifoldPoint&)> visit;
             bool needsCollision(btBroadphaseProxy*) const override { return true; }
-            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
-                                     const btCollisionObjectWrapper* wrapper1, int, int index1) override
+            btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0,
+                                     int index0, const btCollisionObjectWrapper* wrapper1, int part1,
+                                     int index1) override
             {
                 if (point.getDistance() > 0.0F)
                     return 0.0F;
                 bool probeFirst = wrapper0->getCollisionObject() == probe;
                 const btCollisionObject& other = *(probeFirst ? wrapper1 : wrapper0)->getCollisionObject();
-                if (BulletShape* shape = ShapeAt(other, probeFirst ? index1 : index0))
+                if (BulletShape* shape = ShapeAt(other, probeFirst ? part1 : part0, probeFirst ? index1 : index0))
                     visit(*shape, point);
                 return 0.0F;
             }
@@ -103,8 +115,7 @@ namespace physicskit
             bool needsCollision(btBroadphaseProxy*) const override { return true; }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
             {
-                int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-                BulletShape* shape = ShapeAt(*result.m_hitCollisionObject, child);
+                BulletShape* shape = ShapeAt(*result.m_hitCollisionObject, result.m_localShapeInfo);
                 if (shape == nullptr || !accept(*shape))
                     return m_closestHitFraction;
                 btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
@@ -115,6 +126,7 @@ namespace physicskit
                 hit.hitShape = shape;
                 hit.point = FromBt(result.m_hitPointLocal);
                 hit.normal = FromBt(normal.normalized());
+                hit.faceID = FaceOf(result.m_localShapeInfo);
                 if (allHits)
                     hits.push_back(hit);
                 else if (hits.empty() || hit.t < hits[0].t)

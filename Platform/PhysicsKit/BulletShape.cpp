@@ -12,6 +12,21 @@ namespace physicskit
 
         bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
 
+        // The closest hit, and the triangle it struck on a mesh.
+        struct TriangleRayResult : btCollisionWorld::ClosestRayResultCallback
+        {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+            {
+                if (result.m_hitFraction < m_closestHitFraction)
+                    face = result.m_localShapeInfo != nullptr && result.m_localShapeInfo->m_shapePart >= 0
+                               ? uint32_t(result.m_localShapeInfo->m_triangleIndex)
+                               : 0;
+                return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+            }
+            uint32_t face = 0;
+        };
+
         struct AnyContact : btCollisionWorld::ContactResultCallback
         {
             bool touched = false;
@@ -27,8 +42,10 @@ namespace physicskit
 
     BulletShape::BulletShape(BulletActor& actor, const ShapeDesc& desc)
         : m_Actor(actor), m_Type(desc.type), m_Dimensions(desc.dimensions), m_Radius(desc.radius),
-          m_Height(desc.height), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
-          m_Material(desc.materialIndex)
+          m_Height(desc.height), m_TriangleMesh(desc.type == kMeshShape ? desc.triangleMesh : nullptr),
+          m_ConvexMesh(desc.type == kConvexShape ? desc.convexMesh : nullptr), m_MeshFlags(desc.meshFlags),
+          m_Wheel(desc.wheel), m_AxleSpeed(0.0F), m_ContactShape(nullptr), m_LocalPose(desc.localPose),
+          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex)
     {
         userData = desc.userData;
         RebuildGeometry();
@@ -51,8 +68,22 @@ namespace physicskit
             geometry = std::move(box);
             break;
         }
-        case kSphereShape: geometry = std::make_unique<btSphereShape>(m_Radius); break;
+        // A wheel's sphere serves its bounds and rays; it takes no part in collisions.
+        case kSphereShape:
+        case kWheelShape: geometry = std::make_unique<btSphereShape>(m_Radius); break;
         case kCapsuleShape: geometry = std::make_unique<btCapsuleShape>(m_Radius, m_Height); break;
+        case kConvexShape: {
+            const std::vector<Vector3f>& points = static_cast<BulletConvexMesh*>(m_ConvexMesh)->GetPoints();
+            auto hull = std::make_unique<btConvexHullShape>(&points[0].x, int(points.size()), int(sizeof(Vector3f)));
+            hull->setMargin(kBoxMargin * 0.25F);
+            geometry = std::move(hull);
+            break;
+        }
+        // The mesh's tree is shared by every shape that uses it.
+        case kMeshShape:
+            geometry = std::make_unique<btScaledBvhTriangleMeshShape>(
+                &static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(), btVector3(1, 1, 1));
+            break;
         }
         geometry->setUserPointer(this);
         // The old geometry stays alive until the compound or trigger no longer holds it.
@@ -148,7 +179,7 @@ namespace physicskit
         if (!(length > 0.0F))
             return false;
         btVector3 from = ToBt(ray.orig), to = ToBt(ray.orig + ray.dir * length);
-        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        TriangleRayResult result(from, to);
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                         btTransform(btQuaternion::getIdentity(), to),
                                         const_cast<btCollisionObject*>(&GetCollisionObject()), m_Geometry.get(),
@@ -159,7 +190,7 @@ namespace physicskit
         hit.distance = result.m_closestHitFraction * length;
         hit.worldImpact = ray.orig + ray.dir * hit.distance;
         hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
-        hit.faceID = 0;
+        hit.faceID = result.face;
         hit.u = hit.v = 0.0F;
         return true;
     }
@@ -187,7 +218,7 @@ namespace physicskit
 
     void BulletShape::setRadius(float radius)
     {
-        if (m_Type == kBoxShape || !Positive(radius))
+        if ((m_Type != kSphereShape && m_Type != kCapsuleShape && m_Type != kWheelShape) || !Positive(radius))
             return;
         m_Radius = radius;
         RebuildGeometry();
@@ -209,6 +240,9 @@ namespace physicskit
         case kBoxShape: return 8.0F * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
         case kSphereShape: return sphere;
         case kCapsuleShape: return sphere + kPi * m_Radius * m_Radius * m_Height;
+        case kConvexShape: return m_ConvexMesh->getVolume();
+        case kMeshShape:
+        case kWheelShape: return 0.0F;
         }
         return 0.0F;
     }

@@ -8,6 +8,36 @@ namespace physicskit
     {
         kRevoluteJoint = 1,
         kFixedJoint = 2,
+        kDistanceJoint = 3,
+        kD6Joint = 4,
+    };
+
+    // Flags of a distance joint: which limits hold, and whether a spring makes them soft.
+    enum DistanceJointFlag
+    {
+        kDistanceMaxEnabled = 1,
+        kDistanceMinEnabled = 2,
+        kDistanceSpringEnabled = 4,
+    };
+
+    // What a D6 joint lets each of its six motions do.
+    enum D6Motion
+    {
+        kMotionLocked = 0,
+        kMotionLimited = 1,
+        kMotionFree = 2,
+    };
+
+    enum D6JointFlag
+    {
+        kD6SlerpDrive = 1,
+    };
+
+    // Bits of a D6 drive's type.
+    enum D6DriveType
+    {
+        kDrivePosition = 1,
+        kDriveVelocity = 2,
     };
 
     // Flags of a revolute joint.
@@ -32,18 +62,28 @@ namespace physicskit
         float hardness = 1.0F;
     };
 
-    struct SpringDesc
-    {
-        float spring = 0.0F;
-        float damper = 0.0F;
-        float targetValue = 0.0F; // radians
-    };
-
     struct MotorDesc
     {
         float velTarget = 0.0F; // radians per second
         float maxForce = 0.0F;
         bool freeSpin = false;
+    };
+
+    // value: an angle in radians, or a distance for the linear limit.
+    struct JointLimitSoftDesc
+    {
+        float value = 0.0F;
+        float restitution = 0.0F;
+        float spring = 0.0F;
+        float damping = 0.0F;
+    };
+
+    struct JointDriveDesc
+    {
+        uint32_t driveType = 0;
+        float spring = 0.0F;
+        float damping = 0.0F;
+        float forceLimit = FLT_MAX;
     };
 
     // Ties actor 0 to actor 1, or to the world when actor 1 is null. Anchors, axes and normals are in
@@ -64,6 +104,27 @@ namespace physicskit
         JointLimitDesc limitHigh;
         SpringDesc spring;
         MotorDesc motor;
+        // Distance joint: the anchors' distance is kept between these; the spring of `spring` acts
+        // outside them.
+        float minDistance = 0.0F;
+        float maxDistance = 0.0F;
+        // D6 joint, in the frame of axis (twist, x), normal (swing 1, y) and their cross product.
+        D6Motion xMotion = kMotionFree, yMotion = kMotionFree, zMotion = kMotionFree;
+        D6Motion twistMotion = kMotionFree, swing1Motion = kMotionFree, swing2Motion = kMotionFree;
+        JointLimitSoftDesc linearLimit;
+        JointLimitSoftDesc swing1Limit;
+        JointLimitSoftDesc swing2Limit;
+        JointLimitSoftDesc twistLimitLow;
+        JointLimitSoftDesc twistLimitHigh;
+        JointDriveDesc xDrive, yDrive, zDrive;
+        JointDriveDesc swingDrive, twistDrive, slerpDrive;
+        Vector3f drivePosition;
+        Quaternionf driveOrientation;
+        Vector3f driveLinearVelocity;
+        Vector3f driveAngularVelocity;
+        uint32_t projectionMode = 0;
+        float projectionDistance = 0.1F;
+        float projectionAngle = 0.0872F;
         bool IsValid() const;
     };
 
@@ -79,6 +140,11 @@ namespace physicskit
         // A revolute joint's angle about its axis, and its speed.
         virtual float getAngle() const = 0;
         virtual float getVelocity() const = 0;
+        // A D6 joint's drive targets.
+        virtual void setDrivePosition(const Vector3f& position) = 0;
+        virtual void setDriveOrientation(const Quaternionf& orientation) = 0;
+        virtual void setDriveLinearVelocity(const Vector3f& velocity) = 0;
+        virtual void setDriveAngularVelocity(const Vector3f& velocity) = 0;
 
         void* userData = nullptr;
 

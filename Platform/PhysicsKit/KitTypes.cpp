@@ -54,8 +54,39 @@ namespace physicskit
             return NonNegative(dimensions) && dimensions.x > 0.0F && dimensions.y > 0.0F && dimensions.z > 0.0F;
         case kSphereShape: return Positive(radius);
         case kCapsuleShape: return Positive(radius) && Positive(height);
+        case kWheelShape: return Positive(radius) && wheel.IsValid();
+        case kConvexShape: return convexMesh != nullptr;
+        case kMeshShape: return triangleMesh != nullptr;
         }
         return false;
+    }
+
+    bool TireFunctionDesc::IsValid() const
+    {
+        return 0.0F < extremumSlip && extremumSlip < asymptoteSlip && Positive(extremumValue) &&
+               Positive(asymptoteValue) && stiffnessFactor >= 0.0F && std::isfinite(stiffnessFactor) &&
+               std::isfinite(asymptoteSlip);
+    }
+
+    float TireFunctionDesc::Evaluate(float slip) const
+    {
+        float x = std::fabs(slip);
+        float value = asymptoteValue;
+        if (x < extremumSlip)
+            value = extremumValue * x / extremumSlip;
+        else if (x < asymptoteSlip)
+            value =
+                extremumValue + (asymptoteValue - extremumValue) * (x - extremumSlip) / (asymptoteSlip - extremumSlip);
+        return value * stiffnessFactor;
+    }
+
+    bool WheelDesc::IsValid() const
+    {
+        return std::isfinite(suspensionTravel) && suspensionTravel >= 0.0F && Positive(inverseWheelMass) &&
+               suspension.spring >= 0.0F && suspension.damper >= 0.0F && std::isfinite(suspension.spring) &&
+               std::isfinite(suspension.damper) && std::isfinite(suspension.targetValue) &&
+               longitudalTireForceFunction.IsValid() && lateralTireForceFunction.IsValid() &&
+               std::isfinite(motorTorque) && std::isfinite(brakeTorque) && std::isfinite(steerAngle);
     }
 
     bool BodyDesc::IsValid() const

@@ -9,7 +9,9 @@
 namespace physicskit
 {
     class Actor;
+    class ConvexMesh;
     class Shape;
+    class TriangleMesh;
 
     // A rigid frame: rotation, then translation.
     struct Pose
@@ -40,6 +42,9 @@ namespace physicskit
         kSphereShape = 1,
         kBoxShape = 2,
         kCapsuleShape = 3,
+        kWheelShape = 4,
+        kConvexShape = 5,
+        kMeshShape = 6,
     };
 
     enum ShapeFlag
@@ -123,7 +128,62 @@ namespace physicskit
         bool IsValid() const;
     };
 
-    // One description for the three primitive kinds; only the type's own dimensions are read.
+    struct SpringDesc
+    {
+        float spring = 0.0F;
+        float damper = 0.0F;
+        float targetValue = 0.0F; // a joint's angle in radians; a wheel's share of its travel
+    };
+
+    // A tire's force against its slip: rising to the extremum, falling to the asymptote, level after;
+    // scaled by the stiffness factor.
+    struct TireFunctionDesc
+    {
+        float extremumSlip = 1.0F;
+        float extremumValue = 0.02F;
+        float asymptoteSlip = 2.0F;
+        float asymptoteValue = 0.01F;
+        float stiffnessFactor = 1000000.0F;
+        bool IsValid() const;
+        float Evaluate(float slip) const;
+    };
+
+    enum WheelShapeFlag
+    {
+        kWheelLateralSlipVelocity = 2,
+        kWheelLongitudalSlipVelocity = 4,
+    };
+
+    // A wheel hangs from its shape's origin down the shape's local -Y, up to the suspension travel
+    // below it (no travel: the suspension is fully compressed). It rolls along local +Z turned by
+    // the steer angle about local Y.
+    struct WheelDesc
+    {
+        float suspensionTravel = 1.0F;
+        SpringDesc suspension;
+        float inverseWheelMass = 1.0F;
+        TireFunctionDesc longitudalTireForceFunction;
+        TireFunctionDesc lateralTireForceFunction;
+        uint32_t wheelFlags = 0;
+        float motorTorque = 0.0F;
+        float brakeTorque = 0.0F;
+        float steerAngle = 0.0F; // radians
+        bool IsValid() const;
+    };
+
+    // Where a wheel touches the ground, from the last step.
+    struct WheelContactData
+    {
+        Vector3f contactPoint;
+        Vector3f contactNormal;
+        Vector3f longitudalDirection;
+        Vector3f lateralDirection;
+        float contactForce = 0.0F;
+        float longitudalSlip = 0.0F;
+        float lateralSlip = 0.0F;
+    };
+
+    // One description for every kind; only the type's own dimensions (or mesh) are read.
     struct ShapeDesc
     {
         explicit ShapeDesc(ShapeType kind) : type(kind) {}
@@ -131,6 +191,10 @@ namespace physicskit
         Vector3f dimensions = Vector3f(1.0F, 1.0F, 1.0F); // box half extents
         float radius = 1.0F; // sphere and capsule
         float height = 1.0F; // capsule: cylinder length between the cap centres, along local Y
+        TriangleMesh* triangleMesh = nullptr; // mesh shape
+        ConvexMesh* convexMesh = nullptr; // convex shape
+        uint32_t meshFlags = 0; // MeshShapeFlag values
+        WheelDesc wheel; // wheel shape, of radius `radius`
         Pose localPose;
         uint32_t flags = 0;
         uint16_t group = 0;

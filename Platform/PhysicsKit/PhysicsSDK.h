@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/PhysicsKit/KitTypes.h"
+#include "Platform/PhysicsKit/Cooking.h"
 
 namespace physicskit
 {
@@ -19,6 +19,12 @@ namespace physicskit
         virtual Scene* createScene(const SceneDesc& desc) = 0;
         virtual void releaseScene(Scene& scene) = 0;
         virtual uint32_t getNbScenes() const = 0;
+        // From a cooked stream, read from its current position; null, with an error reported, for
+        // data that is not a whole, consistent cooked mesh. A mesh outlives the shapes that use it.
+        virtual TriangleMesh* createTriangleMesh(const Stream& stream) = 0;
+        virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
+        virtual ConvexMesh* createConvexMesh(const Stream& stream) = 0;
+        virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
         // Releases every scene left, then the SDK itself.
         virtual void release() = 0;
 

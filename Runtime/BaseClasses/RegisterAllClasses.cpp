@@ -17,15 +17,21 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/CharacterJoint.h"
+#include "Runtime/Dynamics/ConfigurableJoint.h"
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/Dynamics/FixedJoint.h"
 #include "Runtime/Dynamics/HingeJoint.h"
+#include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/RaycastCollider.h"
 #include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Dynamics/SphereCollider.h"
+#include "Runtime/Dynamics/SpringJoint.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Dynamics/UnbuiltColliders.h"
-#include "Runtime/Dynamics/UnbuiltJoints.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -100,11 +106,17 @@ void RegisterAllClasses()
     RegisterClassCallbacks<BoxCollider>();
     RegisterClassCallbacks<SphereCollider>();
     RegisterClassCallbacks<CapsuleCollider>();
+    RegisterClassCallbacks<MeshCollider>();
+    RegisterClassCallbacks<CharacterController>();
+    RegisterClassCallbacks<WheelCollider>();
+    RegisterClassCallbacks<RaycastCollider>();
     RegisterClassCallbacks<ConstantForce>();
     ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_REGISTER_PLAIN_CLASS)
     RegisterClassCallbacks<Joint>();
     RegisterClassCallbacks<HingeJoint>();
     RegisterClassCallbacks<FixedJoint>();
-    ZIRUZ_UNBUILT_JOINTS(ZIRUZ_REGISTER_PLAIN_CLASS)
+    RegisterClassCallbacks<SpringJoint>();
+    RegisterClassCallbacks<CharacterJoint>();
+    RegisterClassCallbacks<ConfigurableJoint>();
 #undef ZIRUZ_REGISTER_PLAIN_CLASS
 }

@@ -55,8 +55,7 @@ void Collider::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_Material, "m_Material", kMetaSimpleEditor);
     transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaSimpleEditor);
-    transfer.Transfer(m_Enabled, "m_Enabled", kMetaToggleHidden);
-    transfer.Align();
+    TransferEnabled(transfer);
 }
 
 Collider::Collider(MemoryLabel memoryLabel, ObjectCreationMode mode)

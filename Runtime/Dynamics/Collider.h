@@ -2,6 +2,7 @@
 #include "Platform/PhysicsKit/KitTypes.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "math/AABB.h"
 
 namespace physicskit
@@ -68,6 +69,14 @@ protected:
     bool CanHaveShape() const { return m_Enabled && IsActive(); }
     // The world pose of a point given in the transform's local space, with the transform's rotation.
     physicskit::Pose WorldPoseWithOffset(const Vector3f& localPoint) const;
+
+    // For the kinds that store the enabled flag apart from the base's fields.
+    template<class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Enabled, "m_Enabled", kMetaToggleHidden);
+        transfer.Align();
+    }
 
     physicskit::Shape* m_Shape;
 

@@ -4,38 +4,6 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
 
-namespace
-{
-    const float kPi = 3.1415927F;
-    float Radians(float degrees) { return degrees / 360.0F * 2.0F * kPi; }
-    float Degrees(float radians) { return radians * 0.5F / kPi * 360.0F; }
-}
-
-template<class TransferFunction>
-void JointLimits::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(min, "min", kMetaSimpleEditor);
-    transfer.Transfer(max, "max", kMetaSimpleEditor);
-    transfer.Transfer(minBounce, "minBounce", kMetaSimpleEditor);
-    transfer.Transfer(maxBounce, "maxBounce", kMetaSimpleEditor);
-}
-
-template<class TransferFunction>
-void JointSpring::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(spring, "spring", kMetaSimpleEditor);
-    transfer.Transfer(damper, "damper", kMetaSimpleEditor);
-    transfer.Transfer(targetPosition, "targetPosition", kMetaSimpleEditor);
-}
-
-template<class TransferFunction>
-void JointMotor::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(targetVelocity, "targetVelocity", kMetaSimpleEditor);
-    transfer.Transfer(force, "force");
-    transfer.Transfer(freeSpin, "freeSpin", kMetaToggle);
-}
-
 IMPLEMENT_CLASS(HingeJoint)
 IMPLEMENT_OBJECT_SERIALIZE(HingeJoint)
 
@@ -61,14 +29,14 @@ void HingeJoint::Transfer(TransferFunction& transfer)
 // A low limit above the high one swaps the two halves whole.
 void HingeJoint::FillDesc(physicskit::JointDesc& desc) const
 {
-    physicskit::JointLimitDesc low { Radians(m_Limits.min), m_Limits.minBounce, m_Limits.minHardness };
-    physicskit::JointLimitDesc high { Radians(m_Limits.max), m_Limits.maxBounce, m_Limits.maxHardness };
+    physicskit::JointLimitDesc low { JointRadians(m_Limits.min), m_Limits.minBounce, m_Limits.minHardness };
+    physicskit::JointLimitDesc high { JointRadians(m_Limits.max), m_Limits.maxBounce, m_Limits.maxHardness };
     if (low.value > high.value)
         std::swap(low, high);
     desc.limitLow = low;
     desc.limitHigh = high;
-    desc.spring = physicskit::SpringDesc { m_Spring.spring, m_Spring.damper, Radians(m_Spring.targetPosition) };
-    desc.motor = physicskit::MotorDesc { Radians(m_Motor.targetVelocity), m_Motor.force, m_Motor.freeSpin != 0 };
+    desc.spring = physicskit::SpringDesc { m_Spring.spring, m_Spring.damper, JointRadians(m_Spring.targetPosition) };
+    desc.motor = physicskit::MotorDesc { JointRadians(m_Motor.targetVelocity), m_Motor.force, m_Motor.freeSpin != 0 };
     desc.flags = (m_UseMotor ? physicskit::kRevoluteMotorEnabled : 0) |
                  (m_UseLimits ? physicskit::kRevoluteLimitEnabled : 0) |
                  (m_UseSpring ? physicskit::kRevoluteSpringEnabled : 0);
@@ -126,6 +94,6 @@ void HingeJoint::SetUseSpring(bool use)
     Refresh();
 }
 
-float HingeJoint::GetAngle() const { return m_Joint != nullptr ? Degrees(m_Joint->getAngle()) : 0.0F; }
+float HingeJoint::GetAngle() const { return m_Joint != nullptr ? JointDegrees(m_Joint->getAngle()) : 0.0F; }
 
-float HingeJoint::GetVelocity() const { return m_Joint != nullptr ? Degrees(m_Joint->getVelocity()) : 0.0F; }
+float HingeJoint::GetVelocity() const { return m_Joint != nullptr ? JointDegrees(m_Joint->getVelocity()) : 0.0F; }

@@ -1,44 +1,6 @@
 #pragma once
 #include "Runtime/Dynamics/Joint.h"
-
-// Angles in degrees; bounce and hardness as the kit's restitution and hardness.
-struct JointLimits
-{
-    float min = 0.0F;
-    float minBounce = 0.0F;
-    float minHardness = 0.0F;
-    float max = 0.0F;
-    float maxBounce = 0.0F;
-    float maxHardness = 0.0F;
-
-    static const char* GetTypeString() { return "JointLimits"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-// Target angle in degrees.
-struct JointSpring
-{
-    float spring = 0.0F;
-    float damper = 0.0F;
-    float targetPosition = 0.0F;
-
-    static const char* GetTypeString() { return "JointSpring"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
-
-// Velocity in degrees per second.
-struct JointMotor
-{
-    float targetVelocity = 0.0F;
-    float force = 0.0F;
-    int32_t freeSpin = 0;
-
-    static const char* GetTypeString() { return "JointMotor"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
+#include "Runtime/Dynamics/JointRecords.h"
 
 // Rotation about one axis, with an optional limit pair, spring and motor.
 class HingeJoint : public Joint

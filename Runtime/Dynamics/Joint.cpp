@@ -7,10 +7,19 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace
 {
     float KitLimit(float limit) { return std::isinf(limit) && limit > 0.0F ? FLT_MAX : limit; }
+
+    void SwapSides(physicskit::JointDesc& desc)
+    {
+        std::swap(desc.actors[0], desc.actors[1]);
+        std::swap(desc.localAnchor[0], desc.localAnchor[1]);
+        std::swap(desc.localAxis[0], desc.localAxis[1]);
+        std::swap(desc.localNormal[0], desc.localNormal[1]);
+    }
 
     Vector3f InverseTransformPointNoScale(const Transform& transform, const Vector3f& point)
     {
@@ -196,11 +205,18 @@ bool Joint::SetupJointDescBase(physicskit::JointDesc& desc)
     return desc.actors[0] != nullptr;
 }
 
-void Joint::CreateFromDesc(physicskit::JointDesc& desc)
+void Joint::CreateFromDesc(physicskit::JointDesc& desc, bool swapBodies)
 {
     physicskit::Scene* scene = PhysicsManager::GetDynamicsScene();
-    if (scene == nullptr || !SetupJointDescBase(desc))
+    if (scene == nullptr)
         return;
+    // A live swapped joint saved its description swapped.
+    if (swapBodies && m_Joint != nullptr)
+        SwapSides(desc);
+    if (!SetupJointDescBase(desc))
+        return;
+    if (swapBodies)
+        SwapSides(desc);
     if (m_Joint != nullptr)
         m_Joint->loadFromDesc(desc);
     else

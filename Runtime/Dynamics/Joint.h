@@ -49,8 +49,9 @@ protected:
         transfer.Transfer(m_BreakForce, "m_BreakForce");
         transfer.Transfer(m_BreakTorque, "m_BreakTorque");
     }
-    // The kind filled its own fields into desc: the base's fields, then build or refresh.
-    void CreateFromDesc(physicskit::JointDesc& desc);
+    // The kind filled its own fields into desc: the base's fields, then build or refresh. Swapping
+    // puts the own body's actor in slot 1 and the connected one in slot 0, frames exchanged with them.
+    void CreateFromDesc(physicskit::JointDesc& desc, bool swapBodies = false);
     // A description of the kind's type, from the live joint when there is one.
     physicskit::JointDesc StartDesc(physicskit::JointType type) const;
 

@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
@@ -144,6 +145,7 @@ void PhysicsManager::InitializeClass()
     }
     s_SDK->setParameter(physicskit::kImprovedSpringSolver, 0.0F);
     CreateScenes();
+    CharacterController::CreateControllerManager();
 }
 
 void PhysicsManager::CleanupClass()
@@ -151,6 +153,7 @@ void PhysicsManager::CleanupClass()
     if (s_SDK == nullptr)
         return;
     ForEachMaterial([](PhysicMaterial& material) { material.ReleaseKitMaterial(); });
+    CharacterController::DestroyControllerManager();
     s_SDK->release();
     s_SDK = nullptr;
     s_DynamicsScene = s_InactiveScene = nullptr;

@@ -38,6 +38,7 @@ public:
     void FixedUpdate() override;
     void EndFixedUpdates() override { Interpolate(); }
     void PausedUpdate() override { SimulatePaused(); }
+    void FrameUpdate() override;
     void LevelCleanup() override { ResetSceneIfEmpty(); }
     bool Raycast(const Ray& ray, float maxDistance, int layerMask) override
     {

@@ -1,5 +1,6 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/Joint.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -199,3 +200,6 @@ void PhysicsManager::SimulatePaused()
     scene->flushStream();
     scene->fetchResults();
 }
+
+// Once a frame, after the scripts' updates: the character controllers' transforms follow them.
+void PhysicsManager::FrameUpdate() { CharacterController::UpdateControllers(); }

@@ -13,11 +13,6 @@ public:
     void ScaleChanged() override {}
 };
 
-#define ZIRUZ_UNBUILT_COLLIDERS(PLAIN)                            \
-    PLAIN(MeshCollider, Collider, false, kInheritTracking)        \
-    PLAIN(RaycastCollider, Collider, false, kInheritTracking)     \
-    PLAIN(CharacterController, Collider, false, kInheritTracking) \
-    PLAIN(WheelCollider, Collider, false, kInheritTracking)       \
-    PLAIN(TerrainCollider, Collider, false, kInheritTracking)
+#define ZIRUZ_UNBUILT_COLLIDERS(PLAIN) PLAIN(TerrainCollider, Collider, false, kInheritTracking)
 
 ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_DEFINE_PLAIN_CLASS)

@@ -5,7 +5,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Dynamics/UnbuiltJoints.h"
+#include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include "Runtime/Graphics/Transform/Transform.h"

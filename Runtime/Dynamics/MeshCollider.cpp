@@ -1,0 +1,175 @@
+#include "Runtime/Dynamics/MeshCollider.h"
+#include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Runtime/Dynamics/MemoryStream.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "math/Matrix4x4.h"
+
+namespace
+{
+    void OnMeshDeleted(Object* receiver, int, MessageData&) { static_cast<MeshCollider*>(receiver)->ReleaseShape(); }
+}
+
+IMPLEMENT_CLASS(MeshCollider)
+IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
+
+template<class TransferFunction>
+void MeshCollider::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions");
+    transfer.Transfer(m_Convex, "m_Convex");
+    transfer.Align();
+    transfer.Transfer(m_Mesh, "m_Mesh");
+}
+
+MeshCollider::MeshCollider(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Collider(memoryLabel, mode), m_SmoothSphereCollisions(false), m_Convex(false), m_ShapeMeshID(0),
+      m_TriangleMesh(nullptr), m_ConvexMesh(nullptr), m_MeshNode(this)
+{
+}
+
+MeshCollider::~MeshCollider() { ReleaseShape(); }
+
+void MeshCollider::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kMeshColliderClassID, kDidDeleteMesh, &OnMeshDeleted);
+}
+
+void MeshCollider::Reset()
+{
+    Super::Reset();
+    m_SmoothSphereCollisions = false;
+    m_Convex = false;
+}
+
+void MeshCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    if (m_Shape != nullptr)
+    {
+        bool convex = m_Shape->getType() == physicskit::kConvexShape;
+        bool smooth = (m_Shape->getMeshFlags() & physicskit::kMeshSmoothSphereCollisions) != 0;
+        if (convex != m_Convex || smooth != m_SmoothSphereCollisions)
+            CreateShape(nullptr);
+        SetSharedMesh(m_Mesh);
+    }
+    Super::AwakeAfterLoad(mode);
+}
+
+Mesh* MeshCollider::GetSharedMesh() const { return m_Mesh; }
+
+void MeshCollider::SetSharedMesh(Mesh* mesh)
+{
+    if (mesh != nullptr && mesh->GetInstanceID() == m_ShapeMeshID)
+        return;
+    m_Mesh = mesh;
+    if (IsActive())
+        CreateShape(nullptr);
+}
+
+void MeshCollider::SetConvex(bool convex)
+{
+    m_Convex = convex;
+    if (m_Shape != nullptr)
+        CreateShape(nullptr);
+}
+
+void MeshCollider::SetSmoothSphereCollisions(bool smooth)
+{
+    m_SmoothSphereCollisions = smooth;
+    if (m_Shape != nullptr)
+        CreateShape(nullptr);
+}
+
+void MeshCollider::CreateShape(Rigidbody* ignoreRigidbody)
+{
+    ReleaseShape();
+    Mesh* mesh = m_Mesh;
+    m_ShapeMeshID = mesh != nullptr ? mesh->GetInstanceID() : 0;
+    if (mesh == nullptr || mesh->GetVertexCount() == 0 || mesh->GetTotalTriangleCount() == 0 || !CookMesh(*mesh))
+        return;
+    mesh->AddObjectUser(m_MeshNode);
+    CreateShapeFromMesh(ignoreRigidbody);
+    if (m_Shape == nullptr)
+        ReleaseKitMesh();
+}
+
+// The shape stands at the transform without its scale, so the points carry the scale instead.
+bool MeshCollider::CookMesh(const Mesh& mesh)
+{
+    physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK();
+    std::vector<Vector3f> points;
+    std::vector<uint32_t> triangles, remap;
+    if (sdk == nullptr || !CollisionMeshData::ExtractCollisionData(mesh, points, triangles, remap))
+        return false;
+    Matrix4x4f scale;
+    GetTransform().GetWorldScaleMatrix(scale);
+    for (Vector3f& point : points)
+        point = scale.MultiplyPoint3(point);
+    MemoryStream stream(nullptr, 0);
+    bool cooked = false;
+    if (m_Convex)
+        cooked =
+            physicskit::CookConvexMesh(physicskit::ConvexMeshDesc { uint32_t(points.size()), points.data() }, stream);
+    else
+    {
+        physicskit::TriangleMeshDesc desc;
+        desc.numVertices = uint32_t(points.size());
+        desc.points = points.data();
+        desc.numTriangles = uint32_t(triangles.size() / 3);
+        desc.triangles = triangles.data();
+        // A mirrored scale turns the triangles inside out.
+        Vector3f x = scale.MultiplyVector3(Vector3f(1, 0, 0)), y = scale.MultiplyVector3(Vector3f(0, 1, 0));
+        desc.flags =
+            Dot(Cross(x, y), scale.MultiplyVector3(Vector3f(0, 0, 1))) < 0.0F ? physicskit::kMeshFlipNormals : 0;
+        cooked = physicskit::CookTriangleMesh(desc, stream);
+    }
+    if (!cooked)
+        return false;
+    if (m_Convex)
+        m_ConvexMesh = sdk->createConvexMesh(stream);
+    else
+        m_TriangleMesh = sdk->createTriangleMesh(stream);
+    return m_ConvexMesh != nullptr || m_TriangleMesh != nullptr;
+}
+
+void MeshCollider::CreateShapeFromMesh(Rigidbody* ignoreRigidbody)
+{
+    physicskit::ShapeDesc desc(m_ConvexMesh != nullptr ? physicskit::kConvexShape : physicskit::kMeshShape);
+    desc.convexMesh = m_ConvexMesh;
+    desc.triangleMesh = m_TriangleMesh;
+    desc.meshFlags = m_SmoothSphereCollisions ? physicskit::kMeshSmoothSphereCollisions : 0;
+    CreateShapeFromDescription(desc, true, ignoreRigidbody);
+}
+
+void MeshCollider::ReleaseShape()
+{
+    m_MeshNode.RemoveFromList();
+    Super::ReleaseShape();
+    ReleaseKitMesh();
+}
+
+void MeshCollider::ReleaseKitMesh()
+{
+    physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK();
+    if (sdk != nullptr && m_TriangleMesh != nullptr)
+        sdk->releaseTriangleMesh(*m_TriangleMesh);
+    if (sdk != nullptr && m_ConvexMesh != nullptr)
+        sdk->releaseConvexMesh(*m_ConvexMesh);
+    m_TriangleMesh = nullptr;
+    m_ConvexMesh = nullptr;
+}
+
+// The cooked mesh stays; only the shape is made again.
+void MeshCollider::RecreateShape()
+{
+    if (m_Shape == nullptr)
+        return;
+    Super::ReleaseShape();
+    CreateShapeFromMesh(nullptr);
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Utilities/LinkedList.h"
+
+namespace physicskit
+{
+    class ConvexMesh;
+    class TriangleMesh;
+}
+class Mesh;
+
+// A collider whose shape is a mesh: its triangles, or their convex hull. The mesh is cooked with the
+// transform's scale baked in, into a kit mesh the collider owns for as long as its shape lives.
+class MeshCollider : public Collider
+{
+    REGISTER_DERIVED_CLASS(MeshCollider, Collider, kMeshColliderClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    MeshCollider(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    static void InitializeClass();
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    void CreateShape(Rigidbody* ignoreRigidbody) override;
+    // A new scale is baked into a new cooked mesh.
+    void ScaleChanged() override { CreateShape(nullptr); }
+    void ReleaseShape() override;
+    void RecreateShape() override;
+
+    Mesh* GetSharedMesh() const;
+    void SetSharedMesh(Mesh* mesh);
+    bool GetConvex() const { return m_Convex; }
+    void SetConvex(bool convex);
+    bool GetSmoothSphereCollisions() const { return m_SmoothSphereCollisions; }
+    void SetSmoothSphereCollisions(bool smooth);
+
+protected:
+    ~MeshCollider() override;
+
+private:
+    // Cooks the mesh's geometry in the transform's scale and creates the kit mesh from it.
+    bool CookMesh(const Mesh& mesh);
+    void CreateShapeFromMesh(Rigidbody* ignoreRigidbody);
+    void ReleaseKitMesh();
+
+    bool m_SmoothSphereCollisions;
+    bool m_Convex;
+    PPtr<Mesh> m_Mesh;
+    int m_ShapeMeshID;
+    physicskit::TriangleMesh* m_TriangleMesh;
+    physicskit::ConvexMesh* m_ConvexMesh;
+    ListNode<Object> m_MeshNode;
+};
