@@ -32,6 +32,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -58,6 +59,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
+    RegisterClassCallbacks<InputManager>();
     RegisterClassCallbacks<BuildSettings>();
     RegisterClassCallbacks<PlayerSettings>();
     RegisterClassCallbacks<PreloadData>();
