@@ -4,9 +4,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -129,8 +131,9 @@ bool PlayerLoop()
     time.Update();
     GetPreloadManager().UpdatePreloading();
 
-    if (worldPlaying)
-        services.ProcessInput();
+    InputManager* input = GetInputManagerPtr();
+    if (worldPlaying && input != nullptr)
+        input->ProcessInput();
     UpdateDelayedCalls(kDelayedCallFrameStart);
     if (std::fabs(time.GetTimeScale()) < kPausedTimeScale)
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PausedUpdate);
@@ -138,7 +141,7 @@ bool PlayerLoop()
     if (worldPlaying)
         CallManager(ManagerContext::kPhysicsManager, &GameManager::EndFixedUpdates);
 
-    const bool textFieldInputBefore = services.GetTextFieldInput();
+    const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
     if (GUIEventManager* gui = GetGUIEventManager())
         gui->DispatchQueuedEvents();
 
@@ -154,6 +157,7 @@ bool PlayerLoop()
     }
     Timed(s_FrameStats.behaviourUpdateTime, [] { GetLateBehaviourManager().Update(); });
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
+    GetMessageQueue().Deliver();
     CallManager(ManagerContext::kAudioManager, &GameManager::FrameUpdate);
     if (worldPlaying && services.IsValidState())
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
@@ -186,9 +190,13 @@ bool PlayerLoop()
     }
 
     s_OutsideDrawingFrame = true;
-    services.InputEndFrame();
-    if (services.GetTextFieldInput() && !textFieldInputBefore)
-        services.ResetInput();
+    // A script may have loaded a level, so the manager is looked up again.
+    if ((input = GetInputManagerPtr()) != nullptr)
+    {
+        input->InputEndFrame();
+        if (input->GetTextFieldInput() && !textFieldInputBefore)
+            input->ResetInput();
+    }
     MemoryManager::Get().FrameMaintenance();
 
     s_OutsideDrawingFrame = false;

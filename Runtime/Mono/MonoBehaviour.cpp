@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -114,10 +115,12 @@ void MonoBehaviour::InitializeClass()
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     SetScriptComponentRules(&s_ComponentRules);
     SetAnimationEventHandler(&DeliverAnimationEvent);
+    SetScriptMessageHandler(&DeliverScriptMessage);
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);
     SetScriptComponentRules(nullptr);
 }
