@@ -118,8 +118,7 @@ void InputAxis::Update(const InputManager& input, float dt)
         value = -value;
     switch (type)
     {
-    case kKeyOrButton:
-    {
+    case kKeyOrButton: {
         const bool positive = input.GetKey(positiveButton) || input.GetKey(altPositiveButton);
         const bool negative = input.GetKey(negativeButton) || input.GetKey(altNegativeButton);
         if (positive && negative)
@@ -158,8 +157,7 @@ void InputAxis::Update(const InputManager& input, float dt)
         }
         break;
     }
-    case kMouseMovement:
-    {
+    case kMouseMovement: {
         const InputManager::MouseDelta& delta = input.GetMouseDelta();
         rawValue = axis == 0 ? delta.x : axis == 1 ? delta.y : delta.scroll;
         value = rawValue * sensitivity;
@@ -203,7 +201,7 @@ InputManager* GetInputManagerPtr()
 }
 
 InputManager::InputManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : GlobalGameManager(memoryLabel, mode), m_Axes(DefaultAxes()), m_CompositionCursorPos{ 0, 0 },
+    : GlobalGameManager(memoryLabel, mode), m_Axes(DefaultAxes()), m_CompositionCursorPos { 0, 0 },
       m_TextFieldInput(false), m_EatKeyPressOnTextFieldFocus(true), m_IMECompositionMode(0), m_IMEIsSelected(false)
 {
     m_KeysHeld.resize(kKeyCodeCount);
@@ -298,8 +296,9 @@ float InputManager::GetAxis(const std::string& name) const
 
 float InputManager::GetAxisRaw(const std::string& name) const
 {
-    return LargestOf(name,
-                     [](const InputAxis& axis) { return axis.type == InputAxis::kKeyOrButton ? axis.rawValue : axis.value; });
+    return LargestOf(name, [](const InputAxis& axis) {
+        return axis.type == InputAxis::kKeyOrButton ? axis.rawValue : axis.value;
+    });
 }
 
 template<class Test>
@@ -307,7 +306,8 @@ bool InputManager::AnyButtonOf(const std::string& name, bool keyAxesOnly, Test t
 {
     for (const InputAxis& axis : m_Axes)
         if (axis.name == name && (!keyAxesOnly || axis.type == InputAxis::kKeyOrButton))
-            for (int code : { axis.positiveButton, axis.negativeButton, axis.altPositiveButton, axis.altNegativeButton })
+            for (int code :
+                 { axis.positiveButton, axis.negativeButton, axis.altPositiveButton, axis.altNegativeButton })
                 if (test(code))
                     return true;
     return false;

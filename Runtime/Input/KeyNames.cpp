@@ -43,17 +43,17 @@ namespace
                 Name(256 + i, "[" + std::to_string(i) + "]");
             static const char* const keypad[] = { "[.]", "[/]", "[*]", "[-]", "[+]" };
             NameRange(266, keypad);
-            static const char* const navigation[] = { "enter", "equals", "up",   "down",    "right",    "left",
-                                                      "insert", "home",  "end",  "page up", "page down" };
+            static const char* const navigation[] = { "enter",  "equals", "up",  "down",    "right",    "left",
+                                                      "insert", "home",   "end", "page up", "page down" };
             NameRange(271, navigation);
             for (int i = 1; i <= 15; ++i)
                 Name(281 + i, "f" + std::to_string(i));
-            static const char* const modifiers[] = {
-                "numlock",    "caps lock",   "scroll lock", "right shift", "left shift",  "right ctrl",
-                "left ctrl",  "right alt",   "left alt",    "right cmd",   "left cmd",    "left super",
-                "right super", "alt gr",     "compose",     "help",        "print screen", "sys req",
-                "break",      "menu",        "power",       "euro",        "undo"
-            };
+            static const char* const modifiers[] = { "numlock",      "caps lock",  "scroll lock", "right shift",
+                                                     "left shift",   "right ctrl", "left ctrl",   "right alt",
+                                                     "left alt",     "right cmd",  "left cmd",    "left super",
+                                                     "right super",  "alt gr",     "compose",     "help",
+                                                     "print screen", "sys req",    "break",       "menu",
+                                                     "power",        "euro",       "undo" };
             NameRange(300, modifiers);
             for (int i = 0; i < 7; ++i)
                 Name(kMouseButtonKeyCode + i, "mouse " + std::to_string(i));
@@ -88,7 +88,4 @@ int StringToKey(const std::string& name)
     return found != codes.end() ? found->second : 0;
 }
 
-std::string KeyToString(int code)
-{
-    return code >= 0 && code < kKeyCodeCount ? Tables().names[code] : std::string();
-}
+std::string KeyToString(int code) { return code >= 0 && code < kKeyCodeCount ? Tables().names[code] : std::string(); }

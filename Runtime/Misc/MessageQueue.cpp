@@ -19,8 +19,8 @@ namespace
             return;
         }
         if (s_Handler == nullptr || !s_Handler(*gameObject, message.methodName, message.argument))
-            PrintConsole("SendMessage: object %s does not have receiver for function %s!\n",
-                         message.objectName.c_str(), message.methodName.c_str());
+            PrintConsole("SendMessage: object %s does not have receiver for function %s!\n", message.objectName.c_str(),
+                         message.methodName.c_str());
     }
 }
 

@@ -15,19 +15,16 @@ namespace
         MonoDomain* domain = mono_domain_get();
         switch (argument.kind)
         {
-        case MessageArgument::kInteger:
-        {
+        case MessageArgument::kInteger: {
             int32_t value = argument.integer;
             return mono_value_box(domain, mono_get_int32_class(), &value);
         }
-        case MessageArgument::kFloat:
-        {
+        case MessageArgument::kFloat: {
             float value = argument.floatValue;
             return mono_value_box(domain, mono_get_single_class(), &value);
         }
         case MessageArgument::kString: return reinterpret_cast<MonoObject*>(MonoStringNew(argument.string));
-        case MessageArgument::kArray:
-        {
+        case MessageArgument::kArray: {
             MonoArray* array = mono_array_new(domain, mono_get_object_class(), argument.array.size());
             for (size_t i = 0; i < argument.array.size(); ++i)
                 mono_array_setref(array, i, MessageArgumentToManaged(argument.array[i]));

@@ -58,15 +58,33 @@ TEST(KeyNames, CodesAndNamesConvertBothWays)
         int code;
         const char* name;
     } cases[] = {
-        { 8, "backspace" },   { 32, "space" },         { 33, "!" },
-        { 34, "\"" },         { 64, "@" },             { 92, "\\" },
-        { 97, "a" },          { 122, "z" },            { 127, "delete" },
-        { 160, "world 0" },   { 255, "world 95" },     { 256, "[0]" },
-        { 266, "[.]" },       { 270, "[+]" },          { 271, "enter" },
-        { 273, "up" },        { 281, "page down" },    { 282, "f1" },
-        { 296, "f15" },       { 300, "numlock" },      { 306, "left ctrl" },
-        { 322, "undo" },      { 323, "mouse 0" },      { 329, "mouse 6" },
-        { 330, "joystick button 0" }, { 349, "joystick button 19" }, { 350, "joystick 1 button 0" },
+        { 8, "backspace" },
+        { 32, "space" },
+        { 33, "!" },
+        { 34, "\"" },
+        { 64, "@" },
+        { 92, "\\" },
+        { 97, "a" },
+        { 122, "z" },
+        { 127, "delete" },
+        { 160, "world 0" },
+        { 255, "world 95" },
+        { 256, "[0]" },
+        { 266, "[.]" },
+        { 270, "[+]" },
+        { 271, "enter" },
+        { 273, "up" },
+        { 281, "page down" },
+        { 282, "f1" },
+        { 296, "f15" },
+        { 300, "numlock" },
+        { 306, "left ctrl" },
+        { 322, "undo" },
+        { 323, "mouse 0" },
+        { 329, "mouse 6" },
+        { 330, "joystick button 0" },
+        { 349, "joystick button 19" },
+        { 350, "joystick 1 button 0" },
         { 569, "joystick 11 button 19" },
     };
     for (const auto& c : cases)
@@ -172,9 +190,9 @@ TEST_F(InputManagerTest, JoystickDeadZoneEdges)
     {
         float dead, raw, value;
     } cases[] = {
-        { 0.19F, 0.1F, 0.0F },  { 0.19F, -0.1F, 0.0F }, { 0.19F, 1.0F, 1.0F },  { 0.19F, -1.0F, -1.0F },
-        { 0.19F, 1.5F, 1.0F },  { 0.19F, -2.0F, -1.0F }, { 0.5F, 0.75F, 0.5F }, { 0.5F, -0.75F, -0.5F },
-        { 1.0F, 0.99F, 0.0F }, { 1.0F, 1.0F, 0.0F },   { 1.0F, 1.5F, 1.0F },   { 2.0F, 0.5F, 0.0F },
+        { 0.19F, 0.1F, 0.0F }, { 0.19F, -0.1F, 0.0F },  { 0.19F, 1.0F, 1.0F }, { 0.19F, -1.0F, -1.0F },
+        { 0.19F, 1.5F, 1.0F }, { 0.19F, -2.0F, -1.0F }, { 0.5F, 0.75F, 0.5F }, { 0.5F, -0.75F, -0.5F },
+        { 1.0F, 0.99F, 0.0F }, { 1.0F, 1.0F, 0.0F },    { 1.0F, 1.5F, 1.0F },  { 2.0F, 0.5F, 0.0F },
     };
     for (const auto& c : cases)
     {

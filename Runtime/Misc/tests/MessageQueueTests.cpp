@@ -64,8 +64,8 @@ TEST_F(MessageQueueTest, MessagesArriveInQueueOrderAtTheNextDelivery)
     ZiruzSendMessage("Listener", "OnProfileShow", "second");
     EXPECT_TRUE(s_Received.empty());
     EXPECT_EQ("", Deliver());
-    EXPECT_EQ((std::vector<std::string>{ "Listener.OnProfileShow(first)", "Panel.OnProfilePass()",
-                                         "Listener.OnProfileShow(second)" }),
+    EXPECT_EQ((std::vector<std::string> { "Listener.OnProfileShow(first)", "Panel.OnProfilePass()",
+                                          "Listener.OnProfileShow(second)" }),
               s_Received);
     s_Received.clear();
     Deliver();
@@ -83,15 +83,14 @@ TEST_F(MessageQueueTest, MissingObjectsAndReceiversAreReportedAndDropped)
         { "QuelloniOSListener", "GoExitQuellon", "SendMessage: object QuelloniOSListener not found!\n" },
         { "Listener/Nothing", "OnProfileShow", "SendMessage: object Listener/Nothing not found!\n" },
         { nullptr, "OnProfileShow", "SendMessage: object  not found!\n" },
-        { "Listener", "Missing",
-          "SendMessage: object Listener does not have receiver for function Missing!\n" },
+        { "Listener", "Missing", "SendMessage: object Listener does not have receiver for function Missing!\n" },
     };
     for (const auto& c : cases)
     {
         ZiruzSendMessage(c.object, c.method, "");
         ZiruzSendMessage("Listener", "After", "");
         EXPECT_EQ(c.printed, Deliver());
-        EXPECT_EQ(std::vector<std::string>{ "Listener.After()" }, s_Received);
+        EXPECT_EQ(std::vector<std::string> { "Listener.After()" }, s_Received);
         s_Received.clear();
     }
 
@@ -115,8 +114,8 @@ TEST_F(MessageQueueTest, AReceiverMaySendFromItsOwnAndFromAnotherThread)
     ZiruzSendMessage("Listener", "Start", "");
     ZiruzSendMessage("Listener", "Queued", "");
     Deliver();
-    EXPECT_EQ((std::vector<std::string>{ "Listener.Start()", "Listener.Queued()", "Listener.FromThread(t)",
-                                         "Listener.FromHandler(h)" }),
+    EXPECT_EQ((std::vector<std::string> { "Listener.Start()", "Listener.Queued()", "Listener.FromThread(t)",
+                                          "Listener.FromHandler(h)" }),
               s_Received);
 }
 
