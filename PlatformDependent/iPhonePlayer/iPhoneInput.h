@@ -2,6 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace host
+{
+    struct InputEvent;
+}
+
 // The device's touches, accelerometer and motion sensors turned into the engine's per-frame input:
 // 16 touch slots with the engine's phases, the frame's acceleration samples, the gyroscope's
 // values, and a mouse emulated from the touches (position, delta, buttons 0 to 2 and GUI mouse
@@ -74,6 +79,10 @@ void ZiruzInputShutdown();
 void ZiruzInputProcess();
 
 void ProcessTouchEvents(const NativeTouchEvent& event);
+// One event of the window system, as the shell receives it, on a screen of that height in pixels.
+void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight);
+// The accelerometer's sample of the still device, as it arrives between frames.
+void ZiruzReadAccelerometer(double timestamp);
 // A key of the engine's numbering went down or up, or text was typed (UTF-8).
 void ZiruzKeyChanged(int keyCode, bool down);
 void ZiruzTextTyped(const char* text);

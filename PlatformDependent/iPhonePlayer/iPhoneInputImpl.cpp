@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GUIEventManager.h"
@@ -160,8 +161,8 @@ namespace
         if (delta.x * delta.x + delta.y * delta.y > 1e-6F)
         {
             const bool drag = input.GetMouseButton(0);
-            InputEvent event = MouseEvent(drag ? InputEvent::kMouseDrag : InputEvent::kMouseMove, 0,
-                                          FlippedMousePosition(input));
+            InputEvent event =
+                MouseEvent(drag ? InputEvent::kMouseDrag : InputEvent::kMouseMove, 0, FlippedMousePosition(input));
             if (drag && input.GetMouseButton(1))
                 event.button |= 1;
             gui->QueueEvent(event);
@@ -233,9 +234,9 @@ namespace
         s_Input.rotationRateUnbiased = reading ? ToMotion(motion.unbiasedRotationRate) : zero;
         s_Input.gravity = reading ? ToMotion(motion.gravity) : zero;
         s_Input.userAcceleration = reading ? ToMotion(motion.userAcceleration) : zero;
-        s_Input.attitude = reading ? MotionAttitude{ float(motion.attitude[0]), float(motion.attitude[1]),
-                                                     float(motion.attitude[2]), float(motion.attitude[3]) }
-                                   : MotionAttitude{ 0, 0, 0, 1 };
+        s_Input.attitude = reading ? MotionAttitude { float(motion.attitude[0]), float(motion.attitude[1]),
+                                                      float(motion.attitude[2]), float(motion.attitude[3]) }
+                                   : MotionAttitude { 0, 0, 0, 1 };
     }
 }
 
@@ -282,6 +283,29 @@ void ProcessTouchEvents(const NativeTouchEvent& event)
             slot.frameStamp = frame;
             ErrorStringAt("Stale touch detected!", kSourceFile, kStaleTouchLine);
         }
+}
+
+void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
+{
+    switch (event.kind)
+    {
+    case host::InputEvent::kTouch: {
+        const host::TouchPoint& point = event.touch;
+        const NativeTouch touch = { point.identity,  point.phase,     point.x,        point.y,
+                                    point.previousX, point.previousY, point.tapCount, point.timestamp };
+        ProcessTouchEvents(
+            { &touch, 1, event.touchesDown.data(), event.touchesDown.size(), screenHeight, event.contentScale });
+        break;
+    }
+    case host::InputEvent::kKey: ZiruzKeyChanged(event.keyCode, event.down); break;
+    case host::InputEvent::kText: ZiruzTextTyped(event.text.c_str()); break;
+    }
+}
+
+void ZiruzReadAccelerometer(double timestamp)
+{
+    const host::SensorVector& a = host::ReadMotion().acceleration;
+    ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), timestamp);
 }
 
 void ZiruzKeyChanged(int keyCode, bool down)
@@ -378,8 +402,8 @@ bool IsGyroAvailable() { return s_Input.motionManager && host::ReadMotion().gyro
 void SetGyroUpdateInterval(float seconds)
 {
     // NaN becomes the shortest interval.
-    const float clamped = !(seconds >= kMinimumGyroInterval) ? kMinimumGyroInterval
-                                                             : std::min(seconds, kMaximumGyroInterval);
+    const float clamped =
+        !(seconds >= kMinimumGyroInterval) ? kMinimumGyroInterval : std::min(seconds, kMaximumGyroInterval);
     s_Input.requestedGyroInterval = clamped;
     if (s_Input.motionManager)
         s_Input.activeGyroInterval = clamped;

@@ -20,7 +20,7 @@ namespace
     NativeTouch At(uint64_t identity, int phase, float x, float y, double time, float previousX, float previousY,
                    int taps = 1)
     {
-        return NativeTouch{ identity, phase, x, y, previousX, previousY, taps, time };
+        return NativeTouch { identity, phase, x, y, previousX, previousY, taps, time };
     }
     NativeTouch At(uint64_t identity, int phase, float x, float y, double time)
     {
