@@ -45,8 +45,8 @@ bool IsCompassEnabled() { return s_HeadingUpdates; }
 CompassInfo GetCompassData()
 {
     if (!s_HeadingUpdates)
-        return CompassInfo{};
+        return CompassInfo {};
     const host::HeadingReading& heading = host::ReadHeading();
-    return CompassInfo{ float(heading.magneticHeading), float(heading.trueHeading), float(heading.raw.x),
-                        float(heading.raw.y),           float(heading.raw.z),       s_HeadingTime };
+    return CompassInfo { float(heading.magneticHeading), float(heading.trueHeading), float(heading.raw.x),
+                         float(heading.raw.y),           float(heading.raw.z),       s_HeadingTime };
 }

@@ -12,10 +12,7 @@ namespace
         void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
         // The queue stamps each event with its own clock.
-        static void Push(SDL_Event event)
-        {
-            ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError();
-        }
+        static void Push(SDL_Event event) { ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError(); }
         static void Mouse(uint32_t type, int x, int y, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1,
                           uint32_t which = 0)
         {
@@ -102,7 +99,7 @@ TEST_F(InputEventsTest, TheLeftMouseButtonIsAFingerWithoutATouchScreen)
         EXPECT_GE(touch.timestamp, input[0].touch.timestamp) << i;
         EXPECT_NE(0U, touch.identity) << i;
         EXPECT_EQ(input[0].touch.identity, touch.identity) << i;
-        EXPECT_EQ(std::vector<uint64_t>{ touch.identity }, input[i].touchesDown) << i;
+        EXPECT_EQ(std::vector<uint64_t> { touch.identity }, input[i].touchesDown) << i;
     }
     // The next press is a new touch.
     Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
@@ -126,19 +123,19 @@ TEST_F(InputEventsTest, FingersKeepTheirIdentityWhileDown)
     const uint64_t first = input[0].touch.identity, second = input[1].touch.identity;
     EXPECT_NE(0U, first);
     EXPECT_NE(first, second);
-    EXPECT_EQ(std::vector<uint64_t>{ first }, input[0].touchesDown);
-    EXPECT_EQ((std::vector<uint64_t>{ first, second }), input[1].touchesDown);
+    EXPECT_EQ(std::vector<uint64_t> { first }, input[0].touchesDown);
+    EXPECT_EQ((std::vector<uint64_t> { first, second }), input[1].touchesDown);
     EXPECT_EQ(host::kTouchEventMoved, input[2].touch.phase);
     EXPECT_EQ(first, input[2].touch.identity);
     // Without a window the coordinates stay as the window system gave them.
     EXPECT_EQ(0.5F, input[2].touch.x);
     EXPECT_EQ(0.25F, input[2].touch.previousX);
     EXPECT_EQ(host::kTouchEventEnded, input[3].touch.phase);
-    EXPECT_EQ((std::vector<uint64_t>{ first, second }), input[3].touchesDown);
+    EXPECT_EQ((std::vector<uint64_t> { first, second }), input[3].touchesDown);
     Finger(SDL_FINGERUP, 1, 0.75F, 0.5F);
     const std::vector<host::InputEvent> last = Poll();
     ASSERT_EQ(1U, last.size());
-    EXPECT_EQ(std::vector<uint64_t>{ second }, last[0].touchesDown);
+    EXPECT_EQ(std::vector<uint64_t> { second }, last[0].touchesDown);
 }
 
 TEST_F(InputEventsTest, KeysArriveInTheEnginesNumbering)
@@ -148,10 +145,10 @@ TEST_F(InputEventsTest, KeysArriveInTheEnginesNumbering)
         SDL_Keycode key;
         int code;
     } cases[] = {
-        { SDLK_a, 97 },       { SDLK_SPACE, 32 },   { SDLK_RETURN, 13 }, { SDLK_ESCAPE, 27 },  { SDLK_DELETE, 127 },
-        { SDLK_KP_5, 261 },   { SDLK_KP_ENTER, 271 }, { SDLK_UP, 273 },  { SDLK_RIGHT, 275 },  { SDLK_LEFT, 276 },
-        { SDLK_F15, 296 },    { SDLK_LSHIFT, 304 }, { SDLK_LCTRL, 306 }, { SDLK_LALT, 308 },   { SDLK_LGUI, 310 },
-        { SDLK_PAUSE, 19 },
+        { SDLK_a, 97 },       { SDLK_SPACE, 32 }, { SDLK_RETURN, 13 },    { SDLK_ESCAPE, 27 },
+        { SDLK_DELETE, 127 }, { SDLK_KP_5, 261 }, { SDLK_KP_ENTER, 271 }, { SDLK_UP, 273 },
+        { SDLK_RIGHT, 275 },  { SDLK_LEFT, 276 }, { SDLK_F15, 296 },      { SDLK_LSHIFT, 304 },
+        { SDLK_LCTRL, 306 },  { SDLK_LALT, 308 }, { SDLK_LGUI, 310 },     { SDLK_PAUSE, 19 },
     };
     for (const auto& c : cases)
     {
@@ -182,7 +179,7 @@ TEST_F(InputEventsTest, TypedTextAndTheApplicationsEventsStayApart)
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
-    EXPECT_EQ(std::vector<host::ApplicationEvent>{ host::kWillTerminate }, events);
+    EXPECT_EQ(std::vector<host::ApplicationEvent> { host::kWillTerminate }, events);
     ASSERT_EQ(1U, input.size());
     EXPECT_EQ(host::InputEvent::kText, input[0].kind);
     EXPECT_EQ("é!", input[0].text);
