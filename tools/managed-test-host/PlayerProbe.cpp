@@ -1,5 +1,6 @@
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -34,6 +35,7 @@ namespace
         SetLogCallback(&RecordLog, true);
         if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
             return 0;
+        ZiruzInputInit();
         PlayerLoadFirstLevel();
         return 1;
     }
@@ -43,6 +45,8 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             s_Now += seconds;
+            // As the shell's frame: the input frame closes just before the loop.
+            ZiruzInputProcess();
             PlayerLoop();
         }
     }
@@ -60,6 +64,7 @@ namespace
     MonoBoolean PlayerProbe_Shutdown()
     {
         const bool done = PlayerShutdown(true, true);
+        ZiruzInputShutdown();
         SetLogCallback(nullptr, false);
         TimeManager::SetClock(nullptr);
         return done ? 1 : 0;

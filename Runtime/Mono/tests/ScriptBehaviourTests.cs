@@ -2,30 +2,11 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Linq;
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using Ziruz.Testing.Scripts;
 
 namespace Ziruz.Testing
 {
-    static class PlayerProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool Start(string applicationFolder);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void RunFrames(int count, float seconds);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SetPaused(bool paused);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string[] TakeLog();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool Shutdown();
-    }
-
     // The player runs the packed level of script components once, frame by frame at 50 frames a
     // second (one fixed step each); the tests read what the scripts wrote and what was logged.
     [TestFixture]
