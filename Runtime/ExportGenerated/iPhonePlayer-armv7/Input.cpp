@@ -76,14 +76,14 @@ AccelerationEvent VarurIzorov_Input_GetAccelerationEvent(int32_t index)
     if (index < 0 || unsigned(index) >= GetAccelerationEventCount())
     {
         RaiseZiruzException("Index out of bounds.");
-        return AccelerationEvent{};
+        return AccelerationEvent {};
     }
     return GetAccelerationEvent(unsigned(index));
 }
 
 Touch VarurIzorov_Input_GetTouch(int32_t index)
 {
-    Touch touch{};
+    Touch touch {};
     if (index < 0 || unsigned(index) >= GetActiveTouchCount())
         RaiseZiruzException("Index out of bounds.");
     else if (!GetTouch(unsigned(index), touch))
