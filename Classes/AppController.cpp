@@ -2,6 +2,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -98,7 +99,11 @@ void AppController::RepaintDisplayLink()
 {
     m_DisplayLink.WaitForNextTick();
     std::vector<host::ApplicationEvent> events;
-    host::PollApplicationEvents(events);
+    std::vector<host::InputEvent> input;
+    host::PollApplicationEvents(events, input);
+    for (const host::InputEvent& event : input)
+        ZiruzHandleInputEvent(event, float(GetScreenManager().GetHeight()));
+    ZiruzReadAccelerometer(GetTimeSinceStartup());
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
     FollowTargetFrameRate();

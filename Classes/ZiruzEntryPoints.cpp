@@ -5,6 +5,7 @@
 #include "Classes/ShellEngineServices.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -53,6 +54,7 @@ void ZiruzInitApplication(const char* bundlePath)
             FailStartup("   mono intialization failed\n");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStartup("   engine intialization failed\n");
+    ZiruzInputInit();
     const PlayerSettings& settings = GetPlayerSettings();
     ApplyOrientationSettings(settings);
     SetGfxDeviceFactory(&CreateGfxDevice);
@@ -92,6 +94,7 @@ void ZiruzPlayerLoopEntry()
 {
     if (GetPlayerRunState() == kPlayerPaused)
         return;
+    ZiruzInputProcess();
     PlayerLoop();
     if (GetEngineServices().GetQuitting())
     {
@@ -112,6 +115,7 @@ void ZiruzCleanup()
 {
     WaitForScreenshotThread();
     PlayerShutdown(true, true);
+    ZiruzInputShutdown();
     if (ScriptingRuntime* runtime = GetScriptingRuntime())
         runtime->Cleanup();
     PlayerPrefs::Sync();

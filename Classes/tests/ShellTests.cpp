@@ -3,16 +3,19 @@
 #include "Classes/ScriptingRuntime.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -242,6 +245,48 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         EXPECT_EQ(screen.GetWidth(), c.width);
         EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Width"), c.width);
     }
+
+    // The mouse and the keyboard reach the player through the window system's queue, which runs
+    // headless as it does beside a window.
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_EVENTS)) << SDL_GetError();
+    auto push = [](SDL_Event event) { ASSERT_EQ(1, SDL_PushEvent(&event)) << SDL_GetError(); };
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 30;
+    click.button.y = 40;
+    click.button.clicks = 1;
+    push(click);
+    SDL_Event right = {};
+    right.type = SDL_KEYDOWN;
+    right.key.keysym.sym = SDLK_RIGHT;
+    push(right);
+    controller.RepaintDisplayLink();
+
+    // The click is touch 0 at pixels from the bottom of the 640-pixel-high screen, and mouse button 0.
+    Touch touch;
+    ASSERT_EQ(1U, GetActiveTouchCount());
+    ASSERT_TRUE(GetTouch(0, touch));
+    EXPECT_EQ(0, touch.fingerId);
+    EXPECT_EQ(kTouchBegan, touch.phase);
+    EXPECT_EQ(30.0F, touch.positionX);
+    EXPECT_EQ(600.0F, touch.positionY);
+    InputManager& input = GetInputManager();
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetKey(StringToKey("right")));
+    EXPECT_GT(input.GetAxis("Horizontal"), 0.0F) << "the demo's default axes";
+    // The still device's accelerometer sample of the frame.
+    ASSERT_EQ(1U, GetAccelerationEventCount());
+    EXPECT_EQ(-1.0F, GetAcceleration().z);
+
+    click.type = SDL_MOUSEBUTTONUP;
+    push(click);
+    controller.RepaintDisplayLink();
+    ASSERT_TRUE(GetTouch(0, touch));
+    EXPECT_EQ(kTouchEnded, touch.phase);
+    EXPECT_FALSE(input.GetMouseButton(0));
+
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 
     ZiruzCleanup();
     EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/Host/InputEvents.h"
 #include <vector>
 
 // Stands in for the application delegate's lifecycle calls: the window system's focus and close
@@ -14,6 +15,8 @@ namespace host
 
     // Makes SIGINT and SIGTERM arrive as kWillTerminate. Call once at launch.
     void CatchTerminationSignals();
-    // The events since the last call, in order; window events only while a window exists.
-    void PollApplicationEvents(std::vector<ApplicationEvent>& events);
+    // The events since the last call, in order: the application's, and the input's (fingers, the
+    // mouse as a finger where no touch screen is present, keys and text). Window system events only
+    // while its event queue runs.
+    void PollApplicationEvents(std::vector<ApplicationEvent>& events, std::vector<InputEvent>& input);
 }

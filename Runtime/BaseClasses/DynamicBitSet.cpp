@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/DynamicBitSet.h"
+#include <algorithm>
 
 void DynamicBitSet::resize(size_t count, bool value)
 {
@@ -11,3 +12,10 @@ void DynamicBitSet::resize(size_t count, bool value)
     if (count & 31)
         m_Words.back() &= (1u << (count & 31)) - 1u;
 }
+
+bool DynamicBitSet::any() const
+{
+    return std::any_of(m_Words.begin(), m_Words.end(), [](uint32_t word) { return word != 0; });
+}
+
+void DynamicBitSet::reset() { std::fill(m_Words.begin(), m_Words.end(), 0u); }

@@ -25,6 +25,10 @@ public:
 
     // Keeps the existing bits and gives the new ones the value.
     void resize(size_t count, bool value = false);
+    // Whether any bit is set.
+    bool any() const;
+    // Clears every bit, keeping the count.
+    void reset();
 
 private:
     size_t m_Count;

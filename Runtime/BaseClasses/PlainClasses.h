@@ -18,7 +18,6 @@
     PLAIN(HaloManager, LevelGameManager, false, kInheritTracking)             \
     PLAIN(LightmapSettings, LevelGameManager, false, kInheritTracking)        \
     PLAIN(NavMeshSettings, LevelGameManager, false, kInheritTracking)         \
-    PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \

@@ -38,6 +38,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -65,6 +66,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<Behaviour>();
     RegisterClassCallbacks<Transform>();
     RegisterClassCallbacks<TimeManager>();
+    RegisterClassCallbacks<InputManager>();
     RegisterClassCallbacks<BuildSettings>();
     RegisterClassCallbacks<AssetBundle>();
     RegisterClassCallbacks<PlayerSettings>();

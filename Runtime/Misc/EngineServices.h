@@ -1,6 +1,6 @@
 #pragma once
 
-// What the player's start-up and frame ask of the platform side (graphics device, input). Each
+// What the player's start-up and frame ask of the platform side (the graphics device). Each
 // subsystem overrides
 // its part and the engine installs one object with SetEngineServices; the defaults do nothing, as
 // a headless player without those subsystems needs. Main thread only.
@@ -19,13 +19,6 @@ public:
     virtual void RenderCameras() {}
     // The screen's refresh rate in Hz, 0 or less when unknown.
     virtual int GetScreenRefreshRate() { return 60; }
-
-    // Input manager: the frame's axes, its per-frame reset, the full reset, and whether a GUI text
-    // field has the keyboard.
-    virtual void ProcessInput() {}
-    virtual void InputEndFrame() {}
-    virtual void ResetInput() {}
-    virtual bool GetTextFieldInput() { return false; }
 
     // The input manager's quit flag: set by a quit request, cleared again by a script that cancels it.
     bool GetQuitting() const { return m_Quitting; }

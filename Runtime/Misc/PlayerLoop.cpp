@@ -5,9 +5,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -131,8 +133,9 @@ bool PlayerLoop()
     GetPreloadManager().UpdatePreloading();
     UpdateWWWTransfers();
 
-    if (worldPlaying)
-        services.ProcessInput();
+    InputManager* input = GetInputManagerPtr();
+    if (worldPlaying && input != nullptr)
+        input->ProcessInput();
     UpdateDelayedCalls(kDelayedCallFrameStart);
     if (std::fabs(time.GetTimeScale()) < kPausedTimeScale)
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PausedUpdate);
@@ -140,7 +143,7 @@ bool PlayerLoop()
     if (worldPlaying)
         CallManager(ManagerContext::kPhysicsManager, &GameManager::EndFixedUpdates);
 
-    const bool textFieldInputBefore = services.GetTextFieldInput();
+    const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
     if (GUIEventManager* gui = GetGUIEventManager())
         gui->DispatchQueuedEvents();
 
@@ -156,6 +159,7 @@ bool PlayerLoop()
     }
     Timed(s_FrameStats.behaviourUpdateTime, [] { GetLateBehaviourManager().Update(); });
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
+    GetMessageQueue().Deliver();
     CallManager(ManagerContext::kAudioManager, &GameManager::FrameUpdate);
     if (worldPlaying && services.IsValidState())
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
@@ -188,9 +192,13 @@ bool PlayerLoop()
     }
 
     s_OutsideDrawingFrame = true;
-    services.InputEndFrame();
-    if (services.GetTextFieldInput() && !textFieldInputBefore)
-        services.ResetInput();
+    // A script may have loaded a level, so the manager is looked up again.
+    if ((input = GetInputManagerPtr()) != nullptr)
+    {
+        input->InputEndFrame();
+        if (input->GetTextFieldInput() && !textFieldInputBefore)
+            input->ResetInput();
+    }
     MemoryManager::Get().FrameMaintenance();
 
     s_OutsideDrawingFrame = false;

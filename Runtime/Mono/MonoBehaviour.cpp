@@ -13,6 +13,7 @@
 #include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -123,11 +124,13 @@ void MonoBehaviour::InitializeClass()
     SetScriptComponentRules(&s_ComponentRules);
     SetAnimationEventHandler(&DeliverAnimationEvent);
     SetAudioScriptBridge(&GetAudioBridge());
+    SetScriptMessageHandler(&DeliverScriptMessage);
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetAudioScriptBridge(nullptr);
+    SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);
     SetScriptComponentRules(nullptr);
 }

@@ -4,6 +4,7 @@
 // code is the console's.
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "tools/managed-test-host/InputProbe.h"
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "tools/managed-test-host/ProbeInternalCalls.h"
 #include <mono/jit/jit.h>
@@ -27,6 +28,7 @@ namespace
         RegisterAllStrippedInternalCalls();
         RegisterProbeInternalCalls();
         RegisterPlayerProbeInternalCalls();
+        RegisterInputProbeInternalCalls();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -39,6 +40,7 @@ namespace
         PlayerProbe_RecordLog();
         if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
             return 0;
+        ZiruzInputInit();
         PlayerLoadFirstLevel();
         return 1;
     }
@@ -48,6 +50,8 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             s_Now += seconds;
+            // As the shell's frame: the input frame closes just before the loop.
+            ZiruzInputProcess();
             PlayerLoop();
         }
     }
@@ -72,6 +76,7 @@ namespace
     MonoBoolean PlayerProbe_Shutdown()
     {
         const bool done = PlayerShutdown(true, true);
+        ZiruzInputShutdown();
         SetLogCallback(nullptr, false);
         TimeManager::SetClock(nullptr);
         return done ? 1 : 0;

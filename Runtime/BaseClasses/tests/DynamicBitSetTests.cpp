@@ -22,3 +22,19 @@ TEST(DynamicBitSet, ResizingKeepsBitsAndFillsNewOnesWithTheValue)
         EXPECT_FALSE(bits.test(i)) << i;
     EXPECT_EQ(64u, bits.size());
 }
+
+TEST(DynamicBitSet, AnyAndResetSeeEveryWord)
+{
+    DynamicBitSet bits;
+    bits.resize(570);
+    EXPECT_FALSE(bits.any());
+    for (size_t index : { size_t(0), size_t(31), size_t(32), size_t(569) })
+    {
+        bits.set(index);
+        EXPECT_TRUE(bits.any()) << index;
+        bits.reset();
+        EXPECT_FALSE(bits.any()) << index;
+        EXPECT_FALSE(bits.test(index)) << index;
+    }
+    EXPECT_EQ(570u, bits.size());
+}
