@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GUIEventManager.h"
@@ -158,6 +160,7 @@ bool PlayerLoop()
     if (worldPlaying && services.IsValidState())
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
     GetUpdateManager().Update();
+    BaseVideoTexture::UpdateVideoTextures();
 
     s_OutsideDrawingFrame = false;
     if (services.IsValidState())
@@ -172,6 +175,8 @@ bool PlayerLoop()
         services.HandleInvalidState();
     }
     services.EndFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
 
     // The first frame is presented at once and rendered again; later frames are presented at the
     // start of the next.
