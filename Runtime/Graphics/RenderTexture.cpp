@@ -26,7 +26,10 @@ namespace
         return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format];
     }
 
-    bool IsPowerOfTwoSize(int width, int height) { return IsPowerOfTwo(uint32_t(width)) && IsPowerOfTwo(uint32_t(height)); }
+    bool IsPowerOfTwoSize(int width, int height)
+    {
+        return IsPowerOfTwo(uint32_t(width)) && IsPowerOfTwo(uint32_t(height));
+    }
 
     // A depth colour format is kept in the depth surface's own texture.
     bool DepthOnTextureID(int format)
@@ -250,8 +253,8 @@ bool RenderTexture::SetActive(RenderTexture* rt, int mipLevel, int face, unsigne
     return SetActiveTargets(nullptr, nullptr, nullptr, 0, 0, mipLevel, face, flags);
 }
 
-bool RenderTexture::SetActiveTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* rt,
-                                     int width, int height, int mipLevel, int face, unsigned flags)
+bool RenderTexture::SetActiveTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth, RenderTexture* rt, int width,
+                                     int height, int mipLevel, int face, unsigned flags)
 {
     GfxDevice* device = GetGfxDevicePtr();
     if (device == nullptr)
@@ -366,11 +369,4 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     height = std::min(height, m_Height);
     if (width > 0 && height > 0)
         GetGfxDevice().GrabIntoRenderTexture(m_ColorHandle, m_DepthHandle, x, y, width, height);
-}
-
-void RenderTexture::CorrectVerticalTexelSize(RenderTexture* rt, bool expectPositive)
-{
-    if (rt == nullptr || GetGfxDevicePtr() == nullptr || GetGfxDevice().UsesOpenGLConventions())
-        return;
-    rt->m_TexelSizeY = expectPositive ? std::abs(rt->m_TexelSizeY) : -std::abs(rt->m_TexelSizeY);
 }

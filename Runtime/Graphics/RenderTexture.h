@@ -62,8 +62,6 @@ public:
 
     // Copies a rectangle of the current target into this texture, clipped to it.
     void GrabPixels(int x, int y, int width, int height);
-    // Flips the sign of the vertical texel size for devices whose texture rows run top-down.
-    static void CorrectVerticalTexelSize(RenderTexture* rt, bool expectPositive);
     void UpdateTexelSize();
 
     int GetWidth() const { return m_Width; }
@@ -72,8 +70,6 @@ public:
     int GetDepthFormat() const { return m_DepthFormat; }
     bool IsCubemap() const { return m_IsCubemap; }
     bool GetSRGBReadWrite() const { return m_SRGB; }
-    int GetSecondaryTextureID() const { return m_SecondaryTexID; }
-    bool IsDepthSampled() const { return m_DepthIsTexture; }
     bool GetDiscardHint() const { return m_DiscardHint; }
     void SetDiscardHint(bool discard) { m_DiscardHint = discard; }
     // Default settings, clamped, for a pooled texture handed out again; the device sees them when
@@ -83,8 +79,6 @@ public:
         m_TextureSettings.Reset();
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
     }
-    RenderSurfaceHandle GetColorSurface() const { return m_ColorHandle; }
-    RenderSurfaceHandle GetDepthSurface() const { return m_DepthHandle; }
 
     static bool IsDepthRTFormat(int format) { return format == kRTFormatDepth || format == kRTFormatShadowMap; }
     // The device's bytes for the memory statistic.
@@ -111,4 +105,3 @@ private:
     bool m_DepthIsTexture;
     bool m_DiscardHint;
 };
-

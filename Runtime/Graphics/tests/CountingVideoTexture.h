@@ -17,8 +17,8 @@ class VideoTextureHolder
 {
 public:
     VideoTextureHolder()
-        : m_Texture(
-              static_cast<CountingVideoTexture*>(ProduceObjectOfClass<CountingVideoTexture>(kMemTexture, kCreateObjectDefault)))
+        : m_Texture(static_cast<CountingVideoTexture*>(
+              ProduceObjectOfClass<CountingVideoTexture>(kMemTexture, kCreateObjectDefault)))
     {
     }
     ~VideoTextureHolder() { Object::DestroyAndUnregister(m_Texture); }

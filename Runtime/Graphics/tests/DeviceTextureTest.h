@@ -44,8 +44,8 @@ protected:
         for (size_t i = 0; i < pixels.size(); ++i)
         {
             const ColorRGBA32& p = pixels[i];
-            testing::AssertionResult near = Near({ p.r, p.g, p.b, p.a }, { expected.r, expected.g, expected.b, expected.a },
-                                                 tolerance);
+            testing::AssertionResult near =
+                Near({ p.r, p.g, p.b, p.a }, { expected.r, expected.g, expected.b, expected.a }, tolerance);
             if (!near)
                 return near << " at pixel " << i;
         }

@@ -48,25 +48,25 @@ namespace
     {
         switch (format)
         {
-            case kTexFormatAlpha8: return "Alpha8";
-            case kTexFormatARGB4444: return "ARGB4444";
-            case kTexFormatRGB24: return "RGB24";
-            case kTexFormatRGBA32: return "RGBA32";
-            case kTexFormatARGB32: return "ARGB32";
-            case kTexFormatRGB565: return "RGB565";
-            case kTexFormatRGB24Alt: return "RGB24Alt";
-            case kTexFormatAlpha16: return "Alpha16";
-            case kTexFormatBGRA32: return "BGRA32";
-            case kTexFormatARGBFloat: return "ARGBFloat";
-            case kTexFormatDXT1: return "DXT1";
-            case kTexFormatDXT3: return "DXT3";
-            case kTexFormatDXT5: return "DXT5";
-            case kTexFormatPVRTC_RGB2: return "PVRTC_RGB2";
-            case kTexFormatPVRTC_RGBA2: return "PVRTC_RGBA2";
-            case kTexFormatPVRTC_RGB4: return "PVRTC_RGB4";
-            case kTexFormatPVRTC_RGBA4: return "PVRTC_RGBA4";
-            case kTexFormatETC_RGB4: return "ETC_RGB4";
-            default: return "?";
+        case kTexFormatAlpha8: return "Alpha8";
+        case kTexFormatARGB4444: return "ARGB4444";
+        case kTexFormatRGB24: return "RGB24";
+        case kTexFormatRGBA32: return "RGBA32";
+        case kTexFormatARGB32: return "ARGB32";
+        case kTexFormatRGB565: return "RGB565";
+        case kTexFormatRGB24Alt: return "RGB24Alt";
+        case kTexFormatAlpha16: return "Alpha16";
+        case kTexFormatBGRA32: return "BGRA32";
+        case kTexFormatARGBFloat: return "ARGBFloat";
+        case kTexFormatDXT1: return "DXT1";
+        case kTexFormatDXT3: return "DXT3";
+        case kTexFormatDXT5: return "DXT5";
+        case kTexFormatPVRTC_RGB2: return "PVRTC_RGB2";
+        case kTexFormatPVRTC_RGBA2: return "PVRTC_RGBA2";
+        case kTexFormatPVRTC_RGB4: return "PVRTC_RGB4";
+        case kTexFormatPVRTC_RGBA4: return "PVRTC_RGBA4";
+        case kTexFormatETC_RGB4: return "ETC_RGB4";
+        default: return "?";
         }
     }
 }
@@ -80,11 +80,11 @@ TEST_F(TextureUploadTest, UncompressedFormatsShowTheirPixels)
         int tolerance; // a step of the format's coarsest channel
     };
     const Case cases[] = {
-        { kTexFormatAlpha8, kAlphaOnly, 2 },    { kTexFormatAlpha16, kAlphaOnly, 2 },
+        { kTexFormatAlpha8, kAlphaOnly, 2 },      { kTexFormatAlpha16, kAlphaOnly, 2 },
         { kTexFormatARGB4444, kAllChannels, 18 }, { kTexFormatRGB24, kAllChannels, 2 },
-        { kTexFormatRGB24Alt, kAllChannels, 2 }, { kTexFormatRGBA32, kAllChannels, 2 },
-        { kTexFormatARGB32, kAllChannels, 2 },  { kTexFormatBGRA32, kAllChannels, 2 },
-        { kTexFormatRGB565, kAllChannels, 9 },  { kTexFormatARGBFloat, kAllChannels, 2 },
+        { kTexFormatRGB24Alt, kAllChannels, 2 },  { kTexFormatRGBA32, kAllChannels, 2 },
+        { kTexFormatARGB32, kAllChannels, 2 },    { kTexFormatBGRA32, kAllChannels, 2 },
+        { kTexFormatRGB565, kAllChannels, 9 },    { kTexFormatARGBFloat, kAllChannels, 2 },
     };
     std::mt19937 random(26);
     std::vector<ColorRGBA32> pixels(kTexels * kTexels);
