@@ -72,7 +72,6 @@
     PLAIN(LightProbes, NamedObject, false, kInheritTracking)                  \
     PLAIN(Material, NamedObject, false, kInheritTracking)                     \
     PLAIN(ProceduralMaterial, Material, false, kInheritTracking)              \
-    PLAIN(RenderTexture, Texture, false, kInheritTracking)                    \
     PLAIN(WebCamTexture, Texture, false, kInheritTracking)                    \
     PLAIN(ProceduralTexture, Texture, false, kTrackAgain)                     \
     PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \

@@ -35,6 +35,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -95,6 +96,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<MonoBehaviour>();
     RegisterClassCallbacks<Texture>();
     RegisterClassCallbacks<Texture2D>();
+    RegisterClassCallbacks<RenderTexture>();
     RegisterClassCallbacks<Cubemap>();
     RegisterClassCallbacks<Texture3D>();
     RegisterClassCallbacks<Mesh>();

@@ -125,8 +125,9 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const
         return false;
     // Compressed levels decode at no less than the format's block size; out holds that many colours.
     const int block = GetTextureFormatBlockSize(m_TextureFormat);
+    // 2-bit PVRTC's smallest level is 16 x 8: taller would read blocks the data does not hold.
     const int width = std::max(std::max(m_Width >> mipLevel, 1), block);
-    const int height = std::max(std::max(m_Height >> mipLevel, 1), block);
+    const int height = std::max(std::max(m_Height >> mipLevel, 1), std::min(block, 8));
     DecompressNativeTextureFormat(m_TextureFormat, width, height,
                                   m_TexData + CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel),
                                   width, height, reinterpret_cast<uint8_t*>(out));

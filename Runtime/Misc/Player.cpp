@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -118,6 +119,7 @@ bool InitializeEngineGraphics()
     Object::InitializeAllClasses();
     GetMessageHandler().BuildDispatchTable();
     GetBuiltinResourceManager().InitializeDefaultResources();
+    InitializeRenderBufferManager();
     s_EngineGraphicsInitialized = true;
     return true;
 }
@@ -201,6 +203,7 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
 
 void CleanupEngine()
 {
+    CleanupRenderBufferManager();
     UnloadAllObjects();
     Object::CleanupAllClasses();
     delete GetGUIEventManager();

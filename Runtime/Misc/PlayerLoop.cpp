@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -164,6 +166,7 @@ bool PlayerLoop()
     if (worldPlaying && services.IsValidState())
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
     GetUpdateManager().Update();
+    BaseVideoTexture::UpdateVideoTextures();
 
     s_OutsideDrawingFrame = false;
     if (services.IsValidState())
@@ -178,6 +181,8 @@ bool PlayerLoop()
         services.HandleInvalidState();
     }
     services.EndFrame();
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
 
     // The first frame is presented at once and rendered again; later frames are presented at the
     // start of the next.

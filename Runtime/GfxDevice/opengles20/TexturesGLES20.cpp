@@ -99,6 +99,20 @@ namespace
                                                    const_cast<uint8_t*>(source)));
                 pixels = scratch.data();
             }
+            else if (format == kTexFormatARGB4444)
+            {
+                // Textures keep alpha in the top nibble, GL wants it in the bottom one.
+                const size_t count = size_t(width) * size_t(height);
+                scratch.resize(count * 2);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    const uint16_t argb = uint16_t(source[i * 2] | (source[i * 2 + 1] << 8));
+                    const uint16_t rgba = uint16_t((argb << 4) | (argb >> 12));
+                    scratch[i * 2] = uint8_t(rgba);
+                    scratch[i * 2 + 1] = uint8_t(rgba >> 8);
+                }
+                pixels = scratch.data();
+            }
             const GLFormat gl = GetGLFormat(uploadFormat);
             if (gl.internalFormat == 0)
             {

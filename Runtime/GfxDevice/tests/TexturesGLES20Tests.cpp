@@ -87,8 +87,8 @@ TEST_F(TexturesGLES20Test, EveryFormatArrivesWithItsColours)
         { "RGBA 32", kTexFormatRGBA32, Solid(4, 4, { 200, 100, 50, 255 }), 4, { 200, 100, 50, 255 }, -1, nullptr },
         { "RGB 24", kTexFormatRGB24, Solid(4, 4, { 200, 100, 50 }), 4, { 200, 100, 50, 255 }, -1, nullptr },
         { "alpha 8", kTexFormatAlpha8, Solid(4, 4, { 100 }), 4, { 0, 0, 0, 100 }, -1, nullptr },
-        // 16-bit words, little-endian: R G B A nibbles from the top.
-        { "RGBA 4444", kTexFormatARGB4444, Solid(4, 4, { 0x4F, 0xF8 }), 4, { 255, 136, 68, 255 }, -1, nullptr },
+        // 16-bit words, little-endian: A R G B nibbles from the top.
+        { "ARGB 4444", kTexFormatARGB4444, Solid(4, 4, { 0x4F, 0xF8 }), 4, { 136, 68, 255, 255 }, -1, nullptr },
         { "RGB 565", kTexFormatRGB565, Solid(4, 4, { 0x08, 0xFC }), 4, { 255, 130, 66, 255 }, -1, nullptr },
         { "ARGB 32, converted",
           kTexFormatARGB32,

@@ -5,6 +5,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/tests/CountingVideoTexture.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -218,6 +220,20 @@ TEST(Player, TheFirstFrameIsPresentedAtOnceAndDrawnAgainForTheNextToPresent)
         RunFrame(1.0 / 60.0);
         EXPECT_EQ(s_Services.calls, "PBRE") << "a later frame presents the previous one first, then draws once";
     }
+}
+
+TEST(Player, EveryFrameUpdatesPlayingVideoTexturesAndAgesTheTemporaryRenderTextures)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    ASSERT_NE(pool, nullptr);
+    auto* video = static_cast<CountingVideoTexture*>(
+        ProduceObjectOfClass<CountingVideoTexture>(kMemTexture, kCreateObjectDefault));
+    video->Play();
+    const int frame = pool->GetCurrentFrame();
+    RunFrame(1.0 / 60.0);
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(video->updates, 2);
+    EXPECT_EQ(pool->GetCurrentFrame(), frame + 2);
 }
 
 TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
