@@ -93,10 +93,9 @@ namespace
         return text.compare(0, std::strlen(prefix), prefix) == 0;
     }
 
-    const char* const kDesktopPrefixes[] = { "!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0",
-                                             "!!GLSL" };
-    const char* const kOtherPlatformPrefixes[] = { "vs_1_1",  "vs_2_0",  "vs_3_0",  "ps_2_0",     "ps_3_0",
-                                                   "vs_360",  "ps_360",  "vs_dx11", "ps_dx11",    "agal_vs",
+    const char* const kDesktopPrefixes[] = { "!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL" };
+    const char* const kOtherPlatformPrefixes[] = { "vs_1_1",  "vs_2_0",     "vs_3_0",    "ps_2_0",  "ps_3_0",
+                                                   "vs_360",  "ps_360",     "vs_dx11",   "ps_dx11", "agal_vs",
                                                    "agal_ps", "sce_vp_rsx", "sce_fp_rsx" };
 }
 
@@ -123,15 +122,10 @@ bool IsGpuProgramTextSupported(int32_t renderer, const std::string& text)
         return true;
     switch (ClassifyGpuProgramText(text))
     {
-    case kProgramTextGLES:
-        return RendererTakesGLESPrograms(renderer);
-    case kProgramTextATIfs:
-        PrintRetiredProgramMessage();
-        return false;
-    case kProgramTextUnknown:
-        return true;
-    default:
-        return false;
+    case kProgramTextGLES: return RendererTakesGLESPrograms(renderer);
+    case kProgramTextATIfs: PrintRetiredProgramMessage(); return false;
+    case kProgramTextUnknown: return true;
+    default: return false;
     }
 }
 

@@ -416,15 +416,12 @@ void GfxDeviceGLES20::UploadTextureMatrix(int32_t unit, int32_t location)
     switch (std::max(record.texGen, 0))
     {
     case kTexGenDisabled:
-    case kTexGenObject:
-        m = record.identityMatrix ? Matrix4x4f::identity : record.matrix;
-        break;
+    case kTexGenObject: m = record.identityMatrix ? Matrix4x4f::identity : record.matrix; break;
     case kTexGenEyeLinear:
         m = record.matrix;
         m *= m_State.worldView;
         break;
-    case kTexGenSphereMap:
-    {
+    case kTexGenSphereMap: {
         const float s = 0.5f / ColumnLength(m_State.worldView);
         Matrix4x4f scaleBias = Matrix4x4f::identity;
         scaleBias.SetScale(Vector3f(s, s, 0.0f));
@@ -435,16 +432,13 @@ void GfxDeviceGLES20::UploadTextureMatrix(int32_t unit, int32_t location)
         break;
     }
     case kTexGenCubeReflect:
-    case kTexGenCubeNormal:
-    {
+    case kTexGenCubeNormal: {
         const float s = 1.0f / ColumnLength(m_State.world);
         m = WithoutTranslation(m_State.worldView);
         m.Scale(Vector3f(s, s, s));
         break;
     }
-    default:
-        ErrorStringAt("Unknown TexGen mode " + std::to_string(record.texGen), __FILE__, __LINE__);
-        break;
+    default: ErrorStringAt("Unknown TexGen mode " + std::to_string(record.texGen), __FILE__, __LINE__); break;
     }
     glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
 }
@@ -465,17 +459,10 @@ void GfxDeviceGLES20::UploadMatrices(const BuiltinMatrixBindings& bindings)
             m = m_State.projection;
             m *= worldView;
             break;
-        case kShaderMatModelView:
-            m = worldView;
-            break;
-        case kShaderMatWorld:
-            m = m_State.world;
-            break;
-        case kShaderMatProj:
-            m = m_State.projection;
-            break;
-        case kShaderMatInvWorld:
-        {
+        case kShaderMatModelView: m = worldView; break;
+        case kShaderMatWorld: m = m_State.world; break;
+        case kShaderMatProj: m = m_State.projection; break;
+        case kShaderMatInvWorld: {
             Matrix4x4f world = m_State.world;
             for (int i : { 0, 1, 2, 4, 5, 6, 8, 9, 10 })
                 world[i] *= scale;
@@ -490,17 +477,14 @@ void GfxDeviceGLES20::UploadMatrices(const BuiltinMatrixBindings& bindings)
             worldView.Invert_Full(&m);
             m.Transpose();
             break;
-        case kShaderMatNormalMatrix:
-        {
+        case kShaderMatNormalMatrix: {
             const float* w = worldView.GetPtr();
             const float normal[9] = { w[0] * scale, w[1] * scale, w[2] * scale, w[4] * scale, w[5] * scale,
                                       w[6] * scale, w[8] * scale, w[9] * scale, w[10] * scale };
             glUniformMatrix3fv(location, 1, GL_FALSE, normal);
             continue;
         }
-        default:
-            UploadTextureMatrix(index - kShaderMatTexture0, location);
-            continue;
+        default: UploadTextureMatrix(index - kShaderMatTexture0, location); continue;
         }
         glUniformMatrix4fv(location, 1, GL_FALSE, m.GetPtr());
     }

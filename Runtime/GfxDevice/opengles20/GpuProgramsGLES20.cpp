@@ -127,23 +127,16 @@ namespace
         return true;
     }
 
-    void RegisterUniform(GpuProgramParameters& params, const char* name, GLenum type, GLint location,
-                         bool withTextures)
+    void RegisterUniform(GpuProgramParameters& params, const char* name, GLenum type, GLint location, bool withTextures)
     {
         switch (type)
         {
         case GL_FLOAT:
         case GL_FLOAT_VEC2:
         case GL_FLOAT_VEC3:
-        case GL_FLOAT_VEC4:
-            params.AddVectorParam(location, 1 + static_cast<int>(type - GL_FLOAT), name);
-            break;
-        case GL_FLOAT_MAT3:
-            params.AddMatrixParam(location, name, 3, 3);
-            break;
-        case GL_FLOAT_MAT4:
-            params.AddMatrixParam(location, name, 4, 4);
-            break;
+        case GL_FLOAT_VEC4: params.AddVectorParam(location, 1 + static_cast<int>(type - GL_FLOAT), name); break;
+        case GL_FLOAT_MAT3: params.AddMatrixParam(location, name, 3, 3); break;
+        case GL_FLOAT_MAT4: params.AddMatrixParam(location, name, 4, 4); break;
         case GL_SAMPLER_2D:
         case GL_SAMPLER_CUBE:
             if (!withTextures)
@@ -151,13 +144,11 @@ namespace
             glUniform1i(location, static_cast<GLint>(params.GetTextureParams().size()));
             params.AddTextureParam(location, name, type == GL_SAMPLER_2D ? kTexDim2D : kTexDimCube);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
-    void EnumerateUniforms(uint32_t program, GpuProgramParameters& params, bool withTextures,
-                           int32_t& currentProgram)
+    void EnumerateUniforms(uint32_t program, GpuProgramParameters& params, bool withTextures, int32_t& currentProgram)
     {
         UseProgram(currentProgram, program);
         GLint count = 0;
@@ -228,18 +219,10 @@ namespace
     {
         switch (columns)
         {
-        case 1:
-            glUniform1fv(location, 1, v);
-            break;
-        case 2:
-            glUniform2fv(location, 1, v);
-            break;
-        case 3:
-            glUniform3fv(location, 1, v);
-            break;
-        default:
-            glUniform4fv(location, 1, v);
-            break;
+        case 1: glUniform1fv(location, 1, v); break;
+        case 2: glUniform2fv(location, 1, v); break;
+        case 3: glUniform3fv(location, 1, v); break;
+        default: glUniform4fv(location, 1, v); break;
         }
     }
 }
@@ -305,8 +288,8 @@ std::string PrefixShaderText(const std::string& prefix, const std::string& text)
         size_t end = text.find('\n', pos);
         end = end == std::string::npos ? text.size() : end + 1;
         const size_t first = text.find_first_not_of(" \t", pos);
-        const bool directive = first < end && (text.compare(first, 8, "#version") == 0 ||
-                                               text.compare(first, 10, "#extension") == 0);
+        const bool directive =
+            first < end && (text.compare(first, 8, "#version") == 0 || text.compare(first, 10, "#extension") == 0);
         (directive ? directives : rest).append(text, pos, end - pos);
         pos = end;
     }

@@ -65,8 +65,7 @@ bool VertexStateCompareGLES20::operator()(const FixedFunctionStateGLES20& a, con
     return CompareStages(a, b, false) < 0;
 }
 
-bool FragmentStateCompareGLES20::operator()(const FixedFunctionStateGLES20& a,
-                                            const FixedFunctionStateGLES20& b) const
+bool FragmentStateCompareGLES20::operator()(const FixedFunctionStateGLES20& a, const FixedFunctionStateGLES20& b) const
 {
     auto left = std::make_tuple(a.fogMode, a.texUnitCount);
     auto right = std::make_tuple(b.fogMode, b.texUnitCount);
@@ -118,18 +117,10 @@ namespace
             out << "vec4(1.0) - ";
         switch (source)
         {
-        case kCombSrcPrevious:
-            out << "prev";
-            break;
-        case kCombSrcTexture:
-            out << "texture";
-            break;
-        case kCombSrcConstant:
-            out << "_glesTextureEnvColor" << stage;
-            break;
-        case kCombSrcPrimaryColor:
-            out << "v_color";
-            break;
+        case kCombSrcPrevious: out << "prev"; break;
+        case kCombSrcTexture: out << "texture"; break;
+        case kCombSrcConstant: out << "_glesTextureEnvColor" << stage; break;
+        case kCombSrcPrimaryColor: out << "v_color"; break;
         default:
             PrintConsole("Error: Unsupported combiner source %d\n", source);
             out << "vec4(1.0)";
@@ -179,39 +170,28 @@ namespace
         out << "        color" << kChannelSuffix[channel] << " = ";
         switch (operation)
         {
-        case kCombReplace:
-            out << s1;
-            break;
-        case kCombModulate:
-            out << s1 << " * " << s2;
-            break;
-        case kCombAdd:
-            out << "(" << s1 << " + " << s2 << ")";
-            break;
+        case kCombReplace: out << s1; break;
+        case kCombModulate: out << s1 << " * " << s2; break;
+        case kCombAdd: out << "(" << s1 << " + " << s2 << ")"; break;
         case kCombAddSigned:
-            out << "(" << s1 << " + " << s2 << " - " << type << "(0.5)" << ")";
+            out << "(" << s1 << " + " << s2 << " - " << type << "(0.5)"
+                << ")";
             break;
-        case kCombSubtract:
-            out << "(" << s1 << " - " << s2 << ")";
-            break;
-        case kCombLerp:
-            out << "mix(" << s2 << ", " << s1 << ", " << s3 << ")";
-            break;
+        case kCombSubtract: out << "(" << s1 << " - " << s2 << ")"; break;
+        case kCombLerp: out << "mix(" << s2 << ", " << s1 << ", " << s3 << ")"; break;
         case kCombDot3:
-            out << "vec4" << "(vec3(4.0 * dot(" << SourceText(stage, kChannelRGB, operand1, source1)
-                << " - vec3(0.5), " << SourceText(stage, kChannelRGB, operand2, source2) << " - vec3(0.5))), "
+            out << "vec4"
+                << "(vec3(4.0 * dot(" << SourceText(stage, kChannelRGB, operand1, source1) << " - vec3(0.5), "
+                << SourceText(stage, kChannelRGB, operand2, source2) << " - vec3(0.5))), "
                 << SourceText(stage, kChannelAlpha, operand1, source1) << ")";
             break;
         case kCombDot3RGBA:
-            out << "vec4" << "(4.0 * dot(" << SourceText(stage, kChannelRGB, operand1, source1) << " - vec3(0.5), "
+            out << "vec4"
+                << "(4.0 * dot(" << SourceText(stage, kChannelRGB, operand1, source1) << " - vec3(0.5), "
                 << SourceText(stage, kChannelRGB, operand2, source2) << " - vec3(0.5)))";
             break;
-        case kCombMulAdd:
-            out << "(" << s1 << " * " << s3 << " + " << s2 << ")";
-            break;
-        case kCombMulSub:
-            out << "(" << s1 << " * " << s3 << " - " << s2 << ")";
-            break;
+        case kCombMulAdd: out << "(" << s1 << " * " << s3 << " + " << s2 << ")"; break;
+        case kCombMulSub: out << "(" << s1 << " * " << s3 << " - " << s2 << ")"; break;
         default:
             PrintConsole("Error: Unsupported combiner operation %d\n", operation);
             out << type << "(1.0)";
@@ -238,18 +218,12 @@ namespace
     {
         switch (function)
         {
-        case kFuncLess:
-            return ">=";
-        case kFuncEqual:
-            return "!=";
-        case kFuncLEqual:
-            return ">";
-        case kFuncGreater:
-            return "<=";
-        case kFuncNotEqual:
-            return "==";
-        default:
-            return "<";
+        case kFuncLess: return ">=";
+        case kFuncEqual: return "!=";
+        case kFuncLEqual: return ">";
+        case kFuncGreater: return "<=";
+        case kFuncNotEqual: return "==";
+        default: return "<";
         }
     }
 }
@@ -325,7 +299,8 @@ namespace
             << "{\n"
             << "    return (to.xyz * from.w - from.xyz * to.w);\n"
             << "}\n";
-        out << "\nvec3 computeLighting(LightSourceParameters light, vec3 dirToLight, vec3 eyeNormal, vec4 vertexColor)\n"
+        out << "\nvec3 computeLighting(LightSourceParameters light, vec3 dirToLight, vec3 eyeNormal, vec4 "
+               "vertexColor)\n"
             << "{\n"
             << "    float NdotL = max(dot(eyeNormal, dirToLight), 0.0);\n"
             << "    vec3 color = NdotL * " << diffuse << ".rgb * light.diffuse.rgb;\n";
@@ -364,7 +339,8 @@ namespace
         const char* matrix = GetBuiltinMatrixName(kShaderMatTexture0 + i);
         if (state.texUnitCube[i])
         {
-            out << "    v_texCoord" << i << " = " << "vec3(" << matrix << " * _glesMultiTexCoord" << i << ");\n";
+            out << "    v_texCoord" << i << " = "
+                << "vec3(" << matrix << " * _glesMultiTexCoord" << i << ");\n";
             if (state.texUnitGen[i] == kTexGenCubeReflect)
                 out << "{\n"
                     << "    vec3 n = v_texCoord" << i << ".xyz;\n"
@@ -372,8 +348,8 @@ namespace
                     << "}\n";
         }
         else if (state.texUnitGen[i] == kTexGenObject)
-            out << "    v_texGenObjCoord" << i << " = " << "(" << matrix << " * _glesMultiTexCoord" << i
-                << ").xyzw;\n";
+            out << "    v_texGenObjCoord" << i << " = "
+                << "(" << matrix << " * _glesMultiTexCoord" << i << ").xyzw;\n";
         else
         {
             out << "    vec4 tmpTexCoord" << i << " = (" << matrix << " * _glesMultiTexCoord" << i << ").xyzw;\n";
@@ -397,8 +373,8 @@ namespace
 
 std::string GenerateVertexShaderSource(const FixedFunctionStateGLES20& state)
 {
-    bool eyePositionNeeded = (state.lightingEnabled && state.lightCount > 0 && !state.onlyDirectionalLights) ||
-                             state.fogMode > 0;
+    bool eyePositionNeeded =
+        (state.lightingEnabled && state.lightCount > 0 && !state.onlyDirectionalLights) || state.fogMode > 0;
     for (int i = 0; i < state.texUnitCount; ++i)
         eyePositionNeeded = eyePositionNeeded || state.texUnitGen[i] == kTexGenCubeReflect;
     const char* mvp = GetBuiltinMatrixName(kShaderMatMVP);
@@ -455,7 +431,8 @@ std::string GenerateVertexShaderSource(const FixedFunctionStateGLES20& state)
         WriteFog(out, state.fogMode);
     if (state.lightingEnabled)
     {
-        out << "    vec3 color        = " << emission << ".rgb + " << ambient << ".rgb * _glesLightModel.ambient.rgb;\n";
+        out << "    vec3 color        = " << emission << ".rgb + " << ambient
+            << ".rgb * _glesLightModel.ambient.rgb;\n";
         if (state.lightCount > 0)
         {
             out << "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";

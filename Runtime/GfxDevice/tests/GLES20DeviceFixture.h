@@ -80,8 +80,8 @@ protected:
         const std::array<int, 4> got = Pixel(x, y);
         for (int i = 0; i < 4; ++i)
             if (std::abs(got[i] - static_cast<int>(expected[i] * 255.0f + 0.5f)) > tolerance)
-                return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got[0] << " "
-                                                   << got[1] << " " << got[2] << " " << got[3];
+                return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got[0] << " " << got[1]
+                                                   << " " << got[2] << " " << got[3];
         return testing::AssertionSuccess();
     }
 

@@ -97,10 +97,10 @@ TEST_F(GLES20Drawing, ImmediateModeFlushesLongRunsAtWholePrimitives)
         int primitives;
     };
     const Case cases[] = {
-        { kPrimitiveQuads, 4096, 3, 2048 },    // 2,044 + 2,044 + 8
+        { kPrimitiveQuads, 4096, 3, 2048 }, // 2,044 + 2,044 + 8
         { kPrimitiveTriangles, 2046, 1, 682 }, // the flush waits for a whole triangle past 2,044
         { kPrimitiveTriangles, 2049, 2, 683 },
-        { kPrimitiveTriangles, 0, 0, 0 },      // nothing to draw touches nothing
+        { kPrimitiveTriangles, 0, 0, 0 }, // nothing to draw touches nothing
     };
     for (const Case& c : cases)
     {
@@ -145,7 +145,11 @@ TEST_F(GLES20Drawing, BlendingFollowsTheFactorsOperationsAndMask)
     };
     const Case cases[] = {
         { kBlendOne, kBlendZero, kBlendOpAdd, kColorWriteAll, { 1, 0.5f, 0, 1 }, { 1, 0.5f, 0, 1 } },
-        { kBlendSrcAlpha, kBlendOneMinusSrcAlpha, kBlendOpAdd, kColorWriteAll, { 1, 0, 0, 0.25f },
+        { kBlendSrcAlpha,
+          kBlendOneMinusSrcAlpha,
+          kBlendOpAdd,
+          kColorWriteAll,
+          { 1, 0, 0, 0.25f },
           { 0.4f, 0.3f, 0.45f, 0.8125f } },
         { kBlendOne, kBlendOne, kBlendOpAdd, kColorWriteAll, { 0.5f, 0.25f, 0, 0 }, { 0.7f, 0.65f, 0.6f, 1 } },
         { kBlendDstColor, kBlendZero, kBlendOpAdd, kColorWriteAll, { 0.5f, 0.5f, 1, 1 }, { 0.1f, 0.2f, 0.6f, 1 } },
@@ -173,13 +177,13 @@ TEST_F(GLES20Drawing, DepthTestKeepsWhatTheCompareFunctionPasses)
     struct Case
     {
         bool nearWrites; // a near red rectangle, drawn without a test
-        int func;        // then a far blue one with the function
+        int func; // then a far blue one with the function
         Color expected;
     };
     const Case cases[] = {
-        { true, kFuncLess, kRed },     { true, kFuncLEqual, kRed },  { true, kFuncGreater, kBlue },
-        { true, kFuncAlways, kBlue },  { false, kFuncLess, kBlue }, // the depth buffer stayed as cleared
-        { true, kFuncNever, kBlue },   // never switches the test off: everything passes
+        { true, kFuncLess, kRed },      { true, kFuncLEqual, kRed }, { true, kFuncGreater, kBlue },
+        { true, kFuncAlways, kBlue },   { false, kFuncLess, kBlue }, // the depth buffer stayed as cleared
+        { true, kFuncNever, kBlue }, // never switches the test off: everything passes
         { true, kFuncDisabled, kBlue },
     };
     for (const Case& c : cases)
@@ -250,10 +254,10 @@ TEST_F(GLES20Drawing, CullingFollowsTheWindingTheMirrorAndTheUserSwitch)
     };
     // Front faces are clockwise on screen unless exactly one of the two switches is on.
     const Case cases[] = {
-        { kCullBack, true, false, false, true },  { kCullBack, false, false, false, false },
+        { kCullBack, true, false, false, true },   { kCullBack, false, false, false, false },
         { kCullFront, true, false, false, false }, { kCullFront, false, false, false, true },
-        { kCullOff, false, false, false, true },  { kCullBack, false, true, false, true },
-        { kCullBack, false, false, true, true },  { kCullBack, false, true, true, false },
+        { kCullOff, false, false, false, true },   { kCullBack, false, true, false, true },
+        { kCullBack, false, false, true, true },   { kCullBack, false, true, true, false },
     };
     for (const Case& c : cases)
     {
