@@ -6,14 +6,38 @@
 namespace
 {
     const char* const kCounted[] = {
-        "glEnable",          "glDisable",         "glBlendFuncSeparate",        "glBlendEquationSeparate",
-        "glColorMask",       "glDepthFunc",       "glDepthMask",                "glStencilFuncSeparate",
-        "glStencilOpSeparate", "glStencilFunc",   "glStencilOp",                "glStencilMask",
-        "glCullFace",        "glFrontFace",       "glPolygonOffset",            "glActiveTexture",
-        "glBindTexture",     "glUseProgram",      "glScissor",                  "glViewport",
-        "glUniform1fv",      "glUniform2fv",      "glUniform3fv",               "glUniform4fv",
-        "glUniformMatrix3fv", "glUniformMatrix4fv", "glVertexAttribPointer",    "glEnableVertexAttribArray",
-        "glDisableVertexAttribArray", "glBindBuffer", "glDrawArrays",           "glDrawElements",
+        "glEnable",
+        "glDisable",
+        "glBlendFuncSeparate",
+        "glBlendEquationSeparate",
+        "glColorMask",
+        "glDepthFunc",
+        "glDepthMask",
+        "glStencilFuncSeparate",
+        "glStencilOpSeparate",
+        "glStencilFunc",
+        "glStencilOp",
+        "glStencilMask",
+        "glCullFace",
+        "glFrontFace",
+        "glPolygonOffset",
+        "glActiveTexture",
+        "glBindTexture",
+        "glUseProgram",
+        "glScissor",
+        "glViewport",
+        "glUniform1fv",
+        "glUniform2fv",
+        "glUniform3fv",
+        "glUniform4fv",
+        "glUniformMatrix3fv",
+        "glUniformMatrix4fv",
+        "glVertexAttribPointer",
+        "glEnableVertexAttribArray",
+        "glDisableVertexAttribArray",
+        "glBindBuffer",
+        "glDrawArrays",
+        "glDrawElements",
     };
     const int kCountedNumber = sizeof(kCounted) / sizeof(kCounted[0]);
     int s_Counts[kCountedNumber];
@@ -26,7 +50,7 @@ namespace
         return -1;
     }
 
-    template <typename Function>
+    template<typename Function>
     Function Next(const char* name)
     {
         return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -49,14 +73,14 @@ int GLCallTotal()
 
 void ResetGLCallCounts() { std::memset(s_Counts, 0, sizeof(s_Counts)); }
 
-#define ZIRUZ_COUNTED_GL(name, params, args)                                                                  \
-    extern "C" void GL_APIENTRY name params                                                                   \
-    {                                                                                                         \
-        typedef void(GL_APIENTRY * Function) params;                                                          \
-        static const Function next = Next<Function>(#name);                                                   \
-        static const int slot = Slot(#name);                                                                  \
-        ++s_Counts[slot];                                                                                     \
-        next args;                                                                                            \
+#define ZIRUZ_COUNTED_GL(name, params, args)                \
+    extern "C" void GL_APIENTRY name params                 \
+    {                                                       \
+        typedef void(GL_APIENTRY * Function) params;        \
+        static const Function next = Next<Function>(#name); \
+        static const int slot = Slot(#name);                \
+        ++s_Counts[slot];                                   \
+        next args;                                          \
     }
 
 ZIRUZ_COUNTED_GL(glEnable, (GLenum cap), (cap))

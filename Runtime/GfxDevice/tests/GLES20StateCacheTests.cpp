@@ -72,10 +72,11 @@ TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
     const Case cases[] = {
         { "blend state", [&] { m_Device->SetBlendState(Blend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha), 0.5f); } },
         // Another object whose GL state is the same: only the alpha test differs, which is no GL state.
-        { "blend values", [&] {
-             static int round = 0;
-             m_Device->SetBlendState(Blend(kBlendOne, kBlendOne, round++ % 2 ? kFuncGreater : kFuncLess), 0.5f);
-         } },
+        { "blend values",
+          [&] {
+              static int round = 0;
+              m_Device->SetBlendState(Blend(kBlendOne, kBlendOne, round++ % 2 ? kFuncGreater : kFuncLess), 0.5f);
+          } },
         { "depth state", [&] { m_Device->SetDepthState(depth); } },
         { "stencil state", [&] { m_Device->SetStencilState(Stencil(true), 3); } },
         { "raster state", [&] { m_Device->SetRasterState(Raster(kCullFront, 2)); } },
@@ -83,10 +84,11 @@ TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
         { "mirrored world", [&] { m_Device->SetNormalizationBackface(2, true); } },
         { "scissor off", [&] { m_Device->DisableScissor(); } },
         { "texture binding", [&] { m_Device->SetTexture(2, static_cast<TextureID>(texture), kTexDim2D); } },
-        { "fixed-function program", [&] {
-             m_Device->ImmediateBegin(kPrimitiveTriangles);
-             m_Device->BeforeDrawCall(false);
-         } },
+        { "fixed-function program",
+          [&] {
+              m_Device->ImmediateBegin(kPrimitiveTriangles);
+              m_Device->BeforeDrawCall(false);
+          } },
     };
     for (const Case& c : cases)
     {
