@@ -1,6 +1,7 @@
 #pragma once
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
 #include <GLES2/gl2.h>
 #include <array>
 #include <gtest/gtest.h>
@@ -31,8 +32,6 @@ protected:
         ASSERT_NE(m_Device, nullptr);
         m_Device->SetViewport(0, 0, kWidth, kHeight);
     }
-
-    static void KeepGLDriverLoaded();
 
     void ClearTo(float r, float g, float b, float a = 1.0f)
     {

@@ -32,10 +32,17 @@ TEST(GpuProgramText, ThePrefixDecidesWhetherTheDeviceTakesIt)
         bool supported;
     };
     const Case cases[] = {
-        { 8, "!!GLES\nvoid main() {}", true },  { 10, "!!GLES", true },         { 7, "!!GLES", false },
-        { 8, "!!ARBvp1.0 MOV", false },         { 8, "3.0-!!ARBfp1.0", false }, { 8, "!!GLSL", false },
-        { 8, "vs_2_0", false },                 { 8, "sce_fp_rsx", false },     { 8, "xyz", true },
-        { 8, "3.0-!!ARBvp", true },             { 4, "vs_2_0", true },
+        { 8, "!!GLES\nvoid main() {}", true },
+        { 10, "!!GLES", true },
+        { 7, "!!GLES", false },
+        { 8, "!!ARBvp1.0 MOV", false },
+        { 8, "3.0-!!ARBfp1.0", false },
+        { 8, "!!GLSL", false },
+        { 8, "vs_2_0", false },
+        { 8, "sce_fp_rsx", false },
+        { 8, "xyz", true },
+        { 8, "3.0-!!ARBvp", true },
+        { 4, "vs_2_0", true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsGpuProgramTextSupported(c.renderer, c.text), c.supported) << c.renderer << " " << c.text;
@@ -134,8 +141,8 @@ TEST(ShaderGenerator, TextsFollowTheKey)
     const Case cases[] = {
         { "equal words", kModulate, kModulate, "        color = (texture).rgba * (prev).rgba;\n", 1 },
         { "split words", kModulate, doubled, "        color.rgb = (texture).rgb * (prev).rgb;\n", 2 },
-        { "scale", doubled, doubled,
-          "        color = ((texture).rgba + (_glesTextureEnvColor0).aaaa) * float(2.0);\n", 1 },
+        { "scale", doubled, doubled, "        color = ((texture).rgba + (_glesTextureEnvColor0).aaaa) * float(2.0);\n",
+          1 },
         { "dot3 alpha", kModulate, dot3, "        color.rgb = (texture).rgb * (prev).rgb;\n", 1 },
         { "lerp", lerp, lerp, "        color = mix((prev).rgba, (texture).rgba, (v_color).a);\n", 1 },
     };

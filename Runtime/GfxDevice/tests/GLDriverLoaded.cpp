@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -8,7 +8,7 @@
 // without a module name: the driver stays loaded and its blocks are not reported.
 extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\n"; }
 
-void GLES20DeviceFixture::KeepGLDriverLoaded()
+void KeepGLDriverLoaded()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
