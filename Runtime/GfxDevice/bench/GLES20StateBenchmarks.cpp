@@ -95,8 +95,9 @@ namespace
 
         void Draw(const Material& m, const Matrix4x4f& viewProjection, const Matrix4x4f& world)
         {
-            static const GLenum factors[kBlendModeCount] = { GL_ZERO, GL_ONE, 0, 0, 0, GL_SRC_ALPHA, 0, 0, 0, 0,
-                                                             GL_ONE_MINUS_SRC_ALPHA };
+            static const GLenum factors[kBlendModeCount] = {
+                GL_ZERO, GL_ONE, 0, 0, 0, GL_SRC_ALPHA, 0, 0, 0, 0, GL_ONE_MINUS_SRC_ALPHA
+            };
             const bool blending = m.blend.srcBlend != kBlendOne || m.blend.dstBlend != kBlendZero;
             blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             glBlendFuncSeparate(factors[m.blend.srcBlend], factors[m.blend.dstBlend], factors[m.blend.srcBlendAlpha],
@@ -148,10 +149,10 @@ namespace
             deviceMaterials.push_back({ device->CreateBlendState(m.blend), device->CreateDepthState(m.depth),
                                         device->CreateRasterState(m.raster) });
         ShaderErrors errors;
-        std::unique_ptr<GpuProgram> program(device->CreateGpuProgram(
-            std::string("!!GLES\n#ifdef VERTEX\n") + kVertexText + "#endif\n#ifdef FRAGMENT\n" + kFragmentText +
-                "#endif\n",
-            errors));
+        std::unique_ptr<GpuProgram> program(device->CreateGpuProgram(std::string("!!GLES\n#ifdef VERTEX\n") +
+                                                                         kVertexText + "#endif\n#ifdef FRAGMENT\n" +
+                                                                         kFragmentText + "#endif\n",
+                                                                     errors));
         PlainRenderer plain;
 
         const float triangle[9] = { -0.2f, -0.2f, 0.5f, 0.2f, -0.2f, 0.5f, 0.0f, 0.2f, 0.5f };

@@ -6,7 +6,14 @@
 
 namespace
 {
-    OracleScene MakeScene(int width, int height)
+    struct OracleCase
+    {
+        const char* name;
+        bool pointLight;
+        int fogMode;
+    };
+
+    OracleScene MakeScene(const OracleCase& c, int width, int height)
     {
         OracleScene scene;
         scene.width = width;
@@ -16,8 +23,10 @@ namespace
         std::memcpy(scene.projection, projection.GetPtr(), sizeof(scene.projection));
         const float toLight[3] = { -0.3f, 0.4f, 0.866f };
         const float length = std::sqrt(toLight[0] * toLight[0] + toLight[1] * toLight[1] + toLight[2] * toLight[2]);
-        for (int i = 0; i < 3; ++i)
-            scene.toLight[i] = toLight[i] / length;
+        const float pointLight[4] = { 0.6f, 0.9f, -7.5f, 1.0f };
+        for (int i = 0; i < 4; ++i)
+            scene.light[i] = c.pointLight ? pointLight[i] : i < 3 ? toLight[i] / length : 0.0f;
+        scene.quadraticAttenuation = c.pointLight ? 0.05f : 0.0f;
         const float lightColor[4] = { 0.9f, 0.8f, 0.6f, 1 };
         const float sceneAmbient[4] = { 0.2f, 0.2f, 0.25f, 1 };
         const float ambient[4] = { 0.5f, 0.4f, 0.3f, 1 }, diffuse[4] = { 0.6f, 0.5f, 0.7f, 1 };
@@ -31,8 +40,10 @@ namespace
         std::memcpy(scene.matEmission, emission, sizeof(emission));
         std::memcpy(scene.fogColor, fogColor, sizeof(fogColor));
         scene.shininess = 0.25f * 128.0f;
+        scene.fogMode = c.fogMode;
         scene.fogStart = 4.0f;
         scene.fogEnd = 20.0f;
+        scene.fogDensity = 0.07f;
         const uint8_t texels[16] = { 255, 255, 255, 255, 200, 100, 50, 255, 60, 180, 240, 255, 128, 128, 128, 255 };
         std::memcpy(scene.texels, texels, sizeof(texels));
         // A quad at eye depth 10, its normals leaning apart so the light changes across it.
@@ -53,12 +64,12 @@ namespace
     }
 
     // The oracle draws first: one EGL display serves both contexts, and ending one ends it.
-    class FixedFunctionOracle : public GLES20DeviceFixture
+    class FixedFunctionOracle : public GLES20DeviceFixture, public testing::WithParamInterface<OracleCase>
     {
     protected:
         void SetUp() override
         {
-            m_Scene = MakeScene(kWidth, kHeight);
+            m_Scene = MakeScene(GetParam(), kWidth, kHeight);
             std::string error;
             m_Expected = DrawWithGLES11(m_Scene, error);
             ASSERT_FALSE(m_Expected.empty()) << error;
@@ -70,7 +81,7 @@ namespace
     };
 }
 
-TEST_F(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
+TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
 {
     const OracleScene& scene = m_Scene;
     GLuint texture = 0;
@@ -95,10 +106,12 @@ TEST_F(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
     m_Device->SetProjectionMatrix(scene.projection);
 
     GfxVertexLight light;
-    light.type = kLightDirectional;
+    light.type = GetParam().pointLight ? kLightPoint : kLightDirectional;
+    // A directional light is given by the direction it travels.
     for (int i = 0; i < 3; ++i)
-        light.position[i] = -scene.toLight[i]; // the direction the light travels
-    light.position[3] = 0;
+        light.position[i] = GetParam().pointLight ? scene.light[i] : -scene.light[i];
+    light.position[3] = 1;
+    light.quadAtten = scene.quadraticAttenuation;
     std::memcpy(light.color, scene.lightColor, sizeof(light.color));
     m_Device->SetLight(0, light);
     m_Device->DisableLights(1);
@@ -106,7 +119,7 @@ TEST_F(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
     m_Device->SetMaterial(scene.matAmbient, scene.matDiffuse, scene.matSpecular, scene.matEmission,
                           scene.shininess / 128.0f);
     m_Device->SetFFLighting(true, true, 0);
-    GfxFogParams fog = { 1, {}, scene.fogStart, scene.fogEnd, 0.0f };
+    GfxFogParams fog = { scene.fogMode, {}, scene.fogStart, scene.fogEnd, scene.fogDensity };
     std::memcpy(fog.color, scene.fogColor, sizeof(fog.color));
     m_Device->EnableFog(fog);
 
@@ -132,3 +145,9 @@ TEST_F(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
     m_Device->DeleteTextureCombiners(combiners);
     glDeleteTextures(1, &texture);
 }
+
+INSTANTIATE_TEST_SUITE_P(LightsAndFogs, FixedFunctionOracle,
+                         testing::Values(OracleCase { "DirectionalLinear", false, 1 },
+                                         OracleCase { "PointExponential", true, 2 },
+                                         OracleCase { "PointExponentialSquared", true, 3 }),
+                         [](const testing::TestParamInfo<OracleCase>& info) { return info.param.name; });

@@ -25,9 +25,9 @@ std::vector<uint8_t> DrawWithGLES11(const OracleScene& scene, std::string& error
 
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    const float position[4] = { scene.toLight[0], scene.toLight[1], scene.toLight[2], 0 };
     const float none[4] = { 0, 0, 0, 1 };
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_POSITION, scene.light);
+    glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, scene.quadraticAttenuation);
     glLightfv(GL_LIGHT0, GL_AMBIENT, none);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, scene.lightColor);
     glLightfv(GL_LIGHT0, GL_SPECULAR, scene.lightColor);
@@ -39,9 +39,11 @@ std::vector<uint8_t> DrawWithGLES11(const OracleScene& scene, std::string& error
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, scene.shininess);
 
     glEnable(GL_FOG);
-    glFogf(GL_FOG_MODE, GL_LINEAR);
+    const GLfloat fogModes[4] = { 0, GL_LINEAR, GL_EXP, GL_EXP2 };
+    glFogf(GL_FOG_MODE, fogModes[scene.fogMode]);
     glFogf(GL_FOG_START, scene.fogStart);
     glFogf(GL_FOG_END, scene.fogEnd);
+    glFogf(GL_FOG_DENSITY, scene.fogDensity);
     glFogfv(GL_FOG_COLOR, scene.fogColor);
 
     GLuint texture = 0;
