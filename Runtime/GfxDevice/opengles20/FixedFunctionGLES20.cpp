@@ -189,6 +189,8 @@ void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle& combiners)
 
 void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle)
 {
+    if (handle == nullptr)
+        return;
     const TextureCombinersGLES20& combiners = *static_cast<const TextureCombinersGLES20*>(handle);
     const int count = std::min(combiners.count, gGraphicsCaps.maxTexUnits);
     m_State.textureCount = count;

@@ -498,3 +498,57 @@ TEST_F(GLES20Drawing, AVertexTextBeyondTheAttributeLimitIsRefused)
     ASSERT_EQ(log.Count(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "Shader uses too many vertex attributes for this platform");
 }
+
+TEST_F(GLES20Drawing, TheDeviceWritesTheBuiltinValuesItOwns)
+{
+    const BuiltinShaderParamValues& values = m_Device->GetBuiltinParamValues();
+    auto vector = [&values](int index) {
+        const float* v = values.GetVector(index);
+        return std::array<float, 4> { v[0], v[1], v[2], v[3] };
+    };
+    typedef std::array<float, 4> V;
+    EXPECT_EQ(vector(kShaderVecLightPosition0 + 1), (V { 1, 0, 0, 0 })) << "a fresh device";
+    EXPECT_EQ(vector(kShaderVecLightColor0 + 1), (V { 0, 0, 0, 0 }));
+    EXPECT_EQ(vector(kShaderVecFFColor), (V { 1, 1, 1, 1 }));
+    EXPECT_EQ(vector(kShaderVecFrontMatShininess), (V { 1, 1, 1, 1 }));
+
+    GfxVertexLight light;
+    light.color[0] = 0.5f;
+    for (int i = 0; i < 4; ++i)
+        m_Device->SetLight(i, light);
+    const V before = vector(kShaderVecLightColor0 + 3);
+    m_Device->SetLight(5, GfxVertexLight());
+    EXPECT_EQ(vector(kShaderVecLightColor0 + 3), before) << "lights beyond the fourth are ignored";
+    m_Device->DisableLights(2);
+    EXPECT_EQ(vector(kShaderVecLightColor0 + 1), (V { 0.5f, 0, 0, 0 }));
+    EXPECT_EQ(vector(kShaderVecLightColor0 + 2), (V { 0, 0, 0, 0 }));
+    EXPECT_EQ(vector(kShaderVecLightPosition0 + 3), (V { 0, 0, 1, 0 }));
+
+    m_Device->SetInverseScale(0.25f);
+    EXPECT_EQ(vector(kShaderVecScale), (V { 0, 0, 0, 0.25f }));
+
+    const float grey[4] = { 0.5f, 0.5f, 0.5f, 0.5f };
+    m_Device->SetMaterial(grey, grey, grey, grey, 2.0f);
+    m_Device->SetFFLighting(true, false, 0);
+    GfxFogParams fog = { 1, { 0.1f, 0.2f, 0.3f, 1 }, 5.0f, 5.0f, 0.5f };
+    m_Device->EnableFog(fog);
+    m_Device->BeforeDrawCall(false);
+    EXPECT_EQ(vector(kShaderVecFrontMatShininess), (V { 128, 128, 128, 128 })) << "shininess is clamped to 1";
+    EXPECT_EQ(vector(kShaderVecFrontMatAmbient), (V { 0.5f, 0.5f, 0.5f, 1 })) << "ambient alpha is 1";
+    EXPECT_EQ(vector(kShaderVecFogParams), (V { 0.5f * 1.2011224f, 0.5f * 1.442695f, 0, 0 }))
+        << "a linear fog of no length has no slope";
+    EXPECT_EQ(vector(kShaderVecFogColor), (V { 0.1f, 0.2f, 0.3f, 1 }));
+}
+
+TEST_F(GLES20Drawing, WithoutGLSLProgramsAreMarkedUnsupported)
+{
+    CapsOverride caps;
+    gGraphicsCaps.gles20HasGLSL = false;
+    ShaderErrors errors;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(kTimeShader, errors));
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->IsSupported());
+    int32_t current = -1;
+    std::unique_ptr<FixedFunctionProgramGLES20> fixed(MakeFixedFunctionProgram(0, 0, current));
+    EXPECT_EQ(fixed->program, 0u);
+}

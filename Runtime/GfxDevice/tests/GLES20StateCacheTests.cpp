@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GLCallCounter.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <functional>
 
 namespace
@@ -197,4 +198,24 @@ TEST_F(GLES20StateCache, TheActiveUnitAndBindingsAreSkippedWhenUnchanged)
     m_Device->SetTexture(1, static_cast<TextureID>(textures[1]), kTexDim2D);
     EXPECT_EQ(GLCallCount("glBindTexture"), 1);
     glDeleteTextures(1, &textures[0]);
+}
+
+TEST_F(GLES20StateCache, ADescriptionOutsideItsEnumerationsIsRefusedForTheDefault)
+{
+    GfxBlendState blend;
+    blend.srcBlend = 42;
+    GfxDepthState depth;
+    depth.depthFunc = -3;
+    GfxStencilState stencil;
+    stencil.stencilPassOpBack = kStencilOpCount;
+    GfxRasterState raster;
+    raster.cullMode = 7;
+    LogCapture log;
+    EXPECT_EQ(m_Device->CreateBlendState(blend), m_Device->CreateBlendState(GfxBlendState()));
+    EXPECT_EQ(m_Device->CreateDepthState(depth), m_Device->CreateDepthState(GfxDepthState()));
+    EXPECT_EQ(m_Device->CreateStencilState(stencil), m_Device->CreateStencilState(GfxStencilState()));
+    EXPECT_EQ(m_Device->CreateRasterState(raster), m_Device->CreateRasterState(GfxRasterState()));
+    ASSERT_EQ(log.Count(), 4u);
+    EXPECT_EQ(log.Entries()[0].message, "Invalid blend state description; using the default one");
+    EXPECT_EQ(log.Entries()[3].message, "Invalid raster state description; using the default one");
 }
