@@ -127,7 +127,7 @@ public:
     virtual TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
     virtual void SetTextureCombiners(TextureCombinersHandle combiners) = 0;
-    // Dimension of TextureDimension; the texture is a GL name here.
+    // Dimension of TextureDimension; texture identifiers are bound as GL texture names.
     virtual void SetTexture(int32_t unit, TextureID texture, int32_t dimension) = 0;
     // Filter 0 point, 1 bilinear, 2 trilinear; wrap 0 repeat, 1 clamp.
     virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap,
