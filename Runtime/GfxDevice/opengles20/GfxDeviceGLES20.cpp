@@ -92,7 +92,9 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
-    // The state objects in use survive: their pointers are compared, not their GL state.
+    // The state objects in use survive: their pointers are compared, not their GL state. So does
+    // the quad index buffer, a resource of the context rather than a state.
+    const GLuint quadIndexBuffer = m_State.quadIndexBuffer;
     const DeviceBlendState* blend = m_State.blendState;
     const DeviceDepthState* depth = m_State.depthState;
     const DeviceStencilState* stencil = m_State.stencilState;
@@ -104,6 +106,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_State.depthState = depth;
     m_State.stencilState = stencil;
     m_State.rasterState = raster;
+    m_State.quadIndexBuffer = quadIndexBuffer;
     immediate.clear();
     m_State.immediateVertices.swap(immediate);
     glFrontFace(GL_CW);

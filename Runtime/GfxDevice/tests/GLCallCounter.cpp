@@ -38,6 +38,7 @@ namespace
         "glBindBuffer",
         "glDrawArrays",
         "glDrawElements",
+        "glGenBuffers",
     };
     const int kCountedNumber = sizeof(kCounted) / sizeof(kCounted[0]);
     int s_Counts[kCountedNumber];
@@ -120,3 +121,4 @@ ZIRUZ_COUNTED_GL(glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))
 ZIRUZ_COUNTED_GL(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
 ZIRUZ_COUNTED_GL(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
                  (mode, count, type, indices))
+ZIRUZ_COUNTED_GL(glGenBuffers, (GLsizei count, GLuint* buffers), (count, buffers))

@@ -219,3 +219,18 @@ TEST_F(GLES20StateCache, ADescriptionOutsideItsEnumerationsIsRefusedForTheDefaul
     EXPECT_EQ(log.Entries()[0].message, "Invalid blend state description; using the default one");
     EXPECT_EQ(log.Entries()[3].message, "Invalid raster state description; using the default one");
 }
+
+TEST_F(GLES20StateCache, TheQuadIndexBufferOutlivesInvalidateState)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        ResetGLCallCounts();
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (int i = 0; i < 4; ++i)
+            m_Device->ImmediateVertex(static_cast<float>(i % 2), static_cast<float>(i / 2), 0);
+        m_Device->ImmediateEnd();
+        EXPECT_EQ(GLCallCount("glGenBuffers"), round == 0 ? 1 : 0) << round;
+        EXPECT_EQ(GLCallCount("glDrawElements"), 1);
+        m_Device->InvalidateState();
+    }
+}
