@@ -1,7 +1,14 @@
 #pragma once
 #include "Runtime/Utilities/LinkedList.h"
+
+#include "External/zudizider/Library/ShaderErrors.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "math/Color.h"
 #include <cstdint>
+#include <string>
+
+class GpuProgram;
 
 class VBO;
 class DynamicVBO;
@@ -44,6 +51,10 @@ enum SurfaceCreateFlags
     kSurfaceCreateCubeMap = 1,
     kSurfaceCreateMipmap = 2,
 };
+
+// A fixed-function pass's texture stages prepared for one device (opaque, owned by the device);
+// null when the device cannot draw them.
+typedef void* TextureCombinersHandle;
 
 enum GfxRenderer
 {
@@ -120,10 +131,96 @@ public:
     // Forgets every cached GL state and applies the device's defaults again.
     virtual void InvalidateState() = 0;
     virtual void SetMaxBufferedFrames(int32_t frames) { m_MaxBufferedFrames = frames; }
+    // Per-renderer values were written, or a render loop starts: state derived from them is dropped.
+    virtual void InvalidatePropertyCache(const void* source, bool) = 0;
     // Flags of GfxClearFlags; colour and depth writes are switched on first.
     virtual void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) = 0;
+
+    // One state object per distinct description, made on first use and kept for the device's life.
+    virtual const DeviceBlendState* CreateBlendState(const GfxBlendState& state) = 0;
+    virtual const DeviceDepthState* CreateDepthState(const GfxDepthState& state) = 0;
+    virtual const DeviceStencilState* CreateStencilState(const GfxStencilState& state) = 0;
+    virtual const DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
+    // Each does nothing when the object (and reference) are the current ones; null only records it.
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    virtual void SetRasterState(const DeviceRasterState* state) = 0;
+    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) = 0;
+    virtual void SetSRGBWrite(bool) = 0;
+    virtual bool GetSRGBWrite() = 0;
+    // The user's request to swap front and back faces, combined with the world matrix's mirroring.
+    virtual void SetUserBackfaceMode(bool reverse) = 0;
+
+    // Matrices are column-major. Bits 1-2 of the type say how the matrix scales, bit 3 that it mirrors.
+    void SetWorldMatrixAndType(const float m[16], uint32_t transformType);
+    virtual void SetWorldMatrix(const float m[16]) = 0;
+    // Also resets the world matrix to identity.
+    virtual void SetViewMatrix(const float m[16]) = 0;
+    virtual void SetProjectionMatrix(const float m[16]) = 0;
+    virtual void GetWorldViewMatrix(float out[16]) = 0;
+    virtual const float* GetWorldMatrix() const = 0;
+    virtual const float* GetViewMatrix() const = 0;
+    virtual const float* GetProjectionMatrix() const = 0;
+    virtual const float* GetDeviceProjectionMatrix() const = 0;
+    void SetInverseScale(float invScale);
+    // Normal treatment of the world matrix: 0 none, 2 rescale (uniform scale), other values renormalise.
+    virtual void SetNormalizationBackface(int32_t normalizeMode, bool mirrored) = 0;
+    // Colour material: 0 none, 1 emission, 2 ambient and diffuse.
+    virtual void SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial) = 0;
+    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                             const float emissive[4], float shininess) = 0;
+    // The vertex colour of meshes without colours.
+    virtual void SetColor(const float color[4]) = 0;
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     virtual void GetViewport(int32_t out[4]) const = 0;
+    virtual void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void DisableScissor() = 0;
+    virtual bool IsScissorEnabled() const = 0;
+    virtual void GetScissorRect(int32_t out[4]) const = 0;
+
+    // Texture stages of a fixed-function pass; units beyond the stages are disabled when set.
+    virtual TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages) = 0;
+    virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
+    virtual void SetTextureCombiners(TextureCombinersHandle combiners) = 0;
+    // Dimension of TextureDimension; texture identifiers are bound as GL texture names.
+    virtual void SetTexture(int32_t unit, TextureID texture, int32_t dimension) = 0;
+    // Filter 0 point, 1 bilinear, 2 trilinear; wrap 0 repeat, 1 clamp.
+    virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap,
+                                  int32_t anisoLevel, bool hasMipMaps) = 0;
+    virtual void SetTextureBias(int32_t unit, float bias) = 0;
+    virtual void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
+                                     const float m[16]) = 0;
+
+    // A program from its text; null when the text is not for this device, with the reason in errors.
+    virtual GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors);
+    // Null programs mean fixed function.
+    virtual void SetShaders(GpuProgram* vertex, GpuProgram* fragment) = 0;
+    virtual bool IsShaderActive() const = 0;
+
+    virtual void DisableLights(int32_t startIndex) = 0;
+    virtual void SetLight(int32_t index, const GfxVertexLight& light) = 0;
+    virtual void SetAmbient(const float color[4]) = 0;
+    virtual void EnableFog(const GfxFogParams& fog) = 0;
+    virtual void DisableFog() = 0;
+    // Deletes the texture and forgets every binding of it.
+    virtual void DeleteTexture(TextureID texture) = 0;
+
+    // Geometry given vertex by vertex, drawn at ImmediateEnd. Modes of GfxPrimitiveType.
+    virtual void ImmediateVertex(float x, float y, float z) = 0;
+    virtual void ImmediateNormal(float x, float y, float z) = 0;
+    virtual void ImmediateColor(float r, float g, float b, float a) = 0;
+    virtual void ImmediateTexCoordAll(float x, float y, float z) = 0;
+    virtual void ImmediateTexCoord(int32_t unit, float x, float y, float z) = 0;
+    virtual void ImmediateBegin(int32_t mode) = 0;
+    virtual void ImmediateEnd() = 0;
+
+    // The last step before every draw: chooses the program and uploads matrices and built-in values.
+    virtual void BeforeDrawCall(bool immediateMode) = 0;
+    // Whether a unit's (or any unit's) coordinate generation reads vertex positions or normals.
+    virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsPositionRequiredForTexGenAnyUnit() const = 0;
+    virtual bool IsNormalRequiredForTexGenAnyUnit() const = 0;
     // Width and height both at most the capabilities' largest render texture.
     virtual bool IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t format, int32_t depthFormat) const;
     // A new identifier, never reused, starting at 1; any thread.
@@ -142,13 +239,6 @@ public:
     virtual void FinishRendering() = 0;
     // Reads a rectangle of the current target as 8-bit RGBA rows, bottom row first.
     virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) = 0;
-    // The last step before every draw: deferred state reaches GL.
-    virtual void BeforeDrawCall(bool immediateMode) = 0;
-    // Whether a unit's (or any unit's) coordinate generation reads vertex positions or normals.
-    virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
-    virtual bool IsNormalRequiredForTexGen(int32_t unit) const = 0;
-    virtual bool IsPositionRequiredForTexGenAnyUnit() const = 0;
-    virtual bool IsNormalRequiredForTexGenAnyUnit() const = 0;
 
     virtual void ResetFrameStats();
     virtual void BeginFrameStats();
@@ -190,8 +280,11 @@ public:
     int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
+    BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
+    const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
 
 protected:
+    BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
