@@ -4,6 +4,8 @@
 // alternately in one loop so the machine's noise falls on both.
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/GfxDevice/tests/GLCallCounter.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -31,11 +33,13 @@ namespace
         GfxBlendState blend;
         GfxDepthState depth;
         GfxRasterState raster;
-        GLuint texture = 0;
+        TextureID texture = 0;
+        // The texture's GL name, which the plain renderer binds.
+        GLuint glName = 0;
         float color[4];
     };
 
-    std::vector<Material> MakeMaterials()
+    std::vector<Material> MakeMaterials(GfxDevice& device)
     {
         std::vector<Material> materials(kMaterials);
         for (int i = 0; i < kMaterials; ++i)
@@ -55,10 +59,11 @@ namespace
             }
             m.raster.cullMode = i % 3 == 0 ? kCullOff : kCullBack;
             const uint8_t texels[4] = { uint8_t(40 * i), 200, uint8_t(255 - 30 * i), 255 };
-            glGenTextures(1, &m.texture);
-            glBindTexture(GL_TEXTURE_2D, m.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            m.texture = device.CreateTextureID();
+            GetTextureDevice()->UploadTexture2D(m.texture, kTexDim2D, texels, 4, 1, 1, kTexFormatRGBA32, 1, true, 0, 0,
+                                                0);
+            device.SetTextureParams(m.texture, kTexDim2D, kTexFilterNearest, kTexWrapRepeat, 1, false);
+            m.glName = static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(m.texture);
             for (int c = 0; c < 4; ++c)
                 m.color[c] = 0.25f + 0.05f * float(i + c);
         }
@@ -113,7 +118,7 @@ namespace
                 glCullFace(GL_BACK);
             }
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, m.texture);
+            glBindTexture(GL_TEXTURE_2D, m.glName);
             glUseProgram(program);
             glUniform4fv(color, 1, m.color);
             Matrix4x4f matrix = viewProjection;
@@ -137,7 +142,7 @@ namespace
         }
         std::unique_ptr<GfxDeviceGLES20> device(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
         device->SetViewport(0, 0, 64, 64);
-        const std::vector<Material> materials = MakeMaterials();
+        const std::vector<Material> materials = MakeMaterials(*device);
         struct DeviceMaterial
         {
             const DeviceBlendState* blend;
@@ -181,7 +186,7 @@ namespace
                 device->SetBlendState(deviceMaterials[i].blend, 0.0f);
                 device->SetDepthState(deviceMaterials[i].depth);
                 device->SetRasterState(deviceMaterials[i].raster);
-                device->SetTexture(0, static_cast<TextureID>(materials[i].texture), kTexDim2D);
+                device->SetTexture(0, materials[i].texture, kTexDim2D);
                 device->GetBuiltinParamValues().SetVector(kShaderVecLightColor0, materials[i].color);
                 device->SetShaders(program.get(), nullptr);
                 device->SetWorldMatrix(WorldOf(d).GetPtr());
@@ -215,7 +220,7 @@ namespace
 
         glDeleteBuffers(1, &buffer);
         for (const Material& m : materials)
-            glDeleteTextures(1, &m.texture);
+            device->DeleteTexture(m.texture);
         glDeleteProgram(plain.program);
         program.reset();
         device.reset();

@@ -222,7 +222,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const GLint op = kBlendOps[desc.blendOp], opAlpha = kBlendOps[desc.blendOpAlpha];
     const bool blending = !(src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO);
 
-    const int32_t mask = desc.renderTargetWriteMask;
+    // A depth-only render texture has no colour to write.
+    const int32_t mask = m_RenderTargets.CanTakeColor() ? desc.renderTargetWriteMask : 0;
     if (mask != m_State.colorWriteMask)
     {
         glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
@@ -419,7 +420,7 @@ void GfxDeviceGLES20::SetTexture(int32_t unit, TextureID texture, int32_t dimens
     if (unit < m_State.textureCount && record.texture == texture)
         return;
     if (const GLenum target = TextureTarget(dimension))
-        glBindTexture(target, static_cast<GLuint>(texture));
+        glBindTexture(target, m_Textures.GetGLName(texture));
     m_State.textureCount = std::max(m_State.textureCount, unit + 1);
     record.texture = texture;
     record.dimension = dimension;
@@ -435,8 +436,10 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int
     if (target == 0)
         return;
     SetTexture(0, texture, dimension);
+    // GL refuses a level below 1, which textures without anisotropic filtering may carry.
     if (gGraphicsCaps.hasAnisoFilter)
-        glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel));
+        glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        std::max(1, std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel)));
     const GLenum wrapMode = kWrapModes[wrap == 1 ? 1 : 0];
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
@@ -454,8 +457,7 @@ void GfxDeviceGLES20::SetTextureBias(int32_t unit, float bias)
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 {
-    const GLuint name = static_cast<GLuint>(texture);
-    glDeleteTextures(1, &name);
+    m_Textures.ReleaseGLName(texture);
     for (int unit = 0; unit < std::min<int>(gGraphicsCaps.maxTexUnits, kGLES20MaxTexUnits); ++unit)
         if (m_State.textures[unit].texture == texture)
             m_State.textures[unit] = TextureUnitStateGLES20();
@@ -495,7 +497,9 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
 void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t,
                                        int32_t face)
 {
-    m_RenderTargets.SetTargets(count > 0 ? colors[0] : nullptr, depth, face, m_Stats);
+    // The colour mask of the blend state depends on whether the new target takes colour.
+    if (m_RenderTargets.SetTargets(count > 0 ? colors[0] : nullptr, depth, face, m_Stats))
+        m_State.blendState = nullptr;
 }
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int32_t x, int32_t y,

@@ -147,7 +147,7 @@ private:
     std::unique_ptr<GlslGpuProgramGLES20> m_ErrorProgram;
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
-    TexturesGLES20 m_Textures;
+    TexturesGLES20 m_Textures { *this };
     RenderTargetsGLES20 m_RenderTargets { m_Textures };
 };
 

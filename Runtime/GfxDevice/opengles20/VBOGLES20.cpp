@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -212,7 +213,7 @@ uint8_t* GrowingBlock::Reserve(size_t bytes)
     return m_Data;
 }
 
-GLES2VBO::GLES2VBO(GfxDevice& device) : m_Device(device), m_Usage(GL_STATIC_DRAW) {}
+GLES2VBO::GLES2VBO(GfxDeviceGLES20& device) : m_Device(device), m_Usage(GL_STATIC_DRAW) {}
 
 GLES2VBO::~GLES2VBO()
 {
@@ -355,6 +356,8 @@ void GLES2VBO::DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer
         SetupVertexArrays(m_Device, channels, GetBufferLayout(), ~m_ChannelMask & kShaderChannelsAll);
     }
 
+    m_Device.SetVertexColorPresent(channels.GetSourceForTarget(kVertexCompColor) == kShaderChannelColor &&
+                                   (m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
     const uint64_t start = Now();
     glDrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
@@ -469,7 +472,7 @@ void GLES2VBO::UnloadBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-DynamicGLES2VBO::DynamicGLES2VBO(GfxDevice& device)
+DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device)
     : m_Device(device), m_Vertices(kMemDynamicGeometry, 8096), m_Indices(kMemDynamicGeometry, 4096)
 {
 }
@@ -555,6 +558,7 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Topology == kDynamicQuads ? GetQuadIndexBuffer() : 0);
+    m_Device.SetVertexColorPresent((m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
     SetupVertexArrays(m_Device, channels, m_ChunkLayout, channels.GetSourceMap() & ~m_ChannelMask);
 

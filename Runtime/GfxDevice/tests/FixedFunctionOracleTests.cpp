@@ -84,13 +84,10 @@ namespace
 TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
 {
     const OracleScene& scene = m_Scene;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, scene.texels);
-    m_Device->SetTextureParams(static_cast<TextureID>(texture), kTexDim2D, 0, 1, 1, false);
+    const TextureID texture = MakeTexture(2, 2, scene.texels);
+    m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
     GfxTextureStage stage;
-    stage.texture = static_cast<TextureID>(texture);
+    stage.texture = texture;
     stage.combinerColor = stage.combinerAlpha =
         PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious, kCombOperandColor, 1);
     TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage);
@@ -143,7 +140,7 @@ TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
     EXPECT_LE(worst, 3) << "largest difference of a channel from the 1.1 pipeline's pixels";
     EXPECT_GT(lit, kWidth * kHeight) << "the oracle drew the quad";
     m_Device->DeleteTextureCombiners(combiners);
-    glDeleteTextures(1, &texture);
+    m_Device->DeleteTexture(texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(LightsAndFogs, FixedFunctionOracle,

@@ -1,21 +1,28 @@
 #pragma once
 #include "Platform/Host/GLSurface.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include <GLES2/gl2.h>
 #include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 // A headless 2.0 context of a small known size and the device made on it, with helpers that
-// draw rectangles through the device and read single pixels back.
+// draw through the device and read pixels back. The capabilities are put back after each test,
+// so a test may take one away to reach a fall-back path.
 class GLES20DeviceFixture : public testing::Test
 {
-protected:
+public:
     static constexpr int kWidth = 40;
     static constexpr int kHeight = 24;
+    typedef std::array<int, 4> RGBA;
 
+protected:
     void SetUp() override
     {
         host::SurfaceRequest request;
@@ -30,7 +37,14 @@ protected:
         m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
         m_Console = testing::internal::GetCapturedStdout();
         ASSERT_NE(m_Device, nullptr);
+        m_DeviceCaps = gGraphicsCaps;
         m_Device->SetViewport(0, 0, kWidth, kHeight);
+    }
+
+    void TearDown() override
+    {
+        m_Device.reset();
+        gGraphicsCaps = m_DeviceCaps;
     }
 
     void ClearTo(float r, float g, float b, float a = 1.0f)
@@ -66,25 +80,61 @@ protected:
         m_Device->ImmediateEnd();
     }
 
-    std::array<int, 4> Pixel(int x, int y)
+    // An engine texture of width x height RGBA bytes, uploaded through the device.
+    TextureID MakeTexture(int width, int height, const uint8_t* rgba)
+    {
+        const TextureID texture = m_Device->CreateTextureID();
+        GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, rgba, width * height * 4, width, height,
+                                            kTexFormatRGBA32, 1, true, 0, 0, 0);
+        return texture;
+    }
+
+    // The fixed-function passes that follow draw the unlit vertex colour or, given a texture, its
+    // texels on unit 0 at coordinates 0 in place of the colour.
+    void UseTexture(TextureID texture)
+    {
+        GfxTextureStage stage;
+        stage.texture = texture;
+        stage.combinerColor =
+            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandColor, kCombSrcTexture, kCombOperandColor, 1);
+        stage.combinerAlpha =
+            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandAlpha, kCombSrcTexture, kCombOperandAlpha, 1);
+        TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(texture != 0 ? 1 : 0, &stage);
+        ASSERT_NE(combiners, nullptr);
+        m_Device->SetTextureCombiners(combiners);
+        m_Device->DeleteTextureCombiners(combiners);
+    }
+
+    RGBA Pixel(int x, int y)
     {
         uint8_t rgba[4] = {};
         m_Device->CaptureScreenshot(x, y, 1, 1, rgba);
         return { rgba[0], rgba[1], rgba[2], rgba[3] };
     }
 
-    // The pixel is the colour (0..1 floats) within two steps of 255.
+    // Within tolerance in every channel, as llvmpipe rounds.
+    static testing::AssertionResult Near(const RGBA& actual, const RGBA& expected, int tolerance = 2)
+    {
+        for (int i = 0; i < 4; ++i)
+            if (std::abs(actual[i] - expected[i]) > tolerance)
+                return testing::AssertionFailure() << "got (" << actual[0] << ", " << actual[1] << ", " << actual[2]
+                                                   << ", " << actual[3] << "), expected (" << expected[0] << ", "
+                                                   << expected[1] << ", " << expected[2] << ", " << expected[3] << ")";
+        return testing::AssertionSuccess();
+    }
+
+    // The pixel is the colour (0..1 floats) within tolerance steps of 255.
     testing::AssertionResult PixelIs(int x, int y, const std::array<float, 4>& expected, int tolerance = 2)
     {
-        const std::array<int, 4> got = Pixel(x, y);
+        RGBA bytes;
         for (int i = 0; i < 4; ++i)
-            if (std::abs(got[i] - static_cast<int>(expected[i] * 255.0f + 0.5f)) > tolerance)
-                return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got[0] << " " << got[1]
-                                                   << " " << got[2] << " " << got[3];
-        return testing::AssertionSuccess();
+            bytes[i] = static_cast<int>(expected[i] * 255.0f + 0.5f);
+        return Near(Pixel(x, y), bytes, tolerance) << " at pixel (" << x << ", " << y << ")";
     }
 
     std::unique_ptr<host::GLSurface> m_Surface;
     std::unique_ptr<GfxDeviceGLES20> m_Device;
     std::string m_Console;
+    // The capabilities the device found, for a test to put back after taking one away.
+    GraphicsCaps m_DeviceCaps;
 };

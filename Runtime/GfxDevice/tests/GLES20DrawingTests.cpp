@@ -346,14 +346,11 @@ TEST_F(GLES20Drawing, TextureStageModulatesTheVertexColour)
 {
     // A 2 x 1 texture: white on the left, half-grey yellow on the right.
     const uint8_t texels[8] = { 255, 255, 255, 255, 128, 128, 0, 255 };
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    m_Device->SetTextureParams(static_cast<TextureID>(texture), kTexDim2D, 0, 1, 1, false);
+    const TextureID texture = MakeTexture(2, 1, texels);
+    m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
 
     GfxTextureStage stage;
-    stage.texture = static_cast<TextureID>(texture);
+    stage.texture = texture;
     stage.combinerColor = stage.combinerAlpha =
         PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrimaryColor, kCombOperandColor, 1);
     TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage);
@@ -373,7 +370,7 @@ TEST_F(GLES20Drawing, TextureStageModulatesTheVertexColour)
     EXPECT_TRUE(PixelIs(35, 12, { 0.5f, 0.25f, 0, 1 }));
     m_Device->DeleteTextureCombiners(combiners);
     EXPECT_EQ(combiners, nullptr);
-    m_Device->DeleteTexture(static_cast<TextureID>(texture));
+    m_Device->DeleteTexture(texture);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -60,8 +60,7 @@ TEST_F(GLES20StateCache, EqualDescriptionsShareOneStateObject)
 
 TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    const TextureID texture = m_Device->CreateTextureID();
     GfxDepthState depthDescription;
     depthDescription.depthWrite = false;
     const DeviceDepthState* depth = m_Device->CreateDepthState(depthDescription);
@@ -84,7 +83,7 @@ TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
         { "user backface mode", [&] { m_Device->SetUserBackfaceMode(true); } },
         { "mirrored world", [&] { m_Device->SetNormalizationBackface(2, true); } },
         { "scissor off", [&] { m_Device->DisableScissor(); } },
-        { "texture binding", [&] { m_Device->SetTexture(2, static_cast<TextureID>(texture), kTexDim2D); } },
+        { "texture binding", [&] { m_Device->SetTexture(2, texture, kTexDim2D); } },
         { "fixed-function program",
           [&] {
               m_Device->ImmediateBegin(kPrimitiveTriangles);
@@ -105,7 +104,7 @@ TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
         else
             EXPECT_EQ(GLCallTotal(), 0);
     }
-    glDeleteTextures(1, &texture);
+    m_Device->DeleteTexture(texture);
 }
 
 TEST_F(GLES20StateCache, AChangeIssuesOnlyTheCallsThatDiffer)
@@ -181,23 +180,47 @@ TEST_F(GLES20StateCache, InjectedCapabilitiesChooseTheGLCalls)
 
 TEST_F(GLES20StateCache, TheActiveUnitAndBindingsAreSkippedWhenUnchanged)
 {
-    GLuint textures[2] = {};
-    glGenTextures(2, textures);
-    m_Device->SetTexture(0, static_cast<TextureID>(textures[0]), kTexDim2D);
-    m_Device->SetTexture(1, static_cast<TextureID>(textures[1]), kTexDim2D);
+    const TextureID textures[2] = { m_Device->CreateTextureID(), m_Device->CreateTextureID() };
+    m_Device->SetTexture(0, textures[0], kTexDim2D);
+    m_Device->SetTexture(1, textures[1], kTexDim2D);
     ResetGLCallCounts();
-    m_Device->SetTexture(1, static_cast<TextureID>(textures[1]), kTexDim2D);
+    m_Device->SetTexture(1, textures[1], kTexDim2D);
     EXPECT_EQ(GLCallTotal(), 0);
     // Unit 3 is beyond the units in use: it is bound even though it may hold the texture.
-    m_Device->SetTexture(3, static_cast<TextureID>(textures[0]), kTexDim2D);
+    m_Device->SetTexture(3, textures[0], kTexDim2D);
     EXPECT_EQ(GLCallCount("glBindTexture"), 1);
     EXPECT_EQ(GLCallCount("glActiveTexture"), 1);
     // A deleted texture leaves no binding behind: binding its name again reaches GL.
-    m_Device->DeleteTexture(static_cast<TextureID>(textures[1]));
+    m_Device->DeleteTexture(textures[1]);
     ResetGLCallCounts();
-    m_Device->SetTexture(1, static_cast<TextureID>(textures[1]), kTexDim2D);
+    m_Device->SetTexture(1, textures[1], kTexDim2D);
     EXPECT_EQ(GLCallCount("glBindTexture"), 1);
-    glDeleteTextures(1, &textures[0]);
+    m_Device->DeleteTexture(textures[0]);
+    m_Device->DeleteTexture(textures[1]);
+}
+
+TEST_F(GLES20StateCache, UploadsBindThroughTheCacheSoLaterBindingsReachGL)
+{
+    const uint8_t red[4] = { 255, 0, 0, 255 }, green[4] = { 0, 255, 0, 255 }, blue[4] = { 0, 0, 255, 255 };
+    const TextureID first = MakeTexture(1, 1, red);
+    const TextureID second = MakeTexture(1, 1, green);
+    UseTexture(first);
+    m_Device->SetTexture(1, second, kTexDim2D);
+    // The upload binds its texture on unit 0, making that unit active.
+    const TextureID third = MakeTexture(1, 1, blue);
+
+    m_Device->SetTexture(1, second, kTexDim2D);
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(active, GL_TEXTURE1);
+    EXPECT_EQ(GLuint(bound), static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(second));
+
+    UseTexture(first);
+    DrawRect(0, 0, kWidth, kHeight, 0, { 1, 1, 1, 1 });
+    EXPECT_TRUE(PixelIs(kWidth / 2, kHeight / 2, { 1, 0, 0, 1 })) << "the first texture, not the uploaded one";
+    for (TextureID texture : { first, second, third })
+        m_Device->DeleteTexture(texture);
 }
 
 TEST_F(GLES20StateCache, ADescriptionOutsideItsEnumerationsIsRefusedForTheDefault)

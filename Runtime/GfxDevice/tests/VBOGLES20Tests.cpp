@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <cstring>
 #include <vector>
@@ -14,14 +14,14 @@ namespace
     };
     const uint32_t kColoredChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor;
 
-    const GLES20DrawingTest::RGBA kRed = { 255, 0, 0, 255 };
-    const GLES20DrawingTest::RGBA kGreen = { 0, 255, 0, 255 };
-    const GLES20DrawingTest::RGBA kBlue = { 0, 0, 255, 255 };
-    const GLES20DrawingTest::RGBA kClear = { 0, 0, 0, 0 };
+    const GLES20DeviceFixture::RGBA kRed = { 255, 0, 0, 255 };
+    const GLES20DeviceFixture::RGBA kGreen = { 0, 255, 0, 255 };
+    const GLES20DeviceFixture::RGBA kBlue = { 0, 0, 255, 255 };
+    const GLES20DeviceFixture::RGBA kClear = { 0, 0, 0, 0 };
 
     // A quad from x0 to x1 over the whole height, corners in strip order: (x0, -1), (x1, -1),
     // (x0, 1), (x1, 1).
-    void AppendQuad(std::vector<ColoredVertex>& vertices, float x0, float x1, const GLES20DrawingTest::RGBA& c)
+    void AppendQuad(std::vector<ColoredVertex>& vertices, float x0, float x1, const GLES20DeviceFixture::RGBA& c)
     {
         const uint8_t rgba[4] = { uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]) };
         for (float y : { -1.0f, 1.0f })
@@ -53,12 +53,12 @@ namespace
         return channels;
     }
 
-    class VBOGLES20Test : public GLES20DrawingTest
+    class VBOGLES20Test : public GLES20DeviceFixture
     {
     protected:
-        const int kLeft = kSurfaceSize / 4;
-        const int kRight = kSurfaceSize * 3 / 4;
-        const int kMiddle = kSurfaceSize / 2;
+        const int kLeft = kWidth / 4;
+        const int kRight = kWidth * 3 / 4;
+        const int kMiddle = kHeight / 2;
 
         VBO* MakeVBO(const std::vector<ColoredVertex>& vertices, VertexStreamMode mode = kStreamModeStatic)
         {
@@ -83,10 +83,10 @@ namespace
 
         testing::AssertionResult Halves(const RGBA& left, const RGBA& right)
         {
-            testing::AssertionResult l = Near(ReadPixel(kLeft, kMiddle), left);
+            testing::AssertionResult l = Near(Pixel(kLeft, kMiddle), left);
             if (!l)
                 return l << " on the left";
-            testing::AssertionResult r = Near(ReadPixel(kRight, kMiddle), right);
+            testing::AssertionResult r = Near(Pixel(kRight, kMiddle), right);
             if (!r)
                 return r << " on the right";
             return testing::AssertionSuccess();
@@ -263,7 +263,7 @@ namespace
         const char* name;
         DynamicTopology topology;
         std::vector<uint16_t> indices;
-        GLES20DrawingTest::RGBA left, right;
+        GLES20DeviceFixture::RGBA left, right;
         int triangles;
     };
 }
@@ -307,7 +307,7 @@ TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
 TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
 {
     std::vector<ColoredVertex> halves = MakeHalves();
-    // Positions only: the colour attribute then holds its constant value, opaque black.
+    // Positions only: the program then draws the device's colour, opaque black.
     std::vector<float> positions;
     for (const ColoredVertex& v : halves)
         positions.insert(positions.end(), { v.x, v.y, v.z });
@@ -316,7 +316,8 @@ TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
     ASSERT_TRUE(dynamic.GetChunk(kShaderChannelMaskVertex, 4, 0, kDynamicTriangleStrip, &vertexOut, nullptr));
     std::memcpy(vertexOut, positions.data(), 4 * 12);
     dynamic.ReleaseChunk(4, 0);
-    glVertexAttrib4f(1, 0.0f, 0.0f, 0.0f, 1.0f);
+    const float black[4] = { 0, 0, 0, 1 };
+    m_Device->SetColor(black);
     ClearTo(1, 1, 1, 1);
     dynamic.DrawChunk(PositionAndColor());
     EXPECT_TRUE(Halves({ 0, 0, 0, 255 }, { 255, 255, 255, 255 }));
