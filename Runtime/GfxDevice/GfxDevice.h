@@ -3,15 +3,20 @@
 
 #include "External/zudizider/Library/ShaderErrors.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "math/Color.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GpuProgram;
 
 class VBO;
 class DynamicVBO;
+class Matrix4x4f;
+struct IndexBufferData;
+struct VertexChannelsSource;
 
 // The engine's one rendering interface. The devices for each GL version derive from it; the base
 // keeps what does not depend on the device (statistics, fog parameters, the device's conventions,
@@ -109,6 +114,14 @@ struct GfxDeviceStats
         counters.triangles += triangles;
         counters.vertices += vertices;
         counters.drawTime += ticks;
+    }
+    void AddBatch(int32_t triangles, int32_t vertices, int32_t objects, uint64_t ticks)
+    {
+        ++counters.batches;
+        counters.batchedObjects += objects;
+        counters.batchedTriangles += triangles;
+        counters.batchedVertices += vertices;
+        counters.batchTime += ticks;
     }
     int32_t screenWidth = 64;
     int32_t screenHeight = 64;
@@ -274,6 +287,24 @@ public:
     // The device's one dynamic buffer, made on first use.
     virtual DynamicVBO& GetDynamicVBO() = 0;
 
+    // Static batching: meshes that share one vertex buffer drawn at once, their index ranges
+    // joined. A mesh whose indices would overflow the batch's index buffer is refused (logged).
+    void BeginStaticBatching(const ChannelAssigns& channels, bool strip);
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                         uint32_t firstIndexByte, uint32_t indexCount);
+    void EndStaticBatching(VBO& vbo, const float world[16], uint32_t transformType);
+    // Indices a static batch holds; each mesh takes up to 3 more for joining strips.
+    static constexpr uint32_t GetMaxStaticBatchIndices() { return 0xC000; }
+    // Dynamic batching: meshes transformed on the CPU into the dynamic buffer and drawn at once
+    // with an identity world matrix. Meshes beyond the reserved room are refused (logged).
+    void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t availableChannels, uint32_t maxVertices,
+                              uint32_t maxIndices, bool strip);
+    void DynamicBatchMesh(const Matrix4x4f& world, const VertexChannelsSource& vertices, uint32_t firstVertex,
+                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                          uint32_t indexCount);
+    void EndDynamicBatching(uint32_t transformType);
+    static int32_t GetPrimitiveCount(int32_t indexCount, bool strip);
+
     int32_t GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLConventions() const { return m_UsesOpenGLConventions; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
@@ -294,7 +325,37 @@ protected:
     int32_t m_MaxBufferedFrames = -1;
     // Buffers still alive are the owners' to delete; the registry only forgets them.
     List<VBO> m_VBOList;
+
+private:
+    struct StaticBatch
+    {
+        bool active = false;
+        uint64_t startTicks = 0;
+        ChannelAssigns channels;
+        uint32_t indexCount = 0, vertexCount = 0, objectCount = 0;
+        bool strip = false;
+        uint32_t firstVertex = 0, endVertex = 0;
+        // Made on the first batch and kept.
+        std::vector<uint16_t> indices;
+    };
+    struct DynamicBatch
+    {
+        bool active = false;
+        uint64_t startTicks = 0;
+        ChannelAssigns channels;
+        uint32_t availableChannels = 0, stride = 0, maxVertices = 0, maxIndices = 0;
+        bool strip = false;
+        uint32_t vertexCount = 0, indexCount = 0, objectCount = 0;
+        uint8_t* vertexCursor = nullptr;
+        uint16_t* indexCursor = nullptr;
+        bool chunk = false;
+    };
+    StaticBatch m_StaticBatch;
+    DynamicBatch m_DynamicBatch;
 };
+
+// Nanoseconds of a steady clock, the unit of the statistics' times.
+uint64_t GetStatsTicks();
 
 // The shell makes the device for the context it created (a 2.0 context gives the 2.0 device);
 // null when it has no context or no device for its version.

@@ -9,7 +9,6 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -108,18 +107,6 @@ namespace
         glVertexAttribPointer(GLuint(GetAttributeLocation(component)), kChannelComponents[channel],
                               kChannelTypes[channel], component == kVertexCompColor ? GL_TRUE : GL_FALSE,
                               GLsizei(layout.stride), layout.channels[channel]);
-    }
-
-    int GetPrimitiveCount(uint32_t indexCount, bool strip)
-    {
-        return strip ? (indexCount >= 2 ? int(indexCount - 2) : 0) : int(indexCount / 3);
-    }
-
-    uint64_t Now()
-    {
-        return uint64_t(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
     }
 
     // Offsets of the present channels, packed in channel order after start.
@@ -359,9 +346,10 @@ void GLES2VBO::DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer
     m_Device.SetVertexColorPresent(channels.GetSourceForTarget(kVertexCompColor) == kShaderChannelColor &&
                                    (m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
-    const uint64_t start = Now();
+    const uint64_t start = GetStatsTicks();
     glDrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
-    m_Device.GetFrameStats().AddDrawCall(GetPrimitiveCount(indexCount, strip), int32_t(vertexCount), Now() - start);
+    m_Device.GetFrameStats().AddDrawCall(GfxDevice::GetPrimitiveCount(int32_t(indexCount), strip), int32_t(vertexCount),
+                                         GetStatsTicks() - start);
 
     if (useVAO)
     {
@@ -562,18 +550,18 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     m_Device.BeforeDrawCall(false);
     SetupVertexArrays(m_Device, channels, m_ChunkLayout, channels.GetSourceMap() & ~m_ChannelMask);
 
-    const uint64_t start = Now();
+    const uint64_t start = GetStatsTicks();
     const void* indices = m_Indices.GetData();
     int primitives = 0;
     switch (m_Topology)
     {
     case kDynamicTriangles:
         glDrawElements(GL_TRIANGLES, GLsizei(m_IndexCount), GL_UNSIGNED_SHORT, indices);
-        primitives = GetPrimitiveCount(m_IndexCount, false);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_IndexCount), false);
         break;
     case kDynamicTriangleStrip:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(m_VertexCount));
-        primitives = GetPrimitiveCount(m_VertexCount, true);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_VertexCount), true);
         break;
     case kDynamicQuads:
         glDrawElements(GL_TRIANGLES, GLsizei(m_VertexCount / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -581,10 +569,10 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         break;
     case kDynamicIndexedTriangleStrip:
         glDrawElements(GL_TRIANGLE_STRIP, GLsizei(m_IndexCount), GL_UNSIGNED_SHORT, indices);
-        primitives = GetPrimitiveCount(m_IndexCount, true);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_IndexCount), true);
         break;
     }
-    m_Device.GetFrameStats().AddDrawCall(primitives, int32_t(m_VertexCount), Now() - start);
+    m_Device.GetFrameStats().AddDrawCall(primitives, int32_t(m_VertexCount), GetStatsTicks() - start);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 

@@ -1,8 +1,10 @@
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
+#include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -90,6 +92,17 @@ namespace
             if (!r)
                 return r << " on the right";
             return testing::AssertionSuccess();
+        }
+
+        // The frame so far drew one batch, in one draw call, of two meshes of four vertices.
+        testing::AssertionResult OneBatchOfTwoQuads()
+        {
+            const GfxDeviceStats::Counters& c = m_Device->GetFrameStats().counters;
+            if (c.drawCalls == 1 && c.batches == 1 && c.batchedObjects == 2 && c.batchedVertices == 8)
+                return testing::AssertionSuccess();
+            return testing::AssertionFailure()
+                   << c.drawCalls << " draws, " << c.batches << " batches of " << c.batchedObjects << " objects and "
+                   << c.batchedVertices << " vertices";
         }
     };
 }
@@ -426,4 +439,120 @@ TEST_F(VBOGLES20Test, UnitsGeneratingFromNormalsReadTheNormalChannel)
     EXPECT_NE(buffer, 0);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), 32u + 12u);
     device.DeleteVBO(vbo);
+}
+
+TEST(BatchIndices, StripsAreJoinedAndListsRebased)
+{
+    const uint16_t first[3] = { 0, 1, 2 }, second[4] = { 4, 5, 6, 7 };
+    uint16_t joined[16] = {};
+    uint32_t count = 0;
+    AppendIndices(joined, count, first, 3, true);
+    AppendIndices(joined, count, second, 4, true);
+    // The odd strip repeats its last index, then the pair (2, 4) joins the next one.
+    const std::vector<uint16_t> expected = { 0, 1, 2, 2, 2, 4, 4, 5, 6, 7 };
+    EXPECT_EQ(std::vector<uint16_t>(joined, joined + count), expected);
+
+    count = 0;
+    AppendIndices(joined, count, first, 3, false);
+    AppendIndices(joined, count, first, 3, false);
+    EXPECT_EQ(std::vector<uint16_t>(joined, joined + count), std::vector<uint16_t>({ 0, 1, 2, 0, 1, 2 }));
+
+    const struct
+    {
+        const char* name;
+        uint32_t firstVertex, base;
+        bool strip;
+        std::vector<uint16_t> expected;
+    } cases[] = {
+        { "moved down", 10, 4, false, { 4, 5, 6 } },
+        { "moved up", 0, 7, false, { 17, 18, 19 } },
+        { "a strip after others", 10, 4, true, { 99, 4, 4, 5, 6, 6 } },
+        { "the first strip", 10, 0, true, { 0, 1, 2, 2 } },
+    };
+    const uint16_t source[3] = { 10, 11, 12 };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The index before the destination is the batch's last one so far.
+        uint16_t out[8] = { 99 };
+        const uint32_t written = RebaseIndices(out + 1, source, 3, c.firstVertex, c.base, c.strip);
+        EXPECT_EQ(std::vector<uint16_t>(out + 1, out + 1 + written), c.expected);
+    }
+    EXPECT_EQ(GfxDevice::GetPrimitiveCount(6, false), 2);
+    EXPECT_EQ(GfxDevice::GetPrimitiveCount(6, true), 4);
+}
+
+TEST_F(VBOGLES20Test, StaticBatchDrawsIndexRangesOfOneBufferAtOnce)
+{
+    for (bool strip : { false, true })
+    {
+        SCOPED_TRACE(strip ? "strips" : "triangles");
+        VBO* vbo = MakeVBO(MakeHalves());
+        const uint16_t strips[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
+        IndexBufferData indices;
+        indices.indices = strip ? strips : kHalvesIndices;
+        indices.count = strip ? 8 : 12;
+        const uint32_t perMesh = strip ? 4 : 6;
+        ClearTo(0, 0, 0, 0);
+        m_Device->ResetFrameStats();
+        m_Device->BeginStaticBatching(PositionAndColor(), strip);
+        m_Device->StaticBatchMesh(0, 4, indices, 0, perMesh);
+        m_Device->StaticBatchMesh(4, 4, indices, perMesh * 2, perMesh);
+        LogCapture log;
+        m_Device->StaticBatchMesh(4, 4, indices, perMesh * 2 + 2, perMesh);
+        EXPECT_TRUE(log.Contains("outside their buffer")) << "indices past the end are refused";
+        m_Device->EndStaticBatching(*vbo, Matrix4x4f::identity.GetPtr(), 0);
+        EXPECT_TRUE(Halves(kRed, kGreen));
+        EXPECT_TRUE(OneBatchOfTwoQuads());
+        // A joined strip also counts its degenerate triangles.
+        EXPECT_EQ(m_Device->GetFrameStats().counters.batchedTriangles, strip ? 8 : 4);
+        m_Device->DeleteVBO(vbo);
+    }
+}
+
+TEST_F(VBOGLES20Test, DynamicBatchPlacesEachMeshByItsMatrix)
+{
+    // The left, red quad of the halves, placed once where it is and once moved right by half the
+    // surface, read interleaved or with each channel on its own.
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    std::vector<float> positions;
+    std::vector<uint8_t> colors;
+    for (int v = 0; v < 4; ++v)
+    {
+        positions.insert(positions.end(), { halves[v].x, halves[v].y, halves[v].z });
+        colors.insert(colors.end(), halves[v].rgba, halves[v].rgba + 4);
+    }
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+    for (bool interleaved : { true, false })
+        for (bool strip : { false, true })
+        {
+            SCOPED_TRACE(std::string(interleaved ? "interleaved" : "separate") + (strip ? ", strips" : ", triangles"));
+            VertexChannelsSource source;
+            if (interleaved)
+            {
+                source.channels[kShaderChannelVertex] = reinterpret_cast<const uint8_t*>(&halves[0].x);
+                source.channels[kShaderChannelColor] = halves[0].rgba;
+                source.stride = sizeof(ColoredVertex);
+            }
+            else
+            {
+                source.channels[kShaderChannelVertex] = reinterpret_cast<const uint8_t*>(positions.data());
+                source.channels[kShaderChannelColor] = colors.data();
+            }
+            IndexBufferData indices;
+            indices.indices = strip ? kLeftStrip : kHalvesIndices;
+            indices.count = strip ? 4 : 6;
+            ClearTo(0, 0, 0, 0);
+            m_Device->ResetFrameStats();
+            m_Device->BeginDynamicBatching(PositionAndColor(), kColoredChannels, 8, 16, strip);
+            m_Device->DynamicBatchMesh(Matrix4x4f::identity, source, 0, 4, indices, 0, indices.count);
+            m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
+            LogCapture log;
+            m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
+            EXPECT_TRUE(log.Contains("beyond the room")) << "a third mesh does not fit the reserved 8 vertices";
+            m_Device->EndDynamicBatching(0);
+            EXPECT_TRUE(Halves(kRed, kRed));
+            EXPECT_TRUE(OneBatchOfTwoQuads());
+        }
 }
