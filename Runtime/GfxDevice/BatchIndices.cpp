@@ -20,8 +20,7 @@ void AppendIndices(uint16_t* dst, uint32_t& count, const uint16_t* src, uint32_t
     }
 }
 
-uint32_t RebaseIndices(uint16_t* dst, const uint16_t* src, uint32_t n, uint32_t firstVertex, uint32_t base,
-                       bool strip)
+uint32_t RebaseIndices(uint16_t* dst, const uint16_t* src, uint32_t n, uint32_t firstVertex, uint32_t base, bool strip)
 {
     if (n == 0)
         return 0;

@@ -10,5 +10,4 @@ void AppendIndices(uint16_t* dst, uint32_t& count, const uint16_t* src, uint32_t
 // Writes the n indices of src at dst, each moved from a mesh whose vertices start at firstVertex
 // to the batch's vertices starting at base (16-bit arithmetic). With a strip and base above 0 the
 // index before dst is the last one of the batch so far. Returns the number written, up to n + 3.
-uint32_t RebaseIndices(uint16_t* dst, const uint16_t* src, uint32_t n, uint32_t firstVertex, uint32_t base,
-                       bool strip);
+uint32_t RebaseIndices(uint16_t* dst, const uint16_t* src, uint32_t n, uint32_t firstVertex, uint32_t base, bool strip);

@@ -2,6 +2,7 @@
 #include "Runtime/Utilities/LinkedList.h"
 
 #include "External/zudizider/Library/ShaderErrors.h"
+#include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -303,6 +304,13 @@ public:
                           uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
                           uint32_t indexCount);
     void EndDynamicBatching(uint32_t transformType);
+    // Skinning on worker threads, one job a mesh, for count meshes at most. A target buffer's
+    // vertex stream is mapped as the job's output until EndSkinning, which waits for the jobs and
+    // frees their bone matrices. SkinMesh is false, with the request's bone matrices freed, when
+    // the target cannot be mapped or count meshes were already given: the caller skins itself.
+    void BeginSkinning(int32_t count);
+    bool SkinMesh(const SkinningRequest& request, VBO* target);
+    void EndSkinning();
     static int32_t GetPrimitiveCount(int32_t indexCount, bool strip);
 
     int32_t GetRenderer() const { return m_Renderer; }
@@ -350,8 +358,18 @@ private:
         uint16_t* indexCursor = nullptr;
         bool chunk = false;
     };
+    struct SkinJob
+    {
+        SkinningRequest request;
+        VBO* target;
+    };
     StaticBatch m_StaticBatch;
     DynamicBatch m_DynamicBatch;
+    // Reserved at BeginSkinning, so that no job's request moves while the job runs.
+    std::vector<SkinJob> m_SkinJobs;
+    size_t m_SkinJobLimit = 0;
+    int m_SkinGroup = -1;
+    bool m_Skinning = false;
 };
 
 // Nanoseconds of a steady clock, the unit of the statistics' times.

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "math/Matrix4x4.h"
 #include <algorithm>
@@ -143,9 +144,9 @@ void GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t av
     batch.stride = GetVertexSizeOfChannels(batch.availableChannels);
     void* vertices = nullptr;
     void* indices = nullptr;
-    batch.chunk = GetDynamicVBO().GetChunk(batch.availableChannels, maxVertices, maxIndices,
-                                           strip ? kDynamicIndexedTriangleStrip : kDynamicTriangles, &vertices,
-                                           &indices);
+    batch.chunk =
+        GetDynamicVBO().GetChunk(batch.availableChannels, maxVertices, maxIndices,
+                                 strip ? kDynamicIndexedTriangleStrip : kDynamicTriangles, &vertices, &indices);
     batch.vertexCursor = static_cast<uint8_t*>(vertices);
     batch.indexCursor = static_cast<uint16_t*>(indices);
     batch.active = true;
@@ -191,4 +192,50 @@ void GfxDevice::EndDynamicBatching(uint32_t transformType)
     dynamic.DrawChunk(batch.channels);
     m_Stats.AddBatch(GetPrimitiveCount(int32_t(batch.indexCount), batch.strip), int32_t(batch.vertexCount),
                      int32_t(batch.objectCount), GetStatsTicks() - batch.startTicks);
+}
+
+void GfxDevice::BeginSkinning(int32_t count)
+{
+    const int32_t jobs = std::max(count, 0);
+    m_SkinGroup = GetJobScheduler().BeginGroup(jobs);
+    m_SkinJobs.clear();
+    m_SkinJobLimit = size_t(jobs);
+    m_SkinJobs.reserve(m_SkinJobLimit);
+    m_Skinning = true;
+}
+
+bool GfxDevice::SkinMesh(const SkinningRequest& request, VBO* target)
+{
+    VertexStreamSource stream;
+    if (!m_Skinning || m_SkinJobs.size() >= m_SkinJobLimit || (target != nullptr && !target->MapVertexStream(stream)))
+    {
+        SkinningRequest refused = request;
+        SkinningRequest::ReleaseBoneMatrices(refused);
+        return false;
+    }
+    m_SkinJobs.push_back({ request, target });
+    SkinJob& job = m_SkinJobs.back();
+    if (target != nullptr)
+        job.request.outVertices = stream.channels[kShaderChannelVertex];
+    // Without a group of its own (all taken, logged) the job runs here and now.
+    if (m_SkinGroup < 0 || !GetJobScheduler().SubmitJob(m_SkinGroup, SkinMeshJob, &job.request))
+        SkinMeshJob(&job.request);
+    return true;
+}
+
+void GfxDevice::EndSkinning()
+{
+    if (!m_Skinning)
+        return;
+    if (m_SkinGroup >= 0)
+        GetJobScheduler().WaitForGroup(m_SkinGroup);
+    for (SkinJob& job : m_SkinJobs)
+    {
+        if (job.target != nullptr)
+            job.target->UnmapVertexStream();
+        SkinningRequest::ReleaseBoneMatrices(job.request);
+    }
+    m_SkinJobs.clear();
+    m_SkinGroup = -1;
+    m_Skinning = false;
 }

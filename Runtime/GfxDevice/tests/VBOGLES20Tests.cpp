@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -555,4 +556,48 @@ TEST_F(VBOGLES20Test, DynamicBatchPlacesEachMeshByItsMatrix)
             EXPECT_TRUE(Halves(kRed, kRed));
             EXPECT_TRUE(OneBatchOfTwoQuads());
         }
+}
+
+TEST_F(VBOGLES20Test, SkinningWritesEachMeshIntoItsMappedBuffer)
+{
+    CreateJobScheduler();
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    // One bone that moves every vertex right by half the surface: the red quad lands on the right.
+    const int32_t bones[8] = {};
+    auto request = [&] {
+        SkinningRequest r;
+        r.Clear();
+        r.bonesPerVertex = 1;
+        r.influences = bones;
+        SkinningRequest::AllocateBoneMatrices(r, 1);
+        const_cast<Matrix4x4f*>(r.boneMatrices)->SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+        r.inVertices = halves.data();
+        r.inStride = r.outStride = sizeof(ColoredVertex);
+        r.copyOffset = 12;
+        r.copySize = 4;
+        r.vertexCount = int32_t(halves.size());
+        return r;
+    };
+    VBO* fixed = MakeVBO(halves);
+    VBO* skinned = MakeVBO(halves, kStreamModeDynamic);
+    m_Device->BeginSkinning(2);
+    EXPECT_FALSE(m_Device->SkinMesh(request(), fixed)) << "a static buffer cannot be mapped";
+    EXPECT_TRUE(m_Device->SkinMesh(request(), skinned));
+    EXPECT_TRUE(skinned->IsMapped());
+    // Without a target the request's own output is written.
+    std::vector<ColoredVertex> own(halves.size());
+    SkinningRequest toOwn = request();
+    toOwn.outVertices = own.data();
+    EXPECT_TRUE(m_Device->SkinMesh(toOwn, nullptr));
+    EXPECT_FALSE(m_Device->SkinMesh(request(), nullptr)) << "room for two meshes only";
+    m_Device->EndSkinning();
+    EXPECT_FALSE(skinned->IsMapped());
+    EXPECT_EQ(own[0].x, halves[0].x + 1.0f);
+    EXPECT_EQ(std::memcmp(own[0].rgba, halves[0].rgba, 4), 0);
+    ClearTo(0, 0, 0, 0);
+    skinned->DrawVBO(PositionAndColor(), 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kClear, kRed));
+    m_Device->DeleteVBO(fixed);
+    m_Device->DeleteVBO(skinned);
+    DestroyJobScheduler();
 }
