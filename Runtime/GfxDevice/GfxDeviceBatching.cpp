@@ -159,13 +159,18 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& world, const VertexChannelsSo
     DynamicBatch& batch = m_DynamicBatch;
     if (!batch.active || !batch.chunk)
         return;
+    uint32_t present = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        present |= vertices.channels[channel] != nullptr ? 1u << channel : 0u;
     const uint64_t firstIndex = firstIndexByte / sizeof(uint16_t);
-    if (indices.indices == nullptr || firstIndexByte % sizeof(uint16_t) != 0 ||
+    // The chunk's layout holds exactly the batch's channels, which every mesh must bring.
+    if (present != batch.availableChannels || indices.indices == nullptr || firstIndexByte % sizeof(uint16_t) != 0 ||
         firstIndex + indexCount > indices.count || uint64_t(batch.vertexCount) + vertexCount > batch.maxVertices ||
         uint64_t(batch.indexCount) + indexCount + kStitchIndices > batch.maxIndices)
     {
-        ErrorStringAt("Mesh indices outside their buffer or beyond the room of the dynamic batch", kSourceFile,
-                      __LINE__);
+        ErrorStringAt(
+            "Mesh channels unlike the dynamic batch's, indices outside their buffer, or beyond the batch's room",
+            kSourceFile, __LINE__);
         return;
     }
     const uint32_t written = RebaseIndices(batch.indexCursor, indices.indices + firstIndex, indexCount, firstVertex,

@@ -551,7 +551,11 @@ TEST_F(VBOGLES20Test, DynamicBatchPlacesEachMeshByItsMatrix)
             m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
             LogCapture log;
             m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
-            EXPECT_TRUE(log.Contains("beyond the room")) << "a third mesh does not fit the reserved 8 vertices";
+            EXPECT_TRUE(log.Contains("beyond the batch's room")) << "a third mesh does not fit the reserved 8 vertices";
+            VertexChannelsSource positionsOnly = source;
+            positionsOnly.channels[kShaderChannelColor] = nullptr;
+            m_Device->DynamicBatchMesh(moved, positionsOnly, 0, 1, indices, 0, 0);
+            EXPECT_EQ(log.Count(), 2u) << "a mesh without the batch's colours is refused too";
             m_Device->EndDynamicBatching(0);
             EXPECT_TRUE(Halves(kRed, kRed));
             EXPECT_TRUE(OneBatchOfTwoQuads());
