@@ -1,7 +1,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Platform/Host/DeviceInfo.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include <atomic>
 
 namespace
@@ -89,3 +91,25 @@ void CallGfxPresentCallback()
 }
 
 int32_t DepthBufferFormatFromBits(int32_t bits) { return bits <= 0 ? 0 : bits <= 16 ? 1 : 2; }
+
+void GfxDevice::SetWorldMatrixAndType(const float m[16], uint32_t transformType)
+{
+    SetWorldMatrix(m);
+    SetNormalizationBackface(static_cast<int32_t>(transformType & 6), ((transformType >> 3) & 1) != 0);
+}
+
+void GfxDevice::SetInverseScale(float invScale) { m_BuiltinParamValues.SetVector(kShaderVecScale, 0, 0, 0, invScale); }
+
+GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, ShaderErrors& errors)
+{
+    switch (ClassifyGpuProgramText(source))
+    {
+    case kProgramTextGLES:
+        if (!RendererTakesGLESPrograms(GetRenderer()))
+            return nullptr;
+        return new GlslGpuProgramGLES20(source.substr(6));
+    case kProgramTextATIfs: PrintRetiredProgramMessage(); return nullptr;
+    case kProgramTextUnknown: AddUnrecognizedProgramError(source, errors); return nullptr;
+    default: return nullptr;
+    }
+}

@@ -29,6 +29,14 @@ struct VertexStreamSource
     uint32_t stride = 0;
 };
 
+// A mesh's vertex channels as batching reads them: one pointer per channel (null when absent) and
+// their common stride, or 0 when each channel is stored tightly on its own.
+struct VertexChannelsSource
+{
+    const uint8_t* channels[kShaderChannelCount] = {};
+    uint32_t stride = 0;
+};
+
 enum VertexStreamMode
 {
     kStreamModeStatic = 0,

@@ -2,8 +2,74 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <algorithm>
 #include <new>
+
+namespace
+{
+    const GLenum kBlendFactors[kBlendModeCount] = { GL_ZERO,
+                                                    GL_ONE,
+                                                    GL_DST_COLOR,
+                                                    GL_SRC_COLOR,
+                                                    GL_ONE_MINUS_DST_COLOR,
+                                                    GL_SRC_ALPHA,
+                                                    GL_ONE_MINUS_SRC_COLOR,
+                                                    GL_DST_ALPHA,
+                                                    GL_ONE_MINUS_DST_ALPHA,
+                                                    GL_SRC_ALPHA_SATURATE,
+                                                    GL_ONE_MINUS_SRC_ALPHA };
+    const GLenum kBlendOps[kBlendOpCount] = { GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT,
+                                              GL_MAX_EXT };
+    const GLenum kCompareFuncs[kFuncCount] = { GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS };
+    const GLenum kStencilOps[kStencilOpCount] = { GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP };
+    const GLenum kWrapModes[2] = { GL_REPEAT, GL_CLAMP_TO_EDGE };
+    const GLenum kMipFilters[3] = { GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR };
+
+    GLenum TextureTarget(int32_t dimension)
+    {
+        return dimension == kTexDim2D ? GL_TEXTURE_2D : dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : 0;
+    }
+
+    void SetCapability(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+
+    bool InRange(int32_t value, int32_t count) { return value >= 0 && value < count; }
+
+    // Descriptions come from shader files: one with a value outside its enumeration is refused
+    // (logged) and the default description stands in for it.
+    template<typename Description>
+    Description Checked(const Description& state, bool valid, const char* kind)
+    {
+        if (valid)
+            return state;
+        ErrorStringAt(std::string("Invalid ") + kind + " state description; using the default one", __FILE__, __LINE__);
+        return Description();
+    }
+
+    bool IsValid(const GfxBlendState& s)
+    {
+        return InRange(s.srcBlend, kBlendModeCount) && InRange(s.dstBlend, kBlendModeCount) &&
+               InRange(s.srcBlendAlpha, kBlendModeCount) && InRange(s.dstBlendAlpha, kBlendModeCount) &&
+               InRange(s.blendOp, kBlendOpCount) && InRange(s.blendOpAlpha, kBlendOpCount) &&
+               InRange(s.alphaTest, kFuncCount);
+    }
+
+    bool IsValid(const GfxDepthState& s) { return InRange(s.depthFunc, kFuncCount); }
+
+    bool IsValid(const GfxStencilState& s)
+    {
+        const int32_t ops[6] = { s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront,
+                                 s.stencilFailOpBack,  s.stencilZFailOpBack,  s.stencilPassOpBack };
+        return InRange(s.stencilFuncFront, kFuncCount) && InRange(s.stencilFuncBack, kFuncCount) &&
+               std::all_of(ops, ops + 6, [](int32_t op) { return InRange(op, kStencilOpCount); });
+    }
+
+    bool IsValid(const GfxRasterState& s) { return InRange(s.cullMode, kCullModeCount); }
+}
 
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
@@ -19,6 +85,9 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     if (GetTextureDevice() == &m_Textures)
         SetTextureDevice(nullptr);
+    DeleteGeneratedPrograms();
+    if (m_State.quadIndexBuffer)
+        glDeleteBuffers(1, &m_State.quadIndexBuffer);
 }
 
 void GfxDeviceGLES20::InvalidateState()
@@ -26,8 +95,37 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.mode = -1;
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-    glGetIntegerv(GL_VIEWPORT, m_Viewport);
+
+    // The state objects in use survive: their pointers are compared, not their GL state. So does
+    // the quad index buffer, a resource of the context rather than a state.
+    const GLuint quadIndexBuffer = m_State.quadIndexBuffer;
+    const DeviceBlendState* blend = m_State.blendState;
+    const DeviceDepthState* depth = m_State.depthState;
+    const DeviceStencilState* stencil = m_State.stencilState;
+    const DeviceRasterState* raster = m_State.rasterState;
+    std::vector<ImmediateVertexGLES20> immediate;
+    immediate.swap(m_State.immediateVertices);
+    m_State = DeviceStateGLES20();
+    m_State.blendState = blend;
+    m_State.depthState = depth;
+    m_State.stencilState = stencil;
+    m_State.rasterState = raster;
+    m_State.quadIndexBuffer = quadIndexBuffer;
+    immediate.clear();
+    m_State.immediateVertices.swap(immediate);
+    glFrontFace(GL_CW);
+    glGetIntegerv(GL_VIEWPORT, m_State.viewport);
     UnbindAllArrays();
+
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    for (int i = kShaderVecFrontMatEmission; i <= kShaderVecFrontMatShininess; ++i)
+        values.SetVector(i, 1, 1, 1, 1);
+    values.SetVector(kShaderVecAlphaTestRef, 0, 0, 0, 0);
+    values.SetVector(kShaderVecFogColor, 0, 0, 0, 0);
+    values.SetVector(kShaderVecFogParams, 0, 0, 0, 0);
+    values.SetVector(kShaderVecFFColor, 1, 1, 1, 1);
+    for (int i = 0; i < kGLES20MaxTexUnits; ++i)
+        values.SetVector(kShaderVecTextureEnvColor0 + i, 0, 0, 0, 0);
 }
 
 void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
@@ -36,13 +134,20 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     // A depth-only render texture has no colour worth clearing.
     if ((flags & kGfxClearColor) && m_RenderTargets.CanTakeColor())
     {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (m_State.colorWriteMask != kColorWriteAll)
+        {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.colorWriteMask = kColorWriteAll;
+            m_State.blendState = nullptr;
+        }
         glClearColor(color[0], color[1], color[2], color[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & kGfxClearDepth)
     {
         glDepthMask(GL_TRUE);
+        m_State.depthWrite = GL_TRUE;
+        m_State.depthState = nullptr;
         glClearDepthf(depth);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -54,19 +159,308 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
     glClear(mask);
 }
 
+const DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& description)
+{
+    const GfxBlendState state = Checked(description, IsValid(description), "blend");
+    auto [it, made] = m_BlendStates.try_emplace(state);
+    if (made)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+const DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& description)
+{
+    const GfxDepthState state = Checked(description, IsValid(description), "depth");
+    auto [it, made] = m_DepthStates.try_emplace(state);
+    if (made)
+    {
+        it->second.sourceState = state;
+        it->second.depthFunc = kCompareFuncs[state.depthFunc];
+    }
+    return &it->second;
+}
+
+const DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& description)
+{
+    const GfxStencilState state = Checked(description, IsValid(description), "stencil");
+    auto [it, made] = m_StencilStates.try_emplace(state);
+    if (made)
+    {
+        DeviceStencilState& s = it->second;
+        s.sourceState = state;
+        s.stencilFuncFront = kCompareFuncs[state.stencilFuncFront];
+        s.stencilFailOpFront = kStencilOps[state.stencilFailOpFront];
+        s.stencilZFailOpFront = kStencilOps[state.stencilZFailOpFront];
+        s.stencilPassOpFront = kStencilOps[state.stencilPassOpFront];
+        s.stencilFuncBack = kCompareFuncs[state.stencilFuncBack];
+        s.stencilFailOpBack = kStencilOps[state.stencilFailOpBack];
+        s.stencilZFailOpBack = kStencilOps[state.stencilZFailOpBack];
+        s.stencilPassOpBack = kStencilOps[state.stencilPassOpBack];
+    }
+    return &it->second;
+}
+
+const DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& description)
+{
+    const GfxRasterState state = Checked(description, IsValid(description), "raster");
+    auto [it, made] = m_RasterStates.try_emplace(state);
+    if (made)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    if (state == m_State.blendState && alphaRef == m_State.alphaValue)
+        return;
+    m_State.blendState = state;
+    if (state == nullptr)
+        return;
+    const GfxBlendState& desc = state->sourceState;
+    const GLint src = kBlendFactors[desc.srcBlend], dst = kBlendFactors[desc.dstBlend];
+    const GLint srcAlpha = kBlendFactors[desc.srcBlendAlpha], dstAlpha = kBlendFactors[desc.dstBlendAlpha];
+    const GLint op = kBlendOps[desc.blendOp], opAlpha = kBlendOps[desc.blendOpAlpha];
+    const bool blending = !(src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO);
+
+    // A depth-only render texture has no colour to write.
+    const int32_t mask = m_RenderTargets.CanTakeColor() ? desc.renderTargetWriteMask : 0;
+    if (mask != m_State.colorWriteMask)
+    {
+        glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
+                    (mask & kColorWriteA) != 0);
+        m_State.colorWriteMask = mask;
+    }
+    if (blending)
+    {
+        if (src != m_State.srcBlend || dst != m_State.destBlend || srcAlpha != m_State.srcBlendAlpha ||
+            dstAlpha != m_State.destBlendAlpha)
+        {
+            glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+            m_State.srcBlend = src;
+            m_State.destBlend = dst;
+            m_State.srcBlendAlpha = srcAlpha;
+            m_State.destBlendAlpha = dstAlpha;
+        }
+        if (gGraphicsCaps.hasBlendMinMax && (op != m_State.blendOp || opAlpha != m_State.blendOpAlpha))
+        {
+            glBlendEquationSeparate(op, opAlpha);
+            m_State.blendOp = op;
+            m_State.blendOpAlpha = opAlpha;
+        }
+        if (m_State.blending != 1)
+        {
+            glEnable(GL_BLEND);
+            m_State.blending = 1;
+        }
+    }
+    else if (m_State.blending != 0)
+    {
+        glDisable(GL_BLEND);
+        m_State.blending = 0;
+    }
+
+    int32_t alphaTest = desc.alphaTest;
+    if (gGraphicsCaps.gles20AlphaTestWorkaround && alphaTest == kFuncGreater && alphaRef <= 0.01f)
+        alphaTest = kFuncDisabled;
+    m_State.alphaTest = alphaTest;
+    m_State.alphaValue = alphaRef;
+}
+
+void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
+{
+    if (state == m_State.depthState)
+        return;
+    m_State.depthState = state;
+    if (state == nullptr)
+        return;
+    const int32_t func = static_cast<int32_t>(state->depthFunc);
+    if (func != m_State.depthFunc)
+    {
+        if (func == GL_NEVER)
+            glDisable(GL_DEPTH_TEST);
+        else
+        {
+            glDepthFunc(func);
+            glEnable(GL_DEPTH_TEST);
+        }
+        m_State.depthFunc = func;
+    }
+    const int32_t write = state->sourceState.depthWrite ? GL_TRUE : GL_FALSE;
+    if (write != m_State.depthWrite)
+    {
+        glDepthMask(static_cast<GLboolean>(write));
+        m_State.depthWrite = write;
+    }
+}
+
+void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
+{
+    if (state == m_State.stencilState && stencilRef == m_State.stencilRef)
+        return;
+    m_State.stencilState = state;
+    if (state == nullptr)
+        return;
+    const GfxStencilState& desc = state->sourceState;
+    SetCapability(GL_STENCIL_TEST, desc.stencilEnable);
+    if (gGraphicsCaps.hasTwoSidedStencil)
+    {
+        glStencilFuncSeparate(GL_FRONT, state->stencilFuncFront, stencilRef, desc.readMask);
+        glStencilOpSeparate(GL_FRONT, state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
+        glStencilFuncSeparate(GL_BACK, state->stencilFuncBack, stencilRef, desc.readMask);
+        glStencilOpSeparate(GL_BACK, state->stencilFailOpBack, state->stencilZFailOpBack, state->stencilPassOpBack);
+    }
+    else
+    {
+        glStencilFunc(state->stencilFuncFront, stencilRef, desc.readMask);
+        glStencilOp(state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
+    }
+    glStencilMask(desc.writeMask);
+    m_State.stencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
+{
+    m_State.rasterState = state;
+    if (state == nullptr)
+        return;
+    const GfxRasterState& desc = state->sourceState;
+    if (desc.cullMode != m_State.culling)
+    {
+        if (desc.cullMode == kCullOff)
+            glDisable(GL_CULL_FACE);
+        else
+        {
+            glCullFace(desc.cullMode == kCullFront ? GL_FRONT : GL_BACK);
+            glEnable(GL_CULL_FACE);
+        }
+        m_State.culling = desc.cullMode;
+    }
+    const float factor = desc.slopeScaledDepthBias;
+    const float units = static_cast<float>(desc.depthBias);
+    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
+    {
+        glPolygonOffset(factor, units);
+        SetCapability(GL_POLYGON_OFFSET_FILL, factor != 0.0f || units != 0.0f);
+        m_State.offsetFactor = factor;
+        m_State.offsetUnits = units;
+    }
+}
+
+void GfxDeviceGLES20::ApplyFrontFace()
+{
+    glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES20::SetUserBackfaceMode(bool reverse)
+{
+    if (m_State.userBackfaceMode == reverse)
+        return;
+    m_State.userBackfaceMode = reverse;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
+{
+    m_State.normalization = normalizeMode;
+    if (m_State.appBackfaceMode == mirrored)
+        return;
+    m_State.appBackfaceMode = mirrored;
+    ApplyFrontFace();
+}
+
 void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    m_Viewport[0] = x;
-    m_Viewport[1] = y;
-    m_Viewport[2] = width;
-    m_Viewport[3] = height;
+    m_State.viewport[0] = x;
+    m_State.viewport[1] = y;
+    m_State.viewport[2] = width;
+    m_State.viewport[3] = height;
     glViewport(x, y, width, height);
 }
 
-void GfxDeviceGLES20::GetViewport(int32_t out[4]) const
+void GfxDeviceGLES20::GetViewport(int32_t out[4]) const { std::copy_n(m_State.viewport, 4, out); }
+
+void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    for (int i = 0; i < 4; ++i)
-        out[i] = m_Viewport[i];
+    if (m_State.scissor != 1)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        m_State.scissor = 1;
+    }
+    m_State.scissorRect[0] = x;
+    m_State.scissorRect[1] = y;
+    m_State.scissorRect[2] = width;
+    m_State.scissorRect[3] = height;
+    glScissor(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor()
+{
+    if (m_State.scissor == 0)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    m_State.scissor = 0;
+}
+
+void GfxDeviceGLES20::GetScissorRect(int32_t out[4]) const { std::copy_n(m_State.scissorRect, 4, out); }
+
+void GfxDeviceGLES20::ActivateTextureUnit(int32_t unit)
+{
+    if (m_State.activeTextureUnit == unit)
+        return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    m_State.activeTextureUnit = unit;
+}
+
+void GfxDeviceGLES20::SetTexture(int32_t unit, TextureID texture, int32_t dimension)
+{
+    if (unit < 0 || unit >= kGLES20MaxTexUnits)
+        return;
+    TextureUnitStateGLES20& record = m_State.textures[unit];
+    ActivateTextureUnit(unit);
+    if (unit < m_State.textureCount && record.texture == texture)
+        return;
+    if (const GLenum target = TextureTarget(dimension))
+        glBindTexture(target, m_Textures.GetGLName(texture));
+    m_State.textureCount = std::max(m_State.textureCount, unit + 1);
+    record.texture = texture;
+    record.dimension = dimension;
+    if (record.texGen == -1)
+        record.texGen = kTexGenDisabled;
+    UpdateTexGenMasks(unit);
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap,
+                                       int32_t anisoLevel, bool hasMipMaps)
+{
+    const GLenum target = TextureTarget(dimension);
+    if (target == 0)
+        return;
+    SetTexture(0, texture, dimension);
+    // GL refuses a level below 1, which textures without anisotropic filtering may carry.
+    if (gGraphicsCaps.hasAnisoFilter)
+        glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        std::max(1, std::min(anisoLevel, gGraphicsCaps.maxAnisoLevel)));
+    const GLenum wrapMode = kWrapModes[wrap == 1 ? 1 : 0];
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
+    const int filterIndex = std::clamp(filter, 0, 2);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filterIndex == 0 ? GL_NEAREST : GL_LINEAR);
+    const GLenum minFilter = hasMipMaps ? kMipFilters[filterIndex] : filterIndex == 0 ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+}
+
+void GfxDeviceGLES20::SetTextureBias(int32_t unit, float bias)
+{
+    if (unit >= 0 && unit < kGLES20MaxTexUnits)
+        m_State.textures[unit].bias = bias;
+}
+
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    m_Textures.ReleaseGLName(texture);
+    for (int unit = 0; unit < std::min<int>(gGraphicsCaps.maxTexUnits, kGLES20MaxTexUnits); ++unit)
+        if (m_State.textures[unit].texture == texture)
+            m_State.textures[unit] = TextureUnitStateGLES20();
 }
 
 void GfxDeviceGLES20::PresentFrame() { CallGfxPresentCallback(); }
@@ -103,7 +497,9 @@ void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
 void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t,
                                        int32_t face)
 {
-    m_RenderTargets.SetTargets(count > 0 ? colors[0] : nullptr, depth, face, m_Stats);
+    // The colour mask of the blend state depends on whether the new target takes colour.
+    if (m_RenderTargets.SetTargets(count > 0 ? colors[0] : nullptr, depth, face, m_Stats))
+        m_State.blendState = nullptr;
 }
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int32_t x, int32_t y,

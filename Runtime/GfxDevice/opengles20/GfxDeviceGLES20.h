@@ -1,13 +1,19 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
+#include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
+#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include <map>
 #include <memory>
 
 class DynamicGLES2VBO;
 
-// The device of an OpenGL ES 2.0 context: GLSL programs for everything. Created once the shell
-// has a current 2.0 context; every call assumes that context is current on the main thread.
+// The device of an OpenGL ES 2.0 context: GLSL programs for everything, generated ones for
+// fixed-function passes. It keeps its own copy of every GL state it sets and skips calls that
+// change nothing. Created once the shell has a current 2.0 context; every call assumes that
+// context is current on the main thread.
 class GfxDeviceGLES20 : public GfxDevice
 {
 public:
@@ -15,9 +21,81 @@ public:
     ~GfxDeviceGLES20() override;
 
     void InvalidateState() override;
+    void InvalidatePropertyCache(const void*, bool) override {}
     void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
+
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool reverse) override;
+
+    void SetWorldMatrix(const float m[16]) override;
+    void SetViewMatrix(const float m[16]) override;
+    void SetProjectionMatrix(const float m[16]) override;
+    void GetWorldViewMatrix(float out[16]) override;
+    const float* GetWorldMatrix() const override { return m_State.world.GetPtr(); }
+    const float* GetViewMatrix() const override { return m_State.view.GetPtr(); }
+    const float* GetProjectionMatrix() const override { return m_State.projection.GetPtr(); }
+    const float* GetDeviceProjectionMatrix() const override { return m_State.projection.GetPtr(); }
+    void SetNormalizationBackface(int32_t normalizeMode, bool mirrored) override;
+    void SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void GetViewport(int32_t out[4]) const override;
+    void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
+    void GetScissorRect(int32_t out[4]) const override;
+
+    TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle combiners) override;
+    void SetTexture(int32_t unit, TextureID texture, int32_t dimension) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap, int32_t anisoLevel,
+                          bool hasMipMaps) override;
+    void SetTextureBias(int32_t unit, float bias) override;
+    void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
+                             const float m[16]) override;
+
+    GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors) override;
+    void SetShaders(GpuProgram* vertex, GpuProgram* fragment) override;
+    bool IsShaderActive() const override { return m_State.vertexProgram != nullptr; }
+
+    void DisableLights(int32_t startIndex) override;
+    void SetLight(int32_t index, const GfxVertexLight& light) override;
+    void SetAmbient(const float color[4]) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    void DeleteTexture(TextureID texture) override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
+    void ImmediateBegin(int32_t mode) override;
+    void ImmediateEnd() override;
+
+    // Call right before glDrawArrays or glDrawElements: program choice and every upload of the draw.
+    void BeforeDrawCall(bool immediateMode) override;
+    bool IsPositionRequiredForTexGen(int32_t unit) const override;
+    bool IsNormalRequiredForTexGen(int32_t unit) const override;
+    bool IsPositionRequiredForTexGenAnyUnit() const override;
+    bool IsNormalRequiredForTexGenAnyUnit() const override;
+
+    // The vertex buffers say before each draw whether the colour attribute is fed.
+    void SetVertexColorPresent(bool present) { m_State.vertexColorPresent = present; }
+    // Deletes every generated shader and program; the next fixed-function draws make them again.
+    void DeleteGeneratedPrograms();
 
     void BeginFrame() override {}
     void EndFrame() override {}
@@ -26,13 +104,6 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override;
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
-    // Nothing is deferred to the draw, and no unit generates coordinates, until the device keeps
-    // fixed-function texture state.
-    void BeforeDrawCall(bool) override {}
-    bool IsPositionRequiredForTexGen(int32_t) const override { return false; }
-    bool IsNormalRequiredForTexGen(int32_t) const override { return false; }
-    bool IsPositionRequiredForTexGenAnyUnit() const override { return false; }
-    bool IsNormalRequiredForTexGenAnyUnit() const override { return false; }
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t format,
                                                  uint32_t flags) override;
@@ -52,9 +123,31 @@ public:
     DynamicVBO& GetDynamicVBO() override;
 
 private:
-    int32_t m_Viewport[4] = {};
+    void ActivateTextureUnit(int32_t unit);
+    void ApplyFrontFace();
+    void UpdateTexGenMasks(int32_t unit);
+    void ApplyBuiltinValues();
+    FixedFunctionStateGLES20 BuildFixedFunctionKey() const;
+    FixedFunctionProgramGLES20& GetFixedFunctionProgram(const FixedFunctionStateGLES20& key);
+    void UploadMatrices(const BuiltinMatrixBindings& bindings);
+    void UploadTextureMatrix(int32_t unit, int32_t location);
+    void ApplyErrorProgram();
+
+    DeviceStateGLES20 m_State;
+    std::map<GfxBlendState, DeviceBlendState> m_BlendStates;
+    std::map<GfxDepthState, DeviceDepthState> m_DepthStates;
+    std::map<GfxStencilState, DeviceStencilState> m_StencilStates;
+    std::map<GfxRasterState, DeviceRasterState> m_RasterStates;
+
+    // Generated shaders and programs by key; keys that differ only in the other stage share a shader.
+    std::map<FixedFunctionStateGLES20, uint32_t, VertexStateCompareGLES20> m_VertexShaders;
+    std::map<FixedFunctionStateGLES20, uint32_t, FragmentStateCompareGLES20> m_FragmentShaders;
+    std::map<FixedFunctionStateGLES20, std::unique_ptr<FixedFunctionProgramGLES20>, FullStateCompareGLES20> m_Programs;
+    // Drawn instead of a program that failed to build: solid magenta.
+    std::unique_ptr<GlslGpuProgramGLES20> m_ErrorProgram;
+
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
-    TexturesGLES20 m_Textures;
+    TexturesGLES20 m_Textures { *this };
     RenderTargetsGLES20 m_RenderTargets { m_Textures };
 };
 

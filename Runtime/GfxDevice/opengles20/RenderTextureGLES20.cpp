@@ -81,13 +81,13 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateColorSurface(TextureID texture, i
     const GLColorForm form = GetColorForm(format);
     if (flags & kSurfaceCreateCubeMap)
     {
-        m_Textures.Bind(texture, GL_TEXTURE_CUBE_MAP);
+        m_Textures.Bind(texture, kTexDimCUBE);
         for (int face = 0; face < 6; ++face)
             glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GLint(form.format), width, height, 0, form.format,
                          form.type, nullptr);
         return surface;
     }
-    m_Textures.Bind(texture, GL_TEXTURE_2D);
+    m_Textures.Bind(texture, kTexDim2D);
     SetClampedFiltering(GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(form.format), width, height, 0, form.format, form.type, nullptr);
     if (flags & kSurfaceCreateMipmap)
@@ -123,7 +123,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateDepthSurface(TextureID texture, i
 
     if (texture != 0 && gGraphicsCaps.hasNativeDepthTexture)
     {
-        m_Textures.Bind(texture, GL_TEXTURE_2D);
+        m_Textures.Bind(texture, kTexDim2D);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, nullptr);
         SetClampedFiltering(GL_LINEAR);
     }
@@ -225,7 +225,7 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
 
     if (m_Color != nullptr && (m_Color->flags & kSurfaceCreateMipmap) && m_Color->textureID != 0)
     {
-        m_Textures.Bind(m_Color->textureID, GL_TEXTURE_2D);
+        m_Textures.Bind(m_Color->textureID, kTexDim2D);
         glGenerateMipmap(GL_TEXTURE_2D);
     }
     m_Color = color;
@@ -244,7 +244,7 @@ void RenderTargetsGLES20::Grab(RenderSurfaceHandle colorHandle, int32_t x, int32
     height = std::min(height, color->height);
     if (width <= 0 || height <= 0)
         return;
-    m_Textures.Bind(color->textureID, GL_TEXTURE_2D);
+    m_Textures.Bind(color->textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
 }

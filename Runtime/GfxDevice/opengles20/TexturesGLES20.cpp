@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
@@ -181,17 +182,24 @@ TexturesGLES20::~TexturesGLES20()
 
 uint32_t TexturesGLES20::GetGLName(int textureID)
 {
+    if (textureID < 1)
+        return 0;
     uint32_t& name = m_Names[textureID];
     if (name == 0)
         glGenTextures(1, &name);
     return name;
 }
 
-void TexturesGLES20::Bind(int textureID, uint32_t target)
+void TexturesGLES20::ReleaseGLName(int textureID)
 {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(target, GetGLName(textureID));
+    std::map<int, uint32_t>::iterator found = m_Names.find(textureID);
+    if (found == m_Names.end())
+        return;
+    glDeleteTextures(1, &found->second);
+    m_Names.erase(found);
 }
+
+void TexturesGLES20::Bind(int textureID, int dimension) { m_Device.SetTexture(0, textureID, dimension); }
 
 void TexturesGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t* data, int dataSize, int width,
                                      int height, int format, int mipCount, bool, int skipMipLevels, int, int)
@@ -205,7 +213,7 @@ void TexturesGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t
         !HoldsMipChain(dataSize, width, height, format, mipCount))
         return;
     LevelUpload upload(format);
-    Bind(textureID, GL_TEXTURE_2D);
+    Bind(textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int skip = std::clamp(skipMipLevels, 0, mipCount - 1);
     int64_t offset = 0;
@@ -232,7 +240,7 @@ void TexturesGLES20::UploadTextureCube(int textureID, const uint8_t* data, int d
         return;
     }
     LevelUpload upload(format);
-    Bind(textureID, GL_TEXTURE_CUBE_MAP);
+    Bind(textureID, kTexDimCUBE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int face = 0; face < 6; ++face)
     {
@@ -252,33 +260,12 @@ void TexturesGLES20::UploadTexture3D(int, const uint8_t*, int, int, int, int, in
     LogError("3D textures are not supported by OpenGLES!");
 }
 
-void TexturesGLES20::DeleteTexture(int textureID)
-{
-    std::map<int, uint32_t>::iterator found = m_Names.find(textureID);
-    if (found == m_Names.end())
-        return;
-    glDeleteTextures(1, &found->second);
-    m_Names.erase(found);
-}
+void TexturesGLES20::DeleteTexture(int textureID) { m_Device.DeleteTexture(textureID); }
 
 void TexturesGLES20::SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                       bool hasMipMap, int)
 {
-    const GLenum target = dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    Bind(textureID, target);
-    const GLenum wrap = wrapMode == kTexWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(wrap));
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(wrap));
-    const bool nearest = filterMode == kTexFilterNearest;
-    GLenum minFilter = nearest ? GL_NEAREST : GL_LINEAR;
-    if (hasMipMap)
-        minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST
-                            : (filterMode == kTexFilterTrilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-    if (gGraphicsCaps.hasAnisoFilter)
-        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                        float(std::clamp(anisoLevel, 1, gGraphicsCaps.maxAnisoLevel)));
+    m_Device.SetTextureParams(textureID, dimension, filterMode, wrapMode, anisoLevel, hasMipMap);
 }
 
 void TexturesGLES20::ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destX, int destY)

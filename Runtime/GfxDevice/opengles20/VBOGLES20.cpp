@@ -4,11 +4,11 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -109,18 +109,6 @@ namespace
                               GLsizei(layout.stride), layout.channels[channel]);
     }
 
-    int GetPrimitiveCount(uint32_t indexCount, bool strip)
-    {
-        return strip ? (indexCount >= 2 ? int(indexCount - 2) : 0) : int(indexCount / 3);
-    }
-
-    uint64_t Now()
-    {
-        return uint64_t(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
-    }
-
     // Offsets of the present channels, packed in channel order after start.
     uint32_t LayOutChannels(uint32_t mask, uint32_t start, uint32_t offsets[kShaderChannelCount])
     {
@@ -212,7 +200,7 @@ uint8_t* GrowingBlock::Reserve(size_t bytes)
     return m_Data;
 }
 
-GLES2VBO::GLES2VBO(GfxDevice& device) : m_Device(device), m_Usage(GL_STATIC_DRAW) {}
+GLES2VBO::GLES2VBO(GfxDeviceGLES20& device) : m_Device(device), m_Usage(GL_STATIC_DRAW) {}
 
 GLES2VBO::~GLES2VBO()
 {
@@ -355,10 +343,13 @@ void GLES2VBO::DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer
         SetupVertexArrays(m_Device, channels, GetBufferLayout(), ~m_ChannelMask & kShaderChannelsAll);
     }
 
+    m_Device.SetVertexColorPresent(channels.GetSourceForTarget(kVertexCompColor) == kShaderChannelColor &&
+                                   (m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
-    const uint64_t start = Now();
+    const uint64_t start = GetStatsTicks();
     glDrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
-    m_Device.GetFrameStats().AddDrawCall(GetPrimitiveCount(indexCount, strip), int32_t(vertexCount), Now() - start);
+    m_Device.GetFrameStats().AddDrawCall(GfxDevice::GetPrimitiveCount(int32_t(indexCount), strip), int32_t(vertexCount),
+                                         GetStatsTicks() - start);
 
     if (useVAO)
     {
@@ -469,7 +460,7 @@ void GLES2VBO::UnloadBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-DynamicGLES2VBO::DynamicGLES2VBO(GfxDevice& device)
+DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device)
     : m_Device(device), m_Vertices(kMemDynamicGeometry, 8096), m_Indices(kMemDynamicGeometry, 4096)
 {
 }
@@ -555,21 +546,22 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Topology == kDynamicQuads ? GetQuadIndexBuffer() : 0);
+    m_Device.SetVertexColorPresent((m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
     SetupVertexArrays(m_Device, channels, m_ChunkLayout, channels.GetSourceMap() & ~m_ChannelMask);
 
-    const uint64_t start = Now();
+    const uint64_t start = GetStatsTicks();
     const void* indices = m_Indices.GetData();
     int primitives = 0;
     switch (m_Topology)
     {
     case kDynamicTriangles:
         glDrawElements(GL_TRIANGLES, GLsizei(m_IndexCount), GL_UNSIGNED_SHORT, indices);
-        primitives = GetPrimitiveCount(m_IndexCount, false);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_IndexCount), false);
         break;
     case kDynamicTriangleStrip:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(m_VertexCount));
-        primitives = GetPrimitiveCount(m_VertexCount, true);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_VertexCount), true);
         break;
     case kDynamicQuads:
         glDrawElements(GL_TRIANGLES, GLsizei(m_VertexCount / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -577,10 +569,10 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         break;
     case kDynamicIndexedTriangleStrip:
         glDrawElements(GL_TRIANGLE_STRIP, GLsizei(m_IndexCount), GL_UNSIGNED_SHORT, indices);
-        primitives = GetPrimitiveCount(m_IndexCount, true);
+        primitives = GfxDevice::GetPrimitiveCount(int32_t(m_IndexCount), true);
         break;
     }
-    m_Device.GetFrameStats().AddDrawCall(primitives, int32_t(m_VertexCount), Now() - start);
+    m_Device.GetFrameStats().AddDrawCall(primitives, int32_t(m_VertexCount), GetStatsTicks() - start);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 class GfxDevice;
+class GfxDeviceGLES20;
 
 // Where each present channel of interleaved vertex data begins (null when absent), and the
 // stride between vertices.
@@ -46,7 +47,7 @@ private:
 class GLES2VBO : public VBO
 {
 public:
-    explicit GLES2VBO(GfxDevice& device);
+    explicit GLES2VBO(GfxDeviceGLES20& device);
     ~GLES2VBO() override;
 
     void UpdateVertexData(const VertexBufferData& data) override;
@@ -84,7 +85,7 @@ private:
     void DrawInternal(const ChannelAssigns& channels, uint32_t indexBuffer, const void* indices, uint32_t indexCount,
                       bool strip, uint32_t vertexCount, VAOMap* cache);
 
-    GfxDevice& m_Device;
+    GfxDeviceGLES20& m_Device;
     uint32_t m_ChannelMask = 0;
     uint32_t m_ChannelOffsets[kShaderChannelCount] = {};
     uint32_t m_Stride = 0;
@@ -108,7 +109,7 @@ private:
 class DynamicGLES2VBO : public DynamicVBO
 {
 public:
-    explicit DynamicGLES2VBO(GfxDevice& device);
+    explicit DynamicGLES2VBO(GfxDeviceGLES20& device);
     ~DynamicGLES2VBO() override;
 
     bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
@@ -127,7 +128,7 @@ public:
 private:
     uint32_t GetQuadIndexBuffer();
 
-    GfxDevice& m_Device;
+    GfxDeviceGLES20& m_Device;
     bool m_Locked = false;
     uint32_t m_ChannelMask = 0;
     uint32_t m_Stride = 0;

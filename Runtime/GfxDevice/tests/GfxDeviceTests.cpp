@@ -2,6 +2,7 @@
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -11,33 +12,7 @@
 
 namespace
 {
-    const int kWidth = 40;
-    const int kHeight = 24;
-
-    // A headless 2.0 context and the device made on it, with its console output kept.
-    class GLES20DeviceTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            host::SurfaceRequest request;
-            request.width = kWidth;
-            request.height = kHeight;
-            request.apis = { 2 };
-            std::string error;
-            m_Surface = host::CreateGLSurface(request, error);
-            ASSERT_NE(m_Surface, nullptr) << error;
-            testing::internal::CaptureStdout();
-            m_Device.reset(CreateGfxDeviceGLES20());
-            m_Console = testing::internal::GetCapturedStdout();
-            ASSERT_NE(m_Device, nullptr);
-        }
-
-        std::unique_ptr<host::GLSurface> m_Surface;
-        std::unique_ptr<GfxDevice> m_Device;
-        std::string m_Console;
-    };
-
+    typedef GLES20DeviceFixture GLES20DeviceTest;
     int s_Presents = 0;
 }
 

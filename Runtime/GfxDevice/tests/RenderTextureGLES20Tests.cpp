@@ -1,22 +1,22 @@
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/VBO.h"
-#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <cstring>
 
 namespace
 {
     const int kSize = 16;
-    const GLES20DrawingTest::RGBA kRed = { 255, 0, 0, 255 };
-    const GLES20DrawingTest::RGBA kGreen = { 0, 255, 0, 255 };
-    const GLES20DrawingTest::RGBA kBlue = { 0, 0, 255, 255 };
+    const GLES20DeviceFixture::RGBA kRed = { 255, 0, 0, 255 };
+    const GLES20DeviceFixture::RGBA kGreen = { 0, 255, 0, 255 };
+    const GLES20DeviceFixture::RGBA kBlue = { 0, 0, 255, 255 };
 
-    class RenderTextureGLES20Test : public GLES20DrawingTest
+    class RenderTextureGLES20Test : public GLES20DeviceFixture
     {
     protected:
-        // A strip over x0..x1 of the whole height, in one colour (textured: sampling 0..1).
-        void DrawRect(float x0, float x1, const RGBA& color, bool textured)
+        // A strip over x0..x1 of the whole height, in one colour or in a texture sampled 0..1.
+        void DrawStrip(float x0, float x1, const RGBA& color, TextureID texture)
         {
             struct Vertex
             {
@@ -41,9 +41,8 @@ namespace
             channels.Bind(kShaderChannelVertex, kVertexCompVertex);
             channels.Bind(kShaderChannelColor, kVertexCompColor);
             channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
-            UseTexture(textured);
+            UseTexture(texture);
             dynamic.DrawChunk(channels);
-            UseTexture(false);
         }
 
         void SetTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth)
@@ -56,9 +55,9 @@ namespace
         {
             SetTargets(nullptr, nullptr);
             GetTextureDevice()->SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-            m_Device->SetViewport(0, 0, kSurfaceSize, kSurfaceSize);
+            m_Device->SetViewport(0, 0, kWidth, kHeight);
             ClearTo(0, 0, 0, 0);
-            DrawRect(-1.0f, 1.0f, { 0, 0, 0, 0 }, true);
+            DrawStrip(-1.0f, 1.0f, { 0, 0, 0, 0 }, texture);
         }
     };
 }
@@ -80,14 +79,14 @@ TEST_F(RenderTextureGLES20Test, DrawsIntoEveryColourFormatAndSamplesTheResult)
         EXPECT_EQ(m_Device->GetDefaultRTFormat(), format);
         m_Device->SetViewport(0, 0, kSize, kSize);
         ClearTo(0, 1, 0, 1);
-        DrawRect(-1.0f, 0.0f, kRed, false);
-        EXPECT_TRUE(Near(ReadPixel(kSize / 4, kSize / 2), kRed));
-        EXPECT_TRUE(Near(ReadPixel(kSize * 3 / 4, kSize / 2), kGreen));
+        DrawStrip(-1.0f, 0.0f, kRed, 0);
+        EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), kRed));
+        EXPECT_TRUE(Near(Pixel(kSize * 3 / 4, kSize / 2), kGreen));
 
         ShowTexture(texture);
         EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), nullptr);
-        EXPECT_TRUE(Near(ReadPixel(kSurfaceSize / 4, kSurfaceSize / 2), kRed));
-        EXPECT_TRUE(Near(ReadPixel(kSurfaceSize * 3 / 4, kSurfaceSize / 2), kGreen));
+        EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 2), kRed));
+        EXPECT_TRUE(Near(Pixel(kWidth * 3 / 4, kHeight / 2), kGreen));
         m_Device->DestroyRenderSurface(color);
         m_Device->DestroyRenderSurface(depth);
         EXPECT_EQ(color, nullptr);
@@ -140,7 +139,7 @@ TEST_F(RenderTextureGLES20Test, DepthFormatColourSurfaceTakesNoColourClear)
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ClearTo(1, 0, 0, 1);
-    EXPECT_TRUE(Near(ReadPixel(1, 1), kBlue, 17)) << "4 bits a channel";
+    EXPECT_TRUE(Near(Pixel(1, 1), kBlue, 17)) << "4 bits a channel";
     m_Device->DestroyRenderSurface(color);
     m_Device->DestroyRenderSurface(depth);
 }
@@ -170,12 +169,13 @@ TEST_F(RenderTextureGLES20Test, GrabsTheCurrentTargetIntoTheTexture)
     const TextureID texture = m_Device->CreateTextureID();
     RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(texture, kSize, kSize, 0, 0);
     ClearTo(0, 0, 1, 1);
-    DrawRect(-1.0f, 0.0f, kRed, false);
-    // The back buffer's left 16 columns are red: grabbing from column 8 gives red then blue.
-    m_Device->GrabIntoRenderTexture(color, nullptr, kSurfaceSize / 2 - kSize / 2, 0, kSize * 4, kSize);
+    DrawStrip(-1.0f, 0.0f, kRed, 0);
+    // The back buffer's left half is red: grabbing from kSize / 2 columns before its middle gives
+    // red then blue.
+    m_Device->GrabIntoRenderTexture(color, nullptr, kWidth / 2 - kSize / 2, 0, kSize * 4, kSize);
     ShowTexture(texture);
-    EXPECT_TRUE(Near(ReadPixel(kSurfaceSize / 4, kSurfaceSize / 2), kRed));
-    EXPECT_TRUE(Near(ReadPixel(kSurfaceSize * 3 / 4, kSurfaceSize / 2), kBlue));
+    EXPECT_TRUE(Near(Pixel(kWidth / 4, kHeight / 2), kRed));
+    EXPECT_TRUE(Near(Pixel(kWidth * 3 / 4, kHeight / 2), kBlue));
     m_Device->DestroyRenderSurface(color);
 }
 
@@ -201,7 +201,7 @@ TEST_F(RenderTextureGLES20Test, RefusesSurfacesTheDriverCannotRender)
         LogCapture log;
         EXPECT_EQ(m_Device->CreateRenderColorSurface(1, c.width, c.height, c.format, 0), nullptr);
         EXPECT_EQ(c.message != nullptr && log.Contains(c.message), c.message != nullptr);
-        gGraphicsCaps.hasRenderToTexture = m_SavedCaps.hasRenderToTexture;
+        gGraphicsCaps.hasRenderToTexture = m_DeviceCaps.hasRenderToTexture;
     }
 }
 
@@ -220,8 +220,8 @@ TEST_F(RenderTextureGLES20Test, LeavingAMipMappedSurfaceRebuildsItsChain)
     GetTextureDevice()->SetTextureParams(texture, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, true, 0);
     m_Device->SetViewport(0, 0, 1, 1);
     ClearTo(0, 0, 0, 0);
-    DrawRect(-1.0f, 1.0f, { 0, 0, 0, 0 }, true);
-    EXPECT_TRUE(Near(ReadPixel(0, 0), kBlue));
+    DrawStrip(-1.0f, 1.0f, { 0, 0, 0, 0 }, texture);
+    EXPECT_TRUE(Near(Pixel(0, 0), kBlue));
     m_Device->DestroyRenderSurface(color);
     m_Device->DestroyRenderSurface(depth);
 }

@@ -1,7 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
-#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -12,7 +12,7 @@ namespace
 {
     const int kTexture = 7;
 
-    class TexturesGLES20Test : public GLES20DrawingTest
+    class TexturesGLES20Test : public GLES20DeviceFixture
     {
     protected:
         TextureDevice& Textures() { return *GetTextureDevice(); }
@@ -21,7 +21,7 @@ namespace
         RGBA DrawTexture(int textureID)
         {
             Textures().SetTextureParams(textureID, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-            UseTexture(true);
+            UseTexture(textureID);
             ClearTo(0, 0, 0, 0);
             const float corners[4][5] = {
                 { -1, -1, 0, 0, 0 }, { 1, -1, 0, 1, 0 }, { -1, 1, 0, 0, 1 }, { 1, 1, 0, 1, 1 }
@@ -36,8 +36,7 @@ namespace
             assigns.Bind(kShaderChannelVertex, kVertexCompVertex);
             assigns.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
             dynamic.DrawChunk(assigns);
-            UseTexture(false);
-            return ReadPixel(kSurfaceSize / 2, kSurfaceSize / 2);
+            return Pixel(kWidth / 2, kHeight / 2);
         }
 
         void Upload(const std::vector<uint8_t>& data, int width, int height, int format, int mipCount = 1, int skip = 0)
@@ -74,7 +73,7 @@ namespace
         int format;
         std::vector<uint8_t> data;
         int size;
-        GLES20DrawingTest::RGBA expected;
+        GLES20DeviceFixture::RGBA expected;
         // The capability taken away first, to reach the converting path; -1 keeps them all.
         int withoutFormat;
         const char* warning;
@@ -118,7 +117,7 @@ TEST_F(TexturesGLES20Test, EveryFormatArrivesWithItsColours)
     for (const FormatCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        gGraphicsCaps = m_SavedCaps;
+        gGraphicsCaps = m_DeviceCaps;
         if (c.withoutFormat >= 0)
             gGraphicsCaps.supportsTextureFormat[c.withoutFormat] = false;
         LogCapture log;
@@ -254,7 +253,7 @@ TEST_F(TexturesGLES20Test, CubeFacesArriveInTheirOrder)
     {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, name, 0);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-        EXPECT_TRUE(Near(ReadPixel(3, 3), { 40 * face, 255 - 40 * face, 7, 255 }, 0)) << "face " << face;
+        EXPECT_TRUE(Near(Pixel(3, 3), { 40 * face, 255 - 40 * face, 7, 255 }, 0)) << "face " << face;
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,8 +1,11 @@
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
+#include "Runtime/GfxDevice/BatchIndices.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -14,14 +17,14 @@ namespace
     };
     const uint32_t kColoredChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor;
 
-    const GLES20DrawingTest::RGBA kRed = { 255, 0, 0, 255 };
-    const GLES20DrawingTest::RGBA kGreen = { 0, 255, 0, 255 };
-    const GLES20DrawingTest::RGBA kBlue = { 0, 0, 255, 255 };
-    const GLES20DrawingTest::RGBA kClear = { 0, 0, 0, 0 };
+    const GLES20DeviceFixture::RGBA kRed = { 255, 0, 0, 255 };
+    const GLES20DeviceFixture::RGBA kGreen = { 0, 255, 0, 255 };
+    const GLES20DeviceFixture::RGBA kBlue = { 0, 0, 255, 255 };
+    const GLES20DeviceFixture::RGBA kClear = { 0, 0, 0, 0 };
 
     // A quad from x0 to x1 over the whole height, corners in strip order: (x0, -1), (x1, -1),
     // (x0, 1), (x1, 1).
-    void AppendQuad(std::vector<ColoredVertex>& vertices, float x0, float x1, const GLES20DrawingTest::RGBA& c)
+    void AppendQuad(std::vector<ColoredVertex>& vertices, float x0, float x1, const GLES20DeviceFixture::RGBA& c)
     {
         const uint8_t rgba[4] = { uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]) };
         for (float y : { -1.0f, 1.0f })
@@ -53,12 +56,12 @@ namespace
         return channels;
     }
 
-    class VBOGLES20Test : public GLES20DrawingTest
+    class VBOGLES20Test : public GLES20DeviceFixture
     {
     protected:
-        const int kLeft = kSurfaceSize / 4;
-        const int kRight = kSurfaceSize * 3 / 4;
-        const int kMiddle = kSurfaceSize / 2;
+        const int kLeft = kWidth / 4;
+        const int kRight = kWidth * 3 / 4;
+        const int kMiddle = kHeight / 2;
 
         VBO* MakeVBO(const std::vector<ColoredVertex>& vertices, VertexStreamMode mode = kStreamModeStatic)
         {
@@ -83,13 +86,24 @@ namespace
 
         testing::AssertionResult Halves(const RGBA& left, const RGBA& right)
         {
-            testing::AssertionResult l = Near(ReadPixel(kLeft, kMiddle), left);
+            testing::AssertionResult l = Near(Pixel(kLeft, kMiddle), left);
             if (!l)
                 return l << " on the left";
-            testing::AssertionResult r = Near(ReadPixel(kRight, kMiddle), right);
+            testing::AssertionResult r = Near(Pixel(kRight, kMiddle), right);
             if (!r)
                 return r << " on the right";
             return testing::AssertionSuccess();
+        }
+
+        // The frame so far drew one batch, in one draw call, of two meshes of four vertices.
+        testing::AssertionResult OneBatchOfTwoQuads()
+        {
+            const GfxDeviceStats::Counters& c = m_Device->GetFrameStats().counters;
+            if (c.drawCalls == 1 && c.batches == 1 && c.batchedObjects == 2 && c.batchedVertices == 8)
+                return testing::AssertionSuccess();
+            return testing::AssertionFailure()
+                   << c.drawCalls << " draws, " << c.batches << " batches of " << c.batchedObjects << " objects and "
+                   << c.batchedVertices << " vertices";
         }
     };
 }
@@ -263,7 +277,7 @@ namespace
         const char* name;
         DynamicTopology topology;
         std::vector<uint16_t> indices;
-        GLES20DrawingTest::RGBA left, right;
+        GLES20DeviceFixture::RGBA left, right;
         int triangles;
     };
 }
@@ -307,7 +321,7 @@ TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
 TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
 {
     std::vector<ColoredVertex> halves = MakeHalves();
-    // Positions only: the colour attribute then holds its constant value, opaque black.
+    // Positions only: the program then draws the device's colour, opaque black.
     std::vector<float> positions;
     for (const ColoredVertex& v : halves)
         positions.insert(positions.end(), { v.x, v.y, v.z });
@@ -316,7 +330,8 @@ TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
     ASSERT_TRUE(dynamic.GetChunk(kShaderChannelMaskVertex, 4, 0, kDynamicTriangleStrip, &vertexOut, nullptr));
     std::memcpy(vertexOut, positions.data(), 4 * 12);
     dynamic.ReleaseChunk(4, 0);
-    glVertexAttrib4f(1, 0.0f, 0.0f, 0.0f, 1.0f);
+    const float black[4] = { 0, 0, 0, 1 };
+    m_Device->SetColor(black);
     ClearTo(1, 1, 1, 1);
     dynamic.DrawChunk(PositionAndColor());
     EXPECT_TRUE(Halves({ 0, 0, 0, 255 }, { 255, 255, 255, 255 }));
@@ -425,4 +440,168 @@ TEST_F(VBOGLES20Test, UnitsGeneratingFromNormalsReadTheNormalChannel)
     EXPECT_NE(buffer, 0);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), 32u + 12u);
     device.DeleteVBO(vbo);
+}
+
+TEST(BatchIndices, StripsAreJoinedAndListsRebased)
+{
+    const uint16_t first[3] = { 0, 1, 2 }, second[4] = { 4, 5, 6, 7 };
+    uint16_t joined[16] = {};
+    uint32_t count = 0;
+    AppendIndices(joined, count, first, 3, true);
+    AppendIndices(joined, count, second, 4, true);
+    // The odd strip repeats its last index, then the pair (2, 4) joins the next one.
+    const std::vector<uint16_t> expected = { 0, 1, 2, 2, 2, 4, 4, 5, 6, 7 };
+    EXPECT_EQ(std::vector<uint16_t>(joined, joined + count), expected);
+
+    count = 0;
+    AppendIndices(joined, count, first, 3, false);
+    AppendIndices(joined, count, first, 3, false);
+    EXPECT_EQ(std::vector<uint16_t>(joined, joined + count), std::vector<uint16_t>({ 0, 1, 2, 0, 1, 2 }));
+
+    const struct
+    {
+        const char* name;
+        uint32_t firstVertex, base;
+        bool strip;
+        std::vector<uint16_t> expected;
+    } cases[] = {
+        { "moved down", 10, 4, false, { 4, 5, 6 } },
+        { "moved up", 0, 7, false, { 17, 18, 19 } },
+        { "a strip after others", 10, 4, true, { 99, 4, 4, 5, 6, 6 } },
+        { "the first strip", 10, 0, true, { 0, 1, 2, 2 } },
+    };
+    const uint16_t source[3] = { 10, 11, 12 };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The index before the destination is the batch's last one so far.
+        uint16_t out[8] = { 99 };
+        const uint32_t written = RebaseIndices(out + 1, source, 3, c.firstVertex, c.base, c.strip);
+        EXPECT_EQ(std::vector<uint16_t>(out + 1, out + 1 + written), c.expected);
+    }
+    EXPECT_EQ(GfxDevice::GetPrimitiveCount(6, false), 2);
+    EXPECT_EQ(GfxDevice::GetPrimitiveCount(6, true), 4);
+}
+
+TEST_F(VBOGLES20Test, StaticBatchDrawsIndexRangesOfOneBufferAtOnce)
+{
+    for (bool strip : { false, true })
+    {
+        SCOPED_TRACE(strip ? "strips" : "triangles");
+        VBO* vbo = MakeVBO(MakeHalves());
+        const uint16_t strips[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
+        IndexBufferData indices;
+        indices.indices = strip ? strips : kHalvesIndices;
+        indices.count = strip ? 8 : 12;
+        const uint32_t perMesh = strip ? 4 : 6;
+        ClearTo(0, 0, 0, 0);
+        m_Device->ResetFrameStats();
+        m_Device->BeginStaticBatching(PositionAndColor(), strip);
+        m_Device->StaticBatchMesh(0, 4, indices, 0, perMesh);
+        m_Device->StaticBatchMesh(4, 4, indices, perMesh * 2, perMesh);
+        LogCapture log;
+        m_Device->StaticBatchMesh(4, 4, indices, perMesh * 2 + 2, perMesh);
+        EXPECT_TRUE(log.Contains("outside their buffer")) << "indices past the end are refused";
+        m_Device->EndStaticBatching(*vbo, Matrix4x4f::identity.GetPtr(), 0);
+        EXPECT_TRUE(Halves(kRed, kGreen));
+        EXPECT_TRUE(OneBatchOfTwoQuads());
+        // A joined strip also counts its degenerate triangles.
+        EXPECT_EQ(m_Device->GetFrameStats().counters.batchedTriangles, strip ? 8 : 4);
+        m_Device->DeleteVBO(vbo);
+    }
+}
+
+TEST_F(VBOGLES20Test, DynamicBatchPlacesEachMeshByItsMatrix)
+{
+    // The left, red quad of the halves, placed once where it is and once moved right by half the
+    // surface, read interleaved or with each channel on its own.
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    std::vector<float> positions;
+    std::vector<uint8_t> colors;
+    for (int v = 0; v < 4; ++v)
+    {
+        positions.insert(positions.end(), { halves[v].x, halves[v].y, halves[v].z });
+        colors.insert(colors.end(), halves[v].rgba, halves[v].rgba + 4);
+    }
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+    for (bool interleaved : { true, false })
+        for (bool strip : { false, true })
+        {
+            SCOPED_TRACE(std::string(interleaved ? "interleaved" : "separate") + (strip ? ", strips" : ", triangles"));
+            VertexChannelsSource source;
+            if (interleaved)
+            {
+                source.channels[kShaderChannelVertex] = reinterpret_cast<const uint8_t*>(&halves[0].x);
+                source.channels[kShaderChannelColor] = halves[0].rgba;
+                source.stride = sizeof(ColoredVertex);
+            }
+            else
+            {
+                source.channels[kShaderChannelVertex] = reinterpret_cast<const uint8_t*>(positions.data());
+                source.channels[kShaderChannelColor] = colors.data();
+            }
+            IndexBufferData indices;
+            indices.indices = strip ? kLeftStrip : kHalvesIndices;
+            indices.count = strip ? 4 : 6;
+            ClearTo(0, 0, 0, 0);
+            m_Device->ResetFrameStats();
+            m_Device->BeginDynamicBatching(PositionAndColor(), kColoredChannels, 8, 16, strip);
+            m_Device->DynamicBatchMesh(Matrix4x4f::identity, source, 0, 4, indices, 0, indices.count);
+            m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
+            LogCapture log;
+            m_Device->DynamicBatchMesh(moved, source, 0, 4, indices, 0, indices.count);
+            EXPECT_TRUE(log.Contains("beyond the batch's room")) << "a third mesh does not fit the reserved 8 vertices";
+            VertexChannelsSource positionsOnly = source;
+            positionsOnly.channels[kShaderChannelColor] = nullptr;
+            m_Device->DynamicBatchMesh(moved, positionsOnly, 0, 1, indices, 0, 0);
+            EXPECT_EQ(log.Count(), 2u) << "a mesh without the batch's colours is refused too";
+            m_Device->EndDynamicBatching(0);
+            EXPECT_TRUE(Halves(kRed, kRed));
+            EXPECT_TRUE(OneBatchOfTwoQuads());
+        }
+}
+
+TEST_F(VBOGLES20Test, SkinningWritesEachMeshIntoItsMappedBuffer)
+{
+    CreateJobScheduler();
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    // One bone that moves every vertex right by half the surface: the red quad lands on the right.
+    const int32_t bones[8] = {};
+    auto request = [&] {
+        SkinningRequest r;
+        r.Clear();
+        r.bonesPerVertex = 1;
+        r.influences = bones;
+        SkinningRequest::AllocateBoneMatrices(r, 1);
+        const_cast<Matrix4x4f*>(r.boneMatrices)->SetTranslate(Vector3f(1.0f, 0.0f, 0.0f));
+        r.inVertices = halves.data();
+        r.inStride = r.outStride = sizeof(ColoredVertex);
+        r.copyOffset = 12;
+        r.copySize = 4;
+        r.vertexCount = int32_t(halves.size());
+        return r;
+    };
+    VBO* fixed = MakeVBO(halves);
+    VBO* skinned = MakeVBO(halves, kStreamModeDynamic);
+    m_Device->BeginSkinning(2);
+    EXPECT_FALSE(m_Device->SkinMesh(request(), fixed)) << "a static buffer cannot be mapped";
+    EXPECT_TRUE(m_Device->SkinMesh(request(), skinned));
+    EXPECT_TRUE(skinned->IsMapped());
+    // Without a target the request's own output is written.
+    std::vector<ColoredVertex> own(halves.size());
+    SkinningRequest toOwn = request();
+    toOwn.outVertices = own.data();
+    EXPECT_TRUE(m_Device->SkinMesh(toOwn, nullptr));
+    EXPECT_FALSE(m_Device->SkinMesh(request(), nullptr)) << "room for two meshes only";
+    m_Device->EndSkinning();
+    EXPECT_FALSE(skinned->IsMapped());
+    EXPECT_EQ(own[0].x, halves[0].x + 1.0f);
+    EXPECT_EQ(std::memcmp(own[0].rgba, halves[0].rgba, 4), 0);
+    ClearTo(0, 0, 0, 0);
+    skinned->DrawVBO(PositionAndColor(), 0, 12, false, 0, 8);
+    EXPECT_TRUE(Halves(kClear, kRed));
+    m_Device->DeleteVBO(fixed);
+    m_Device->DeleteVBO(skinned);
+    DestroyJobScheduler();
 }
