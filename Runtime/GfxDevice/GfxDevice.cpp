@@ -2,16 +2,15 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
-#include <atomic>
 
 namespace
 {
     GfxDevice* s_Device = nullptr;
     GfxDeviceFactory s_Factory = nullptr;
     GfxPresentCallback s_PresentCallback = nullptr;
-    std::atomic<int32_t> s_TextureIDCounter { 0 };
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
 }
@@ -33,7 +32,8 @@ void GfxDevice::DeleteVBO(VBO* vbo)
     delete vbo;
 }
 
-TextureID GfxDevice::CreateTextureID() { return s_TextureIDCounter.fetch_add(1) + 1; }
+// The one counter the textures draw from too, so identifiers never clash in the device's name map.
+TextureID GfxDevice::CreateTextureID() { return ::CreateTextureID(); }
 
 void GfxDevice::ResetFrameStats() { m_Stats.counters = {}; }
 

@@ -1,28 +1,32 @@
 #pragma once
-#include "Runtime/GfxDevice/tests/GLES20DrawingTest.h"
+#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/tests/TextureTestObjects.h"
 
-// The drawing fixture with its device installed as the engine's, and textures read back through
-// Texture2D as scripts read them.
-class DeviceTextureTest : public GLES20DrawingTest
+// The device fixture with its device installed as the engine's, and textures read back through
+// Texture2D as scripts read them. The back buffer's viewport is the square of the surface's height.
+class DeviceTextureTest : public GLES20DeviceFixture
 {
+public:
+    static constexpr int kSurfaceSize = kHeight;
+
 protected:
     void SetUp() override
     {
-        GLES20DrawingTest::SetUp();
+        GLES20DeviceFixture::SetUp();
         SetGfxDevice(m_Device.get());
         m_Device->GetFrameStats().screenWidth = kSurfaceSize;
         m_Device->GetFrameStats().screenHeight = kSurfaceSize;
+        m_Device->SetViewport(0, 0, kSurfaceSize, kSurfaceSize);
     }
 
     void TearDown() override
     {
         RenderTexture::SetActive(nullptr);
         SetGfxDevice(nullptr);
-        GLES20DrawingTest::TearDown();
+        GLES20DeviceFixture::TearDown();
     }
 
     // The current target's lower-left width x height pixels, through Texture2D::ReadPixels.
@@ -52,25 +56,22 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The texture over the whole current target, sampled at the centres of its texels by the
-    // fixture's program, with client-side arrays so no buffer of the device is involved.
+    // The texture over the whole current viewport, sampled at the centres of its texels through
+    // the device's fixed-function program.
     void DrawTexture(int textureID)
     {
-        GetTextureDevice()->SetTextureParams(textureID, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false, 0);
-        static const float kPositions[] = { -1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0 };
-        static const float kTexCoords[] = { 0, 0, 1, 0, 0, 1, 1, 1 };
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, kPositions);
-        glDisableVertexAttribArray(1);
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 0, kTexCoords);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        UseTexture(true);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        UseTexture(false);
-        glDisableVertexAttribArray(0);
-        glDisableVertexAttribArray(3);
+        m_Device->SetTextureParams(textureID, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false);
+        UseTexture(textureID);
+        m_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        m_Device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+        static const float kCorners[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : kCorners)
+        {
+            m_Device->ImmediateTexCoordAll(corner[0], corner[1], 0);
+            m_Device->ImmediateVertex(corner[0] * 2 - 1, corner[1] * 2 - 1, 0);
+        }
+        m_Device->ImmediateEnd();
+        UseTexture(0);
     }
 };

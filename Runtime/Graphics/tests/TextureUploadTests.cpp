@@ -5,7 +5,7 @@ namespace
 {
     constexpr int kTexels = 8;
     // Each texel covers this many pixels of the surface in each direction.
-    constexpr int kScale = GLES20DrawingTest::kSurfaceSize / kTexels;
+    constexpr int kScale = DeviceTextureTest::kSurfaceSize / kTexels;
 
     // Which channels the device is expected to show as the system copy decodes them.
     enum Channels
