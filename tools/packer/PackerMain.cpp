@@ -1,24 +1,57 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "tools/packer/ScriptTypeTrees.h"
 #include "tools/packer/SerializedFileWriter.h"
 #include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
 
-// packer <description.json> <output> [<description.json> <output> …]: one serialized file per
-// scene description. The class registry gives every class its type tree and the names its
-// fields had in older data.
+namespace
+{
+    // The script assemblies that the descriptions' scripts name, loaded from dataFolder/Managed.
+    bool LoadScriptsOfDescriptions(const std::string& dataFolder, int first, int argc, char** argv)
+    {
+        std::vector<std::string> assemblyNames;
+        for (int i = first; i + 1 < argc; i += 2)
+        {
+            std::string error;
+            nlohmann::json scene;
+            if (ReadSceneDescriptionFile(argv[i], scene, error))
+                CollectScriptAssemblyNames(scene, assemblyNames);
+        }
+        std::string error;
+        if (LoadScriptAssemblies(dataFolder, assemblyNames, &RegisterAllStrippedInternalCalls, error))
+            return true;
+        std::fprintf(stderr, "packer: %s\n", error.c_str());
+        return false;
+    }
+}
+
+// packer [--scripts <data folder>] <description.json> <output> [<description.json> <output> …]: one
+// serialized file per scene description. The class registry gives every class its type tree and the
+// names its fields had in older data; with --scripts, script components have the fields of their
+// script classes, from the assemblies in the data folder's Managed folder.
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc % 2 == 0)
+    const bool withScripts = argc > 2 && std::strcmp(argv[1], "--scripts") == 0;
+    const int first = withScripts ? 3 : 1;
+    if (argc - first < 2 || (argc - first) % 2 != 0)
     {
-        std::fprintf(stderr, "usage: %s <description.json> <output> [<description.json> <output> ...]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--scripts <data folder>] <description.json> <output> [<description.json> <output> ...]\n",
+            argv[0]);
         return 2;
     }
     RegisterAllClasses();
     Object::InitializeAllClassTables();
     // Classes register the field names of older data as they are initialised.
     Object::InitializeAllClasses();
+    if (withScripts && !LoadScriptsOfDescriptions(argv[2], first, argc, argv))
+        return 1;
     int status = 0;
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = first; i + 1 < argc; i += 2)
     {
         std::string error;
         if (!PackSceneFile(argv[i], argv[i + 1], error))
@@ -27,6 +60,7 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
+    UnloadScriptAssemblies();
     Object::CleanupAllClasses();
     return status;
 }

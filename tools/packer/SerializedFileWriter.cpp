@@ -78,6 +78,13 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
     return out;
 }
 
+bool ReadSceneDescriptionFile(const std::string& descriptionPath, nlohmann::json& scene, std::string& error)
+{
+    std::string text;
+    return ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error) &&
+           ParseSceneDescription(text, scene, error);
+}
+
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
 {
     std::string text;
