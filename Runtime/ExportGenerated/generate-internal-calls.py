@@ -133,7 +133,7 @@ def thunk(section, call):
         elif base == "string":
             converts.append("    const std::string %s = MonoStringToCpp(managed_%s);" % (pname, pname))
         elif base == "object":
-            converts.append("    MonoObject* %s = managed_%s;" % (pname, pname))
+            converts.append("    [[maybe_unused]] MonoObject* %s = managed_%s;" % (pname, pname))
         elif base == "Type":
             converts.append("    MonoClass* %s = MonoTypeToClass(managed_%s);" % (pname, pname))
         else:

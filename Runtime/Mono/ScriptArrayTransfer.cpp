@@ -54,8 +54,7 @@ namespace
 
     bool IsCoreList(MonoClass* klass)
     {
-        return mono_class_get_image(klass) == mono_get_corlib() &&
-               std::string(mono_class_get_name(klass)) == "List`1";
+        return mono_class_get_image(klass) == mono_get_corlib() && std::string(mono_class_get_name(klass)) == "List`1";
     }
 
     MonoClass* ElementClassOfArrayField(MonoClassField* field)
@@ -258,9 +257,9 @@ namespace
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PushMetaFlag(kScriptFieldMetaFlags);
             for (int32_t i = 0; i < count; ++i)
-                TransferScriptFields(
-                    { GetScriptArrayElement(managed, i, elementClass), elementClass, serializePrivate, frame.depth + 1 },
-                    transfer);
+                TransferScriptFields({ GetScriptArrayElement(managed, i, elementClass), elementClass, serializePrivate,
+                                       frame.depth + 1 },
+                                     transfer);
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PopMetaFlag();
         }
@@ -295,8 +294,8 @@ namespace
                 TransferValueArray<int32_t>(array, name, kScriptFieldMetaFlags, false, transfer);
             else
             {
-                LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0,
-                                   kSourceFile, __LINE__, kLogError);
+                LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
+                                   __LINE__, kLogError);
                 return false;
             }
         }

@@ -49,8 +49,7 @@ namespace
     }
 
     template<class TransferFunction>
-    void TransferStringField(MonoObject* instance, MonoClassField* field, const char* name,
-                             TransferFunction& transfer)
+    void TransferStringField(MonoObject* instance, MonoClassField* field, const char* name, TransferFunction& transfer)
     {
         if constexpr (!TransferFunction::IsRemapPPtrTransfer())
         {
@@ -119,8 +118,8 @@ namespace
         MonoType* type = mono_field_get_type(field);
         const char* name = mono_field_get_name(field);
         MonoObject* instance = frame.instance;
-        void* address = instance != nullptr ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field)
-                                            : nullptr;
+        void* address =
+            instance != nullptr ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : nullptr;
         switch (mono_type_get_type(type))
         {
         case MONO_TYPE_BOOLEAN: TransferByteValue(address, name, kScriptToggleMetaFlags, true, transfer); break;
@@ -216,7 +215,10 @@ MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
 
 int ScriptReferenceFromManaged(MonoObject* managed) { return managed != nullptr ? GetManagedInstanceID(managed) : 0; }
 
-std::string ScriptReferenceTypeName(MonoClass* klass) { return std::string("PPtr<$") + mono_class_get_name(klass) + ">"; }
+std::string ScriptReferenceTypeName(MonoClass* klass)
+{
+    return std::string("PPtr<$") + mono_class_get_name(klass) + ">";
+}
 
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer)
@@ -247,8 +249,8 @@ void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, Mo
     TransferScriptFields(frame, transfer);
 }
 
-#define INSTANTIATE_SCRIPT_FIELD_TRANSFER(TRANSFER)                                                     \
-    template void TransferScriptFields<TRANSFER>(const ScriptTransferFrame&, TRANSFER&);                \
+#define INSTANTIATE_SCRIPT_FIELD_TRANSFER(TRANSFER)                                      \
+    template void TransferScriptFields<TRANSFER>(const ScriptTransferFrame&, TRANSFER&); \
     template void TransferScriptInstance<TRANSFER>(TRANSFER&, MonoObject*, MonoClass*);
 INSTANTIATE_SCRIPT_FIELD_TRANSFER(BinaryWriteTransfer)
 INSTANTIATE_SCRIPT_FIELD_TRANSFER(BinaryReadTransfer)

@@ -57,8 +57,7 @@ std::string ScriptReferenceTypeName(MonoClass* klass);
 // One reference: a node of the composed type in type trees, the 0x800 meta flag for the remapping
 // functor, the engine's (file ID, path ID) or instance ID in streams.
 template<class TransferFunction>
-void TransferScriptReference(int& instanceID, const char* name, const std::string& typeName,
-                             TransferFunction& transfer)
+void TransferScriptReference(int& instanceID, const char* name, const std::string& typeName, TransferFunction& transfer)
 {
     if constexpr (TransferFunction::IsTypeTreeTransfer())
     {

@@ -93,8 +93,7 @@ void TransferPlainValue(void* address, const char* name, uint32_t metaFlags, Tra
 
 // One byte padded to 4; a boolean read back is 0 or 1 whatever the stored byte.
 template<class TransferFunction>
-void TransferByteValue(void* address, const char* name, uint32_t metaFlags, bool isBoolean,
-                       TransferFunction& transfer)
+void TransferByteValue(void* address, const char* name, uint32_t metaFlags, bool isBoolean, TransferFunction& transfer)
 {
     if constexpr (!TransferFunction::IsRemapPPtrTransfer())
     {
