@@ -135,7 +135,7 @@ def thunk(section, call):
         elif base == "object":
             converts.append("    [[maybe_unused]] MonoObject* %s = managed_%s;" % (pname, pname))
         elif base == "Type":
-            converts.append("    MonoClass* %s = MonoTypeToClass(managed_%s);" % (pname, pname))
+            converts.append("    [[maybe_unused]] MonoClass* %s = MonoTypeToClass(managed_%s);" % (pname, pname))
         else:
             converts.append("    %s* %s = ManagedObjectToNative<%s>(managed_%s);" % (base, pname, base, pname))
     lines = ["%s %s(%s)" % (result_type(call["result"]), name, ", ".join(args)), "{"]
