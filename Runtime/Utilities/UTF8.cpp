@@ -55,7 +55,8 @@ bool ConvertUTF8toUTF16(const std::string& utf8, dynamic_array<uint16_t>& utf16)
         while (kind.length != 0 && taken < kind.length && next < size)
         {
             const uint8_t byte = bytes[next];
-            const bool fits = taken == 1 ? byte >= kind.secondLow && byte <= kind.secondHigh : byte >= 0x80 && byte <= 0xBF;
+            const bool fits =
+                taken == 1 ? byte >= kind.secondLow && byte <= kind.secondHigh : byte >= 0x80 && byte <= 0xBF;
             if (!fits)
                 break;
             value = (value << 6) | (byte & 0x3F);

@@ -21,7 +21,8 @@ MonoImage* StartBenchRuntime()
                                 LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/BenchScripts.dll", "BenchScripts.dll") };
         BindScriptAssemblies(images, 3);
         TimeManager::SetClock(&SimulatedClock);
-        for (int slot : { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kMonoManager })
+        for (int slot :
+             { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kMonoManager })
         {
             Object* manager = Object::Produce(GetManagerContextTable().m_ManagerClassIDs[slot]);
             manager->Reset();

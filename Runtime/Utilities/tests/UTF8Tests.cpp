@@ -36,7 +36,11 @@ namespace
             { "a byte that never leads", "\xFFz", { R, 0x7A }, false },
             { "a sequence cut short by the next lead byte", "\xE2\x82\xC3\xA9", { R, 0xE9 }, false },
             { "four bytes cut short at the end", "\xF0\x9F\x98", { R }, false },
-            { "four bytes cut short by a character", "\xF0\x9F" "A", { R, 0x41 }, false },
+            { "four bytes cut short by a character",
+              "\xF0\x9F"
+              "A",
+              { R, 0x41 },
+              false },
         };
         for (const Case& c : cases)
         {
