@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include <type_traits>
@@ -77,7 +78,6 @@
     PLAIN(RenderTexture, Texture, false, kInheritTracking)                    \
     PLAIN(WebCamTexture, Texture, false, kInheritTracking)                    \
     PLAIN(ProceduralTexture, Texture, false, kTrackAgain)                     \
-    PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \
     PLAIN(Shader, TextAsset, false, kInheritTracking)                         \
     PLAIN(CGProgram, TextAsset, false, kInheritTracking)
 

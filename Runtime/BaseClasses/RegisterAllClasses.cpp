@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -48,6 +49,7 @@ void RegisterAllClasses()
 
     RegisterClassCallbacks<EditorExtension>();
     RegisterClassCallbacks<NamedObject>();
+    RegisterClassCallbacks<TextAsset>();
     RegisterClassCallbacks<GameObject>();
     RegisterClassCallbacks<Component>();
     RegisterClassCallbacks<GameManager>();

@@ -1,11 +1,13 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ResourcesBindings.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GameObjectBindings.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Utilities/Word.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -76,4 +78,13 @@ void UnloadAssetForScript(MonoObject* asset)
     // Its identifier stays with its file, so the next reference reads it again.
     if (object != nullptr && object->IsPersistent())
         Object::DeleteObjectLocked(object);
+}
+
+MonoObject* TextAssetBytesForScript(const TextAsset& asset)
+{
+    const std::string& content = asset.GetScript();
+    MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), content.size());
+    if (!content.empty())
+        std::memcpy(mono_array_addr_with_size(bytes, 1, 0), content.data(), content.size());
+    return reinterpret_cast<MonoObject*>(bytes);
 }

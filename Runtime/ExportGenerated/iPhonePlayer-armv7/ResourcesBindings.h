@@ -3,6 +3,7 @@
 
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoClass MonoClass;
+class TextAsset;
 
 // Assets of the game's resource paths, for scripts. Paths compare in lower case. An entry matches
 // when its object's wrapper is of the type, or when it is a game object with a component of the type
@@ -19,3 +20,5 @@ MonoObject* GetBuiltinResourceForScript(MonoClass* type, const std::string& name
 // Unloads the object from memory when it is loaded and stored in a file; the next reference to it
 // reads it again.
 void UnloadAssetForScript(MonoObject* asset);
+// A managed byte array of the text asset's whole content, zero bytes included.
+MonoObject* TextAssetBytesForScript(const TextAsset& asset);

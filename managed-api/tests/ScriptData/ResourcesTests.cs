@@ -7,7 +7,8 @@ using Object = VarurIzorov.Object;
 namespace Ziruz.Testing.ScriptData
 {
     // The packed resource paths: "enemies/wolf" and "enemies/packs/bear" name two prefabs of the shared
-    // assets, and "enemiesbeyond" the wolf again (a path that only starts like the folder).
+    // assets, "enemiesbeyond" the wolf again (a path that only starts like the folder), and
+    // "config/greeting" a text asset holding a zero byte.
     [TestFixture]
     public class ResourcesTests
     {
@@ -36,10 +37,23 @@ namespace Ziruz.Testing.ScriptData
         {
             CollectionAssert.AreEqual(new[] { "Bear", "Wolf" }, Names(Resources.LoadAll("Enemies")));
             CollectionAssert.AreEqual(new[] { "Bear" }, Names(Resources.LoadAll("enemies/packs")));
-            CollectionAssert.AreEqual(new[] { "Bear", "Wolf", "Wolf" }, Names(Resources.LoadAll("")), "every entry");
+            CollectionAssert.AreEqual(new[] { "greeting", "Bear", "Wolf", "Wolf" }, Names(Resources.LoadAll("")),
+                                      "every entry");
             Assert.AreEqual(3, Resources.LoadAll("", typeof(Transform)).Length);
             Assert.AreEqual(0, Resources.LoadAll("enemies/fox").Length);
             Assert.Throws<NullReferenceException>(() => Resources.LoadAll("enemies", null));
+        }
+
+        [Test]
+        public void ATextAssetGivesItsTextUpToAZeroByteAndAllItsBytes()
+        {
+            var greeting = Resources.Load("config/greeting", typeof(TextAsset)) as TextAsset;
+            Assert.IsNotNull(greeting);
+            Assert.AreEqual("Grüße", greeting.text);
+            Assert.AreEqual(greeting.text, greeting.ToString());
+            byte[] expected = System.Text.Encoding.UTF8.GetBytes("Grüße\0after the zero");
+            CollectionAssert.AreEqual(expected, greeting.bytes);
+            Assert.IsNull(Resources.Load("config/greeting", typeof(GameObject)));
         }
 
         [Test]
