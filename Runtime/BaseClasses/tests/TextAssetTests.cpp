@@ -22,10 +22,22 @@ namespace
             std::string kept;
         };
         const Case cases[] = {
-            { "multi-byte UTF-8 stays byte for byte", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", false,
-              "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" },
-            { "an invalid byte goes", "A\xFF" "B", false, "AB" },
-            { "raw content stays as given", "A\xFF" "B", true, "A\xFF" "B" },
+            { "multi-byte UTF-8 stays byte for byte",
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC",
+              false,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC" },
+            { "an invalid byte goes",
+              "A\xFF"
+              "B",
+              false, "AB" },
+            { "raw content stays as given",
+              "A\xFF"
+              "B",
+              true,
+              "A\xFF"
+              "B" },
             { "0x7F goes with the invalid bytes; tab and zero stay", std::string("\x7F\t\0\xC3", 4), false,
               std::string("\t\0", 2) },
             { "valid text keeps its zero bytes and 0x7F", std::string("a\0\x7F", 3), false, std::string("a\0\x7F", 3) },
@@ -35,7 +47,8 @@ namespace
             EXPECT_TRUE(asset->SetContent(c.text, c.raw)) << c.what;
             EXPECT_EQ(c.kept, asset->GetScript()) << c.what;
         }
-        asset->SetText("A\xFF" "B");
+        asset->SetText("A\xFF"
+                       "B");
         EXPECT_EQ("AB", asset->GetScript()) << "SetText validates";
         EXPECT_EQ("", asset->GetDeclaredClassName());
     }

@@ -102,4 +102,16 @@ namespace Ziruz.Testing.ScriptData
         public float Guarded { get { return guarded; } }
         public string Inner { get { return inner; } }
     }
+
+    public class Settings : ScriptableObject
+    {
+        public int level = 3;
+        public List<string> names = new List<string> { "first" };
+        public int enableCount;
+
+        void OnEnable()
+        {
+            ++enableCount;
+        }
+    }
 }
