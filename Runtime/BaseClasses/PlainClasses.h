@@ -21,7 +21,6 @@
     PLAIN(NavMeshSettings, LevelGameManager, false, kInheritTracking)         \
     PLAIN(InputManager, GlobalGameManager, false, kInheritTracking)           \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \

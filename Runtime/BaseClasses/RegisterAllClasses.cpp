@@ -39,6 +39,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -65,6 +66,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<PreloadData>();
     RegisterClassCallbacks<QualitySettings>();
     RegisterClassCallbacks<ResourceManager>();
+    RegisterClassCallbacks<ScriptMapper>();
     RegisterClassCallbacks<DelayedCallManager>();
     RegisterClassCallbacks<AnimationClip>();
     RegisterClassCallbacks<Animation>();

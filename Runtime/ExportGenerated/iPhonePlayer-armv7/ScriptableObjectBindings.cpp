@@ -38,7 +38,8 @@ MonoObject* CreateScriptableObject(MonoClass* klass)
     if (!IsScriptableScript(script))
     {
         if (klass != nullptr)
-            LogRefusal(mono_class_get_name(klass), " couldn't be created. The the script class needs to derive from ScriptableObject.");
+            LogRefusal(mono_class_get_name(klass),
+                       " couldn't be created. The the script class needs to derive from ScriptableObject.");
         return nullptr;
     }
     return BindNewScriptableObject(*script, nullptr);
