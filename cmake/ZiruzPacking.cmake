@@ -1,18 +1,36 @@
-# ziruz_pack_scene(<output> <description.json>): packs a description with the packer (tools/packer)
-# when it or the packer changes. Any area's tests may pack their data folders with it.
+# ziruz_pack_scene(<output> <description.json> [SCRIPTS <data folder> <assembly target>...]): packs a
+# description with the packer (tools/packer) when it or the packer changes. Any area's tests may pack
+# their data folders with it. With SCRIPTS, script components carry the fields of their script
+# classes, from the assemblies in the data folder's Managed folder.
 function(ziruz_pack_scene output description)
+  cmake_parse_arguments(ARG "" "" "SCRIPTS" ${ARGN})
+  set(options)
+  set(assemblies)
+  if(ARG_SCRIPTS)
+    list(POP_FRONT ARG_SCRIPTS folder)
+    set(options --scripts ${folder})
+    foreach(assembly VarurIzorov ${ARG_SCRIPTS})
+      list(APPEND assemblies ${assembly} ${ZIRUZ_MANAGED_DIR}/${assembly}.dll)
+    endforeach()
+  endif()
   add_custom_command(OUTPUT ${output}
-    COMMAND packer ${description} ${output}
-    DEPENDS packer ${description}
+    COMMAND packer ${options} ${description} ${output}
+    DEPENDS packer ${description} ${assemblies}
     COMMENT "Packing ${description}")
 endfunction()
 
-# ziruz_pack_player_data(<target> <application folder> <descriptions folder>): a data folder the
-# player runs in tests: mainData and sharedassets0.assets from the folder's mainData.json and
-# sharedassets0.json, each further levelN.json and sharedassetsN.json beside them, the built-in
-# resources, and the build's Managed folder; <target> packs it.
+# ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
+# target>...]): a data folder the player runs in tests: mainData and sharedassets0.assets from the
+# folder's mainData.json and sharedassets0.json, each further levelN.json and sharedassetsN.json
+# beside them, the built-in resources, and the build's Managed folder; <target> packs it. With
+# SCRIPTS, script components carry the fields of their classes in those assemblies.
 function(ziruz_pack_player_data target app descriptions)
+  cmake_parse_arguments(ARG "" "" "SCRIPTS" ${ARGN})
   set(data ${app}/Data)
+  set(scripts)
+  if(ARG_SCRIPTS)
+    set(scripts SCRIPTS ${data} ${ARG_SCRIPTS})
+  endif()
   file(MAKE_DIRECTORY ${data})
   file(CREATE_LINK ${ZIRUZ_MANAGED_DIR} ${data}/Managed SYMBOLIC)
   set(files)
@@ -22,7 +40,7 @@ function(ziruz_pack_player_data target app descriptions)
     if(output MATCHES "^sharedassets")
       string(APPEND output ".assets")
     endif()
-    ziruz_pack_scene(${data}/${output} ${descriptions}/${description})
+    ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts})
     list(APPEND files ${data}/${output})
   endforeach()
   ziruz_pack_scene("${data}/ziruz default resources"

@@ -32,6 +32,16 @@ namespace VarurIzorov
             return gameObject.GetComponent(type);
         }
 
+        public Component GetComponentInChildren(Type t)
+        {
+            return gameObject.GetComponentInChildren(t);
+        }
+
+        public T GetComponentInChildren<T>() where T : Component
+        {
+            return GetComponentInChildren(typeof(T)) as T;
+        }
+
         public Component[] GetComponentsInChildren(Type t)
         {
             return GetComponentsInChildren(t, false);

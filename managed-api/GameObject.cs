@@ -59,6 +59,33 @@ namespace VarurIzorov
             return (T[])GetComponentsInternal(typeof(T), true, false, true);
         }
 
+        // Depth first, this game object before its children; an inactive game object offers none of its
+        // own components, but its children are searched each by its own activity.
+        public Component GetComponentInChildren(Type type)
+        {
+            if (active)
+            {
+                Component component = GetComponent(type);
+                if (component != null)
+                    return component;
+            }
+            Transform t = transform;
+            if (t == null)
+                return null;
+            foreach (Transform child in t)
+            {
+                Component component = child.gameObject.GetComponentInChildren(type);
+                if (component != null)
+                    return component;
+            }
+            return null;
+        }
+
+        public T GetComponentInChildren<T>() where T : Component
+        {
+            return GetComponentInChildren(typeof(T)) as T;
+        }
+
         public Component[] GetComponentsInChildren(Type type)
         {
             return GetComponentsInChildren(type, false);

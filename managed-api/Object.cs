@@ -115,6 +115,11 @@ namespace VarurIzorov
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
 
+        public static Object[] FindObjectsOfTypeAll(Type type)
+        {
+            return Resources.FindObjectsOfTypeAll(type);
+        }
+
         public extern string name
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include <type_traits>
@@ -19,7 +20,6 @@
     PLAIN(LightmapSettings, LevelGameManager, false, kInheritTracking)        \
     PLAIN(NavMeshSettings, LevelGameManager, false, kInheritTracking)         \
     PLAIN(RenderManager, GlobalGameManager, false, kInheritTracking)          \
-    PLAIN(ScriptMapper, GlobalGameManager, false, kSkipTracking)              \
     PLAIN(NavMeshLayers, GlobalGameManager, false, kInheritTracking)          \
     PLAIN(NetworkManager, GlobalGameManager, false, kSkipTracking)            \
     PLAIN(MasterServerInterface, GlobalGameManager, false, kInheritTracking)  \
@@ -74,7 +74,6 @@
     PLAIN(ProceduralMaterial, Material, false, kInheritTracking)              \
     PLAIN(WebCamTexture, Texture, false, kInheritTracking)                    \
     PLAIN(ProceduralTexture, Texture, false, kTrackAgain)                     \
-    PLAIN(TextAsset, NamedObject, false, kInheritTracking)                    \
     PLAIN(Shader, TextAsset, false, kInheritTracking)                         \
     PLAIN(CGProgram, TextAsset, false, kInheritTracking)
 

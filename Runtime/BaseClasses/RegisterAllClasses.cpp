@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/BaseClasses/NotificationManager.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/BaseClasses/Tags.h"
@@ -47,6 +48,7 @@
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -57,6 +59,7 @@ void RegisterAllClasses()
 
     RegisterClassCallbacks<EditorExtension>();
     RegisterClassCallbacks<NamedObject>();
+    RegisterClassCallbacks<TextAsset>();
     RegisterClassCallbacks<GameObject>();
     RegisterClassCallbacks<Component>();
     RegisterClassCallbacks<GameManager>();
@@ -74,6 +77,7 @@ void RegisterAllClasses()
     RegisterClassCallbacks<PreloadData>();
     RegisterClassCallbacks<QualitySettings>();
     RegisterClassCallbacks<ResourceManager>();
+    RegisterClassCallbacks<ScriptMapper>();
     RegisterClassCallbacks<DelayedCallManager>();
     RegisterClassCallbacks<AnimationClip>();
     RegisterClassCallbacks<Animation>();

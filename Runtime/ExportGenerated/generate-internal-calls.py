@@ -133,9 +133,9 @@ def thunk(section, call):
         elif base == "string":
             converts.append("    const std::string %s = MonoStringToCpp(managed_%s);" % (pname, pname))
         elif base == "object":
-            converts.append("    MonoObject* %s = managed_%s;" % (pname, pname))
+            converts.append("    [[maybe_unused]] MonoObject* %s = managed_%s;" % (pname, pname))
         elif base == "Type":
-            converts.append("    MonoClass* %s = MonoTypeToClass(managed_%s);" % (pname, pname))
+            converts.append("    [[maybe_unused]] MonoClass* %s = MonoTypeToClass(managed_%s);" % (pname, pname))
         else:
             converts.append("    %s* %s = ManagedObjectToNative<%s>(managed_%s);" % (base, pname, base, pname))
     lines = ["%s %s(%s)" % (result_type(call["result"]), name, ", ".join(args)), "{"]

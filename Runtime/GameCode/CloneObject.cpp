@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include <vector>
 #include <algorithm>
 
 void TempRemapTable::Insert(int source, int clone) { m_Pairs.push_back(Pair { source, clone }); }
@@ -107,11 +108,15 @@ namespace
 
     // Every object's fields go through one block chain into its clone; links between game objects,
     // components and transforms come from the collection, so they are neither copied nor remapped.
+    // References are remapped once every clone is read: a script's reference to another clone needs
+    // that clone's script instance.
     void StreamAndRemapClones(TempRemapTable& table)
     {
         BlockMemoryCacheWriter blocks(kMemIOTemp);
         RemapFunctorTempRemapTable functor(table);
         PPtrRemapTransfer remap(functor, true, kTransferSkipObjectLinks);
+        std::vector<Object*> clones;
+        clones.reserve(table.size());
         for (const TempRemapTable::Pair& pair : table)
         {
             Object* source = ResolveInstanceID(pair.source);
@@ -133,8 +138,10 @@ namespace
 
             if (GameObject* gameObject = dynamic_object_cast<GameObject>(clone))
                 gameObject->SetActiveByteInternal(true);
-            clone->VirtualRedirectTransfer(remap);
+            clones.push_back(clone);
         }
+        for (Object* clone : clones)
+            clone->VirtualRedirectTransfer(remap);
     }
 
     void NameClone(Object& clone) { clone.SetName(clone.GetName() + "(Clone)"); }

@@ -15,7 +15,11 @@
 #include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/Word.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
@@ -109,8 +113,60 @@ template<class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    transfer.Transfer(m_Name, "m_Name");
+    if constexpr (TransferFunction::IsReading() || TransferFunction::IsRemapPPtrTransfer())
+    {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        if constexpr (TransferFunction::IsReading())
+            transfer.Transfer(m_Name, "m_Name", kMetaHidden);
+        // The loading thread only notes the script: instances are made on the main thread, which
+        // reads the fields from the file again once the instance exists.
+        if ((transfer.GetFlags() & kTransferOnLoadingThread) != 0)
+            m_Script = script;
+        else if (TransferFunction::IsReading() || script != m_Script)
+            SetScript(script);
+    }
+    else
+    {
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", kMetaHidden);
+    }
+    MonoObject* instance = GetInstance();
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (instance == nullptr)
+        {
+            m_UnreadFields = std::make_unique<UnreadScriptFields>();
+            transfer.ReadRest(m_UnreadFields->bytes);
+            if ((transfer.GetFlags() & kTransferFromFile) != 0)
+                m_UnreadFields->context = GetPersistentManager().CaptureActiveFileContext();
+            m_UnreadFields->flags = transfer.GetFlags() & ~kTransferOnLoadingThread;
+            return;
+        }
+        m_UnreadFields.reset();
+    }
+    if (instance != nullptr)
+        TransferScriptInstance(transfer, instance, m_ScriptClass);
+}
+
+void MonoBehaviour::ReadUnreadFields()
+{
+    std::unique_ptr<UnreadScriptFields> unread = std::move(m_UnreadFields);
+    MonoObject* instance = GetInstance();
+    if (unread == nullptr || instance == nullptr || unread->bytes.empty())
+        return;
+    dynamic_array<uint8_t> buffer;
+    buffer.assign_external(unread->bytes.data(), unread->bytes.data() + unread->bytes.size());
+    MemoryCacheReader reader(buffer);
+    BinaryReadTransfer transfer(unread->flags);
+    transfer.SetupRead(reader, 0, buffer.size());
+    PersistentManager::FileReferenceScope scope(unread->context);
+    TransferScriptInstance(transfer, instance, m_ScriptClass);
+    if (transfer.EndRead() != buffer.size())
+        ErrorStringAt(FormatString("A script behaviour has a different serialization layout when loading. (Read %zu "
+                                   "bytes but expected %zu bytes)",
+                                   transfer.EndRead(), buffer.size()),
+                      "Runtime/Mono/MonoBehaviour", __LINE__, GetInstanceID());
 }
 
 namespace
@@ -272,9 +328,11 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
 
 void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
-    // Loading reads only the script reference; the instance is made once, here, on the main thread.
+    // A threaded load reads only the script reference; the instance is made once, here, on the main
+    // thread, and the script's fields kept from the file are read into it.
     if (GetCachedScriptingObject() == 0 && m_Script.GetInstanceID() != 0)
         RebuildMonoInstance(nullptr);
+    ReadUnreadFields();
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SetSupportedMessagesDirty();
     Behaviour::AwakeAfterLoad(mode);

@@ -2,8 +2,10 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include <memory>
+#include <vector>
 
 typedef struct _MonoObject MonoObject;
 struct Coroutine;
@@ -83,6 +85,7 @@ private:
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void LogScriptProblem(const std::string& message);
+    void ReadUnreadFields();
 
     PPtr<MonoScript> m_Script;
     std::string m_Name;
@@ -100,4 +103,14 @@ private:
     bool m_UseGUILayout;
     bool m_IsDestroying;
     std::unique_ptr<AudioCustomFilter> m_AudioCustomFilter;
+    // The script's fields as read while there was no instance to take them (on the loading thread,
+    // or before the script was bound), with what their references need; read into the instance once
+    // it exists.
+    struct UnreadScriptFields
+    {
+        std::vector<uint8_t> bytes;
+        PersistentManager::FileReferenceContext context;
+        uint32_t flags = 0;
+    };
+    std::unique_ptr<UnreadScriptFields> m_UnreadFields;
 };

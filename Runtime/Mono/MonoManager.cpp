@@ -36,6 +36,9 @@ MonoManager::MonoManager(MemoryLabel memoryLabel, ObjectCreationMode mode) : Glo
 
 MonoManager::~MonoManager()
 {
+    // Another manager (one made only to describe the class) leaves the running one's tables alone.
+    if (GetMonoManagerPtr() != this && GetMonoManagerPtr() != nullptr)
+        return;
     ClearCommonScriptingClasses();
     ClearScriptingObjectLayout();
 }

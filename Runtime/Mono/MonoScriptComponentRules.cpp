@@ -63,13 +63,13 @@ namespace
         const int classID = Object::StringToClassID(mono_class_get_name(klass));
         return classID >= 0 && Object::IsDerivedFromClassID(classID, kComponentClassID) ? classID : -1;
     }
+}
 
-    MonoScript* ScriptForClass(MonoClass* klass)
-    {
-        MonoManager* manager = GetMonoManagerPtr();
-        MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
-        return script != nullptr ? script : MonoScript::CreateScriptForClass(klass);
-    }
+MonoScript* ScriptForClass(MonoClass* klass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoScript* script = manager != nullptr ? manager->FindScriptByClass(klass) : nullptr;
+    return script != nullptr ? script : MonoScript::CreateScriptForClass(klass);
 }
 
 bool IsComponentOfManagedClass(Component& component, MonoClass* klass)

@@ -2,6 +2,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 
 typedef struct _MonoClass MonoClass;
+class MonoScript;
 
 // What the component rules ask of script components, answered from their scripts' classes and
 // the classes' required-component attributes. The script behaviour class installs it.
@@ -26,3 +27,5 @@ bool IsComponentOfManagedClass(Component& component, MonoClass* klass);
 // Adds the component a managed type names: an engine class of the engine assembly, else a script
 // component of the type's script (made for it when it has none). Null, with the refusal logged.
 Component* AddComponentWithType(GameObject& gameObject, MonoClass* klass);
+// The script asset of a managed class: the script manager's, or one made for the class.
+MonoScript* ScriptForClass(MonoClass* klass);

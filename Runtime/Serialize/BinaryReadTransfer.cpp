@@ -8,6 +8,13 @@ size_t BinaryReadTransfer::BytesLeft() const
 
 void BinaryReadTransfer::RefuseData() { m_Cache.Skip(BytesLeft() + 1); }
 
+void BinaryReadTransfer::ReadRest(std::vector<uint8_t>& bytes)
+{
+    bytes.resize(BytesLeft());
+    if (!bytes.empty())
+        m_Cache.Read(bytes.data(), bytes.size());
+}
+
 bool BinaryReadTransfer::ReadContainerCount(int32_t& count, size_t elementSize)
 {
     m_Cache.Read(count);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include <vector>
 
 // Reads an object's fields back from a byte stream. The data is untrusted: every count and length
 // is checked against the bytes left in the object's window before anything is allocated; a bad
@@ -29,6 +30,11 @@ public:
     // missing); other containers skip the two values and keep what they held.
     void SetActiveResourceImage(ResourceImageKind kind) { m_ActiveResourceImage = kind; }
     CacheCursorReader& GetCachedReader() { return m_Cache; }
+    // False, with the cursor moved past the window, for a negative count or one that cannot fit
+    // in the bytes left at elementSize bytes or more per element.
+    bool ReadContainerCount(int32_t& count, size_t elementSize);
+    // Takes what is left of the object's window, for data decoded later.
+    void ReadRest(std::vector<uint8_t>& bytes);
 
     template<class T>
     void Transfer(T& data, const char*, uint32_t = 0)
@@ -154,9 +160,6 @@ private:
     uint8_t* ReadResourceImageRange(size_t& size);
     void SkipResourceImageRange();
     size_t BytesLeft() const;
-    // False, with the cursor moved past the window, for a negative count or one that cannot fit
-    // in the bytes left at elementSize bytes or more per element.
-    bool ReadContainerCount(int32_t& count, size_t elementSize);
     void RefuseData();
 
     CacheCursorReader m_Cache;

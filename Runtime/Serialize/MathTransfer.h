@@ -6,6 +6,7 @@
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
 #include "math/Rect.h"
+#include "math/Vector2.h"
 #include "math/Vector3.h"
 
 // The fixed compounds of the maths library: members in order, no padding.
@@ -14,6 +15,18 @@ struct SerializeTraitsMath
 {
     static constexpr int kExtraMetaFlags = 0;
     static constexpr bool kMightContainPPtr = false;
+};
+
+template<>
+struct SerializeTraits<Vector2f> : SerializeTraitsMath<Vector2f>
+{
+    static std::string GetTypeString() { return "Vector2f"; }
+    template<class TransferFunction>
+    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+    }
 };
 
 template<>

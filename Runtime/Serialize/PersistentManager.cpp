@@ -307,9 +307,48 @@ void PersistentManager::ReserveInstanceIDRange()
     Object::ReserveRuntimeInstanceIDs();
 }
 
+namespace
+{
+    thread_local const PersistentManager::FileReferenceContext* t_FileReferenceContext = nullptr;
+}
+
+PersistentManager::FileReferenceScope::FileReferenceScope(const FileReferenceContext& context)
+    : m_Outer(t_FileReferenceContext)
+{
+    t_FileReferenceContext = &context;
+}
+
+PersistentManager::FileReferenceScope::~FileReferenceScope() { t_FileReferenceContext = m_Outer; }
+
+PersistentManager::FileReferenceContext PersistentManager::CaptureActiveFileContext()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    FileReferenceContext context;
+    if (m_ActiveFiles.empty())
+        return context;
+    context.fileIndex = m_ActiveFiles.back();
+    context.localToGlobal = m_LocalToGlobal[context.fileIndex];
+    if (m_Remapper.GetPreallocatedFileIndex() == context.fileIndex)
+    {
+        context.rangeStart = m_Remapper.GetPreallocatedRangeStart();
+        context.rangeEnd = m_Remapper.GetPreallocatedRangeEnd();
+    }
+    return context;
+}
+
 int PersistentManager::LocalIdentifierToInstanceID(int fileID, int pathID)
 {
     Mutex::AutoLock lock(m_Mutex);
+    if (const FileReferenceContext* context = t_FileReferenceContext)
+    {
+        auto global = context->localToGlobal.find(fileID);
+        if (pathID == 0 || global == context->localToGlobal.end())
+            return 0;
+        if (global->second == context->fileIndex && context->rangeEnd > context->rangeStart && pathID > 0 &&
+            pathID <= (context->rangeEnd - context->rangeStart) / 2)
+            return context->rangeStart + 2 * pathID;
+        return m_Remapper.GetOrCreateInstanceID({ global->second, pathID });
+    }
     if (pathID == 0 || m_ActiveFiles.empty())
         return 0;
     const std::map<int, int>& localToGlobal = m_LocalToGlobal[m_ActiveFiles.back()];

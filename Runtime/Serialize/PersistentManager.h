@@ -64,6 +64,30 @@ public:
     void ReserveInstanceIDRange();
     int LocalIdentifierToInstanceID(int fileID, int pathID) override;
     LocalSerializedObjectIdentifier InstanceIDToLocalIdentifier(int instanceID) override;
+
+    // How references of the file being read resolve, kept for bytes of it decoded later (script fields
+    // the loading thread cannot read): the file's table of file IDs and the range of instance IDs its
+    // scene objects took, which is given up once the file is read.
+    struct FileReferenceContext
+    {
+        int fileIndex = -1;
+        int rangeStart = 0;
+        int rangeEnd = 0;
+        std::map<int, int> localToGlobal;
+    };
+    FileReferenceContext CaptureActiveFileContext();
+    // While one lives, references read on its thread resolve in the context it was given.
+    class FileReferenceScope
+    {
+    public:
+        explicit FileReferenceScope(const FileReferenceContext& context);
+        ~FileReferenceScope();
+        FileReferenceScope(const FileReferenceScope&) = delete;
+        FileReferenceScope& operator=(const FileReferenceScope&) = delete;
+
+    private:
+        const FileReferenceContext* m_Outer;
+    };
     std::string GetPathNameOfInstanceID(int instanceID);
     int GetClassIDOfLocalID(const std::string& pathName, LocalIdentifierInFileType localIdentifier);
     bool IsObjectAvailable(int instanceID) override;

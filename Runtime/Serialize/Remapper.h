@@ -40,6 +40,8 @@ public:
     bool SetPreallocatedRange(int serializedFileIndex, LocalIdentifierInFileType highestLocalIdentifier);
     void ClearPreallocatedRange();
     int GetPreallocatedRangeStart() const { return m_PreallocatedStart; }
+    int GetPreallocatedRangeEnd() const { return m_PreallocatedEnd; }
+    int GetPreallocatedFileIndex() const { return m_PreallocatedFileIndex; }
     bool IsPreallocatedInstanceID(int instanceID) const
     {
         return m_PreallocatedFileIndex != -1 && instanceID >= m_PreallocatedStart && instanceID <= m_PreallocatedEnd;

@@ -4,6 +4,7 @@
 #include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/MeshDescription.h"
+#include "tools/packer/ScriptTypeTrees.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <map>
 #include <set>
@@ -86,9 +87,39 @@ namespace
             return &tree;
         }
 
+        // A script component's tree has the fields of its script's class, when the script runtime is
+        // loaded and the component names a script described in the same file.
+        const TypeTree* GetForScript(int32_t scriptID, const nlohmann::json& script, std::string& error)
+        {
+            auto found = m_ScriptTrees.find(scriptID);
+            if (found != m_ScriptTrees.end())
+                return &found->second;
+            TypeTree tree;
+            const nlohmann::json noFields = nlohmann::json::object();
+            if (!GenerateScriptComponentTypeTree(script.contains("fields") ? script["fields"] : noFields, tree, error))
+                return nullptr;
+            return &(m_ScriptTrees[scriptID] = std::move(tree));
+        }
+
     private:
         std::map<int, TypeTree> m_Trees;
+        std::map<int32_t, TypeTree> m_ScriptTrees;
     };
+
+    // The script description a script component's "m_Script" names in this file, or null.
+    const nlohmann::json* LocalScriptOf(const nlohmann::json* fields,
+                                        const std::map<int32_t, std::pair<int, const nlohmann::json*>>& objects,
+                                        int32_t& scriptID)
+    {
+        if (!HasScriptAssemblies() || fields == nullptr || !fields->is_object() || !fields->contains("m_Script") ||
+            !(*fields)["m_Script"].is_number_integer())
+            return nullptr;
+        auto found = objects.find((*fields)["m_Script"].get<int32_t>());
+        if (found == objects.end() || found->second.first != kMonoScriptClassID)
+            return nullptr;
+        scriptID = found->first;
+        return found->second.second;
+    }
 
     bool ReadHeader(const nlohmann::json& object, size_t index, int32_t& id, int& classID, std::string& error)
     {
@@ -235,12 +266,21 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
     TypeTreeJsonWriter writer(identifiers, file.externals.size());
     for (const auto& [id, entry] : byIdentifier)
     {
-        const TypeTree* tree = trees.Get(entry.first);
         PackedObject packed;
         packed.localIdentifier = id;
         packed.classID = int16_t(entry.first);
         const nlohmann::json* fields = entry.second->contains("fields") ? &(*entry.second)["fields"] : nullptr;
         std::string fieldError;
+        int32_t scriptID = 0;
+        const nlohmann::json* script =
+            entry.first == kMonoBehaviourClassID ? LocalScriptOf(fields, byIdentifier, scriptID) : nullptr;
+        const TypeTree* tree =
+            script != nullptr ? trees.GetForScript(scriptID, *script, fieldError) : trees.Get(entry.first);
+        if (tree == nullptr && !fieldError.empty())
+        {
+            error = "object " + std::to_string(id) + " (MonoBehaviour): " + fieldError;
+            return false;
+        }
         if (const DescribedClass* described = FindDescription(*entry.second))
         {
             if (!PackDescribedObject(*described, entry.first, *entry.second, packed.data, error))

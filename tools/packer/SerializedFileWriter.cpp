@@ -79,10 +79,18 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file)
     return out;
 }
 
+bool ReadSceneDescriptionFile(const std::string& descriptionPath, nlohmann::json& scene, std::string& error)
+{
+    std::string text;
+    return ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error) &&
+           ParseSceneDescription(text, scene, error);
+}
+
 namespace
 {
     bool PackSceneBytes(const std::string& descriptionPath, std::vector<uint8_t>& bytes, std::string& error)
     {
+        // A file that cannot be read says so with its path already; what is wrong inside it gets the path here.
         std::string text;
         if (!ReadFileContents(descriptionPath, kMaxDescriptionBytes, text, error))
             return false;

@@ -15,6 +15,9 @@ extern const char* const kPackedEngineVersion;
 // the same bytes.
 std::vector<uint8_t> WriteSerializedFile(const PackedFile& file);
 
+// Reads and parses a scene description file; false with a message.
+bool ReadSceneDescriptionFile(const std::string& descriptionPath, nlohmann::json& scene, std::string& error);
+
 // Packs a scene description file into a serialized file at outputPath; false with a message, and
 // then outputPath is as it was.
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error);

@@ -119,7 +119,7 @@ MonoObject* FindAllObjectsOfType(MonoClass* type, FindObjectsMode mode)
     for (int instanceID : instanceIDs)
     {
         Object* object = Object::IDToObjectOrLoad(instanceID);
-        if (object == nullptr || (object->GetHideFlags() & kHideFlagsDontSave) != 0)
+        if (object == nullptr || (mode != kFindAllObjects && (object->GetHideFlags() & kHideFlagsDontSave) != 0))
             continue;
         if (mode == kFindSceneObjects && !IsInScene(*object))
             continue;

@@ -22,10 +22,11 @@ enum FindObjectsMode
 {
     kFindObjectsIncludingAssets = 0,
     kFindSceneObjects = 1,
+    kFindAllObjects = 2,
 };
 // A managed array of the type holding every object of it, in instance-ID order; scene objects
-// leave out what comes from a file, inactive game objects and inactive components. A type that is
-// no engine object type logs and gives null.
+// leave out what comes from a file, inactive game objects and inactive components; only all objects
+// include those not to be saved. A type that is no engine object type logs and gives null.
 MonoObject* FindAllObjectsOfType(MonoClass* type, FindObjectsMode mode);
 // "name (class)", the class a script component's script class; "null" for a dead object.
 std::string ObjectToString(MonoObject* managed);

@@ -1,9 +1,29 @@
 using System.Collections;
+using System.Collections.Generic;
 using VarurIzorov;
 
 // The scripts the dispatch benchmarks drive, and the managed loops they are measured against.
 namespace Ziruz.Bench
 {
+    public enum Stance { Idle, Guard, Charge }
+
+    // A dozen stored fields of the usual kinds, with values that differ from the defaults.
+    public class FieldCarrier : MonoBehaviour
+    {
+        public int health = 120;
+        public float speed = 3.5f;
+        public double experience = 1234.5;
+        public bool hostile = true;
+        public string displayName = "Ash Wolf";
+        public string lootTable = "forest/wolves";
+        public Vector3 home = new Vector3(10, 0, -4);
+        public Quaternion facing = new Quaternion(0, 0.6f, 0, 0.8f);
+        public Color tint = new Color(0.8f, 0.7f, 0.6f, 1);
+        public Stance stance = Stance.Guard;
+        public List<int> drops = new List<int> { 3, 5, 8, 13, 21, 34 };
+        public Transform anchor;
+    }
+
     public class CountingScript : MonoBehaviour
     {
         public static int Calls;

@@ -4,6 +4,7 @@
 // instead; then an internal-call property round trip against a managed property, and coroutines
 // resumed by yield return null.
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Mono/bench/BenchRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
@@ -22,9 +23,6 @@
 
 namespace
 {
-    double s_Now = 1000.0;
-    double SimulatedClock() { return s_Now; }
-
     struct Scripts
     {
         MonoClass* counting = nullptr;
@@ -32,28 +30,13 @@ namespace
         MonoClass* loops = nullptr;
     };
 
-    // One runtime per process, with the engine assembly, the bench scripts and the managers the
-    // behaviours and coroutines use.
     const Scripts& StartRuntime()
     {
         static Scripts scripts = [] {
-            StartObjectModelOnce();
-            InitializeMono({ ZIRUZ_MANAGED_DIR }, std::string(), &RegisterAllStrippedInternalCalls);
-            MonoImage* images[] = { LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/VarurIzorov.dll", "VarurIzorov.dll"),
-                                    nullptr,
-                                    LoadScriptAssembly(ZIRUZ_MANAGED_DIR "/BenchScripts.dll", "BenchScripts.dll") };
-            BindScriptAssemblies(images, 3);
-            TimeManager::SetClock(&SimulatedClock);
-            for (int slot :
-                 { ManagerContext::kTimeManager, ManagerContext::kDelayedCallManager, ManagerContext::kMonoManager })
-            {
-                Object* manager = Object::Produce(GetManagerContextTable().m_ManagerClassIDs[slot]);
-                manager->Reset();
-                SetManagerInContext(slot, manager);
-            }
+            MonoImage* image = StartBenchRuntime();
             Scripts made;
-            made.counting = mono_class_from_name(images[2], "Ziruz.Bench", "CountingScript");
-            made.loops = mono_class_from_name(images[2], "Ziruz.Bench", "ManagedLoops");
+            made.counting = mono_class_from_name(image, "Ziruz.Bench", "CountingScript");
+            made.loops = mono_class_from_name(image, "Ziruz.Bench", "ManagedLoops");
             made.script = ProduceTyped<MonoScript>();
             made.script->SetScriptClass(made.counting);
             return made;
@@ -200,7 +183,7 @@ namespace
         TimeManager& time = GetTimeManager();
         for (auto _ : state)
         {
-            s_Now += 0.02;
+            AdvanceBenchClock(0.02);
             time.Update();
             GetDelayedCallManager().Update(kDelayedCallAfterUpdate);
         }

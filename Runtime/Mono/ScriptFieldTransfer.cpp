@@ -1,0 +1,258 @@
+#include "Runtime/Mono/ScriptFieldTransfer.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptFieldValues.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/reflection.h>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Mono/MonoBehaviourSerialization";
+
+    // Static, init-only or not serialized.
+    const uint32_t kSkippedFieldAttributes = 0xB0;
+
+    bool HasAttribute(MonoCustomAttrInfo* attributes, int commonClass)
+    {
+        MonoClass* attribute = GetCommonClass(commonClass);
+        return attributes != nullptr && attribute != nullptr && mono_custom_attrs_has_attr(attributes, attribute);
+    }
+
+    bool IsSerializedField(MonoClass* klass, MonoClassField* field, uint32_t flags, bool serializePrivate)
+    {
+        if ((flags & kSkippedFieldAttributes) != 0)
+            return false;
+        const uint32_t access = flags & MONO_FIELD_ATTR_FIELD_ACCESS_MASK;
+        const bool isPublic = (access & 1) == 0 && access != MONO_FIELD_ATTR_FAMILY;
+        if (isPublic || serializePrivate)
+            return true;
+        MonoCustomAttrInfo* attributes = mono_custom_attrs_from_field(klass, field);
+        const bool marked = HasAttribute(attributes, kCommonSerializeField);
+        if (attributes != nullptr)
+            mono_custom_attrs_free(attributes);
+        return marked;
+    }
+
+    void LogUnsupportedEnum(MonoClassField* field)
+    {
+        LogStringToConsole(std::string("Unsupported enum type: ") + mono_field_get_name(field), 0, kSourceFile,
+                           __LINE__, kLogError);
+    }
+
+    template<class TransferFunction>
+    void TransferStringField(MonoObject* instance, MonoClassField* field, const char* name, TransferFunction& transfer)
+    {
+        if constexpr (!TransferFunction::IsRemapPPtrTransfer())
+        {
+            std::string text;
+            if constexpr (!TransferFunction::IsReading())
+            {
+                MonoString* managed = nullptr;
+                if (instance != nullptr)
+                    mono_field_get_value(instance, field, &managed);
+                text = MonoStringToCpp(managed);
+            }
+            transfer.Transfer(text, name, kScriptFieldMetaFlags);
+            if constexpr (TransferFunction::IsReading())
+                mono_field_set_value(instance, field, MonoStringNew(text));
+        }
+    }
+
+    template<class TransferFunction>
+    void TransferReferenceField(MonoObject* instance, MonoClassField* field, MonoClass* klass, const char* name,
+                                TransferFunction& transfer)
+    {
+        MonoObject* managed = nullptr;
+        if (instance != nullptr && !TransferFunction::IsReading())
+            mono_field_get_value(instance, field, &managed);
+        int instanceID = ScriptReferenceFromManaged(managed);
+        TransferScriptReference(instanceID, name, ScriptReferenceTypeName(klass), transfer);
+        bool store = TransferFunction::IsReading();
+        if constexpr (TransferFunction::IsRemapPPtrTransfer())
+            store = transfer.IsWriteBack();
+        if (store)
+            mono_field_set_value(instance, field, ScriptReferenceToManaged(instanceID, klass));
+    }
+
+    template<class TransferFunction>
+    void TransferNestedField(const ScriptTransferFrame& frame, MonoClassField* field, MonoClass* klass,
+                             const char* name, TransferFunction& transfer)
+    {
+        MonoObject* nested = nullptr;
+        mono_field_get_value(frame.instance, field, &nested);
+        if (nested == nullptr)
+        {
+            nested = CreateDefaultScriptObject(klass);
+            mono_field_set_value(frame.instance, field, nested);
+        }
+        const ScriptTransferFrame inner = { nested, klass, HasSerializePrivateVariables(klass), frame.depth + 1 };
+        if constexpr (TransferFunction::IsTypeTreeTransfer())
+        {
+            transfer.BeginTransfer(name, mono_class_get_name(klass), nullptr, kScriptFieldMetaFlags);
+            TransferScriptFields(inner, transfer);
+            transfer.EndTransfer();
+        }
+        else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            transfer.PushMetaFlag(kScriptFieldMetaFlags);
+            TransferScriptFields(inner, transfer);
+            transfer.PopMetaFlag();
+        }
+        else
+            TransferScriptFields(inner, transfer);
+    }
+
+    // False when the walk of this class stops at the nesting limit.
+    template<class TransferFunction>
+    bool TransferField(const ScriptTransferFrame& frame, MonoClassField* field, TransferFunction& transfer)
+    {
+        MonoType* type = mono_field_get_type(field);
+        const char* name = mono_field_get_name(field);
+        MonoObject* instance = frame.instance;
+        void* address =
+            instance != nullptr ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : nullptr;
+        switch (mono_type_get_type(type))
+        {
+        case MONO_TYPE_BOOLEAN: TransferByteValue(address, name, kScriptToggleMetaFlags, true, transfer); break;
+        case MONO_TYPE_U1: TransferByteValue(address, name, kScriptToggleMetaFlags, false, transfer); break;
+        case MONO_TYPE_I4: TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer); break;
+        case MONO_TYPE_R4: TransferPlainValue<float>(address, name, kScriptFieldMetaFlags, transfer); break;
+        case MONO_TYPE_R8: TransferPlainValue<double>(address, name, kScriptFieldMetaFlags, transfer); break;
+        case MONO_TYPE_STRING: TransferStringField(instance, field, name, transfer); break;
+        case MONO_TYPE_VALUETYPE: {
+            MonoClass* klass = mono_class_from_mono_type(type);
+            if (WithEngineValueType(klass, true, [&](auto engineValue) {
+                    TransferPlainValue<decltype(engineValue)>(address, name, kScriptFieldMetaFlags, transfer);
+                }))
+                break;
+            if (!mono_class_is_enum(klass))
+                break;
+            const int underlying = mono_type_get_type(mono_class_enum_basetype(klass));
+            if (underlying == MONO_TYPE_U1)
+                TransferByteValue(address, name, kScriptFieldMetaFlags, false, transfer);
+            else if (underlying == MONO_TYPE_I4)
+                TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer);
+            else
+                LogUnsupportedEnum(field);
+            break;
+        }
+        case MONO_TYPE_CLASS: {
+            MonoClass* klass = mono_class_from_mono_type(type);
+            if (ClassIDForManagedClass(klass) != -1)
+                TransferReferenceField(instance, field, klass, name, transfer);
+            else if (klass == frame.scriptClass)
+                break;
+            else if (frame.depth > kMaxScriptNestingDepth)
+                return false;
+            else if (IsNestedScriptClass(klass))
+                TransferNestedField(frame, field, klass, name, transfer);
+            break;
+        }
+        case MONO_TYPE_GENERICINST:
+        case MONO_TYPE_SZARRAY: TransferScriptArrayField(field, type, frame, transfer); break;
+        default: break;
+        }
+        return true;
+    }
+}
+
+bool HasSerializePrivateVariables(MonoClass* klass)
+{
+    MonoCustomAttrInfo* attributes = mono_custom_attrs_from_class(klass);
+    const bool marked = HasAttribute(attributes, kCommonSerializePrivateVariables);
+    if (attributes != nullptr)
+        mono_custom_attrs_free(attributes);
+    return marked;
+}
+
+bool IsNestedScriptClass(MonoClass* klass)
+{
+    if ((mono_class_get_flags(klass) & MONO_TYPE_ATTR_SERIALIZABLE) == 0)
+        return false;
+    MonoImage* image = mono_class_get_image(klass);
+    MonoManager* manager = GetMonoManagerPtr();
+    return image != mono_get_corlib() && manager != nullptr && manager->GetAssemblyIndex(image) != -1;
+}
+
+MonoObject* CreateDefaultScriptObject(MonoClass* klass)
+{
+    MonoObject* object = mono_object_new(mono_domain_get(), klass);
+    if (MonoMethod* constructor = mono_class_get_method_from_name(klass, ".ctor", 0))
+    {
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(constructor, object, nullptr, &exception);
+        if (exception != nullptr)
+            LogMonoException(exception);
+    }
+    return object;
+}
+
+MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
+{
+    Object* object = DereferenceInstanceID<Object>(instanceID);
+    // A script component loaded with this one may not have made its instance yet.
+    MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(object);
+    if (behaviour != nullptr && behaviour->GetCachedScriptingObject() == 0 && behaviour->GetScript() != nullptr)
+        behaviour->RebuildMonoInstance(nullptr);
+    MonoObject* managed = object != nullptr ? NativeObjectToManaged(object) : nullptr;
+    if (managed == nullptr || mono_object_isinst(managed, declared) != nullptr)
+        return managed;
+    LogStringToConsole(std::string("A reference to an object of class ") +
+                           mono_class_get_name(mono_object_get_class(managed)) + " is stored for a field of class " +
+                           mono_class_get_name(declared) + "; the field stays empty.",
+                       0, kSourceFile, __LINE__, kLogWarning, instanceID);
+    return nullptr;
+}
+
+int ScriptReferenceFromManaged(MonoObject* managed) { return managed != nullptr ? GetManagedInstanceID(managed) : 0; }
+
+std::string ScriptReferenceTypeName(MonoClass* klass)
+{
+    return std::string("PPtr<$") + mono_class_get_name(klass) + ">";
+}
+
+template<class TransferFunction>
+void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer)
+{
+    MonoClass* parent = mono_class_get_parent(frame.scriptClass);
+    if (parent != nullptr && parent != GetCommonClass(kCommonMonoBehaviour) &&
+        parent != GetCommonClass(kCommonScriptableObject))
+    {
+        ScriptTransferFrame base = frame;
+        base.scriptClass = parent;
+        base.serializePrivate = HasSerializePrivateVariables(parent);
+        TransferScriptFields(base, transfer);
+    }
+    void* iterator = nullptr;
+    while (MonoClassField* field = mono_class_get_fields(frame.scriptClass, &iterator))
+    {
+        if (!IsSerializedField(frame.scriptClass, field, mono_field_get_flags(field), frame.serializePrivate))
+            continue;
+        if (!TransferField(frame, field, transfer))
+            return;
+    }
+}
+
+template<class TransferFunction>
+void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, MonoClass* klass)
+{
+    const ScriptTransferFrame frame = { instance, klass, HasSerializePrivateVariables(klass), 0 };
+    TransferScriptFields(frame, transfer);
+}
+
+#define INSTANTIATE_SCRIPT_FIELD_TRANSFER(TRANSFER)                                      \
+    template void TransferScriptFields<TRANSFER>(const ScriptTransferFrame&, TRANSFER&); \
+    template void TransferScriptInstance<TRANSFER>(TRANSFER&, MonoObject*, MonoClass*);
+INSTANTIATE_SCRIPT_FIELD_TRANSFER(BinaryWriteTransfer)
+INSTANTIATE_SCRIPT_FIELD_TRANSFER(BinaryReadTransfer)
+INSTANTIATE_SCRIPT_FIELD_TRANSFER(PPtrRemapTransfer)
+INSTANTIATE_SCRIPT_FIELD_TRANSFER(TypeTreeTransfer)

@@ -1,0 +1,76 @@
+#pragma once
+#include "Runtime/BaseClasses/PPtr.h"
+#include <cstdint>
+#include <string>
+
+typedef struct _MonoObject MonoObject;
+typedef struct _MonoClass MonoClass;
+typedef struct _MonoClassField MonoClassField;
+typedef struct _MonoType MonoType;
+
+// The fields of a script object through the engine's four transfer kinds: the same walk for all of
+// them, so the writer, the reader, the reference remapping and the type tree always agree on which
+// fields exist and in which order. Values are moved straight at the field's offset in the managed
+// object; references travel as the engine's object references; nested serializable classes of the
+// game's assemblies are walked inline.
+
+// Every script field carries this meta flag; booleans and bytes add the toggle flag.
+const uint32_t kScriptFieldMetaFlags = 0x800;
+const uint32_t kScriptToggleMetaFlags = 0x900;
+// Nested objects deeper than this end the walk of their class.
+const int kMaxScriptNestingDepth = 7;
+
+struct ScriptTransferFrame
+{
+    MonoObject* instance; // an unconstructed stand-in while describing array elements in a type tree
+    MonoClass* scriptClass;
+    bool serializePrivate;
+    int depth;
+};
+
+// The fields of the script instance of class klass and of its bases below the engine's script base
+// classes.
+template<class TransferFunction>
+void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, MonoClass* klass);
+
+template<class TransferFunction>
+void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer);
+
+// A field of array type (a one-dimensional array or the core library's List`1); owner is the frame's
+// instance.
+template<class TransferFunction>
+void TransferScriptArrayField(MonoClassField* field, MonoType* type, const ScriptTransferFrame& frame,
+                              TransferFunction& transfer);
+
+bool HasSerializePrivateVariables(MonoClass* klass);
+// A class the scripts define and mark serializable, walked inline rather than referenced.
+bool IsNestedScriptClass(MonoClass* klass);
+// A new object of the class with its parameterless constructor run; a thrown exception is logged.
+MonoObject* CreateDefaultScriptObject(MonoClass* klass);
+// The managed object of a stored reference, null for 0, for an object that cannot be found and for one
+// that is not of the declared class (logged: the field would hold an object of another type).
+MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared);
+int ScriptReferenceFromManaged(MonoObject* managed);
+// "PPtr<$" + the class name + ">".
+std::string ScriptReferenceTypeName(MonoClass* klass);
+
+// One reference: a node of the composed type in type trees, the 0x800 meta flag for the remapping
+// functor, the engine's (file ID, path ID) or instance ID in streams.
+template<class TransferFunction>
+void TransferScriptReference(int& instanceID, const char* name, const std::string& typeName, TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsTypeTreeTransfer())
+    {
+        transfer.BeginTransfer(name, typeName, nullptr, kScriptFieldMetaFlags);
+        TransferPPtrInstanceID(instanceID, transfer);
+        transfer.EndTransfer();
+    }
+    else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        transfer.PushMetaFlag(kScriptFieldMetaFlags);
+        TransferPPtrInstanceID(instanceID, transfer);
+        transfer.PopMetaFlag();
+    }
+    else
+        TransferPPtrInstanceID(instanceID, transfer);
+}

@@ -1,0 +1,101 @@
+using NUnit.Framework;
+using VarurIzorov;
+using VarurIzorovInternal;
+
+namespace Ziruz.Testing.ScriptData
+{
+    // Preferences, system information, the absent profiler and layer masks, in the running player.
+    [TestFixture]
+    public class DeviceTests
+    {
+        // Keys of these tests only, removed again, since the store is the user's own.
+        const string kPrefix = "ScriptDataTests.";
+
+        [TearDown]
+        public void RemoveTheKeys()
+        {
+            foreach (string key in new[] { "int", "float", "string", "absent" })
+                PlayerPrefs.DeleteKey(kPrefix + key);
+            PlayerPrefs.Save();
+        }
+
+        [Test]
+        public void PreferencesAnswerOnlyForTheKindStored()
+        {
+            PlayerPrefs.SetInt(kPrefix + "int", -12);
+            PlayerPrefs.SetFloat(kPrefix + "float", 2.5f);
+            PlayerPrefs.SetString(kPrefix + "string", "Grüße");
+            var cases = new[] {
+                new { key = "int", asInt = -12, asFloat = 7f, asString = "none" },
+                new { key = "float", asInt = 7, asFloat = 2.5f, asString = "none" },
+                new { key = "string", asInt = 7, asFloat = 7f, asString = "Grüße" },
+                new { key = "absent", asInt = 7, asFloat = 7f, asString = "none" },
+            };
+            foreach (var c in cases)
+            {
+                Assert.AreEqual(c.asInt, PlayerPrefs.GetInt(kPrefix + c.key, 7), c.key + " as an integer");
+                Assert.AreEqual(c.asFloat, PlayerPrefs.GetFloat(kPrefix + c.key, 7f), c.key + " as a float");
+                Assert.AreEqual(c.asString, PlayerPrefs.GetString(kPrefix + c.key, "none"), c.key + " as a string");
+                Assert.AreEqual(c.key != "absent", PlayerPrefs.HasKey(kPrefix + c.key), c.key);
+            }
+            Assert.AreEqual(0, PlayerPrefs.GetInt(kPrefix + "absent"));
+            Assert.AreEqual(0f, PlayerPrefs.GetFloat(kPrefix + "absent"));
+            Assert.AreEqual("", PlayerPrefs.GetString(kPrefix + "absent"), "the empty string, not null");
+
+            PlayerPrefs.Save();
+            PlayerPrefs.DeleteKey(kPrefix + "int");
+            Assert.IsFalse(PlayerPrefs.HasKey(kPrefix + "int"));
+            Assert.AreEqual(2.5f, PlayerPrefs.GetFloat(kPrefix + "float"), "the other keys stay");
+        }
+
+        [Test]
+        public void SystemInformationDescribesTheDevice()
+        {
+            Assert.Greater(SystemInfo.processorCount, 0);
+            Assert.Greater(SystemInfo.systemMemorySize, 0);
+            Assert.AreEqual(DeviceType.Handheld, SystemInfo.deviceType);
+            Assert.AreEqual(-1, SystemInfo.graphicsPixelFillrate);
+            Assert.IsTrue(SystemInfo.supportsAccelerometer && SystemInfo.supportsLocationService && SystemInfo.supportsVibration);
+            Assert.IsNotEmpty(SystemInfo.operatingSystem);
+            Assert.AreEqual(32, SystemInfo.deviceUniqueIdentifier.Length);
+            Assert.AreEqual(SystemInfo.deviceModel, SystemInfo.deviceModel, "kept between calls");
+            foreach (int format in new[] { -1, 11, 1000 })
+                Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)format), "format " + format);
+            if (!SystemInfo.supportsRenderTextures)
+                Assert.AreEqual(0, SystemInfo.supportedRenderTargetCount);
+        }
+
+        [Test]
+        public void TheProfilerIsAbsent()
+        {
+            PlayerProbe.TakeLog();
+            Profiler.enabled = true;
+            Profiler.logFile = "profile.log";
+            Assert.IsFalse(Profiler.supported || Profiler.enabled || Profiler.enableBinaryLog);
+            Assert.IsNull(Profiler.logFile);
+            Profiler.BeginSample("sample");
+            Profiler.EndSample();
+            Assert.AreEqual(0, Profiler.usedHeapSize);
+            Assert.AreEqual(0, Profiler.GetRuntimeMemorySize(null));
+            string[] log = PlayerProbe.TakeLog();
+            Assert.AreEqual(2, System.Array.FindAll(log, e => e.Contains("Profiler is not supported in this build")).Length);
+            var exception = Assert.Throws<ZiruzException>(() => Reproduction.CaptureScreenshot());
+            Assert.AreEqual("This method only works with internal development builds.", exception.Message);
+        }
+
+        [Test]
+        public void LayerMasksConvertWithoutChecks()
+        {
+            foreach (int value in new[] { -1, 0, 1 << 31, 0x55 })
+                Assert.AreEqual(value, (int)(LayerMask)value);
+            Assert.AreEqual("Default", LayerMask.LayerToName(0));
+            for (int layer = 0; layer < 8; ++layer)
+            {
+                string name = LayerMask.LayerToName(layer);
+                if (name != "")
+                    Assert.AreEqual(layer, LayerMask.NameToLayer(name), name);
+            }
+            Assert.AreEqual(-1, LayerMask.NameToLayer("no such layer"));
+        }
+    }
+}

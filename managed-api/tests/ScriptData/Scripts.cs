@@ -1,0 +1,117 @@
+using System;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// The loader sets the stored private fields; the compiler cannot see that.
+#pragma warning disable 649
+
+// The script classes whose fields the packed level stores.
+namespace Ziruz.Testing.ScriptData
+{
+    public enum Mood : byte { Calm, Angry, Sleepy }
+    public enum Rank { Low, High = 7 }
+    public enum Narrow : short { Only }
+
+    [Serializable]
+    public class Stats
+    {
+        public int strength = 1;
+        public float speed;
+        public string title;
+        public List<int> history;
+    }
+
+    // Not marked serializable: never stored, never made by the loader.
+    public class Loose
+    {
+        public int value;
+    }
+
+    public class BaseCarrier : MonoBehaviour
+    {
+        public int baseValue;
+    }
+
+    public class Carrier : BaseCarrier
+    {
+        public bool flag;
+        public byte small;
+        public int count;
+        public float ratio;
+        public double precise;
+        public string title;
+        public string missingTitle;
+        public Vector2 offset;
+        public Vector3 position;
+        public Vector4 weights4;
+        public Quaternion rotation;
+        public Rect area;
+        public Matrix4x4 matrix;
+        public Bounds box;
+        public Color tint;
+        public Color32 tint32;
+        public LayerMask mask;
+        public Mood mood;
+        public Rank rank;
+        public int[] numbers;
+        public bool[] switches;
+        public Vector3[] points;
+        public Mood[] moods;
+        public List<string> names;
+        public List<float> missingList;
+        public Stats stats;
+        public Stats[] squad;
+        public List<Stats> roster;
+        public Carrier partner;
+        public GameObject target;
+        public Transform anchor;
+        public Transform wrongKind;
+        public List<Transform> anchors;
+        public Carrier self;
+        public Loose loose;
+        [SerializeField] int hidden;
+        int unmarked = 5;
+        [NonSerialized] public int notSerialized = 6;
+        public readonly int frozen = 7;
+        public static int shared = 8;
+        public const int kConstant = 9;
+        public long wide;
+        public char letter;
+        public Narrow narrow;
+        public int awakeCount;
+        public int countSeenInAwake = -1;
+
+        public int Hidden { get { return hidden; } }
+        public int Unmarked { get { return unmarked; } }
+
+        void Awake()
+        {
+            ++awakeCount;
+            countSeenInAwake = count;
+        }
+    }
+
+    [SerializePrivateVariables]
+    public class Secretive : MonoBehaviour
+    {
+        int secret;
+        protected float guarded;
+        internal string inner;
+
+        public int Secret { get { return secret; } }
+        public float Guarded { get { return guarded; } }
+        public string Inner { get { return inner; } }
+    }
+
+    public class Settings : ScriptableObject
+    {
+        public int level = 3;
+        public List<string> names = new List<string> { "first" };
+        public int enableCount;
+
+        void OnEnable()
+        {
+            ++enableCount;
+        }
+    }
+}
