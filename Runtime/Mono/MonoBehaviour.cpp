@@ -138,8 +138,11 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         {
             m_UnreadFields = std::make_unique<UnreadScriptFields>();
             transfer.ReadRest(m_UnreadFields->bytes);
-            if ((transfer.GetFlags() & kTransferFromFile) != 0)
-                m_UnreadFields->context = GetPersistentManager().CaptureActiveFileContext();
+            // A file read without the persistent manager (a bare serialized-file reader) has no
+            // references to resolve later.
+            PersistentManager* manager = GetPersistentManagerPtr();
+            if ((transfer.GetFlags() & kTransferFromFile) != 0 && manager != nullptr)
+                m_UnreadFields->context = manager->CaptureActiveFileContext();
             m_UnreadFields->flags = transfer.GetFlags() & ~kTransferOnLoadingThread;
             return;
         }
