@@ -33,6 +33,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def send_body(self, status, body, content_type="application/octet-stream", length=True):
+        # These responses end at their headers: body bytes would be read as the start of the next
+        # response on a reused connection.
+        if status < 200 or status in (204, 304):
+            self.send_response(status)
+            self.end_headers()
+            return
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         if length:
