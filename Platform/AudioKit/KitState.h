@@ -93,6 +93,7 @@ namespace FMOD::detail
         int channels = 0;
         // User streams pull from the read callback instead of a decoder.
         SOUND_PCMREADCALLBACK userRead = nullptr;
+        SOUND_PCMSETPOSCALLBACK userSetPosition = nullptr;
         Sound userSound;
         SOUND_FORMAT userFormat = FMOD_SOUND_FORMAT_NONE;
 

@@ -490,6 +490,8 @@ namespace FMOD::detail
         {
             if (decoder)
                 decoder->Seek(seekTarget);
+            else if (userSetPosition != nullptr)
+                userSetPosition(userSound, 0, unsigned(seekTarget), FMOD_TIMEUNIT_PCM);
             readFrame = writeFrame = 0;
             endOfData = false;
             seekPending = false;

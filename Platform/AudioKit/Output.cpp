@@ -32,8 +32,11 @@ namespace FMOD::detail
             bool IsOpen() const { return m_File != nullptr; }
             void Write(const float* samples, size_t count)
             {
-                if (m_File != nullptr)
-                    m_Bytes += uint32_t(std::fwrite(samples, sizeof(float), count, m_File) * sizeof(float));
+                if (m_File == nullptr)
+                    return;
+                m_Bytes += uint32_t(std::fwrite(samples, sizeof(float), count, m_File) * sizeof(float));
+                // The samples can be read while the kit runs; the sizes follow at the close.
+                std::fflush(m_File);
             }
 
         private:

@@ -381,6 +381,7 @@ namespace FMOD
                 state->format = { exinfo->format, exinfo->numchannels, exinfo->defaultfrequency };
                 state->frames = exinfo->length / unsigned(state->format.BytesPerFrame());
                 stream->userRead = exinfo->pcmreadcallback;
+                stream->userSetPosition = exinfo->pcmsetposcallback;
                 stream->userFormat = exinfo->format;
             }
             else
