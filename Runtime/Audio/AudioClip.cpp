@@ -1,4 +1,5 @@
 #include "Runtime/Audio/AudioClip.h"
+#include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,11 +84,17 @@ void AudioClip::ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage
 AudioClip::AudioClip(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : NamedObject(memoryLabel, mode), m_Format(0), m_Type(0), m_3D(true), m_UseHardware(false), m_Stream(0),
       m_Frequency(0), m_Channels(0), m_BitsPerSample(0), m_IsUserClip(false), m_UserLengthSamples(0),
-      m_UserStream(true), m_LoadState(kNotLoaded)
+      m_UserStream(true), m_WebStream(nullptr), m_IsCustomSource(false), m_StreamWhileLoading(false),
+      m_LoadState(kNotLoaded)
 {
 }
 
-AudioClip::~AudioClip() { ReleaseSounds(); }
+AudioClip::~AudioClip()
+{
+    // The kit closes its files over the download with the sounds, so they go first.
+    ReleaseSounds();
+    ForgetDownload();
+}
 
 void AudioClip::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
@@ -101,6 +109,8 @@ FMOD::MODE AudioClip::GetSoundMode() const
 {
     FMOD::MODE mode = FMOD::FMOD_LOOP_NORMAL | FMOD::FMOD_SOFTWARE | FMOD::FMOD_MPEGSEARCH |
                       FMOD::FMOD_3D_CUSTOMROLLOFF | (m_3D ? FMOD::FMOD_3D : FMOD::FMOD_2D);
+    if (m_IsCustomSource)
+        return mode | FMOD::FMOD_CREATESTREAM;
     if (m_IsUserClip)
         return mode | FMOD::FMOD_OPENUSER | (m_UserStream ? FMOD::MODE(FMOD::FMOD_CREATESTREAM) : 0);
     if (!m_StreamInfo.path.empty())
@@ -143,6 +153,8 @@ FMOD::Sound AudioClip::CreateSound()
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr)
         return FMOD::Sound();
+    if (m_IsCustomSource)
+        return CreateSoundFromWWW();
     FMOD::MODE mode = GetSoundMode();
     if (m_IsUserClip)
         return manager->CreateFMODSound(GetName().c_str(), BuildCreateInfo(), mode, m_UseHardware);
@@ -160,6 +172,82 @@ FMOD::Sound AudioClip::CreateSound()
     return sound;
 }
 
+FMOD::Sound AudioClip::CreateSoundFromWWW()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_WebStream == nullptr || manager == nullptr)
+        return FMOD::Sound();
+    if (m_WebStream->IsDownloadingDone() && m_WebStream->GetError() != nullptr)
+    {
+        ErrorStringAt(FormatString("You are trying to load data from a www stream which had the following error when "
+                                   "downloading.\n%s",
+                                   m_WebStream->GetError()),
+                      kSourceFile, __LINE__, GetInstanceID());
+        return FMOD::Sound();
+    }
+    // A download without a length never reports progress 1, so its end counts as well.
+    if (!m_StreamWhileLoading && m_WebStream->GetProgress() != 1.0F && !m_WebStream->IsDownloadingDone())
+        return FMOD::Sound();
+    FMOD::Sound sound = manager->CreateFMODSoundFromWWW(*m_WebStream, m_3D, m_Type, m_Format, m_Frequency, m_Channels,
+                                                        m_StreamWhileLoading);
+    if (sound)
+        sound.setUserData(this);
+    return sound;
+}
+
+bool AudioClip::InitFromWWW(WWW& download, bool is3D, bool stream, int type)
+{
+    if (type == 0)
+    {
+        const std::string url = download.GetUrl() != nullptr ? download.GetUrl() : "";
+        const size_t dot = url.find_last_of('.');
+        const size_t slash = url.find_last_of('/');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            type = AudioTypeFromExtension(url.substr(dot + 1));
+        if (type == 0)
+        {
+            ErrorStringAt(
+                FormatString("Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                             url.c_str()),
+                kSourceFile, __LINE__, GetInstanceID());
+            return false;
+        }
+    }
+    ReleaseSounds();
+    ForgetDownload();
+    m_3D = is3D;
+    m_Type = type;
+    m_WebStream = &download;
+    download.m_AudioClip = this;
+    download.Retain();
+    m_StreamWhileLoading = stream;
+    m_IsCustomSource = true;
+    LoadSound();
+    return true;
+}
+
+void AudioClip::ForgetDownload()
+{
+    if (m_WebStream == nullptr)
+        return;
+    if (m_WebStream->m_AudioClip == this)
+        m_WebStream->m_AudioClip = nullptr;
+    m_WebStream->Release();
+    m_WebStream = nullptr;
+}
+
+int AudioClip::AudioTypeFromExtension(const std::string& extension)
+{
+    std::string lower = extension;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::pair<const char*, int> types[] = { { "mp2", 13 }, { "mp3", 13 }, { "wav", 20 }, { "it", 10 },
+                                                  { "xm", 21 },  { "s3m", 17 }, { "mod", 12 } };
+    for (const auto& [name, type] : types)
+        if (lower == name)
+            return type;
+    return 0;
+}
+
 bool AudioClip::LoadSound()
 {
     ReleaseSounds();
@@ -167,7 +255,7 @@ bool AudioClip::LoadSound()
     if (!m_Sound)
         return false;
     m_LoadState = kLoaded;
-    if (IsStreamMode() && !m_UseHardware)
+    if (IsStreamMode() && !m_UseHardware && !m_StreamWhileLoading)
         m_StreamInstances.push_back({ m_Sound, FMOD::Channel() });
     UpdateFormatInfo();
     return true;
@@ -215,6 +303,13 @@ FMOD::Channel AudioClip::CreateChannel()
         return channel;
     if (!IsStreamMode() || m_UseHardware)
         channel = manager->PlaySound(m_Sound, true);
+    else if (m_StreamWhileLoading)
+    {
+        // Each playback opens the download afresh, to decode what has arrived by then.
+        m_Sound.release();
+        m_Sound = CreateSound();
+        channel = manager->PlaySound(m_Sound, true);
+    }
     else
     {
         // A stream plays once at a time: take an idle instance, or make one more.

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-// The audio asset: encoded or raw audio from the asset file, a script's PCM callbacks
+// The audio asset: encoded or raw audio from the asset file, a download, a script's PCM callbacks
 // or the microphone, turned into a kit sound. Sources ask it for a paused channel. Main thread, but
 // the PCM callbacks, which the kit calls from its threads.
 class BinaryReadTransfer;
+class WWW;
 
 class AudioClip : public NamedObject
 {
@@ -49,6 +50,12 @@ public:
 
     // A clip whose samples a script's reader callback supplies.
     void InitUserClip(const std::string& name, int lengthSamples, int channels, int frequency, bool is3D, bool stream);
+    // A clip over a download's bytes: type 0 takes the type from the URL's extension. When stream is
+    // set, it may play before the download ends. False (logged) when no type is known.
+    bool InitFromWWW(WWW& download, bool is3D, bool stream, int type);
+    bool IsStreamingWhileLoading() const { return m_StreamWhileLoading; }
+    // The kit's type for a file extension (any case), 0 when there is none.
+    static int AudioTypeFromExtension(const std::string& extension);
     // A clip over an encoded file in memory.
     void InitFromMemory(const uint8_t* data, size_t length, bool is3D, bool hardware, int loadType, int type,
                         int format);
@@ -74,6 +81,8 @@ private:
     // "ri_size" and "ri_offset" in place of the data; a range outside the image is refused, logged.
     void ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage& image);
     FMOD::Sound CreateSound();
+    FMOD::Sound CreateSoundFromWWW();
+    void ForgetDownload();
     FMOD::CREATESOUNDEXINFO BuildCreateInfo() const;
     void UpdateFormatInfo();
     // Locks the region of frames; false (logged) when the kit refuses it.
@@ -99,6 +108,9 @@ private:
     bool m_IsUserClip;
     int m_UserLengthSamples;
     bool m_UserStream;
+    WWW* m_WebStream;
+    bool m_IsCustomSource;
+    bool m_StreamWhileLoading;
     FMOD::Sound m_Sound;
     int m_LoadState;
     std::vector<std::pair<FMOD::Sound, FMOD::Channel>> m_StreamInstances;

@@ -5,10 +5,12 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/WWWAudioFile.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -105,7 +107,7 @@ AudioManager* GetAudioManagerPtr()
 AudioManager::AudioManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : GlobalGameManager(memoryLabel, mode), m_Volume(1.0F), m_RolloffScale(1.0F), m_SpeedOfSound(347.0F),
       m_DopplerFactor(1.0F), m_DefaultSpeakerMode(FMOD::FMOD_SPEAKERMODE_STEREO), m_DSPBufferSize(0),
-      m_ListenerVolume(1.0F), m_IsPaused(false), m_Running(false), m_FMODSystem(nullptr),
+      m_DSPBufferCount(4), m_ListenerVolume(1.0F), m_IsPaused(false), m_Running(false), m_FMODSystem(nullptr),
       m_ActiveSpeakerMode(FMOD::FMOD_SPEAKERMODE_STEREO), m_DriverCaps(0),
       m_DriverSpeakerModeCaps(FMOD::FMOD_SPEAKERMODE_STEREO)
 {
@@ -175,7 +177,7 @@ bool AudioManager::InitFMOD()
         LogStartupFailure("FMOD failed to set speaker mode ... ", result, kLogWarning);
     if (m_DSPBufferSize != 0)
     {
-        result = m_FMODSystem->setDSPBufferSize(unsigned(m_DSPBufferSize), 4);
+        result = m_FMODSystem->setDSPBufferSize(unsigned(m_DSPBufferSize), m_DSPBufferCount);
         if (result != FMOD::FMOD_OK)
         {
             LogStartupFailure("FMOD failed to set DSP Buffer size ... ", result);
@@ -417,6 +419,44 @@ int AudioManager::GetOutputSampleRate() const
     return rate;
 }
 
+void AudioManager::SetOutputSampleRate(int rate)
+{
+    if (m_FMODSystem == nullptr || rate == GetOutputSampleRate())
+        return;
+    CloseFMOD();
+    if (m_FMODSystem->setSoftwareFormat(rate, FMOD::FMOD_SOUND_FORMAT_PCM16, 0, 6, 0) != FMOD::FMOD_OK)
+        ErrorStringAt(FormatString("%dHz is an invalid output samplerate for this platform", rate), kSourceFile,
+                      __LINE__);
+    ReloadFMODSounds();
+}
+
+void AudioManager::SetDSPBufferSize(int length, int count)
+{
+    if (m_FMODSystem == nullptr)
+        return;
+    CloseFMOD();
+    // Checked by the kit before it is kept, so a refused size never reaches the next start.
+    if (length > 0 && m_FMODSystem->setDSPBufferSize(unsigned(length), count) == FMOD::FMOD_OK)
+    {
+        m_DSPBufferSize = length;
+        m_DSPBufferCount = count;
+    }
+    else
+        ErrorStringAt(FormatString("DSP ringbuffer of %d samples (x %d) is invalid for this platform", length, count),
+                      kSourceFile, __LINE__);
+    ReloadFMODSounds();
+}
+
+void AudioManager::GetDSPBufferSize(int* length, int* count) const
+{
+    unsigned int blockLength = 0;
+    int blockCount = 0;
+    if (m_FMODSystem != nullptr)
+        FMOD_CHECK(m_FMODSystem->getDSPBufferSize(&blockLength, &blockCount));
+    *length = int(blockLength);
+    *count = blockCount;
+}
+
 FMOD::Sound AudioManager::CreateFMODSound(const char* nameOrData, FMOD::CREATESOUNDEXINFO info, FMOD::MODE mode,
                                           bool hardware)
 {
@@ -435,6 +475,35 @@ FMOD::Sound AudioManager::CreateFMODSound(const char* nameOrData, FMOD::CREATESO
         result = m_FMODSystem->createSound(nameOrData, mode, &info, &sound);
     }
     if (result != FMOD::FMOD_OK)
+        return FMOD::Sound();
+    sound.setMode(FMOD::FMOD_LOOP_OFF);
+    return sound;
+}
+
+FMOD::Sound AudioManager::CreateFMODSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency,
+                                                 int channels, bool stream)
+{
+    FMOD::Sound sound;
+    if (m_FMODSystem == nullptr)
+        return sound;
+    FMOD::CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = FMOD::SOUND_TYPE(type);
+    info.format = FMOD::SOUND_FORMAT(format);
+    info.defaultfrequency = frequency;
+    info.numchannels = channels;
+    WWWAudioFile::Bind(info, download);
+    FMOD::MODE mode = (stream ? FMOD::FMOD_CREATESTREAM : FMOD::FMOD_CREATESAMPLE) | FMOD::FMOD_SOFTWARE |
+                      (is3D ? FMOD::FMOD_3D : FMOD::FMOD_2D) | FMOD::FMOD_LOOP_NORMAL | FMOD::FMOD_3D_CUSTOMROLLOFF;
+    if (type == FMOD::FMOD_SOUND_TYPE_MPEG)
+        mode |= FMOD::FMOD_MPEGSEARCH;
+    else
+        mode |= FMOD::FMOD_IGNORETAGS;
+    if (type == FMOD::FMOD_SOUND_TYPE_RAW)
+        mode |= FMOD::FMOD_OPENRAW;
+    // The file callbacks take the download itself for the file's name.
+    if (m_FMODSystem->createSound(reinterpret_cast<const char*>(&download), mode, &info, &sound) != FMOD::FMOD_OK)
         return FMOD::Sound();
     sound.setMode(FMOD::FMOD_LOOP_OFF);
     return sound;

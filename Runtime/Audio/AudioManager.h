@@ -19,6 +19,7 @@ namespace Ziruz
 using Ziruz::GameObject;
 struct Vector3f;
 class ScriptSampleBuffers;
+class WWW;
 
 typedef ListNode<AudioSource> AudioSourceNode;
 typedef ListNode<AudioListener> AudioListenerNode;
@@ -87,12 +88,20 @@ public:
     int GetSpeakerMode() const { return m_DefaultSpeakerMode; }
     int GetDriverSpeakerModeCaps() const { return m_DriverSpeakerModeCaps; }
     int GetOutputSampleRate() const;
+    // Each restarts the kit with the new setting (nothing when it is the current one); a setting the
+    // kit refuses is logged and the kit restarts as it was.
+    void SetOutputSampleRate(int rate);
+    void SetDSPBufferSize(int length, int count);
+    void GetDSPBufferSize(int* length, int* count) const;
     float GetRolloffScale() const { return m_RolloffScale; }
     void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     void SetDSPBufferSizeSetting(int length) { m_DSPBufferSize = length; }
 
     // Sound creation.
     FMOD::Sound CreateFMODSound(const char* nameOrData, FMOD::CREATESOUNDEXINFO info, FMOD::MODE mode, bool hardware);
+    // A sound over a download's bytes, decoded as they arrive when stream is set.
+    FMOD::Sound CreateFMODSoundFromWWW(WWW& download, bool is3D, int type, int format, int frequency, int channels,
+                                       bool stream);
     FMOD::Channel PlaySound(FMOD::Sound sound, bool paused);
 
     // Microphone recording, devices by name.
@@ -114,6 +123,7 @@ private:
     float m_DopplerFactor;
     int m_DefaultSpeakerMode;
     int m_DSPBufferSize;
+    int m_DSPBufferCount;
 
     float m_ListenerVolume;
     bool m_IsPaused;
