@@ -159,6 +159,21 @@ namespace VarurIzorov
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void LoadZiruzWeb();
 
+        // A 3D clip of the received sound, decoded once the download has ended.
+        public AudioClip audioClip { get { return GetAudioClip(true); } }
+
+        public AudioClip GetAudioClip(bool threeD) { return GetAudioClip(threeD, false); }
+
+        public AudioClip GetAudioClip(bool threeD, bool stream) { return GetAudioClip(threeD, stream, AudioType.UNKNOWN); }
+
+        // stream: the clip may play while the download runs. AudioType.UNKNOWN takes the type from the
+        // URL's extension (mp2, mp3, wav, it, xm, s3m, mod); null when it names none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern AudioClip GetAudioClip(bool threeD, bool stream, AudioType audioType);
+
+        [Obsolete("Use GetAudioClip with AudioType.OGGVORBIS instead.")]
+        public extern AudioClip oggVorbis {[MethodImpl(MethodImplOptions.InternalCall)] get; }
+
         [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string GetURL(string url);

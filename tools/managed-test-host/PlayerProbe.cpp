@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/PlayerProbe.h"
+#include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -73,6 +74,12 @@ namespace
         return NativeObjectToManaged(gameObject.QueryComponent<Transform>());
     }
 
+    // Every audio system started from now on mixes one block per frame into this WAV file.
+    void PlayerProbe_SetAudioOutput(MonoString* wavPath)
+    {
+        FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_WAVWRITER_NRT, MonoStringToCpp(wavPath).c_str());
+    }
+
     MonoBoolean PlayerProbe_Shutdown()
     {
         const bool done = PlayerShutdown(true, true);
@@ -90,6 +97,7 @@ namespace
         { "Ziruz.Testing.PlayerProbe::CreateTransform", reinterpret_cast<const void*>(&PlayerProbe_CreateTransform) },
         { "Ziruz.Testing.PlayerProbe::RecordLog", reinterpret_cast<const void*>(&PlayerProbe_RecordLog) },
         { "Ziruz.Testing.PlayerProbe::Shutdown", reinterpret_cast<const void*>(&PlayerProbe_Shutdown) },
+        { "Ziruz.Testing.PlayerProbe::SetAudioOutput", reinterpret_cast<const void*>(&PlayerProbe_SetAudioOutput) },
     };
 }
 

@@ -27,5 +27,9 @@ namespace Ziruz.Testing
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool Shutdown();
+
+        // Before Start: the audio system then mixes one block per frame into this WAV file.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetAudioOutput(string wavPath);
     }
 }

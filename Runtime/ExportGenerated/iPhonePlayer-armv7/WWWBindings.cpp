@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -25,6 +27,15 @@ namespace
     }
 
     void SetPointer(MonoObject* self, WWW* www) { mono_field_set_value(self, PointerField(self), &www); }
+
+    // A cached download gives its contents only as a bundle.
+    bool RefuseCached(WWW& www)
+    {
+        if (www.GetType() != 2)
+            return false;
+        ErrorStringAt("WWWCached data can only be accessed using the assetBundle property!", kSourceFile, __LINE__);
+        return true;
+    }
 
     // Null, with the exception pending, for a disposed download.
     WWW* Resolve(MonoObject* self)
@@ -149,6 +160,31 @@ void VarurIzorov_WWW_LoadZiruzWeb(MonoObject* self)
         LogStringAt(FormatString("Requested loading ziruz web file %s. This will only be loaded in the web player.",
                                  www->GetUrl()),
                     kSourceFile, __LINE__);
+}
+
+MonoObject* VarurIzorov_WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean stream, int32_t audioType)
+{
+    WWW* www = Resolve(self);
+    if (www == nullptr || RefuseCached(*www))
+        return nullptr;
+    auto* clip = static_cast<AudioClip*>(Object::Produce(kAudioClipClassID));
+    if (!clip->InitFromWWW(*www, threeD != 0, stream != 0, audioType))
+    {
+        Object::DestroyAndUnregister(clip);
+        return nullptr;
+    }
+    return NativeObjectToManaged(clip);
+}
+
+MonoObject* VarurIzorov_WWW_get_oggVorbis(MonoObject* self)
+{
+    WWW* www = Resolve(self);
+    if (www == nullptr || RefuseCached(*www) || !www->IsDownloadingDone())
+        return nullptr;
+    auto* clip = static_cast<AudioClip*>(Object::Produce(kAudioClipClassID));
+    clip->InitFromMemory(www->GetData(), www->GetSize(), true, false, AudioClip::kDecompressOnLoad,
+                         FMOD::FMOD_SOUND_TYPE_OGGVORBIS, FMOD::FMOD_SOUND_FORMAT_NONE);
+    return NativeObjectToManaged(clip);
 }
 
 MonoString* VarurIzorov_WWW_GetURL(MonoString* url)

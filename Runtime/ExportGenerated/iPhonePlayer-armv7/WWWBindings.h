@@ -19,6 +19,12 @@ extern "C"
     int32_t VarurIzorov_WWW_get_threadPriority(MonoObject* self);
     void VarurIzorov_WWW_set_threadPriority(MonoObject* self, int32_t priority);
     void VarurIzorov_WWW_LoadZiruzWeb(MonoObject* self);
+    // A new clip over the download's bytes (decoded as they arrive when stream is set); null when the
+    // type is neither given nor known from the URL.
+    MonoObject* VarurIzorov_WWW_GetAudioClip(MonoObject* self, MonoBoolean threeD, MonoBoolean stream,
+                                             int32_t audioType);
+    // A clip of the received Ogg Vorbis file; null until the download has ended.
+    MonoObject* VarurIzorov_WWW_get_oggVorbis(MonoObject* self);
     // A blocking GET that answers the text, or the empty string when it failed.
     MonoString* VarurIzorov_WWW_GetURL(MonoString* url);
 }
