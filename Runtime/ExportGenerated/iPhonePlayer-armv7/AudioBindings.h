@@ -1,5 +1,7 @@
 #pragma once
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include <cstdint>
 #include <mono/metadata/object.h>
 #include <utility>
@@ -17,6 +19,23 @@ auto WithAudioManager(F&& f) -> decltype(f(std::declval<AudioManager&>()))
 
 // The audio natives that take or fill arrays, take 64-bit or out arguments, or must not resolve
 // their instance first; the rest are plain forwards in the internal-call description.
+// Stores a filter's field as it arrives and hands all the filter's values to its unit at once.
+template<class Filter, class Field>
+void SetFilterField(Filter& filter, Field Filter::*field, Field value)
+{
+    filter.*field = value;
+    filter.Update();
+}
+
+// Stores a reverb zone's field, clamps all of them and hands them to the zone's reverb.
+template<class Field>
+void SetReverbZoneField(AudioReverbZone& zone, Field AudioReverbZone::*field, Field value)
+{
+    zone.*field = value;
+    zone.CheckConsistency();
+    zone.UpdateReverb();
+}
+
 extern "C"
 {
     void VarurIzorov_AudioClip_GetData(MonoObject* self, MonoArray* data, int32_t offsetSamples);
