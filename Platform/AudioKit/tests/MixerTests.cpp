@@ -1,4 +1,5 @@
 #include "Platform/AudioKit/tests/KitHarness.h"
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <numbers>
@@ -575,4 +576,58 @@ TEST(MixerTests, WindowedOutputPlaysThroughSdlWhereADeviceExists)
     system->getDSPClock(&hi, &lo);
     EXPECT_GE(lo, 4000U);
     EXPECT_EQ(system->release(), FMOD_OK);
+}
+
+namespace
+{
+    // A stereo user stream of running sample indices, exactly representable, that restarts where
+    // the kit sets it.
+    std::vector<unsigned int> s_UserPositions;
+    unsigned int s_UserNext = 0;
+
+    RESULT ReadIndices(Sound, void* data, unsigned int length)
+    {
+        auto* samples = static_cast<float*>(data);
+        for (unsigned int i = 0; i < length / sizeof(float); ++i)
+            samples[i] = float(s_UserNext++ + 1) / 65536.0F;
+        return FMOD_OK;
+    }
+
+    RESULT SetIndexPosition(Sound, int, unsigned int position, TIMEUNIT unit)
+    {
+        EXPECT_EQ(unit, FMOD_TIMEUNIT_PCM);
+        s_UserPositions.push_back(position);
+        s_UserNext = position * 2;
+        return FMOD_OK;
+    }
+}
+
+TEST(MixerTests, AUserStreamIsToldWhereASeekMovesIt)
+{
+    KitHarness kit;
+    s_UserPositions.clear();
+    s_UserNext = 0;
+    CREATESOUNDEXINFO info = {};
+    info.cbsize = sizeof(info);
+    info.numchannels = 2;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    info.defaultfrequency = KitHarness::kRate;
+    info.length = KitHarness::kRate * 2 * 4 * 4;
+    info.pcmreadcallback = &ReadIndices;
+    info.pcmsetposcallback = &SetIndexPosition;
+    Sound sound;
+    ASSERT_EQ(kit.system->createSound(nullptr, FMOD_2D | FMOD_OPENUSER | FMOD_CREATESTREAM, &info, &sound), FMOD_OK);
+    Channel channel = kit.Play(sound);
+    kit.Mix(2);
+    ASSERT_EQ(channel.setPosition(5000, FMOD_TIMEUNIT_PCM), FMOD_OK);
+    kit.Mix(2);
+    std::vector<float> output = kit.Finish();
+    ASSERT_FALSE(s_UserPositions.empty());
+    EXPECT_EQ(s_UserPositions.back(), 5000U);
+    auto index = [](float sample) { return long(std::lround(double(sample) * 65536.0)) - 1; };
+    const auto resumed = std::find_if(output.begin() + 2 * 2 * KitHarness::kBlock, output.end(),
+                                      [&](float sample) { return index(sample) == 10000; });
+    ASSERT_NE(resumed, output.end()) << "the samples from the new position are mixed";
+    for (auto at = resumed; at != output.end(); ++at)
+        ASSERT_EQ(index(*at), 10000 + (at - resumed)) << "output sample " << (at - output.begin());
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/tests/AudioTestScene.h"
 #include "Runtime/Misc/LevelPersistence.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Utilities/Word.h"
 #include <map>
 
 namespace
@@ -150,4 +151,43 @@ TEST_F(AudioManagerTests, MicrophoneRecordsIntoAClip)
     EXPECT_NEAR(samples[3], 0.5 * std::sin(2 * std::numbers::pi * 440 * 3 / 22050.0), 1e-4);
     m_Manager->EndRecording(0);
     EXPECT_FALSE(m_Manager->IsRecording(0));
+}
+
+TEST_F(AudioManagerTests, OutputSettingsRestartTheKitAndRefusedOnesKeepTheOldOnes)
+{
+    LogCapture log;
+    m_Manager->SetOutputSampleRate(22050);
+    EXPECT_TRUE(m_Manager->IsAudioRunning());
+    EXPECT_EQ(m_Manager->GetOutputSampleRate(), 22050);
+    m_Manager->SetOutputSampleRate(1);
+    EXPECT_TRUE(log.Contains("1Hz is an invalid output samplerate for this platform"));
+    EXPECT_TRUE(m_Manager->IsAudioRunning());
+    EXPECT_EQ(m_Manager->GetOutputSampleRate(), 22050);
+
+    struct Buffer
+    {
+        int length, count;
+        int expectedLength, expectedCount;
+        bool refused;
+    };
+    const Buffer buffers[] = {
+        { 512, 3, 512, 3, false },
+        { 3, 2, 512, 3, true },
+        { 1024, 1, 512, 3, true },
+        { 128, 4, 128, 4, false },
+    };
+    for (const Buffer& b : buffers)
+    {
+        log.Clear();
+        m_Manager->SetDSPBufferSize(b.length, b.count);
+        int length = 0, count = 0;
+        m_Manager->GetDSPBufferSize(&length, &count);
+        EXPECT_EQ(length, b.expectedLength) << b.length << " x " << b.count;
+        EXPECT_EQ(count, b.expectedCount) << b.length << " x " << b.count;
+        EXPECT_TRUE(m_Manager->IsAudioRunning());
+        EXPECT_EQ(log.Contains(FormatString("DSP ringbuffer of %d samples (x %d) is invalid for this platform",
+                                            b.length, b.count)),
+                  b.refused)
+            << b.length << " x " << b.count;
+    }
 }
