@@ -61,5 +61,32 @@ namespace Ziruz.Testing.Audio
             Assert.IsFalse(Array.Exists(spectrum, v => v < 0f), "a spectrum has no negative magnitude");
             Assert.Throws<OverflowException>(() => AudioListener.GetOutputData(-1, 0));
         }
+
+        [Test]
+        public void TheMicrophoneRecordsIntoANewClipAndReportsBadArguments()
+        {
+            Assert.IsTrue(Application.HasUserAuthorization(UserAuthorization.Microphone), "the player is authorized");
+            string[] devices = Microphone.devices;
+            Assert.That(devices.Length, Is.GreaterThanOrEqualTo(1), "a capture device or the kit's test source");
+            PlayerProbe.TakeLog();
+            Assert.IsNull(Microphone.Start(null, false, 0, 44100));
+            Assert.AreEqual(1, AudioPlayer.Logged("Length of the recording must be greater than zero (0)").Length);
+            Assert.IsNull(Microphone.Start("", true, 10, 0));
+            Assert.AreEqual(1, AudioPlayer.Logged("Frequency must be greater than zero (0)").Length);
+
+            AudioClip clip = Microphone.Start("no such device", false, 1, 22050);
+            Assert.IsNotNull(clip, "an unknown name records from the first device");
+            Assert.AreEqual("Microphone", clip.name);
+            Assert.AreEqual(1, clip.channels);
+            Assert.AreEqual(22050, clip.samples);
+            Assert.IsTrue(Microphone.IsRecording(devices[0]));
+            AudioPlayer.Run(3);
+            Assert.That(Microphone.GetPosition(null), Is.InRange(1, 22049));
+            int minFreq, maxFreq;
+            Microphone.GetDeviceCaps(devices[0], out minFreq, out maxFreq);
+            Assert.That(maxFreq, Is.GreaterThanOrEqualTo(minFreq));
+            Microphone.End(null);
+            Assert.IsFalse(Microphone.IsRecording(devices[0]));
+        }
     }
 }
