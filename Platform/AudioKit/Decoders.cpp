@@ -87,6 +87,8 @@ namespace FMOD::detail
             {
                 unsigned int read = 0;
                 RESULT result = m_Info.userread(m_Handle, buffer, unsigned(size), &read, m_Info.userdata);
+                m_Stalled = result == FMOD_ERR_NOTREADY ||
+                            (result == FMOD_ERR_FILE_EOF && m_Size != 0xFFFFFFFFU && m_Position + read < m_Size);
                 if (result != FMOD_OK && result != FMOD_ERR_FILE_EOF)
                     return 0;
                 read = std::min<unsigned>(read, unsigned(size));
@@ -102,12 +104,14 @@ namespace FMOD::detail
             }
             uint64_t Tell() const override { return m_Position; }
             uint64_t Size() const override { return m_Size == 0xFFFFFFFFU ? 0 : m_Size; }
+            bool Stalled() const override { return m_Stalled; }
 
         private:
             CREATESOUNDEXINFO m_Info;
             void* m_Handle;
             unsigned int m_Size;
             uint64_t m_Position = 0;
+            bool m_Stalled = false;
         };
 
         uint32_t ReadLE(const uint8_t* p, int bytes)
@@ -143,14 +147,19 @@ namespace FMOD::detail
                 uint64_t frameBytes = format.BytesPerFrame();
                 uint64_t left = lengthFrames - m_Frame;
                 size_t wanted = size_t(std::min<uint64_t>(frames, left));
-                size_t got = m_Source->Read(buffer, wanted * frameBytes) / frameBytes;
+                size_t bytes = m_Source->Read(buffer, wanted * frameBytes);
+                size_t got = bytes / frameBytes;
                 m_Frame += got;
+                // A frame cut short by bytes still to come is read again whole.
+                if (bytes % frameBytes != 0)
+                    m_Source->Seek(m_DataOffset + m_Frame * frameBytes);
                 // The kit's 8-bit samples are signed; WAV stores them offset by 128.
                 if (type == FMOD_SOUND_TYPE_WAV && format.format == FMOD_SOUND_FORMAT_PCM8)
                     for (size_t i = 0; i < got * frameBytes; ++i)
                         static_cast<uint8_t*>(buffer)[i] ^= 0x80;
                 return got;
             }
+            bool Stalled() const override { return m_Source->Stalled(); }
             bool Seek(uint64_t frame) override
             {
                 if (frame > lengthFrames || !m_Source->Seek(m_DataOffset + frame * format.BytesPerFrame()))

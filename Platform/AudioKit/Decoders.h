@@ -19,6 +19,9 @@ namespace FMOD::detail
         virtual uint64_t Tell() const = 0;
         // 0 when unknown.
         virtual uint64_t Size() const = 0;
+        // Whether the last read stopped short at bytes that have not arrived yet (a download still
+        // running), rather than at the end.
+        virtual bool Stalled() const { return false; }
     };
 
     // The data of createSound as the mode and create info describe it (memory, a file region, or the
@@ -43,6 +46,8 @@ namespace FMOD::detail
         // Whole frames into buffer, up to frames; 0 at the end.
         virtual size_t Read(void* buffer, size_t frames) = 0;
         virtual bool Seek(uint64_t frame) = 0;
+        // Whether the last read stopped for bytes still to come: reading again later goes on.
+        virtual bool Stalled() const { return false; }
 
         SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
         PcmFormat format;

@@ -508,7 +508,7 @@ namespace FMOD::detail
             if (decoder)
             {
                 got = decoder->Read(scratch.data(), chunk);
-                if (got == 0 && loop && decoder->Seek(0))
+                if (got == 0 && loop && !decoder->Stalled() && decoder->Seek(0))
                     got = decoder->Read(scratch.data(), chunk);
             }
             else
@@ -518,7 +518,8 @@ namespace FMOD::detail
             }
             if (got == 0)
             {
-                endOfData = true;
+                // A download still running: the rest is read when it has arrived.
+                endOfData = !(decoder && decoder->Stalled());
                 break;
             }
             std::vector<float> converted(got * size_t(sourceChannels));

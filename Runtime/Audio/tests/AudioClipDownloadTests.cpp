@@ -174,6 +174,31 @@ TEST_F(AudioClipDownloadTests, AStreamingClipPlaysWhatHasArrived)
     EXPECT_TRUE(clip.CreateChannel()) << "a channel over the bytes at hand";
 }
 
+TEST_F(AudioClipDownloadTests, AStreamingClipPlaysOnAsTheRestArrives)
+{
+    const std::vector<uint8_t> tone = Tone(kBlock * 40);
+    FakeDownload& download = NewDownload("http://host/tone.wav", tone);
+    AudioClip& clip = NewClip();
+    ASSERT_TRUE(clip.InitFromWWW(download, false, true, 0));
+    download.Arrive(tone.size() / 4 + 3);
+    FMOD::Channel channel = clip.CreateChannel();
+    ASSERT_TRUE(channel);
+    channel.setPaused(false);
+    RunFrames(20);
+    download.Finish();
+    RunFrames(40);
+    std::vector<float> output = Output();
+    const size_t blockSamples = 2 * kBlock;
+    ASSERT_GE(output.size(), 60 * blockSamples);
+    auto heard = [&](int firstBlock, int lastBlock) {
+        return std::any_of(output.begin() + ptrdiff_t(firstBlock * blockSamples),
+                           output.begin() + ptrdiff_t(lastBlock * blockSamples), [](float s) { return s != 0.0F; });
+    };
+    EXPECT_TRUE(heard(0, 10)) << "the first quarter plays";
+    EXPECT_FALSE(heard(14, 20)) << "silence while the download stalls";
+    EXPECT_TRUE(heard(20, 40)) << "the rest plays once it has arrived";
+}
+
 TEST_F(AudioClipDownloadTests, AnUnknownTypeAndAFailedDownloadAreReported)
 {
     LogCapture log;
