@@ -89,6 +89,23 @@ namespace Ziruz.Testing.Audio
         }
 
         [Test]
+        public void TheOggVorbisPropertyDecodesTheFinishedDownload()
+        {
+            using (WWW www = new WWW(Url("/files/voice.ogg")))
+            {
+#pragma warning disable 618 // the retired property is what is tested
+                Assert.IsNull(www.oggVorbis, "nothing before the end");
+                Finish(www);
+                AudioClip clip = www.oggVorbis;
+#pragma warning restore 618
+                Reference expected = Reference.Of(Path.Combine(m_Files, "voice-ogg.wav"));
+                Assert.IsNotNull(clip);
+                Assert.AreEqual(expected.Channels, clip.channels);
+                Assert.AreEqual(expected.Frames, clip.samples);
+            }
+        }
+
+        [Test]
         public void TheTypeComesFromTheExtensionInAnyCaseOrIsReported()
         {
             using (WWW www = Finish(new WWW(Url("/files/tone.wav"))))
