@@ -48,8 +48,8 @@ void SetJpegMemorySource(jpeg_decompress_struct* info, const uint8_t* bytes, siz
 {
     // A source of another kind is no record of ours to reuse.
     if (info->src == nullptr || info->src->init_source != &InitSource)
-        info->src = static_cast<jpeg_source_mgr*>((*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info),
-                                                                             JPOOL_PERMANENT, sizeof(MemorySource)));
+        info->src = static_cast<jpeg_source_mgr*>(
+            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(MemorySource)));
     jpeg_source_mgr& manager = *info->src;
     manager.init_source = &InitSource;
     manager.fill_input_buffer = &FillInputBuffer;
