@@ -1,7 +1,6 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
-using System.Diagnostics;
 using System.Runtime.CompilerServices;
 using System.Text;
 using NUnit.Framework;
@@ -20,29 +19,15 @@ namespace Ziruz.Testing
     [TestFixture]
     public class WWWTests
     {
-        Process m_Server;
-        int m_Port;
+        HttpTestServer m_Server;
 
         [TestFixtureSetUp]
-        public void StartServer()
-        {
-            ProcessStartInfo start = new ProcessStartInfo("python3",
-                                                          Environment.GetEnvironmentVariable("ZIRUZ_HTTP_TEST_SERVER"));
-            start.UseShellExecute = false;
-            start.RedirectStandardInput = true;
-            start.RedirectStandardOutput = true;
-            m_Server = Process.Start(start);
-            m_Port = int.Parse(m_Server.StandardOutput.ReadLine());
-        }
+        public void StartServer() { m_Server = new HttpTestServer(null); }
 
         [TestFixtureTearDown]
-        public void StopServer()
-        {
-            m_Server.StandardInput.Close();
-            m_Server.WaitForExit();
-        }
+        public void StopServer() { m_Server.Dispose(); }
 
-        string Url(string path) { return "http://127.0.0.1:" + m_Port + path; }
+        string Url(string path) { return m_Server.Url(path); }
 
         static WWW Finish(WWW www)
         {
