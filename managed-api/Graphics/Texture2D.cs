@@ -165,6 +165,23 @@ namespace VarurIzorov
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern byte[] EncodeToPNG();
 
+        // Packs the textures into this one as an atlas, each distinct texture once, with padding pixels
+        // between them; answers each texture's rectangle in texture coordinates, or null when they do
+        // not fit maximumAtlasSize (nor the device's largest texture) on a side.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize,
+                                          bool makeNoLongerReadable);
+
+        public Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize)
+        {
+            return PackTextures(textures, padding, maximumAtlasSize, false);
+        }
+
+        public Rect[] PackTextures(Texture2D[] textures, int padding)
+        {
+            return PackTextures(textures, padding, 2048, false);
+        }
+
         // A mip level's side: shifted as the runtime shifts (by the level modulo 32), at least 1.
         static int LevelSize(int size, int miplevel)
         {

@@ -1,11 +1,13 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureAtlas.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -14,6 +16,8 @@
 
 namespace
 {
+    const char kSourceFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.cpp";
+
     // Null, with the exception pending, for a dead or missing texture.
     template<class T>
     T* Resolve(MonoObject* managed)
@@ -204,8 +208,8 @@ MonoBoolean VarurIzorov_Texture2D_Internal_ResizeWH(MonoObject* self, int32_t wi
     return texture != nullptr && texture->Resize(width, height, texture->GetTextureFormat(), texture->HasMipMap());
 }
 
-MonoBoolean VarurIzorov_Texture2D_INTERNAL_CALL_Resize(MonoObject* self, int32_t width, int32_t height,
-                                                       int32_t format, MonoBoolean mipmap)
+MonoBoolean VarurIzorov_Texture2D_INTERNAL_CALL_Resize(MonoObject* self, int32_t width, int32_t height, int32_t format,
+                                                       MonoBoolean mipmap)
 {
     Texture2D* texture = Resolve<Texture2D>(self);
     return texture != nullptr && texture->Resize(width, height, format, mipmap);
@@ -217,8 +221,8 @@ void VarurIzorov_Texture2D_INTERNAL_CALL_Compress(MonoObject* self, MonoBoolean 
         texture->Compress(highQuality);
 }
 
-void VarurIzorov_Texture2D_INTERNAL_CALL_ReadPixels(MonoObject* self, const Rectf* source, int32_t destX,
-                                                    int32_t destY, MonoBoolean recalculateMipMaps)
+void VarurIzorov_Texture2D_INTERNAL_CALL_ReadPixels(MonoObject* self, const Rectf* source, int32_t destX, int32_t destY,
+                                                    MonoBoolean recalculateMipMaps)
 {
     // Truncated toward zero; a side beyond the integers reads as nothing to copy.
     auto truncate = [](float value) { return value > -2147483648.0F && value < 2147483648.0F ? int(value) : 0; };
@@ -243,6 +247,28 @@ MonoArray* VarurIzorov_Texture2D_EncodeToPNG(MonoObject* self)
     MonoArray* bytes = mono_array_new(mono_domain_get(), mono_get_byte_class(), png.size());
     std::memcpy(ArrayElements<uint8_t>(bytes), png.data(), png.size());
     return bytes;
+}
+
+MonoArray* VarurIzorov_Texture2D_PackTextures(MonoObject* self, MonoArray* textures, int32_t spacing,
+                                              int32_t maximumAtlasSize, MonoBoolean makeNoLongerReadable)
+{
+    const int count = ManagedArrayLengthOrZero(textures);
+    std::vector<Texture2D*> list(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        list[size_t(i)] = ManagedObjectToNative<Texture2D>(mono_array_get(textures, MonoObject*, i));
+        if (list[size_t(i)] != nullptr && !list[size_t(i)]->GetIsReadable())
+        {
+            ErrorStringAt("Texture atlas needs textures to have Readable flag set!", kSourceFile, __LINE__);
+            list[size_t(i)] = nullptr;
+        }
+    }
+    MonoArray* rects = NewArray(kCommonRect, size_t(count));
+    Texture2D* atlas = Resolve<Texture2D>(self);
+    if (atlas == nullptr || !PackTextureAtlasSimple(*atlas, maximumAtlasSize, count, list.data(),
+                                                    ArrayElements<Rectf>(rects), spacing, true, makeNoLongerReadable))
+        return nullptr;
+    return rects;
 }
 
 void VarurIzorov_Cubemap_Internal_Create(MonoObject* self, int32_t size, int32_t format, MonoBoolean mipmap)

@@ -38,6 +38,9 @@ extern "C"
     // Any bytes load: what is neither PNG nor JPEG gives the 8 x 8 question-mark picture.
     MonoBoolean VarurIzorov_Texture2D_LoadImage(MonoObject* self, MonoArray* data);
     MonoArray* VarurIzorov_Texture2D_EncodeToPNG(MonoObject* self);
+    // Unreadable textures of the list are logged and packed as missing; null when they do not fit.
+    MonoArray* VarurIzorov_Texture2D_PackTextures(MonoObject* self, MonoArray* textures, int32_t spacing,
+                                                  int32_t maximumAtlasSize, MonoBoolean makeNoLongerReadable);
 
     void VarurIzorov_Cubemap_Internal_Create(MonoObject* self, int32_t size, int32_t format, MonoBoolean mipmap);
     void VarurIzorov_Cubemap_INTERNAL_CALL_SetPixel(MonoObject* self, int32_t face, int32_t x, int32_t y,

@@ -1,4 +1,5 @@
 using System;
+using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
@@ -81,7 +82,7 @@ namespace Ziruz.Testing.Graphics
             texture.SetPixels32(bytes);
             Assert.AreEqual(new Color32(1, 2, 3, 4), (Color32)texture.GetPixel(0, 0));
             Assert.IsTrue(texture.GetPixelBilinear(0.5f, 0.5f).a > 0f, "the bilinear read mixes texels");
-            Assert.AreNotEqual(0, texture.GetNativeTextureID(), "Apply uploaded the texture");
+            Assert.AreNotEqual(0, texture.GetNativeTextureID(), "the texture has its device name");
             Object.DestroyImmediate(texture);
         }
 
@@ -193,6 +194,38 @@ namespace Ziruz.Testing.Graphics
             Texture.anisotropicFiltering = filtering;
             Texture.masterTextureLimit = limit;
             Object.DestroyImmediate(texture);
+        }
+
+        [Test]
+        public void PackTexturesPlacesEachReadableTextureOnce()
+        {
+            var red = new Texture2D(4, 4, TextureFormat.RGB24, false);
+            red.SetPixels(Enumerable.Repeat(Color.red, 16).ToArray());
+            var blue = new Texture2D(2, 6, TextureFormat.RGB24, false);
+            blue.SetPixels(Enumerable.Repeat(Color.blue, 12).ToArray());
+            var sealedOne = new Texture2D(2, 2);
+            sealedOne.Apply(false, true);
+            var atlas = new Texture2D(1, 1);
+            Rect[] rects = atlas.PackTextures(new[] { red, sealedOne, blue, red }, 2);
+            Assert.IsTrue(TexturePlayer.Logged("Texture atlas needs textures to have Readable flag set!"));
+            Assert.AreEqual(4, rects.Length);
+            Assert.AreEqual(new Rect(0, 0, 0, 0), rects[1], "the unreadable texture has no cell");
+            Assert.AreEqual(rects[0], rects[3]);
+            Assert.AreEqual(TextureFormat.ARGB32, atlas.format);
+            Assert.AreEqual(Color.red, atlas.GetPixelBilinear(rects[0].x + rects[0].width / 2, rects[0].y + rects[0].height / 2));
+            Assert.AreEqual(Color.blue, atlas.GetPixelBilinear(rects[2].x + rects[2].width / 2, rects[2].y + rects[2].height / 2));
+            Assert.AreEqual(4f / atlas.width, rects[0].width, 1e-6f);
+
+            // The limit bounds each side; a texture listed three times takes one cell.
+            var wide = new Texture2D(150, 1, TextureFormat.Alpha8, false);
+            Assert.IsNotNull(atlas.PackTextures(new[] { wide, wide, wide }, 0));
+            Assert.AreEqual(256, atlas.width);
+            Assert.AreEqual(1, atlas.height);
+            Assert.IsNull(atlas.PackTextures(new[] { wide }, 0, 128));
+            atlas.PackTextures(new[] { red }, 0, 64, true);
+            Assert.Throws<ZiruzException>(() => atlas.GetPixel(0, 0), "the atlas was made unreadable");
+            foreach (Texture2D texture in new[] { red, blue, sealedOne, atlas, wide })
+                Object.DestroyImmediate(texture);
         }
 
         [Test]
