@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/JpegMemorySource.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <csetjmp>
@@ -126,7 +127,7 @@ namespace
         if (setjmp(reinterpret_cast<JumpingErrors*>(info->err)->jump))
             return false;
         jpeg_create_decompress(info);
-        jpeg_mem_src(info, bytes, static_cast<unsigned long>(size));
+        SetJpegMemorySource(info, bytes, size);
         jpeg_read_header(info, TRUE);
         info->out_color_space = info->num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
         jpeg_calc_output_dimensions(info);

@@ -63,14 +63,19 @@ public:
 
     // Pixel access for scripts; changes reach the device with UpdateImageData.
     bool CheckReadable() const;
+    // What scripts are told when they reach for the pixels of a texture that is not readable.
+    std::string NotReadableMessage() const;
     ColorRGBAf GetPixel(int imageIndex, int x, int y) const;
     ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
     void SetPixel(int imageIndex, int x, int y, const ColorRGBAf& color);
     bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* out, int imageIndex) const;
     bool SetPixels(int x, int y, int width, int height, const ColorRGBAf* colors, int colorCount, int mipLevel,
                    int imageIndex);
+    // Writes the level's GetPixels32Extent colours: a compressed level decodes at its block size.
     bool GetPixels32(int mipLevel, ColorRGBA32* out) const;
-    bool SetPixels32(int mipLevel, const ColorRGBA32* colors);
+    void GetPixels32Extent(int mipLevel, int& width, int& height) const;
+    // colorCount below the level's width * height is refused with a message.
+    bool SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCount);
     void ReadPixels(int imageIndex, int x, int y, int width, int height, int destX, int destY, bool flipped,
                     bool computeMipMap);
     bool Resize(int width, int height, int format, bool mipMap);

@@ -30,10 +30,15 @@ bool Texture2D::CheckReadable() const
     if (m_IsReadable)
         Report(*this, "Texture '" + GetName() + "' has no data");
     else
-        Report(*this, "Texture '" + GetName() +
-                          "' is not readable, the texture memory can not be accessed from scripts. You can make the "
-                          "texture readable in the Texture Import Settings.");
+        Report(*this, NotReadableMessage());
     return false;
+}
+
+std::string Texture2D::NotReadableMessage() const
+{
+    return "Texture '" + GetName() +
+           "' is not readable, the texture memory can not be accessed from scripts. You can make the texture "
+           "readable in the Texture Import Settings.";
 }
 
 bool Texture2D::IsValidImageIndex(int imageIndex, const char* operation) const
@@ -112,6 +117,20 @@ bool Texture2D::SetPixels(int x, int y, int width, int height, const ColorRGBAf*
                               m_TextureFormat, colors, x, y, width, height, colorCount);
 }
 
+void Texture2D::GetPixels32Extent(int mipLevel, int& width, int& height) const
+{
+    const int shift = std::clamp(mipLevel, 0, 31);
+    width = std::max(m_Width >> shift, 1);
+    height = std::max(m_Height >> shift, 1);
+    if (!IsAnyCompressedTextureFormat(m_TextureFormat))
+        return;
+    // Compressed levels decode at no less than the format's block size.
+    const int block = GetTextureFormatBlockSize(m_TextureFormat);
+    width = std::max(width, block);
+    // 2-bit PVRTC's smallest level is 16 x 8: taller would read blocks the data does not hold.
+    height = std::max(height, std::min(block, 8));
+}
+
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const
 {
     ImageReference level;
@@ -123,22 +142,24 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const
     }
     if (!m_TexData || !IsAnyCompressedTextureFormat(m_TextureFormat))
         return false;
-    // Compressed levels decode at no less than the format's block size; out holds that many colours.
-    const int block = GetTextureFormatBlockSize(m_TextureFormat);
-    // 2-bit PVRTC's smallest level is 16 x 8: taller would read blocks the data does not hold.
-    const int width = std::max(std::max(m_Width >> mipLevel, 1), block);
-    const int height = std::max(std::max(m_Height >> mipLevel, 1), std::min(block, 8));
+    int width, height;
+    GetPixels32Extent(mipLevel, width, height);
     DecompressNativeTextureFormat(m_TextureFormat, width, height,
                                   m_TexData + CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel),
                                   width, height, reinterpret_cast<uint8_t*>(out));
     return true;
 }
 
-bool Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors)
+bool Texture2D::SetPixels32(int mipLevel, const ColorRGBA32* colors, int colorCount)
 {
     ImageReference level;
     if (!GetImageReference(level, 0, mipLevel))
         return false;
+    if (int64_t(colorCount) < int64_t(level.GetWidth()) * level.GetHeight())
+    {
+        Report(*this, "Array size must be at least width*height");
+        return false;
+    }
     ImageReference source(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32,
                           const_cast<ColorRGBA32*>(colors));
     level.BlitImage(source, ImageReference::BLIT_COPY);

@@ -150,6 +150,23 @@ namespace VarurIzorov
 
         public extern string url {[MethodImpl(MethodImplOptions.InternalCall)] get; }
 
+        // A new texture of the received PNG or JPEG picture; the question-mark picture before the
+        // end of the download and for bytes that are no picture.
+        public Texture2D texture { get { return GetTexture(false); } }
+
+        // The same, without the copy of its pixels in system memory.
+        public Texture2D textureNonReadable { get { return GetTexture(true); } }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern Texture2D GetTexture(bool markNonReadable);
+
+        // Replaces the texture's size, format and pixels with the received picture's.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void LoadImageIntoTexture(Texture2D tex);
+
+        [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
+        public static Texture2D GetTextureFromURL(string url) { return new WWW(url).texture; }
+
         public extern ThreadPriority threadPriority
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;

@@ -1,6 +1,8 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -185,6 +187,27 @@ MonoObject* VarurIzorov_WWW_get_oggVorbis(MonoObject* self)
     clip->InitFromMemory(www->GetData(), www->GetSize(), true, false, AudioClip::kDecompressOnLoad,
                          FMOD::FMOD_SOUND_TYPE_OGGVORBIS, FMOD::FMOD_SOUND_FORMAT_NONE);
     return NativeObjectToManaged(clip);
+}
+
+MonoObject* VarurIzorov_WWW_GetTexture(MonoObject* self, MonoBoolean markNonReadable)
+{
+    WWW* www = Resolve(self);
+    if (www == nullptr)
+        return nullptr;
+    const bool done = www->IsDownloadingDone();
+    return NativeObjectToManaged(
+        &LoadImageIntoNewTexture(done ? www->GetData() : nullptr, done ? www->GetSize() : 0, markNonReadable));
+}
+
+void VarurIzorov_WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* managedTexture)
+{
+    WWW* www = Resolve(self);
+    if (www == nullptr || !www->IsDownloadingDone())
+        return;
+    if (Texture2D* texture = ManagedObjectToNative<Texture2D>(managedTexture))
+        LoadImageForScript(*texture, www->GetData(), www->GetSize());
+    else
+        RaiseNullReferenceException();
 }
 
 MonoString* VarurIzorov_WWW_GetURL(MonoString* url)

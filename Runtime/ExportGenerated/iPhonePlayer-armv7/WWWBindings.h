@@ -25,6 +25,11 @@ extern "C"
                                              int32_t audioType);
     // A clip of the received Ogg Vorbis file; null until the download has ended.
     MonoObject* VarurIzorov_WWW_get_oggVorbis(MonoObject* self);
+    // A new texture of the received PNG or JPEG bytes; before the end, or for other bytes, the 8 x 8
+    // question-mark picture.
+    MonoObject* VarurIzorov_WWW_GetTexture(MonoObject* self, MonoBoolean markNonReadable);
+    // Nothing before the end; a null or destroyed texture raises a null-reference exception.
+    void VarurIzorov_WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* texture);
     // A blocking GET that answers the text, or the empty string when it failed.
     MonoString* VarurIzorov_WWW_GetURL(MonoString* url);
 }

@@ -85,8 +85,12 @@ TEST(Texture2DPixels, PixelsReadAndWriteThroughLevels)
     ASSERT_TRUE(texture->GetPixels32(0, bytes.data()));
     EXPECT_EQ(bytes[15], ColorRGBA32(0, 128, 255, 255));
     bytes[0] = ColorRGBA32(9, 8, 7, 6);
-    ASSERT_TRUE(texture->SetPixels32(0, bytes.data()));
+    ASSERT_TRUE(texture->SetPixels32(0, bytes.data(), 16));
     EXPECT_EQ(texture->GetRawImageData()[0], 9);
+    bytes[0] = ColorRGBA32(1, 1, 1, 1);
+    EXPECT_FALSE(texture->SetPixels32(0, bytes.data(), 15));
+    EXPECT_TRUE(log.Contains("Array size must be at least width*height"));
+    EXPECT_EQ(texture->GetRawImageData()[0], 9) << "a short array changes nothing";
 }
 
 TEST(Texture2DPixels, CompressedLevelsDecodeAtTheirBlockSize)
@@ -95,6 +99,11 @@ TEST(Texture2DPixels, CompressedLevelsDecodeAtTheirBlockSize)
     ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatPVRTC_RGBA4, Texture2D::kMipmapMask, 1));
     std::memset(texture->GetRawImageData(), 0, size_t(texture->GetCompleteImageSize()));
     // Level 3 is 2 x 2 but decodes as 8 x 8.
+    int width = 0, height = 0;
+    texture->GetPixels32Extent(3, width, height);
+    EXPECT_EQ(width * 100 + height, 808);
+    texture->GetPixels32Extent(40, width, height);
+    EXPECT_EQ(width * 100 + height, 808) << "levels past the last count as level 31";
     std::vector<ColorRGBA32> out(65, ColorRGBA32(1, 2, 3, 4));
     ASSERT_TRUE(texture->GetPixels32(3, out.data()));
     EXPECT_EQ(out[63].r, 0);

@@ -96,7 +96,7 @@ TEST_F(TextureUploadTest, UncompressedFormatsShowTheirPixels)
         TestTexture texture;
         ASSERT_TRUE(texture->InitTexture(kTexels, kTexels, c.format, 0, 1));
         texture->SetIsReadable(true);
-        ASSERT_TRUE(texture->SetPixels32(0, pixels.data()));
+        ASSERT_TRUE(texture->SetPixels32(0, pixels.data(), int(pixels.size())));
         texture->UpdateImageData();
         ExpectDeviceShows(*texture, c.channels, c.tolerance);
     }
