@@ -44,7 +44,7 @@ bool DiskCacheWriter::ReserveSpace(uint32_t totalSize, std::string& error)
         return false;
     }
     Cache& cache = GetCachingManager().GetCurrentCache();
-    if (cache.GetMaximumBytes() - cache.GetUsedBytes() < int64_t(totalSize) && !cache.ReserveSpace(totalSize))
+    if (cache.GetFreeBytes() < int64_t(totalSize) && !cache.ReserveSpace(totalSize))
     {
         error = "Not enough space in cache to write file.";
         return false;

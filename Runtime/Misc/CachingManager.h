@@ -82,6 +82,8 @@ public:
     int32_t GetExpirationDelay() const { return m_ExpirationDelay; }
     int64_t GetUsedBytes();
     int64_t GetMaximumBytes() const { return m_MaximumBytes; }
+    // The maximum less the used bytes; negative after the maximum was lowered below them.
+    int64_t GetFreeBytes() { return m_MaximumBytes - GetUsedBytes(); }
     bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
     // Waits until the index is built. Main thread.
     void WaitUntilReady();

@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -59,6 +60,13 @@ namespace
     }
 }
 
+void VarurIzorov_WWW__ctor(MonoObject* self, MonoString* url, int32_t version)
+{
+    WWW* www = new WWWCached(MonoStringToCpp(url).c_str(), version);
+    www->Retain();
+    SetPointer(self, www);
+}
+
 void VarurIzorov_WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArray* headers)
 {
     WWW::Headers map;
@@ -91,6 +99,12 @@ MonoArray* VarurIzorov_WWW_get_bytes(MonoObject* self)
     WWW* www = Resolve(self);
     if (www == nullptr)
         return nullptr;
+    // A cached download (kind 2) refuses its data itself, logging why.
+    if (www->GetType() == 2)
+    {
+        www->GetData();
+        return nullptr;
+    }
     return www->IsDownloadingDone() ? NewByteArray(www->GetData(), www->GetSize()) : NewByteArray(nullptr, 0);
 }
 
