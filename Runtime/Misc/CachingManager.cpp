@@ -284,7 +284,7 @@ void Cache::WriteCacheInfo(bool updateExpiration)
         m_ExpirationTime = CacheTimeNow() + m_ExpirationDelay;
     const long long oldest = m_Entries.empty() ? 0 : m_Entries.begin()->first;
     WriteTextFile(AppendPathName(folder, kInfoFileName),
-                  FormatString("%lld\n%d\n%lld\n", (long long)m_ExpirationTime, 1, oldest));
+                  FormatString("%lld\n%d\n%lld\n", (long long)m_ExpirationTime.load(), 1, oldest));
 }
 
 bool Cache::CleanCache()

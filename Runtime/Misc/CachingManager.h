@@ -97,10 +97,11 @@ private:
     void EraseEntryNoLock(std::multimap<int32_t, Entry>::iterator entry);
 
     std::string m_FolderName;
-    int32_t m_ExpirationTime = INT32_MAX;
+    // The settings are read by the index and download threads while the main thread may set them.
+    std::atomic<int32_t> m_ExpirationTime { INT32_MAX };
     int64_t m_UsedBytes = 0;
-    int64_t m_MaximumBytes = 0;
-    int32_t m_ExpirationDelay = kMaximumExpirationDelay;
+    std::atomic<int64_t> m_MaximumBytes { 0 };
+    std::atomic<int32_t> m_ExpirationDelay { kMaximumExpirationDelay };
     std::atomic<bool> m_Ready { false };
     // By last use, oldest first; equal times keep their insertion order.
     std::multimap<int32_t, Entry> m_Entries;
@@ -147,9 +148,10 @@ private:
     bool m_AllCachesListed = false;
 };
 
-// Made on first use: opens "Shared" without a space limit and removes stale temporary folders.
+// Made on first use, on the main thread (a download into the cache starts there): opens "Shared"
+// without a space limit and removes stale temporary folders.
 CachingManager& GetCachingManager();
-// Drops the manager; the next use makes a new one.
+// Drops the manager at shut-down, once nothing reads the cache; the next use makes a new one.
 void ReleaseCachingManager();
 
 // Sets or removes the backup-exclusion attribute of a file; false when the file system refuses.

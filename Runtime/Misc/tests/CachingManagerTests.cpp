@@ -4,8 +4,10 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/HashFunctions.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 namespace
 {
@@ -269,4 +271,28 @@ TEST_F(CachingManagerTest, VersionsAreCachedWhileTheirInfoIsValidAndUseRefreshes
     ASSERT_TRUE(ReadEntryInfo(folder, info));
     EXPECT_GE(info.lastUsed, CacheTimeNow() - 5);
     EXPECT_EQ(std::vector<std::string> { "CustomAssetBundle-a" }, info.files);
+}
+
+TEST_F(CachingManagerTest, BackupExclusionIsSetAndRemovedOnEveryFileOfAnEntry)
+{
+    const std::string probe = m_Home.WriteFile("probe", "x");
+    if (setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0 && errno == ENOTSUP)
+        GTEST_SKIP() << "the temporary folder's file system keeps no attributes";
+    CachingManager& manager = GetCachingManager();
+    const std::string url = "http://127.0.0.1/bundle";
+    const std::string file = MakeEntry(GetCacheKeyFolderName(url, 1), 10, CacheTimeNow()) + "/CustomAssetBundle-a";
+    char value[4] = {};
+    for (bool excluded : { true, false })
+    {
+        if (excluded)
+            manager.SetNoBackupFlag(url, 1);
+        else
+            manager.ResetNoBackupFlag(url, 1);
+        const ssize_t length = getxattr(file.c_str(), "user.com.apple.MobileBackup", value, sizeof(value));
+        EXPECT_EQ(excluded ? 1 : -1, length) << excluded;
+        if (excluded)
+            EXPECT_EQ('1', value[0]);
+    }
+    manager.SetNoBackupFlag("http://127.0.0.1/other", 1);
+    EXPECT_EQ(-1, getxattr(file.c_str(), "user.com.apple.MobileBackup", value, sizeof(value))) << "another pair";
 }
