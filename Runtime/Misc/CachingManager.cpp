@@ -157,7 +157,7 @@ bool SetFileNoBackupFlag(const std::string& path, bool excluded)
 
 Cache::~Cache() { StopIndexThread(); }
 
-bool Cache::Open(const std::string& name, int64_t maximumBytes, bool buildIndex)
+bool Cache::Open(const std::string& name, int64_t maximumBytes)
 {
     if (!IsSafeCacheName(name))
         return false;
@@ -170,11 +170,6 @@ bool Cache::Open(const std::string& name, int64_t maximumBytes, bool buildIndex)
         ReadStringFromFile(text, GetFolder(kInfoFileName, false)) ? NonEmptyLines(text) : std::vector<std::string>();
     if (!lines.empty() && ParseInteger(lines[0], expiration))
         m_ExpirationTime = int32_t(expiration);
-    if (!buildIndex)
-    {
-        m_Ready = true;
-        return true;
-    }
     {
         Mutex::AutoLock lock(m_Mutex);
         m_Ready = false;
@@ -341,7 +336,7 @@ void CachingManager::OpenCache(const std::string& name, int64_t maximumBytes)
     m_AllCachesListed = false;
     m_CurrentCache.reset();
     m_CurrentCache = std::make_unique<Cache>();
-    m_CurrentCache->Open(name, maximumBytes, true);
+    m_CurrentCache->Open(name, maximumBytes);
 }
 
 bool CachingManager::CleanNamedCache(const std::string& name)
@@ -367,7 +362,7 @@ const std::vector<std::unique_ptr<Cache>>& CachingManager::EnumerateCaches()
         if (name == kTempFolderName || !IsDirectoryCreated(folder))
             continue;
         auto cache = std::make_unique<Cache>();
-        if (cache->Open(name, INT64_MAX, true) && cache->GetExpirationTime() >= CacheTimeNow())
+        if (cache->Open(name, INT64_MAX) && cache->GetExpirationTime() >= CacheTimeNow())
             m_AllCaches.push_back(std::move(cache));
         else
             DeletePath(folder);

@@ -61,8 +61,8 @@ public:
     Cache(const Cache&) = delete;
     Cache& operator=(const Cache&) = delete;
 
-    // False when the name is not safe.
-    bool Open(const std::string& name, int64_t maximumBytes, bool buildIndex);
+    // Starts building the index; false when the name is not safe.
+    bool Open(const std::string& name, int64_t maximumBytes);
     // The cache's folder / relative, as GetCacheFolder.
     std::string GetFolder(const std::string& relative, bool create) const;
 
