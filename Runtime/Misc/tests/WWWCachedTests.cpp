@@ -24,7 +24,8 @@ namespace
     const char* const kBundleFile = "CustomAssetBundle-cached";
 
     // The bundle of data/bundle.json as a web stream file, its main asset renamed.
-    std::vector<uint8_t> PackBundle(const std::string& mainAssetName, bool compressed)
+    std::vector<uint8_t> PackBundle(const std::string& mainAssetName, bool compressed,
+                                    const std::string& fileName = kBundleFile)
     {
         std::ifstream in(BUNDLE_DESCRIPTION);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -35,7 +36,7 @@ namespace
         PackedFile file;
         EXPECT_TRUE(PackSceneDescription(scene, file, error)) << error;
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(WriteWebStreamFile({ { kBundleFile, WriteSerializedFile(file) } }, compressed, bytes));
+        EXPECT_TRUE(WriteWebStreamFile({ { fileName, WriteSerializedFile(file) } }, compressed, bytes));
         return bytes;
     }
 
@@ -78,9 +79,9 @@ namespace
             ReleaseCachingManager();
         }
 
-        void Serve(const std::string& mainAssetName, bool compressed)
+        void Serve(const std::string& mainAssetName, bool compressed, const std::string& fileName = kBundleFile)
         {
-            const std::vector<uint8_t> bytes = PackBundle(mainAssetName, compressed);
+            const std::vector<uint8_t> bytes = PackBundle(mainAssetName, compressed, fileName);
             ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), m_Served / "bundle"));
         }
         std::string CachedFile(const std::string& url, int version) const
@@ -190,4 +191,15 @@ TEST_F(WWWCachedTest, CancellingARequestWhoseBundleWasNeverTakenUnloadsIt)
     www->Cancel();
     EXPECT_FALSE(m_Manager.IsStreamLoaded(kBundleFile));
     EXPECT_TRUE(www->IsDone());
+}
+
+TEST_F(WWWCachedTest, AFileNamedLikeThePlayersOwnIsNeverOpenedFromTheCache)
+{
+    Serve("Ice", false, "mainData");
+    LocalHttpServer server(m_Served.Path());
+    const std::string url = server.Url("/files/bundle");
+    LogCapture log;
+    EXPECT_EQ("", MainAssetName(*Request(url, 1)));
+    EXPECT_TRUE(log.Contains("The ziruz3d file is not a valid asset bundle."));
+    EXPECT_FALSE(m_Manager.IsStreamLoaded("mainData"));
 }
