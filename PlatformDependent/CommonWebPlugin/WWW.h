@@ -50,7 +50,8 @@ public:
     // Blocks until the web stream has consumed all data; at once without a stream.
     virtual void WaitForZiruzWebStream() = 0;
     virtual int GetSecurityPolicy() { return 1; }
-    // 1 for a plain download, 2 for a cached one.
+    static constexpr int kPlainType = 1;
+    static constexpr int kCachedType = 2;
     virtual int GetType() = 0;
     virtual ZiruzWebStream* GetZiruzWebStream() { return m_ZiruzWebStream; }
     virtual void SetThreadPriority(int priority);

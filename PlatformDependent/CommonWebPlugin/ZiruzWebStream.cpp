@@ -1,4 +1,5 @@
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
+#include "PlatformDependent/CommonWebPlugin/FileStreamDiskCache.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <cstdlib>
@@ -239,10 +240,15 @@ void ZiruzWebStream::CreateFileStream()
 {
     Mutex::AutoLock lock(StreamsMutex());
     FileStream* fileStream = nullptr;
-    if (m_Header.compressed)
+    const int32_t dataSize = int32_t(m_Header.completeFileSize - m_Header.headerSize);
+    if (!m_Url.empty())
+        fileStream = m_Header.compressed
+                         ? static_cast<FileStream*>(new CompressedFileStreamDiskCache(m_Url, m_CacheVersion))
+                         : new UncompressedFileStreamDiskCache(m_Url, m_CacheVersion, dataSize);
+    else if (m_Header.compressed)
         fileStream = new CompressedFileStreamMemory();
     else
-        fileStream = new UncompressedFileStream(int32_t(m_Header.completeFileSize - m_Header.headerSize));
+        fileStream = new UncompressedFileStream(dataSize);
     m_FileStream.store(fileStream, std::memory_order_release);
 }
 

@@ -31,7 +31,7 @@ public:
     const char* GetUrl() override { return m_Url.c_str(); }
     bool IsDownloadingDone() override { return m_Finished; }
     void WaitForZiruzWebStream() override;
-    int GetType() override { return 1; }
+    int GetType() override { return kPlainType; }
     // The announced length, else the web stream's complete size, else 0.
     virtual uint32_t GetExpectedTotalSize();
 

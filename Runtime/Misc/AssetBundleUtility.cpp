@@ -12,11 +12,6 @@ namespace
 {
     const char* const kSourceFile = "Runtime/Misc/AssetBundleUtility.cpp";
 
-    bool IsBundleFileName(const std::string& name)
-    {
-        return name.compare(0, 12, "BuildPlayer-") == 0 || name.compare(0, 17, "CustomAssetBundle") == 0;
-    }
-
     void Error(const std::string& message) { ErrorStringAt(message, kSourceFile, __LINE__); }
 
     // The bundle object is the first object of the first file, or its second.
@@ -28,24 +23,6 @@ namespace
                 return dynamic_instanceID_cast<AssetBundle>(
                     manager.InstanceIDFromPathAndFileID(pathName, localIdentifier));
         return nullptr;
-    }
-
-    bool CheckClassCompatibility(const AssetBundle& bundle)
-    {
-        bool compatible = true;
-        BuildSettings* settings = GetBuildSettingsPtr();
-        for (const auto& entry : bundle.GetClassCompatibility())
-        {
-            const uint32_t supported = settings != nullptr ? settings->GetClassHash(entry.first) : 0;
-            if (supported == 0 || supported == entry.second)
-                continue;
-            WarningStringAt(FormatString("AssetBundle loading failed because the %s class serialization hash does not "
-                                         "match. Supported: %08x, loading: %08x\n",
-                                         Object::ClassIDToString(entry.first).c_str(), supported, entry.second),
-                            kSourceFile, __LINE__);
-            compatible = false;
-        }
-        return compatible;
     }
 
     void UnloadFiles(const std::vector<std::string>& files, bool unloadAllLoadedObjects)
@@ -65,6 +42,43 @@ namespace
     }
 }
 
+bool IsAssetBundleFileName(const std::string& name)
+{
+    return name.compare(0, 12, "BuildPlayer-") == 0 || name.compare(0, 17, "CustomAssetBundle") == 0;
+}
+
+bool CheckAssetBundleClassCompatibility(const AssetBundle& bundle)
+{
+    bool compatible = true;
+    BuildSettings* settings = GetBuildSettingsPtr();
+    for (const auto& entry : bundle.GetClassCompatibility())
+    {
+        const uint32_t supported = settings != nullptr ? settings->GetClassHash(entry.first) : 0;
+        if (supported == 0 || supported == entry.second)
+            continue;
+        WarningStringAt(FormatString("AssetBundle loading failed because the %s class serialization hash does not "
+                                     "match. Supported: %08x, loading: %08x\n",
+                                     Object::ClassIDToString(entry.first).c_str(), supported, entry.second),
+                        kSourceFile, __LINE__);
+        compatible = false;
+    }
+    return compatible;
+}
+
+AssetBundle* AttachAssetBundle(const std::vector<std::string>& files)
+{
+    AssetBundle* bundle = FindAssetBundleObject(files.front());
+    if (bundle == nullptr)
+    {
+        bundle = static_cast<AssetBundle*>(Object::Produce(kAssetBundleClassID));
+        Object::AllocateAndAssignInstanceID(bundle);
+        bundle->Reset();
+        bundle->AwakeAfterLoad(kAwakeAfterCopy);
+    }
+    bundle->GetLoadedFiles() = files;
+    return bundle;
+}
+
 AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string& name)
 {
     FileStream* fileStream = stream != nullptr ? stream->GetFileStream() : nullptr;
@@ -78,7 +92,7 @@ AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string
         if (AssetBundle* existing = dynamic_instanceID_cast<AssetBundle>(stream->GetAssetBundleID()))
             return existing;
     for (const FileStreamEntry& entry : entries)
-        if (!IsBundleFileName(entry.name))
+        if (!IsAssetBundleFileName(entry.name))
         {
             Error("The ziruz3d file is not a valid asset bundle.");
             return nullptr;
@@ -116,18 +130,10 @@ AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string
     }
     manager.Unlock();
 
-    AssetBundle* bundle = FindAssetBundleObject(entries.front().name);
-    if (bundle == nullptr)
-    {
-        bundle = static_cast<AssetBundle*>(Object::Produce(kAssetBundleClassID));
-        Object::AllocateAndAssignInstanceID(bundle);
-        bundle->Reset();
-        bundle->AwakeAfterLoad(kAwakeAfterCopy);
-    }
-    bundle->GetLoadedFiles() = opened;
+    AssetBundle* bundle = AttachAssetBundle(opened);
     bundle->SetWebStream(stream);
     stream->SetAssetBundleID(bundle->GetInstanceID());
-    if (!CheckClassCompatibility(*bundle))
+    if (!CheckAssetBundleClassCompatibility(*bundle))
     {
         Error(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
                            "incompatible version. Rebuild the AssetBundle to fix this error.",

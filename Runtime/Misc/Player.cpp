@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -193,6 +194,8 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
         return false;
     }
     ReleasePreloadManager();
+    // After the loader, whose cached loads read the cache; joins a cache's index thread.
+    ReleaseCachingManager();
     SetWorldPlaying(false);
     if (cleanupEverything)
         CleanupEngine();

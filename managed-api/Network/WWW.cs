@@ -30,6 +30,13 @@ namespace VarurIzorov
             InitWWW(url, body, FlattenHeaders(form.headers));
         }
 
+        // An asset bundle from the cache of downloads under the URL and version, downloaded into the
+        // cache when it is not there; only its assetBundle may be read.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern WWW(string url, int version);
+
+        public static WWW LoadFromCacheOrDownload(string url, int version) { return new WWW(url, version); }
+
         public void Dispose() { DestroyWWW(true); }
 
         ~WWW() { DestroyWWW(false); }

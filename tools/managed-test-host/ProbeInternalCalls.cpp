@@ -1,5 +1,6 @@
 #include "tools/managed-test-host/ProbeInternalCalls.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -71,6 +72,14 @@ namespace
         return count;
     }
 
+    // Moves downloads and the background loader (where cached downloads read the cache) on, as a
+    // frame of the player loop does.
+    void Probe_UpdateDownloads()
+    {
+        UpdateWWWTransfers();
+        GetPreloadManager().UpdatePreloading();
+    }
+
     const InternalCall kProbeCalls[] = {
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
@@ -78,8 +87,7 @@ namespace
         { "Ziruz.Testing.AttachmentProbe::AttachFromThreads", reinterpret_cast<const void*>(&Probe_AttachFromThreads) },
         { "Ziruz.Testing.EngineProbe::IsInternalCallRegistered",
           reinterpret_cast<const void*>(&Probe_IsInternalCallRegistered) },
-        // Moves downloads on as a frame of the player loop does.
-        { "Ziruz.Testing.DownloadProbe::Update", reinterpret_cast<const void*>(&UpdateWWWTransfers) },
+        { "Ziruz.Testing.DownloadProbe::Update", reinterpret_cast<const void*>(&Probe_UpdateDownloads) },
     };
 }
 

@@ -45,7 +45,7 @@ namespace
         const char* GetUrl() override { return m_Url.c_str(); }
         bool IsDownloadingDone() override { return m_Done; }
         void WaitForZiruzWebStream() override {}
-        int GetType() override { return 1; }
+        int GetType() override { return kPlainType; }
         int m_Locks = 0;
 
     private:

@@ -4,6 +4,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Misc/WWWCached.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -31,11 +32,12 @@ namespace
     void SetPointer(MonoObject* self, WWW* www) { mono_field_set_value(self, PointerField(self), &www); }
 
     // A cached download gives its contents only as a bundle.
+    // A cached download's data is its bundle's alone; asking it for the data logs why not.
     bool RefuseCached(WWW& www)
     {
-        if (www.GetType() != 2)
+        if (www.GetType() != WWW::kCachedType)
             return false;
-        ErrorStringAt("WWWCached data can only be accessed using the assetBundle property!", kSourceFile, __LINE__);
+        www.GetData();
         return true;
     }
 
@@ -72,6 +74,13 @@ namespace
     }
 }
 
+void VarurIzorov_WWW__ctor(MonoObject* self, MonoString* url, int32_t version)
+{
+    WWW* www = new WWWCached(MonoStringToCpp(url).c_str(), version);
+    www->Retain();
+    SetPointer(self, www);
+}
+
 void VarurIzorov_WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArray* headers)
 {
     WWW::Headers map;
@@ -102,7 +111,7 @@ MonoString* VarurIzorov_WWW_get_responseHeadersString(MonoObject* self)
 MonoArray* VarurIzorov_WWW_get_bytes(MonoObject* self)
 {
     WWW* www = Resolve(self);
-    if (www == nullptr)
+    if (www == nullptr || RefuseCached(*www))
         return nullptr;
     return www->IsDownloadingDone() ? NewByteArray(www->GetData(), www->GetSize()) : NewByteArray(nullptr, 0);
 }
@@ -192,7 +201,7 @@ MonoObject* VarurIzorov_WWW_get_oggVorbis(MonoObject* self)
 MonoObject* VarurIzorov_WWW_GetTexture(MonoObject* self, MonoBoolean markNonReadable)
 {
     WWW* www = Resolve(self);
-    if (www == nullptr)
+    if (www == nullptr || RefuseCached(*www))
         return nullptr;
     const bool done = www->IsDownloadingDone();
     return NativeObjectToManaged(
@@ -202,7 +211,7 @@ MonoObject* VarurIzorov_WWW_GetTexture(MonoObject* self, MonoBoolean markNonRead
 void VarurIzorov_WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* managedTexture)
 {
     WWW* www = Resolve(self);
-    if (www == nullptr || !www->IsDownloadingDone())
+    if (www == nullptr || RefuseCached(*www) || !www->IsDownloadingDone())
         return;
     if (Texture2D* texture = ManagedObjectToNative<Texture2D>(managedTexture))
         LoadImageForScript(*texture, www->GetData(), www->GetSize());

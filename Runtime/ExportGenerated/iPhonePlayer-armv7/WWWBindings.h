@@ -6,6 +6,8 @@
 // one but InitWWW, DestroyWWW and GetURL raises a null-reference exception once it is disposed.
 extern "C"
 {
+    // The cached download of an URL and version (WWW.LoadFromCacheOrDownload).
+    void VarurIzorov_WWW__ctor(MonoObject* self, MonoString* url, int32_t version);
     void VarurIzorov_WWW_InitWWW(MonoObject* self, MonoString* url, MonoArray* postData, MonoArray* headers);
     void VarurIzorov_WWW_DestroyWWW(MonoObject* self, MonoBoolean cancel);
     MonoString* VarurIzorov_WWW_get_responseHeadersString(MonoObject* self);

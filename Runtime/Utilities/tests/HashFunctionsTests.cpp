@@ -1,5 +1,6 @@
 #include "Runtime/Utilities/HashFunctions.h"
 #include <gtest/gtest.h>
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <cstring>
 
 TEST(HashFunctions, SHA1MatchesTheFipsVectors)
@@ -18,4 +19,28 @@ TEST(HashFunctions, SHA1MatchesTheFipsVectors)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.digest, SHA1ToHexString(c.message.data(), c.message.size())) << c.message.substr(0, 20);
+}
+
+TEST(HashFunctions, SHA256OfBytesAndOfFilesMatchesTheFipsVectors)
+{
+    struct Case
+    {
+        std::string message;
+        const char* digest;
+    };
+    const Case cases[] = {
+        { "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" },
+        { "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
+        { "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1" },
+        // Longer than one read of the file variant, so its pieces join up.
+        { std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0" },
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.digest, SHA256ToHexString(c.message.data(), c.message.size())) << c.message.substr(0, 20);
+        EXPECT_EQ(c.digest, SHA256FileToHexString(folder.WriteFile("message", c.message))) << c.message.substr(0, 20);
+    }
+    EXPECT_EQ("", SHA256FileToHexString(folder / "missing"));
 }
