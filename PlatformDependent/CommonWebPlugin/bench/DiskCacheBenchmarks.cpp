@@ -1,16 +1,20 @@
 // Storing a 50 MB downloaded bundle in the bundle cache through the disk-cache file stream, in the
 // web stream's 128 KiB pieces (files written, digests taken, the folder moved into place), against
-// the shell storing the same bytes and digesting them: `cat` into a file, then `sha256sum`. Both
-// report MB/s of bundle data; the counter "ratio" is ours over the shell's.
+// the same work done by hand: the pieces written with write(), the file read back through OpenSSL's
+// SHA-256, the file renamed into place. Both report MB/s of bundle data; the counter "ratio" is
+// ours over the hand-written one's.
 #include "PlatformDependent/CommonWebPlugin/FileStreamDiskCache.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStreamHeader.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 namespace
@@ -23,7 +27,6 @@ namespace
         TemporaryFolder home;
         std::vector<uint8_t> stream;
         size_t headerSize = 0;
-        std::string path;
         Fixture()
         {
             std::mt19937 random(11);
@@ -34,8 +37,6 @@ namespace
             ZiruzWebStreamHeader header;
             ParseZiruzWebStreamHeader(header, stream.data(), stream.data() + stream.size());
             headerSize = header.headerSize;
-            path = home / "download";
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(contents.data()), contents.size());
             setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
         }
     };
@@ -45,34 +46,56 @@ namespace
         return fixture;
     }
     double s_OursSeconds = 0;
-    double s_ShellSeconds = 0;
+    double s_ReferenceSeconds = 0;
 
     void Report(benchmark::State& state, double seconds)
     {
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBundleBytes));
         state.counters["MB/s"] = double(kBundleBytes) / (1 << 20) / (seconds / double(state.iterations()));
-        if (s_OursSeconds > 0 && s_ShellSeconds > 0)
-            state.counters["ratio"] = s_ShellSeconds / s_OursSeconds;
+        if (s_OursSeconds > 0 && s_ReferenceSeconds > 0)
+            state.counters["ratio"] = s_ReferenceSeconds / s_OursSeconds;
     }
 }
 
-static void BM_ShellStoreAndDigest(benchmark::State& state)
+static void BM_WriteAndDigest(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
+    const std::string written = fixture.home / "written";
     const std::string stored = fixture.home / "stored";
-    const std::string command = "cat " + fixture.path + " > " + stored + " && sha256sum " + stored + " > /dev/null";
+    std::vector<uint8_t> buffer(kPiece);
     double total = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        if (system(command.c_str()) != 0)
-            state.SkipWithError("the shell failed");
+        const int out = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool ok = out >= 0;
+        for (size_t at = fixture.headerSize; ok && at < fixture.stream.size(); at += kPiece)
+        {
+            const size_t length = std::min(kPiece, fixture.stream.size() - at);
+            ok = write(out, fixture.stream.data() + at, length) == ssize_t(length);
+        }
+        ok = close(out) == 0 && ok;
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned digestLength = 0;
+        const int in = open(written.c_str(), O_RDONLY);
+        ok = ok && in >= 0 && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+        for (ssize_t got; ok && (got = read(in, buffer.data(), buffer.size())) > 0;)
+            ok = EVP_DigestUpdate(context, buffer.data(), size_t(got)) == 1;
+        ok = ok && EVP_DigestFinal_ex(context, digest, &digestLength) == 1;
+        EVP_MD_CTX_free(context);
+        if (in >= 0)
+            close(in);
+        ok = ok && std::rename(written.c_str(), stored.c_str()) == 0;
+        if (!ok)
+            state.SkipWithError("writing or digesting failed");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(digest);
         state.PauseTiming();
         std::remove(stored.c_str());
         state.ResumeTiming();
     }
-    s_ShellSeconds = total / double(state.iterations());
+    s_ReferenceSeconds = total / double(state.iterations());
     Report(state, total);
 }
 
@@ -101,5 +124,5 @@ static void BM_DiskCacheStore(benchmark::State& state)
     Report(state, total);
 }
 
-BENCHMARK(BM_ShellStoreAndDigest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WriteAndDigest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_DiskCacheStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
