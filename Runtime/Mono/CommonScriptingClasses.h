@@ -32,6 +32,7 @@ enum CommonScriptingClass
     kCommonWWW = 35,
     kCommonCoroutine = 38,
     kCommonCollision = 39,
+    kCommonControllerColliderHit = 41,
     kCommonObject = 43,
     kCommonSerializePrivateVariables = 45,
     kCommonBitStream = 48,

@@ -8,6 +8,7 @@
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Mono/AnimationEventDelivery.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ControllerColliderHitBridge.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoAudioScriptBridge.h"
@@ -184,10 +185,12 @@ void MonoBehaviour::InitializeClass()
     SetAnimationEventHandler(&DeliverAnimationEvent);
     SetAudioScriptBridge(&GetAudioBridge());
     SetScriptMessageHandler(&DeliverScriptMessage);
+    SetControllerColliderHitMaker(&MakeScriptControllerColliderHit);
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetControllerColliderHitMaker(nullptr);
     SetAudioScriptBridge(nullptr);
     SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);

@@ -1,0 +1,23 @@
+using System.Collections.Generic;
+using VarurIzorov;
+
+namespace Ziruz.Testing.Physics
+{
+    // Keeps every hit its controller reports; may disable the controller or try to destroy the hit
+    // object at once from inside the message.
+    public class HitRecorder : MonoBehaviour
+    {
+        public readonly List<ControllerColliderHit> hits = new List<ControllerColliderHit>();
+        public bool disableOnHit;
+        public bool destroyImmediatelyOnHit;
+
+        void OnControllerColliderHit(ControllerColliderHit hit)
+        {
+            hits.Add(hit);
+            if (disableOnHit)
+                hit.controller.enabled = false;
+            if (destroyImmediatelyOnHit)
+                DestroyImmediate(hit.gameObject);
+        }
+    }
+}
