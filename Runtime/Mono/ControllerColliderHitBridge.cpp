@@ -37,8 +37,8 @@ void* MakeScriptControllerColliderHit(CharacterController& controller, const Con
     MonoClassField* fields[kFieldCount];
     if (!InstanceFields(klass, fields))
     {
-        ErrorStringAt("ControllerColliderHit does not have the fields the engine fills", "Runtime/Mono/ControllerColliderHitBridge",
-                      __LINE__, controller.GetInstanceID());
+        ErrorStringAt("ControllerColliderHit does not have the fields the engine fills",
+                      "Runtime/Mono/ControllerColliderHitBridge", __LINE__, controller.GetInstanceID());
         return nullptr;
     }
     MonoObject* record = mono_object_new(mono_domain_get(), klass);
