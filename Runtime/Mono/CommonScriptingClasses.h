@@ -32,6 +32,7 @@ enum CommonScriptingClass
     kCommonWWW = 35,
     kCommonCoroutine = 38,
     kCommonCollision = 39,
+    kCommonContactPoint = 40,
     kCommonControllerColliderHit = 41,
     kCommonObject = 43,
     kCommonSerializePrivateVariables = 45,

@@ -2,31 +2,15 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
-#include <mono/metadata/attrdefs.h>
 
 namespace
 {
     const int kFieldCount = 7;
-
-    // The class's instance fields in declaration order; false when there are not exactly seven.
-    bool InstanceFields(MonoClass* klass, MonoClassField* (&fields)[kFieldCount])
-    {
-        int count = 0;
-        void* iterator = nullptr;
-        while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
-        {
-            if (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC)
-                continue;
-            if (count == kFieldCount)
-                return false;
-            fields[count++] = field;
-        }
-        return count == kFieldCount;
-    }
 }
 
 void* MakeScriptControllerColliderHit(CharacterController& controller, const ControllerShapeHitRecord& hit)
@@ -35,7 +19,7 @@ void* MakeScriptControllerColliderHit(CharacterController& controller, const Con
     if (klass == nullptr)
         return nullptr;
     MonoClassField* fields[kFieldCount];
-    if (!InstanceFields(klass, fields))
+    if (!GetInstanceFields(klass, fields, kFieldCount))
     {
         ErrorStringAt("ControllerColliderHit does not have the fields the engine fills",
                       "Runtime/Mono/ControllerColliderHitBridge", __LINE__, controller.GetInstanceID());

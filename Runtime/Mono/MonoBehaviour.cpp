@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/ScriptCollision.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
@@ -669,9 +670,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
         }
         break;
     }
-    case kMessageCollision:
-        // Collision records come with the physics bindings; until then the message carries none.
-        break;
+    case kMessageCollision: argument = CollisionToManaged(*static_cast<const Collision*>(data.pointerValue)); break;
     default: argument = NativeObjectToManaged(static_cast<Object*>(data.pointerValue)); break;
     }
     behaviour.CallMethodWithCoroutineSupport(method, argument);

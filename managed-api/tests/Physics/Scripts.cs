@@ -20,4 +20,12 @@ namespace Ziruz.Testing.Physics
                 DestroyImmediate(hit.gameObject);
         }
     }
+
+    // Keeps the collisions its game object enters.
+    public class CollisionRecorder : MonoBehaviour
+    {
+        public readonly List<Collision> entered = new List<Collision>();
+
+        void OnCollisionEnter(Collision collision) { entered.Add(collision); }
+    }
 }
