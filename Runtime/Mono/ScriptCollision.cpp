@@ -33,8 +33,8 @@ namespace
             ScriptContactPoint element = { point.point, point.normal * normalSign,
                                            NativeObjectToManaged(sides[receiver]),
                                            NativeObjectToManaged(sides[1 - receiver]) };
-            mono_gc_wbarrier_value_copy(mono_array_addr_with_size(contacts, sizeof(ScriptContactPoint), i), &element,
-                                        1, contactClass);
+            mono_gc_wbarrier_value_copy(mono_array_addr_with_size(contacts, sizeof(ScriptContactPoint), i), &element, 1,
+                                        contactClass);
         }
         return contacts;
     }
