@@ -22,6 +22,7 @@ enum CommonScriptingClass
     kCommonBounds = 9,
     kCommonColor = 12,
     kCommonColor32 = 13,
+    kCommonRaycastHit = 14,
     kCommonRenderTexture = 18,
     kCommonLayerMask = 19,
     kCommonSerializeField = 20,

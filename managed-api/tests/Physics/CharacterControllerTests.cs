@@ -2,7 +2,7 @@ using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Physics
+namespace Ziruz.Testing.Dynamics
 {
     [TestFixture]
     public class CharacterControllerTests : SceneFixture

@@ -1,7 +1,7 @@
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Physics
+namespace Ziruz.Testing.Dynamics
 {
     [TestFixture]
     public class ColliderTests : SceneFixture

@@ -2,7 +2,7 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Physics
+namespace Ziruz.Testing.Dynamics
 {
     [TestFixture]
     public class CollisionTests : SceneFixture

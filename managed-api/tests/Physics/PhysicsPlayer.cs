@@ -2,7 +2,7 @@ using System.IO;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Physics
+namespace Ziruz.Testing.Dynamics
 {
     // One player for the whole assembly (the runtime starts once per process), on an empty level,
     // stepped at 50 frames a second. Each test builds its scene from game objects it destroys after.

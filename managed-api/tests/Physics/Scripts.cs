@@ -1,7 +1,7 @@
 using System.Collections.Generic;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Physics
+namespace Ziruz.Testing.Dynamics
 {
     // Keeps every hit its controller reports; may disable the controller or try to destroy the hit
     // object at once from inside the message.
