@@ -396,5 +396,34 @@ namespace VarurIzorov
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_WakeUp(Rigidbody self);
+
+        // Sweeps the body's colliders along direction; without a distance, 1,000,000 units.
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo, float distance)
+        {
+            return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, distance);
+        }
+
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo)
+        {
+            return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, Mathf.Infinity);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_SweepTest(Rigidbody self, ref Vector3 direction, out RaycastHit hitInfo,
+                                                   float distance);
+
+        // At most 128 hits, in the order the physics engine reports them.
+        public RaycastHit[] SweepTestAll(Vector3 direction, float distance)
+        {
+            return INTERNAL_CALL_SweepTestAll(this, ref direction, distance);
+        }
+
+        public RaycastHit[] SweepTestAll(Vector3 direction)
+        {
+            return INTERNAL_CALL_SweepTestAll(this, ref direction, Mathf.Infinity);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern RaycastHit[] INTERNAL_CALL_SweepTestAll(Rigidbody self, ref Vector3 direction, float distance);
     }
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsQueries.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -71,7 +72,7 @@ PhysicsManager* PhysicsManagerForScripts()
 }
 
 MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
-                                                                ScriptRaycastHit* hit, float distance, int32_t layerMask)
+                                                               ScriptRaycastHit* hit, float distance, int32_t layerMask)
 {
     mono_gc_wbarrier_generic_store(&hit->collider, nullptr);
     Vector3f unit;
@@ -82,7 +83,7 @@ MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* o
 }
 
 MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_RaycastTest(const Vector3f* origin, const Vector3f* direction,
-                                                                    float distance, int32_t layerMask)
+                                                                   float distance, int32_t layerMask)
 {
     Vector3f unit;
     if (!UnitDirection(*direction, unit))
@@ -101,9 +102,9 @@ MonoArray* VarurIzorov_Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, 
 }
 
 MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_CapsuleCast(const Vector3f* point1, const Vector3f* point2,
-                                                                    float radius, const Vector3f* direction,
-                                                                    ScriptRaycastHit* hit, float distance,
-                                                                    int32_t layerMask)
+                                                                   float radius, const Vector3f* direction,
+                                                                   ScriptRaycastHit* hit, float distance,
+                                                                   int32_t layerMask)
 {
     mono_gc_wbarrier_generic_store(&hit->collider, nullptr);
     Vector3f unit;
@@ -136,8 +137,39 @@ MonoArray* VarurIzorov_Physics_INTERNAL_CALL_OverlapSphere(const Vector3f* posit
     return array;
 }
 
+MonoBoolean VarurIzorov_Rigidbody_INTERNAL_CALL_SweepTest(MonoObject* body, const Vector3f* direction,
+                                                          ScriptRaycastHit* hit, float distance)
+{
+    mono_gc_wbarrier_generic_store(&hit->collider, nullptr);
+    Vector3f unit;
+    if (!UnitDirection(*direction, unit))
+        return 0;
+    Rigidbody* native = ManagedObjectToNative<Rigidbody>(body);
+    if (native == nullptr)
+    {
+        RaiseNullReferenceException();
+        return 0;
+    }
+    RaycastHit engineHit;
+    return Answer(PhysicsQueries::SweepTest(*native, unit, distance, engineHit), engineHit, hit);
+}
+
+MonoArray* VarurIzorov_Rigidbody_INTERNAL_CALL_SweepTestAll(MonoObject* body, const Vector3f* direction, float distance)
+{
+    Vector3f unit;
+    if (!UnitDirection(*direction, unit))
+        return HitsToManaged({});
+    Rigidbody* native = ManagedObjectToNative<Rigidbody>(body);
+    if (native == nullptr)
+    {
+        RaiseNullReferenceException();
+        return nullptr;
+    }
+    return HitsToManaged(PhysicsQueries::SweepTestAll(*native, unit, distance));
+}
+
 MonoBoolean VarurIzorov_Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* collider, const Ray* ray,
-                                                                 ScriptRaycastHit* hit, float distance)
+                                                                ScriptRaycastHit* hit, float distance)
 {
     mono_gc_wbarrier_generic_store(&hit->collider, nullptr);
     Collider* native = ManagedObjectToNative<Collider>(collider);

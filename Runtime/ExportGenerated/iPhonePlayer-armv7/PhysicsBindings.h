@@ -44,25 +44,30 @@ struct ScriptRaycastHit
 extern "C"
 {
     MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
-                                                                    ScriptRaycastHit* hit, float distance,
-                                                                    int32_t layerMask);
+                                                                   ScriptRaycastHit* hit, float distance,
+                                                                   int32_t layerMask);
     MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_RaycastTest(const Vector3f* origin,
-                                                                        const Vector3f* direction, float distance,
-                                                                        int32_t layerMask);
+                                                                       const Vector3f* direction, float distance,
+                                                                       int32_t layerMask);
     MonoArray* VarurIzorov_Physics_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector3f* direction,
                                                             float distance, int32_t layerMask);
     MonoBoolean VarurIzorov_Physics_INTERNAL_CALL_Internal_CapsuleCast(const Vector3f* point1, const Vector3f* point2,
-                                                                        float radius, const Vector3f* direction,
-                                                                        ScriptRaycastHit* hit, float distance,
-                                                                        int32_t layerMask);
+                                                                       float radius, const Vector3f* direction,
+                                                                       ScriptRaycastHit* hit, float distance,
+                                                                       int32_t layerMask);
     MonoArray* VarurIzorov_Physics_INTERNAL_CALL_CapsuleCastAll(const Vector3f* point1, const Vector3f* point2,
                                                                 float radius, const Vector3f* direction, float distance,
                                                                 int32_t layerMask);
     MonoArray* VarurIzorov_Physics_INTERNAL_CALL_OverlapSphere(const Vector3f* position, float radius,
                                                                int32_t layerMask);
+    // Sweeps the body's colliders; a direction too short finds nothing before the body is resolved.
+    MonoBoolean VarurIzorov_Rigidbody_INTERNAL_CALL_SweepTest(MonoObject* body, const Vector3f* direction,
+                                                              ScriptRaycastHit* hit, float distance);
+    MonoArray* VarurIzorov_Rigidbody_INTERNAL_CALL_SweepTestAll(MonoObject* body, const Vector3f* direction,
+                                                                float distance);
     // Casts against the one collider, whatever its layer; the hit's collider is that managed object.
     MonoBoolean VarurIzorov_Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* collider, const Ray* ray,
-                                                                     ScriptRaycastHit* hit, float distance);
+                                                                    ScriptRaycastHit* hit, float distance);
 }
 
 // Raises NullReferenceException for a collider that is gone, or without a physics manager.

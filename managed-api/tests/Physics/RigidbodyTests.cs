@@ -1,3 +1,4 @@
+using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
 
@@ -109,6 +110,35 @@ namespace Ziruz.Testing.Dynamics
             PhysicsPlayer.Near(new Vector3(4f, 5f, 6f), body.worldCenterOfMass, 1e-4f, "the centre of a box");
             PhysicsPlayer.Near(new Vector3(1f, 2f, 3f), body.GetPointVelocity(body.worldCenterOfMass), 1e-4f,
                                "no spin: every point moves alike");
+        }
+
+        [Test]
+        public void ASweepFindsWhatTheBodyWouldMeet()
+        {
+            BoxCollider floor = scene.Floor();
+            Rigidbody body = Body("Sweeper", new Vector3(0f, 3f, 0f));
+            RaycastHit limited, unlimited;
+            Assert.IsTrue(body.SweepTest(Vector3.down, out limited, Mathf.Infinity));
+            Assert.IsTrue(body.SweepTest(new Vector3(0f, -5f, 0f), out unlimited), "the length does not count");
+            Assert.AreSame(floor, limited.collider);
+            Assert.AreEqual(2.5f, limited.distance, 0.05f, "the box's bottom to the floor's top");
+            Assert.AreEqual(limited.distance, unlimited.distance);
+            Assert.IsFalse(body.SweepTest(Vector3.down, out limited, 2f), "too short");
+            Assert.IsNull(limited.collider);
+            Assert.IsFalse(body.SweepTest(Vector3.up, out limited));
+            CollectionAssert.AreEqual(new Collider[] { floor }, body.SweepTestAll(Vector3.down).Select(h => h.collider));
+            CollectionAssert.IsEmpty(body.SweepTestAll(Vector3.down, 2f));
+        }
+
+        [Test]
+        public void ASweepWithoutADirectionFindsNothingEvenWithoutABody()
+        {
+            var gone = new Rigidbody();
+            RaycastHit hit;
+            Assert.IsFalse(gone.SweepTest(Vector3.zero, out hit));
+            Assert.IsNull(hit.collider);
+            CollectionAssert.IsEmpty(gone.SweepTestAll(new Vector3(0f, 0.000001f, 0f)));
+            Assert.Throws<System.NullReferenceException>(() => gone.SweepTest(Vector3.down, out hit));
         }
     }
 }
