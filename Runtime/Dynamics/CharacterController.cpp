@@ -1,6 +1,8 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/Controller.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Dynamics/ControllerHitReport.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -16,6 +18,7 @@ namespace
     const int kGrounded = physicskit::kCollisionDown;
 
     physicskit::ControllerManager* s_Manager = nullptr;
+    ControllerHitReport s_HitReport;
     List<CharacterController>& Controllers()
     {
         static List<CharacterController> controllers;
@@ -112,6 +115,7 @@ void CharacterController::CreateShape(Rigidbody*)
     GetGlobalExtents(desc.radius, desc.height);
     desc.position = GetWorldCenterPosition();
     desc.group = uint16_t(GetGameObject().GetLayer());
+    desc.callback = &s_HitReport;
     desc.userData = this;
     ReleaseShape();
     m_Controller = s_Manager->createController(*scene, desc);
@@ -186,6 +190,8 @@ int CharacterController::Move(const Vector3f& displacement)
     uint32_t flags = 0;
     m_Controller->move(displacement, GetPhysicsManager().GetLayerCollisionMask(GetGameObject().GetLayer()),
                        m_MinMoveDistance, flags);
+    if (!DeliverHits())
+        return int(flags);
     m_CollisionFlags = int(flags);
     if ((flags & kGrounded) != 0 && m_VerticalSpeed < 0.0F)
         m_VerticalSpeed = 0.0F;
@@ -193,6 +199,26 @@ int CharacterController::Move(const Vector3f& displacement)
     m_Velocity = (end - start) * GetTimeManager().GetInvDeltaTime();
     PlaceTransform(end);
     return int(flags);
+}
+
+bool CharacterController::DeliverHits()
+{
+    std::vector<ControllerShapeHitRecord> hits = s_HitReport.TakeHits();
+    if (hits.empty())
+        return true;
+    ControllerColliderHitMaker* maker = GetControllerColliderHitMaker();
+    // A handler may only destroy later: the hits still to come point at the colliders.
+    const int previous = Object::GetDisableImmediateDestruction();
+    Object::SetDisableImmediateDestruction(1);
+    for (const ControllerShapeHitRecord& hit : hits)
+    {
+        MessageData data = MessageData::Pointer(kMessageManagedObject, maker != nullptr ? maker(*this, hit) : nullptr);
+        SendMessageAny(kControllerColliderHit, data);
+        if (m_Controller == nullptr)
+            break;
+    }
+    Object::SetDisableImmediateDestruction(previous);
+    return m_Controller != nullptr;
 }
 
 bool CharacterController::SimpleMove(const Vector3f& speed)

@@ -59,6 +59,9 @@ protected:
     ~CharacterController() override;
 
 private:
+    // Sends "OnControllerColliderHit" for each hit of the move just made; false when a handler
+    // disabled or deactivated the controller, which ends the move there.
+    bool DeliverHits();
     // Puts the transform where the capsule's centre lands on position.
     void PlaceTransform(const Vector3f& position);
 

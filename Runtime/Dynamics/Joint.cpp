@@ -38,7 +38,7 @@ void Joint::Transfer(TransferFunction& transfer)
 
 Joint::Joint(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Component(memoryLabel, mode), m_Joint(nullptr), m_Axis(1.0F, 0.0F, 0.0F), m_BreakForce(INFINITY),
-      m_BreakTorque(INFINITY), m_DidSetupAxes(false)
+      m_BreakTorque(INFINITY), m_DidSetupAxes(false), m_SidesSwapped(false)
 {
 }
 
@@ -123,7 +123,11 @@ void Joint::UpdateFrames(int parts)
     if (!IsActive() || m_Joint == nullptr)
         return;
     physicskit::JointDesc desc = StartDesc(m_Joint->getType());
+    if (m_SidesSwapped)
+        SwapSides(desc);
     ComputeLocalAnchorsAndAxes(desc, parts);
+    if (m_SidesSwapped)
+        SwapSides(desc);
     m_Joint->loadFromDesc(desc);
 }
 
@@ -210,8 +214,7 @@ void Joint::CreateFromDesc(physicskit::JointDesc& desc, bool swapBodies)
     physicskit::Scene* scene = PhysicsManager::GetDynamicsScene();
     if (scene == nullptr)
         return;
-    // A live swapped joint saved its description swapped.
-    if (swapBodies && m_Joint != nullptr)
+    if (m_Joint != nullptr && m_SidesSwapped)
         SwapSides(desc);
     if (!SetupJointDescBase(desc))
         return;
@@ -221,4 +224,5 @@ void Joint::CreateFromDesc(physicskit::JointDesc& desc, bool swapBodies)
         m_Joint->loadFromDesc(desc);
     else
         m_Joint = scene->createJoint(desc);
+    m_SidesSwapped = swapBodies;
 }

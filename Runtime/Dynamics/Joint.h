@@ -73,4 +73,6 @@ private:
     float m_BreakForce;
     float m_BreakTorque;
     bool m_DidSetupAxes;
+    // The live joint was built with its sides swapped: its descriptions come and go swapped.
+    bool m_SidesSwapped;
 };

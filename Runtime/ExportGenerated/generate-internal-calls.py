@@ -11,9 +11,9 @@ where the expression names the instance "self" (a reference) and the parameters 
 Parameter types: int, long, float, bool, string, object, Type, an engine class, each engine class or
 Type with a "!" when the call needs it (null raises NullReferenceException "(null)", before the
 instance is resolved), and "ref" or "out" before a value type (Vector2, Vector3, Quaternion,
-Matrix4x4), which the expression sees as a reference to the caller's variable. Results: void, int, long,
-float, bool, string, object, a value type, or an engine class (returned as its managed wrapper). An
-"include <header>" line adds a header the natives need.
+Matrix4x4, Bounds), which the expression sees as a reference to the caller's variable. Results: void,
+int, long, float, bool, string, object, a value type, or an engine class (returned as its managed
+wrapper). An "include <header>" line adds a header the natives need.
 
 A line "direct <member>" registers a native written by hand in the runtime's own calling convention
 (value types by pointer), named after its key: VarurIzorov.Quaternion::Slerp is
@@ -24,7 +24,8 @@ import sys
 
 SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "bool": "MonoBoolean"}
 # The managed value types and the engine types that share their layouts.
-VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f"}
+VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
+          "Bounds": "AABB"}
 LINE = re.compile(r"^(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
 
 

@@ -8,11 +8,13 @@
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Mono/AnimationEventDelivery.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ControllerColliderHitBridge.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/ScriptCollision.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
@@ -184,10 +186,12 @@ void MonoBehaviour::InitializeClass()
     SetAnimationEventHandler(&DeliverAnimationEvent);
     SetAudioScriptBridge(&GetAudioBridge());
     SetScriptMessageHandler(&DeliverScriptMessage);
+    SetControllerColliderHitMaker(&MakeScriptControllerColliderHit);
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetControllerColliderHitMaker(nullptr);
     SetAudioScriptBridge(nullptr);
     SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);
@@ -666,9 +670,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
         }
         break;
     }
-    case kMessageCollision:
-        // Collision records come with the physics bindings; until then the message carries none.
-        break;
+    case kMessageCollision: argument = CollisionToManaged(*static_cast<const Collision*>(data.pointerValue)); break;
     default: argument = NativeObjectToManaged(static_cast<Object*>(data.pointerValue)); break;
     }
     behaviour.CallMethodWithCoroutineSupport(method, argument);

@@ -1,4 +1,5 @@
 #include "Runtime/Dynamics/CharacterController.h"
+#include "Runtime/Dynamics/ControllerHitReport.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
 #include "math/MathConstants.h"
 #include <cmath>
@@ -141,5 +142,54 @@ namespace
         controller.GetGameObject().Deactivate(kPlainDeactivate);
         EXPECT_EQ(0, controller.Move(Vector3f(0, -1, 0)));
         EXPECT_NEAR(kSkin - 1.0F, Position(controller).y, 1e-5F);
+    }
+
+    std::vector<ControllerShapeHitRecord>& MadeHits()
+    {
+        static std::vector<ControllerShapeHitRecord> hits;
+        return hits;
+    }
+
+    void* KeepHit(CharacterController&, const ControllerShapeHitRecord& hit)
+    {
+        MadeHits().push_back(hit);
+        return &MadeHits().back();
+    }
+
+    // Walking into a wall on the floor touches both; only a game object with a handler has records made.
+    TEST_F(CharacterControllerTest, HitsBecomeRecordsOnlyWhereAHandlerHearsThem)
+    {
+        Floor();
+        BoxCollider& wall = Block(Vector3f(1, 0.5F, 0), Vector3f(0.2F, 1, 4));
+        SetControllerColliderHitMaker(&KeepHit);
+        for (bool handled : { false, true })
+        {
+            MadeHits().clear();
+            MessageRecorder::Log().clear();
+            CharacterController& controller = Walker(Vector3f(0.5F, 0, 0));
+            if (handled)
+                AddNewComponent<MessageRecorder>(controller.GetGameObject());
+            EXPECT_EQ(5, controller.Move(Vector3f(0.3F, -0.1F, 0)));
+            EXPECT_EQ(handled ? MadeHits().size() : 0U, MessageRecorder::Log().size()) << handled;
+            if (!handled)
+                EXPECT_TRUE(MadeHits().empty());
+            else
+            {
+                ASSERT_FALSE(MadeHits().empty());
+                bool touchedWall = false;
+                for (const ControllerShapeHitRecord& hit : MadeHits())
+                    if (hit.collider == &wall)
+                    {
+                        touchedWall = true;
+                        EXPECT_NEAR(-1.0F, hit.normal.x, 1e-4F);
+                        EXPECT_NEAR(0.9F, hit.point.x, 0.01F);
+                    }
+                EXPECT_TRUE(touchedWall);
+                EXPECT_EQ("walker:OnControllerColliderHit", MessageRecorder::Log().front());
+            }
+            DestroyGameObject(&controller.GetGameObject());
+            made.pop_back();
+        }
+        SetControllerColliderHitMaker(nullptr);
     }
 }

@@ -341,4 +341,51 @@ namespace
         joint.GetKitJoint()->saveToDesc(desc);
         EXPECT_EQ(uint32_t(physicskit::kD6SlerpDrive), desc.flags);
     }
+
+    // Changing the anchor or the axes of a live swapped joint gives it the frames of a joint built
+    // swapped with them: each side's frame stays in its own body's space.
+    TEST_F(PhysicsTest, ASwappedConfigurableJointKeepsItsSidesWhenItsFramesChange)
+    {
+        const struct
+        {
+            const char* what;
+            void (*change)(ConfigurableJoint&);
+        } cases[] = {
+            { "anchor", [](ConfigurableJoint& joint) { joint.SetAnchor(Vector3f(0.5F, 0.25F, 0)); } },
+            { "axis", [](ConfigurableJoint& joint) { joint.SetAxis(Vector3f(0, 0, 1)); } },
+            { "secondary axis", [](ConfigurableJoint& joint) { joint.SetSecondaryAxis(Vector3f(1, 0, 1)); } },
+        };
+        float x = 0.0F;
+        for (const auto& c : cases)
+        {
+            physicskit::JointDesc descs[2] = { physicskit::JointDesc(physicskit::kD6Joint),
+                                               physicskit::JointDesc(physicskit::kD6Joint) };
+            for (int late = 0; late < 2; ++late)
+            {
+                GameObject& other = Make("other", Vector3f(x, 5, 3));
+                other.QueryComponent<Transform>()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 90 * kDegrees));
+                Rigidbody& otherBody = *AddNewComponent<Rigidbody>(other);
+                other.Activate();
+                GameObject& held = Make("held", Vector3f(x, 5, 0));
+                ConfigurableJoint& joint = Hung<ConfigurableJoint>(*this, held);
+                joint.SetConnectedBody(&otherBody);
+                joint.SetSwapBodies(true);
+                if (late == 0)
+                    c.change(joint);
+                held.Activate();
+                if (late == 1)
+                    c.change(joint);
+                ASSERT_NE(nullptr, joint.GetKitJoint()) << c.what;
+                joint.GetKitJoint()->saveToDesc(descs[late]);
+                EXPECT_EQ(otherBody.GetActor(), descs[late].actors[0]) << c.what;
+                x += 10.0F;
+            }
+            for (int side = 0; side < 2; ++side)
+            {
+                EXPECT_LT(Magnitude(descs[0].localAnchor[side] - descs[1].localAnchor[side]), 1e-5F) << c.what << side;
+                EXPECT_LT(Magnitude(descs[0].localAxis[side] - descs[1].localAxis[side]), 1e-5F) << c.what << side;
+                EXPECT_LT(Magnitude(descs[0].localNormal[side] - descs[1].localNormal[side]), 1e-5F) << c.what << side;
+            }
+        }
+    }
 }

@@ -30,6 +30,7 @@ void MessageRecorder::InitializeClass()
     for (const MessageIdentifier* message : { &kTriggerEnter, &kTriggerStay, &kTriggerExit })
         GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageCollider);
     GameObject::RegisterMessageHandler(kClassID, kJointBreak, &Record, kMessageFloat);
+    GameObject::RegisterMessageHandler(kClassID, kControllerColliderHit, &Record, kMessageManagedObject);
 }
 
 std::vector<std::string>& MessageRecorder::Log()

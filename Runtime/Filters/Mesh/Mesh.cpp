@@ -131,13 +131,10 @@ void Mesh::CopyChannel(int channel, std::vector<T>& out) const
     out.clear();
     if (!m_VertexData.HasChannel(channel))
         return;
-    const uint32_t elementsPerVertex = uint32_t(GetVertexChannelSize(channel) / sizeof(T));
-    out.resize(size_t(GetVertexCount()) * elementsPerVertex);
-    const uint8_t* from = m_VertexData.GetChannelBegin(channel);
-    const int stride = m_VertexData.GetChannelStride(channel);
-    for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        std::memcpy(&out[size_t(v) * elementsPerVertex], from + size_t(v) * stride,
-                    size_t(GetVertexChannelSize(channel)));
+    const size_t elementSize = size_t(GetVertexChannelSize(channel));
+    out.resize(size_t(GetVertexCount()) * (elementSize / sizeof(T)));
+    CopyStrided(m_VertexData.GetChannelBegin(channel), size_t(m_VertexData.GetChannelStride(channel)), elementSize,
+                GetVertexCount(), out.data());
 }
 
 void Mesh::GetVertices(std::vector<Vector3f>& out) const { CopyChannel(kShaderChannelVertex, out); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Filters/Mesh/StrideIterator.h"
 #include "Runtime/Filters/Mesh/VertexChannels.h"
 #include <cstdint>
 #include <string>
@@ -51,10 +52,20 @@ public:
     void Resize(uint32_t vertexCount, uint32_t channels, const StreamInfo* sourceStreams = nullptr);
     void Swap(VertexData& other);
 
-    bool HasChannel(int channel) const { return (m_CurrentChannels & (1u << channel)) != 0; }
+    bool HasChannel(int channel) const
+    {
+        return channel >= 0 && channel < kShaderChannelCount && (m_CurrentChannels & (1u << channel)) != 0;
+    }
     uint8_t* GetChannelBegin(int channel) const;
     uint8_t* GetChannelEnd(int channel) const;
     int GetChannelStride(int channel) const { return m_Channels[channel].stride; }
+    // The channel's elements as T, one vertex stride apart; points at nothing without the channel.
+    template<class T>
+    StrideIterator<T> MakeStrideIterator(int channel) const
+    {
+        return HasChannel(channel) ? StrideIterator<T>(GetChannelBegin(channel), m_Channels[channel].stride)
+                                   : StrideIterator<T>();
+    }
     const ChannelLayout& GetChannel(int channel) const { return m_Channels[channel]; }
     const StreamInfo* GetStreams() const { return m_Streams; }
     uint32_t GetChannelMask() const { return m_CurrentChannels; }

@@ -1,11 +1,19 @@
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "math/Color.h"
+#include "math/Vector2.h"
+#include "math/Vector3.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
 namespace
 {
+    struct Tangent
+    {
+        float x, y, z, w;
+    };
+
     const uint32_t kPositionNormalUV =
         kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0;
 
@@ -150,4 +158,72 @@ TEST(VertexDataTests, WritingThenReadingGivesTheSameBytes)
     EXPECT_EQ(back.GetChannelMask(), uint32_t(kShaderChannelsAll));
     ASSERT_EQ(back.GetDataSize(), data.GetDataSize());
     EXPECT_EQ(std::memcmp(back.GetDataPtr(), data.GetDataPtr(), data.GetDataSize()), 0);
+}
+
+// One interleaved stream, and position and normal apart from the rest, give each channel's view the
+// stride of the stream that holds it.
+TEST(VertexDataTests, AChannelViewWalksItsChannelAtItsStreamsStride)
+{
+    const StreamInfo apart[4] = { { 3, 0, 0, 16 }, { 60, 0, 0, 16 }, {}, {} };
+    const StreamInfo* layouts[] = { nullptr, apart };
+    for (const StreamInfo* layout : layouts)
+    {
+        VertexData data;
+        data.Resize(4, kShaderChannelsAll, layout);
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            StrideIterator<float> view = data.MakeStrideIterator<float>(c);
+            ASSERT_EQ(reinterpret_cast<uint8_t*>(view.GetPointer()), data.GetChannelBegin(c)) << c;
+            ASSERT_EQ(view.GetStride(), data.GetChannelStride(c)) << c;
+            for (uint32_t v = 0; v < data.GetVertexCount(); ++v)
+                *view++ = float(c * 100 + int(v));
+            EXPECT_EQ(reinterpret_cast<uint8_t*>(view.GetPointer()), data.GetChannelEnd(c)) << c;
+        }
+        for (int c = 0; c < kShaderChannelCount; ++c)
+            for (uint32_t v = 0; v < data.GetVertexCount(); ++v)
+            {
+                // The colour's four bytes hold the float whole.
+                EXPECT_EQ(FloatAt(data, c, v, 0), float(c * 100 + int(v))) << c << " " << v;
+                EXPECT_EQ(data.MakeStrideIterator<float>(c)[v], float(c * 100 + int(v))) << c << " " << v;
+            }
+    }
+}
+
+TEST(VertexDataTests, AMissingOrUnknownChannelHasAnEmptyView)
+{
+    VertexData data;
+    data.Resize(3, kPositionNormalUV);
+    for (int channel : { int(kShaderChannelColor), int(kShaderChannelTangent), -1, int(kShaderChannelCount), 40 })
+    {
+        StrideIterator<Tangent> view = data.MakeStrideIterator<Tangent>(channel);
+        EXPECT_EQ(view.GetPointer(), nullptr) << channel;
+        EXPECT_EQ(view.GetStride(), 0) << channel;
+        EXPECT_FALSE(data.HasChannel(channel)) << channel;
+    }
+}
+
+// Each element size the channels have: 12 (position), 4 (colour), 8 (uv), 16 (tangent).
+TEST(VertexDataTests, AStridedCopyPacksTheChannelsElements)
+{
+    VertexData data;
+    data.Resize(5, kShaderChannelsAll);
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        for (uint32_t v = 0; v < data.GetVertexCount(); ++v)
+            for (int k = 0; k < GetVertexChannelSize(c); ++k)
+                data.GetChannelBegin(c)[v * data.GetChannelStride(c) + k] = uint8_t(c * 50 + int(v) * 7 + k);
+    // Copies the channel's elements as the type of element and compares them with the block's bytes.
+    auto expectPacked = [&](auto element, int channel) {
+        decltype(element) packed[5];
+        CopyStrided(data.MakeStrideIterator<decltype(element)>(channel), 5, packed);
+        const int size = GetVertexChannelSize(channel);
+        ASSERT_EQ(sizeof(element), size_t(size));
+        for (uint32_t v = 0; v < data.GetVertexCount(); ++v)
+            EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(packed) + v * size,
+                                     data.GetChannelBegin(channel) + v * data.GetChannelStride(channel), size_t(size)))
+                << channel << " " << v;
+    };
+    expectPacked(Vector3f(), kShaderChannelVertex);
+    expectPacked(ColorRGBA32(), kShaderChannelColor);
+    expectPacked(Vector2f(), kShaderChannelTexCoord1);
+    expectPacked(Tangent(), kShaderChannelTangent);
 }

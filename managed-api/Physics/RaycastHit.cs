@@ -1,0 +1,56 @@
+using System.Runtime.InteropServices;
+
+namespace VarurIzorov
+{
+    // One hit of a ray cast or a sweep. The queries write it whole, so its fields lie in this order.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct RaycastHit
+    {
+        Vector3 m_Point;
+        Vector3 m_Normal;
+        int m_FaceID;
+        float m_Distance;
+        Vector2 m_UV;
+        Collider m_Collider;
+
+        public Vector3 point
+        {
+            get { return m_Point; }
+            set { m_Point = value; }
+        }
+
+        public Vector3 normal
+        {
+            get { return m_Normal; }
+            set { m_Normal = value; }
+        }
+
+        // The weights of the triangle's three corners; only the last two are kept.
+        public Vector3 barycentricCoordinate
+        {
+            get { return new Vector3(1f - (m_UV.y + m_UV.x), m_UV.x, m_UV.y); }
+            set { m_UV = new Vector2(value.y, value.z); }
+        }
+
+        public float distance
+        {
+            get { return m_Distance; }
+            set { m_Distance = value; }
+        }
+
+        public int triangleIndex { get { return m_FaceID; } }
+        public Collider collider { get { return m_Collider; } }
+        public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
+
+        public Transform transform
+        {
+            get
+            {
+                Rigidbody body = rigidbody;
+                if (body != null)
+                    return body.transform;
+                return m_Collider != null ? m_Collider.transform : null;
+            }
+        }
+    }
+}
