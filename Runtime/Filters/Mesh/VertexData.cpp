@@ -164,8 +164,8 @@ bool VertexData::UsesOneStream() const
 bool VertexData::StreamAlignmentsUsable(uint32_t channels) const
 {
     for (const StreamInfo& stream : m_Streams)
-        if ((stream.channelMask & channels) != 0 && stream.align == 0 || stream.align > kLargestStreamAlign ||
-            (stream.align & (stream.align - 1)) != 0)
+        if ((stream.channelMask & channels) != 0 &&
+            (stream.align == 0 || stream.align > kLargestStreamAlign || (stream.align & (stream.align - 1)) != 0))
             return false;
     return true;
 }

@@ -146,6 +146,17 @@ TEST(VertexDataTests, LayoutsThatDoNotDescribeTheirBytesAreRefused)
     }
 }
 
+TEST(VertexDataTests, TheAlignmentOfAStreamWithoutChannelsDoesNotMatter)
+{
+    const StreamInfo streams[4] = { { 1, 0, 12, 16 }, { 0, 0, 0, 12 }, { 0, 0, 0, 0 }, { 0, 0, 0, 1024 } };
+    dynamic_array<uint8_t> image;
+    WriteImage(image, 1, 4, streams, 48);
+    VertexData data;
+    ReadFromBuffer(data, image);
+    std::string error;
+    EXPECT_TRUE(data.CheckLoadedLayout(error)) << error;
+}
+
 TEST(VertexDataTests, WritingThenReadingGivesTheSameBytes)
 {
     VertexData data;
