@@ -1,16 +1,23 @@
 #include "Runtime/Misc/AssetBundleUtility.h"
+#include "PlatformDependent/CommonWebPlugin/WWW.h"
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include <algorithm>
 #include <set>
 
 namespace
 {
     const char* const kSourceFile = "Runtime/Misc/AssetBundleUtility.cpp";
+    // The signature, the stream version, the two version texts of a player and the fields up to the
+    // chunk count.
+    const size_t kFixedHeaderBytes = 43;
 
     bool IsBundleFileName(const std::string& name)
     {
@@ -63,6 +70,133 @@ namespace
             manager.UnloadStream(file);
         }
     }
+
+    bool AllBundleFileNames(const std::vector<std::string>& names)
+    {
+        if (names.empty())
+            return false;
+        for (const std::string& name : names)
+            if (!IsBundleFileName(name))
+                return false;
+        return true;
+    }
+
+    // Opens every file under the persistent manager's lock, none when one of them is loaded already
+    // or fails to open; logged. The lock is released before anything is logged.
+    template<class OpenFile>
+    bool OpenBundleFiles(const std::vector<std::string>& names, const std::string& bundleName, OpenFile openFile)
+    {
+        PersistentManager& manager = GetPersistentManager();
+        std::vector<std::string> opened;
+        manager.Lock();
+        for (const std::string& file : names)
+            if (manager.IsStreamLoaded(file))
+            {
+                manager.Unlock();
+                Error(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the same "
+                                   "files are already loaded",
+                                   bundleName.c_str()));
+                return false;
+            }
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            if (!openFile(i))
+            {
+                UnloadFiles(opened, false);
+                manager.Unlock();
+                Error(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
+                                   "version or build target.",
+                                   bundleName.c_str()));
+                return false;
+            }
+            opened.push_back(names[i]);
+        }
+        manager.Unlock();
+        return true;
+    }
+
+    // The bundle object of opened files, made empty when they hold none, checked against the
+    // player's classes and scripts; null (logged, files unloaded) when they do not match.
+    AssetBundle* FinishLoading(const std::vector<std::string>& files, ZiruzWebStream* stream, const std::string& name)
+    {
+        AssetBundle* bundle = FindAssetBundleObject(files.front());
+        if (bundle == nullptr)
+        {
+            bundle = static_cast<AssetBundle*>(Object::Produce(kAssetBundleClassID));
+            Object::AllocateAndAssignInstanceID(bundle);
+            bundle->Reset();
+            bundle->AwakeAfterLoad(kAwakeAfterCopy);
+        }
+        bundle->GetLoadedFiles() = files;
+        if (stream != nullptr)
+        {
+            bundle->SetWebStream(stream);
+            stream->SetAssetBundleID(bundle->GetInstanceID());
+        }
+        const bool classesMatch = CheckClassCompatibility(*bundle);
+        const bool scriptsMatch = bundle->CheckScriptCompatibility();
+        if (!classesMatch)
+            Error(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
+                               "incompatible version. Rebuild the AssetBundle to fix this error.",
+                               name.c_str()));
+        else if (!scriptsMatch)
+            Error(FormatString("The asset bundle '%s' couldn't be loaded because it references scripts that are not "
+                               "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
+                               name.c_str()));
+        if (!classesMatch || !scriptsMatch)
+        {
+            UnloadAssetBundle(*bundle, true);
+            return nullptr;
+        }
+        DontDestroyOnLoad(bundle);
+        return bundle;
+    }
+
+    // Opens the entries (each with a name) as the bundle's files and makes the bundle of them.
+    template<class Entry, class OpenFile>
+    AssetBundle* LoadBundleFiles(const std::vector<Entry>& entries, const std::string& name, ZiruzWebStream* stream,
+                                 OpenFile openFile)
+    {
+        std::vector<std::string> names;
+        for (const Entry& entry : entries)
+            names.push_back(entry.name);
+        if (!AllBundleFileNames(names))
+        {
+            Error("The ziruz3d file is not a valid asset bundle.");
+            return nullptr;
+        }
+        if (!OpenBundleFiles(names, name, [&](size_t i) { return openFile(entries[i]); }))
+            return nullptr;
+        return FinishLoading(names, stream, name);
+    }
+
+    struct BundleFileEntry
+    {
+        std::string name;
+        uint32_t offset;
+    };
+
+    // The directory of a plain bundle file: a count, then (name, offset, size) with offsets from the
+    // end of the header; every entry must lie within the file, and at a multiple of the alignment
+    // serialized files keep their fields at, which is counted from the start of the file read.
+    bool ReadBundleFileDirectory(const uint8_t* begin, const uint8_t* end, uint32_t headerSize, uint64_t dataSize,
+                                 std::vector<BundleFileEntry>& entries)
+    {
+        BigEndianReader reader(begin, end);
+        uint32_t count = 0;
+        if (!reader.ReadU32(count))
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            BundleFileEntry entry;
+            uint32_t size = 0;
+            if (!reader.ReadText(entry.name) || !reader.ReadU32(entry.offset) || !reader.ReadU32(size) ||
+                uint64_t(entry.offset) + size > dataSize || (uint64_t(headerSize) + entry.offset) % 4 != 0)
+                return false;
+            entries.push_back(entry);
+        }
+        return true;
+    }
 }
 
 AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string& name)
@@ -77,66 +211,66 @@ AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string
     if (!entries.empty())
         if (AssetBundle* existing = dynamic_instanceID_cast<AssetBundle>(stream->GetAssetBundleID()))
             return existing;
-    for (const FileStreamEntry& entry : entries)
-        if (!IsBundleFileName(entry.name))
-        {
-            Error("The ziruz3d file is not a valid asset bundle.");
-            return nullptr;
-        }
-    if (entries.empty())
-    {
-        Error("The ziruz3d file is not a valid asset bundle.");
-        return nullptr;
-    }
-
     PersistentManager& manager = GetPersistentManager();
-    std::vector<std::string> opened;
-    manager.Lock();
-    for (const FileStreamEntry& entry : entries)
-        if (manager.IsStreamLoaded(entry.name))
-        {
-            manager.Unlock();
-            Error(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the same files "
-                               "are already loaded",
-                               name.c_str()));
-            return nullptr;
-        }
-    for (const FileStreamEntry& entry : entries)
-    {
-        if (!manager.LoadMemoryBlockStream(entry.name, entry.blocks, entry.end, entry.offset))
-        {
-            UnloadFiles(opened, false);
-            manager.Unlock();
-            Error(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right version "
-                               "or build target.",
-                               name.c_str()));
-            return nullptr;
-        }
-        opened.push_back(entry.name);
-    }
-    manager.Unlock();
+    return LoadBundleFiles(entries, name, stream, [&](const FileStreamEntry& entry) {
+        return manager.LoadMemoryBlockStream(entry.name, entry.blocks, entry.end, entry.offset);
+    });
+}
 
-    AssetBundle* bundle = FindAssetBundleObject(entries.front().name);
-    if (bundle == nullptr)
+AssetBundle* LoadUncompressedAssetBundle(const std::string& path)
+{
+    File file;
+    if (!file.Open(path, kFileRead))
+        return nullptr;
+    const int64_t fileSize = GetFileLength(path);
+    std::vector<uint8_t> header(size_t(std::clamp<int64_t>(fileSize, 0, kMaximumWebStreamHeaderSize)));
+    if (header.size() < kFixedHeaderBytes || file.Read(0, header.data(), header.size()) != header.size())
     {
-        bundle = static_cast<AssetBundle*>(Object::Produce(kAssetBundleClassID));
-        Object::AllocateAndAssignInstanceID(bundle);
-        bundle->Reset();
-        bundle->AwakeAfterLoad(kAwakeAfterCopy);
-    }
-    bundle->GetLoadedFiles() = opened;
-    bundle->SetWebStream(stream);
-    stream->SetAssetBundleID(bundle->GetInstanceID());
-    if (!CheckClassCompatibility(*bundle))
-    {
-        Error(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
-                           "incompatible version. Rebuild the AssetBundle to fix this error.",
-                           name.c_str()));
-        UnloadAssetBundle(*bundle, true);
+        Error("Error while reading asset bundle header!");
         return nullptr;
     }
-    DontDestroyOnLoad(bundle);
-    return bundle;
+    std::string signature;
+    BigEndianReader(header.data(), header.data() + header.size()).ReadText(signature);
+    if (signature != "ZiruzRaw")
+    {
+        Error(FormatString("This asset bundle was not created with UncompressedAssetBundle flag, expected id "
+                           "'ZiruzRaw', got '%s'",
+                           signature.c_str()));
+        return nullptr;
+    }
+    ZiruzWebStreamHeader parsed;
+    std::vector<uint8_t> directory;
+    std::vector<BundleFileEntry> entries;
+    const uint64_t dataSize = uint64_t(fileSize);
+    bool readable =
+        ParseZiruzWebStreamHeader(parsed, header.data(), header.data() + header.size()) == kWebStreamHeaderComplete &&
+        parsed.directorySize <= dataSize - parsed.headerSize;
+    if (readable)
+    {
+        directory.resize(parsed.directorySize);
+        readable = file.Read(parsed.headerSize, directory.data(), directory.size()) == directory.size() &&
+                   ReadBundleFileDirectory(directory.data(), directory.data() + directory.size(), parsed.headerSize,
+                                           dataSize - parsed.headerSize, entries);
+    }
+    file.Close();
+    if (!readable)
+    {
+        Error("Failed to parsed asset bundle header");
+        return nullptr;
+    }
+    PersistentManager& manager = GetPersistentManager();
+    return LoadBundleFiles(entries, path, nullptr, [&](const BundleFileEntry& entry) {
+        return manager.LoadExternalStream(entry.name, path, kTransferGameData,
+                                          size_t(parsed.headerSize) + entry.offset);
+    });
+}
+
+AssetBundle* LoadAssetBundleFromWWW(WWW& download)
+{
+    if (!download.IsDownloadingDone())
+        return nullptr;
+    download.WaitForZiruzWebStream();
+    return LoadAssetBundleFromStream(download.GetZiruzWebStream(), download.GetUrl());
 }
 
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)

@@ -1,5 +1,8 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/WWWBindings.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -160,4 +163,10 @@ MonoString* VarurIzorov_WWW_GetURL(MonoString* url)
                            : MonoStringNew("");
     www->Release();
     return text;
+}
+
+MonoObject* VarurIzorov_WWW_get_assetBundle(MonoObject* self)
+{
+    WWW* www = Resolve(self);
+    return www != nullptr ? NativeObjectToManaged(LoadAssetBundleFromWWW(*www)) : nullptr;
 }

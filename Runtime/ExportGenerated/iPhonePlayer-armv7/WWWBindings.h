@@ -19,6 +19,8 @@ extern "C"
     int32_t VarurIzorov_WWW_get_threadPriority(MonoObject* self);
     void VarurIzorov_WWW_set_threadPriority(MonoObject* self, int32_t priority);
     void VarurIzorov_WWW_LoadZiruzWeb(MonoObject* self);
+    // The download's bundle once it has finished (the same one each time), else null.
+    MonoObject* VarurIzorov_WWW_get_assetBundle(MonoObject* self);
     // A blocking GET that answers the text, or the empty string when it failed.
     MonoString* VarurIzorov_WWW_GetURL(MonoString* url);
 }
