@@ -51,9 +51,15 @@ namespace Ziruz.Testing.Bundles
             Assert.IsTrue(PlayerProbe.Shutdown());
         }
 
+        public static string ServerUrl(string path)
+        {
+            return "http://127.0.0.1:" + s_Port + path;
+        }
+
+        // A packed bundle's download.
         public static string Url(string file)
         {
-            return "http://127.0.0.1:" + s_Port + "/files/" + file;
+            return ServerUrl("/files/" + file);
         }
 
         public static string PathOf(string file)
@@ -69,15 +75,21 @@ namespace Ziruz.Testing.Bundles
             Object.DontDestroyOnLoad(holder);
             Runner runner = holder.AddComponent<Runner>();
             runner.StartCoroutine(runner.Run(body));
+            bool finished = RunUntil(() => runner.finished);
+            Object.DestroyImmediate(holder);
+            return finished;
+        }
+
+        // Frames in real time until the condition holds; false when it did not within 20 s.
+        public static bool RunUntil(Func<bool> condition)
+        {
             DateTime end = DateTime.Now.AddSeconds(20);
-            while (!runner.finished && DateTime.Now < end)
+            while (!condition() && DateTime.Now < end)
             {
                 PlayerProbe.RunFrames(1, 0.02f);
                 Thread.Sleep(2);
             }
-            bool finished = runner.finished;
-            Object.DestroyImmediate(holder);
-            return finished;
+            return condition();
         }
 
         // The entries logged since the last call.
