@@ -169,34 +169,6 @@ namespace
             return nullptr;
         return FinishLoading(names, stream, name);
     }
-
-    struct BundleFileEntry
-    {
-        std::string name;
-        uint32_t offset;
-    };
-
-    // The directory of a plain bundle file: a count, then (name, offset, size) with offsets from the
-    // end of the header; every entry must lie within the file, and at a multiple of the alignment
-    // serialized files keep their fields at, which is counted from the start of the file read.
-    bool ReadBundleFileDirectory(const uint8_t* begin, const uint8_t* end, uint32_t headerSize, uint64_t dataSize,
-                                 std::vector<BundleFileEntry>& entries)
-    {
-        BigEndianReader reader(begin, end);
-        uint32_t count = 0;
-        if (!reader.ReadU32(count))
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            BundleFileEntry entry;
-            uint32_t size = 0;
-            if (!reader.ReadText(entry.name) || !reader.ReadU32(entry.offset) || !reader.ReadU32(size) ||
-                uint64_t(entry.offset) + size > dataSize || (uint64_t(headerSize) + entry.offset) % 4 != 0)
-                return false;
-            entries.push_back(entry);
-        }
-        return true;
-    }
 }
 
 AssetBundle* LoadAssetBundleFromStream(ZiruzWebStream* stream, const std::string& name)
@@ -250,7 +222,7 @@ AssetBundle* LoadUncompressedAssetBundle(const std::string& path)
         directory.resize(parsed.directorySize);
         readable = file.Read(parsed.headerSize, directory.data(), directory.size()) == directory.size() &&
                    ReadBundleFileDirectory(directory.data(), directory.data() + directory.size(), parsed.headerSize,
-                                           dataSize - parsed.headerSize, entries);
+                                           dataSize, entries);
     }
     file.Close();
     if (!readable)
