@@ -99,9 +99,10 @@ namespace
 
     bool IsWait(void* userData, void* wait) { return userData == wait; }
 
-    void EndDownloadWait(void* userData)
+    template<class Target>
+    void EndWait(void* userData)
     {
-        DownloadWait* wait = static_cast<DownloadWait*>(userData);
+        Wait<Target>* wait = static_cast<Wait<Target>*>(userData);
         wait->target->Release();
         Release(wait->coroutine);
         delete wait;
@@ -122,12 +123,18 @@ namespace
         Release(&coroutine);
     }
 
-    void WaitForDownload(Coroutine& coroutine, WWW& download)
+    // A disposed download has nothing to wait for: the coroutine goes on next frame.
+    void WaitForDownload(Coroutine& coroutine, WWW* download)
     {
-        download.Retain();
+        if (download == nullptr)
+        {
+            Schedule(coroutine, 0.0f, kNextFrame);
+            return;
+        }
+        download->Retain();
         ++coroutine.referenceCount;
-        CallDelayed(&CheckDownload, coroutine.behaviour, 0.0f, new DownloadWait { &coroutine, &download },
-                    std::numeric_limits<float>::denorm_min(), &EndDownloadWait, kNextFrame);
+        CallDelayed(&CheckDownload, coroutine.behaviour, 0.0f, new DownloadWait { &coroutine, download },
+                    std::numeric_limits<float>::denorm_min(), &EndWait<WWW>, kNextFrame);
     }
 
     void ResumeAfterOperation(Object* owner, void* userData)
@@ -138,27 +145,19 @@ namespace
             Run(coroutine);
     }
 
-    void EndOperationWait(void* userData)
+    // The operation's owner resumes the coroutine when it finishes; one already done, or a handle
+    // without an operation, resumes it next frame.
+    void WaitForOperation(Coroutine& coroutine, AsyncOperation* operation)
     {
-        OperationWait* wait = static_cast<OperationWait*>(userData);
-        wait->target->Release();
-        Release(wait->coroutine);
-        delete wait;
-    }
-
-    // The operation's owner resumes the coroutine when it finishes; one already done resumes it
-    // next frame.
-    void WaitForOperation(Coroutine& coroutine, AsyncOperation& operation)
-    {
-        if (operation.IsDone())
+        if (operation == nullptr || operation->IsDone())
         {
             Schedule(coroutine, 0.0f, kNextFrame);
             return;
         }
-        operation.Retain();
+        operation->Retain();
         ++coroutine.referenceCount;
-        operation.SetCoroutineCallback(&ResumeAfterOperation, coroutine.behaviour,
-                                       new OperationWait { &coroutine, &operation }, &EndOperationWait);
+        operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine.behaviour,
+                                        new OperationWait { &coroutine, operation }, &EndWait<AsyncOperation>);
     }
 
     void WaitFor(Coroutine& coroutine, Coroutine& other)
@@ -230,10 +229,10 @@ namespace
             if (Coroutine* other = RecordOf(current))
                 WaitFor(coroutine, *other);
         }
-        else if (IsOf(current, kCommonAsyncOperation) && GetManagedRecordPointer(current) != nullptr)
-            WaitForOperation(coroutine, *static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
-        else if (IsOf(current, kCommonWWW) && GetManagedRecordPointer(current) != nullptr)
-            WaitForDownload(coroutine, *static_cast<WWW*>(GetManagedRecordPointer(current)));
+        else if (IsOf(current, kCommonAsyncOperation))
+            WaitForOperation(coroutine, static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
+        else if (IsOf(current, kCommonWWW))
+            WaitForDownload(coroutine, static_cast<WWW*>(GetManagedRecordPointer(current)));
         else
             Schedule(coroutine, 0.0f, kNextFrame);
     }

@@ -19,6 +19,25 @@ namespace Ziruz.Testing.Bundles
             marks.Add("went on");
         }
 
+        static IEnumerator YieldOnce(object yielded, List<string> marks)
+        {
+            yield return yielded;
+            marks.Add("went on");
+        }
+
+        [Test]
+        public void HandlesWithNothingBehindThemDoNotHoldACoroutine()
+        {
+            var disposed = new WWW(BundlePlayer.ServerUrl("/slow/10"));
+            disposed.Dispose();
+            foreach (object yielded in new object[] { disposed, new AsyncOperation() })
+            {
+                var marks = new List<string>();
+                Assert.IsTrue(BundlePlayer.RunCoroutine(YieldOnce(yielded, marks)), yielded.GetType().Name);
+                Assert.AreEqual(new[] { "went on" }, marks.ToArray());
+            }
+        }
+
         [Test]
         public void DownloadsThatFailOrAreNoBundlesGiveNoBundle()
         {
