@@ -3,6 +3,7 @@
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -69,6 +70,20 @@ namespace
             }
             manager.UnloadStream(file);
         }
+    }
+
+    // A bundle being made is unloaded from inside a main-thread step of the background loader, which
+    // must not wait for the loader.
+    void UnloadBundleNow(AssetBundle& bundle, bool unloadAllLoadedObjects)
+    {
+        const std::vector<std::string> files = bundle.GetLoadedFiles();
+        const int bundleID = bundle.GetInstanceID();
+        PersistentManager& manager = GetPersistentManager();
+        manager.Lock();
+        UnloadFiles(files, unloadAllLoadedObjects);
+        manager.Unlock();
+        if (Object* object = FindLoadedObjectByInstanceID(bundleID))
+            Object::DestroyAndUnregister(object);
     }
 
     bool AllBundleFileNames(const std::vector<std::string>& names)
@@ -145,7 +160,7 @@ namespace
                                name.c_str()));
         if (!classesMatch || !scriptsMatch)
         {
-            UnloadAssetBundle(*bundle, true);
+            UnloadBundleNow(*bundle, true);
             return nullptr;
         }
         DontDestroyOnLoad(bundle);
@@ -247,12 +262,9 @@ AssetBundle* LoadAssetBundleFromWWW(WWW& download)
 
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
 {
-    const std::vector<std::string> files = bundle.GetLoadedFiles();
-    const int bundleID = bundle.GetInstanceID();
-    PersistentManager& manager = GetPersistentManager();
-    manager.Lock();
-    UnloadFiles(files, unloadAllLoadedObjects);
-    manager.Unlock();
-    if (Object* object = FindLoadedObjectByInstanceID(bundleID))
-        Object::DestroyAndUnregister(object);
+    // No background read may be inside the files meanwhile.
+    PreloadManager& preloading = GetPreloadManager();
+    preloading.LockPreloading();
+    UnloadBundleNow(bundle, unloadAllLoadedObjects);
+    preloading.UnlockPreloading();
 }

@@ -69,6 +69,25 @@ namespace
         std::memcpy(field, bigEndian, 4);
     }
 
+    // Unloads a bundle from its main-thread step, as a script's Awake inside a level load may.
+    class UnloadingStep : public PreloadManagerOperation
+    {
+    public:
+        explicit UnloadingStep(int bundle) : m_Bundle(bundle) {}
+        void Perform() override {}
+        bool HasIntegrateMainThread() override { return true; }
+        void IntegrateMainThread() override
+        {
+            if (AssetBundle* bundle = dynamic_instanceID_cast<AssetBundle>(m_Bundle))
+                UnloadAssetBundle(*bundle, true);
+            m_Progress = 1.0f;
+            SetComplete();
+        }
+
+    private:
+        int m_Bundle;
+    };
+
     class AssetBundleTest : public testing::Test
     {
     protected:
@@ -315,5 +334,32 @@ TEST_F(AssetBundleTest, AssetDependenciesAreReadInTheBackgroundWhenThereAreAny)
     EXPECT_TRUE(loaded->IsDone()) << "the main asset is loaded already";
     loaded->Release();
     UnloadAssetBundle(*bundle, true);
+    stream->Release();
+}
+
+TEST_F(AssetBundleTest, UnloadingInsideTheLoadersMainThreadStepDoesNotWaitForTheLoader)
+{
+    ZiruzWebStream* stream = DecodedStream({ { "CustomAssetBundle-step", PackBundleFile() } }, false);
+    AssetBundle* bundle = LoadAssetBundleFromStream(stream, "step");
+    ASSERT_NE(nullptr, bundle);
+    const int bundleID = bundle->GetInstanceID();
+    UnloadingStep* step = new UnloadingStep(bundleID);
+    GetPreloadManager().AddToQueue(step);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(step->IsDone());
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(bundleID));
+    EXPECT_FALSE(m_Manager.IsStreamLoaded("CustomAssetBundle-step"));
+    step->Release();
+
+    // The loader is free again afterwards: a later bundle's background read finishes.
+    ZiruzWebStream* later = DecodedStream({ { "CustomAssetBundle-later", PackBundleFile() } }, false);
+    AssetBundle* laterBundle = LoadAssetBundleFromStream(later, "later");
+    ASSERT_NE(nullptr, laterBundle);
+    PreloadLevelOperation* read = PreloadLevelOperation::LoadAssetBundleAsset(*laterBundle, "");
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    EXPECT_TRUE(read->IsDone());
+    read->Release();
+    UnloadAssetBundle(*laterBundle, true);
+    later->Release();
     stream->Release();
 }
