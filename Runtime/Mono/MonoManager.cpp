@@ -30,6 +30,14 @@ namespace
         LogStringToConsole(message, 0, "", -1, kLogError, instanceID);
     }
 
+    // What scripts write to the console reaches the engine's console.
+    void InstallConsoleWriter(MonoManager& manager, MonoImage* engineAssembly)
+    {
+        MonoClass* writer = mono_class_from_name(engineAssembly, "VarurIzorov", "ZiruzLogWriter");
+        if (MonoMethod* init = writer != nullptr ? mono_class_get_method_from_name(writer, "Init", 0) : nullptr)
+            manager.CallStaticMonoMethod(init, nullptr);
+    }
+
     // Scripts the player has not loaded cannot disagree; every mismatch is reported.
     bool CheckBundleScripts(const std::vector<AssetBundleScriptInfo>& scripts)
     {
@@ -138,6 +146,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& l
         return kEngineAssemblyMissing;
     }
     BindScriptAssemblies(m_AssemblyImages.data(), int(m_AssemblyImages.size()));
+    InstallConsoleWriter(*this, m_AssemblyImages[kEngineAssembly]);
     if (Object::FindAllDerivedObjects(kMonoBehaviourClassID, nullptr, false) != 0)
         LogError("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
     if (Object::FindAllDerivedObjects(kMonoScriptClassID, nullptr, false) != 0)
