@@ -137,8 +137,8 @@ namespace
         AssetBundle* bundle = FindAssetBundleObject(files.front());
         if (bundle == nullptr)
         {
+            // Produce gives it its instance ID already.
             bundle = static_cast<AssetBundle*>(Object::Produce(kAssetBundleClassID));
-            Object::AllocateAndAssignInstanceID(bundle);
             bundle->Reset();
             bundle->AwakeAfterLoad(kAwakeAfterCopy);
         }

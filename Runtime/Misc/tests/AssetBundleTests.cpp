@@ -22,16 +22,20 @@ namespace
 {
     // The bundle of data/bundle.json: two physic materials that "Assets/Hero.mat" both names (the
     // second as a further entry under the same path); the main asset is the second.
-    std::vector<uint8_t> PackBundleFile()
+    std::vector<uint8_t> PackDescription(const std::string& text)
     {
-        std::ifstream in(BUNDLE_DESCRIPTION);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
         nlohmann::json scene;
         std::string error;
         EXPECT_TRUE(ParseSceneDescription(text, scene, error)) << error;
         PackedFile file;
         EXPECT_TRUE(PackSceneDescription(scene, file, error)) << error;
         return WriteSerializedFile(file);
+    }
+
+    std::vector<uint8_t> PackBundleFile()
+    {
+        std::ifstream in(BUNDLE_DESCRIPTION);
+        return PackDescription(std::string((std::istreambuf_iterator<char>(in)), {}));
     }
     // A finished stream holding the given files; the caller releases it.
     ZiruzWebStream* DecodedStream(const std::vector<WebStreamFile>& files, bool compressed)
@@ -361,5 +365,20 @@ TEST_F(AssetBundleTest, UnloadingInsideTheLoadersMainThreadStepDoesNotWaitForThe
     read->Release();
     UnloadAssetBundle(*laterBundle, true);
     later->Release();
+    stream->Release();
+}
+
+TEST_F(AssetBundleTest, FilesWithoutABundleObjectMakeAnEmptyBundle)
+{
+    const std::vector<uint8_t> loose = PackDescription(
+        R"({ "objects": [ { "id": 1, "class": "PhysicMaterial", "fields": { "m_Name": "Loose" } } ] })");
+    ZiruzWebStream* stream = DecodedStream({ { "CustomAssetBundle-loose", loose } }, false);
+    AssetBundle* bundle = LoadAssetBundleFromStream(stream, "loose");
+    ASSERT_NE(nullptr, bundle);
+    EXPECT_TRUE(bundle->GetContainer().empty());
+    EXPECT_FALSE(bundle->IsPersistent()) << "made for the files, not read from them";
+    EXPECT_EQ(bundle, LoadAssetBundleFromStream(stream, "loose"));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(m_Manager.IsStreamLoaded("CustomAssetBundle-loose"));
     stream->Release();
 }
