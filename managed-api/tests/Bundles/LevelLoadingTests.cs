@@ -12,6 +12,8 @@ namespace Ziruz.Testing.Bundles
         {
             AsyncOperation operation = Application.LoadLevelAsync("Second");
             seen[0] = operation.isDone ? 1 : 0;
+            operation.priority = 3;
+            seen[4] = operation.priority;
             yield return operation;
             seen[1] = operation.isDone ? 1 : 0;
             seen[2] = operation.progress;
@@ -21,9 +23,9 @@ namespace Ziruz.Testing.Bundles
         [Test]
         public void ACoroutineYieldingALevelLoadGoesOnOnceItIsLoaded()
         {
-            var seen = new float[4];
+            var seen = new float[5];
             Assert.IsTrue(BundlePlayer.RunCoroutine(LoadSecond(seen)));
-            Assert.AreEqual(new float[] { 0, 1, 1, 1 }, seen);
+            Assert.AreEqual(new float[] { 0, 1, 1, 1, 3 }, seen);
             Assert.IsNotNull(GameObject.Find("Second Marker"));
             Assert.IsNull(Application.LoadLevelAdditiveAsync(5), "a level the build lacks");
         }
