@@ -102,6 +102,8 @@ bool WriteWebStreamFile(const std::vector<WebStreamFile>& files, bool compressed
     const size_t completeSizeField = out.size();
     PutU32(out, 0);
     PutU32(out, directorySize);
+    // A plain bundle file is read in place, so its files must be aligned in the file too.
+    out.resize((out.size() + 15) & ~size_t(15));
     const uint32_t headerSize = uint32_t(out.size());
     SetU32(out, headerSizeField, headerSize);
     SetU32(out, completeSizeField, headerSize + uint32_t(data.size()));

@@ -31,6 +31,9 @@ public:
     // has failed.
     void FeedDownloadData(const uint8_t* data, size_t length, bool lastPiece);
 
+    // Any thread: returns once the stream's thread has taken every byte.
+    void WaitForThread() { m_Thread.WaitForExit(false); }
+
     // Main thread.
     void UpdateProgress();
     void WaitForThreadAndUpdate();

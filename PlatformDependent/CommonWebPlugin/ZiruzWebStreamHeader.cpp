@@ -70,3 +70,23 @@ ParseWebStreamResult ParseZiruzWebStreamHeader(ZiruzWebStreamHeader& header, con
     header.complete = true;
     return kWebStreamHeaderComplete;
 }
+
+bool ReadBundleFileDirectory(const uint8_t* begin, const uint8_t* end, uint32_t headerSize, uint64_t fileSize,
+                             std::vector<BundleFileEntry>& entries)
+{
+    entries.clear();
+    BigEndianReader reader(begin, end);
+    uint32_t count = 0;
+    if (!reader.ReadU32(count) || headerSize > fileSize)
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        BundleFileEntry entry;
+        if (!reader.ReadText(entry.name) || !reader.ReadU32(entry.offset) || !reader.ReadU32(entry.size) ||
+            uint64_t(entry.offset) + entry.size > fileSize - headerSize ||
+            (uint64_t(headerSize) + entry.offset) % 4 != 0)
+            return false;
+        entries.push_back(entry);
+    }
+    return true;
+}

@@ -54,3 +54,18 @@ private:
     const uint8_t* m_Position;
     const uint8_t* m_End;
 };
+
+// A serialized file inside a plain ("ZiruzRaw") bundle file, which is read in place.
+struct BundleFileEntry
+{
+    std::string name;
+    // From the end of the header.
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+// The directory of a plain bundle file of fileSize bytes, found at the header's end: a count, then
+// (name, offset, size). Every entry must lie within the file, and at a multiple of the alignment
+// serialized files keep their fields at, counted from the start of the file they are read from.
+bool ReadBundleFileDirectory(const uint8_t* begin, const uint8_t* end, uint32_t headerSize, uint64_t fileSize,
+                             std::vector<BundleFileEntry>& entries);

@@ -6,6 +6,18 @@
 IMPLEMENT_CLASS(AssetBundle)
 IMPLEMENT_OBJECT_SERIALIZE(AssetBundle)
 
+namespace
+{
+    AssetBundle::ScriptCompatibilityCheck* s_ScriptCompatibilityCheck = nullptr;
+}
+
+void AssetBundle::SetScriptCompatibilityCheck(ScriptCompatibilityCheck* check) { s_ScriptCompatibilityCheck = check; }
+
+bool AssetBundle::CheckScriptCompatibility() const
+{
+    return s_ScriptCompatibilityCheck == nullptr || s_ScriptCompatibilityCheck(m_ScriptCompatibility);
+}
+
 AssetBundle::AssetBundle(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : NamedObject(memoryLabel, mode), m_WebStream(nullptr)
 {
@@ -41,6 +53,12 @@ std::pair<AssetBundle::Container::const_iterator, AssetBundle::Container::const_
     return m_Container.equal_range(ToLower(name));
 }
 
+bool AssetBundle::Contains(const std::string& name) const
+{
+    const auto range = GetPathRange(name);
+    return range.first != range.second;
+}
+
 bool AssetBundle::SelectAsset(const std::string& name, AssetInfo& info) const
 {
     if (name.empty())
@@ -55,15 +73,36 @@ bool AssetBundle::SelectAsset(const std::string& name, AssetInfo& info) const
     return true;
 }
 
+std::pair<size_t, size_t> AssetBundle::ClipPreloadRange(const AssetInfo& info) const
+{
+    // A hostile range is clipped to the table.
+    const size_t begin = std::min<size_t>(size_t(std::max(info.preloadIndex, 0)), m_PreloadTable.size());
+    const size_t end = std::min<size_t>(begin + size_t(std::max(info.preloadSize, 0)), m_PreloadTable.size());
+    return { begin, end };
+}
+
+void AssetBundle::ResolvePreloadRange(const AssetInfo& info) const
+{
+    const auto range = ClipPreloadRange(info);
+    for (size_t i = range.first; i < range.second; ++i)
+        m_PreloadTable[i].Dereference();
+}
+
 void AssetBundle::PreloadAssetDependencies(const std::string& name)
 {
     AssetInfo info;
-    if (!SelectAsset(name, info) || info.preloadSize <= 0 ||
-        FindLoadedObjectByInstanceID(info.asset.GetInstanceID()) != nullptr)
-        return;
-    // A hostile range is clipped to the table.
-    const size_t begin = std::min<size_t>(size_t(std::max(info.preloadIndex, 0)), m_PreloadTable.size());
-    const size_t end = std::min<size_t>(begin + size_t(info.preloadSize), m_PreloadTable.size());
-    for (size_t i = begin; i < end; ++i)
-        m_PreloadTable[i].Dereference();
+    if (SelectAsset(name, info) && FindLoadedObjectByInstanceID(info.asset.GetInstanceID()) == nullptr)
+        ResolvePreloadRange(info);
+}
+
+std::vector<int> AssetBundle::GetAssetDependencies(const std::string& name) const
+{
+    std::vector<int> instanceIDs;
+    AssetInfo info;
+    if (!SelectAsset(name, info) || FindLoadedObjectByInstanceID(info.asset.GetInstanceID()) != nullptr)
+        return instanceIDs;
+    const auto range = ClipPreloadRange(info);
+    for (size_t i = range.first; i < range.second; ++i)
+        instanceIDs.push_back(m_PreloadTable[i].GetInstanceID());
+    return instanceIDs;
 }

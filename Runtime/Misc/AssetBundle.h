@@ -63,6 +63,11 @@ public:
     // Reads the preload range of the named asset (the main asset for an empty name) unless the
     // asset is loaded already.
     void PreloadAssetDependencies(const std::string& name);
+    // The instance IDs PreloadAssetDependencies would read; none when it would read nothing.
+    std::vector<int> GetAssetDependencies(const std::string& name) const;
+    // Reads the objects of the asset's preload range, loaded or not.
+    void ResolvePreloadRange(const AssetInfo& info) const;
+    bool Contains(const std::string& name) const;
 
     const Container& GetContainer() const { return m_Container; }
     const AssetInfo& GetMainAsset() const { return m_MainAsset; }
@@ -75,12 +80,20 @@ public:
     ZiruzWebStream* GetWebStream() const { return m_WebStream; }
     std::vector<std::string>& GetLoadedFiles() { return m_LoadedFiles; }
 
+    // Whether the loaded scripts read the bundle's script entries as they were written. The script
+    // runtime installs it while it has scripts; without one every entry passes.
+    typedef bool ScriptCompatibilityCheck(const std::vector<AssetBundleScriptInfo>& scripts);
+    static void SetScriptCompatibilityCheck(ScriptCompatibilityCheck* check);
+    bool CheckScriptCompatibility() const;
+
 protected:
     ~AssetBundle() override;
 
 private:
     // The first entry under the name, or the main asset for an empty name; false when absent.
     bool SelectAsset(const std::string& name, AssetInfo& info) const;
+    // The part of the asset's preload range that lies in the table, as [first, second).
+    std::pair<size_t, size_t> ClipPreloadRange(const AssetInfo& info) const;
 
     std::vector<PPtr<Object>> m_PreloadTable;
     Container m_Container;

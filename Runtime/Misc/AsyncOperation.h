@@ -64,8 +64,9 @@ class PreloadManagerOperation : public AsyncOperation
 public:
     bool IsDone() override { return m_Complete.load(std::memory_order_acquire); }
     float GetProgress() override { return m_Progress; }
-    int GetPriority() override { return m_Priority; }
-    void SetPriority(int priority) override { m_Priority = priority; }
+    // Any thread: scripts change it while the loading thread picks the next operation by it.
+    int GetPriority() override { return m_Priority.load(std::memory_order_relaxed); }
+    void SetPriority(int priority) override { m_Priority.store(priority, std::memory_order_relaxed); }
 
     virtual void Perform() = 0;
     virtual void IntegrateMainThread() {}
@@ -77,7 +78,7 @@ protected:
     // Progress is published before completion, so a thread that sees it done sees the final progress.
     void SetComplete() { m_Complete.store(true, std::memory_order_release); }
 
-    int m_Priority = 0;
+    std::atomic<int> m_Priority { 0 };
     float m_Progress = 0.0f;
 
 private:

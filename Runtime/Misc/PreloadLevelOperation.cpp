@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PreloadLevelOperation.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/PreloadData.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -21,6 +22,21 @@ PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& level
     operation->m_LoadingMode = mode;
     operation->m_MustCompleteNextFrame = mustCompleteNextFrame;
     GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::LoadAssetBundleAsset(const AssetBundle& bundle, const std::string& name)
+{
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LoadingMode = kPreloadAssetBundle;
+    operation->m_PreloadAssets = bundle.GetAssetDependencies(name);
+    if (operation->m_PreloadAssets.empty())
+    {
+        operation->m_Progress = 1.0f;
+        operation->SetComplete();
+    }
+    else
+        GetPreloadManager().AddToQueue(operation);
     return operation;
 }
 

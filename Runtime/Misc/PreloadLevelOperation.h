@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class AssetBundle;
+
 // Reads a level, the main data file or an asset bundle's dependencies on the loading thread, then
 // lets the level loader build the level on the main thread.
 class PreloadLevelOperation : public PreloadManagerOperation
@@ -19,6 +21,9 @@ public:
     // Queued; the caller holds the returned reference.
     static PreloadLevelOperation* LoadLevel(const std::string& levelPath, const std::string& preloadDataPath,
                                             int levelIndex, LoadingMode mode, bool mustCompleteNextFrame);
+    // Reads the named asset's dependencies (the main asset's for an empty name) in the background;
+    // done at once, and not queued, when there is nothing to read.
+    static PreloadLevelOperation* LoadAssetBundleAsset(const AssetBundle& bundle, const std::string& name);
 
     void Perform() override;
     void IntegrateMainThread() override;

@@ -76,7 +76,9 @@ void PreloadManager::UpdatePreloadingSingleStep()
 
     if (PreloadManagerOperation* integrating = m_Integrating.exchange(nullptr, std::memory_order_acq_rel))
     {
+        m_InMainThreadStep = true;
         integrating->IntegrateMainThread();
+        m_InMainThreadStep = false;
         m_IntegrationDone.Signal();
     }
     DeliverFinishedOperations();
@@ -119,6 +121,12 @@ bool PreloadManager::IsLoadingOrQueued()
 
 void PreloadManager::LockPreloading()
 {
+    // Waiting for the mutex there would wait for the step that waits for us.
+    if (m_InMainThreadStep)
+    {
+        ++m_LocksInMainThreadStep;
+        return;
+    }
     // The loading thread releases the mutex only after its handshake, which needs these steps.
     while (!m_PerformMutex.TryLock())
     {
@@ -127,7 +135,13 @@ void PreloadManager::LockPreloading()
     }
 }
 
-void PreloadManager::UnlockPreloading() { m_PerformMutex.Unlock(); }
+void PreloadManager::UnlockPreloading()
+{
+    if (m_LocksInMainThreadStep > 0)
+        --m_LocksInMainThreadStep;
+    else
+        m_PerformMutex.Unlock();
+}
 
 void PreloadManager::Stop()
 {

@@ -26,7 +26,8 @@ public:
     void WaitForAllAsyncOperationsToComplete();
     // True also while the loading thread waits in its main-thread handshake.
     bool IsLoadingOrQueued();
-    // Keeps the loading thread from starting or finishing an operation.
+    // Keeps the loading thread from starting or finishing an operation. Inside an operation's
+    // main-thread step the loading thread is parked already, so there it only counts.
     void LockPreloading();
     void UnlockPreloading();
     void SetThreadPriority(int priority) { m_Thread.SetPriority(priority); }
@@ -53,6 +54,8 @@ private:
     std::vector<PreloadManagerOperation*> m_Finished;
     PreloadManagerOperation* m_Processing;
     std::atomic<PreloadManagerOperation*> m_Integrating;
+    bool m_InMainThreadStep = false;
+    int m_LocksInMainThreadStep = 0;
 };
 
 // Made on first use, without a thread.

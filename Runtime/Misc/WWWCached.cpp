@@ -159,11 +159,10 @@ bool WWWCached::IsDone()
         if (m_CacheLoad->GetAssetBundle() != 0)
         {
             AssetBundle* bundle = dynamic_instanceID_cast<AssetBundle>(m_CacheLoad->GetAssetBundle());
-            if (bundle != nullptr && !CheckAssetBundleClassCompatibility(*bundle))
+            const std::string error = bundle != nullptr ? AssetBundleCompatibilityError(*bundle, m_Url) : "";
+            if (!error.empty())
             {
-                Fail(FormatString("The asset bundle '%s' couldn't be loaded because it contains run-time classes of "
-                                  "incompatible version. Rebuild the AssetBundle to fix this error.",
-                                  m_Url.c_str()));
+                Fail(error);
                 return false;
             }
             return true;

@@ -1,4 +1,6 @@
 #include "Runtime/Mono/Coroutine.h"
+#include "PlatformDependent/CommonWebPlugin/WWW.h"
+#include "Runtime/Misc/AsyncOperation.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
@@ -9,6 +11,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace
@@ -84,6 +87,79 @@ namespace
 
     void Run(Coroutine& coroutine);
 
+    // A coroutine that yielded a download or an operation, and the reference it holds on it.
+    template<class Target>
+    struct Wait
+    {
+        Coroutine* coroutine;
+        Target* target;
+    };
+    typedef Wait<WWW> DownloadWait;
+    typedef Wait<AsyncOperation> OperationWait;
+
+    bool IsWait(void* userData, void* wait) { return userData == wait; }
+
+    template<class Target>
+    void EndWait(void* userData)
+    {
+        Wait<Target>* wait = static_cast<Wait<Target>*>(userData);
+        wait->target->Release();
+        Release(wait->coroutine);
+        delete wait;
+    }
+
+    // Once a frame until the download is done; the wait ends before the coroutine goes on, so what
+    // it yields next is a wait of its own.
+    void CheckDownload(Object* object, void* userData)
+    {
+        DownloadWait* wait = static_cast<DownloadWait*>(userData);
+        if (!wait->target->IsDone())
+            return;
+        Coroutine& coroutine = *wait->coroutine;
+        ++coroutine.referenceCount;
+        GetDelayedCallManager().CancelCallDelayed(object->GetInstanceID(), &CheckDownload, &IsWait, wait);
+        if (object == coroutine.behaviour)
+            Run(coroutine);
+        Release(&coroutine);
+    }
+
+    // A disposed download has nothing to wait for: the coroutine goes on next frame.
+    void WaitForDownload(Coroutine& coroutine, WWW* download)
+    {
+        if (download == nullptr)
+        {
+            Schedule(coroutine, 0.0f, kNextFrame);
+            return;
+        }
+        download->Retain();
+        ++coroutine.referenceCount;
+        CallDelayed(&CheckDownload, coroutine.behaviour, 0.0f, new DownloadWait { &coroutine, download },
+                    std::numeric_limits<float>::denorm_min(), &EndWait<WWW>, kNextFrame);
+    }
+
+    void ResumeAfterOperation(Object* owner, void* userData)
+    {
+        Coroutine& coroutine = *static_cast<OperationWait*>(userData)->coroutine;
+        // A coroutine stopped meanwhile has no behaviour any more.
+        if (owner == coroutine.behaviour)
+            Run(coroutine);
+    }
+
+    // The operation's owner resumes the coroutine when it finishes; one already done, or a handle
+    // without an operation, resumes it next frame.
+    void WaitForOperation(Coroutine& coroutine, AsyncOperation* operation)
+    {
+        if (operation == nullptr || operation->IsDone())
+        {
+            Schedule(coroutine, 0.0f, kNextFrame);
+            return;
+        }
+        operation->Retain();
+        ++coroutine.referenceCount;
+        operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine.behaviour,
+                                        new OperationWait { &coroutine, operation }, &EndWait<AsyncOperation>);
+    }
+
     void WaitFor(Coroutine& coroutine, Coroutine& other)
     {
         if (other.done)
@@ -153,6 +229,10 @@ namespace
             if (Coroutine* other = RecordOf(current))
                 WaitFor(coroutine, *other);
         }
+        else if (IsOf(current, kCommonAsyncOperation))
+            WaitForOperation(coroutine, static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
+        else if (IsOf(current, kCommonWWW))
+            WaitForDownload(coroutine, static_cast<WWW*>(GetManagedRecordPointer(current)));
         else
             Schedule(coroutine, 0.0f, kNextFrame);
     }
@@ -279,7 +359,7 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
     List<Coroutine>& coroutines = behaviour.GetActiveCoroutines();
     if (coroutines.empty())
         return;
-    GetDelayedCallManager().CancelCallDelayed(behaviour.GetInstanceID(), &Continue);
+    GetDelayedCallManager().CancelCallDelayedEither(behaviour.GetInstanceID(), &Continue, &CheckDownload);
     while (!coroutines.empty())
     {
         Coroutine& coroutine = *(*coroutines.begin()).GetData();

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Word.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
@@ -27,6 +29,36 @@ namespace
     {
         LogStringToConsole(message, 0, "", -1, kLogError, instanceID);
     }
+
+    // What scripts write to the console reaches the engine's console.
+    void InstallConsoleWriter(MonoManager& manager, MonoImage* engineAssembly)
+    {
+        MonoClass* writer = mono_class_from_name(engineAssembly, "VarurIzorov", "ZiruzLogWriter");
+        if (MonoMethod* init = writer != nullptr ? mono_class_get_method_from_name(writer, "Init", 0) : nullptr)
+            manager.CallStaticMonoMethod(init, nullptr);
+    }
+
+    // Scripts the player has not loaded cannot disagree; every mismatch is reported.
+    bool CheckBundleScripts(const std::vector<AssetBundleScriptInfo>& scripts)
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        bool compatible = true;
+        for (const AssetBundleScriptInfo& entry : scripts)
+        {
+            MonoScript* script = manager != nullptr
+                                     ? manager->FindScript(entry.className, entry.nameSpace, entry.assemblyName)
+                                     : nullptr;
+            if (script == nullptr || script->GetPropertiesHash() == entry.hash)
+                continue;
+            LogStringToConsole(FormatString("AssetBundle loading failed because the %s script serialization hash does "
+                                            "not match. Supported: %08x, loading: %08x\n",
+                                            script->GetScriptFullClassName().c_str(), script->GetPropertiesHash(),
+                                            entry.hash),
+                               0, "", -1, kLogWarning);
+            compatible = false;
+        }
+        return compatible;
+    }
 }
 
 IMPLEMENT_CLASS(MonoManager)
@@ -39,6 +71,7 @@ MonoManager::~MonoManager()
     // Another manager (one made only to describe the class) leaves the running one's tables alone.
     if (GetMonoManagerPtr() != this && GetMonoManagerPtr() != nullptr)
         return;
+    AssetBundle::SetScriptCompatibilityCheck(nullptr);
     ClearCommonScriptingClasses();
     ClearScriptingObjectLayout();
 }
@@ -55,6 +88,7 @@ void MonoManager::Transfer(TransferFunction& transfer)
 void MonoManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    AssetBundle::SetScriptCompatibilityCheck(&CheckBundleScripts);
     std::vector<bool> mask(m_AssemblyNames.size(), false);
     for (size_t i = 0; i < mask.size(); ++i)
         mask[i] = i == kEngineAssembly || (i != kNeverLoadedAssembly && IsFileCreated(GetAssemblyPath(int(i))));
@@ -112,6 +146,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& l
         return kEngineAssemblyMissing;
     }
     BindScriptAssemblies(m_AssemblyImages.data(), int(m_AssemblyImages.size()));
+    InstallConsoleWriter(*this, m_AssemblyImages[kEngineAssembly]);
     if (Object::FindAllDerivedObjects(kMonoBehaviourClassID, nullptr, false) != 0)
         LogError("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
     if (Object::FindAllDerivedObjects(kMonoScriptClassID, nullptr, false) != 0)
@@ -123,6 +158,7 @@ MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& l
 
 void MonoManager::ResetTables()
 {
+    AssetBundle::SetScriptCompatibilityCheck(nullptr);
     ClearCommonScriptingClasses();
     ClearScriptingObjectLayout();
 }

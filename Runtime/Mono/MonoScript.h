@@ -74,6 +74,8 @@ public:
     const ScriptMethodMap& GetMethodMap() const { return m_MethodMap; }
     MonoMethod* FindMethodInMap(const std::string& name) const;
     int GetExecutionOrder() const { return m_ExecutionOrder; }
+    // The serialization hash of the class's stored fields as the data was built.
+    uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
     const std::string& GetScriptClassName() const { return m_ClassName; }
     const std::string& GetNameSpace() const { return m_Namespace; }
     const std::string& GetAssemblyName() const { return m_AssemblyName; }

@@ -30,9 +30,31 @@ namespace VarurIzorov
 
         // A level by name (when given) or by index, queued on the background loader. The synchronous
         // loads finish at the next frame's start, whoever asks and when, so a running pass is never
-        // cut short; the answer is the operation when the engine assembly has its class.
+        // cut short.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern object LoadLevelAsync(string monoLevelName, int index, bool additive, bool mustCompleteNextFrame);
+        static extern AsyncOperation LoadLevelAsync(string monoLevelName, int index, bool additive,
+                                                    bool mustCompleteNextFrame);
+
+        // The same loads in the background over several frames; null for a level the build lacks.
+        public static AsyncOperation LoadLevelAsync(int index)
+        {
+            return LoadLevelAsync(null, index, false, false);
+        }
+
+        public static AsyncOperation LoadLevelAsync(string levelName)
+        {
+            return LoadLevelAsync(levelName, -1, false, false);
+        }
+
+        public static AsyncOperation LoadLevelAdditiveAsync(int index)
+        {
+            return LoadLevelAsync(null, index, true, false);
+        }
+
+        public static AsyncOperation LoadLevelAdditiveAsync(string levelName)
+        {
+            return LoadLevelAsync(levelName, -1, true, false);
+        }
 
         public static void LoadLevel(int index)
         {

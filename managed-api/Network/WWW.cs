@@ -198,6 +198,9 @@ namespace VarurIzorov
         [Obsolete("Use GetAudioClip with AudioType.OGGVORBIS instead.")]
         public extern AudioClip oggVorbis {[MethodImpl(MethodImplOptions.InternalCall)] get; }
 
+        // The bundle of a finished download, the same one each time; null while it downloads.
+        public extern AssetBundle assetBundle {[MethodImpl(MethodImplOptions.InternalCall)] get; }
+
         [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern string GetURL(string url);

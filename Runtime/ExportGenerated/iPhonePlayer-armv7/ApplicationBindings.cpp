@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ApplicationBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AsyncOperationBindings.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -11,8 +12,6 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <filesystem>
 #include <limits>
@@ -34,20 +33,6 @@ namespace
     // Never changes the call's time, so it comes due at every frame's start and, being not before
     // the next frame, once a frame.
     const float kEveryFrame = std::numeric_limits<float>::denorm_min();
-
-    MonoObject* WrapOperation(AsyncOperation* operation)
-    {
-        MonoClass* klass = GetCommonClass(kCommonAsyncOperation);
-        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
-        if (field == nullptr)
-        {
-            operation->Release();
-            return nullptr;
-        }
-        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
-        mono_field_set_value(managed, field, &operation);
-        return managed;
-    }
 
     std::string UsableFolder(const std::string& folder)
     {
@@ -107,8 +92,9 @@ MonoObject* LoadLevelForScript(MonoObject* name, int index, bool additive, bool 
         return nullptr;
     const PreloadLevelOperation::LoadingMode mode =
         additive ? PreloadLevelOperation::kLoadAdditiveLevel : PreloadLevelOperation::kLoadLevel;
-    return WrapOperation(
-        PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode, mustCompleteNextFrame));
+    return WrapOperation(PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode,
+                                                          mustCompleteNextFrame),
+                         GetCommonClass(kCommonAsyncOperation));
 }
 
 bool CanStreamedLevelBeLoaded(int index) { return index >= 0 && index < GetLevelCount(); }

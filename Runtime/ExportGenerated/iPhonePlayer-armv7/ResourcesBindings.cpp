@@ -12,18 +12,6 @@
 
 namespace
 {
-    MonoObject* Match(Object* object, MonoClass* type)
-    {
-        if (object == nullptr)
-            return nullptr;
-        MonoObject* wrapper = NativeObjectToManaged(object);
-        if (wrapper != nullptr && mono_object_isinst(wrapper, type) != nullptr)
-            return wrapper;
-        if (GameObject* gameObject = dynamic_object_cast<GameObject>(object))
-            return NativeObjectToManaged(FindComponentOfManagedType(gameObject, type));
-        return nullptr;
-    }
-
     // A folder path matches itself and what lies below it; the empty path matches everything.
     bool InFolder(const std::string& entry, const std::string& folder)
     {
@@ -33,6 +21,26 @@ namespace
     }
 }
 
+MonoObject* MatchAssetOfManagedType(Object* object, MonoClass* type)
+{
+    if (object == nullptr)
+        return nullptr;
+    MonoObject* wrapper = NativeObjectToManaged(object);
+    if (wrapper != nullptr && mono_object_isinst(wrapper, type) != nullptr)
+        return wrapper;
+    if (GameObject* gameObject = dynamic_object_cast<GameObject>(object))
+        return NativeObjectToManaged(FindComponentOfManagedType(gameObject, type));
+    return nullptr;
+}
+
+MonoObject* ToManagedObjectArray(const std::vector<MonoObject*>& objects)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), GetCommonClass(kCommonObject), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        mono_array_setref(array, i, objects[i]);
+    return reinterpret_cast<MonoObject*>(array);
+}
+
 MonoObject* LoadResourceForScript(const std::string& path, MonoClass* type)
 {
     ResourceManager* manager = GetResourceManager();
@@ -40,7 +48,7 @@ MonoObject* LoadResourceForScript(const std::string& path, MonoClass* type)
         return nullptr;
     const ResourceManager::Range range = manager->GetPathRange(ToLower(path));
     for (auto entry = range.first; entry != range.second; ++entry)
-        if (MonoObject* match = Match(entry->second.Dereference(), type))
+        if (MonoObject* match = MatchAssetOfManagedType(entry->second.Dereference(), type))
             return match;
     return nullptr;
 }
@@ -54,13 +62,10 @@ MonoObject* LoadAllResourcesForScript(const std::string& path, MonoClass* type)
         const ResourceManager::Range all = manager->GetAll();
         for (auto entry = all.first; entry != all.second; ++entry)
             if (InFolder(entry->first, folder))
-                if (MonoObject* match = Match(entry->second.Dereference(), type))
+                if (MonoObject* match = MatchAssetOfManagedType(entry->second.Dereference(), type))
                     found.push_back(match);
     }
-    MonoArray* array = mono_array_new(mono_domain_get(), GetCommonClass(kCommonObject), found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        mono_array_setref(array, i, found[i]);
-    return reinterpret_cast<MonoObject*>(array);
+    return ToManagedObjectArray(found);
 }
 
 MonoObject* GetBuiltinResourceForScript(MonoClass* type, const std::string& name)

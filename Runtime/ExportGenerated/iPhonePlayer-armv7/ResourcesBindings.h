@@ -1,14 +1,21 @@
 #pragma once
 #include <string>
+#include <vector>
 
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoClass MonoClass;
+class Object;
 class TextAsset;
 
 // Assets of the game's resource paths, for scripts. Paths compare in lower case. An entry matches
 // when its object's wrapper is of the type, or when it is a game object with a component of the type
 // (then that component is the match).
 
+// The object's wrapper when it is of the type, else its game object's component of the type; null
+// when neither (and for null).
+MonoObject* MatchAssetOfManagedType(Object* object, MonoClass* type);
+// A managed Object array of the wrappers.
+MonoObject* ToManagedObjectArray(const std::vector<MonoObject*>& objects);
 // The first match among the entries of exactly that path; null for none or without a resource
 // manager.
 MonoObject* LoadResourceForScript(const std::string& path, MonoClass* type);

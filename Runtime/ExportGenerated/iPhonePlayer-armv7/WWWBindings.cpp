@@ -3,8 +3,10 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/TextureBindings.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Misc/AssetBundle.h"
+#include "Runtime/Misc/AssetBundleUtility.h"
 #include "Runtime/Misc/WWWCached.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -228,4 +230,15 @@ MonoString* VarurIzorov_WWW_GetURL(MonoString* url)
                            : MonoStringNew("");
     www->Release();
     return text;
+}
+
+MonoObject* VarurIzorov_WWW_get_assetBundle(MonoObject* self)
+{
+    WWW* www = Resolve(self);
+    if (www == nullptr)
+        return nullptr;
+    // A cached download's bundle comes from the cache or from its own download, once it is done.
+    if (www->GetType() == WWW::kCachedType)
+        return www->IsDone() ? NativeObjectToManaged(static_cast<WWWCached*>(www)->GetAssetBundle()) : nullptr;
+    return NativeObjectToManaged(LoadAssetBundleFromWWW(*www));
 }

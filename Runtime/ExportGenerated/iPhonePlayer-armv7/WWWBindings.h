@@ -32,6 +32,8 @@ extern "C"
     MonoObject* VarurIzorov_WWW_GetTexture(MonoObject* self, MonoBoolean markNonReadable);
     // Nothing before the end; a null or destroyed texture raises a null-reference exception.
     void VarurIzorov_WWW_LoadImageIntoTexture(MonoObject* self, MonoObject* texture);
+    // The download's bundle once it has finished (the same one each time), else null.
+    MonoObject* VarurIzorov_WWW_get_assetBundle(MonoObject* self);
     // A blocking GET that answers the text, or the empty string when it failed.
     MonoString* VarurIzorov_WWW_GetURL(MonoString* url);
 }

@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.IO;
 using System.Runtime.CompilerServices;
 using NUnit.Framework;
@@ -108,14 +107,9 @@ namespace Ziruz.Testing
         [Test]
         public void ACachedDownloadThatFailsEndsWithTheTransportsErrorAndNeverGivesBytes()
         {
-            ProcessStartInfo start = new ProcessStartInfo("python3", Environment.GetEnvironmentVariable("ZIRUZ_HTTP_TEST_SERVER"));
-            start.UseShellExecute = false;
-            start.RedirectStandardInput = true;
-            start.RedirectStandardOutput = true;
-            using (Process server = Process.Start(start))
+            using (LocalHttpServer server = new LocalHttpServer())
             {
-                int port = int.Parse(server.StandardOutput.ReadLine());
-                string url = "http://127.0.0.1:" + port + "/files/missing";
+                string url = server.Url("/files/missing");
                 using (WWW www = WWW.LoadFromCacheOrDownload(url, 3))
                 {
                     Assert.AreEqual(url, www.url);
@@ -130,8 +124,6 @@ namespace Ziruz.Testing
                     Assert.IsNull(www.bytes, "only the bundle may be read");
                     Assert.IsFalse(Caching.IsVersionCached(url, 3));
                 }
-                server.StandardInput.Close();
-                server.WaitForExit();
             }
         }
     }

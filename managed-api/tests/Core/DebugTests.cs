@@ -187,5 +187,47 @@ namespace Ziruz.Testing.Core
                     Assert.AreEqual(unchecked((int)0x80004003), Marshal.GetHRForException(e), type.Name);
             }
         }
+
+        [DllImport("libc", SetLastError = true)]
+        static extern int dup(int fd);
+
+        [DllImport("libc", SetLastError = true)]
+        static extern int dup2(int fd, int target);
+
+        [DllImport("libc", SetLastError = true)]
+        static extern int open(string path, int flags, int mode);
+
+        [DllImport("libc")]
+        static extern int close(int fd);
+
+        [Test]
+        public void WhatScriptsWriteToTheConsoleReachesTheEnginesConsoleUnchanged()
+        {
+            // Console.SetOut wraps the writer for threads.
+            FieldInfo wrapped = Console.Out.GetType().GetField("_out", BindingFlags.NonPublic | BindingFlags.Instance);
+            Assert.IsInstanceOf<ZiruzLogWriter>(wrapped.GetValue(Console.Out), "installed when the engine assembly loaded");
+            string path = System.IO.Path.GetTempFileName();
+            // O_WRONLY | O_TRUNC: the temporary file exists already.
+            const int writeOnlyTruncate = 0x1 | 0x200;
+            int saved = dup(1);
+            int file = open(path, writeOnlyTruncate, 0x180);
+            Assert.IsTrue(saved >= 0 && file >= 0);
+            dup2(file, 1);
+            try
+            {
+                Console.Write('x');
+                Console.WriteLine("grüße");
+                Console.Write((string)null);
+            }
+            finally
+            {
+                dup2(saved, 1);
+                close(file);
+                close(saved);
+            }
+            string written = System.IO.File.ReadAllText(path);
+            System.IO.File.Delete(path);
+            Assert.AreEqual("xgrüße" + Environment.NewLine, written);
+        }
     }
 }
