@@ -26,36 +26,27 @@ namespace
     const int kTakenEntryKey = -3;
     PersistentManager* g_PersistentManager = nullptr;
 
-    // Clears to 0 the IDs whose objects are resident. The registry lock is taken a run of IDs at a
-    // time, so that objects made elsewhere wait little, and the buckets of later IDs load meanwhile.
-    void ClearResidentIDs(std::vector<int>& instanceIDs)
+    // IDs whose residency is checked under one registry lock: few enough that objects made
+    // elsewhere wait little, and the buckets of later IDs load meanwhile.
+    const size_t kResidencyRun = 256;
+
+    // Clears to 0 the IDs of [start, end) whose objects are resident, a run at a time.
+    void ClearResidentIDs(std::vector<int>& instanceIDs, size_t start, size_t end)
     {
-        const size_t kRun = 256;
         InstanceIDMap* map = Object::GetInstanceIDMap();
-        for (size_t start = 0; start < instanceIDs.size(); start += kRun)
+        for (; start < end; start += kResidencyRun)
         {
-            const size_t end = std::min(start + kRun, instanceIDs.size());
+            const size_t runEnd = std::min(start + kResidencyRun, end);
             Object::LockObjectCreation();
-            for (size_t i = start; i < end; ++i)
+            for (size_t i = start; i < runEnd; ++i)
             {
-                if (map != nullptr && i + kPrefetchDistance < instanceIDs.size())
+                if (map != nullptr && i + kPrefetchDistance < end)
                     map->Prefetch(instanceIDs[i + kPrefetchDistance]);
                 if (FindLoadedObjectByInstanceID(instanceIDs[i]) != nullptr)
                     instanceIDs[i] = 0;
             }
             Object::UnlockObjectCreation();
         }
-    }
-
-    // Whether the ID's object is resident; the bucket of the ID looked up next loads meanwhile.
-    bool IsResident(int instanceID, int nextInstanceID)
-    {
-        Object::LockObjectCreation();
-        const bool resident = FindLoadedObjectByInstanceID(instanceID) != nullptr;
-        if (InstanceIDMap* map = Object::GetInstanceIDMap())
-            map->Prefetch(nextInstanceID);
-        Object::UnlockObjectCreation();
-        return resident;
     }
 
     uint32_t OptionsForPath(const std::string& pathName)
@@ -483,7 +474,7 @@ Object* PersistentManager::TakeCompletedEntry(int instanceID, bool& pending, boo
     integrated = false;
     auto entry = instanceID > 0 ? m_IntegrationIndex.find(instanceID) : m_IntegrationIndex.end();
     pending = entry != m_IntegrationIndex.end();
-    if (!pending || !m_IntegrationList[entry->second].completed)
+    if (!pending || !IsCompleted(m_IntegrationList[entry->second]))
         return nullptr;
     Object* object = m_IntegrationList[entry->second].object;
     RemoveIntegrationEntry(entry->second);
@@ -496,7 +487,7 @@ size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& q
     size_t taken = 0;
     Object::LockObjectCreation();
     InstanceIDMap* instanceIDs = Object::GetInstanceIDMap();
-    for (; taken < limit && !IsIntegrationListEmpty() && m_IntegrationList[m_IntegrationHead].completed; ++taken)
+    for (; taken < limit && !IsIntegrationListEmpty() && IsCompleted(m_IntegrationList[m_IntegrationHead]); ++taken)
     {
         const size_t slot = m_IntegrationHead;
         Object* object = m_IntegrationList[slot].object;
@@ -584,26 +575,30 @@ bool PersistentManager::IsLoadingNoLock(int instanceID) const
 }
 
 void PersistentManager::ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier,
-                                           int instanceID, bool persistent)
+                                           int instanceID, bool persistent, bool unlessLoading)
 {
     size_t slot;
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        if (unlessLoading && m_LoadingSet.count(instanceID) != 0)
+            return;
         slot = AppendIntegrationEntry(instanceID);
     }
     Object* object = nullptr;
     file.ReadObject(localIdentifier, instanceID, kCreateObjectFromNonMainThread, persistent, nullptr, &object);
     if (object != nullptr)
         object->AwakeAfterThreadedLoad();
-    // An uncompleted entry is never taken, so the slot still holds it.
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    // An uncompleted entry is never taken, and the list is never emptied while it holds one, so
+    // the slot is still this entry's and no other thread touches its object.
     if (object == nullptr)
     {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
         RemoveIntegrationEntry(slot);
         return;
     }
-    m_IntegrationList[slot].object = object;
-    m_IntegrationList[slot].completed = true;
+    IntegrationEntry& entry = m_IntegrationList[slot];
+    entry.object = object;
+    std::atomic_ref<bool>(entry.completed).store(true, std::memory_order_release);
 }
 
 Object* PersistentManager::ReadObject(int instanceID)
@@ -625,7 +620,7 @@ Object* PersistentManager::ReadObject(int instanceID)
     }
     const bool persistent = !m_Remapper.IsPreallocatedInstanceID(instanceID);
     m_ActiveFiles.push_back(identifier.serializedFileIndex);
-    ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, persistent);
+    ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, persistent, false);
     m_ActiveFiles.pop_back();
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     auto entry = m_IntegrationIndex.find(instanceID);
@@ -666,11 +661,18 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
         for (int& id : objectIDs)
             if (id > 0 && m_IntegrationIndex.count(id) != 0)
                 id = 0;
-        ClearResidentIDs(objectIDs);
+        ClearResidentIDs(objectIDs, 0, objectIDs.size());
     }
-    // Integration enters every object into the instance-ID map: one rebuild now instead of a
-    // doubling every so often, or a shrink first when the last level has just been unloaded.
-    Object::ReserveInstanceIDMap(objectIDs.size() - size_t(std::count(objectIDs.begin(), objectIDs.end(), 0)));
+    // Integration enters every object into the instance-ID map, and each passes the integration
+    // list on its way: one rebuild of each now instead of a doubling every so often, or a shrink
+    // first when the last level has just been unloaded.
+    const size_t toRead = objectIDs.size() - size_t(std::count(objectIDs.begin(), objectIDs.end(), 0));
+    Object::ReserveInstanceIDMap(toRead);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_IntegrationList.reserve(m_IntegrationList.size() + toRead);
+        m_IntegrationIndex.resize(m_IntegrationIndex.size() + toRead);
+    }
 
     // A file loaded whole, not as a scene, integrates while it is read: the main thread may take
     // m_Mutex between two objects, and may itself read one it needs before the loop reaches it.
@@ -681,8 +683,9 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
         m_ReadingWhileIntegrating = true;
         m_AllowIntegration = true;
     }
-    // Only a main thread let in may have read objects of the file since they were cleared above.
-    bool letIn = false;
+    // Only a main thread let in may have read objects of the file since they were cleared above:
+    // after a let-in the IDs left are checked again, a run ahead of the reading at a time.
+    size_t checkedUpTo = ids.size();
     for (size_t i = 0; i < ids.size(); ++i)
     {
         if (integrateWhileReading && m_MutexWaiters > 0)
@@ -693,22 +696,20 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
             while (m_MutexWaiters > 0)
                 std::this_thread::yield();
             m_Mutex.Lock();
-            letIn = true;
+            checkedUpTo = i;
             file = GetSerializedFile(index);
             if (file == nullptr)
                 break;
         }
-        const int next = i + 1 < ids.size() ? objectIDs[i + 1] : 0;
-        bool skip = objectIDs[i] == 0 || (letIn && IsResident(objectIDs[i], next));
-        if (!skip)
+        if (i == checkedUpTo)
         {
-            Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            skip = m_LoadingSet.count(objectIDs[i]) != 0;
+            checkedUpTo = std::min(i + kResidencyRun, ids.size());
+            ClearResidentIDs(objectIDs, i, checkedUpTo);
         }
-        if (!skip)
+        if (objectIDs[i] != 0)
         {
             m_ActiveFiles.push_back(index);
-            ReadObjectThreaded(*file, ids[i], objectIDs[i], !ranged);
+            ReadObjectThreaded(*file, ids[i], objectIDs[i], !ranged, true);
             m_ActiveFiles.pop_back();
         }
         if (progress != nullptr)
@@ -745,7 +746,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         if (file != nullptr)
         {
             m_ActiveFiles.push_back(identifier.serializedFileIndex);
-            ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, true);
+            ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, true, false);
             m_ActiveFiles.pop_back();
         }
         if (progress != nullptr)

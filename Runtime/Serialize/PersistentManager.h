@@ -30,8 +30,9 @@ struct LoadProgress
 // first use; objects are read on demand on the main thread, or on the loading thread and then
 // integrated on the main thread within a time budget, a batch at a time; a whole file that is not a
 // scene integrates while it is read. m_Mutex guards the streams, the remapper and every file read; m_IntegrationMutex
-// the integration list and the loading set, taken inside m_Mutex when both are needed; the main
-// thread only tries it when integrating.
+// the integration list and the loading set, taken inside m_Mutex when both are needed (an entry's
+// completion the reading thread publishes alone, so a read object costs one lock); the main thread
+// only tries it when integrating.
 class AwakeFromLoadQueue;
 
 class PersistentManager : public PersistentStore
@@ -127,8 +128,13 @@ private:
     {
         int instanceID; // 0 once taken
         Object* object;
+        // Set, after the object, by the reading thread without m_IntegrationMutex.
         bool completed;
     };
+    static bool IsCompleted(IntegrationEntry& entry)
+    {
+        return std::atomic_ref<bool>(entry.completed).load(std::memory_order_acquire);
+    }
     struct CaseInsensitiveLess
     {
         bool operator()(const std::string& a, const std::string& b) const;
@@ -141,9 +147,10 @@ private:
     void CloseStream(int serializedFileIndex);
     void EnsureIndex(int serializedFileIndex);
     bool OpenExplicitStream(const std::string& pathName, std::unique_ptr<SerializedFile> file);
-    // Reads one object on the loading thread into a new integration entry.
+    // Reads one object on the loading thread into a new integration entry; with unlessLoading, not
+    // when it is in the loading set. One lock of m_IntegrationMutex, unless the read fails.
     void ReadObjectThreaded(SerializedFile& file, LocalIdentifierInFileType localIdentifier, int instanceID,
-                            bool persistent);
+                            bool persistent, bool unlessLoading);
     // The integration list's bookkeeping, under m_IntegrationMutex.
     bool IsLoadingNoLock(int instanceID) const;
     bool IsIntegrationListEmpty() const { return m_IntegrationHead == m_IntegrationList.size(); }
