@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Linq;
+using System.Reflection;
 using NUnit.Framework;
 using Ziruz.Testing.Scripts;
 
@@ -15,6 +16,8 @@ namespace Ziruz.Testing
         const float kFrame = 0.02f;
         static readonly List<string> s_Log = new List<string>();
         static int s_FramesAfterDestroy;
+        static string s_Application;
+        static string s_ProjectFolder;
 
         [TestFixtureSetUp]
         public void RunTheLevel()
@@ -22,6 +25,10 @@ namespace Ziruz.Testing
             string application = Path.Combine(Path.GetDirectoryName(typeof(ScriptBehaviourTests).Assembly.Location),
                                               "../../Runtime/Mono/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
+            s_Application = application;
+            s_ProjectFolder = (string)typeof(VarurIzorov.StackTraceUtility)
+                                  .GetField("s_ProjectFolder", BindingFlags.NonPublic | BindingFlags.Static)
+                                  .GetValue(null);
             PlayerProbe.RunFrames(20, kFrame);
             PlayerProbe.SetPaused(true);
             PlayerProbe.SetPaused(false);
@@ -67,6 +74,12 @@ namespace Ziruz.Testing
             expected.AddRange(new[] { "OnDisable", "OnEnable", "OnDisable", "OnDestroy" });
             Assert.AreEqual(expected, order);
             Assert.AreEqual(0, s_FramesAfterDestroy, "a destroyed behaviour gets no more updates");
+        }
+
+        [Test]
+        public void TracesCutThePlayersDataFolderFromFilePaths()
+        {
+            Assert.AreEqual(s_Application + "/Data/", s_ProjectFolder);
         }
 
         [Test]
