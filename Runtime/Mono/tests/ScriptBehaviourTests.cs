@@ -41,7 +41,8 @@ namespace Ziruz.Testing
             PlayerProbe.RunFrames(2, kFrame);
             s_FramesAfterDestroy = Journal.Frame - frame;
             // The mixer runs in real time on its own thread: a few blocks take some tens of milliseconds.
-            for (int wait = 0; wait < 200 && FilterScript.Calls < 3; ++wait)
+            for (int wait = 0; wait < 200 && (FilterScript.Calls < 3 || PlayedFilter.Calls < 3 || AddedFilter.Calls < 3);
+                 ++wait)
                 System.Threading.Thread.Sleep(10);
             s_Log.AddRange(PlayerProbe.TakeLog());
             Assert.IsTrue(PlayerProbe.Shutdown());
@@ -175,6 +176,13 @@ namespace Ziruz.Testing
             Assert.IsNotNull(EventScript.Given);
             var detached = Assert.Throws<NullReferenceException>(() => { float time = EventScript.Given.time; });
             Assert.AreEqual("Animation Event is out of scope", detached.Message);
+        }
+
+        [Test]
+        public void ScriptFiltersAreFoundByTheAudioComponentsOfTheirGameObject()
+        {
+            Assert.That(PlayedFilter.Calls, Is.GreaterThanOrEqualTo(3), "the level's source played its script filter");
+            Assert.That(AddedFilter.Calls, Is.GreaterThanOrEqualTo(3), "the listener took the filter a script added");
         }
 
         [Test]

@@ -337,3 +337,32 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
     Object::DestroyAndUnregister(first);
     Object::DestroyAndUnregister(asset);
 }
+
+TEST(AwakeFromLoadQueue, ScriptsAreBoundOnceAssetsAreAwakeAndBeforeAnythingElseWakes)
+{
+    AwakeFromLoadQueue::SetScriptBinder(
+        [](Object& script) { AwakeLog().push_back("bind " + std::to_string(script.GetInstanceID())); });
+    TransferTestComponent* component = ProduceTyped<TransferTestComponent>();
+    Object* script = Object::Produce(kMonoBehaviourClassID);
+    TransferTestAsset* asset = NewAsset("asset");
+    const std::string bound = "bind " + std::to_string(script->GetInstanceID());
+    const std::string woken = "component" + std::to_string(component->GetInstanceID());
+    for (bool sorted : { false, true })
+    {
+        AwakeFromLoadQueue queue;
+        queue.Add(*script);
+        queue.Add(*component);
+        queue.Add(*asset);
+        AwakeLog().clear();
+        if (sorted)
+            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+        else
+            queue.AwakeFromLoad(kAwakeAfterCopy);
+        const std::string mode = sorted ? ":3" : ":4";
+        EXPECT_EQ(AwakeLog(), (std::vector<std::string> { "asset" + mode, bound, woken + mode })) << sorted;
+    }
+    AwakeFromLoadQueue::SetScriptBinder(nullptr);
+    Object::DestroyAndUnregister(script);
+    Object::DestroyAndUnregister(component);
+    Object::DestroyAndUnregister(asset);
+}
