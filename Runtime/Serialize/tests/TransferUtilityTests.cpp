@@ -303,6 +303,25 @@ TEST(ObjectTransfer, CollectPPtrsFollowsStrongReferencesOnce)
     DestroyGameObject(gameObject);
 }
 
+namespace
+{
+    // What one queue of the objects, added in this order, logs as it wakes them: sorted after a
+    // threaded load, else in the order added as after a copy.
+    std::vector<std::string> WakeQueue(std::initializer_list<Object*> objects, bool sorted)
+    {
+        AwakeFromLoadQueue queue;
+        queue.Reserve(objects.size());
+        for (Object* object : objects)
+            queue.Add(*object);
+        AwakeLog().clear();
+        if (sorted)
+            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+        else
+            queue.AwakeFromLoad(kAwakeAfterCopy);
+        return AwakeLog();
+    }
+}
+
 TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
 {
     TransferTestComponent* first = ProduceTyped<TransferTestComponent>();
@@ -313,19 +332,9 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
     // Run-time IDs count down: the component made first has the higher ID.
     for (bool sorted : { false, true })
     {
-        AwakeFromLoadQueue queue;
-        queue.Reserve(3);
-        queue.Add(*first);
-        queue.Add(*second);
-        queue.Add(*asset);
-        AwakeLog().clear();
-        if (sorted)
-            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
-        else
-            queue.AwakeFromLoad(kAwakeAfterCopy);
         const std::vector<std::string> expected = sorted ? std::vector<std::string> { "asset:3", b + ":3", a + ":3" }
                                                          : std::vector<std::string> { "asset:4", a + ":4", b + ":4" };
-        EXPECT_EQ(AwakeLog(), expected);
+        EXPECT_EQ(WakeQueue({ first, second, asset }, sorted), expected);
     }
 
     AwakeFromLoadQueue stale;
@@ -349,17 +358,10 @@ TEST(AwakeFromLoadQueue, ScriptsAreBoundOnceAssetsAreAwakeAndBeforeAnythingElseW
     const std::string woken = "component" + std::to_string(component->GetInstanceID());
     for (bool sorted : { false, true })
     {
-        AwakeFromLoadQueue queue;
-        queue.Add(*script);
-        queue.Add(*component);
-        queue.Add(*asset);
-        AwakeLog().clear();
-        if (sorted)
-            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
-        else
-            queue.AwakeFromLoad(kAwakeAfterCopy);
         const std::string mode = sorted ? ":3" : ":4";
-        EXPECT_EQ(AwakeLog(), (std::vector<std::string> { "asset" + mode, bound, woken + mode })) << sorted;
+        EXPECT_EQ(WakeQueue({ script, component, asset }, sorted),
+                  (std::vector<std::string> { "asset" + mode, bound, woken + mode }))
+            << sorted;
     }
     AwakeFromLoadQueue::SetScriptBinder(nullptr);
     Object::DestroyAndUnregister(script);
