@@ -34,7 +34,7 @@ namespace Ziruz
     }
 
     GameObject::GameObject(MemoryLabel memoryLabel, ObjectCreationMode mode)
-        : EditorExtension(memoryLabel, mode), m_Layer(0), m_Tag(0), m_IsActive(0), m_IsDestroying(0),
+        : EditorExtension(memoryLabel, mode), m_Layer(0), m_Tag(0), m_IsActive(0), m_IsDestroying(0), m_IsActivating(0),
           m_SupportedMessages(0), m_ActiveGONode(this)
     {
     }
@@ -127,9 +127,21 @@ namespace Ziruz
         });
     }
 
+    template<class Call>
+    bool GameObject::CallEachComponentActivating(Call call)
+    {
+        // A callback may activate or deactivate this game object again: the outer change still runs.
+        const uint8_t outer = m_IsActivating;
+        m_IsActivating = 1;
+        if (!CallEachComponent(call))
+            return false;
+        m_IsActivating = outer;
+        return true;
+    }
+
     bool GameObject::AwakeComponentsForActivation()
     {
-        return CallEachComponent([this](Component& component) {
+        return CallEachComponentActivating([this](Component& component) {
             component.m_GameObject.SetPointer(this);
             component.AwakeAfterLoad(kAwakeActivate);
         });
@@ -137,7 +149,7 @@ namespace Ziruz
 
     bool GameObject::DeactivateComponents(DeactivateOperation operation)
     {
-        return CallEachComponent([operation](Component& component) { component.Deactivate(operation); });
+        return CallEachComponentActivating([operation](Component& component) { component.Deactivate(operation); });
     }
 
     bool GameObject::Activate()

@@ -132,6 +132,8 @@ namespace Ziruz
         // Only the stored byte: the object is filed and its components woken when it is next awakened.
         void SetActiveByteInternal(bool active) { m_IsActive = active ? 1 : 0; }
         bool IsDestroying() const { return m_IsDestroying != 0; }
+        // While its components hear of an activation or a deactivation.
+        bool IsActivating() const { return m_IsActivating != 0; }
 
         uint32_t GetLayer() const { return m_Layer; }
         void SetLayer(uint32_t layer);
@@ -171,6 +173,9 @@ namespace Ziruz
         // The same with every component that resolves.
         template<class Call>
         bool CallEachComponent(Call call);
+        // Runs the call on every component with the activating byte set; false as CallEachComponent.
+        template<class Call>
+        bool CallEachComponentActivating(Call call);
         bool AwakeComponentsForActivation();
         bool DeactivateComponents(DeactivateOperation operation);
         void FileInActiveList();
@@ -180,6 +185,7 @@ namespace Ziruz
         uint16_t m_Tag;
         uint8_t m_IsActive;
         uint8_t m_IsDestroying;
+        uint8_t m_IsActivating;
         int m_SupportedMessages;
         std::string m_Name;
         ListNode<GameObject> m_ActiveGONode;

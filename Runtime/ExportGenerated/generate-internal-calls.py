@@ -13,7 +13,10 @@ Type with a "!" when the call needs it (null raises NullReferenceException "(nul
 instance is resolved), and "ref" or "out" before a value type (Vector2, Vector3, Quaternion,
 Matrix4x4, Bounds), which the expression sees as a reference to the caller's variable. Results: void,
 int, long, float, bool, string, object, a value type, or an engine class (returned as its managed
-wrapper). An "include <header>" line adds a header the natives need.
+wrapper). An "include <header>" line adds a header the natives need. A call line may begin with
+"raw" for a native that never blocks or waits: the runtime then calls it without making the thread
+safe for its collector first, a switch that costs more than a short native such as a transform
+getter.
 
 A line "direct <member>" registers a native written by hand in the runtime's own calling convention
 (value types by pointer), named after its key: VarurIzorov.Quaternion::Slerp is
@@ -26,7 +29,7 @@ SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "bool": "MonoB
 # The managed value types and the engine types that share their layouts.
 VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
           "Bounds": "AABB"}
-LINE = re.compile(r"^(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
+LINE = re.compile(r"^(raw\s+)?(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
 
 
 class Failure(Exception):
@@ -63,7 +66,7 @@ def parse(path):
                 m = LINE.match(line)
                 if not m or current is None:
                     raise Failure("%s: bad call %r" % (where, line))
-                is_static, result, member, params, body = m.groups()
+                is_raw, is_static, result, member, params, body = m.groups()
                 key = "%s::%s" % (current["class"], member)
                 if key in keys:
                     raise Failure("%s: %s is described twice" % (where, key))
@@ -80,7 +83,8 @@ def parse(path):
                 if not is_static and current["native"] == "-":
                     raise Failure("%s: %s needs an engine class for its instance" % (where, key))
                 current["calls"].append({"key": key, "member": member, "static": bool(is_static),
-                                         "result": result, "params": parameters, "body": body})
+                                         "raw": bool(is_raw), "result": result, "params": parameters,
+                                         "body": body})
     return includes, sections
 
 
@@ -180,15 +184,15 @@ def generate(includes, sections):
     for section in sections:
         for call in section["calls"]:
             if "direct" in call:
-                entries.append((call["key"], call["direct"]))
+                entries.append((call["key"], call["direct"], False))
                 continue
             name, text = thunk(section, call)
             out.append(text)
             out.append("")
-            entries.append((call["key"], name))
+            entries.append((call["key"], name, call["raw"]))
     out.append("    const InternalCall kInternalCalls[] = {")
-    for key, name in entries:
-        out.append('        { "%s", reinterpret_cast<const void*>(&%s) },' % (key, name))
+    for key, name, raw in entries:
+        out.append('        { "%s", reinterpret_cast<const void*>(&%s)%s },' % (key, name, ", true" if raw else ""))
     out += ["    };", "}", "",
             "const InternalCall* GetInternalCalls(size_t& count)", "{",
             "    count = sizeof(kInternalCalls) / sizeof(kInternalCalls[0]);", "    return kInternalCalls;", "}", "",

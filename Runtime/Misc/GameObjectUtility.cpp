@@ -277,9 +277,11 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
         return nullptr;
     }
     component->Reset();
-    gameObject.AddComponentInternal(component);
+    // A script component joins its game object bound to its script: it wakes there, and the other
+    // components hear of it then (an audio listener looks for its audio filter).
     if (classID == kMonoBehaviourClassID)
         s_ScriptRules->AssignScript(*component, *script);
+    gameObject.AddComponentInternal(component);
     component->Reset();
     component->SmartReset();
     component->AwakeAfterLoad(kAwakeAfterCopy);

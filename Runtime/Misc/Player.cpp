@@ -201,6 +201,9 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
         CleanupEngine();
     delete s_PersistentManager;
     s_PersistentManager = nullptr;
+    // The process may start the player again: it must not begin paused or quitting.
+    GetEngineServices().SetQuitting(false);
+    s_RunState = kPlayerRunning;
     return true;
 }
 

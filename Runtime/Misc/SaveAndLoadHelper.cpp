@@ -266,13 +266,11 @@ bool ResolveLevelPaths(const std::string& name, int index, std::string& levelPat
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs)
 {
     PlayerLevelState& state = GetPlayerLevelState();
+    // The collection enters each object itself: one already in the set is not followed further.
     std::set<int> kept;
     for (int instanceID : state.keep)
         if (Object* object = FindLoadedObjectByInstanceID(instanceID))
-        {
-            kept.insert(instanceID);
             CollectPPtrs(*object, kept);
-        }
 
     // Kept objects are flagged DontSave for the destruction only, and inactive meanwhile.
     std::vector<int> flagged;

@@ -1,10 +1,13 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+#include <algorithm>
 
 namespace
 {
@@ -138,6 +141,24 @@ namespace
 
     void LogMissing(const std::string& message) { LogStringToConsole(message, 0, "", -1, kLogError); }
 
+    // Script traces name their files from the folder the player's data lies in on.
+    void PassProjectFolder(MonoImage* const* assemblies, int count)
+    {
+        MonoClass* klass = FindInAssemblies(assemblies, count, "VarurIzorov", "StackTraceUtility");
+        MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, "SetProjectFolder", 1) : nullptr;
+        if (method == nullptr)
+            return;
+        std::string folder = GetBaseDirectory();
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        void* arguments[] = { MonoStringNew(folder) };
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, nullptr, arguments, &exception);
+        if (exception != nullptr)
+            LogMonoException(exception);
+    }
+
     void* s_Entries[kCommonScriptingClassCount] = {};
     MonoImage* s_EngineAssembly = nullptr;
 }
@@ -189,6 +210,7 @@ void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCou
         case kNeverFilled: break;
         }
     }
+    PassProjectFolder(assemblies, assemblyCount);
 }
 
 MonoClass* GetCommonClass(int index) { return static_cast<MonoClass*>(s_Entries[index]); }

@@ -57,7 +57,8 @@ enum CommonScriptingClass
 };
 
 // Assembly 0 is the engine assembly. Zeroes every entry, then looks each up again in the loaded
-// assemblies, logging the missing ones that must exist.
+// assemblies, logging the missing ones that must exist; then hands the managed stack traces the
+// base folder (ending in '/') as the project folder they cut from file paths.
 void RebuildCommonScriptingClasses(MonoImage* const* assemblies, int assemblyCount);
 // Zeroes every entry and forgets the assemblies.
 void ClearCommonScriptingClasses();

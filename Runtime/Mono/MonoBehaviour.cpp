@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/Word.h"
@@ -44,6 +45,8 @@ namespace
         return bridge;
     }
     void DelayedStart(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallStart(); }
+
+    void BindLoadedScript(Object& object) { static_cast<MonoBehaviour&>(object).BindLoadedInstance(); }
 
     bool IsPrimitive(int type) { return type >= MONO_TYPE_BOOLEAN && type <= MONO_TYPE_R8; }
 
@@ -187,11 +190,13 @@ void MonoBehaviour::InitializeClass()
     SetAudioScriptBridge(&GetAudioBridge());
     SetScriptMessageHandler(&DeliverScriptMessage);
     SetControllerColliderHitMaker(&MakeScriptControllerColliderHit);
+    AwakeFromLoadQueue::SetScriptBinder(&BindLoadedScript);
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetControllerColliderHitMaker(nullptr);
+    AwakeFromLoadQueue::SetScriptBinder(nullptr);
     SetAudioScriptBridge(nullptr);
     SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);
@@ -300,9 +305,8 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
         type != kScriptTypeEditorScriptableObject)
         return;
 
-    if (instance != nullptr)
-        BindManagedWrapper(instance, *this);
-    else
+    const bool created = instance == nullptr;
+    if (created)
     {
         MonoManager* manager = GetMonoManagerPtr();
         instance = manager != nullptr ? manager->CreateInstance(script->GetClass()) : nullptr;
@@ -313,33 +317,44 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
                                  "' could not be instantiated!");
             return;
         }
-        BindManagedWrapper(instance, *this);
-        // Only the class's own constructor: the bases' run from it.
-        void* iterator = nullptr;
-        while (MonoMethod* method = mono_class_get_methods(script->GetClass(), &iterator))
-        {
-            if (std::string(mono_method_get_name(method)) != ".ctor" ||
-                mono_signature_get_param_count(mono_method_signature(method)) != 0)
-                continue;
-            MonoObject* exception = nullptr;
-            mono_runtime_invoke(method, instance, nullptr, &exception);
-            if (exception != nullptr)
-                LogMonoException(exception, GetInstanceID());
-            break;
-        }
     }
+    // Bound with its methods before its constructor runs, which may already reach the engine.
+    BindManagedWrapper(instance, *this);
     m_ScriptClass = script->GetClass();
     m_Methods = &script->GetMethodCache();
     m_MethodMap = &script->GetMethodMap();
+    if (!created)
+        return;
+    // Only the class's own constructor: the bases' run from it.
+    void* iterator = nullptr;
+    while (MonoMethod* method = mono_class_get_methods(script->GetClass(), &iterator))
+    {
+        if (std::string(mono_method_get_name(method)) != ".ctor" ||
+            mono_signature_get_param_count(mono_method_signature(method)) != 0)
+            continue;
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, instance, nullptr, &exception);
+        if (exception != nullptr)
+            LogMonoException(exception, GetInstanceID());
+        break;
+    }
+}
+
+void MonoBehaviour::BindLoadedInstance()
+{
+    // The fields kept from the file mark a read without an instance; reading them clears the mark.
+    if (m_UnreadFields == nullptr)
+        return;
+    if (GetCachedScriptingObject() == 0 && m_Script.GetInstanceID() != 0)
+        RebuildMonoInstance(nullptr);
+    ReadUnreadFields();
 }
 
 void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
-    // A threaded load reads only the script reference; the instance is made once, here, on the main
-    // thread, and the script's fields kept from the file are read into it.
-    if (GetCachedScriptingObject() == 0 && m_Script.GetInstanceID() != 0)
-        RebuildMonoInstance(nullptr);
-    ReadUnreadFields();
+    // A threaded load reads only the script reference; the instance is made on the main thread,
+    // before the load wakes anything when the loaded objects wake together, else here.
+    BindLoadedInstance();
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SetSupportedMessagesDirty();
     Behaviour::AwakeAfterLoad(mode);

@@ -43,6 +43,9 @@ public:
     void SetScript(const PPtr<MonoScript>& script, MonoObject* instance = nullptr);
     MonoScript* GetScript() const { return m_Script.Dereference(); }
     void RebuildMonoInstance(MonoObject* instance);
+    // After a read that found no instance (a threaded load's): makes it and reads the fields kept
+    // from the file into it; nothing otherwise, and nothing a second time.
+    void BindLoadedInstance();
     void ReleaseMonoInstance();
 
     // The script instance while it is bound to this behaviour, else null.

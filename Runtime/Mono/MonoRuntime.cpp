@@ -79,7 +79,10 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
 void RegisterInternalCalls(const InternalCall* calls, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        mono_add_internal_call(calls[i].key, calls[i].function);
+        if (calls[i].raw)
+            mono_dangerous_add_raw_internal_call(calls[i].key, calls[i].function);
+        else
+            mono_add_internal_call(calls[i].key, calls[i].function);
 }
 
 void CleanupMono()

@@ -10,11 +10,14 @@ typedef struct _MonoImage MonoImage;
 
 typedef void InternalCallRegistrar();
 
-// A native behind a managed method, under its key "Namespace.Class::Method".
+// A native behind a managed method, under its key "Namespace.Class::Method". A raw native is called
+// as managed code calls managed code, without first making the thread safe for the collector (which
+// costs more than a short native takes): only for natives that never block or wait.
 struct InternalCall
 {
     const char* key;
     const void* function;
+    bool raw = false;
 };
 // Hands each key and its native to the runtime.
 void RegisterInternalCalls(const InternalCall* calls, size_t count);

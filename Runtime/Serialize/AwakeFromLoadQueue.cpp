@@ -28,7 +28,11 @@ namespace
             return kGameObjectAndComponentQueue;
         return kManagersQueue;
     }
+
+    AwakeFromLoadQueue::ScriptBinder* s_ScriptBinder = nullptr;
 }
+
+void AwakeFromLoadQueue::SetScriptBinder(ScriptBinder* binder) { s_ScriptBinder = binder; }
 
 void AwakeFromLoadQueue::Add(Object& object)
 {
@@ -44,18 +48,28 @@ void AwakeFromLoadQueue::Reserve(size_t count)
 
 void AwakeFromLoadQueue::AwakeFromLoadSorted(AwakeFromLoadMode mode)
 {
-    for (int index : kAwakeOrder)
-    {
-        std::vector<Item>& queue = m_Queues[index];
+    for (std::vector<Item>& queue : m_Queues)
         std::sort(queue.begin(), queue.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
-        AwakeQueue(queue, mode);
-    }
+    AwakeFromLoad(mode);
 }
 
 void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     for (int index : kAwakeOrder)
+    {
         AwakeQueue(m_Queues[index], mode);
+        if (index == kManagersQueue)
+            BindScripts();
+    }
+}
+
+void AwakeFromLoadQueue::BindScripts()
+{
+    if (s_ScriptBinder == nullptr)
+        return;
+    for (const Item& item : m_Queues[kMonoBehaviourQueue])
+        if (Object* object = DereferenceInstanceID<Object>(item.instanceID))
+            s_ScriptBinder(*object);
 }
 
 void AwakeFromLoadQueue::AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode)

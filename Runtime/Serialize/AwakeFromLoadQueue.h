@@ -21,12 +21,20 @@ public:
     // In the order the objects were added within each queue.
     void AwakeFromLoad(AwakeFromLoadMode mode);
 
+    // Script components get their instances from the script runtime, which installs how. Both
+    // awakenings bind every script of the queue once the assets and managers are awake, before
+    // anything else wakes: components that look for scripts while they wake (an audio source
+    // playing its script filter) find them bound.
+    typedef void ScriptBinder(Object& script);
+    static void SetScriptBinder(ScriptBinder* binder);
+
 private:
     enum
     {
         kQueueCount = 5
     };
     void AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode);
+    void BindScripts();
 
     std::vector<Item> m_Queues[kQueueCount];
 };

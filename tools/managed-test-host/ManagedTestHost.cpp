@@ -1,7 +1,7 @@
 // Usage: ManagedTestHost <test assembly> [NUnit console options...]
 // Starts the engine's script runtime (its start-up, the generated internal calls and the engine
-// assembly beside the test assembly), then runs the NUnit console inside this process; the exit
-// code is the console's.
+// assembly beside the test assembly), then runs the NUnit console inside a child process; the exit
+// code is the console's, or not 0 when the child ended before the console finished.
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "tools/managed-test-host/InputProbe.h"
@@ -11,8 +11,13 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/environment.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -30,6 +35,76 @@ namespace
         RegisterPlayerProbeInternalCalls();
         RegisterInputProbeInternalCalls();
     }
+
+    // Runs the console in this process; its exit code is written to the report before the runtime
+    // is cleaned up.
+    int RunTests(int argc, char** argv, int report)
+    {
+        const std::string testAssembly = argv[1];
+        const std::string nunitConsole = ZIRUZ_NUNIT_CONSOLE;
+        // Test assemblies and the engine assemblies they reference live in one folder.
+        const std::string managedFolder = DirectoryOf(testAssembly);
+
+        if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
+        {
+            fprintf(stderr, "   mono intialization failed\n");
+            return 1;
+        }
+        MonoDomain* domain = GetScriptingRootDomain();
+        mono_domain_set_config(domain, (DirectoryOf(nunitConsole) + "/").c_str(), (nunitConsole + ".config").c_str());
+
+        MonoImage* engine = LoadScriptAssembly(managedFolder + "/VarurIzorov.dll", "VarurIzorov.dll");
+        BindScriptAssemblies(&engine, 1);
+
+        MonoAssembly* console = mono_domain_assembly_open(domain, nunitConsole.c_str());
+        if (console == nullptr)
+        {
+            fprintf(stderr, "Could not load %s\n", nunitConsole.c_str());
+            return 1;
+        }
+
+        std::vector<std::string> args = { nunitConsole,   testAssembly, "-nologo",   "-noshadow",
+                                          "-domain:None", "-nothread",  "-noresult", "-labels" };
+        for (int i = 2; i < argc; ++i)
+            args.push_back(argv[i]);
+        std::vector<char*> argvForConsole;
+        for (std::string& arg : args)
+            argvForConsole.push_back(arg.data());
+
+        int result = mono_jit_exec(domain, console, static_cast<int>(argvForConsole.size()), argvForConsole.data());
+        int exitCode = result != 0 ? result : mono_environment_exitcode_get();
+        if (write(report, &exitCode, sizeof(exitCode)) != sizeof(exitCode))
+            return 1;
+        CleanupMono();
+        return exitCode;
+    }
+
+    // A runtime that aborts (its crash report may end the process with status 0) or a test that
+    // ends the process early must not pass: the run is only finished once the child has reported.
+    int WatchTests(pid_t child, int report)
+    {
+        int exitCode = 0;
+        ssize_t got;
+        do
+            got = read(report, &exitCode, sizeof(exitCode));
+        while (got < 0 && errno == EINTR);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        if (WIFSIGNALED(status))
+        {
+            fprintf(stderr, "ManagedTestHost: the test process ended by signal %d\n", WTERMSIG(status));
+            return 128 + WTERMSIG(status);
+        }
+        const int childStatus = WEXITSTATUS(status);
+        if (got != sizeof(exitCode))
+        {
+            fprintf(stderr, "ManagedTestHost: the test run ended before it finished (exit status %d)\n", childStatus);
+            return childStatus != 0 ? childStatus : 1;
+        }
+        return childStatus;
+    }
 }
 
 int main(int argc, char** argv)
@@ -39,39 +114,26 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <test assembly> [nunit-console options]\n", argv[0]);
         return 2;
     }
-    const std::string testAssembly = argv[1];
-    const std::string nunitConsole = ZIRUZ_NUNIT_CONSOLE;
-    // Test assemblies and the engine assemblies they reference live in one folder.
-    const std::string managedFolder = DirectoryOf(testAssembly);
-
-    if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
+    int report[2];
+    if (pipe(report) != 0)
     {
-        fprintf(stderr, "   mono intialization failed\n");
+        perror("ManagedTestHost: pipe");
         return 1;
     }
-    MonoDomain* domain = GetScriptingRootDomain();
-    mono_domain_set_config(domain, (DirectoryOf(nunitConsole) + "/").c_str(), (nunitConsole + ".config").c_str());
-
-    MonoImage* engine = LoadScriptAssembly(managedFolder + "/VarurIzorov.dll", "VarurIzorov.dll");
-    BindScriptAssemblies(&engine, 1);
-
-    MonoAssembly* console = mono_domain_assembly_open(domain, nunitConsole.c_str());
-    if (console == nullptr)
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
     {
-        fprintf(stderr, "Could not load %s\n", nunitConsole.c_str());
+        perror("ManagedTestHost: fork");
         return 1;
     }
-
-    std::vector<std::string> args = { nunitConsole,   testAssembly, "-nologo",   "-noshadow",
-                                      "-domain:None", "-nothread",  "-noresult", "-labels" };
-    for (int i = 2; i < argc; ++i)
-        args.push_back(argv[i]);
-    std::vector<char*> argvForConsole;
-    for (std::string& arg : args)
-        argvForConsole.push_back(arg.data());
-
-    int result = mono_jit_exec(domain, console, static_cast<int>(argvForConsole.size()), argvForConsole.data());
-    int exitCode = mono_environment_exitcode_get();
-    CleanupMono();
-    return result != 0 ? result : exitCode;
+    if (child == 0)
+    {
+        close(report[0]);
+        // The child goes with its watcher, whatever ends the watcher (a test timeout).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        return RunTests(argc, argv, report[1]);
+    }
+    close(report[1]);
+    return WatchTests(child, report[0]);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include <barrier>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 #include <string>
@@ -80,6 +81,16 @@ namespace
         GetPreloadManager().UpdatePreloading();
     }
 
+    // A runtime abort on a kit's own thread (as the mixer's), which the runtime's crash report
+    // does not survive cleanly.
+    void Probe_AbortOnNativeThread()
+    {
+        std::thread thread([] { std::abort(); });
+        thread.join();
+    }
+
+    void Probe_Abort() { std::abort(); }
+
     const InternalCall kProbeCalls[] = {
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
@@ -88,6 +99,8 @@ namespace
         { "Ziruz.Testing.EngineProbe::IsInternalCallRegistered",
           reinterpret_cast<const void*>(&Probe_IsInternalCallRegistered) },
         { "Ziruz.Testing.DownloadProbe::Update", reinterpret_cast<const void*>(&Probe_UpdateDownloads) },
+        { "Ziruz.Testing.CrashProbe::AbortOnNativeThread", reinterpret_cast<const void*>(&Probe_AbortOnNativeThread) },
+        { "Ziruz.Testing.CrashProbe::Abort", reinterpret_cast<const void*>(&Probe_Abort) },
     };
 }
 

@@ -92,6 +92,14 @@ namespace
     {
         return name.size() == length && std::memcmp(name.data(), segment, length) == 0;
     }
+
+    // A game object whose components are hearing of its activation, deactivation or destruction
+    // is being walked: its place in the hierarchy must stay.
+    bool IsChanging(Transform* transform)
+    {
+        GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+        return gameObject != nullptr && (gameObject->IsDestroying() || gameObject->IsActivating());
+    }
 }
 
 IMPLEMENT_CLASS(Transform)
@@ -642,15 +650,8 @@ void Transform::Reset()
 
 bool Transform::SetParent(Transform* parent, int options)
 {
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->IsDestroying())
+    if (IsChanging(this) || IsChanging(parent))
         return false;
-    if (parent != nullptr)
-    {
-        GameObject* parentObject = parent->GetGameObjectPtr();
-        if (parentObject != nullptr && parentObject->IsDestroying())
-            return false;
-    }
     for (const Transform* t = parent; t != nullptr; t = t->GetParent())
         if (t == this)
             return false;

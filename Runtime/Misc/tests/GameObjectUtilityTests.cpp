@@ -71,6 +71,7 @@ namespace
             kOnAwake,
             kOnDeactivate,
             kOnWillDestroy,
+            kOnDidAddComponent,
             kEventCount
         };
 
@@ -93,6 +94,12 @@ namespace
             GameObject::RegisterMessageHandler(kClassID, kLayersChanged, [](Object* receiver, int, MessageData&) {
                 static_cast<HookComponent*>(receiver)->Hear(kOnLayersChanged);
             });
+            GameObject::RegisterMessageHandler(
+                kClassID, kDidAddComponent,
+                [](Object* receiver, int, MessageData&) {
+                    static_cast<HookComponent*>(receiver)->Hear(kOnDidAddComponent);
+                },
+                kMessageComponent);
         }
 
         void Hook(Event event, std::function<void()> action)
@@ -367,6 +374,20 @@ TEST_F(GameObjectUtilityTest, ScriptComponentsThroughTheRuntimesRules)
     rules.refused.insert(refused);
     EXPECT_EQ(nullptr, AddComponent(player, kMonoBehaviourClassID, refused, &error));
     EXPECT_EQ("Can't add script behaviour Player. The script class can't be abstract!", error);
+}
+
+TEST_F(GameObjectUtilityTest, AnAddedScriptComponentIsBoundToItsScriptBeforeItsGameObjectHearsOfIt)
+{
+    SetScriptComponentRules(&m_Rules);
+    GameObject& player = Make("player", { "Transform", "AudioSource" });
+    HookComponent& hook = AddHook(player);
+    std::map<Component*, Object*> boundWhenHeard;
+    hook.Hook(HookComponent::kOnDidAddComponent, [&] { boundWhenHeard = m_Rules.scripts; });
+    Object* script = MakeScript();
+    Component* behaviour = AddComponent(player, kMonoBehaviourClassID, script);
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(hook.Heard(HookComponent::kOnDidAddComponent), 1);
+    EXPECT_EQ(boundWhenHeard, (std::map<Component*, Object*> { { behaviour, script } }));
 }
 
 TEST_F(GameObjectUtilityTest, DestroyingAHierarchyWarnsParentsFirstAndDestroysChildrenFirst)

@@ -337,6 +337,29 @@ TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
     EXPECT_FALSE(IsLoadingLevel());
 }
 
+TEST(Player, AKeptRootKeepsItsWholeHierarchyThroughALevelLoad)
+{
+    GameObject& root = CreateGameObject("Kept Root", { "Transform" });
+    GameObject& child = CreateGameObject("Kept Child", { "Transform" });
+    GameObject& grandchild = CreateGameObject("Kept Grandchild", { "Transform", "WindZone" });
+    child.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>());
+    grandchild.QueryComponent<Transform>()->SetParent(child.QueryComponent<Transform>());
+    DontDestroyOnLoad(&root);
+
+    EXPECT_GT(LoadLevelInBackground("town", PreloadLevelOperation::kLoadLevel), 0);
+    ASSERT_EQ(FindGameObject("Kept Root"), &root);
+    ASSERT_EQ(FindGameObject("Kept Child"), &child);
+    ASSERT_EQ(FindGameObject("Kept Grandchild"), &grandchild);
+    EXPECT_EQ(child.QueryComponent<Transform>()->GetParent(), root.QueryComponent<Transform>());
+    EXPECT_EQ(grandchild.QueryComponent<Transform>()->GetParent(), child.QueryComponent<Transform>());
+    EXPECT_NE(grandchild.QueryComponentByClassID(kWindZoneClassID), nullptr)
+        << "the components stay with their game object";
+    for (GameObject* kept : { &root, &child, &grandchild })
+        EXPECT_TRUE(kept->IsActive()) << kept->GetName();
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    DestroyObjectImmediately(&root);
+}
+
 TEST(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
 {
     for (auto [name, index] : { std::pair<const char*, int> { "Dungeon", -1 }, { "", 7 } })

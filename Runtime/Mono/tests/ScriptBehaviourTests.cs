@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Linq;
+using System.Reflection;
 using NUnit.Framework;
 using Ziruz.Testing.Scripts;
 
@@ -15,6 +16,8 @@ namespace Ziruz.Testing
         const float kFrame = 0.02f;
         static readonly List<string> s_Log = new List<string>();
         static int s_FramesAfterDestroy;
+        static string s_Application;
+        static string s_ProjectFolder;
 
         [TestFixtureSetUp]
         public void RunTheLevel()
@@ -22,6 +25,10 @@ namespace Ziruz.Testing
             string application = Path.Combine(Path.GetDirectoryName(typeof(ScriptBehaviourTests).Assembly.Location),
                                               "../../Runtime/Mono/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
+            s_Application = application;
+            s_ProjectFolder = (string)typeof(VarurIzorov.StackTraceUtility)
+                                  .GetField("s_ProjectFolder", BindingFlags.NonPublic | BindingFlags.Static)
+                                  .GetValue(null);
             PlayerProbe.RunFrames(20, kFrame);
             PlayerProbe.SetPaused(true);
             PlayerProbe.SetPaused(false);
@@ -34,7 +41,8 @@ namespace Ziruz.Testing
             PlayerProbe.RunFrames(2, kFrame);
             s_FramesAfterDestroy = Journal.Frame - frame;
             // The mixer runs in real time on its own thread: a few blocks take some tens of milliseconds.
-            for (int wait = 0; wait < 200 && FilterScript.Calls < 3; ++wait)
+            for (int wait = 0; wait < 200 && (FilterScript.Calls < 3 || PlayedFilter.Calls < 3 || AddedFilter.Calls < 3);
+                 ++wait)
                 System.Threading.Thread.Sleep(10);
             s_Log.AddRange(PlayerProbe.TakeLog());
             Assert.IsTrue(PlayerProbe.Shutdown());
@@ -67,6 +75,12 @@ namespace Ziruz.Testing
             expected.AddRange(new[] { "OnDisable", "OnEnable", "OnDisable", "OnDestroy" });
             Assert.AreEqual(expected, order);
             Assert.AreEqual(0, s_FramesAfterDestroy, "a destroyed behaviour gets no more updates");
+        }
+
+        [Test]
+        public void TracesCutThePlayersDataFolderFromFilePaths()
+        {
+            Assert.AreEqual(s_Application + "/Data/", s_ProjectFolder);
         }
 
         [Test]
@@ -162,6 +176,13 @@ namespace Ziruz.Testing
             Assert.IsNotNull(EventScript.Given);
             var detached = Assert.Throws<NullReferenceException>(() => { float time = EventScript.Given.time; });
             Assert.AreEqual("Animation Event is out of scope", detached.Message);
+        }
+
+        [Test]
+        public void ScriptFiltersAreFoundByTheAudioComponentsOfTheirGameObject()
+        {
+            Assert.That(PlayedFilter.Calls, Is.GreaterThanOrEqualTo(3), "the level's source played its script filter");
+            Assert.That(AddedFilter.Calls, Is.GreaterThanOrEqualTo(3), "the listener took the filter a script added");
         }
 
         [Test]

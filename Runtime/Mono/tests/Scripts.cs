@@ -211,6 +211,27 @@ namespace Ziruz.Testing.Scripts
     {
     }
 
+    // The only filter of an audio source without a clip that plays on awake: the source plays it.
+    public class PlayedFilter : MonoBehaviour
+    {
+        public static volatile int Calls;
+
+        void OnAudioFilterRead(float[] data, int channels) { ++Calls; }
+    }
+
+    // Gives its audio listener a script filter from a script.
+    public class FilterAdder : MonoBehaviour
+    {
+        void Start() { gameObject.AddComponent(typeof(AddedFilter)); }
+    }
+
+    public class AddedFilter : MonoBehaviour
+    {
+        public static volatile int Calls;
+
+        void OnAudioFilterRead(float[] data, int channels) { ++Calls; }
+    }
+
     // A script audio filter: the mixer hands it each block, which it fills with a constant.
     public class FilterScript : MonoBehaviour
     {

@@ -303,6 +303,25 @@ TEST(ObjectTransfer, CollectPPtrsFollowsStrongReferencesOnce)
     DestroyGameObject(gameObject);
 }
 
+namespace
+{
+    // What one queue of the objects, added in this order, logs as it wakes them: sorted after a
+    // threaded load, else in the order added as after a copy.
+    std::vector<std::string> WakeQueue(std::initializer_list<Object*> objects, bool sorted)
+    {
+        AwakeFromLoadQueue queue;
+        queue.Reserve(objects.size());
+        for (Object* object : objects)
+            queue.Add(*object);
+        AwakeLog().clear();
+        if (sorted)
+            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+        else
+            queue.AwakeFromLoad(kAwakeAfterCopy);
+        return AwakeLog();
+    }
+}
+
 TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
 {
     TransferTestComponent* first = ProduceTyped<TransferTestComponent>();
@@ -313,19 +332,9 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
     // Run-time IDs count down: the component made first has the higher ID.
     for (bool sorted : { false, true })
     {
-        AwakeFromLoadQueue queue;
-        queue.Reserve(3);
-        queue.Add(*first);
-        queue.Add(*second);
-        queue.Add(*asset);
-        AwakeLog().clear();
-        if (sorted)
-            queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
-        else
-            queue.AwakeFromLoad(kAwakeAfterCopy);
         const std::vector<std::string> expected = sorted ? std::vector<std::string> { "asset:3", b + ":3", a + ":3" }
                                                          : std::vector<std::string> { "asset:4", a + ":4", b + ":4" };
-        EXPECT_EQ(AwakeLog(), expected);
+        EXPECT_EQ(WakeQueue({ first, second, asset }, sorted), expected);
     }
 
     AwakeFromLoadQueue stale;
@@ -335,5 +344,27 @@ TEST(AwakeFromLoadQueue, AssetsWakeBeforeComponentsEachQueueByInstanceID)
     stale.AwakeFromLoad(kAwakeAfterCopy);
     EXPECT_TRUE(AwakeLog().empty());
     Object::DestroyAndUnregister(first);
+    Object::DestroyAndUnregister(asset);
+}
+
+TEST(AwakeFromLoadQueue, ScriptsAreBoundOnceAssetsAreAwakeAndBeforeAnythingElseWakes)
+{
+    AwakeFromLoadQueue::SetScriptBinder(
+        [](Object& script) { AwakeLog().push_back("bind " + std::to_string(script.GetInstanceID())); });
+    TransferTestComponent* component = ProduceTyped<TransferTestComponent>();
+    Object* script = Object::Produce(kMonoBehaviourClassID);
+    TransferTestAsset* asset = NewAsset("asset");
+    const std::string bound = "bind " + std::to_string(script->GetInstanceID());
+    const std::string woken = "component" + std::to_string(component->GetInstanceID());
+    for (bool sorted : { false, true })
+    {
+        const std::string mode = sorted ? ":3" : ":4";
+        EXPECT_EQ(WakeQueue({ script, component, asset }, sorted),
+                  (std::vector<std::string> { "asset" + mode, bound, woken + mode }))
+            << sorted;
+    }
+    AwakeFromLoadQueue::SetScriptBinder(nullptr);
+    Object::DestroyAndUnregister(script);
+    Object::DestroyAndUnregister(component);
     Object::DestroyAndUnregister(asset);
 }

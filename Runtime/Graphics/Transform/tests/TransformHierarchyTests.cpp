@@ -89,6 +89,36 @@ TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingDestroye
     EXPECT_TRUE(child.SetParent(&other));
 }
 
+TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingActivatedOrDeactivated)
+{
+    struct Case
+    {
+        const char* change;
+        void (*apply)(GameObject&);
+    };
+    const Case cases[] = {
+        { "Activate", [](GameObject& g) { g.Activate(); } },
+        { "Deactivate", [](GameObject& g) { g.Deactivate(kPlainDeactivate); } },
+        { "SetActive(false)", [](GameObject& g) { g.SetActive(false); } },
+        { "SetActive(true)", [](GameObject& g) { g.SetActive(true); } },
+    };
+    Transform& changing = Make("changing");
+    Transform& other = Make("other");
+    changing.GetGameObject().Deactivate(kPlainDeactivate);
+    ReparentOnActivation& watcher = *AddNewComponent<ReparentOnActivation>(changing.GetGameObject());
+    ReparentOnActivation::Target() = &other;
+    for (const Case& c : cases)
+    {
+        watcher.allowed.clear();
+        c.apply(changing.GetGameObject());
+        EXPECT_EQ(watcher.allowed, (std::vector<bool> { false, false })) << c.change;
+        EXPECT_EQ(changing.GetParent(), nullptr) << c.change;
+        EXPECT_EQ(other.GetParent(), nullptr) << c.change;
+    }
+    ReparentOnActivation::Target() = nullptr;
+    EXPECT_TRUE(changing.SetParent(&other)) << "allowed again once the change is over";
+}
+
 TEST_F(TransformHierarchyTest, ChangesReachListeningChildrenAndInvalidateEveryCache)
 {
     Transform& root = Make("root");

@@ -3,6 +3,7 @@
 
 IMPLEMENT_CLASS(ChangeListener)
 IMPLEMENT_CLASS(ActivationRecorder)
+IMPLEMENT_CLASS(ReparentOnActivation)
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
     {
         RegisterClassCallbacks<ChangeListener>();
         RegisterClassCallbacks<ActivationRecorder>();
+        RegisterClassCallbacks<ReparentOnActivation>();
     }
 
     const TestClassRegistration s_Classes(&RegisterTestClasses);

@@ -45,6 +45,36 @@ private:
     }
 };
 
+// Whenever its game object is activated or deactivated, tries to move its transform under
+// Target() and Target() under its transform, and keeps whether each was allowed.
+class ReparentOnActivation : public Component
+{
+    REGISTER_DERIVED_CLASS(ReparentOnActivation, Component, kFirstTestClassID + 2)
+public:
+    ReparentOnActivation(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override { TryReparenting(); }
+    void Deactivate(DeactivateOperation) override { TryReparenting(); }
+    static Transform*& Target()
+    {
+        static Transform* target = nullptr;
+        return target;
+    }
+    std::vector<bool> allowed;
+
+protected:
+    ~ReparentOnActivation() override {}
+
+private:
+    void TryReparenting()
+    {
+        Transform* own = QueryComponent<Transform>();
+        if (own == nullptr || Target() == nullptr)
+            return;
+        allowed.push_back(own->SetParent(Target()));
+        allowed.push_back(Target()->SetParent(own));
+    }
+};
+
 // Sets what a damaged file could hold.
 struct TransformTestAccess
 {

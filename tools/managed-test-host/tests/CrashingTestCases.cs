@@ -1,0 +1,54 @@
+using System;
+using System.Runtime.CompilerServices;
+using NUnit.Framework;
+
+namespace Ziruz.Testing
+{
+    static class CrashProbe
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AbortOnNativeThread();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Abort();
+    }
+}
+
+namespace Ziruz.Testing.Crashing
+{
+    // Each case ends its run its own way; TestRunStatusTests run them one at a time in a child
+    // host and read its exit status. Never run as a test assembly of its own.
+    [TestFixture]
+    public class CrashingTestCases
+    {
+        [Test]
+        public void Passes()
+        {
+            Assert.AreEqual(4, 2 + 2);
+        }
+
+        [Test]
+        public void Fails()
+        {
+            Assert.Fail("failed on purpose");
+        }
+
+        [Test]
+        public void AbortsOnANativeThread()
+        {
+            CrashProbe.AbortOnNativeThread();
+        }
+
+        [Test]
+        public void AbortsOnTheTestThread()
+        {
+            CrashProbe.Abort();
+        }
+
+        [Test]
+        public void EndsTheProcessWithStatusZero()
+        {
+            Environment.Exit(0);
+        }
+    }
+}
