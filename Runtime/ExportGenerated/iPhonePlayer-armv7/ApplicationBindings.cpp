@@ -1,4 +1,5 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ApplicationBindings.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AsyncOperationBindings.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -34,20 +35,6 @@ namespace
     // Never changes the call's time, so it comes due at every frame's start and, being not before
     // the next frame, once a frame.
     const float kEveryFrame = std::numeric_limits<float>::denorm_min();
-
-    MonoObject* WrapOperation(AsyncOperation* operation)
-    {
-        MonoClass* klass = GetCommonClass(kCommonAsyncOperation);
-        MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Ptr") : nullptr;
-        if (field == nullptr)
-        {
-            operation->Release();
-            return nullptr;
-        }
-        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
-        mono_field_set_value(managed, field, &operation);
-        return managed;
-    }
 
     std::string UsableFolder(const std::string& folder)
     {
@@ -107,7 +94,7 @@ MonoObject* LoadLevelForScript(MonoObject* name, int index, bool additive, bool 
         return nullptr;
     const PreloadLevelOperation::LoadingMode mode =
         additive ? PreloadLevelOperation::kLoadAdditiveLevel : PreloadLevelOperation::kLoadLevel;
-    return WrapOperation(
+    return CreateManagedAsyncOperation(
         PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex, mode, mustCompleteNextFrame));
 }
 
