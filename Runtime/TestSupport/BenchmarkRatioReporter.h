@@ -19,9 +19,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // Repeated runs count by their median.
         for (const Run& run : runs)
-            if (!run.error_occurred)
+        {
+            const bool wanted =
+                run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+            if (wanted && !run.error_occurred)
                 m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override
