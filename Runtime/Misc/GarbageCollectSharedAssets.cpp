@@ -305,9 +305,11 @@ void GarbageCollectSharedAssets()
         PrintStatistics();
     const size_t objectCountAfter = RegisteredObjectCount();
     const int unloaded = int(objectCountBefore) - int(objectCountAfter);
+    Object::UnlockObjectCreation();
+    // The persistent manager's lock comes before the registry's (opening a file reserves room in the
+    // registry), so its files close once the registry is released.
     if (PersistentManager* persistent = GetPersistentManagerPtr())
         persistent->UnloadUnusedStreams();
-    Object::UnlockObjectCreation();
     PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d. Operation took %f ms.\n",
                  unloaded, int(objectCountAfter), ElapsedSecondsSince(start) * 1000.0f);
 }
