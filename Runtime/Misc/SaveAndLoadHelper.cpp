@@ -6,6 +6,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
@@ -94,6 +95,8 @@ namespace
     {
         IntegrateLoadedLevelFile(levelPath);
         ResolveManagersFromLoadedObjects(managerIDs);
+        // What the previous level alone used goes now.
+        GarbageCollectSharedAssets();
         FinishLoadSteps();
     }
 }

@@ -158,6 +158,27 @@ void UnbindManagedWrapper(Object& object)
     object.SetCachedScriptingObject(0);
 }
 
+void MakeManagedWrapperWeak(Object& object)
+{
+    const uint32_t handle = object.GetCachedScriptingObject();
+    if (handle == 0)
+        return;
+    MonoObject* wrapper = mono_gchandle_get_target(handle);
+    mono_gchandle_free(handle);
+    object.SetCachedScriptingObject(wrapper != nullptr ? mono_gchandle_new_weakref(wrapper, false) : 0);
+}
+
+bool MakeManagedWrapperStrong(Object& object)
+{
+    const uint32_t handle = object.GetCachedScriptingObject();
+    if (handle == 0)
+        return false;
+    MonoObject* wrapper = mono_gchandle_get_target(handle);
+    mono_gchandle_free(handle);
+    object.SetCachedScriptingObject(wrapper != nullptr ? mono_gchandle_new(wrapper, true) : 0);
+    return wrapper != nullptr;
+}
+
 void ClearManagedWrapperFields(MonoObject* managed)
 {
     if (managed == nullptr || !HasLayout())

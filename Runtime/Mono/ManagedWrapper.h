@@ -38,6 +38,11 @@ MonoObject* BindManagedWrapper(MonoObject* managed, Object& object);
 // Clears the wrapper's fields and frees the engine object's handle.
 void UnbindManagedWrapper(Object& object);
 MonoObject* GetCachedManagedWrapper(const Object& object);
+// For the unused-asset collection: the engine's handle turns weak, so that the runtime's collector
+// frees a wrapper no managed reference holds; then pinned again, true when the wrapper survived (else
+// the object has no wrapper any more).
+void MakeManagedWrapperWeak(Object& object);
+bool MakeManagedWrapperStrong(Object& object);
 // The native record a managed record wrapper stands for: its first field, found by asking the
 // runtime for the field's offset.
 void* GetManagedRecordPointer(MonoObject* managed);

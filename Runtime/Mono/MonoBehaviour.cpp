@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
+#include "Runtime/Mono/MonoScriptHeapCollection.h"
 #include "Runtime/Mono/ScriptCollision.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -180,12 +181,14 @@ void MonoBehaviour::ReadUnreadFields()
 namespace
 {
     MonoScriptComponentRules s_ComponentRules;
+    MonoScriptHeapCollection s_HeapCollection;
 }
 
 void MonoBehaviour::InitializeClass()
 {
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     SetScriptComponentRules(&s_ComponentRules);
+    SetScriptHeapCollection(&s_HeapCollection);
     SetAnimationEventHandler(&DeliverAnimationEvent);
     SetAudioScriptBridge(&GetAudioBridge());
     SetScriptMessageHandler(&DeliverScriptMessage);
@@ -201,6 +204,7 @@ void MonoBehaviour::CleanupClass()
     SetScriptMessageHandler(nullptr);
     SetAnimationEventHandler(nullptr);
     SetScriptComponentRules(nullptr);
+    SetScriptHeapCollection(nullptr);
 }
 
 std::string MonoBehaviour::GetName() const
@@ -612,14 +616,26 @@ void MonoBehaviour::WillDestroyComponent()
     m_IsDestroying = true;
     if (GetInstance() == nullptr || !m_DidAwake)
         return;
-    if (m_ScriptType == kScriptTypeScriptableObject || m_ScriptType == kScriptTypeEditorScriptableObject)
-    {
-        CallMethodInactive(kScriptOnDisable);
-        if (GetInstance() != nullptr)
-            CallMethodInactive(kScriptOnDisableInternal);
-    }
+    CallScriptableObjectDisable();
     if (GetInstance() != nullptr)
         CallMethodInactive(kScriptOnDestroy);
+}
+
+void MonoBehaviour::CallScriptableObjectDisable()
+{
+    if (m_ScriptType != kScriptTypeScriptableObject && m_ScriptType != kScriptTypeEditorScriptableObject)
+        return;
+    CallMethodInactive(kScriptOnDisable);
+    if (GetInstance() != nullptr)
+        CallMethodInactive(kScriptOnDisableInternal);
+}
+
+bool MonoBehaviour::CallDisableForUnload()
+{
+    if (GetInstance() == nullptr || GetScript() == nullptr)
+        return true;
+    CallScriptableObjectDisable();
+    return GetInstance() != nullptr;
 }
 
 int MonoBehaviour::GetSupportedMessages()

@@ -47,6 +47,9 @@ public:
     // from the file into it; nothing otherwise, and nothing a second time.
     void BindLoadedInstance();
     void ReleaseMonoInstance();
+    // Before a script object that nothing references is unloaded: its disable notifications; false
+    // when the script let go of its instance meanwhile.
+    bool CallDisableForUnload();
 
     // The script instance while it is bound to this behaviour, else null.
     MonoObject* GetInstance() const;
@@ -81,6 +84,8 @@ protected:
     ~MonoBehaviour() override;
 
 private:
+    // OnDisable and its internal follower, for scriptable objects only.
+    void CallScriptableObjectDisable();
     // Start first when it has not run yet, then the per-frame callback.
     void CallUpdateMethod(int index);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);

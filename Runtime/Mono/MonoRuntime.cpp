@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/File.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include <cstdlib>
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -64,6 +65,9 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     mono_config_parse(nullptr);
     mono_config_parse_memory(kRuntimeConfig);
 
+    // The engine's threads attach for a call and then block in native waits, where the runtime's
+    // default hybrid suspend would wait for them forever at a full collection; signals reach them.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     // Script stack traces name their source lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     // Only the 4.0 profile exists on this platform.

@@ -37,5 +37,10 @@ namespace VarurIzorov
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UnloadAsset(Object assetToUnload);
+
+        // Queues the unloading of every asset that nothing references, neither an engine object nor a
+        // managed variable; it runs between the background loader's loads.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern AsyncOperation UnloadUnusedAssets();
     }
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/WeldVertices.h"
+#include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -90,31 +91,6 @@ namespace
         }
         state.SetItemsProcessed(state.iterations() * int64_t(grid.positions.size()));
     }
-
-    // Prints the time per mesh (in the runs' unit, ms) against the unordered_map weld's, measured in this run.
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& run : runs)
-                if (!run.error_occurred)
-                    m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        void Finalize() override
-        {
-            ConsoleReporter::Finalize();
-            auto reference = m_Times.find("WeldGrid/unordered_map");
-            auto ours = m_Times.find("WeldGrid/WeldVertices");
-            if (reference != m_Times.end() && ours != m_Times.end())
-                printf("\nWeldVertices %.3f ms, unordered_map %.3f ms per mesh: ratio %.2f (lower is better)\n",
-                       ours->second, reference->second, ours->second / reference->second);
-        }
-
-    private:
-        std::map<std::string, double> m_Times;
-    };
 }
 
 BENCHMARK(WeldGrid<&UnorderedMapWeld>)->Name("WeldGrid/unordered_map")->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -123,7 +99,7 @@ BENCHMARK(WeldGrid<&WeldVertices>)->Name("WeldGrid/WeldVertices")->UseRealTime()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchmarkRatioReporter reporter("WeldGrid/WeldVertices", "WeldGrid/unordered_map", "per mesh");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

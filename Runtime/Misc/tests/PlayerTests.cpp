@@ -73,10 +73,14 @@ namespace
             ASSERT_TRUE(PlayerInitEngineGraphics());
             ASSERT_TRUE(InitializeEngineGraphics());
             PlayerLoadFirstLevel();
-            // The script manager starts its (here empty) assembly load with the managers.
-            EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            // The script manager starts its (here empty) assembly load with the managers; the load
+            // ends with the unused-asset collection's report.
+            const std::string printed = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(printed.substr(0, printed.find("Unloading ")),
                       "Initialize engine version: 3.5.7f6\nBegin MonoManager ReloadAssembly\n")
                 << "printed once although the graphics side was asked twice";
+            EXPECT_NE(printed.find(" unused Assets to reduce memory usage. Loaded Objects now: "), std::string::npos)
+                << printed;
             RunFrame(1.0 / 60.0);
             s_FirstFrameCalls = s_Services.calls;
         }

@@ -103,6 +103,13 @@ namespace Ziruz.Testing.ScriptData
         public string Inner { get { return inner; } }
     }
 
+    // Holds assets of the shared file through its fields, so that what it lets go can be collected.
+    public class Keeper : MonoBehaviour
+    {
+        public VarurIzorov.Object keepsake;
+        public VarurIzorov.Object spare;
+    }
+
     public class Settings : ScriptableObject
     {
         public int level = 3;

@@ -1,0 +1,25 @@
+#include "Runtime/Mono/MonoScriptHeapCollection.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include <mono/metadata/mono-gc.h>
+
+void MonoScriptHeapCollection::MakeWrapperWeak(Object& object) { MakeManagedWrapperWeak(object); }
+
+void MonoScriptHeapCollection::CollectHeap() { mono_gc_collect(mono_gc_max_generation()); }
+
+bool MonoScriptHeapCollection::MakeWrapperStrong(Object& object) { return MakeManagedWrapperStrong(object); }
+
+bool MonoScriptHeapCollection::HasScriptInstance(Object& scriptBehaviour)
+{
+    return static_cast<MonoBehaviour&>(scriptBehaviour).GetInstance() != nullptr;
+}
+
+void MonoScriptHeapCollection::RebuildScriptInstance(Object& scriptBehaviour)
+{
+    static_cast<MonoBehaviour&>(scriptBehaviour).RebuildMonoInstance(nullptr);
+}
+
+bool MonoScriptHeapCollection::PrepareScriptObjectUnload(Object& scriptBehaviour)
+{
+    return static_cast<MonoBehaviour&>(scriptBehaviour).CallDisableForUnload();
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+
+// The console report, ending with one benchmark's time against its reference's in the same run, in
+// the runs' unit. For a benchmark program's own main.
+class BenchmarkRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // The benchmark names as registered; what follows the times, such as "per mesh".
+    BenchmarkRatioReporter(std::string ours, std::string reference, std::string per)
+        : m_Ours(std::move(ours)), m_Reference(std::move(reference)), m_Per(std::move(per))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // Repeated runs count by their median.
+        for (const Run& run : runs)
+        {
+            const bool wanted =
+                run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+            if (wanted && !run.error_occurred)
+                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ours = m_Times.find(m_Ours);
+        auto reference = m_Times.find(m_Reference);
+        if (ours == m_Times.end() || reference == m_Times.end())
+            return;
+        char line[512];
+        snprintf(line, sizeof(line), "\n%s %.3f ms, %s %.3f ms %s: ratio %.2f (lower is better)\n", m_Ours.c_str(),
+                 ours->second, m_Reference.c_str(), reference->second, m_Per.c_str(), ours->second / reference->second);
+        GetOutputStream() << line << std::flush;
+    }
+
+private:
+    std::string m_Ours;
+    std::string m_Reference;
+    std::string m_Per;
+    std::map<std::string, double> m_Times;
+};

@@ -1,0 +1,93 @@
+using System.Linq;
+using System.Runtime.CompilerServices;
+using System.Threading;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Ziruz.Testing.ScriptData
+{
+    // The "Keeper" component of the level holds the shared assets "Banner" and "Spare" through its
+    // fields.
+    [TestFixture]
+    public class UnloadUnusedAssetsTests
+    {
+        static Keeper TheKeeper()
+        {
+            return GameObject.Find("Keeper").GetComponent<Keeper>();
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static bool IsLoaded(string name)
+        {
+            return Resources.FindObjectsOfTypeAll(typeof(Object)).Any(o => o.name == name);
+        }
+
+        // The background loader takes the operation on its thread, and a later frame's start runs it.
+        static void Collect()
+        {
+            AsyncOperation operation = Resources.UnloadUnusedAssets();
+            Assert.IsNotNull(operation);
+            for (int frame = 0; frame < 500 && !operation.isDone; ++frame)
+            {
+                PlayerProbe.RunFrames(1, 0.02f);
+                Thread.Sleep(2);
+            }
+            Assert.IsTrue(operation.isDone);
+            Assert.AreEqual(1.0f, operation.progress);
+        }
+
+        // Out of line, so that no slot of the test's own frame still points at what it created.
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static int CreateAndForgetSettings()
+        {
+            return ScriptableObject.CreateInstance<Settings>().GetInstanceID();
+        }
+
+        static bool IsSettingsAlive(int instanceID)
+        {
+            return Resources.FindObjectsOfTypeAll(typeof(Settings)).Any(o => o.GetInstanceID() == instanceID);
+        }
+
+        [Test]
+        public void AFieldOrALiveVariableKeepsAnAsset()
+        {
+            Keeper keeper = TheKeeper();
+            Object spare = keeper.spare;
+            Assert.AreEqual("Banner", keeper.keepsake.name, "read with the level");
+            Assert.AreEqual("Spare", spare.name);
+            keeper.spare = null;
+            Collect();
+            Assert.IsTrue(IsLoaded("Banner"), "held by a field");
+            Assert.IsTrue(IsLoaded("Spare"), "held by a variable only");
+            Assert.IsTrue(spare, "the variable's asset is the same engine object still");
+
+            Collect();
+            Assert.IsTrue(IsLoaded("Banner") && IsLoaded("Spare"), "collecting again keeps the same");
+            keeper.spare = spare;
+        }
+
+        [Test]
+        public void AScriptObjectThatNothingHoldsIsUnloadedAndAHeldOneStays()
+        {
+            int forgotten = CreateAndForgetSettings();
+            Settings held = ScriptableObject.CreateInstance<Settings>();
+            Assert.IsTrue(IsSettingsAlive(forgotten));
+            Collect();
+            Assert.IsFalse(IsSettingsAlive(forgotten));
+            Assert.IsTrue(IsSettingsAlive(held.GetInstanceID()));
+            Assert.AreEqual(3, held.level, "its instance is the same");
+            Object.DestroyImmediate(held);
+        }
+
+        [Test]
+        public void AnOperationMadeByAScriptHoldsNoEngineOperation()
+        {
+            var operation = new AsyncOperation();
+            Assert.IsTrue(operation.isDone, "nothing to wait for");
+            Assert.AreEqual(1.0f, operation.progress);
+            operation.priority = 1;
+            Assert.AreEqual(0, operation.priority, "no operation to keep it");
+        }
+    }
+}
