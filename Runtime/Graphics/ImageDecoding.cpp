@@ -89,8 +89,8 @@ namespace
     {
         if (setjmp(png_jmpbuf(png)))
             return false;
+        // Nothing after the image is needed, and a damaged chunk there could cost gigabytes to skip.
         png_read_image(png, rows);
-        png_read_end(png, info);
         return true;
     }
 
