@@ -12,6 +12,8 @@ namespace physicskit
         const int kSideIterations = 4;
         const int kMaxSweepHits = 16;
         const float kTiny = 1e-5F;
+        // Below this cosine between a surface's normal and a move, the move runs along the surface.
+        const float kGrazing = 1e-3F;
 
         bool Positive(float x) { return std::isfinite(x) && x > 0.0F; }
         bool NonNegative(float x) { return std::isfinite(x) && x >= 0.0F; }
@@ -113,10 +115,14 @@ namespace physicskit
             SweepQueryHit hits[kMaxSweepHits];
             uint32_t count = m_Scene.SweepConvex(capsule, btTransform(btQuaternion::getIdentity(), ToBt(m_Position)),
                                                  direction * reach, kSweepStatics | kSweepDynamics | kSweepAllHits,
-                                                 kMaxSweepHits, hits, groups, m_Actor);
+                                                 kMaxSweepHits, hits, groups, m_Actor, true);
             for (uint32_t i = 0; i < count; ++i)
             {
-                if (static_cast<BulletShape*>(hits[i].hitShape)->IsTrigger())
+
+                // A surface the capsule already touches stops only a move into it: one along or away
+                // from it (walking on the floor it stands on) goes on.
+                if (static_cast<BulletShape*>(hits[i].hitShape)->IsTrigger() ||
+                    Dot(hits[i].normal, direction) > -kGrazing)
                     continue;
                 float travelled = std::clamp(hits[i].t * reach - m_Desc.skinWidth, 0.0F, length);
                 m_Position = m_Position + direction * travelled;

@@ -370,10 +370,12 @@ namespace physicskit
         // Forgets the contacts and trigger overlaps of a shape or actor that goes away, unreported.
         void ForgetShape(const BulletShape& shape);
         void ForgetActor(const BulletActor& actor);
-        // A convex shape swept from `from` by `motion` against the shapes of the given groups.
+        // A convex shape swept from `from` by `motion` against the shapes of the given groups. Shapes
+        // it overlaps at the start are hits at t = 0 whose normal faces the move, unless contactNormals
+        // asks for the contact's own normal (facing the swept shape).
         uint32_t SweepConvex(const btConvexShape& shape, const btTransform& from, const Vector3f& motion,
                              uint32_t flags, uint32_t maxHits, SweepQueryHit* hits, uint32_t groups,
-                             const BulletActor* ignore);
+                             const BulletActor* ignore, bool contactNormals = false);
         void ApplyParameters();
 
     private:

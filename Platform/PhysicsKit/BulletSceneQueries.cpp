@@ -278,7 +278,7 @@ namespace physicskit
     // sweep adds what lies ahead.
     uint32_t BulletScene::SweepConvex(const btConvexShape& shape, const btTransform& from, const Vector3f& motion,
                                       uint32_t flags, uint32_t maxHits, SweepQueryHit* hits, uint32_t groups,
-                                      const BulletActor* ignore)
+                                      const BulletActor* ignore, bool contactNormals)
     {
         if (maxHits == 0 || !std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
             return 0;
@@ -298,6 +298,12 @@ namespace physicskit
             start.hitShape = &hit;
             start.point = FromBt(point.getPositionWorldOnB());
             start.normal = -direction;
+            if (contactNormals)
+            {
+                start.normal = FromBt(point.m_normalWorldOnB);
+                if (Dot(start.normal, FromBt(from.getOrigin()) - start.point) < 0.0F)
+                    start.normal = -start.normal;
+            }
             found.push_back(start);
         });
         if (length > 0.0F)

@@ -2,6 +2,7 @@
 #include "Runtime/Dynamics/ControllerHitReport.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
 #include "math/MathConstants.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -103,6 +104,24 @@ namespace
                 EXPECT_NE(0, flags & 1) << angle;
             }
             z += 5.0F;
+        }
+    }
+
+    // A controller placed on the floor within its skin, or touching it, walks off as one a skin above
+    // does: the floor under it is no wall.
+    TEST_F(CharacterControllerTest, AControllerTouchingTheFloorWalksOnIt)
+    {
+        Floor();
+        const float heights[] = { kSkin, 0.02F, 0.0F };
+        float z = 0.0F;
+        for (float height : heights)
+        {
+            CharacterController& controller = Walker(Vector3f(0, height - kSkin, z));
+            for (int i = 0; i < 10; ++i)
+                EXPECT_EQ(4, controller.Move(Vector3f(0.04F, -0.004F, 0))) << height << " move " << i;
+            EXPECT_NEAR(0.4F, Position(controller).x, 0.001F) << height;
+            EXPECT_NEAR(std::max(height, kSkin), Position(controller).y, 0.01F) << height;
+            z += 2.0F;
         }
     }
 
