@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptAnimationCurve.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include <algorithm>
 #include <mono/metadata/appdomain.h>
@@ -37,6 +38,20 @@ namespace
 AnimationCurveFloat* GetScriptAnimationCurve(MonoObject* managed)
 {
     return managed != nullptr ? static_cast<AnimationCurveFloat*>(GetManagedRecordPointer(managed)) : nullptr;
+}
+
+AnimationCurveFloat* GetOrCreateAnimationCurve(MonoClassField* field, MonoObject* instance)
+{
+    if (instance == nullptr)
+        return nullptr;
+    MonoObject* managed = nullptr;
+    mono_field_get_value(instance, field, &managed);
+    if (managed == nullptr)
+    {
+        managed = CreateDefaultScriptObject(mono_class_from_mono_type(mono_field_get_type(field)));
+        mono_field_set_value(instance, field, managed);
+    }
+    return GetScriptAnimationCurve(managed);
 }
 
 void VarurIzorov_AnimationCurve_Init(MonoObject* self, MonoArray* keys)

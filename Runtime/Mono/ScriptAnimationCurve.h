@@ -4,6 +4,7 @@
 
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoArray MonoArray;
+typedef struct _MonoClassField MonoClassField;
 
 // A managed AnimationCurve owns one engine float curve, whose address is its only field; the managed
 // Keyframe shares the engine key's layout, so key arrays are copied bit for bit.
@@ -12,6 +13,9 @@ static_assert(sizeof(ScriptKeyframe) == 16, "the managed Keyframe is four floats
 
 // The curve of a managed AnimationCurve; null for null.
 AnimationCurveFloat* GetScriptAnimationCurve(MonoObject* managed);
+// The curve a script field of type AnimationCurve holds; an empty field first gets a new curve. Null
+// for a null instance.
+AnimationCurveFloat* GetOrCreateAnimationCurve(MonoClassField* field, MonoObject* instance);
 
 // The natives of the managed AnimationCurve, named after their keys; index checks raise
 // IndexOutOfRangeException and leave the curve unchanged.
@@ -26,7 +30,8 @@ extern "C"
     int32_t VarurIzorov_AnimationCurve_get_length(MonoObject* self);
     int32_t VarurIzorov_AnimationCurve_AddKey(MonoObject* self, float time, float value);
     int32_t VarurIzorov_AnimationCurve_INTERNAL_CALL_AddKey_Internal(MonoObject* self, const ScriptKeyframe* key);
-    int32_t VarurIzorov_AnimationCurve_INTERNAL_CALL_MoveKey(MonoObject* self, int32_t index, const ScriptKeyframe* key);
+    int32_t VarurIzorov_AnimationCurve_INTERNAL_CALL_MoveKey(MonoObject* self, int32_t index,
+                                                             const ScriptKeyframe* key);
     void VarurIzorov_AnimationCurve_RemoveKey(MonoObject* self, int32_t index);
     void VarurIzorov_AnimationCurve_SmoothTangents(MonoObject* self, int32_t index, float weight);
     int32_t VarurIzorov_AnimationCurve_get_preWrapMode(MonoObject* self);

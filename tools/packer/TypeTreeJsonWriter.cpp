@@ -2,6 +2,7 @@
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
 #include <cmath>
 #include <cstring>
@@ -97,6 +98,8 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
         written = WriteTypeless(value, path);
     else if (node.m_Type.rfind("PPtr<", 0) == 0)
         written = WriteReference(value, path);
+    else if (node.m_Type == "AnimationCurve")
+        written = WriteCurve(value, path);
     else if (node.m_Type == "string" && IsContainer(node))
     {
         written = WriteString(value, path);
@@ -121,6 +124,13 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
     if (written && (node.m_MetaFlag & kMetaAlignAfter) != 0)
         Align();
     return written;
+}
+
+// Curves take the form of a clip's curves rather than their stored fields.
+bool TypeTreeJsonWriter::WriteCurve(const nlohmann::json* value, const std::string& path)
+{
+    std::string error;
+    return PackCurveDescription(value, *m_Out, error) || Fail(path, error);
 }
 
 bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json* value, const std::string& path)
