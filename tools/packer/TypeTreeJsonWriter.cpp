@@ -6,6 +6,7 @@
 #include "tools/packer/JsonChecks.h"
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -56,6 +57,15 @@ namespace
         return array.m_Children.size() == 2 ? &array.m_Children.back() : nullptr;
     }
 
+    // Keys of a float value; curves of vectors and rotations keep the form of their stored fields.
+    bool IsFloatCurve(const TypeTree& node)
+    {
+        if (node.m_Type != "AnimationCurve" || node.m_Children.empty() || !IsContainer(node.m_Children.front()))
+            return false;
+        const TypeTree* key = ArrayElement(node.m_Children.front().m_Children.front());
+        return key != nullptr && key->m_Children.size() == 4 && std::next(key->m_Children.begin())->m_Type == "float";
+    }
+
     std::string Child(const std::string& path, const std::string& name)
     {
         return path.empty() ? name : path + "." + name;
@@ -98,7 +108,7 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
         written = WriteTypeless(value, path);
     else if (node.m_Type.rfind("PPtr<", 0) == 0)
         written = WriteReference(value, path);
-    else if (node.m_Type == "AnimationCurve")
+    else if (IsFloatCurve(node))
         written = WriteCurve(value, path);
     else if (node.m_Type == "string" && IsContainer(node))
     {
@@ -126,7 +136,7 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
     return written;
 }
 
-// Curves take the form of a clip's curves rather than their stored fields.
+// Float curves take the form of a clip's curves rather than their stored fields.
 bool TypeTreeJsonWriter::WriteCurve(const nlohmann::json* value, const std::string& path)
 {
     std::string error;
