@@ -42,6 +42,7 @@ enum CommonScriptingClass
     kCommonNetworkMessageInfo = 51,
     kCommonGUIStyle = 52,
     kCommonAnimationCurve = 53,
+    kCommonKeyframe = 54,
     kCommonInvokeMember = 56,
     kCommonInvokeStatic = 57,
     kCommonGetRequiredComponents = 58,

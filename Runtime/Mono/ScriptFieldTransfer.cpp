@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptAnimationCurve.h"
 #include "Runtime/Mono/ScriptFieldValues.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -83,6 +84,15 @@ namespace
             mono_field_set_value(instance, field, ScriptReferenceToManaged(instanceID, klass));
     }
 
+    // Without an instance (a type tree of the class alone) a curve of no keys stands in.
+    template<class TransferFunction>
+    void TransferCurveField(MonoObject* instance, MonoClassField* field, const char* name, TransferFunction& transfer)
+    {
+        AnimationCurveFloat standIn;
+        AnimationCurveFloat* curve = GetOrCreateAnimationCurve(field, instance);
+        transfer.Transfer(curve != nullptr ? *curve : standIn, name, kScriptFieldMetaFlags);
+    }
+
     template<class TransferFunction>
     void TransferNestedField(const ScriptTransferFrame& frame, MonoClassField* field, MonoClass* klass,
                              const char* name, TransferFunction& transfer)
@@ -149,6 +159,8 @@ namespace
             MonoClass* klass = mono_class_from_mono_type(type);
             if (ClassIDForManagedClass(klass) != -1)
                 TransferReferenceField(instance, field, klass, name, transfer);
+            else if (klass == GetCommonClass(kCommonAnimationCurve))
+                TransferCurveField(instance, field, name, transfer);
             else if (klass == frame.scriptClass)
                 break;
             else if (frame.depth > kMaxScriptNestingDepth)

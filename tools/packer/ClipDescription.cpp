@@ -1,5 +1,7 @@
 #include "tools/packer/ClipDescription.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tools/packer/JsonChecks.h"
@@ -19,6 +21,20 @@ namespace
         if (!number.is_number() || !(std::abs(number.get<double>()) <= kLargestFloat))
             return false;
         out = float(number.get<double>());
+        return true;
+    }
+
+    // A managed WrapMode value: 0 or a power of two up to 8.
+    bool ReadWrapMode(const nlohmann::json& description, const char* key, int& out, std::string& error)
+    {
+        __int128 mode = out;
+        if (description.contains(key) &&
+            (!JsonIntegerInRange(description[key], 0, 8, mode) || (mode & (mode - 1)) != 0))
+        {
+            error = std::string("\"") + key + "\" must be 0, 1, 2, 4 or 8";
+            return false;
+        }
+        out = int(mode);
         return true;
     }
 
@@ -206,13 +222,9 @@ bool PackClipDescription(const nlohmann::json& description, std::vector<uint8_t>
         error = "\"sampleRate\" must be a positive number";
         return false;
     }
-    __int128 wrapMode = kWrapDefault;
-    if (description.contains("wrapMode") &&
-        (!JsonIntegerInRange(description["wrapMode"], 0, 8, wrapMode) || (wrapMode & (wrapMode - 1)) != 0))
-    {
-        error = "\"wrapMode\" must be 0, 1, 2, 4 or 8";
+    int wrapMode = kWrapDefault;
+    if (!ReadWrapMode(description, "wrapMode", wrapMode, error))
         return false;
-    }
     if (description.contains("compressed") && !description["compressed"].is_boolean())
     {
         error = "\"compressed\" must be true or false";
@@ -223,7 +235,7 @@ bool PackClipDescription(const nlohmann::json& description, std::vector<uint8_t>
     clip->Reset();
     clip->SetName(description.value("name", std::string()));
     clip->SetSampleRate(sampleRate);
-    clip->SetWrapMode(int(wrapMode));
+    clip->SetWrapMode(wrapMode);
     clip->SetCompressed(description.value("compressed", false));
     if (!AddEach(description, "curves", *clip, &AddCurve, error) ||
         !AddEach(description, "events", *clip, &AddEvent, error))
@@ -231,5 +243,36 @@ bool PackClipDescription(const nlohmann::json& description, std::vector<uint8_t>
     dynamic_array<uint8_t> bytes;
     WriteObjectToVector(*clip, bytes, kTransferFromFile);
     out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool PackCurveDescription(const nlohmann::json* description, std::vector<uint8_t>& out, std::string& error)
+{
+    AnimationCurveFloat curve;
+    if (description != nullptr)
+    {
+        std::string unknown;
+        if (!description->is_object() ||
+            FindUnknownKey(*description, { "keys", "preWrapMode", "postWrapMode" }, unknown))
+        {
+            error = unknown.empty() ? "a curve must be an object" : "unknown key '" + unknown + "' in the curve";
+            return false;
+        }
+        int preWrapMode = kWrapClampForever;
+        int postWrapMode = kWrapClampForever;
+        if ((description->contains("keys") && !ReadKeys((*description)["keys"], "curve", curve, error)) ||
+            !ReadWrapMode(*description, "preWrapMode", preWrapMode, error) ||
+            !ReadWrapMode(*description, "postWrapMode", postWrapMode, error))
+            return false;
+        curve.SetPreInfinity(preWrapMode);
+        curve.SetPostInfinity(postWrapMode);
+    }
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(kTransferFromFile);
+    transfer.SetupWrite(writer);
+    curve.Transfer(transfer);
+    transfer.CompleteWriting();
+    out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
 }

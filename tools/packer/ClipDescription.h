@@ -17,3 +17,9 @@
 // time and a function name. False with a message naming the curve, key or event on any fault.
 // Needs the class registry.
 bool PackClipDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error);
+
+// Appends a float curve as its own write transfer stores it, from the keys of a clip's curve and
+// the managed wrap modes before and after them (clamp when left out):
+//     { "keys": [[time, value], [time, value, inSlope, outSlope], …], "preWrapMode": 2, "postWrapMode": 4 }
+// Null describes a curve of no keys. False with a message on any fault.
+bool PackCurveDescription(const nlohmann::json* description, std::vector<uint8_t>& out, std::string& error);

@@ -2,9 +2,11 @@
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -55,6 +57,15 @@ namespace
         return array.m_Children.size() == 2 ? &array.m_Children.back() : nullptr;
     }
 
+    // Keys of a float value; curves of vectors and rotations keep the form of their stored fields.
+    bool IsFloatCurve(const TypeTree& node)
+    {
+        if (node.m_Type != "AnimationCurve" || node.m_Children.empty() || !IsContainer(node.m_Children.front()))
+            return false;
+        const TypeTree* key = ArrayElement(node.m_Children.front().m_Children.front());
+        return key != nullptr && key->m_Children.size() == 4 && std::next(key->m_Children.begin())->m_Type == "float";
+    }
+
     std::string Child(const std::string& path, const std::string& name)
     {
         return path.empty() ? name : path + "." + name;
@@ -97,6 +108,8 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
         written = WriteTypeless(value, path);
     else if (node.m_Type.rfind("PPtr<", 0) == 0)
         written = WriteReference(value, path);
+    else if (IsFloatCurve(node))
+        written = WriteCurve(value, path);
     else if (node.m_Type == "string" && IsContainer(node))
     {
         written = WriteString(value, path);
@@ -121,6 +134,13 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
     if (written && (node.m_MetaFlag & kMetaAlignAfter) != 0)
         Align();
     return written;
+}
+
+// Float curves take the form of a clip's curves rather than their stored fields.
+bool TypeTreeJsonWriter::WriteCurve(const nlohmann::json* value, const std::string& path)
+{
+    std::string error;
+    return PackCurveDescription(value, *m_Out, error) || Fail(path, error);
 }
 
 bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json* value, const std::string& path)

@@ -27,6 +27,7 @@ private:
     bool WriteNode(const TypeTree& node, const nlohmann::json* value, const std::string& path);
     bool WriteScalar(const TypeTree& node, const nlohmann::json* value, const std::string& path);
     bool WriteReference(const nlohmann::json* value, const std::string& path);
+    bool WriteCurve(const nlohmann::json* value, const std::string& path);
     bool WriteString(const nlohmann::json* value, const std::string& path);
     bool WriteArray(const TypeTree& element, const nlohmann::json* value, const std::string& path);
     bool WriteTypeless(const nlohmann::json* value, const std::string& path);

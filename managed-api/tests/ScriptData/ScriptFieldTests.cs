@@ -68,6 +68,16 @@ namespace Ziruz.Testing.ScriptData
             Assert.AreEqual(0f, hero.roster[0].speed, origin);
             CollectionAssert.AreEqual(new[] { 1 }, hero.roster[0].history, origin);
             Assert.IsNull(hero.loose, origin + ": a class not marked serializable is never made");
+
+            var keys = new[] { new Keyframe(0, 1, 0, -2), new Keyframe(0.5f, 0, -2, 2), new Keyframe(2, 3, 2, 0) };
+            Assert.AreEqual(keys.Length, hero.falloff.length, origin + ": a curve");
+            for (int i = 0; i < keys.Length; ++i)
+                Assert.AreEqual(keys[i], hero.falloff[i], origin + ": curve key " + i);
+            Assert.AreEqual(WrapMode.ClampForever, hero.falloff.preWrapMode, origin);
+            Assert.AreEqual(WrapMode.Loop, hero.falloff.postWrapMode, origin);
+            Assert.AreEqual(hero.falloff.Evaluate(0.75f), hero.falloff.Evaluate(2.75f), 1e-5f, origin + ": looping");
+            Assert.IsNotNull(hero.missingCurve, origin + ": a curve left out is empty, not null");
+            Assert.AreEqual(0, hero.missingCurve.length, origin);
         }
 
         [Test]
@@ -120,6 +130,9 @@ namespace Ziruz.Testing.ScriptData
             ExpectHeroValues(copied, "copied");
             Assert.AreNotSame(hero.stats, copied.stats, "nested objects are copies");
             Assert.AreNotSame(hero.numbers, copied.numbers, "arrays are copies");
+            Assert.AreNotSame(hero.falloff, copied.falloff, "curves are copies");
+            copied.falloff.RemoveKey(0);
+            Assert.AreEqual(3, hero.falloff.length, "a copy's curve has keys of its own");
             Transform copiedSidekick = copy.transform.Find("Sidekick");
             Assert.IsNotNull(copiedSidekick);
             Assert.AreSame(copiedSidekick.GetComponent<Carrier>(), copied.partner, "the partner inside the copy");

@@ -69,6 +69,8 @@ namespace Ziruz.Testing.ScriptData
         public List<Transform> anchors;
         public Carrier self;
         public Loose loose;
+        public AnimationCurve falloff;
+        public AnimationCurve missingCurve;
         [SerializeField] int hidden;
         int unmarked = 5;
         [NonSerialized] public int notSerialized = 6;

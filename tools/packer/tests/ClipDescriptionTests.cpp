@@ -1,7 +1,10 @@
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "tools/packer/ClipDescription.h"
 #include "tools/packer/SceneDescription.h"
 #include "tools/packer/tests/PackedObjectReader.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -153,4 +156,86 @@ TEST(ClipDescription, SceneObjectsTakeAClipOnlyForTheClipClass)
     ASSERT_TRUE(PackSceneDescription(valid, file, error)) << error;
     ASSERT_EQ(file.objects.size(), 1U);
     EXPECT_EQ(file.objects[0].classID, kAnimationClipClassID);
+}
+
+namespace
+{
+    // The curve as the engine's own read transfer takes back what the packer wrote.
+    AnimationCurveFloat ReadBackCurve(const std::vector<uint8_t>& bytes)
+    {
+        dynamic_array<uint8_t> buffer;
+        EXPECT_TRUE(buffer.resize_uninitialized(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), buffer.begin());
+        MemoryCacheReader reader(buffer);
+        BinaryReadTransfer transfer;
+        transfer.SetupRead(reader, 0, buffer.size());
+        AnimationCurveFloat curve;
+        curve.Transfer(transfer);
+        EXPECT_EQ(transfer.EndRead(), buffer.size());
+        return curve;
+    }
+} // namespace
+
+TEST(CurveDescription, AScriptFieldCurveReadsBackWithItsKeysAndWrapModes)
+{
+    struct Case
+    {
+        const char* curve; // null for a field left out
+        int keyCount;
+        int preWrapMode;
+        int postWrapMode;
+    };
+    const Case cases[] = {
+        { nullptr, 0, kWrapClampForever, kWrapClampForever },
+        { R"({})", 0, kWrapClampForever, kWrapClampForever },
+        { R"({"keys": [[0, 1, 0, 2], [1, 3, 2, 0]], "preWrapMode": 4})", 2, kWrapPingPong, kWrapClampForever },
+        { R"({"keys": [[0, 0], [1, 1], [2, 2]], "preWrapMode": 1, "postWrapMode": 2})", 3, kWrapClampForever,
+          kWrapRepeat },
+    };
+    for (const Case& c : cases)
+    {
+        const nlohmann::json description = c.curve != nullptr ? nlohmann::json::parse(c.curve) : nlohmann::json();
+        std::vector<uint8_t> packed = { 0xAB };
+        std::string error;
+        ASSERT_TRUE(PackCurveDescription(c.curve != nullptr ? &description : nullptr, packed, error)) << error;
+        EXPECT_EQ(packed.front(), 0xAB) << "appends to what is there";
+        packed.erase(packed.begin());
+        const AnimationCurveFloat curve = ReadBackCurve(packed);
+        const std::string where = c.curve != nullptr ? c.curve : "left out";
+        EXPECT_EQ(curve.GetKeyCount(), c.keyCount) << where;
+        EXPECT_EQ(curve.GetPreInfinity(), c.preWrapMode) << where;
+        EXPECT_EQ(curve.GetPostInfinity(), c.postWrapMode) << where;
+        // Every case's keys lie on or leave along a line of slope 1 or 2 through the first key.
+        for (int k = 0; k < curve.GetKeyCount(); ++k)
+            EXPECT_NEAR(curve.GetKey(k).value - curve.GetKey(0).value,
+                        curve.GetKey(k).time * (c.keyCount == 2 ? 2.0F : 1.0F), 1e-6)
+                << where << " key " << k;
+    }
+}
+
+TEST(CurveDescription, FaultsAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* curve;
+        const char* message;
+    };
+    const Case cases[] = {
+        { R"([[0, 1]])", "a curve must be an object" },
+        { R"({"keys": [[0, 1]], "wrap": 2})", "unknown key 'wrap' in the curve" },
+        { R"({"keys": []})", "curve: \"keys\" must be a non-empty array" },
+        { R"({"keys": [[1, 1], [0, 2]]})",
+          "curve: key 1 must be [time, value] or [time, value, inSlope, outSlope], with numbers, later than the "
+          "key before" },
+        { R"({"keys": [[0, 1]], "preWrapMode": 3})", "\"preWrapMode\" must be 0, 1, 2, 4 or 8" },
+        { R"({"keys": [[0, 1]], "postWrapMode": -1})", "\"postWrapMode\" must be 0, 1, 2, 4 or 8" },
+    };
+    for (const Case& c : cases)
+    {
+        const nlohmann::json description = nlohmann::json::parse(c.curve);
+        std::vector<uint8_t> packed;
+        std::string error;
+        EXPECT_FALSE(PackCurveDescription(&description, packed, error)) << c.curve;
+        EXPECT_EQ(error, c.message) << c.curve;
+    }
 }

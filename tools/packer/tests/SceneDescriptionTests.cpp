@@ -1,4 +1,5 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -116,6 +117,38 @@ TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
     EXPECT_EQ(transform->GetLocalPosition().x, largest);
     EXPECT_EQ(transform->GetLocalPosition().y, -largest);
     Object::DestroyAndUnregister(transform);
+}
+
+TEST(ScenePacker, FloatCurvesTakeTheKeyFormAndOtherCurvesTheirStoredFields)
+{
+    FakeFileStore store;
+    const nlohmann::json rotation = nlohmann::json::parse(R"({"m_Curve": [
+        {"time": 0.5, "value": {"x": 0, "y": 0.6, "z": 0, "w": 0.8}, "inSlope": {}, "outSlope": {}}]})");
+    const nlohmann::json fields = {
+        { "m_RotationCurves", { { { "curve", rotation }, { "path", "hips" } } } },
+        { "m_FloatCurves",
+          { { { "curve", nlohmann::json::parse(R"({"keys": [[0, 1, 0, 2], [1, 3, 2, 0]], "postWrapMode": 4})") },
+              { "attribute", "m_Intensity" },
+              { "classID", kLightClassID },
+              { "path", "lamp" } } } },
+    };
+    const nlohmann::json scene = { { "objects",
+                                     { { { "id", 1 }, { "class", "AnimationClip" }, { "fields", fields } } } } };
+    dynamic_array<uint8_t> rewritten;
+    AnimationClip* clip = static_cast<AnimationClip*>(ReadBack(Pack(scene).objects[0], rewritten));
+    ASSERT_EQ(clip->GetRotationCurves().size(), 1U);
+    const AnimationCurveQuat& turn = clip->GetRotationCurves()[0].curve;
+    ASSERT_EQ(turn.GetKeyCount(), 1);
+    EXPECT_EQ(turn.GetKey(0).time, 0.5F);
+    EXPECT_EQ(turn.GetKey(0).value.y, 0.6F);
+    EXPECT_EQ(turn.GetKey(0).value.w, 0.8F);
+    ASSERT_EQ(clip->GetFloatCurves().size(), 1U);
+    const AnimationCurveFloat& light = clip->GetFloatCurves()[0].curve;
+    ASSERT_EQ(light.GetKeyCount(), 2);
+    EXPECT_EQ(light.GetKey(1).value, 3.0F);
+    EXPECT_EQ(light.GetKey(0).outSlope, 2.0F);
+    EXPECT_EQ(light.GetPostInfinity(), kWrapPingPong);
+    Object::DestroyAndUnregister(clip);
 }
 
 TEST(ScenePacker, OldFieldNamesOfTheClassAreReadAsTheirNewOnes)
