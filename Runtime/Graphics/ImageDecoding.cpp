@@ -89,14 +89,35 @@ namespace
     {
         if (setjmp(png_jmpbuf(png)))
             return false;
-        // Nothing after the image is needed, and a damaged chunk there could cost gigabytes to skip.
         png_read_image(png, rows);
+        png_read_end(png, info);
         return true;
+    }
+
+    // Every chunk up to the end chunk lies inside the data. libpng sizes its buffers by a chunk's
+    // stated length before it finds the data short, so a damaged length could cost gigabytes.
+    bool PNGChunksInside(const uint8_t* bytes, size_t size)
+    {
+        const size_t kSignature = 8, kChunkFrame = 12;
+        for (size_t at = kSignature; size >= at && size - at >= kChunkFrame;)
+        {
+            const uint8_t* chunk = bytes + at;
+            const uint32_t length =
+                uint32_t(chunk[0]) << 24 | uint32_t(chunk[1]) << 16 | uint32_t(chunk[2]) << 8 | chunk[3];
+            if (length > size - at - kChunkFrame)
+                return false;
+            if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+                return true;
+            at += kChunkFrame + length;
+        }
+        return false;
     }
 
     bool DecodePNGWith(png_structp png, png_infop info, const uint8_t* bytes, size_t size,
                        const ImageDestination& destination)
     {
+        if (!PNGChunksInside(bytes, size))
+            return false;
         MemoryReader reader = { bytes, size, 0 };
         png_uint_32 width = 0, height = 0;
         // libpng refuses sides beyond 2^31 - 1 itself.

@@ -174,8 +174,16 @@ TEST(ImageDecoding, DamagedShortAndForeignDataFail)
         damagedPng[i] ^= 0x5A;
     for (size_t i = damagedJpeg.size() / 2; i < damagedJpeg.size(); i += 3)
         damagedJpeg[i] = 0xFF;
+    // Without its 12-byte end chunk, and with a text chunk before it whose length runs past the data.
+    const std::vector<uint8_t> endless(png.begin(), png.end() - 12);
+    std::vector<uint8_t> overlong = endless;
+    const uint8_t overlongText[] = { 0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 0, 'b' };
+    overlong.insert(overlong.end(), std::begin(overlongText), std::end(overlongText));
+    overlong.insert(overlong.end(), png.end() - 12, png.end());
     const Case cases[] = {
         { "seven bytes", true, std::vector<uint8_t>(png.begin(), png.begin() + 7) },
+        { "PNG without its end", true, endless },
+        { "PNG chunk longer than the data", true, overlong },
         { "PNG cut short", true, std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2) },
         { "PNG damaged", true, damagedPng },
         { "JPEG as PNG", true, jpeg },
