@@ -91,6 +91,10 @@ namespace
 
     void Probe_Abort() { std::abort(); }
 
+    // Ends the process at once with status 0, as a test calling exit would, without the runtime's
+    // own shut-down (which suspends every thread and can then wait on the collector for ever).
+    void Probe_ExitWithStatusZero() { std::_Exit(0); }
+
     const InternalCall kProbeCalls[] = {
         { "Ziruz.Testing.NativeProbe::Add", reinterpret_cast<const void*>(&Probe_Add) },
         { "Ziruz.Testing.NativeProbe::Echo", reinterpret_cast<const void*>(&Probe_Echo) },
@@ -101,6 +105,7 @@ namespace
         { "Ziruz.Testing.DownloadProbe::Update", reinterpret_cast<const void*>(&Probe_UpdateDownloads) },
         { "Ziruz.Testing.CrashProbe::AbortOnNativeThread", reinterpret_cast<const void*>(&Probe_AbortOnNativeThread) },
         { "Ziruz.Testing.CrashProbe::Abort", reinterpret_cast<const void*>(&Probe_Abort) },
+        { "Ziruz.Testing.CrashProbe::ExitWithStatusZero", reinterpret_cast<const void*>(&Probe_ExitWithStatusZero) },
     };
 }
 

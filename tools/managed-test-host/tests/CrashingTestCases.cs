@@ -11,6 +11,9 @@ namespace Ziruz.Testing
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Abort();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ExitWithStatusZero();
     }
 }
 
@@ -48,7 +51,7 @@ namespace Ziruz.Testing.Crashing
         [Test]
         public void EndsTheProcessWithStatusZero()
         {
-            Environment.Exit(0);
+            CrashProbe.ExitWithStatusZero();
         }
     }
 }
