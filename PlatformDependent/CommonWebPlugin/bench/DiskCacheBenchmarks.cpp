@@ -8,6 +8,7 @@
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStreamHeader.h"
 #include "Runtime/Misc/CachingManager.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include "Runtime/TestSupport/ThroughputComparison.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -45,16 +46,7 @@ namespace
         static Fixture fixture;
         return fixture;
     }
-    double s_OursSeconds = 0;
-    double s_ReferenceSeconds = 0;
-
-    void Report(benchmark::State& state, double seconds)
-    {
-        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBundleBytes));
-        state.counters["MB/s"] = double(kBundleBytes) / (1 << 20) / (seconds / double(state.iterations()));
-        if (s_OursSeconds > 0 && s_ReferenceSeconds > 0)
-            state.counters["ratio"] = s_ReferenceSeconds / s_OursSeconds;
-    }
+    ThroughputComparison s_Comparison(kBundleBytes);
 }
 
 static void BM_WriteAndDigest(benchmark::State& state)
@@ -95,8 +87,7 @@ static void BM_WriteAndDigest(benchmark::State& state)
         std::remove(stored.c_str());
         state.ResumeTiming();
     }
-    s_ReferenceSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportReference(state, total);
 }
 
 static void BM_DiskCacheStore(benchmark::State& state)
@@ -120,8 +111,7 @@ static void BM_DiskCacheStore(benchmark::State& state)
         GetCachingManager().GetCurrentCache().CleanCache();
         state.ResumeTiming();
     }
-    s_OursSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportOurs(state, total);
 }
 
 BENCHMARK(BM_WriteAndDigest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

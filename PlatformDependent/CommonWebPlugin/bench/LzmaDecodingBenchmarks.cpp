@@ -5,6 +5,7 @@
 #include "PlatformDependent/CommonWebPlugin/FileStream.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include "Runtime/TestSupport/ThroughputComparison.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -72,16 +73,7 @@ namespace
         static Fixture fixture;
         return fixture;
     }
-    double s_OursSeconds = 0;
-    double s_XzSeconds = 0;
-
-    void Report(benchmark::State& state, double seconds)
-    {
-        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBundleBytes));
-        state.counters["MB/s"] = double(kBundleBytes) / (1 << 20) / (seconds / double(state.iterations()));
-        if (s_OursSeconds > 0 && s_XzSeconds > 0)
-            state.counters["ratio"] = s_XzSeconds / s_OursSeconds;
-    }
+    ThroughputComparison s_Comparison(kBundleBytes);
 }
 
 static void BM_XzDecode(benchmark::State& state)
@@ -96,8 +88,7 @@ static void BM_XzDecode(benchmark::State& state)
             state.SkipWithError("xz failed");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    s_XzSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportReference(state, total);
 }
 
 static void BM_CompressedFileStream(benchmark::State& state)
@@ -114,8 +105,7 @@ static void BM_CompressedFileStream(benchmark::State& state)
             state.SkipWithError(stream.GetError().c_str());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    s_OursSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportOurs(state, total);
 }
 
 BENCHMARK(BM_XzDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

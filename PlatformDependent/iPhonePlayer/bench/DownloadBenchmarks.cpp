@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include "Runtime/TestSupport/ThroughputComparison.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -34,16 +35,7 @@ namespace
         static Fixture fixture;
         return fixture;
     }
-    double s_OursSeconds = 0;
-    double s_CurlSeconds = 0;
-
-    void Report(benchmark::State& state, double total)
-    {
-        state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
-        state.counters["MB/s"] = double(kFileBytes) / (1 << 20) / (total / double(state.iterations()));
-        if (s_OursSeconds > 0 && s_CurlSeconds > 0)
-            state.counters["ratio"] = s_CurlSeconds / s_OursSeconds;
-    }
+    ThroughputComparison s_Comparison(kFileBytes);
 
     double Seconds(std::chrono::steady_clock::time_point start)
     {
@@ -62,8 +54,7 @@ static void BM_CurlProgram(benchmark::State& state)
             state.SkipWithError("curl failed");
         total += Seconds(start);
     }
-    s_CurlSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportReference(state, total);
 }
 
 static void BM_WWW(benchmark::State& state)
@@ -81,8 +72,7 @@ static void BM_WWW(benchmark::State& state)
         www->Release();
         total += Seconds(start);
     }
-    s_OursSeconds = total / double(state.iterations());
-    Report(state, total);
+    s_Comparison.ReportOurs(state, total);
 }
 
 BENCHMARK(BM_CurlProgram)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
