@@ -165,6 +165,8 @@ private:
         {
             bin.head = Link(slot);
             bin.count.store(bin.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+            // A slot freed long ago has left the caches: start fetching the next one now.
+            __builtin_prefetch(bin.head, 1);
         }
         return slot;
     }

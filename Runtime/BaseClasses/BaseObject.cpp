@@ -18,6 +18,7 @@ namespace
     const size_t kExpectedObjectCount = 131072;
     const int kFirstRuntimeInstanceID = -10;
     const int kReservedRuntimeInstanceIDs = -10000;
+    const unsigned kInstanceIDPrefetchDistance = 8; // objects
 
     struct CStringLess
     {
@@ -300,9 +301,10 @@ void Object::AllocateAndAssignInstanceIDNoLock(Object* object)
 {
     s_RuntimeInstanceIDCounter -= 2;
     object->SetInstanceID(s_RuntimeInstanceIDCounter);
-    // The next object made takes the next identifier.
+    // The objects made next take the next identifiers. Fetching the bucket of one a few objects
+    // ahead gives the fetch time to finish, page-table walk included, before its insertion.
     if (s_IDToPointer != nullptr)
-        s_IDToPointer->Prefetch(s_RuntimeInstanceIDCounter - 2);
+        s_IDToPointer->Prefetch(int(unsigned(s_RuntimeInstanceIDCounter) - 2u * kInstanceIDPrefetchDistance));
     RegisterInstanceIDNoLock(object);
 }
 
