@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/FileCacherRead.h"
+#include "Runtime/Serialize/FileMappedRead.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -89,7 +90,9 @@ bool SerializedFile::InitializeRead(const std::string& path,
 {
     m_Options = options | kTransferGameData;
     m_ReadOffset = readOffset;
-    m_Cacher = std::make_unique<FileCacherRead>(path, cacheSize, cacheCount);
+    m_Cacher = FileMappedRead::Open(path, cacheSize);
+    if (m_Cacher == nullptr)
+        m_Cacher = std::make_unique<FileCacherRead>(path, cacheSize, cacheCount);
     if (resourceImages != nullptr)
         for (int kind = 0; kind < kResourceImageKindCount; ++kind)
             m_ResourceImages[kind] = std::move(resourceImages[kind]);
