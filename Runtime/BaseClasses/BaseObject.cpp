@@ -36,6 +36,8 @@ namespace
     struct ClassRegistry
     {
         std::map<int, ClassInfo> classes;
+        std::vector<const ClassInfo*>
+            classesByID; // the records of classes, by class ID: every object made looks one up
         std::map<const char*, int, CStringLess> names; // keys are the names held by the records
         std::vector<ClassCallbacks> callbacks;
         int maxClassID = 0;
@@ -130,6 +132,12 @@ void Object::RegisterClass(int classID, int baseClassID, const std::string& name
     info.size = size;
     info.isAbstract = isAbstract;
     registry.names[info.name.c_str()] = classID;
+    if (classID >= 0)
+    {
+        if (registry.classesByID.size() <= size_t(classID))
+            registry.classesByID.resize(size_t(classID) + 1, nullptr);
+        registry.classesByID[size_t(classID)] = &info;
+    }
 }
 
 void Object::InitializeAllClassTables()
@@ -189,9 +197,8 @@ void Object::CleanupAllClasses()
 
 const ClassInfo* Object::FindClassInfo(int classID)
 {
-    const std::map<int, ClassInfo>& classes = Registry().classes;
-    std::map<int, ClassInfo>::const_iterator found = classes.find(classID);
-    return found != classes.end() ? &found->second : nullptr;
+    const std::vector<const ClassInfo*>& classes = Registry().classesByID;
+    return classID >= 0 && size_t(classID) < classes.size() ? classes[size_t(classID)] : nullptr;
 }
 
 int Object::GetBaseClassID(int classID)
