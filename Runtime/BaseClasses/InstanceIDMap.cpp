@@ -109,25 +109,42 @@ void InstanceIDMap::ConsiderShrink()
 
 void InstanceIDMap::Rebuild(size_t minBuckets)
 {
-    Entry* old = m_Buckets;
-    const size_t oldCount = m_BucketCount;
-    const size_t oldDeleted = m_DeletedCount;
     const size_t live = size();
-    AllocateEmpty(MinBuckets(live, minBuckets));
-    const size_t mask = m_BucketCount - 1;
-    for (size_t j = 0; j < oldCount; ++j)
+    const size_t bucketCount = MinBuckets(live, minBuckets);
+    // The entries to place again, in bucket order, the reserved keys among them skipped.
+    Entry* source = m_Buckets;
+    size_t sourceCount = m_BucketCount;
+    const bool sourceHasDeleted = m_DeletedCount > 0;
+    if (bucketCount == m_BucketCount)
     {
-        int32_t key = old[j].first;
-        if (key == kEmptyKey || (oldDeleted > 0 && key == kDeletedKey))
+        // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are
+        // warm, and places its live entries again from a copy of them.
+        source = live > 0 ? static_cast<Entry*>(AllocateObjectMemory(live * sizeof(Entry), m_MemoryLabel)) : nullptr;
+        sourceCount = 0;
+        for (const Entry& entry : *this)
+            source[sourceCount++] = entry;
+        for (size_t i = 0; i < m_BucketCount; ++i)
+            m_Buckets[i] = Entry { kEmptyKey, nullptr };
+        m_ElementCount = 0;
+        m_DeletedCount = 0;
+    }
+    else
+        AllocateEmpty(bucketCount);
+    const size_t mask = m_BucketCount - 1;
+    for (size_t j = 0; j < sourceCount; ++j)
+    {
+        int32_t key = source[j].first;
+        if (key == kEmptyKey || (sourceHasDeleted && key == kDeletedKey))
             continue;
         size_t b = InstanceIDHash(key) & mask;
         for (size_t i = 1; m_Buckets[b].first != kEmptyKey; ++i)
             b = (b + i) & mask;
-        m_Buckets[b] = old[j];
+        m_Buckets[b] = source[j];
     }
     m_ElementCount = live;
     m_ConsiderShrink = false;
-    FreeObjectMemory(old, m_MemoryLabel);
+    if (source != nullptr)
+        FreeObjectMemory(source, m_MemoryLabel);
 }
 
 bool InstanceIDMap::Insert(int32_t key, Object* value)

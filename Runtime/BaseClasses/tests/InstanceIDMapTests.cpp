@@ -113,6 +113,7 @@ TEST(InstanceIDMap, ReservedRoomTakesItsInsertionsWithoutRebuilding)
         { 10, 0, 100, 256 }, // 110 live need more than 220 buckets
         { 0, 40, 40, 128 }, // an emptied table keeps its size rather than shrinking first
         { 0, 30, 30, 128 }, // room enough beside the deleted buckets: no rebuild, no shrink
+        { 10, 40, 40, 128 }, // rebuilt at its size, the live keys placed again
         { 5, 0, 0, 32 }, // nothing asked, nothing changed
     };
     for (const Case& c : cases)
@@ -208,8 +209,9 @@ TEST(InstanceIDMap, AgreesWithAnOrderedMapOverRandomWork)
         if (key == 0 || key == InstanceIDMap::kDeletedKey)
             continue;
         Object* value = Fake(step + 1);
-        switch (random() % 3)
+        switch (random() % 4)
         {
+        case 3: map.Reserve(random() % 64); break;
         case 0: ASSERT_EQ(oracle.emplace(key, value).second, map.Insert(key, value)); break;
         case 1: ASSERT_EQ(oracle.erase(key) == 1, map.Erase(key)); break;
         default: {
