@@ -488,22 +488,31 @@ Object* PersistentManager::TakeCompletedEntry(int instanceID, bool& pending, boo
 
 size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& queue)
 {
-    size_t taken = 0;
+    // The objects leave the list under both locks but are looked at, and entered in the
+    // instance-ID map, under the object-creation lock alone: each costs a cache miss or two, and
+    // the loading thread, which takes the integration mutex for every object it reads, is not
+    // kept waiting. Nobody finds an object by ID before the whole batch is entered.
     Object::LockObjectCreation();
-    InstanceIDMap* instanceIDs = Object::GetInstanceIDMap();
-    for (; taken < limit && !IsIntegrationListEmpty() && IsCompleted(m_IntegrationList[m_IntegrationHead]); ++taken)
+    m_TakenObjects.clear();
+    for (; m_TakenObjects.size() < limit && !IsIntegrationListEmpty() &&
+           IsCompleted(m_IntegrationList[m_IntegrationHead]);)
     {
-        const size_t slot = m_IntegrationHead;
-        Object* object = m_IntegrationList[slot].object;
+        Object* object = m_IntegrationList[m_IntegrationHead].object;
+        m_TakenObjects.push_back(object);
+        RemoveIntegrationEntry(m_IntegrationHead);
+    }
+    m_IntegrationMutex.Unlock();
+    InstanceIDMap* instanceIDs = Object::GetInstanceIDMap();
+    for (size_t i = 0; i < m_TakenObjects.size(); ++i)
+    {
         // A later object's bucket loads while this one is entered.
-        if (instanceIDs != nullptr && slot + kPrefetchDistance < m_IntegrationList.size())
-            instanceIDs->Prefetch(m_IntegrationList[slot + kPrefetchDistance].instanceID);
-        Object::RegisterInstanceIDNoLock(object);
-        queue.Add(*object);
-        RemoveIntegrationEntry(slot);
+        if (instanceIDs != nullptr && i + kPrefetchDistance < m_TakenObjects.size())
+            instanceIDs->Prefetch(m_TakenObjects[i + kPrefetchDistance]->GetInstanceID());
+        Object::RegisterInstanceIDNoLock(m_TakenObjects[i]);
+        queue.Add(*m_TakenObjects[i]);
     }
     Object::UnlockObjectCreation();
-    return taken;
+    return m_TakenObjects.size();
 }
 
 Object* PersistentManager::IntegrateTakenObject(Object* object, bool integrated)
@@ -807,9 +816,9 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
             if (!m_ReadingWhileIntegrating)
                 ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile,
                               __LINE__);
+            m_IntegrationMutex.Lock();
             break;
         }
-        m_IntegrationMutex.Unlock();
         queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
         if (!TryLockIntegrationUntil(deadline))
             return;
@@ -830,6 +839,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     // An entry still being read stays, with everything after it, for a later pass.
     TakeCompletedBatch(SIZE_MAX, queue);
     queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+    m_IntegrationMutex.Lock();
     const bool integrated = IsIntegrationListEmpty();
     m_IntegrationMutex.Unlock();
     if (integrated)

@@ -161,7 +161,7 @@ private:
     Object* TakeCompletedEntry(int instanceID, bool& pending, bool& integrated);
     // Moves up to limit completed entries off the front of the list into the queue, entering their
     // objects in the instance-ID map, so that none is awakened before the others of its batch are
-    // found by ID; gives how many.
+    // found by ID; gives how many. Called with m_IntegrationMutex locked, which it unlocks.
     size_t TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& queue);
     Object* IntegrateTakenObject(Object* object, bool integrated);
     bool TryLockIntegrationUntil(std::chrono::steady_clock::time_point deadline);
@@ -189,6 +189,8 @@ private:
     // In load order from m_IntegrationHead on; emptied whole once every entry is taken, so a load
     // allocates nothing per object.
     std::vector<IntegrationEntry> m_IntegrationList;
+    // The objects of the batch being integrated, main thread only.
+    std::vector<Object*> m_TakenObjects;
     size_t m_IntegrationHead;
     // Instance ID to its entry's place in m_IntegrationList.
     google::dense_hash_map<int, size_t> m_IntegrationIndex;
