@@ -1,5 +1,10 @@
 #include "Runtime/Threads/Mutex.h"
 
+namespace
+{
+    const int kSpinsBeforeSleeping = 100;
+}
+
 Mutex::Mutex()
 {
     pthread_mutexattr_t attr;
@@ -11,7 +16,18 @@ Mutex::Mutex()
 
 Mutex::~Mutex() { pthread_mutex_destroy(&m_Mutex); }
 
-void Mutex::Lock() { pthread_mutex_lock(&m_Mutex); }
+void Mutex::Lock()
+{
+    // The engine's locks are held for moments: a short spin first spares a contended lock the
+    // system calls of sleeping and being woken, which cost more than the wait.
+    for (int i = 0; i < kSpinsBeforeSleeping; ++i)
+    {
+        if (pthread_mutex_trylock(&m_Mutex) == 0)
+            return;
+        __builtin_ia32_pause();
+    }
+    pthread_mutex_lock(&m_Mutex);
+}
 
 void Mutex::Unlock() { pthread_mutex_unlock(&m_Mutex); }
 
