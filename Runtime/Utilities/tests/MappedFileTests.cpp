@@ -65,11 +65,9 @@ TEST(MappedFile, ReadsZerosPastTheEndOfAFileThatShrankWhileMapped)
 
 namespace
 {
-    // Killed by the bus error itself, or ended by a sanitizer's report of it.
-    bool EndedByTheFault(int status)
-    {
-        return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
-    }
+    // Killed by the bus error, or ended by a sanitizer's report of it (which may abort): anything
+    // but reading on to the end.
+    bool DidNotReadOn(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
 }
 
 TEST(MappedFileDeathTest, PassesBusErrorsOutsideItsMappingsOn)
@@ -91,6 +89,6 @@ TEST(MappedFileDeathTest, PassesBusErrorsOutsideItsMappingsOn)
             (void)c;
             std::_Exit(0);
         },
-        EndedByTheFault, "");
+        DidNotReadOn, "");
     munmap(const_cast<char*>(foreign), 2 * page);
 }
