@@ -3,6 +3,16 @@
 namespace
 {
     const int kSpinsBeforeSleeping = 100;
+
+    // Tells the core this is a wait loop: it leaves the other hardware thread of the core its share.
+    inline void PauseBriefly()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
 }
 
 Mutex::Mutex()
@@ -24,7 +34,7 @@ void Mutex::Lock()
     {
         if (pthread_mutex_trylock(&m_Mutex) == 0)
             return;
-        __builtin_ia32_pause();
+        PauseBriefly();
     }
     pthread_mutex_lock(&m_Mutex);
 }
