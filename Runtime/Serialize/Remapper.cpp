@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include <algorithm>
+#include <iterator>
 
 bool Remapper::InPreallocatedRange(const SerializedObjectIdentifier& identifier) const
 {
@@ -11,6 +12,45 @@ bool Remapper::InPreallocatedRange(const SerializedObjectIdentifier& identifier)
            identifier.localIdentifierInFile <= (m_PreallocatedEnd - m_PreallocatedStart) / 2;
 }
 
+const SerializedObjectIdentifier* Remapper::FindEntry(int instanceID) const
+{
+    // Odd and non-positive IDs are never handed out.
+    if (instanceID <= 0 || instanceID % 2 != 0)
+        return nullptr;
+    const size_t index = size_t(instanceID / 2);
+    const size_t page = index >> kPageShift;
+    if (page >= m_Pages.size() || m_Pages[page] == nullptr)
+        return nullptr;
+    const SerializedObjectIdentifier& entry = m_Pages[page]->identifiers[index & (kPageSize - 1)];
+    return entry.serializedFileIndex < 0 ? nullptr : &entry;
+}
+
+void Remapper::AddEntry(int instanceID, const SerializedObjectIdentifier& identifier)
+{
+    const size_t index = size_t(instanceID / 2);
+    const size_t page = index >> kPageShift;
+    if (page >= m_Pages.size())
+        m_Pages.resize(page + 1);
+    if (m_Pages[page] == nullptr)
+    {
+        m_Pages[page] = std::make_unique<Page>();
+        std::fill(std::begin(m_Pages[page]->identifiers), std::end(m_Pages[page]->identifiers),
+                  SerializedObjectIdentifier { -1, 0 });
+    }
+    m_Pages[page]->identifiers[index & (kPageSize - 1)] = identifier;
+    ++m_Pages[page]->count;
+}
+
+void Remapper::ClearEntry(int instanceID)
+{
+    const size_t index = size_t(instanceID / 2);
+    std::unique_ptr<Page>& page = m_Pages[index >> kPageShift];
+    page->identifiers[index & (kPageSize - 1)] = { -1, 0 };
+    // IDs are never handed out again, so a page whose entries are all gone is given back.
+    if (--page->count == 0)
+        page.reset();
+}
+
 int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
 {
     if (identifier.serializedFileIndex < 0)
@@ -19,13 +59,13 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return m_PreallocatedStart + 2 * identifier.localIdentifierInFile;
     if (size_t(identifier.serializedFileIndex) >= m_FileToInstanceIDs.size())
         m_FileToInstanceIDs.resize(size_t(identifier.serializedFileIndex) + 1);
-    auto [entry, added] =
-        m_FileToInstanceIDs[identifier.serializedFileIndex].try_emplace(identifier.localIdentifierInFile,
-                                                                        m_NextInstanceID + 2);
+    auto [instanceID, added] =
+        m_FileToInstanceIDs[identifier.serializedFileIndex].TryEmplace(identifier.localIdentifierInFile,
+                                                                       m_NextInstanceID + 2);
     if (!added)
-        return entry->second;
+        return *instanceID;
     m_NextInstanceID += 2;
-    m_InstanceIDToIdentifier.emplace(m_NextInstanceID, identifier);
+    AddEntry(m_NextInstanceID, identifier);
     return m_NextInstanceID;
 }
 
@@ -36,23 +76,18 @@ bool Remapper::InstanceIDToIdentifier(int instanceID, SerializedObjectIdentifier
         identifier = { m_PreallocatedFileIndex, (instanceID - m_PreallocatedStart) / 2 };
         return true;
     }
-    auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
-    {
-        identifier = { -1, 0 };
-        return false;
-    }
-    identifier = found->second;
-    return true;
+    const SerializedObjectIdentifier* found = FindEntry(instanceID);
+    identifier = found != nullptr ? *found : SerializedObjectIdentifier { -1, 0 };
+    return found != nullptr;
 }
 
 void Remapper::RemoveInstanceID(int instanceID)
 {
-    auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
+    const SerializedObjectIdentifier* found = FindEntry(instanceID);
+    if (found == nullptr)
         return;
-    m_FileToInstanceIDs[found->second.serializedFileIndex].erase(found->second.localIdentifierInFile);
-    m_InstanceIDToIdentifier.erase(found);
+    m_FileToInstanceIDs[found->serializedFileIndex].Erase(found->localIdentifierInFile);
+    ClearEntry(instanceID);
 }
 
 void Remapper::RemoveFile(int serializedFileIndex, std::vector<int>& instanceIDs)
@@ -60,24 +95,29 @@ void Remapper::RemoveFile(int serializedFileIndex, std::vector<int>& instanceIDs
     if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_FileToInstanceIDs.size())
         return;
     auto& entries = m_FileToInstanceIDs[serializedFileIndex];
-    std::vector<std::pair<LocalIdentifierInFileType, int>> removed(entries.begin(), entries.end());
+    std::vector<std::pair<LocalIdentifierInFileType, int>> removed;
+    removed.reserve(entries.Size());
+    entries.ForEach([&](LocalIdentifierInFileType localIdentifier, int instanceID) {
+        removed.emplace_back(localIdentifier, instanceID);
+    });
     // In the order of the local identifiers, whatever order the table keeps.
     std::sort(removed.begin(), removed.end());
     for (const auto& [localIdentifier, instanceID] : removed)
     {
         instanceIDs.push_back(instanceID);
-        m_InstanceIDToIdentifier.erase(instanceID);
+        ClearEntry(instanceID);
     }
-    entries.clear();
+    entries.Clear();
 }
 
 void Remapper::CollectLoadedObjects(int serializedFileIndex, std::set<int>& instanceIDs) const
 {
     if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_FileToInstanceIDs.size())
         return;
-    for (const auto& [localIdentifier, instanceID] : m_FileToInstanceIDs[serializedFileIndex])
+    m_FileToInstanceIDs[serializedFileIndex].ForEach([&](LocalIdentifierInFileType, int instanceID) {
         if (FindLoadedObjectByInstanceID(instanceID) != nullptr)
             instanceIDs.insert(instanceID);
+    });
 }
 
 void Remapper::ReserveInstanceIDRange() { m_NextInstanceID = std::max(m_NextInstanceID, kReservedInstanceIDs); }

@@ -1,7 +1,8 @@
 #pragma once
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/FlatHashMap.h"
+#include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 // A stored object's identity: its file's index in the persistent manager and its local identifier.
@@ -48,11 +49,24 @@ public:
     }
 
 private:
+    // IDs are even and handed out in ascending order: an array indexed by ID / 2, in pages that
+    // exist only while they hold an entry. An empty entry has file index -1.
+    static constexpr int kPageShift = 10;
+    static constexpr int kPageSize = 1 << kPageShift;
+    struct Page
+    {
+        SerializedObjectIdentifier identifiers[kPageSize];
+        int count = 0;
+    };
+
     bool InPreallocatedRange(const SerializedObjectIdentifier& identifier) const;
+    const SerializedObjectIdentifier* FindEntry(int instanceID) const;
+    void AddEntry(int instanceID, const SerializedObjectIdentifier& identifier);
+    void ClearEntry(int instanceID);
 
     // Indexed by file index: every reference read while loading looks one up.
-    std::vector<std::unordered_map<LocalIdentifierInFileType, int>> m_FileToInstanceIDs;
-    std::unordered_map<int, SerializedObjectIdentifier> m_InstanceIDToIdentifier;
+    std::vector<FlatHashMap<LocalIdentifierInFileType, int>> m_FileToInstanceIDs;
+    std::vector<std::unique_ptr<Page>> m_Pages;
     int m_NextInstanceID = 0;
     int m_PreallocatedStart = 0;
     int m_PreallocatedEnd = 0;

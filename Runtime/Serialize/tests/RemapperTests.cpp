@@ -1,6 +1,8 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Serialize/Remapper.h"
 #include <gtest/gtest.h>
+#include <climits>
+#include <map>
 
 TEST(Remapper, IdentifiersAreEvenAscendingAndStable)
 {
@@ -75,4 +77,44 @@ TEST(Remapper, CollectsOnlyResidentObjects)
     remapper.CollectLoadedObjects(0, loaded);
     EXPECT_EQ((std::set<int> { stored }), loaded);
     Object::DestroyAndUnregister(resident);
+}
+
+// A damaged file may claim any identifiers, in any order and spread over many pages of IDs; its
+// IDs still map both ways and leave in the order of the identifiers.
+TEST(Remapper, ArbitraryIdentifiersMapBothWaysAndLeaveInOrder)
+{
+    Remapper remapper;
+    std::vector<LocalIdentifierInFileType> locals = { INT32_MAX, INT32_MIN, 0, -7, 1 << 20 };
+    for (int local = 1; local <= 3000; ++local)
+        locals.push_back(local * 7 % 3001);
+    std::map<LocalIdentifierInFileType, int> expected;
+    for (LocalIdentifierInFileType local : locals)
+        expected[local] = remapper.GetOrCreateInstanceID({ 0, local });
+    // A scene range many pages long, then a table ID past it.
+    ASSERT_TRUE(remapper.SetPreallocatedRange(1, 50000));
+    const int rangeEnd = remapper.GetPreallocatedRangeEnd();
+    remapper.ClearPreallocatedRange();
+    const int afterRange = remapper.GetOrCreateInstanceID({ 2, 9 });
+    EXPECT_EQ(rangeEnd + 2, afterRange);
+
+    SerializedObjectIdentifier identifier;
+    for (const auto& [local, instanceID] : expected)
+    {
+        ASSERT_TRUE(remapper.InstanceIDToIdentifier(instanceID, identifier));
+        EXPECT_EQ((SerializedObjectIdentifier { 0, local }), identifier);
+    }
+    for (int notHandedOut : { -2, 3, afterRange + 2, INT32_MAX - 1 })
+        EXPECT_FALSE(remapper.InstanceIDToIdentifier(notHandedOut, identifier)) << notHandedOut;
+
+    std::vector<int> removed;
+    remapper.RemoveFile(0, removed);
+    std::vector<int> inOrder;
+    for (const auto& entry : expected)
+        inOrder.push_back(entry.second);
+    EXPECT_EQ(inOrder, removed);
+    for (int instanceID : removed)
+        EXPECT_FALSE(remapper.InstanceIDToIdentifier(instanceID, identifier));
+    ASSERT_TRUE(remapper.InstanceIDToIdentifier(afterRange, identifier));
+    EXPECT_EQ((SerializedObjectIdentifier { 2, 9 }), identifier);
+    EXPECT_EQ(afterRange + 2, remapper.GetOrCreateInstanceID({ 0, 0 }));
 }
