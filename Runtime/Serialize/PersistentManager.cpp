@@ -72,8 +72,8 @@ PersistentManager* GetPersistentManagerPtr() { return g_PersistentManager; }
 PersistentManager& GetPersistentManager() { return *g_PersistentManager; }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
-    : m_CacheBlockCount(cacheBlockCount), m_AllowIntegration(false), m_ReadingWhileIntegrating(false),
-      m_MutexWaiters(0), m_IntegrationHead(0)
+    : m_CacheBlockCount(cacheBlockCount), m_IntegrationMutex(Mutex::kSpinsFirst), m_AllowIntegration(false),
+      m_ReadingWhileIntegrating(false), m_MutexWaiters(0), m_IntegrationHead(0)
 {
     m_IntegrationIndex.set_empty_key(kNoEntryKey);
     m_IntegrationIndex.set_deleted_key(kTakenEntryKey);

@@ -15,7 +15,7 @@ namespace
     }
 }
 
-Mutex::Mutex()
+Mutex::Mutex(Waiting waiting) : m_Waiting(waiting)
 {
     pthread_mutexattr_t attr;
     pthread_mutexattr_init(&attr);
@@ -28,14 +28,15 @@ Mutex::~Mutex() { pthread_mutex_destroy(&m_Mutex); }
 
 void Mutex::Lock()
 {
-    // The engine's locks are held for moments: a short spin first spares a contended lock the
-    // system calls of sleeping and being woken, which cost more than the wait.
-    for (int i = 0; i < kSpinsBeforeSleeping; ++i)
-    {
-        if (pthread_mutex_trylock(&m_Mutex) == 0)
-            return;
-        PauseBriefly();
-    }
+    // A trial lock costs an atomic operation even alone in the process, where a plain lock needs
+    // none: only mutexes that are contended spin.
+    if (m_Waiting == kSpinsFirst)
+        for (int i = 0; i < kSpinsBeforeSleeping; ++i)
+        {
+            if (pthread_mutex_trylock(&m_Mutex) == 0)
+                return;
+            PauseBriefly();
+        }
     pthread_mutex_lock(&m_Mutex);
 }
 

@@ -5,7 +5,16 @@
 class Mutex
 {
 public:
-    Mutex();
+    // How a thread that finds the mutex locked waits: sleeping at once, or first trying again for
+    // a moment, for a mutex two busy threads take often for short holds (a sleep and its wake-up
+    // cost them more than the wait).
+    enum Waiting
+    {
+        kSleeps,
+        kSpinsFirst,
+    };
+
+    explicit Mutex(Waiting waiting = kSleeps);
     ~Mutex();
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
@@ -30,4 +39,5 @@ public:
 
 private:
     pthread_mutex_t m_Mutex;
+    Waiting m_Waiting;
 };
