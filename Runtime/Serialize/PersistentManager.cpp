@@ -79,7 +79,7 @@ PersistentManager::PersistentManager(int cacheBlockCount)
     m_IntegrationIndex.set_deleted_key(kTakenEntryKey);
     // The main thread keeps the index nearly empty while the loading thread fills it: shrinking on
     // an insertion after an erase, the table would be rebuilt smaller and larger again all through
-    // a load. It is sized when a load starts instead.
+    // a load. It is sized when a load starts and cleared when the list empties instead.
     m_IntegrationIndex.min_load_factor(0.0f);
     g_PersistentManager = this;
     SetPersistentStore(this);
@@ -469,6 +469,9 @@ void PersistentManager::RemoveIntegrationEntry(size_t slot)
     {
         m_IntegrationList.clear();
         m_IntegrationHead = 0;
+        // The index never shrinks on its own (see the constructor): an empty list starts it afresh,
+        // so it stays the size of what is pending, not of everything that ever was.
+        m_IntegrationIndex.clear();
     }
 }
 
@@ -678,15 +681,12 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
     }
     // Integration enters every object into the instance-ID map, and each passes the integration
     // list and its index on its way: one rebuild of each now instead of a doubling every so often,
-    // or a shrink first when the last level has just been unloaded. An index left empty is made
-    // afresh at the size of this load, without the erased entries of the last one.
+    // or a shrink first when the last level has just been unloaded.
     const size_t toRead = objectIDs.size() - size_t(std::count(objectIDs.begin(), objectIDs.end(), 0));
     Object::ReserveInstanceIDMap(toRead);
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         m_IntegrationList.reserve(m_IntegrationList.size() + toRead);
-        if (IsIntegrationListEmpty())
-            m_IntegrationIndex.clear();
         m_IntegrationIndex.resize(m_IntegrationIndex.size() + toRead);
     }
 
