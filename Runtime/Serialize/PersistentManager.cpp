@@ -810,10 +810,13 @@ void PersistentManager::IntegrateThreadedObjects(float seconds)
     while (!IsIntegrationListEmpty() && m_AllowIntegration)
     {
         AwakeFromLoadQueue queue;
+        // Read before the list: the loading thread completes its last entry before it stops
+        // reading, so an unfinished entry seen after that is a stall, and one seen during the
+        // reading is integration catching up with it.
+        const bool reading = m_ReadingWhileIntegrating;
         if (TakeCompletedBatch(kIntegrationBatch, queue) == 0)
         {
-            // Integration has caught up with the file being read.
-            if (!m_ReadingWhileIntegrating)
+            if (!reading)
                 ErrorStringAt("Stalling Integration because ThreadAwake for object is not completed", kSourceFile,
                               __LINE__);
             m_IntegrationMutex.Lock();
