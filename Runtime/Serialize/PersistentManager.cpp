@@ -470,8 +470,10 @@ void PersistentManager::RemoveIntegrationEntry(size_t slot)
         m_IntegrationList.clear();
         m_IntegrationHead = 0;
         // The index never shrinks on its own (see the constructor): an empty list starts it afresh,
-        // so it stays the size of what is pending, not of everything that ever was.
-        m_IntegrationIndex.clear();
+        // so it stays the size of what is pending, not of everything that ever was; but not while
+        // a whole file is read, whose load sized it, and whose integration may catch up often.
+        if (!m_ReadingWhileIntegrating)
+            m_IntegrationIndex.clear();
     }
 }
 
