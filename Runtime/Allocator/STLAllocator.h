@@ -13,6 +13,13 @@ class STLAllocator
 public:
     typedef T value_type;
     typedef std::true_type is_always_equal;
+    // What containers written before allocator_traits look up.
+    typedef size_t size_type;
+    typedef ptrdiff_t difference_type;
+    typedef T* pointer;
+    typedef const T* const_pointer;
+    typedef T& reference;
+    typedef const T& const_reference;
     template<class U>
     struct rebind
     {
@@ -40,6 +47,7 @@ public:
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t) noexcept { FreeWithLabel(p, m_Label); }
+    size_t max_size() const noexcept { return SIZE_MAX / sizeof(T); }
 
     MemoryLabel GetLabel() const { return m_Label; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/Serialize/Remapper.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -193,7 +194,11 @@ private:
     std::vector<Object*> m_TakenObjects;
     size_t m_IntegrationHead;
     // Instance ID to its entry's place in m_IntegrationList.
-    google::dense_hash_map<int, size_t> m_IntegrationIndex;
+    // In the engine's heap, whose freed large blocks keep their pages: sized afresh for every
+    // load, a table from the system's allocator came as new pages to fault in each time.
+    google::dense_hash_map<int, size_t, std::hash<int>, std::equal_to<int>,
+                           STLAllocator<std::pair<const int, size_t>, kMemSerialization>>
+        m_IntegrationIndex;
     std::set<int> m_LoadingSet;
 };
 
