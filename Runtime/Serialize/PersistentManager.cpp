@@ -21,6 +21,8 @@ namespace
     const size_t kIntegrationBatch = 128;
     // How many IDs ahead a loop over the instance-ID map prefetches their buckets.
     const size_t kPrefetchDistance = 4;
+    // The same for the objects of a taken batch, which are fetched from the loading thread's core.
+    const size_t kTakenPrefetchDistance = 8;
     // Never instance IDs of stored objects, which are positive.
     const int kNoEntryKey = -1;
     const int kTakenEntryKey = -3;
@@ -498,26 +500,31 @@ size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& q
     // the loading thread, which takes the integration mutex for every object it reads, is not
     // kept waiting. Nobody finds an object by ID before the whole batch is entered.
     Object::LockObjectCreation();
-    m_TakenObjects.clear();
-    for (; m_TakenObjects.size() < limit && !IsIntegrationListEmpty() &&
+    m_TakenEntries.clear();
+    for (; m_TakenEntries.size() < limit && !IsIntegrationListEmpty() &&
            IsCompleted(m_IntegrationList[m_IntegrationHead]);)
     {
-        Object* object = m_IntegrationList[m_IntegrationHead].object;
-        m_TakenObjects.push_back(object);
+        m_TakenEntries.push_back(m_IntegrationList[m_IntegrationHead]);
         RemoveIntegrationEntry(m_IntegrationHead);
     }
     m_IntegrationMutex.Unlock();
     InstanceIDMap* instanceIDs = Object::GetInstanceIDMap();
-    for (size_t i = 0; i < m_TakenObjects.size(); ++i)
+    for (size_t i = 0; i < m_TakenEntries.size(); ++i)
     {
-        // A later object's bucket loads while this one is entered.
-        if (instanceIDs != nullptr && i + kPrefetchDistance < m_TakenObjects.size())
-            instanceIDs->Prefetch(m_TakenObjects[i + kPrefetchDistance]->GetInstanceID());
-        Object::RegisterInstanceIDNoLock(m_TakenObjects[i]);
-        queue.Add(*m_TakenObjects[i]);
+        // The objects were just written by the loading thread's core: a later one and its bucket
+        // load while this one is entered.
+        if (i + kTakenPrefetchDistance < m_TakenEntries.size())
+        {
+            const IntegrationEntry& ahead = m_TakenEntries[i + kTakenPrefetchDistance];
+            __builtin_prefetch(ahead.object);
+            if (instanceIDs != nullptr)
+                instanceIDs->Prefetch(ahead.instanceID);
+        }
+        Object::RegisterInstanceIDNoLock(m_TakenEntries[i].object);
+        queue.Add(*m_TakenEntries[i].object);
     }
     Object::UnlockObjectCreation();
-    return m_TakenObjects.size();
+    return m_TakenEntries.size();
 }
 
 Object* PersistentManager::IntegrateTakenObject(Object* object, bool integrated)

@@ -190,8 +190,8 @@ private:
     // In load order from m_IntegrationHead on; emptied whole once every entry is taken, so a load
     // allocates nothing per object.
     std::vector<IntegrationEntry> m_IntegrationList;
-    // The objects of the batch being integrated, main thread only.
-    std::vector<Object*> m_TakenObjects;
+    // The entries of the batch being integrated, main thread only.
+    std::vector<IntegrationEntry> m_TakenEntries;
     size_t m_IntegrationHead;
     // Instance ID to its entry's place in m_IntegrationList.
     // In the engine's heap, whose freed large blocks keep their pages: sized afresh for every
