@@ -307,10 +307,13 @@ static void BM_PersistentManagerOnDemand(benchmark::State& state)
 BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
 
 // The main thread runs 16 ms frames, integrating within a budget at the start of each, while the
-// loading thread reads the file and waits for the integration to finish. The worst overrun is how far
-// one frame's integration went past its budget.
+// loading thread reads the file and waits for the integration to finish. The time is the load's:
+// until the integration of its last object, in whichever frame that falls. The main thread sees it
+// at the start of the next frame (seen_ms). integrate_ms is what the integration cost the main thread
+// in all; the worst overrun is how far one frame's integration went past its budget.
 static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const float budget = float(state.range(0)) / 1000.0f;
     const auto frameLength = std::chrono::milliseconds(16);
     PathNamePersistentManager manager(2);
@@ -320,35 +323,50 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
         ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
     double worstOverrun = 0.0;
     double readSeconds = 0.0;
+    double seenSeconds = 0.0;
+    double integrationSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state)
     {
         std::atomic<bool> loaded(false);
+        const Clock::time_point loadStart = Clock::now();
+        Clock::time_point integrated;
         std::thread loader([&] {
-            const auto start = std::chrono::steady_clock::now();
             manager.LoadFileCompletelyThreaded("large", nullptr, nullptr, -1, false, nullptr);
-            readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            readSeconds += std::chrono::duration<double>(Clock::now() - loadStart).count();
             manager.WaitForIntegration();
+            integrated = Clock::now();
             loaded = true;
         });
         while (!loaded)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const Clock::time_point start = Clock::now();
             manager.IntegrateThreadedObjects(budget);
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
             worstOverrun = std::max(worstOverrun, spent - budget);
+            integrationSeconds += spent;
             ++frames;
             std::this_thread::sleep_until(start + frameLength);
         }
+        seenSeconds += std::chrono::duration<double>(Clock::now() - loadStart).count();
         loader.join();
+        state.SetIterationTime(std::chrono::duration<double>(integrated - loadStart).count());
         state.PauseTiming();
         UnloadAll(manager, ids);
         state.ResumeTiming();
     }
     Rates(state, kObjectCount);
+    const double iterations = double(state.iterations());
     state.counters["worst_overrun_ms"] = worstOverrun * 1000.0;
-    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["frames"] = double(frames) / iterations;
     // How long the loading thread took to read the file, integration running beside it.
-    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
+    state.counters["read_ms"] = readSeconds * 1000.0 / iterations;
+    state.counters["seen_ms"] = seenSeconds * 1000.0 / iterations;
+    state.counters["integrate_ms"] = integrationSeconds * 1000.0 / iterations;
 }
-BENCHMARK(BM_PersistentManagerThreadedWithIntegration)->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersistentManagerThreadedWithIntegration)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
