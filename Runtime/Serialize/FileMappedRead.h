@@ -10,7 +10,7 @@ class FileMappedRead final : public CacheReaderBase
 {
 public:
     // Null when the file cannot be mapped (missing, empty, not a regular file); the caller then
-    // reads it through copied blocks.
+    // reads it through copied blocks. A cache size of 0 makes the whole file one block.
     static std::unique_ptr<FileMappedRead> Open(const std::string& path, size_t cacheSize);
 
     void DirectRead(void* destination, size_t position, size_t size) override;

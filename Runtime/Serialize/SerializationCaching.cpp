@@ -30,10 +30,14 @@ void CacheCursorReader::InitRead(CacheReaderBase& cacher, size_t position, size_
     m_MinimumPosition = position;
     if (__builtin_add_overflow(position, size, &m_MaximumPosition))
         m_MaximumPosition = SIZE_MAX;
+    // The source's length is fixed while it is read: one bound for both.
+    m_MaximumPosition = std::min(m_MaximumPosition, cacher.GetFileLength());
     m_Block = kNoBlock;
-    LockBlock(position / m_CacheSize);
+    const size_t block = position / m_CacheSize;
+    LockBlock(block);
     m_Current = m_BlockStart;
-    MoveTo(position);
+    if (CheckBounds(position, 0))
+        m_Current += std::min(position - block * m_CacheSize, size_t(m_BlockEnd - m_BlockStart));
 }
 
 void CacheCursorReader::LockBlock(size_t block)
@@ -54,8 +58,7 @@ bool CacheCursorReader::CheckBounds(size_t position, size_t size)
     if (m_OutOfBounds)
         return false;
     size_t end;
-    if (!__builtin_add_overflow(position, size, &end) && end <= m_Cacher->GetFileLength() && end <= m_MaximumPosition &&
-        position >= m_MinimumPosition)
+    if (!__builtin_add_overflow(position, size, &end) && end <= m_MaximumPosition && position >= m_MinimumPosition)
         return true;
     m_OutOfBounds = true;
     // From here every read takes the checked path, which gives zeros.
@@ -119,7 +122,7 @@ void CacheCursorReader::Read(void* destination, size_t size)
         size -= head;
     }
     // Whole blocks go straight from the source, so a big array does not evict the small cache.
-    size_t end = std::min(position + size, m_Cacher->GetFileLength());
+    size_t end = std::min(position + size, m_MaximumPosition);
     size_t whole = end > position ? (end - position) / m_CacheSize * m_CacheSize : 0;
     if (whole > 0)
     {

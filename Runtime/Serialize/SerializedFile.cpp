@@ -90,7 +90,8 @@ bool SerializedFile::InitializeRead(const std::string& path,
 {
     m_Options = options | kTransferGameData;
     m_ReadOffset = readOffset;
-    m_Cacher = FileMappedRead::Open(path, cacheSize);
+    // A mapping copies nothing per block: one block spanning the file reads every range in place.
+    m_Cacher = FileMappedRead::Open(path, 0);
     if (m_Cacher == nullptr)
         m_Cacher = std::make_unique<FileCacherRead>(path, cacheSize, cacheCount);
     if (resourceImages != nullptr)

@@ -53,6 +53,24 @@ TEST(FileMappedRead, BlocksAndReadsAreTheFilesBytes)
     EXPECT_EQ(text.substr(29900) + std::string(200, '\0'), direct);
 }
 
+TEST(FileMappedRead, ACacheSizeOfZeroMakesTheWholeFileOneBlock)
+{
+    TemporaryFolder folder;
+    const std::string text = Pattern(30001);
+    std::unique_ptr<FileMappedRead> reader = FileMappedRead::Open(folder.WriteFile("data", text), 0);
+    ASSERT_NE(nullptr, reader);
+    EXPECT_EQ(30004u, reader->GetCacheSize()) << "a multiple of 4, which alignment counts from";
+    EXPECT_EQ(text, Block(*reader, 0));
+    EXPECT_EQ("", Block(*reader, 1));
+
+    CacheCursorReader cursor;
+    cursor.InitRead(*reader, 29998, 3);
+    std::string tail(3, ' ');
+    cursor.Read(tail.data(), tail.size());
+    EXPECT_EQ(text.substr(29998), tail);
+    EXPECT_EQ(30001u, cursor.End());
+}
+
 TEST(FileMappedRead, OpenGivesNullForWhatCannotBeMapped)
 {
     TemporaryFolder folder;
