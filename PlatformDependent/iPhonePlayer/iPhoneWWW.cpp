@@ -78,23 +78,9 @@ iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, cons
     m_ErrorBuffer[0] = 0;
     m_Data = static_cast<uint8_t*>(calloc(m_AllocSize, 1));
 
-    // User information counts only inside the authority, so an '@' in a path or query stays.
-    const size_t scheme = m_Url.find("://");
-    if (scheme != std::string::npos)
-    {
-        const size_t start = scheme + 3;
-        const size_t authorityEnd = std::min(m_Url.find_first_of("/?#", start), m_Url.size());
-        const size_t at = m_Url.rfind('@', authorityEnd);
-        if (at != std::string::npos && at >= start)
-        {
-            const std::string userInfo = m_Url.substr(start, at - start);
-            const size_t colon = userInfo.find(':');
-            m_User = userInfo.substr(0, std::min<size_t>(colon, 255));
-            if (colon != std::string::npos)
-                m_Password = userInfo.substr(colon + 1, 255);
-            m_Url.erase(start, at + 1 - start);
-        }
-    }
+    m_Url = RemoveURLUserInfo(m_Url, &m_User, &m_Password);
+    m_User.resize(std::min<size_t>(m_User.size(), 255));
+    m_Password.resize(std::min<size_t>(m_Password.size(), 255));
 
     curl_slist* list = nullptr;
     if (postData != nullptr && postLength > 0)

@@ -109,7 +109,9 @@ std::string GetCacheFolder(const std::string& relative, bool create)
 
 std::string GetCacheKeyFolderName(const std::string& url, int version)
 {
-    std::string key = url.substr(0, url.find_first_of("?#"));
+    // A download is stored under its URL as the transport keeps it, without user information.
+    const std::string plain = RemoveURLUserInfo(url);
+    std::string key = plain.substr(0, plain.find_first_of("?#"));
     if (version != 0)
         key += FormatString("@%d", version);
     return SHA1ToHexString(key.data(), key.size());

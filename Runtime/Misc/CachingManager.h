@@ -25,8 +25,8 @@ bool IsSafeCacheName(std::string_view name);
 std::string GetCachingRoot();
 // root / relative; with create it is made with its missing parents, and empty text when that fails.
 std::string GetCacheFolder(const std::string& relative, bool create);
-// The entry folder name of a URL and version: the SHA-1 of the URL up to its query or fragment,
-// with "@version" when the version is not 0, as 40 hexadecimal characters.
+// The entry folder name of a URL and version: the SHA-1 of the URL without its user information, up
+// to its query or fragment, with "@version" when the version is not 0, as 40 hexadecimal characters.
 std::string GetCacheKeyFolderName(const std::string& url, int version);
 
 // What an entry's "__info" file says. Its lines: "-1", the last use, the number of files N, N file

@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/Word.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -195,4 +196,28 @@ uint32_t ParseVersionNumber(std::string_view text)
            static_cast<uint32_t>(minor % 10) << 20 | static_cast<uint32_t>(fix % 10) << 16 |
            ReleaseTypeBits(type) << 13 | static_cast<uint32_t>(build / 100) << 8 |
            static_cast<uint32_t>(build / 10 % 10) << 4 | static_cast<uint32_t>(build % 10);
+}
+
+std::string RemoveURLUserInfo(const std::string& url, std::string* user, std::string* password)
+{
+    std::string userInfo;
+    std::string rest = url;
+    const size_t scheme = url.find("://");
+    if (scheme != std::string::npos)
+    {
+        const size_t start = scheme + 3;
+        const size_t authorityEnd = std::min(url.find_first_of("/?#", start), url.size());
+        const size_t at = url.rfind('@', authorityEnd);
+        if (at != std::string::npos && at >= start)
+        {
+            userInfo = url.substr(start, at - start);
+            rest.erase(start, at + 1 - start);
+        }
+    }
+    const size_t colon = userInfo.find(':');
+    if (user != nullptr)
+        *user = userInfo.substr(0, colon);
+    if (password != nullptr)
+        *password = colon != std::string::npos ? userInfo.substr(colon + 1) : std::string();
+    return rest;
 }

@@ -39,3 +39,7 @@ float SimpleStringToFloat(const char* text, int* consumed = nullptr);
 // Packs an engine version text such as "3.5.7f6" (0x03578006) into a number that orders like
 // the versions: development, alpha and beta builds of a release sort below its final build.
 uint32_t ParseVersionNumber(std::string_view text);
+
+// A URL without the user information of its authority ("user:password@"), which goes to user and
+// password (empty when absent); an '@' in the path, query or fragment is not one.
+std::string RemoveURLUserInfo(const std::string& url, std::string* user = nullptr, std::string* password = nullptr);

@@ -47,7 +47,7 @@ namespace
     const std::string kDigest(64, 'a');
 }
 
-TEST(CacheNames, KeysHashTheWholeUrlWithoutItsQueryAndTheVersion)
+TEST(CacheNames, KeysHashTheWholeUrlWithoutItsQueryOrUserInformationAndTheVersion)
 {
     struct Case
     {
@@ -60,6 +60,8 @@ TEST(CacheNames, KeysHashTheWholeUrlWithoutItsQueryAndTheVersion)
         { "http://host/bundles/level2.ziruz3d?id=5", 0, "http://host/bundles/level2.ziruz3d" },
         { "http://host/bundles/level2.ziruz3d#top", -2, "http://host/bundles/level2.ziruz3d@-2" },
         { "http://other/level2.ziruz3d", 3, "http://other/level2.ziruz3d@3" },
+        // Downloads are stored under the URL the transport keeps, which has no user information.
+        { "http://user:secret@host/level2.ziruz3d?id=5", 1, "http://host/level2.ziruz3d@1" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SHA1ToHexString(c.hashed.data(), c.hashed.size()), GetCacheKeyFolderName(c.url, c.version)) << c.url;

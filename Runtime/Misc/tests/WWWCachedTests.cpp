@@ -119,6 +119,24 @@ TEST_F(WWWCachedTest, AMissDownloadsIntoTheCacheAndTheNextRequestNeedsNoServer)
     }
 }
 
+TEST_F(WWWCachedTest, AUrlWithCredentialsFindsTheEntryItsDownloadStored)
+{
+    std::string url;
+    {
+        Serve("Ice", false);
+        LocalHttpServer server(m_Served.Path());
+        url = server.Url("/files/bundle");
+        url.insert(url.find("://") + 3, "user:secret@");
+        CachedDownload www = Request(url, 1);
+        EXPECT_EQ("Ice", MainAssetName(*www));
+        EXPECT_EQ(1.0f, www->GetProgress()) << "read back from the cache";
+        EXPECT_TRUE(GetCachingManager().IsVersionCached(url, 1));
+    }
+    CachedDownload again = Request(url, 1);
+    EXPECT_EQ("Ice", MainAssetName(*again)) << "served with the server gone";
+    EXPECT_EQ(nullptr, again->GetError());
+}
+
 TEST_F(WWWCachedTest, TheCacheHoldsAVersionUntilItIsBumpedOrItsFileChanges)
 {
     Serve("Ice", false);

@@ -172,3 +172,31 @@ TEST(Word, ParseVersionNumberOrdersPreReleasesBelowTheFinal)
     for (size_t i = 1; i < std::size(ascending); ++i)
         EXPECT_LT(ParseVersionNumber(ascending[i - 1]), ParseVersionNumber(ascending[i])) << ascending[i];
 }
+
+TEST(Word, RemoveURLUserInfoTakesItFromTheAuthorityOnly)
+{
+    struct Case
+    {
+        const char* url;
+        const char* rest;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        { "http://user:secret@host/a", "http://host/a", "user", "secret" },
+        { "http://user@host/a", "http://host/a", "user", "" },
+        { "http://a:b@c@host:80/a", "http://host:80/a", "a", "b@c" },
+        { "http://:@host", "http://host", "", "" },
+        { "http://host/path@x?q=a@b#f@g", "http://host/path@x?q=a@b#f@g", "", "" },
+        { "http://host?who=a@b", "http://host?who=a@b", "", "" },
+        { "user:secret@host/a", "user:secret@host/a", "", "" },
+        { "", "", "", "" },
+    };
+    for (const Case& c : cases)
+    {
+        std::string user = "stale", password = "stale";
+        EXPECT_EQ(c.rest, RemoveURLUserInfo(c.url, &user, &password)) << c.url;
+        EXPECT_EQ(c.user, user) << c.url;
+        EXPECT_EQ(c.password, password) << c.url;
+    }
+}
