@@ -19,6 +19,25 @@ public:
     virtual size_t GetFileLength() const = 0;
     // The whole data when it lies contiguous in memory; the base reports that it cannot.
     virtual void* GetAddressOfMemory();
+
+    // A source whose data lies whole in one range that stays valid for its life (a mapped file) is
+    // one block of WholeBlockSize bytes, which needs no locking: a cursor reads it with no calls to
+    // the source. Null for sources read block by block.
+    const uint8_t* GetWholeData() const { return m_WholeData; }
+    size_t GetWholeLength() const { return m_WholeLength; }
+    // Block sizes are multiples of 4, which alignment counts from, and never 0.
+    static size_t WholeBlockSize(size_t length) { return length == 0 ? 4 : (length + 3) / 4 * 4; }
+
+protected:
+    void SetWholeData(const uint8_t* data, size_t length)
+    {
+        m_WholeData = data;
+        m_WholeLength = length;
+    }
+
+private:
+    const uint8_t* m_WholeData = nullptr;
+    size_t m_WholeLength = 0;
 };
 
 // A byte sink seen as numbered blocks; locking a block makes it writable, a whole block long.

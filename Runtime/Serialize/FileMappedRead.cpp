@@ -7,9 +7,11 @@ std::unique_ptr<FileMappedRead> FileMappedRead::Open(const std::string& path, si
     std::unique_ptr<FileMappedRead> reader(new FileMappedRead(path, cacheSize));
     if (!reader->m_File.Map(path))
         return nullptr;
-    // Block sizes are multiples of 4, which alignment counts from.
     if (cacheSize == 0)
-        reader->m_CacheSize = (reader->m_File.GetSize() + 3) / 4 * 4;
+    {
+        reader->m_CacheSize = WholeBlockSize(reader->m_File.GetSize());
+        reader->SetWholeData(reader->m_File.GetData(), reader->m_File.GetSize());
+    }
     return reader;
 }
 

@@ -24,12 +24,26 @@ CacheCursorReader::CacheCursorReader()
 void CacheCursorReader::InitRead(CacheReaderBase& cacher, size_t position, size_t size)
 {
     m_Cacher = &cacher;
-    m_CacheSize = cacher.GetCacheSize();
     m_OutOfBounds = false;
     m_ActiveResourceImage = nullptr;
     m_MinimumPosition = position;
     if (__builtin_add_overflow(position, size, &m_MaximumPosition))
         m_MaximumPosition = SIZE_MAX;
+    // Every object of a file is read through a cursor of its own: a source held whole in memory
+    // is its one block, taken without calling the source.
+    if (const uint8_t* whole = cacher.GetWholeData())
+    {
+        m_MaximumPosition = std::min(m_MaximumPosition, cacher.GetWholeLength());
+        m_CacheSize = CacheReaderBase::WholeBlockSize(cacher.GetWholeLength());
+        m_Block = 0;
+        m_BlockStart = const_cast<uint8_t*>(whole);
+        m_BlockEnd = m_BlockStart + m_MaximumPosition;
+        m_Current = m_BlockStart;
+        if (CheckBounds(position, 0))
+            m_Current += position;
+        return;
+    }
+    m_CacheSize = cacher.GetCacheSize();
     // The source's length is fixed while it is read: one bound for both.
     m_MaximumPosition = std::min(m_MaximumPosition, cacher.GetFileLength());
     m_Block = kNoBlock;
@@ -167,7 +181,7 @@ size_t CacheCursorReader::End()
 {
     CheckBounds(GetPosition(), 0);
     size_t position = GetPosition();
-    if (m_Block != kNoBlock)
+    if (m_Block != kNoBlock && m_Cacher->GetWholeData() == nullptr)
         m_Cacher->UnlockCacheBlock(m_Block);
     m_Block = kNoBlock;
     m_Current = m_BlockStart = m_BlockEnd = nullptr;

@@ -9,8 +9,9 @@
 
 namespace
 {
-    // Bytes 0, 1, 2 … (mod 251) in blocks of a chosen size; records which blocks were locked and
-    // which ranges were read directly, so a test sees the path each byte took.
+    // Bytes 0, 1, 2 … (mod 251) in blocks of a chosen size, or held whole as one block; records
+    // which blocks were locked and which ranges were read directly, so a test sees the path each
+    // byte took.
     class RecordingCacher final : public CacheReaderBase
     {
     public:
@@ -18,6 +19,11 @@ namespace
         {
             for (size_t i = 0; i < length; ++i)
                 m_Data[i] = uint8_t(i % 251);
+        }
+        // Held whole.
+        explicit RecordingCacher(size_t length) : RecordingCacher(length, WholeBlockSize(length))
+        {
+            SetWholeData(m_Data.data(), length);
         }
         void DirectRead(void* destination, size_t position, size_t size) override
         {
@@ -94,24 +100,53 @@ TEST(CacheCursorReader, LargeReadCopiesWholeBlocksDirectly)
 
 TEST(CacheCursorReader, ReadPastTheWindowLogsOnceAndGivesZerosFromThenOn)
 {
-    RecordingCacher cacher(1000, 256);
-    LogCapture log;
+    RecordingCacher inBlocks(1000, 256);
+    RecordingCacher whole(1000);
+    for (RecordingCacher* cacher : { &inBlocks, &whole })
+    {
+        SCOPED_TRACE(cacher == &whole ? "whole" : "in blocks");
+        LogCapture log;
+        CacheCursorReader reader;
+        reader.InitRead(*cacher, 300, 20);
+        reader.Skip(18);
+        uint32_t value = 0xFFFFFFFF;
+        reader.Read(value);
+        EXPECT_EQ(0u, value);
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        uint8_t byte = 0xFF;
+        reader.Read(byte);
+        EXPECT_EQ(0, byte);
+        std::vector<uint8_t> bytes(600, 0xFF);
+        reader.Read(bytes.data(), bytes.size());
+        EXPECT_EQ(std::vector<uint8_t>(600, 0), bytes);
+        ASSERT_EQ(1u, log.Count());
+        EXPECT_EQ(kCorrupted, log.Entries()[0].message);
+        EXPECT_EQ(318u, reader.End());
+    }
+}
+
+TEST(CacheCursorReader, WholeDataIsReadWithoutCallingTheSource)
+{
+    RecordingCacher cacher(1001);
     CacheCursorReader reader;
-    reader.InitRead(cacher, 300, 20);
-    reader.Skip(18);
-    uint32_t value = 0xFFFFFFFF;
+    reader.InitRead(cacher, 601, 400);
+    uint32_t value = 0;
     reader.Read(value);
-    EXPECT_EQ(0u, value);
-    EXPECT_TRUE(reader.IsOutOfBounds());
-    uint8_t byte = 0xFF;
-    reader.Read(byte);
-    EXPECT_EQ(0, byte);
-    std::vector<uint8_t> bytes(600, 0xFF);
+    std::vector<uint8_t> expected = Expected(601, 4);
+    uint32_t expectedValue;
+    std::memcpy(&expectedValue, expected.data(), 4);
+    EXPECT_EQ(expectedValue, value);
+    // Alignment counts from the data's start.
+    reader.Align();
+    EXPECT_EQ(608u, reader.GetPosition());
+    std::vector<uint8_t> bytes(393);
     reader.Read(bytes.data(), bytes.size());
-    EXPECT_EQ(std::vector<uint8_t>(600, 0), bytes);
-    ASSERT_EQ(1u, log.Count());
-    EXPECT_EQ(kCorrupted, log.Entries()[0].message);
-    EXPECT_EQ(318u, reader.End());
+    EXPECT_EQ(Expected(608, 393), bytes);
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(1001u, reader.End());
+    EXPECT_TRUE(cacher.locks.empty());
+    EXPECT_TRUE(cacher.directReads.empty());
+    EXPECT_EQ(0, cacher.lockedNow);
 }
 
 TEST(CacheCursorReader, WindowEndsEveryBlockNotOnlyTheFirst)
@@ -137,21 +172,24 @@ TEST(CacheCursorReader, WindowOrLengthOutsideTheDataIsRefused)
     {
         size_t position, size, read;
     };
-    for (const Case& c : { Case { 990, 20, 16 }, Case { 2000, 4, 4 }, Case { SIZE_MAX - 2, 8, 4 } })
-    {
-        SCOPED_TRACE(c.position);
-        RecordingCacher cacher(1000, 256);
-        LogCapture log;
-        CacheCursorReader reader;
-        reader.InitRead(cacher, c.position, c.size);
-        std::vector<uint8_t> bytes(c.read, 0xFF);
-        reader.Read(bytes.data(), bytes.size());
-        EXPECT_EQ(std::vector<uint8_t>(c.read, 0), bytes);
-        EXPECT_TRUE(reader.IsOutOfBounds());
-        EXPECT_EQ(1u, log.Count());
-        reader.End();
-        EXPECT_EQ(0, cacher.lockedNow);
-    }
+    for (bool whole : { false, true })
+        for (const Case& c : { Case { 990, 20, 16 }, Case { 2000, 4, 4 }, Case { SIZE_MAX - 2, 8, 4 } })
+        {
+            SCOPED_TRACE(testing::Message() << c.position << (whole ? " whole" : " in blocks"));
+            RecordingCacher inBlocks(1000, 256);
+            RecordingCacher held(1000);
+            RecordingCacher& cacher = whole ? held : inBlocks;
+            LogCapture log;
+            CacheCursorReader reader;
+            reader.InitRead(cacher, c.position, c.size);
+            std::vector<uint8_t> bytes(c.read, 0xFF);
+            reader.Read(bytes.data(), bytes.size());
+            EXPECT_EQ(std::vector<uint8_t>(c.read, 0), bytes);
+            EXPECT_TRUE(reader.IsOutOfBounds());
+            EXPECT_EQ(1u, log.Count());
+            reader.End();
+            EXPECT_EQ(0, cacher.lockedNow);
+        }
 }
 
 TEST(CacheCursorReader, SkipAndAlignFollowBlockStart)
