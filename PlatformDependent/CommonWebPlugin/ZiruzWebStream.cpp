@@ -129,7 +129,7 @@ void ZiruzWebStream::FeedDownloadData(const uint8_t* data, size_t length, bool l
             while (++m_BlocksInUse > kMaximumBlocksInUse)
             {
                 --m_BlocksInUse;
-                if (HasError())
+                if (HasError() || m_Abort)
                     return;
                 Thread::Sleep(kPollSeconds);
             }
@@ -337,4 +337,25 @@ void UpdateAllZiruzWebStreams()
     const std::vector<ZiruzWebStream*> streams = Streams();
     for (ZiruzWebStream* stream : streams)
         stream->UpdateProgress();
+}
+
+void AbortAllZiruzWebStreams()
+{
+    std::vector<ZiruzWebStream*> streams;
+    {
+        Mutex::AutoLock lock(StreamsMutex());
+        streams = Streams();
+        // Held while their threads are waited for: an owner may let go meanwhile.
+        for (ZiruzWebStream* stream : streams)
+        {
+            stream->Retain();
+            stream->Abort();
+        }
+    }
+    // Without the mutex: a thread may need it to create its file stream before it sees the abort.
+    for (ZiruzWebStream* stream : streams)
+    {
+        stream->WaitForThread();
+        stream->Release();
+    }
 }

@@ -33,6 +33,9 @@ public:
 
     // Any thread: returns once the stream's thread has taken every byte.
     void WaitForThread() { m_Thread.WaitForExit(false); }
+    // Any thread: the stream's thread stops before its next block and the feeder at its next wait;
+    // nothing more is processed, so nothing is installed into the cache.
+    void Abort() { m_Abort = true; }
 
     // Main thread.
     void UpdateProgress();
@@ -93,3 +96,7 @@ private:
 
 // Once per frame: updates every stream whose levels are not all complete.
 void UpdateAllZiruzWebStreams();
+// At shutdown, before the caching manager goes: aborts every stream whose levels are not all
+// complete and waits for its thread, so that no download is written into a released cache. The
+// streams stay alive until their owners release them.
+void AbortAllZiruzWebStreams();

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -194,6 +195,8 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
         return false;
     }
     ReleasePreloadManager();
+    // Downloads still running would write into the cache from their own threads.
+    AbortAllZiruzWebStreams();
     // After the loader, whose cached loads read the cache; joins a cache's index thread.
     ReleaseCachingManager();
     SetWorldPlaying(false);

@@ -152,6 +152,26 @@ TEST_F(DiskCacheTest, AStreamDroppedBeforeItsEndRemovesItsFolder)
     EXPECT_FALSE(GetCachingManager().IsVersionCached(kUrl, 1));
 }
 
+TEST_F(DiskCacheTest, AnAbortedDownloadInstallsNothingWhateverIsFedAfter)
+{
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle-a", Contents(2000000, 1) } }, false, bytes));
+    ZiruzWebStream* stream = new ZiruzWebStream(kUrl, 1);
+    stream->Retain();
+    stream->FeedDownloadData(bytes.data(), bytes.size() / 4, false);
+    while (stream->GetFileStream() == nullptr || stream->GetFileStream()->GetProcessedSize() == 0)
+        Thread::Sleep(0.01);
+    AbortAllZiruzWebStreams();
+    // More than the blocks the stream takes in at once: a feeder must not wait for a thread
+    // that has stopped.
+    stream->FeedDownloadData(bytes.data() + bytes.size() / 4, bytes.size() - bytes.size() / 4, true);
+    stream->WaitForThread();
+    EXPECT_FALSE(stream->IsFinished());
+    EXPECT_FALSE(GetCachingManager().IsVersionCached(kUrl, 1));
+    stream->Release();
+    EXPECT_TRUE(TemporaryFolders().empty());
+}
+
 TEST_F(DiskCacheTest, AFileListedBeforeTheOpenOneWaitsForItsEnd)
 {
     // "late" is listed first but lies after "early"; the middle piece ends one and starts the other.
