@@ -23,8 +23,8 @@
 #include <thread>
 #include <unistd.h>
 
-// Stands in for a mesh, whose vertex and index buffers are most of a level's bytes, until the mesh
-// class has fields of its own.
+// Stands in for a mesh: its two byte arrays carry most of the level's bytes, as a mesh's vertex and
+// index buffers do, without the checks a mesh runs on what it reads.
 class BenchmarkMesh : public NamedObject
 {
     REGISTER_DERIVED_CLASS(BenchmarkMesh, NamedObject, kFirstTestClassID)
