@@ -59,6 +59,18 @@ namespace
             return error;
         }
 
+        // A cached download, held once, whose first `fed` bytes of the web stream file are fed
+        // and already being written.
+        ZiruzWebStream* StartDownload(const std::vector<uint8_t>& bytes, size_t fed)
+        {
+            ZiruzWebStream* stream = new ZiruzWebStream(kUrl, 1);
+            stream->Retain();
+            stream->FeedDownloadData(bytes.data(), fed, false);
+            while (stream->GetFileStream() == nullptr || stream->GetFileStream()->GetProcessedSize() == 0)
+                Thread::Sleep(0.01);
+            return stream;
+        }
+
         std::set<std::string> TemporaryFolders() const
         {
             std::set<std::string> folders;
@@ -141,11 +153,7 @@ TEST_F(DiskCacheTest, AStreamDroppedBeforeItsEndRemovesItsFolder)
 {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle-a", Contents(400000, 1) } }, false, bytes));
-    ZiruzWebStream* stream = new ZiruzWebStream(kUrl, 1);
-    stream->Retain();
-    stream->FeedDownloadData(bytes.data(), bytes.size() / 2, false);
-    while (stream->GetFileStream() == nullptr || stream->GetFileStream()->GetProcessedSize() == 0)
-        Thread::Sleep(0.01);
+    ZiruzWebStream* stream = StartDownload(bytes, bytes.size() / 2);
     EXPECT_EQ(1u, TemporaryFolders().size()) << "the download is being written";
     stream->Release();
     EXPECT_TRUE(TemporaryFolders().empty());
@@ -156,11 +164,7 @@ TEST_F(DiskCacheTest, AnAbortedDownloadInstallsNothingWhateverIsFedAfter)
 {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle-a", Contents(2000000, 1) } }, false, bytes));
-    ZiruzWebStream* stream = new ZiruzWebStream(kUrl, 1);
-    stream->Retain();
-    stream->FeedDownloadData(bytes.data(), bytes.size() / 4, false);
-    while (stream->GetFileStream() == nullptr || stream->GetFileStream()->GetProcessedSize() == 0)
-        Thread::Sleep(0.01);
+    ZiruzWebStream* stream = StartDownload(bytes, bytes.size() / 4);
     AbortAllZiruzWebStreams();
     // More than the blocks the stream takes in at once: a feeder must not wait for a thread
     // that has stopped.
