@@ -111,40 +111,42 @@ void InstanceIDMap::Rebuild(size_t minBuckets)
 {
     const size_t live = size();
     const size_t bucketCount = MinBuckets(live, minBuckets);
-    // The entries to place again, in bucket order, the reserved keys among them skipped.
-    Entry* source = m_Buckets;
-    size_t sourceCount = m_BucketCount;
-    const bool sourceHasDeleted = m_DeletedCount > 0;
-    if (bucketCount == m_BucketCount)
+    // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are warm,
+    // and empties it in the pass that gathers its live entries.
+    const bool keepTable = bucketCount == m_BucketCount;
+    // The live entries in bucket order, gathered without a branch: empty, deleted and live buckets
+    // follow no order a predictor could learn. Every bucket is copied and only a live one kept, so
+    // the copy has room for one more.
+    Entry* entries = static_cast<Entry*>(AllocateObjectMemory((live + 1) * sizeof(Entry), m_MemoryLabel));
+    size_t count = 0;
+    for (size_t i = 0; i < m_BucketCount; ++i)
     {
-        // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are
-        // warm, and places its live entries again from a copy of them.
-        source = live > 0 ? static_cast<Entry*>(AllocateObjectMemory(live * sizeof(Entry), m_MemoryLabel)) : nullptr;
-        sourceCount = 0;
-        for (const Entry& entry : *this)
-            source[sourceCount++] = entry;
-        for (size_t i = 0; i < m_BucketCount; ++i)
+        entries[count] = m_Buckets[i];
+        count += IsLiveKey(m_Buckets[i].first);
+        if (keepTable)
             m_Buckets[i] = Entry { kEmptyKey, nullptr };
+    }
+    if (keepTable)
+    {
         m_ElementCount = 0;
         m_DeletedCount = 0;
     }
     else
-        AllocateEmpty(bucketCount);
-    const size_t mask = m_BucketCount - 1;
-    for (size_t j = 0; j < sourceCount; ++j)
     {
-        int32_t key = source[j].first;
-        if (key == kEmptyKey || (sourceHasDeleted && key == kDeletedKey))
-            continue;
-        size_t b = InstanceIDHash(key) & mask;
+        FreeObjectMemory(m_Buckets, m_MemoryLabel);
+        AllocateEmpty(bucketCount);
+    }
+    const size_t mask = m_BucketCount - 1;
+    for (size_t j = 0; j < count; ++j)
+    {
+        size_t b = InstanceIDHash(entries[j].first) & mask;
         for (size_t i = 1; m_Buckets[b].first != kEmptyKey; ++i)
             b = (b + i) & mask;
-        m_Buckets[b] = source[j];
+        m_Buckets[b] = entries[j];
     }
     m_ElementCount = live;
     m_ConsiderShrink = false;
-    if (source != nullptr)
-        FreeObjectMemory(source, m_MemoryLabel);
+    FreeObjectMemory(entries, m_MemoryLabel);
 }
 
 bool InstanceIDMap::Insert(int32_t key, Object* value)

@@ -54,7 +54,7 @@ public:
     private:
         void Skip()
         {
-            while (m_Index < m_Map->m_BucketCount && !m_Map->IsLive(m_Map->m_Buckets[m_Index].first))
+            while (m_Index < m_Map->m_BucketCount && !IsLiveKey(m_Map->m_Buckets[m_Index].first))
                 ++m_Index;
         }
         const InstanceIDMap* m_Map;
@@ -99,7 +99,8 @@ public:
 private:
     static const size_t kNotFound = ~size_t(0);
 
-    bool IsLive(int32_t key) const { return key != kEmptyKey && !(m_DeletedCount > 0 && key == kDeletedKey); }
+    // Neither reserved key: no bucket holds the deleted key unless it marks a deleted entry.
+    static bool IsLiveKey(int32_t key) { return uint32_t(key) < uint32_t(kDeletedKey); }
     // Where the key is, or kNotFound with the bucket an insertion would take in insertAt.
     size_t Probe(int32_t key, size_t* insertAt) const;
     void MakeRoomForOne();

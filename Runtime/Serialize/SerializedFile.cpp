@@ -351,6 +351,7 @@ void SerializedFile::ReadObject(LocalIdentifierInFileType id, int instanceID, Ob
 
 void SerializedFile::GetAllFileIDs(std::vector<LocalIdentifierInFileType>& ids) const
 {
+    ids.reserve(ids.size() + m_Objects.size());
     for (const SerializedObjectInfo& info : m_Objects)
     {
         if (info.isDestroyed)
