@@ -267,6 +267,8 @@ namespace Ziruz
     int GameObject::UpdateSupportedMessages()
     {
         int mask = 0;
+        for (const ComponentPair& pair : m_Component)
+            pair.component.Prefetch();
         for (size_t i = 0; i < m_Component.size(); ++i)
             if (Component* component = m_Component[i].component.Get())
                 mask |= component->GetSupportedMessages();

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include <cstdint>
 #include <string>
@@ -118,6 +119,15 @@ public:
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
+    // Starts fetching the instance-ID map's bucket of an unresolved reference. The map outgrows the
+    // caches; a caller about to resolve several references (a game object's components, a
+    // transform's children) overlaps their misses, as resolving the first may read it from its file.
+    void Prefetch() const
+    {
+        if ((m_Word & 1u) != 0)
+            if (const InstanceIDMap* map = Object::GetInstanceIDMap())
+                map->Prefetch(int(intptr_t(m_Word & ~uintptr_t(1))));
+    }
     // The object when it is in memory; never reads it from its file, and keeps the ID as it is.
     T* GetIfLoaded() const
     {

@@ -726,6 +726,8 @@ void Transform::InvalidateCacheRecursive()
     for (Transform* transform = this;;)
     {
         transform->m_HasCachedLocalToWorld = false;
+        for (const LazyObjectPtr<Transform>& child : transform->m_Children)
+            child.Prefetch();
         for (LazyObjectPtr<Transform>& child : transform->m_Children)
             if (Transform* resolved = child.Get())
                 pending.Push(resolved);
