@@ -365,9 +365,13 @@ const std::vector<std::unique_ptr<Cache>>& CachingManager::EnumerateCaches()
             continue;
         auto cache = std::make_unique<Cache>();
         if (cache->Open(name, INT64_MAX) && cache->GetExpirationTime() >= CacheTimeNow())
+        {
             m_AllCaches.push_back(std::move(cache));
-        else
-            DeletePath(folder);
+            continue;
+        }
+        // Its index thread writes the cache's info when it ends: it must end before the folder goes.
+        cache.reset();
+        DeletePath(folder);
     }
     return m_AllCaches;
 }
