@@ -1,7 +1,7 @@
 #include "Runtime/Serialize/SerializationCaching.h"
-#include "Runtime/Utilities/StreamingCopy.h"
 #include "Runtime/Serialize/CacheWrap.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StreamingCopy.h"
 #include <algorithm>
 
 namespace

@@ -135,8 +135,8 @@ struct SerializeTraits<dynamic_array<T>> : SerializeTraitsContainer<dynamic_arra
         LetGoOfImage(data);
         if (!data.resize_uninitialized(size_t(count)))
             return false;
-        // A file's large arrays (vertices, pixels, samples) are written once and read later, when
-        // a load has long moved through more bytes than the caches hold.
+        // Large arrays (vertices, pixels, samples) are kept for later; copying them through the
+        // caches would only evict what the reader works with.
         if (count > 0)
             StreamingCopy(data.data(), bytes, size_t(count) * sizeof(T));
         return true;
