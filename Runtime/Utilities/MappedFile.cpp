@@ -90,7 +90,9 @@ bool MappedFile::Map(const std::string& path)
     struct stat status;
     void* data = MAP_FAILED;
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        data = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        // Populated at once: its readers go through the whole file, and a fault on every first
+        // touch costs more than filling the page tables in one pass.
+        data = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     close(fd);
     if (data == MAP_FAILED)
         return false;

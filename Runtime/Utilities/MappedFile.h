@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
-// A regular file mapped read-only in whole, at the length it had when mapped. Should the file
-// shrink while it is mapped, what lies past its new end reads as zeros instead of raising SIGBUS:
-// a process-wide handler, installed with the first mapping, maps zero pages over the rest of a
-// mapping the fault lies in, and passes every other bus error on to the handler it replaced.
+// A regular file mapped read-only in whole, at the length it had when mapped, and read in as it is
+// mapped. Should the file shrink while it is mapped, what lies past its new end reads as zeros
+// instead of raising SIGBUS: a process-wide handler, installed with the first mapping, maps zero
+// pages over the rest of a mapping the fault lies in, and passes every other bus error on to the
+// handler it replaced.
 class MappedFile
 {
 public:
