@@ -3,7 +3,8 @@
 // most of the bytes. Read object by object from disk and from memory blocks, through the persistent
 // manager on demand and on a loading thread while the main thread runs frames, against reading the
 // same file with plain read(). The file is in the page cache after the first pass, so every figure is
-// warm-cache.
+// warm-cache. The loads warm up first as well: a process's first load also faults in the heap's
+// fresh pages, which under a hypervisor can cost more than the load itself, and later loads reuse them.
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
@@ -57,6 +58,7 @@ namespace
     const int kGroupCount = 1000;
     const int kGameObjectsPerGroup = 24;
     const int kObjectsPerGroup = kObjectCount / kGroupCount;
+    const double kWarmUpSeconds = 1.0;
 
     void RegisterBenchmarkClasses() { RegisterClassCallbacks<BenchmarkMesh>(); }
 
@@ -203,7 +205,17 @@ namespace
             benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
     }
 
-    void ReadEveryObject(benchmark::State& state, SerializedFile& file)
+    const size_t kPlainReadBuffer = size_t(1) << 20;
+
+    void ReadPlainly(const std::string& path, std::vector<uint8_t>& buffer)
+    {
+        int fd = open(path.c_str(), O_RDONLY);
+        while (read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::ClobberMemory();
+        close(fd);
+    }
+
+    std::vector<Object*> ReadEveryObject(SerializedFile& file)
     {
         std::vector<LocalIdentifierInFileType> ids;
         file.GetAllFileIDs(ids);
@@ -212,24 +224,37 @@ namespace
         Object::ReserveInstanceIDMap(ids.size());
         for (size_t i = 0; i < ids.size(); ++i)
             file.ReadObject(ids[i], 0, kCreateObjectDefault, false, nullptr, &objects[i]);
-        state.PauseTiming();
+        return objects;
+    }
+
+    // The file is open only while its objects are read, as each load opens it anew.
+    std::vector<Object*> LoadFromDisk(const std::string& path)
+    {
+        SerializedFile file;
+        file.InitializeRead(path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
+        return ReadEveryObject(file);
+    }
+
+    void DestroyAll(const std::vector<Object*>& objects)
+    {
         for (Object* object : objects)
             Object::DestroyAndUnregister(object);
+    }
+
+    void DestroyUntimed(benchmark::State& state, const std::vector<Object*>& objects)
+    {
+        state.PauseTiming();
+        DestroyAll(objects);
         state.ResumeTiming();
     }
 }
 
 static void BM_PlainRead(benchmark::State& state)
 {
-    const LargeFile& large = GetLargeFile();
-    std::vector<uint8_t> buffer(1 << 20);
+    const std::string& path = GetLargeFile().path;
+    std::vector<uint8_t> buffer(kPlainReadBuffer);
     for (auto _ : state)
-    {
-        int fd = open(large.path.c_str(), O_RDONLY);
-        while (read(fd, buffer.data(), buffer.size()) > 0)
-            benchmark::ClobberMemory();
-        close(fd);
-    }
+        ReadPlainly(path, buffer);
     Rates(state, 0);
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
@@ -251,14 +276,42 @@ static void BM_LoadFileObjectByObject(benchmark::State& state)
 {
     const LargeFile& large = GetLargeFile();
     for (auto _ : state)
-    {
-        SerializedFile file;
-        file.InitializeRead(large.path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
-        ReadEveryObject(state, file);
-    }
+        DestroyUntimed(state, LoadFromDisk(large.path));
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_LoadFileObjectByObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileObjectByObject)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
+
+// The load and the plain read alternate, so whatever else the machine does weighs on both alike:
+// the time is the load's, and ratio is the median over the iterations of load ÷ read.
+static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const LargeFile& large = GetLargeFile();
+    std::vector<uint8_t> buffer(kPlainReadBuffer);
+    std::vector<double> ratios;
+    double readSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        ReadPlainly(large.path, buffer);
+        const Clock::time_point read = Clock::now();
+        const std::vector<Object*> objects = LoadFromDisk(large.path);
+        const double loadSeconds = std::chrono::duration<double>(Clock::now() - read).count();
+        DestroyAll(objects);
+        const double plainSeconds = std::chrono::duration<double>(read - start).count();
+        readSeconds += plainSeconds;
+        ratios.push_back(loadSeconds / plainSeconds);
+        state.SetIterationTime(loadSeconds);
+    }
+    Rates(state, kObjectCount);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_LoadFileObjectByObjectBesideRead)
+    ->MinWarmUpTime(kWarmUpSeconds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_LoadMemoryBlocksObjectByObject(benchmark::State& state)
 {
@@ -267,11 +320,11 @@ static void BM_LoadMemoryBlocksObjectByObject(benchmark::State& state)
     {
         SerializedFile file;
         file.InitializeReadFromMemory(large.blocks.data(), large.bytes.size(), 0, 0);
-        ReadEveryObject(state, file);
+        DestroyUntimed(state, ReadEveryObject(file));
     }
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
 
 namespace
 {
@@ -304,7 +357,7 @@ static void BM_PersistentManagerOnDemand(benchmark::State& state)
     }
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersistentManagerOnDemand)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
 
 // The main thread runs 16 ms frames, integrating within a budget at the start of each, while the
 // loading thread reads the file and waits for the integration to finish. The time is the load's:
@@ -365,6 +418,7 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     state.counters["integrate_ms"] = integrationSeconds * 1000.0 / iterations;
 }
 BENCHMARK(BM_PersistentManagerThreadedWithIntegration)
+    ->MinWarmUpTime(kWarmUpSeconds)
     ->Arg(2)
     ->Arg(10)
     ->Arg(50)
