@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/SerializationCaching.h"
 #include "Runtime/Serialize/CacheWrap.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StreamingCopy.h"
 #include <algorithm>
 
 namespace
@@ -117,7 +118,8 @@ void CacheCursorReader::Read(void* destination, size_t size)
     uint8_t* out = static_cast<uint8_t*>(destination);
     if (size <= size_t(m_BlockEnd - m_Current))
     {
-        CopyBytes(out, m_Current, size);
+        // Large reads are an object's arrays, which the object keeps and the reader moves past.
+        StreamingCopy(out, m_Current, size);
         m_Current += size;
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Utilities/StreamingCopy.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include <cstdint>
 #include <cstring>
@@ -134,8 +135,10 @@ struct SerializeTraits<dynamic_array<T>> : SerializeTraitsContainer<dynamic_arra
         LetGoOfImage(data);
         if (!data.resize_uninitialized(size_t(count)))
             return false;
+        // Large arrays (vertices, pixels, samples) are kept for later; copying them through the
+        // caches would only evict what the reader works with.
         if (count > 0)
-            std::memcpy(data.data(), bytes, size_t(count) * sizeof(T));
+            StreamingCopy(data.data(), bytes, size_t(count) * sizeof(T));
         return true;
     }
 

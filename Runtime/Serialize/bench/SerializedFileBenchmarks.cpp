@@ -24,8 +24,8 @@
 #include <thread>
 #include <unistd.h>
 
-// Stands in for a mesh: its two byte arrays carry most of the level's bytes, as a mesh's vertex and
-// index buffers do, without the checks a mesh runs on what it reads.
+// Stands in for a mesh: its two byte arrays, of the mesh's array type, carry most of the level's
+// bytes, as a mesh's vertex and index buffers do, without the checks a mesh runs on what it reads.
 class BenchmarkMesh : public NamedObject
 {
     REGISTER_DERIVED_CLASS(BenchmarkMesh, NamedObject, kFirstTestClassID)
@@ -33,8 +33,8 @@ class BenchmarkMesh : public NamedObject
 public:
     BenchmarkMesh(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
 
-    std::vector<uint8_t> m_IndexBuffer;
-    std::vector<uint8_t> m_VertexData;
+    dynamic_array<uint8_t> m_IndexBuffer;
+    dynamic_array<uint8_t> m_VertexData;
 
 protected:
     ~BenchmarkMesh() override {}
@@ -128,10 +128,10 @@ namespace
     {
         BenchmarkMesh* mesh = ProduceTyped<BenchmarkMesh>();
         mesh->SetName(name);
-        mesh->m_VertexData.resize(vertexBytes);
+        mesh->m_VertexData.resize_initialized(vertexBytes);
         for (size_t i = 0; i < vertexBytes; ++i)
             mesh->m_VertexData[i] = uint8_t(i * 31);
-        mesh->m_IndexBuffer.resize(vertexBytes / 8);
+        mesh->m_IndexBuffer.resize_initialized(vertexBytes / 8);
         dynamic_array<uint8_t> buffer;
         WriteObjectToVector(*mesh, buffer, kTransferFromFile);
         Object::DestroyAndUnregister(mesh);
