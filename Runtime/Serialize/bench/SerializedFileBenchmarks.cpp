@@ -3,8 +3,7 @@
 // most of the bytes. Read object by object from disk and from memory blocks, through the persistent
 // manager on demand and on a loading thread while the main thread runs frames, against reading the
 // same file with plain read(). The file is in the page cache after the first pass, so every figure is
-// warm-cache. The loads warm up first as well: a process's first load also faults in the heap's
-// fresh pages, which under a hypervisor can cost more than the load itself, and later loads reuse them.
+// warm-cache, and every load reuses heap pages that an untimed load faulted in first.
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
@@ -58,7 +57,6 @@ namespace
     const int kGroupCount = 1000;
     const int kGameObjectsPerGroup = 24;
     const int kObjectsPerGroup = kObjectCount / kGroupCount;
-    const double kWarmUpSeconds = 1.0;
 
     void RegisterBenchmarkClasses() { RegisterClassCallbacks<BenchmarkMesh>(); }
 
@@ -170,6 +168,32 @@ namespace
         return WriteSerializedFile(file);
     }
 
+    std::vector<Object*> ReadEveryObject(SerializedFile& file)
+    {
+        std::vector<LocalIdentifierInFileType> ids;
+        file.GetAllFileIDs(ids);
+        std::vector<Object*> objects(ids.size(), nullptr);
+        // As a loader reading a whole file does.
+        Object::ReserveInstanceIDMap(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+            file.ReadObject(ids[i], 0, kCreateObjectDefault, false, nullptr, &objects[i]);
+        return objects;
+    }
+
+    // The file is open only while its objects are read, as each load opens it anew.
+    std::vector<Object*> LoadFromDisk(const std::string& path)
+    {
+        SerializedFile file;
+        file.InitializeRead(path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
+        return ReadEveryObject(file);
+    }
+
+    void DestroyAll(const std::vector<Object*>& objects)
+    {
+        for (Object* object : objects)
+            Object::DestroyAndUnregister(object);
+    }
+
     struct LargeFile
     {
         LargeFile()
@@ -184,6 +208,9 @@ namespace
             close(fd);
             for (size_t at = 0; at < bytes.size(); at += SerializedFile::kMemoryBlockSize)
                 blocks.push_back(bytes.data() + at);
+            // A process's first load faults in the heap's fresh pages, which under a hypervisor takes
+            // longer than the load itself: a benchmark timing it would report that alone.
+            DestroyAll(LoadFromDisk(path));
         }
         ~LargeFile() { unlink(path.c_str()); }
 
@@ -213,32 +240,6 @@ namespace
         while (read(fd, buffer.data(), buffer.size()) > 0)
             benchmark::ClobberMemory();
         close(fd);
-    }
-
-    std::vector<Object*> ReadEveryObject(SerializedFile& file)
-    {
-        std::vector<LocalIdentifierInFileType> ids;
-        file.GetAllFileIDs(ids);
-        std::vector<Object*> objects(ids.size(), nullptr);
-        // As a loader reading a whole file does.
-        Object::ReserveInstanceIDMap(ids.size());
-        for (size_t i = 0; i < ids.size(); ++i)
-            file.ReadObject(ids[i], 0, kCreateObjectDefault, false, nullptr, &objects[i]);
-        return objects;
-    }
-
-    // The file is open only while its objects are read, as each load opens it anew.
-    std::vector<Object*> LoadFromDisk(const std::string& path)
-    {
-        SerializedFile file;
-        file.InitializeRead(path, nullptr, PersistentManager::kCacheBlockSize, 2, 0, 0);
-        return ReadEveryObject(file);
-    }
-
-    void DestroyAll(const std::vector<Object*>& objects)
-    {
-        for (Object* object : objects)
-            Object::DestroyAndUnregister(object);
     }
 
     void DestroyUntimed(benchmark::State& state, const std::vector<Object*>& objects)
@@ -279,7 +280,7 @@ static void BM_LoadFileObjectByObject(benchmark::State& state)
         DestroyUntimed(state, LoadFromDisk(large.path));
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_LoadFileObjectByObject)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileObjectByObject)->Unit(benchmark::kMillisecond);
 
 // The load and the plain read alternate, so whatever else the machine does weighs on both alike:
 // the time is the load's, and ratio is the median over the iterations of load ÷ read.
@@ -309,7 +310,7 @@ static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
     state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 BENCHMARK(BM_LoadFileObjectByObjectBesideRead)
-    ->MinWarmUpTime(kWarmUpSeconds)
+
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -324,7 +325,7 @@ static void BM_LoadMemoryBlocksObjectByObject(benchmark::State& state)
     }
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->Unit(benchmark::kMillisecond);
 
 namespace
 {
@@ -357,7 +358,7 @@ static void BM_PersistentManagerOnDemand(benchmark::State& state)
     }
     Rates(state, kObjectCount);
 }
-BENCHMARK(BM_PersistentManagerOnDemand)->MinWarmUpTime(kWarmUpSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
 
 // The main thread runs 16 ms frames, integrating within a budget at the start of each, while the
 // loading thread reads the file and waits for the integration to finish. The time is the load's:
@@ -418,7 +419,7 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     state.counters["integrate_ms"] = integrationSeconds * 1000.0 / iterations;
 }
 BENCHMARK(BM_PersistentManagerThreadedWithIntegration)
-    ->MinWarmUpTime(kWarmUpSeconds)
+
     ->Arg(2)
     ->Arg(10)
     ->Arg(50)
