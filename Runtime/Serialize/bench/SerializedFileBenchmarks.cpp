@@ -295,11 +295,11 @@ static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
     {
         const Clock::time_point start = Clock::now();
         ReadPlainly(large.path, buffer);
-        const Clock::time_point read = Clock::now();
+        const Clock::time_point loadStart = Clock::now();
         const std::vector<Object*> objects = LoadFromDisk(large.path);
-        const double loadSeconds = std::chrono::duration<double>(Clock::now() - read).count();
+        const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
         DestroyAll(objects);
-        const double plainSeconds = std::chrono::duration<double>(read - start).count();
+        const double plainSeconds = std::chrono::duration<double>(loadStart - start).count();
         readSeconds += plainSeconds;
         ratios.push_back(loadSeconds / plainSeconds);
         state.SetIterationTime(loadSeconds);
@@ -309,10 +309,7 @@ static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
     state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
     state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
-BENCHMARK(BM_LoadFileObjectByObjectBesideRead)
-
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileObjectByObjectBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_LoadMemoryBlocksObjectByObject(benchmark::State& state)
 {
@@ -419,7 +416,6 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     state.counters["integrate_ms"] = integrationSeconds * 1000.0 / iterations;
 }
 BENCHMARK(BM_PersistentManagerThreadedWithIntegration)
-
     ->Arg(2)
     ->Arg(10)
     ->Arg(50)
