@@ -75,7 +75,7 @@ PersistentManager& GetPersistentManager() { return *g_PersistentManager; }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
     : m_CacheBlockCount(cacheBlockCount), m_IntegrationMutex(Mutex::kSpinsFirst), m_AllowIntegration(false),
-      m_ReadingWhileIntegrating(false), m_MutexWaiters(0), m_IntegrationHead(0)
+      m_ReadingWhileIntegrating(false), m_MutexWaiters(0), m_IntegrationHead(0), m_PendingEntryCount(0)
 {
     m_IntegrationIndex.set_empty_key(kNoEntryKey);
     m_IntegrationIndex.set_deleted_key(kTakenEntryKey);
@@ -458,12 +458,14 @@ size_t PersistentManager::AppendIntegrationEntry(int instanceID)
     const size_t slot = m_IntegrationList.size();
     m_IntegrationList.push_back(IntegrationEntry { instanceID, nullptr, false });
     m_IntegrationIndex[instanceID] = slot;
+    m_PendingEntryCount.store(m_IntegrationIndex.size(), std::memory_order_relaxed);
     return slot;
 }
 
 void PersistentManager::RemoveIntegrationEntry(size_t slot)
 {
     m_IntegrationIndex.erase(m_IntegrationList[slot].instanceID);
+    m_PendingEntryCount.store(m_IntegrationIndex.size(), std::memory_order_relaxed);
     m_IntegrationList[slot].instanceID = 0;
     while (!IsIntegrationListEmpty() && m_IntegrationList[m_IntegrationHead].instanceID == 0)
         ++m_IntegrationHead;
@@ -481,8 +483,13 @@ void PersistentManager::RemoveIntegrationEntry(size_t slot)
 
 Object* PersistentManager::TakeCompletedEntry(int instanceID, bool& pending, bool& integrated)
 {
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
     integrated = false;
+    pending = false;
+    // Entries are added only under m_Mutex: a caller holding it sees the count exactly, and one
+    // that does not takes m_Mutex and asks again before it reads the object itself.
+    if (m_PendingEntryCount.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
     auto entry = instanceID > 0 ? m_IntegrationIndex.find(instanceID) : m_IntegrationIndex.end();
     pending = entry != m_IntegrationIndex.end();
     if (!pending || !IsCompleted(m_IntegrationList[entry->second]))

@@ -199,6 +199,9 @@ private:
     google::dense_hash_map<int, size_t, std::hash<int>, std::equal_to<int>,
                            STLAllocator<std::pair<const int, size_t>, kMemSerialization>>
         m_IntegrationIndex;
+    // The size of m_IntegrationIndex, stored under m_IntegrationMutex whenever it changes: a main-thread
+    // load that finds it 0 needs no lock to learn that no entry is its object's.
+    std::atomic<size_t> m_PendingEntryCount;
     std::set<int> m_LoadingSet;
 };
 
