@@ -59,11 +59,11 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return m_PreallocatedStart + 2 * identifier.localIdentifierInFile;
     if (size_t(identifier.serializedFileIndex) >= m_FileToInstanceIDs.size())
         m_FileToInstanceIDs.resize(size_t(identifier.serializedFileIndex) + 1);
-    auto [instanceID, added] =
+    const auto [instanceID, added] =
         m_FileToInstanceIDs[identifier.serializedFileIndex].TryEmplace(identifier.localIdentifierInFile,
                                                                        m_NextInstanceID + 2);
     if (!added)
-        return *instanceID;
+        return instanceID;
     m_NextInstanceID += 2;
     AddEntry(m_NextInstanceID, identifier);
     return m_NextInstanceID;

@@ -1,6 +1,6 @@
 #pragma once
+#include "Runtime/Serialize/LocalIdentifierTable.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Utilities/FlatHashMap.h"
 #include <memory>
 #include <set>
 #include <vector>
@@ -65,7 +65,7 @@ private:
     void ClearEntry(int instanceID);
 
     // Indexed by file index: every reference read while loading looks one up.
-    std::vector<FlatHashMap<LocalIdentifierInFileType, int>> m_FileToInstanceIDs;
+    std::vector<LocalIdentifierTable> m_FileToInstanceIDs;
     std::vector<std::unique_ptr<Page>> m_Pages;
     int m_NextInstanceID = 0;
     int m_PreallocatedStart = 0;
