@@ -137,8 +137,7 @@ struct SerializeTraits<dynamic_array<T>> : SerializeTraitsContainer<dynamic_arra
             return false;
         // Large arrays (vertices, pixels, samples) are kept for later; copying them through the
         // caches would only evict what the reader works with.
-        if (count > 0)
-            StreamingCopy(data.data(), bytes, size_t(count) * sizeof(T));
+        StreamingCopy(data.data(), bytes, size_t(count) * sizeof(T));
         return true;
     }
 
