@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/Misc/LevelPersistence.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -83,9 +84,9 @@ void AudioClip::ReadStreamInfo(BinaryReadTransfer& transfer, const ResourceImage
 
 AudioClip::AudioClip(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : NamedObject(memoryLabel, mode), m_Format(0), m_Type(0), m_3D(true), m_UseHardware(false), m_Stream(0),
-      m_Frequency(0), m_Channels(0), m_BitsPerSample(0), m_IsUserClip(false), m_UserLengthSamples(0),
-      m_UserStream(true), m_WebStream(nullptr), m_IsCustomSource(false), m_StreamWhileLoading(false),
-      m_LoadState(kNotLoaded)
+      m_AudioDataInKitOnly(false), m_Frequency(0), m_Channels(0), m_BitsPerSample(0), m_IsUserClip(false),
+      m_UserLengthSamples(0), m_UserStream(true), m_WebStream(nullptr), m_IsCustomSource(false),
+      m_StreamWhileLoading(false), m_LoadState(kNotLoaded)
 {
 }
 
@@ -164,9 +165,14 @@ FMOD::Sound AudioClip::CreateSound()
         return FMOD::Sound();
     FMOD::Sound sound = manager->CreateFMODSound(reinterpret_cast<const char*>(m_AudioData.data()), BuildCreateInfo(),
                                                  mode, m_UseHardware);
-    // The kit holds its own decoded or compressed copy.
-    if ((mode & FMOD::FMOD_CREATESTREAM) == 0)
+    // The kit holds its own decoded or compressed copy. A clip made at run time keeps its bytes
+    // all the same: a restart of the kit releases that copy, and only a stored clip can read them
+    // again.
+    if ((mode & FMOD::FMOD_CREATESTREAM) == 0 && IsPersistent())
+    {
         std::vector<uint8_t>().swap(m_AudioData);
+        m_AudioDataInKitOnly = true;
+    }
     if (sound)
         sound.setUserData(this);
     return sound;
@@ -259,6 +265,15 @@ bool AudioClip::LoadSound()
         m_StreamInstances.push_back({ m_Sound, FMOD::Channel() });
     UpdateFormatInfo();
     return true;
+}
+
+bool AudioClip::ReloadSound()
+{
+    // Reading the clip again awakens it, which loads its sound.
+    if (m_AudioData.empty() && m_AudioDataInKitOnly)
+        if (PersistentStore* store = GetPersistentStore(); store != nullptr && store->ReloadFromDisk(*this))
+            return bool(m_Sound);
+    return LoadSound();
 }
 
 void AudioClip::UpdateFormatInfo()

@@ -31,6 +31,9 @@ public:
     size_t RuntimeMemorySize() const override;
 
     bool LoadSound();
+    // LoadSound after the kit restarted: a clip whose encoded bytes went to the kit's copy, which
+    // the restart released, reads them again from its file first.
+    bool ReloadSound();
     void ReleaseSounds();
     FMOD::MODE GetSoundMode() const;
     bool IsStreamMode() const { return (GetSoundMode() & FMOD::FMOD_CREATESTREAM) != 0; }
@@ -100,6 +103,8 @@ private:
     bool m_UseHardware;
     int m_Stream;
     std::vector<uint8_t> m_AudioData;
+    // m_AudioData was freed once the kit held its own copy of it.
+    bool m_AudioDataInKitOnly;
     StreamInfo m_StreamInfo;
 
     int m_Frequency;

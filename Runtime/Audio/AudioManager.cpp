@@ -257,7 +257,7 @@ void AudioManager::ReloadFMODSounds()
     CloseFMOD();
     InitFMOD();
     for (AudioClip* clip : AllLoaded<AudioClip>())
-        clip->LoadSound();
+        clip->ReloadSound();
     if (AudioScriptBridge* bridge = GetAudioScriptBridge())
     {
         std::vector<Object*> scripts;

@@ -15,6 +15,9 @@ public:
     virtual bool IsObjectAvailable(int instanceID) = 0;
     // Mode 0 only forgets the ID; modes 1 and 2 also mark the object destroyed in its file.
     virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;
+    // Main thread: reads the stored object's fields into it again and awakens it; false when no
+    // file holds it.
+    virtual bool ReloadFromDisk(Object& object) { return false; }
     // Reference conversions for the file being read or written (the top of its active files).
     // A store that holds no file knows no identifier.
     virtual int LocalIdentifierToInstanceID(int fileID, int pathID) { return 0; }

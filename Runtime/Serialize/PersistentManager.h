@@ -99,7 +99,7 @@ public:
 
     // Main thread.
     Object* LoadObject(int instanceID) override;
-    bool ReloadFromDisk(Object& object);
+    bool ReloadFromDisk(Object& object) override;
     void IntegrateThreadedObjects(float seconds);
     void IntegrateAllThreadedObjects();
     // Loading thread. 0 on success, 1 when the file cannot be opened. With count -1 every object

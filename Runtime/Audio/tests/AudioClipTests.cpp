@@ -2,8 +2,11 @@
 #include "Runtime/Audio/tests/AudioTestScene.h"
 #include "Runtime/Misc/LevelPersistence.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "tools/packer/SerializedFileWriter.h"
 #include <cstring>
 #include <limits>
 
@@ -204,4 +207,32 @@ TEST_F(AudioClipTests, ScriptClipsSurviveLevelLoadsWhileTheWorldPlays)
     m_Objects.push_back(before);
     before->InitUserClip("not yet playing", 100, 1, kRate, false, true);
     EXPECT_EQ(GetPlayerLevelState().keep.count(before->GetInstanceID()), 0U);
+}
+
+TEST_F(AudioClipTests, ClipsPlayAgainAfterTheKitRestarts)
+{
+    // One clip made at run time, one read from a file; both decompressed on load, so the kit holds
+    // the only decoded copy that a restart releases.
+    AudioClip& made = MakeClip(std::vector<float>(1000, 0.5F));
+    dynamic_array<uint8_t> stored;
+    WriteObjectToVector(made, stored, kTransferFromFile);
+    PackedFile file;
+    file.objects.push_back({ 1, int16_t(AudioClip::kClassID), std::vector<uint8_t>(stored.begin(), stored.end()) });
+    const std::vector<uint8_t> bytes = WriteSerializedFile(file);
+    PathNamePersistentManager manager(2);
+    manager.SetPathRemap("sounds", m_Folder.WriteFile("sounds", std::string(bytes.begin(), bytes.end())));
+    auto* read = DereferenceInstanceID<AudioClip>(manager.InstanceIDFromPathAndFileID("sounds", 1));
+    ASSERT_NE(read, nullptr);
+    m_Objects.push_back(read);
+
+    for (int rate : { 22050, 48000 })
+    {
+        m_Manager->SetOutputSampleRate(rate);
+        for (AudioClip* clip : { &made, read })
+        {
+            EXPECT_TRUE(clip->IsReadyToPlay()) << rate << (clip == read ? " read" : " made");
+            EXPECT_EQ(clip->GetSampleCount(), 1000U) << rate << (clip == read ? " read" : " made");
+            EXPECT_TRUE(clip->CreateChannel()) << rate << (clip == read ? " read" : " made");
+        }
+    }
 }
