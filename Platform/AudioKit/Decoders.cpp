@@ -127,12 +127,24 @@ namespace FMOD::detail
             return channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxRate;
         }
 
+        // A decoder of a byte source's data, which stalls when its source does: a stream over a
+        // download still running goes on once more bytes have arrived.
+        class SourceDecoder : public Decoder
+        {
+        public:
+            explicit SourceDecoder(std::unique_ptr<ByteSource> source) : m_Source(std::move(source)) {}
+            bool Stalled() const override { return m_Source->Stalled(); }
+
+        protected:
+            std::unique_ptr<ByteSource> m_Source;
+        };
+
         // Frames stored as they are: WAV data chunks and raw PCM.
-        class PcmDecoder : public Decoder
+        class PcmDecoder : public SourceDecoder
         {
         public:
             PcmDecoder(std::unique_ptr<ByteSource> source, uint64_t dataOffset, uint64_t dataBytes)
-                : m_Source(std::move(source)), m_DataOffset(dataOffset), m_DataBytes(dataBytes)
+                : SourceDecoder(std::move(source)), m_DataOffset(dataOffset), m_DataBytes(dataBytes)
             {
             }
             void Finish(SOUND_TYPE soundType, PcmFormat pcm)
@@ -159,7 +171,6 @@ namespace FMOD::detail
                         static_cast<uint8_t*>(buffer)[i] ^= 0x80;
                 return got;
             }
-            bool Stalled() const override { return m_Source->Stalled(); }
             bool Seek(uint64_t frame) override
             {
                 if (frame > lengthFrames || !m_Source->Seek(m_DataOffset + frame * format.BytesPerFrame()))
@@ -169,7 +180,6 @@ namespace FMOD::detail
             }
 
         private:
-            std::unique_ptr<ByteSource> m_Source;
             uint64_t m_DataOffset;
             uint64_t m_DataBytes;
             uint64_t m_Frame = 0;
@@ -266,10 +276,10 @@ namespace FMOD::detail
             return decoder;
         }
 
-        class Mp3Decoder : public Decoder
+        class Mp3Decoder : public SourceDecoder
         {
         public:
-            explicit Mp3Decoder(std::unique_ptr<ByteSource> source) : m_Source(std::move(source))
+            explicit Mp3Decoder(std::unique_ptr<ByteSource> source) : SourceDecoder(std::move(source))
             {
                 m_Handle = mpg123_new(nullptr, nullptr);
             }
@@ -360,14 +370,13 @@ namespace FMOD::detail
                 return off_t(target);
             }
 
-            std::unique_ptr<ByteSource> m_Source;
             mpg123_handle* m_Handle;
         };
 
-        class OggDecoder : public Decoder
+        class OggDecoder : public SourceDecoder
         {
         public:
-            explicit OggDecoder(std::unique_ptr<ByteSource> source) : m_Source(std::move(source)) {}
+            explicit OggDecoder(std::unique_ptr<ByteSource> source) : SourceDecoder(std::move(source)) {}
             ~OggDecoder() override
             {
                 if (m_Open)
@@ -426,7 +435,6 @@ namespace FMOD::detail
             }
             static long TellCallback(void* self) { return long(static_cast<OggDecoder*>(self)->m_Source->Tell()); }
 
-            std::unique_ptr<ByteSource> m_Source;
             OggVorbis_File m_File;
             bool m_Open = false;
         };

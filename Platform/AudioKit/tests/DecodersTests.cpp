@@ -1,6 +1,8 @@
 #include "Platform/AudioKit/tests/KitHarness.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 using namespace FMOD;
 
@@ -245,4 +247,92 @@ TEST(DecodersTests, FileRegionsAndUserFileCallbacksReadTheSameData)
     Decoded fromUser = Create(kit, "download", FMOD_2D, &user);
     ASSERT_EQ(fromUser.result, FMOD_OK);
     EXPECT_EQ(fromUser.bytes, fromRegion.bytes);
+}
+
+namespace
+{
+    // A download's file callbacks over a file's bytes, of which the first `arrived` are there: a
+    // short read ends in "end of file" and a read past them is "not ready", while the size is that
+    // of the whole file, and seeks reach only what has arrived.
+    struct Download
+    {
+        std::vector<uint8_t> bytes;
+        size_t arrived = 0;
+        size_t at = 0;
+
+        void Bind(CREATESOUNDEXINFO& info)
+        {
+            info.cbsize = sizeof(info);
+            info.userdata = this;
+            info.useropen = [](const char*, int, unsigned int* size, void** handle, void** userdata) {
+                auto* d = static_cast<Download*>(*userdata);
+                *size = unsigned(d->bytes.size());
+                *handle = d;
+                return FMOD_OK;
+            };
+            info.userclose = [](void*, void*) { return FMOD_OK; };
+            info.userread = [](void* handle, void* buffer, unsigned int size, unsigned int* read, void*) {
+                auto* d = static_cast<Download*>(handle);
+                *read = 0;
+                if (d->at > d->arrived)
+                    return FMOD_ERR_NOTREADY;
+                *read = unsigned(std::min<size_t>(size, d->arrived - d->at));
+                std::memcpy(buffer, d->bytes.data() + d->at, *read);
+                d->at += *read;
+                return *read < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+            };
+            info.userseek = [](void* handle, unsigned int position, void*) {
+                auto* d = static_cast<Download*>(handle);
+                if (position > d->arrived)
+                    return FMOD_ERR_FILE_COULDNOTSEEK;
+                d->at = position;
+                return FMOD_OK;
+            };
+        }
+    };
+
+    // The samples a stream of the file played, not counting silence: half of the file has arrived
+    // when it starts, the rest after 200 blocks, unless the whole file is there at once.
+    size_t HeardSamples(const std::string& path, bool whole)
+    {
+        std::ifstream in(path, std::ios::binary);
+        Download download { { std::istreambuf_iterator<char>(in), {} } };
+        EXPECT_GT(download.bytes.size(), 4096U) << path;
+        download.arrived = whole ? download.bytes.size() : download.bytes.size() / 2;
+        KitHarness kit;
+        CREATESOUNDEXINFO info = {};
+        download.Bind(info);
+        Sound sound;
+        EXPECT_EQ(kit.system->createSound("download", FMOD_2D | FMOD_CREATESTREAM | FMOD_LOOP_OFF, &info, &sound),
+                  FMOD_OK)
+            << path;
+        if (!sound)
+            return 0;
+        kit.Play(sound);
+        kit.Mix(200);
+        download.arrived = download.bytes.size();
+        kit.Mix(300);
+        const std::vector<float> output = kit.Finish();
+        return size_t(std::count_if(output.begin(), output.end(), [](float s) { return s != 0.0F; }));
+    }
+}
+
+TEST(DecodersTests, CompressedStreamsPlayOnAsTheRestOfADownloadArrives)
+{
+    struct Case
+    {
+        const char* name;
+        size_t lostSamples;
+    };
+    // Where the bytes stopped, the MPEG decoder drops the frame cut short and those that reach back
+    // into it through the bit reservoir (1,152 samples a channel each): a few in all. The Vorbis
+    // decoder keeps a partial page until the rest of it arrives.
+    const Case cases[] = { { "tone.mp3", 2 * 4 * 1152 }, { "tone.ogg", 0 } };
+    for (const Case& c : cases)
+    {
+        const std::string path = std::string(AUDIO_FIXTURES "/") + c.name;
+        const size_t whole = HeardSamples(path, true);
+        EXPECT_GT(whole, size_t(2 * 44100)) << c.name;
+        EXPECT_GE(HeardSamples(path, false) + c.lostSamples, whole) << c.name;
+    }
 }
