@@ -30,6 +30,24 @@ namespace VarurIzorov
             set;
         }
 
+        // The collider's own material: the first read makes it a copy of the shared one (or of the
+        // defaults), named with " (Instance)", which the collider then uses.
+        public extern PhysicMaterial material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern PhysicMaterial sharedMaterial
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // World space; without a physics shape, no extent at the transform's position.
         public Bounds bounds
         {

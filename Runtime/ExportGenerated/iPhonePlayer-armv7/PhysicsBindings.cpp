@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/PhysicsBindings.h"
 #include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsQueries.h"
 #include "Runtime/Dynamics/Rigidbody.h"
@@ -194,4 +195,22 @@ void IgnoreCollisionForScript(Collider* collider1, Collider* collider2, bool ign
         return;
     }
     ChangePhysicsManager([&](PhysicsManager& physics) { physics.IgnoreCollision(*collider1, *collider2, ignore); });
+}
+
+void CreatePhysicMaterialForScript(MonoObject* managed, const std::string& name)
+{
+    auto* material = static_cast<PhysicMaterial*>(Object::Produce(kPhysicMaterialClassID));
+    material->Reset();
+    material->AwakeAfterLoad(kAwakeDefault);
+    material->SetName(name);
+    BindManagedWrapper(managed, *material);
+}
+
+PhysicMaterial* InstantiatedMaterialForScript(Collider& collider)
+{
+    PhysicMaterial* shared = collider.GetMaterial();
+    PhysicMaterial* instance = GetInstantiatedMaterial(shared, collider);
+    if (instance != shared)
+        collider.SetMaterial(instance);
+    return instance;
 }

@@ -2,9 +2,11 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "math/Ray.h"
 #include <cstdint>
+#include <string>
 #include <mono/metadata/object.h>
 
 class Collider;
+class PhysicMaterial;
 
 // The physics manager for a script's call into Physics; null, with a NullReferenceException raised
 // for the managed caller, when the player has none.
@@ -69,6 +71,12 @@ extern "C"
     MonoBoolean VarurIzorov_Collider_INTERNAL_CALL_Internal_Raycast(MonoObject* collider, const Ray* ray,
                                                                     ScriptRaycastHit* hit, float distance);
 }
+
+// A material made by a script's constructor, reset, awake, named (empty for a null name) and bound
+// to the managed object.
+void CreatePhysicMaterialForScript(MonoObject* managed, const std::string& name);
+// The collider's own material, which it uses from then on: a copy of its shared one on first use.
+PhysicMaterial* InstantiatedMaterialForScript(Collider& collider);
 
 // Raises NullReferenceException for a collider that is gone, or without a physics manager.
 void IgnoreCollisionForScript(Collider* collider1, Collider* collider2, bool ignore);
