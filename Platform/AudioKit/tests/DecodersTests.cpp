@@ -198,57 +198,6 @@ TEST(DecodersTests, VorbisDecodesAsTheReferenceDecoderDoes)
     ExpectSameSamples(AsInt16(d.bytes), ReferenceSamples(AUDIO_FIXTURES "/tone-ogg.wav"));
 }
 
-TEST(DecodersTests, FileRegionsAndUserFileCallbacksReadTheSameData)
-{
-    KitHarness kit;
-    std::vector<uint8_t> wav = wavfile::Encode({ 1, 22050, std::vector<float>(50, -0.5F) }, 16);
-    std::vector<uint8_t> file(100, 0xAB);
-    file.insert(file.end(), wav.begin(), wav.end());
-    std::string path = kit.Folder() / "packed.bin";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-
-    CREATESOUNDEXINFO region = {};
-    region.cbsize = sizeof(region);
-    region.fileoffset = 100;
-    region.length = unsigned(wav.size());
-    Decoded fromRegion = Create(kit, path.c_str(), FMOD_2D, &region);
-    ASSERT_EQ(fromRegion.result, FMOD_OK);
-    EXPECT_EQ(fromRegion.frames, 50U);
-    region.length = unsigned(wav.size()) + 1;
-    EXPECT_EQ(Create(kit, path.c_str(), FMOD_2D, &region).result, FMOD_ERR_FILE_BAD);
-
-    struct Cursor
-    {
-        const std::vector<uint8_t>* bytes;
-        size_t at;
-    } cursor = { &wav, 0 };
-    CREATESOUNDEXINFO user = {};
-    user.cbsize = sizeof(user);
-    user.userdata = &cursor;
-    user.useropen = [](const char*, int, unsigned int* size, void** handle, void** userdata) {
-        auto* c = static_cast<Cursor*>(*userdata);
-        *size = unsigned(c->bytes->size());
-        *handle = c;
-        return FMOD_OK;
-    };
-    user.userclose = [](void*, void*) { return FMOD_OK; };
-    user.userread = [](void* handle, void* buffer, unsigned int size, unsigned int* read, void*) {
-        auto* c = static_cast<Cursor*>(handle);
-        *read = unsigned(std::min<size_t>(size, c->bytes->size() - c->at));
-        std::memcpy(buffer, c->bytes->data() + c->at, *read);
-        c->at += *read;
-        return *read < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
-    };
-    user.userseek = [](void* handle, unsigned int position, void*) {
-        static_cast<Cursor*>(handle)->at = position;
-        return FMOD_OK;
-    };
-    Decoded fromUser = Create(kit, "download", FMOD_2D, &user);
-    ASSERT_EQ(fromUser.result, FMOD_OK);
-    EXPECT_EQ(fromUser.bytes, fromRegion.bytes);
-}
-
 namespace
 {
     // A download's file callbacks over a file's bytes, of which the first `arrived` are there: a
@@ -315,6 +264,34 @@ namespace
         const std::vector<float> output = kit.Finish();
         return size_t(std::count_if(output.begin(), output.end(), [](float s) { return s != 0.0F; }));
     }
+}
+
+TEST(DecodersTests, FileRegionsAndUserFileCallbacksReadTheSameData)
+{
+    KitHarness kit;
+    std::vector<uint8_t> wav = wavfile::Encode({ 1, 22050, std::vector<float>(50, -0.5F) }, 16);
+    std::vector<uint8_t> file(100, 0xAB);
+    file.insert(file.end(), wav.begin(), wav.end());
+    std::string path = kit.Folder() / "packed.bin";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+    CREATESOUNDEXINFO region = {};
+    region.cbsize = sizeof(region);
+    region.fileoffset = 100;
+    region.length = unsigned(wav.size());
+    Decoded fromRegion = Create(kit, path.c_str(), FMOD_2D, &region);
+    ASSERT_EQ(fromRegion.result, FMOD_OK);
+    EXPECT_EQ(fromRegion.frames, 50U);
+    region.length = unsigned(wav.size()) + 1;
+    EXPECT_EQ(Create(kit, path.c_str(), FMOD_2D, &region).result, FMOD_ERR_FILE_BAD);
+
+    Download download { wav, wav.size() };
+    CREATESOUNDEXINFO user = {};
+    download.Bind(user);
+    Decoded fromUser = Create(kit, "download", FMOD_2D, &user);
+    ASSERT_EQ(fromUser.result, FMOD_OK);
+    EXPECT_EQ(fromUser.bytes, fromRegion.bytes);
 }
 
 TEST(DecodersTests, CompressedStreamsPlayOnAsTheRestOfADownloadArrives)
