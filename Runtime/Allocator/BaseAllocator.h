@@ -46,14 +46,28 @@ public:
     virtual size_t GetNumberOfAllocations() const { return Load(m_NumAllocations); }
 
 protected:
-    // For an allocator used by one thread at a time.
-    void RegisterAllocationData(size_t requestedSize, size_t overhead);
-    void RegisterDeallocationData(size_t requestedSize, size_t overhead);
-
     // Relaxed atomics keep readers on other threads race-free.
     typedef std::atomic<size_t> Counter;
     static size_t Load(const Counter& c) { return c.load(std::memory_order_relaxed); }
     static void Store(Counter& c, size_t value) { c.store(value, std::memory_order_relaxed); }
+
+    // For an allocator used by one thread at a time. Inline: the temporary stack pays them on
+    // every block.
+    void RegisterAllocationData(size_t requestedSize, size_t overhead)
+    {
+        const size_t total = Load(m_TotalRequestedBytes) + requestedSize;
+        Store(m_TotalRequestedBytes, total);
+        Store(m_BookKeepingBytes, Load(m_BookKeepingBytes) + overhead);
+        if (total > Load(m_PeakRequestedBytes))
+            Store(m_PeakRequestedBytes, total);
+        Store(m_NumAllocations, Load(m_NumAllocations) + 1);
+    }
+    void RegisterDeallocationData(size_t requestedSize, size_t overhead)
+    {
+        Store(m_TotalRequestedBytes, Load(m_TotalRequestedBytes) - requestedSize);
+        Store(m_BookKeepingBytes, Load(m_BookKeepingBytes) - overhead);
+        Store(m_NumAllocations, Load(m_NumAllocations) - 1);
+    }
 
     const char* m_Name;
     int m_AllocatorIdentifier;

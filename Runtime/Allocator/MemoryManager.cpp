@@ -93,6 +93,18 @@ inline ArenaAllocator* MemoryManager::ArenaForLabel(MemoryLabel label)
                                                                                 : manager->m_LabelArenas[kMemDefault];
 }
 
+inline StackAllocator* MemoryManager::StackForLabel(MemoryLabel label)
+{
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager == nullptr, 0) ||
+        static_cast<uint32_t>(label) >= static_cast<uint32_t>(kMemLabelCount) ||
+        manager->m_LabelAllocators[label] != manager->m_ThreadTempAllocator)
+        return nullptr;
+    // A stack whose block could not be reserved serves nobody, as GetAllocator has it.
+    StackAllocator* stack = manager->m_ThreadTempAllocator->GetThreadAllocator();
+    return stack != nullptr && stack->GetReservedBytes() != 0 ? stack : nullptr;
+}
+
 BaseAllocator* MemoryManager::FindOwner(const void* p, BaseAllocator* first)
 {
     if (first->Contains(p))
@@ -107,7 +119,14 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int
 {
     ArenaAllocator* arena = ArenaForLabel(label);
     if (__builtin_expect(arena != nullptr && size != 0 && IsValidAllocationAlignment(alignment), 1))
+    {
         if (void* p = arena->GetHeap().AllocateCached(size, alignment))
+            return p;
+    }
+    // Temporary memory goes straight to the thread's stack, past the forwarding allocator's calls.
+    else if (StackAllocator* stack = StackForLabel(label);
+             stack != nullptr && size != 0 && IsValidAllocationAlignment(alignment))
+        if (void* p = stack->Allocate(size, alignment))
             return p;
     return AllocateThroughAllocator(size, alignment, label, options, file, line);
 }
@@ -146,7 +165,12 @@ void* MemoryManager::Reallocate(void* p, size_t size, int alignment, MemoryLabel
 void MemoryManager::Deallocate(void* p, MemoryLabel label)
 {
     ArenaAllocator* arena = ArenaForLabel(label);
-    if (__builtin_expect(arena != nullptr, 1) && arena->GetHeap().ReleaseCached(p))
+    if (__builtin_expect(arena != nullptr, 1))
+    {
+        if (arena->GetHeap().ReleaseCached(p))
+            return;
+    }
+    else if (StackAllocator* stack = StackForLabel(label); stack != nullptr && p != nullptr && stack->TryDeallocate(p))
         return;
     DeallocateThroughAllocators(p, label);
 }

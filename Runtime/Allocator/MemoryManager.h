@@ -61,6 +61,9 @@ private:
     // The label's allocator when it is an arena allocator, whose heap then serves the label
     // without a virtual call; null for the labels of the temporary stack and before the manager is built.
     static ArenaAllocator* ArenaForLabel(MemoryLabel label);
+    // The calling thread's temporary stack when it serves the label; null otherwise, as for a
+    // thread without one.
+    static StackAllocator* StackForLabel(MemoryLabel label);
     static MemoryManager& Create();
     // The general ways, after the inline ones for arena labels.
     static void* AllocateThroughAllocator(size_t size, int alignment, MemoryLabel label, int options, const char* file,

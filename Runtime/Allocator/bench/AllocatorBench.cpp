@@ -15,26 +15,6 @@ namespace
 {
     using namespace HeapWorkloads;
 
-    // Each thread has its own temporary stack, as threads of Thread::Run do.
-    struct ThreadTempStack
-    {
-        bool wanted;
-        explicit ThreadTempStack(bool wanted) : wanted(wanted)
-        {
-            if (wanted)
-                MemoryManager::ThreadInitialize(MemoryManager::kWorkerThreadTempSize);
-        }
-        ~ThreadTempStack()
-        {
-            if (wanted)
-                MemoryManager::ThreadCleanup();
-        }
-    };
-    template<class Heap>
-    constexpr bool kUsesTempStack = false;
-    template<>
-    constexpr bool kUsesTempStack<WithLabel<kMemDefaultTemp>> = true;
-
     template<template<class> class Workload, class Heap>
     void Run(benchmark::State& state)
     {
@@ -43,7 +23,7 @@ namespace
             state.SkipWithError("library not installed");
             return;
         }
-        ThreadTempStack stack(kUsesTempStack<Heap>);
+        ThreadTempStack<Heap> stack;
         Workload<Heap> workload;
         for (auto _ : state)
             workload.Step();

@@ -22,6 +22,7 @@ namespace
     {
         if (!IsAvailable<Heap>())
             return false;
+        ThreadTempStack<Heap> stack;
         Workload<Heap> workload;
         // A first round outside the count fills the caches, as the benchmark's warm-up would.
         for (int i = 0; i < kLiveBlocks; ++i)
@@ -45,8 +46,12 @@ namespace
 #Workload, "NewDelete", &Drive < Workload, NewDelete>                                                   \
     }
 
-    const Entry kEntries[] = { ZIRUZ_HEAP_ENTRIES(AllocFree), ZIRUZ_HEAP_ENTRIES(Nested8),
-                               ZIRUZ_HEAP_ENTRIES(LiveBlocks) };
+    // The temporary stack releases in order only, so it takes part in the first two workloads.
+    const Entry kEntries[] = { ZIRUZ_HEAP_ENTRIES(AllocFree),
+                               ZIRUZ_HEAP_ENTRIES(Nested8),
+                               ZIRUZ_HEAP_ENTRIES(LiveBlocks),
+                               { "AllocFree", "DefaultTemp", &Drive<AllocFree, WithLabel<kMemDefaultTemp>> },
+                               { "Nested8", "DefaultTemp", &Drive<Nested8, WithLabel<kMemDefaultTemp>> } };
 #undef ZIRUZ_HEAP_ENTRIES
 }
 

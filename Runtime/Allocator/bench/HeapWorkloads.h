@@ -94,6 +94,21 @@ namespace HeapWorkloads
         static void Free(void* p) { FreeWithLabel(p, Label); }
     };
 
+    // Each thread using a temporary label has its own temporary stack, as threads of Thread::Run do.
+    template<class Heap>
+    struct ThreadTempStack
+    {
+        ThreadTempStack() {}
+    };
+    template<>
+    struct ThreadTempStack<WithLabel<kMemDefaultTemp>>
+    {
+        ThreadTempStack() { MemoryManager::ThreadInitialize(MemoryManager::kWorkerThreadTempSize); }
+        ~ThreadTempStack() { MemoryManager::ThreadCleanup(); }
+        ThreadTempStack(const ThreadTempStack&) = delete;
+        ThreadTempStack& operator=(const ThreadTempStack&) = delete;
+    };
+
     struct NewDelete
     {
         static void* Allocate(size_t size) { return new char[size]; }

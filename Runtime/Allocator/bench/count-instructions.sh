@@ -10,9 +10,11 @@ trap 'rm -rf "$out"' EXIT
 # jemalloc needs static TLS set aside at start; set here, the driver does not restart itself.
 export GLIBC_TUNABLES=glibc.rtld.optional_static_tls=65536
 declare -A blocks=([AllocFree]=1 [Nested8]=8 [LiveBlocks]=1)
+# The temporary stack releases in order only, so it takes part in the first two workloads.
+declare -A temp=([AllocFree]=DefaultTemp [Nested8]=DefaultTemp [LiveBlocks]=)
 for workload in AllocFree Nested8 LiveBlocks; do
   reference=
-  for heap in glibc mimalloc jemalloc Default NewDelete; do
+  for heap in glibc mimalloc jemalloc Default NewDelete ${temp[$workload]}; do
     if ! valgrind --tool=callgrind --toggle-collect='*MeasuredSteps*' --callgrind-out-file="$out/$heap" \
         "$driver" "$workload" "$heap" "$steps" >/dev/null 2>"$out/log"; then
       echo "$workload/$heap: $(tail -1 "$out/log")"

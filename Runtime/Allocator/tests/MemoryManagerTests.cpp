@@ -378,6 +378,30 @@ TEST(MemoryManager, TemporaryLabelsWithoutAStackUseTheDefaultAllocator)
     }).join();
 }
 
+// Temporary labels reach the thread's stack directly; what the stack does not own still finds
+// its owner, whatever label it is freed with.
+TEST(MemoryManager, TemporaryBlocksOfEveryKindReturnToTheirOwners)
+{
+    std::thread([] {
+        MemoryManager::ThreadInitialize(4096);
+        BaseAllocator* stack = MemoryManager::Get().GetAllocator(kMemDefaultTemp);
+        BaseAllocator* defaultAllocator = MemoryManager::Get().GetAllocator(kMemDefault);
+        void* inBlock = AllocateWithLabel(100, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        void* overflow = AllocateWithLabel(10000, 16, kMemDefaultTemp, 0, __FILE__, __LINE__);
+        void* fromDefault = AllocateWithLabel(100, 16, kMemDefault, 0, __FILE__, __LINE__);
+        EXPECT_TRUE(stack->Contains(inBlock));
+        EXPECT_TRUE(stack->Contains(overflow));
+        EXPECT_EQ(10100u, stack->GetUsedBytes());
+        FreeWithLabel(inBlock, kMemDefaultTemp);
+        FreeWithLabel(fromDefault, kMemDefaultTemp);
+        EXPECT_FALSE(defaultAllocator->Contains(fromDefault));
+        FreeWithLabel(overflow, kMemDefaultTemp);
+        EXPECT_EQ(0u, stack->GetUsedBytes());
+        EXPECT_FALSE(stack->Contains(overflow));
+        MemoryManager::ThreadCleanup();
+    }).join();
+}
+
 TEST(MemoryManager, ThreadsOfThreadRunHaveATemporaryStack)
 {
     struct Seen
