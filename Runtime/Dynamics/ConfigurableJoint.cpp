@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include <algorithm>
 
 IMPLEMENT_CLASS(ConfigurableJoint)
 IMPLEMENT_OBJECT_SERIALIZE(ConfigurableJoint)
@@ -15,12 +16,12 @@ void ConfigurableJoint::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Anchor, "m_Anchor", kMetaSimpleEditor);
     transfer.Transfer(m_Axis, "m_Axis", kMetaSimpleEditor);
     transfer.Transfer(m_SecondaryAxis, "m_SecondaryAxis");
-    transfer.Transfer(m_Motions[0], "m_XMotion");
-    transfer.Transfer(m_Motions[1], "m_YMotion");
-    transfer.Transfer(m_Motions[2], "m_ZMotion");
-    transfer.Transfer(m_Motions[3], "m_AngularXMotion");
-    transfer.Transfer(m_Motions[4], "m_AngularYMotion");
-    transfer.Transfer(m_Motions[5], "m_AngularZMotion");
+    transfer.Transfer(m_Motions[kXMotion], "m_XMotion");
+    transfer.Transfer(m_Motions[kYMotion], "m_YMotion");
+    transfer.Transfer(m_Motions[kZMotion], "m_ZMotion");
+    transfer.Transfer(m_Motions[kAngularXMotion], "m_AngularXMotion");
+    transfer.Transfer(m_Motions[kAngularYMotion], "m_AngularYMotion");
+    transfer.Transfer(m_Motions[kAngularZMotion], "m_AngularZMotion");
     transfer.Transfer(m_LinearLimit, "m_LinearLimit");
     transfer.Transfer(m_LowAngularXLimit, "m_LowAngularXLimit");
     transfer.Transfer(m_HighAngularXLimit, "m_HighAngularXLimit");
@@ -85,13 +86,16 @@ void ConfigurableJoint::CalculateGlobalHingeSpace(Vector3f& anchor, Vector3f& ax
 
 void ConfigurableJoint::ApplyToDesc(physicskit::JointDesc& desc) const
 {
-    auto motion = [this](int axis) { return physicskit::D6Motion(m_Motions[axis]); };
-    desc.xMotion = motion(0);
-    desc.yMotion = motion(1);
-    desc.zMotion = motion(2);
-    desc.twistMotion = motion(3);
-    desc.swing1Motion = motion(4);
-    desc.swing2Motion = motion(5);
+    auto motion = [this](int axis) {
+        return physicskit::D6Motion(
+            std::clamp<int>(m_Motions[axis], physicskit::kMotionLocked, physicskit::kMotionFree));
+    };
+    desc.xMotion = motion(kXMotion);
+    desc.yMotion = motion(kYMotion);
+    desc.zMotion = motion(kZMotion);
+    desc.twistMotion = motion(kAngularXMotion);
+    desc.swing1Motion = motion(kAngularYMotion);
+    desc.swing2Motion = motion(kAngularZMotion);
     desc.linearLimit = m_LinearLimit.ToKit(false);
     desc.swing1Limit = m_AngularYLimit.ToKit(true);
     desc.swing2Limit = m_AngularZLimit.ToKit(true);
@@ -144,7 +148,7 @@ void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis)
 
 void ConfigurableJoint::SetMotion(int axis, int motion)
 {
-    if (axis >= 0 && axis < 6)
+    if (axis >= 0 && axis < kMotionCount)
         Store(m_Motions[axis], motion);
 }
 

@@ -5,7 +5,8 @@
 
 // Each of the six motions locked, limited or free, with soft limits, six drives toward target
 // positions, rotations and velocities, projection, axes given in world space on request and the
-// two bodies swapped on request. Motions: 0 locked, 1 limited, 2 free.
+// two bodies swapped on request. Motions: 0 locked, 1 limited, 2 free; any other stored value acts as
+// the nearest of these.
 class ConfigurableJoint : public Joint
 {
     REGISTER_DERIVED_CLASS(ConfigurableJoint, Joint, kConfigurableJointClassID)
@@ -18,7 +19,27 @@ public:
     virtual void SetSecondaryAxis(const Vector3f& axis);
     const Vector3f& GetSecondaryAxis() const { return m_SecondaryAxis; }
 
-    // Motions by axis 0..2 (x, y, z) and 3..5 (angular x, y, z).
+    enum MotionAxis
+    {
+        kXMotion,
+        kYMotion,
+        kZMotion,
+        kAngularXMotion,
+        kAngularYMotion,
+        kAngularZMotion,
+        kMotionCount,
+    };
+    enum DriveIndex
+    {
+        kXDrive,
+        kYDrive,
+        kZDrive,
+        kAngularYZDrive,
+        kAngularXDrive,
+        kSlerpDrive,
+        kDriveCount,
+    };
+
     int GetMotion(int axis) const { return m_Motions[axis]; }
     void SetMotion(int axis, int motion);
     const SoftJointLimit& GetLinearLimit() const { return m_LinearLimit; }
@@ -31,7 +52,6 @@ public:
     void SetAngularYLimit(const SoftJointLimit& limit) { Store(m_AngularYLimit, limit); }
     const SoftJointLimit& GetAngularZLimit() const { return m_AngularZLimit; }
     void SetAngularZLimit(const SoftJointLimit& limit) { Store(m_AngularZLimit, limit); }
-    // Drives 0..2 (x, y, z), then angular YZ, angular X and slerp.
     const JointDrive& GetDrive(int index) const { return m_Drives[index]; }
     void SetDrive(int index, const JointDrive& drive);
     int GetProjectionMode() const { return m_ProjectionMode; }
@@ -59,16 +79,6 @@ protected:
     ~ConfigurableJoint() override {}
 
 private:
-    enum
-    {
-        kXDrive,
-        kYDrive,
-        kZDrive,
-        kAngularYZDrive,
-        kAngularXDrive,
-        kSlerpDrive,
-        kDriveCount,
-    };
     template<class T>
     void Store(T& field, const T& value)
     {
@@ -80,7 +90,7 @@ private:
     void UpdateDesc();
     void Rebuild();
 
-    int m_Motions[6];
+    int m_Motions[kMotionCount];
     SoftJointLimit m_LinearLimit;
     SoftJointLimit m_LowAngularXLimit;
     SoftJointLimit m_HighAngularXLimit;

@@ -10,8 +10,8 @@ given to the expression as "self", a void*), or "-" for a class whose calls are 
 where the expression names the instance "self" (a reference) and the parameters by name.
 Parameter types: int, long, float, bool, string, object, Type, an engine class, each engine class or
 Type with a "!" when the call needs it (null raises NullReferenceException "(null)", before the
-instance is resolved), and "ref" or "out" before a value type (Vector2, Vector3, Quaternion,
-Matrix4x4, Bounds), which the expression sees as a reference to the caller's variable. Results: void,
+instance is resolved), and "ref" or "out" before a value type of VALUES (Vector3, Quaternion, the
+joint records ...), which the expression sees as a reference to the caller's variable. Results: void,
 int, long, float, bool, string, object, a value type, or an engine class (returned as its managed
 wrapper). An "include <header>" line adds a header the natives need. A call line may begin with
 "raw" for a native that never blocks or waits: the runtime then calls it without making the thread
@@ -28,7 +28,8 @@ import sys
 SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "bool": "MonoBoolean"}
 # The managed value types and the engine types that share their layouts.
 VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
-          "Bounds": "AABB"}
+          "Bounds": "AABB", "JointMotor": "JointMotor", "JointSpring": "JointSpring", "JointLimits": "JointLimits",
+          "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive"}
 LINE = re.compile(r"^(raw\s+)?(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
 
 

@@ -21,6 +21,14 @@ namespace Ziruz.Testing.Dynamics
         }
     }
 
+    // Keeps the impulse of every joint of its game object that breaks.
+    public class JointBreakRecorder : MonoBehaviour
+    {
+        public readonly List<float> impulses = new List<float>();
+
+        void OnJointBreak(float impulse) { impulses.Add(impulse); }
+    }
+
     // Keeps the collisions its game object enters.
     public class CollisionRecorder : MonoBehaviour
     {

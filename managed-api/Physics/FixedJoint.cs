@@ -1,0 +1,7 @@
+namespace VarurIzorov
+{
+    // Holds its body rigidly to the connected one, or to the world.
+    public class FixedJoint : Joint
+    {
+    }
+}
