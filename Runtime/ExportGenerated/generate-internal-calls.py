@@ -29,7 +29,8 @@ SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "bool": "MonoB
 # The managed value types and the engine types that share their layouts.
 VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
           "Bounds": "AABB", "JointMotor": "JointMotor", "JointSpring": "JointSpring", "JointLimits": "JointLimits",
-          "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive"}
+          "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
+          "WheelHit": "ScriptWheelHit"}
 LINE = re.compile(r"^(raw\s+)?(static\s+)?(\S+)\s+([\w.]+)\((.*)\)\s*=\s*(.+)$")
 
 

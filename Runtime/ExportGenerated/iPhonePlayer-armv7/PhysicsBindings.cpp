@@ -4,6 +4,7 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsQueries.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/Dynamics/WheelCollider.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -12,6 +13,7 @@
 #include <mono/metadata/class.h>
 
 static_assert(sizeof(ScriptRaycastHit) == sizeof(RaycastHit), "the managed hit shares the engine hit's layout");
+static_assert(sizeof(ScriptWheelHit) == sizeof(WheelHit), "the managed wheel hit shares the engine's layout");
 
 namespace
 {
@@ -213,4 +215,21 @@ PhysicMaterial* InstantiatedMaterialForScript(Collider& collider)
     if (instance != shared)
         collider.SetMaterial(instance);
     return instance;
+}
+
+bool WheelGroundHitForScript(const WheelCollider& wheel, ScriptWheelHit& hit)
+{
+    WheelHit engineHit;
+    if (!wheel.GetGroundHit(engineHit))
+        return false;
+    hit.point = engineHit.point;
+    hit.normal = engineHit.normal;
+    hit.forwardDirection = engineHit.forwardDir;
+    hit.sidewaysDirection = engineHit.sidewaysDir;
+    hit.force = engineHit.force;
+    hit.forwardSlip = engineHit.forwardSlip;
+    hit.sidewaysSlip = engineHit.sidewaysSlip;
+    // Last: making the managed object may collect.
+    mono_gc_wbarrier_generic_store(&hit.collider, NativeObjectToManaged(engineHit.collider));
+    return true;
 }

@@ -7,6 +7,7 @@
 
 class Collider;
 class PhysicMaterial;
+class WheelCollider;
 
 // The physics manager for a script's call into Physics; null, with a NullReferenceException raised
 // for the managed caller, when the player has none.
@@ -39,6 +40,22 @@ struct ScriptRaycastHit
     float v;
     MonoObject* collider;
 };
+
+// The managed WheelHit: the engine's with the collider's managed object in place of the collider.
+struct ScriptWheelHit
+{
+    Vector3f point;
+    Vector3f normal;
+    Vector3f forwardDirection;
+    Vector3f sidewaysDirection;
+    float force;
+    float forwardSlip;
+    float sidewaysSlip;
+    MonoObject* collider;
+};
+
+// Fills hit only while the wheel touches something.
+bool WheelGroundHitForScript(const WheelCollider& wheel, ScriptWheelHit& hit);
 
 // The natives of the physics queries that fill hit records or answer arrays. A direction no longer
 // than 0.00001 finds nothing; the others are normalized. A hit record's collider is null after a
