@@ -11,6 +11,14 @@ typedef struct _MonoClass MonoClass;
 
 // A component's game object; a component attached to none raises ZiruzException.
 GameObject* GetAttachedGameObject(Component& component);
+// The first component of class T (or derived from it) of a component's game object: the scripts'
+// shortcuts, such as transform and rigidbody.
+template<class T>
+T* AttachedComponent(Component& component)
+{
+    GameObject* gameObject = GetAttachedGameObject(component);
+    return gameObject != nullptr ? gameObject->QueryComponent<T>() : nullptr;
+}
 
 // A type of the engine assembly (other than MonoBehaviour and its subclasses) matches the
 // components of its engine class and the classes derived from it; any other type matches the

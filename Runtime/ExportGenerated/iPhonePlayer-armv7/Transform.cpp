@@ -2,17 +2,6 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include <vector>
 
-Transform* GetComponentTransform(Ziruz::Component& component)
-{
-    GameObject* gameObject = component.GetGameObjectPtr();
-    if (gameObject == nullptr)
-    {
-        RaiseZiruzException("The component is not attached to any game object!");
-        return nullptr;
-    }
-    return gameObject->QueryComponent<Transform>();
-}
-
 Transform* GetChildChecked(Transform& transform, int index)
 {
     if (index < 0 || index >= transform.GetChildrenCount())

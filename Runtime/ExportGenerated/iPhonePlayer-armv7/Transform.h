@@ -4,8 +4,6 @@
 // The transform natives that are more than a forward to the engine's hierarchy. Each raises its
 // managed exception pending and returns a neutral value.
 
-// "The component is not attached to any game object!" for a component without one.
-Transform* GetComponentTransform(Ziruz::Component& component);
 // "Transform child out of bounds" outside 0 .. child count - 1.
 Transform* GetChildChecked(Transform& transform, int index);
 // NullReferenceException for a parent that is null or gone.
