@@ -550,10 +550,16 @@ Object* PersistentManager::LoadObject(int instanceID)
     bool pending, integrated;
     if (Object* object = TakeCompletedEntry(instanceID, pending, integrated))
         return IntegrateTakenObject(object, integrated);
-    // The loading thread lets a waiting main thread in between two objects.
-    ++m_MutexWaiters;
-    Mutex::AutoLock lock(m_Mutex);
-    --m_MutexWaiters;
+    // The loading thread lets a waiting main thread in between two objects. A thread that holds
+    // m_Mutex already, as every object loaded while another awakes does, or finds it free, need not
+    // say it waits: the trial lock costs it no atomic operation or one, where the count costs two.
+    if (!m_Mutex.TryLock())
+    {
+        ++m_MutexWaiters;
+        m_Mutex.Lock();
+        --m_MutexWaiters;
+    }
+    Mutex::AutoLock lock(m_Mutex, Mutex::AutoLock::Adopt());
     // Under m_Mutex no object is half read, unless this thread is reading it.
     if (Object* object = TakeCompletedEntry(instanceID, pending, integrated))
         return IntegrateTakenObject(object, integrated);

@@ -29,6 +29,11 @@ public:
     {
     public:
         explicit AutoLock(Mutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
+        // Takes over a lock the caller already holds.
+        struct Adopt
+        {
+        };
+        AutoLock(Mutex& mutex, Adopt) : m_Mutex(mutex) {}
         ~AutoLock() { m_Mutex.Unlock(); }
         AutoLock(const AutoLock&) = delete;
         AutoLock& operator=(const AutoLock&) = delete;

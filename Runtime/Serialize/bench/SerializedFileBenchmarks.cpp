@@ -282,32 +282,51 @@ static void BM_LoadFileObjectByObject(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFileObjectByObject)->Unit(benchmark::kMillisecond);
 
-// The load and the plain read alternate, so whatever else the machine does weighs on both alike:
-// the time is the load's, and ratio is the median over the iterations of load ÷ read.
+namespace
+{
+    // The load and the plain read alternate, so whatever else the machine does weighs on both alike:
+    // the time is the load's, and ratio is the median over the iterations of load ÷ read. load
+    // returns the seconds it took, leaving out whatever clean-up it does after.
+    template<class Load>
+    void TimeBesideRead(benchmark::State& state, Load load)
+    {
+        using Clock = std::chrono::steady_clock;
+        const LargeFile& large = GetLargeFile();
+        std::vector<uint8_t> buffer(kPlainReadBuffer);
+        std::vector<double> ratios;
+        double readSeconds = 0.0;
+        for (auto _ : state)
+        {
+            const Clock::time_point start = Clock::now();
+            ReadPlainly(large.path, buffer);
+            const double plainSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const double loadSeconds = load();
+            readSeconds += plainSeconds;
+            ratios.push_back(loadSeconds / plainSeconds);
+            state.SetIterationTime(loadSeconds);
+        }
+        Rates(state, kObjectCount);
+        std::sort(ratios.begin(), ratios.end());
+        state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
+        state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    }
+
+    double SecondsSince(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
 static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const LargeFile& large = GetLargeFile();
-    std::vector<uint8_t> buffer(kPlainReadBuffer);
-    std::vector<double> ratios;
-    double readSeconds = 0.0;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        ReadPlainly(large.path, buffer);
-        const Clock::time_point loadStart = Clock::now();
+    TimeBesideRead(state, [&] {
+        const auto start = std::chrono::steady_clock::now();
         const std::vector<Object*> objects = LoadFromDisk(large.path);
-        const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+        const double seconds = SecondsSince(start);
         DestroyAll(objects);
-        const double plainSeconds = std::chrono::duration<double>(loadStart - start).count();
-        readSeconds += plainSeconds;
-        ratios.push_back(loadSeconds / plainSeconds);
-        state.SetIterationTime(loadSeconds);
-    }
-    Rates(state, kObjectCount);
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
-    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+        return seconds;
+    });
 }
 BENCHMARK(BM_LoadFileObjectByObjectBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -326,36 +345,68 @@ BENCHMARK(BM_LoadMemoryBlocksObjectByObject)->Unit(benchmark::kMillisecond);
 
 namespace
 {
-    // Unloads the file's objects, keeping them in the file, and gives their IDs for the next pass.
-    void UnloadAll(PersistentManager& manager, std::vector<int>& instanceIDs)
+    // The level under a persistent manager of its own, known by the instance IDs of its objects.
+    struct LevelInManager
     {
-        for (int& id : instanceIDs)
+        LevelInManager() : manager(2), ids(kObjectCount)
         {
-            UnloadObject(id);
-            id = manager.InstanceIDFromPathAndFileID("large", int(&id - instanceIDs.data()) + 1);
+            manager.SetPathRemap("large", GetLargeFile().path);
+            Forget();
         }
-    }
+
+        void LoadOnDemand() const
+        {
+            // Awakening an object may already have loaded the ones it links to.
+            for (int id : ids)
+                benchmark::DoNotOptimize(DereferenceInstanceID<Object>(id));
+        }
+
+        // Unloads the objects, keeping them in the file, and takes their IDs for the next pass.
+        void Unload()
+        {
+            for (int id : ids)
+                UnloadObject(id);
+            Forget();
+        }
+
+        PathNamePersistentManager manager;
+        std::vector<int> ids;
+
+    private:
+        void Forget()
+        {
+            for (int i = 0; i < kObjectCount; ++i)
+                ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
+        }
+    };
 }
 
 static void BM_PersistentManagerOnDemand(benchmark::State& state)
 {
-    PathNamePersistentManager manager(2);
-    manager.SetPathRemap("large", GetLargeFile().path);
-    std::vector<int> ids(kObjectCount);
-    for (int i = 0; i < kObjectCount; ++i)
-        ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
+    LevelInManager level;
     for (auto _ : state)
     {
-        // Awakening an object may already have loaded the ones it links to.
-        for (int id : ids)
-            benchmark::DoNotOptimize(DereferenceInstanceID<Object>(id));
+        level.LoadOnDemand();
         state.PauseTiming();
-        UnloadAll(manager, ids);
+        level.Unload();
         state.ResumeTiming();
     }
     Rates(state, kObjectCount);
 }
 BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
+
+static void BM_PersistentManagerOnDemandBesideRead(benchmark::State& state)
+{
+    LevelInManager level;
+    TimeBesideRead(state, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        level.LoadOnDemand();
+        const double seconds = SecondsSince(start);
+        level.Unload();
+        return seconds;
+    });
+}
+BENCHMARK(BM_PersistentManagerOnDemandBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The main thread runs 16 ms frames, integrating within a budget at the start of each, while the
 // loading thread reads the file and waits for the integration to finish. The time is the load's:
@@ -367,11 +418,8 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     const float budget = float(state.range(0)) / 1000.0f;
     const auto frameLength = std::chrono::milliseconds(16);
-    PathNamePersistentManager manager(2);
-    manager.SetPathRemap("large", GetLargeFile().path);
-    std::vector<int> ids(kObjectCount);
-    for (int i = 0; i < kObjectCount; ++i)
-        ids[i] = manager.InstanceIDFromPathAndFileID("large", i + 1);
+    LevelInManager level;
+    PersistentManager& manager = level.manager;
     double worstOverrun = 0.0;
     double readSeconds = 0.0;
     double seenSeconds = 0.0;
@@ -403,7 +451,7 @@ static void BM_PersistentManagerThreadedWithIntegration(benchmark::State& state)
         loader.join();
         state.SetIterationTime(std::chrono::duration<double>(integrated - loadStart).count());
         state.PauseTiming();
-        UnloadAll(manager, ids);
+        level.Unload();
         state.ResumeTiming();
     }
     Rates(state, kObjectCount);
