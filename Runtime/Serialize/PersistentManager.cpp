@@ -348,6 +348,9 @@ int PersistentManager::LocalIdentifierToInstanceID(int fileID, int pathID)
     }
     if (pathID == 0 || m_ActiveFiles.empty())
         return 0;
+    // File ID 0 is the file being read, as most references are.
+    if (fileID == 0)
+        return m_Remapper.GetOrCreateInstanceID({ m_ActiveFiles.back(), pathID });
     const std::map<int, int>& localToGlobal = m_LocalToGlobal[m_ActiveFiles.back()];
     auto global = localToGlobal.find(fileID);
     if (global == localToGlobal.end())
