@@ -45,7 +45,7 @@ namespace Ziruz
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
             if (m_Component[i].classID == classID)
-                return m_Component[i].component.Get();
+                return GetComponentPtrAtIndex(int(i));
         return nullptr;
     }
 
@@ -53,8 +53,15 @@ namespace Ziruz
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
             if (Object::IsDerivedFromClassID(m_Component[i].classID, classID))
-                return m_Component[i].component.Get();
+                return GetComponentPtrAtIndex(int(i));
         return nullptr;
+    }
+
+    Component* GameObject::GetComponentPtrAtIndex(int index)
+    {
+        return LazyObjectPtr<Component>::GetMovable([this, index]() -> LazyObjectPtr<Component>* {
+            return size_t(index) < m_Component.size() ? &m_Component[size_t(index)].component : nullptr;
+        });
     }
 
     int GameObject::CountDerivedComponents(int classID) const
@@ -69,7 +76,7 @@ namespace Ziruz
     int GameObject::GetComponentIndex(const Component* component)
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
-            if (m_Component[i].component.Get() == component)
+            if (GetComponentPtrAtIndex(int(i)) == component)
                 return int(i);
         return -1;
     }
@@ -89,7 +96,7 @@ namespace Ziruz
     {
         if (index < 0 || size_t(index) >= m_Component.size())
             return;
-        Component* component = m_Component[index].component.Get();
+        Component* component = GetComponentPtrAtIndex(index);
         m_Component.erase(m_Component.begin() + index);
         if (component != nullptr)
             component->m_GameObject.SetPointer(nullptr);
@@ -110,7 +117,7 @@ namespace Ziruz
     {
         GuardedObjectPtr<GameObject> self(this);
         for (size_t i = 0; i < m_Component.size(); ++i)
-            if (callOut(m_Component[i]) && self.Get() == nullptr)
+            if (callOut(i) && self.Get() == nullptr)
                 return false;
         return true;
     }
@@ -118,8 +125,8 @@ namespace Ziruz
     template<class Call>
     bool GameObject::CallEachComponent(Call call)
     {
-        return CallOutToComponents([&call](ComponentPair& pair) {
-            Component* component = pair.component.Get();
+        return CallOutToComponents([this, &call](size_t index) {
+            Component* component = GetComponentPtrAtIndex(int(index));
             if (component == nullptr)
                 return false;
             call(*component);
@@ -270,7 +277,7 @@ namespace Ziruz
         for (const ComponentPair& pair : m_Component)
             pair.component.Prefetch();
         for (size_t i = 0; i < m_Component.size(); ++i)
-            if (Component* component = m_Component[i].component.Get())
+            if (Component* component = GetComponentPtrAtIndex(int(i)))
                 mask |= component->GetSupportedMessages();
         m_SupportedMessages = mask;
         return mask;
@@ -292,11 +299,11 @@ namespace Ziruz
     {
         const MessageHandler& handler = GetMessageHandler();
         // A handler may add components, which then hear the message too.
-        CallOutToComponents([&](ComponentPair& pair) {
-            const int classID = pair.classID;
+        CallOutToComponents([&](size_t index) {
+            const int classID = m_Component[index].classID;
             if (!handler.HasMessageCallback(classID, message.messageID))
                 return false;
-            Component* component = pair.component.Get();
+            Component* component = GetComponentPtrAtIndex(int(index));
             if (component == nullptr)
                 return false;
             handler.HandleMessage(component, classID, message.messageID, data);
@@ -312,7 +319,7 @@ namespace Ziruz
             const int classID = m_Component[i].classID;
             if (!handler.HasMessageCallback(classID, message.messageID))
                 continue;
-            Component* component = m_Component[i].component.Get();
+            Component* component = GetComponentPtrAtIndex(int(i));
             if (component != nullptr && handler.WillHandleMessage(component, classID, message.messageID))
                 return true;
         }
@@ -353,12 +360,12 @@ namespace Ziruz
             else
                 ++i;
         }
-        for (ComponentPair& pair : m_Component)
-            pair.component.Get();
+        for (size_t i = 0; i < m_Component.size(); ++i)
+            GetComponentPtrAtIndex(int(i));
 
         for (size_t i = 0; i < m_Component.size();)
         {
-            Component* component = m_Component[i].component.Get();
+            Component* component = GetComponentPtrAtIndex(int(i));
             if (component == nullptr)
             {
                 ErrorStringAt("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
@@ -419,7 +426,7 @@ namespace Ziruz
     {
         EditorExtension::SetHideFlags(flags);
         for (size_t i = 0; i < m_Component.size(); ++i)
-            if (Component* component = m_Component[i].component.Get())
+            if (Component* component = GetComponentPtrAtIndex(int(i)))
                 component->SetHideFlags(flags);
     }
 } // namespace Ziruz

@@ -95,7 +95,8 @@ namespace Ziruz
 
         int GetComponentCount() const { return int(m_Component.size()); }
         int GetComponentClassIDAtIndex(int index) const { return m_Component[index].classID; }
-        Component* GetComponentPtrAtIndex(int index) { return m_Component[index].component.Get(); }
+        // Reading the component from its file wakes it, which may change the list.
+        Component* GetComponentPtrAtIndex(int index);
         // Null for a component that is not in memory, which is then not read.
         Component* GetLoadedComponentAtIndex(int index) const { return m_Component[index].component.GetIfLoaded(); }
         Component* QueryComponentExact(int classID);
@@ -165,9 +166,9 @@ namespace Ziruz
         ~GameObject() override;
 
     private:
-        // Hands the entries to the callout in list order, re-reading the list at every step since a
-        // callout may add or remove components; the callout reads what it needs from an entry before it
-        // calls out and says whether it did. False as soon as a callout has destroyed this game object.
+        // Hands the entries' indices to the callout in list order, re-reading the list at every step
+        // since a callout may add or remove components; the callout reads what it needs from the entry
+        // before it calls out and says whether it did. False as soon as a callout has destroyed this game object.
         template<class CallOut>
         bool CallOutToComponents(CallOut callOut);
         // The same with every component that resolves.

@@ -119,6 +119,22 @@ public:
         return reinterpret_cast<T*>(m_Word);
     }
     T* operator->() { return Get(); }
+    // Get for a reference held in a container that loading its object may change: the object wakes
+    // as it loads, and waking may add to or erase from that very container, moving the reference.
+    // locate gives the reference where it stands now, or null; the pointer is stored there only
+    // while it still holds the ID.
+    template<class Locate>
+    static T* GetMovable(Locate locate)
+    {
+        const uintptr_t word = locate()->m_Word;
+        if ((word & 1u) == 0)
+            return reinterpret_cast<T*>(word);
+        T* object = DereferenceInstanceID<T>(int(intptr_t(word & ~uintptr_t(1))));
+        LazyObjectPtr* reference = locate();
+        if (reference != nullptr && reference->m_Word == word)
+            reference->SetPointer(object);
+        return object;
+    }
     // Starts fetching the instance-ID map's bucket of an unresolved reference. The map outgrows the
     // caches; a caller about to resolve several references (a game object's components, a
     // transform's children) overlaps their misses, as resolving the first may read it from its file.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 // Reading one waits, for a while at most, until the watched object has been integrated: a load that
@@ -93,33 +94,98 @@ protected:
 
 IMPLEMENT_CLASS(AwakeLoggingComponent)
 
+// Adds a component to its game object when it awakes, as a script's Awake may.
+class ComponentAddingComponent : public Component
+{
+    REGISTER_DERIVED_CLASS(ComponentAddingComponent, Component, kFirstTestClassID + 3)
+public:
+    ComponentAddingComponent(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override
+    {
+        if (GameObject* gameObject = GetGameObjectPtr())
+            AddNewComponent<AwakeLoggingComponent>(*gameObject);
+    }
+
+protected:
+    ~ComponentAddingComponent() override {}
+};
+
+IMPLEMENT_CLASS(ComponentAddingComponent)
+
 namespace
 {
     const TestClassRegistration s_Classes([] {
         RegisterClassCallbacks<IntegrationGate>();
         RegisterClassCallbacks<AwakeLoggingAsset>();
         RegisterClassCallbacks<AwakeLoggingComponent>();
+        RegisterClassCallbacks<ComponentAddingComponent>();
     });
+
+    struct StoredObject
+    {
+        int localIdentifier;
+        int classID;
+        std::vector<uint8_t> bytes;
+    };
+
+    std::string WriteStoredObjects(const TemporaryFolder& folder, const std::string& name,
+                                   const std::vector<StoredObject>& objects, std::vector<std::string> externals = {})
+    {
+        SerializedFileImage image;
+        for (const StoredObject& object : objects)
+        {
+            image.objects.push_back({ object.localIdentifier, int32_t(image.data.size()), int32_t(object.bytes.size()),
+                                      int16_t(object.classID) });
+            image.data.insert(image.data.end(), object.bytes.begin(), object.bytes.end());
+        }
+        for (const std::string& path : externals)
+            image.externals.push_back({ path });
+        std::vector<uint8_t> bytes = image.Build();
+        return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::vector<uint8_t> StoredBytes(Object& object)
+    {
+        dynamic_array<uint8_t> buffer;
+        WriteObjectToVector(object, buffer, kTransferFromFile);
+        return std::vector<uint8_t>(buffer.begin(), buffer.end());
+    }
+
+    std::vector<uint8_t> Words(const std::vector<int32_t>& words)
+    {
+        std::vector<uint8_t> bytes(words.size() * sizeof(int32_t));
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        return bytes;
+    }
 
     // A file of the given objects at their local identifiers; the objects are destroyed.
     std::string WriteObjects(const TemporaryFolder& folder, const std::string& name,
                              const std::vector<std::pair<int, Object*>>& objects,
                              std::vector<std::string> externals = {})
     {
-        SerializedFileImage image;
+        std::vector<StoredObject> stored;
         for (const auto& [id, source] : objects)
         {
-            dynamic_array<uint8_t> buffer;
-            WriteObjectToVector(*source, buffer, kTransferFromFile);
-            image.objects.push_back(
-                { id, int32_t(image.data.size()), int32_t(buffer.size()), int16_t(source->GetClassID()) });
-            image.data.insert(image.data.end(), buffer.begin(), buffer.end());
+            stored.push_back({ id, source->GetClassID(), StoredBytes(*source) });
             Object::DestroyAndUnregister(source);
         }
-        for (const std::string& path : externals)
-            image.externals.push_back({ path });
-        std::vector<uint8_t> bytes = image.Build();
-        return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+        return WriteStoredObjects(folder, name, stored, externals);
+    }
+
+    // An active game object whose component list links the given (class ID, local identifier) pairs of its
+    // own file. The list is its first field: a word for the count, three for each pair.
+    StoredObject StoredGameObject(int localIdentifier, const std::vector<std::pair<int, int>>& components)
+    {
+        GameObject* gameObject = NewGameObject("linked");
+        gameObject->SetActiveByteInternal(true);
+        std::vector<uint8_t> alone = StoredBytes(*gameObject);
+        Object::DestroyAndUnregister(gameObject);
+        std::vector<int32_t> list { int32_t(components.size()) };
+        for (const auto& [classID, component] : components)
+            list.insert(list.end(), { classID, 0, component });
+        std::vector<uint8_t> bytes = Words(list);
+        bytes.insert(bytes.end(), alone.begin() + sizeof(int32_t), alone.end());
+        return { localIdentifier, GameObject::kClassID, bytes };
     }
 
     // A file of game objects named "<prefix><local identifier>", one per given identifier.
@@ -199,6 +265,32 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnDemandByInstanceID)
     EXPECT_FALSE(m_Manager.IsObjectAvailable(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 7)));
     EXPECT_EQ("", m_Manager.GetPathNameOfInstanceID(id));
     EXPECT_EQ(nullptr, m_Manager.LoadObject(m_Manager.InstanceIDFromPathAndFileID("missing", 1)));
+}
+
+// The game object's awakening loads its components, and the first one's awakening adds a component
+// to the list being walked: the list moves while its entries resolve.
+TEST_F(PersistentManagerTest, AComponentAddedWhileItsGameObjectLoadsItsComponentsJoinsThem)
+{
+    const std::vector<int32_t> linkToGameObject { 0, 1 };
+    std::string path = WriteStoredObjects(m_Folder, "level0",
+                                          { StoredGameObject(1, { { ComponentAddingComponent::kClassID, 2 },
+                                                                  { AwakeLoggingComponent::kClassID, 3 } }),
+                                            { 2, ComponentAddingComponent::kClassID, Words(linkToGameObject) },
+                                            { 3, AwakeLoggingComponent::kClassID, Words(linkToGameObject) } });
+    m_Manager.SetPathRemap("level0", path);
+    for (int local = 1; local <= 3; ++local)
+        Track(m_Manager.InstanceIDFromPathAndFileID("level0", local));
+
+    GameObject* gameObject = dynamic_object_cast<GameObject>(ReadObjectByInstanceID(m_Loaded[0]));
+    ASSERT_NE(nullptr, gameObject);
+    ASSERT_EQ(3, gameObject->GetComponentCount());
+    EXPECT_EQ(m_Loaded[1], gameObject->GetComponentPtrAtIndex(0)->GetInstanceID());
+    EXPECT_EQ(m_Loaded[2], gameObject->GetComponentPtrAtIndex(1)->GetInstanceID());
+    Component* added = gameObject->GetComponentPtrAtIndex(2);
+    ASSERT_NE(nullptr, added);
+    EXPECT_FALSE(added->IsPersistent());
+    EXPECT_EQ(gameObject, added->GetGameObjectPtr());
+    Track(added->GetInstanceID());
 }
 
 TEST_F(PersistentManagerTest, AFileShrunkAfterOpeningReadsZerosWhereItsBytesWent)
