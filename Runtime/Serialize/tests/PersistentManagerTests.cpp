@@ -139,7 +139,7 @@ namespace
             image.data.insert(image.data.end(), object.bytes.begin(), object.bytes.end());
         }
         for (const std::string& path : externals)
-            image.externals.push_back({ path });
+            image.externals.push_back({ path, 0, {}, {} });
         std::vector<uint8_t> bytes = image.Build();
         return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
     }
