@@ -285,10 +285,10 @@ BENCHMARK(BM_LoadFileObjectByObject)->Unit(benchmark::kMillisecond);
 namespace
 {
     // The load and the plain read alternate, so whatever else the machine does weighs on both alike:
-    // the time is the load's, and ratio is the median over the iterations of load ÷ read. load
-    // returns the seconds it took, leaving out whatever clean-up it does after.
-    template<class Load>
-    void TimeBesideRead(benchmark::State& state, Load load)
+    // the time is the load's, and ratio is the median over the iterations of load ÷ read. The clean-up
+    // after each load is not timed.
+    template<class Load, class CleanUp>
+    void TimeBesideRead(benchmark::State& state, Load load, CleanUp cleanUp)
     {
         using Clock = std::chrono::steady_clock;
         const LargeFile& large = GetLargeFile();
@@ -299,8 +299,12 @@ namespace
         {
             const Clock::time_point start = Clock::now();
             ReadPlainly(large.path, buffer);
-            const double plainSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-            const double loadSeconds = load();
+            const Clock::time_point loadStart = Clock::now();
+            load();
+            const Clock::time_point loadEnd = Clock::now();
+            cleanUp();
+            const double plainSeconds = std::chrono::duration<double>(loadStart - start).count();
+            const double loadSeconds = std::chrono::duration<double>(loadEnd - loadStart).count();
             readSeconds += plainSeconds;
             ratios.push_back(loadSeconds / plainSeconds);
             state.SetIterationTime(loadSeconds);
@@ -310,23 +314,14 @@ namespace
         state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
         state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
     }
-
-    double SecondsSince(std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
 }
 
 static void BM_LoadFileObjectByObjectBesideRead(benchmark::State& state)
 {
     const LargeFile& large = GetLargeFile();
-    TimeBesideRead(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        const std::vector<Object*> objects = LoadFromDisk(large.path);
-        const double seconds = SecondsSince(start);
-        DestroyAll(objects);
-        return seconds;
-    });
+    std::vector<Object*> objects;
+    TimeBesideRead(
+        state, [&] { objects = LoadFromDisk(large.path); }, [&] { DestroyAll(objects); });
 }
 BENCHMARK(BM_LoadFileObjectByObjectBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -398,13 +393,8 @@ BENCHMARK(BM_PersistentManagerOnDemand)->Unit(benchmark::kMillisecond);
 static void BM_PersistentManagerOnDemandBesideRead(benchmark::State& state)
 {
     LevelInManager level;
-    TimeBesideRead(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        level.LoadOnDemand();
-        const double seconds = SecondsSince(start);
-        level.Unload();
-        return seconds;
-    });
+    TimeBesideRead(
+        state, [&] { level.LoadOnDemand(); }, [&] { level.Unload(); });
 }
 BENCHMARK(BM_PersistentManagerOnDemandBesideRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 
