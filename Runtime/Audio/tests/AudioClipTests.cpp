@@ -9,6 +9,7 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -230,9 +231,10 @@ TEST_F(AudioClipTests, ClipsPlayAgainAfterTheKitRestarts)
         m_Manager->SetOutputSampleRate(rate);
         for (AudioClip* clip : { &made, read })
         {
-            EXPECT_TRUE(clip->IsReadyToPlay()) << rate << (clip == read ? " read" : " made");
-            EXPECT_EQ(clip->GetSampleCount(), 1000U) << rate << (clip == read ? " read" : " made");
-            EXPECT_TRUE(clip->CreateChannel()) << rate << (clip == read ? " read" : " made");
+            SCOPED_TRACE(std::to_string(rate) + (clip == read ? " read" : " made"));
+            EXPECT_TRUE(clip->IsReadyToPlay());
+            EXPECT_EQ(clip->GetSampleCount(), 1000U);
+            EXPECT_TRUE(clip->CreateChannel());
         }
     }
 }

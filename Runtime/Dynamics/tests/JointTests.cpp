@@ -91,7 +91,9 @@ namespace
             Step(25);
             EXPECT_EQ(c.breaks ? 1U : 0U, MessageRecorder::Log().size()) << c.breakForce;
             if (c.breaks)
+            {
                 EXPECT_EQ("held:OnJointBreak", MessageRecorder::Log()[0]);
+            }
             EXPECT_EQ(c.breaks, gameObject.QueryComponent<FixedJoint>() == nullptr) << c.breakForce;
             EXPECT_EQ(c.breaks, gameObject.QueryComponent<Transform>()->GetPosition().y < 4.5F) << c.breakForce;
             x += 5.0F;
