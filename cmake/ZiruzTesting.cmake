@@ -9,15 +9,22 @@ if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] SOURCES ... LIBS ...): one GoogleTest program, run
-# as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the shared main
-# that starts the object model once, with the program's own classes. THREADED labels it "threads",
-# so it also runs under ThreadSanitizer.
+# The sanitizers' settings of a test that starts the GL driver or the player, whose leaks
+# cmake/leaks.supp suppresses: AddressSanitizer's options, and the others.
+set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0")
+set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
+    "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0")
+
+# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] SOURCES ... LIBS ...): one GoogleTest
+# program, run as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the
+# shared main that starts the object model once, with the program's own classes. THREADED labels it
+# "threads", so it also runs under ThreadSanitizer. GL says it starts the GL driver, whose leaks are
+# suppressed.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED;GL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_OBJECT_MODEL)
     set(main ZiruzObjectModelTestMain)
@@ -26,8 +33,13 @@ function(ziruz_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(ARG_GL)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
+  else()
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   if(ARG_THREADED)
     set_tests_properties(${name} PROPERTIES LABELS threads)
     add_dependencies(ziruz_threaded_tests ${name})
