@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/ObjectMemory.h"
+#include <cstring>
 
 namespace
 {
@@ -16,19 +17,27 @@ size_t InstanceIDMap::MinBuckets(size_t count, size_t wanted)
 }
 
 InstanceIDMap::InstanceIDMap(size_t expectedCount, MemoryLabel memoryLabel)
-    : m_DeletedCount(0), m_Buckets(nullptr), m_BucketCount(0), m_ElementCount(0), m_ShrinkThreshold(0),
+    : m_DeletedCount(0), m_Keys(nullptr), m_Values(nullptr), m_BucketCount(0), m_ElementCount(0), m_ShrinkThreshold(0),
       m_EnlargeThreshold(0), m_ConsiderShrink(false), m_MemoryLabel(memoryLabel)
 {
     AllocateEmpty(MinBuckets(0, expectedCount));
 }
 
-InstanceIDMap::~InstanceIDMap() { FreeObjectMemory(m_Buckets, m_MemoryLabel); }
+InstanceIDMap::~InstanceIDMap() { FreeObjectMemory(m_Keys, m_MemoryLabel); }
+
+namespace
+{
+    size_t BlockSize(size_t bucketCount) { return bucketCount * (sizeof(int32_t) + sizeof(Object*)); }
+}
 
 void InstanceIDMap::AllocateEmpty(size_t bucketCount)
 {
-    m_Buckets = static_cast<Entry*>(AllocateObjectMemory(bucketCount * sizeof(Entry), m_MemoryLabel));
-    for (size_t i = 0; i < bucketCount; ++i)
-        m_Buckets[i] = Entry { kEmptyKey, nullptr };
+    m_Keys = static_cast<int32_t*>(AllocateObjectMemory(BlockSize(bucketCount), m_MemoryLabel));
+    // At least 32 keys: the objects start on a 128-byte boundary of the block.
+    m_Values = reinterpret_cast<Object**>(m_Keys + bucketCount);
+    // Every byte of the empty key is set. An empty bucket's object is never read.
+    static_assert(kEmptyKey == -1);
+    std::memset(m_Keys, 0xff, bucketCount * sizeof(int32_t));
     m_BucketCount = bucketCount;
     m_ElementCount = 0;
     m_DeletedCount = 0;
@@ -41,14 +50,14 @@ size_t InstanceIDMap::Probe(int32_t key, size_t* insertAt) const
     const size_t mask = m_BucketCount - 1;
     size_t b = InstanceIDHash(key) & mask;
     size_t deletedBucket = kNotFound;
-    for (size_t i = 1; m_Buckets[b].first != kEmptyKey; ++i)
+    for (size_t i = 1; m_Keys[b] != kEmptyKey; ++i)
     {
-        if (m_DeletedCount > 0 && m_Buckets[b].first == kDeletedKey)
+        if (m_DeletedCount > 0 && m_Keys[b] == kDeletedKey)
         {
             if (deletedBucket == kNotFound)
                 deletedBucket = b;
         }
-        else if (m_Buckets[b].first == key)
+        else if (m_Keys[b] == key)
             return b;
         b = (b + i) & mask;
     }
@@ -70,7 +79,7 @@ Object* InstanceIDMap::Find(int32_t key) const
     if (size() == 0)
         return nullptr;
     size_t at = Probe(key, nullptr);
-    return at == kNotFound ? nullptr : m_Buckets[at].second;
+    return at == kNotFound ? nullptr : m_Values[at];
 }
 
 void InstanceIDMap::MakeRoomForOne()
@@ -107,46 +116,54 @@ void InstanceIDMap::ConsiderShrink()
     m_ConsiderShrink = false;
 }
 
+void InstanceIDMap::InsertAbsent(int32_t key, Object* value)
+{
+    const size_t mask = m_BucketCount - 1;
+    size_t b = InstanceIDHash(key) & mask;
+    for (size_t i = 1; m_Keys[b] != kEmptyKey; ++i)
+        b = (b + i) & mask;
+    m_Keys[b] = key;
+    m_Values[b] = value;
+}
+
 void InstanceIDMap::Rebuild(size_t minBuckets)
 {
     const size_t live = size();
     const size_t bucketCount = MinBuckets(live, minBuckets);
-    // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are warm,
-    // and empties it in the pass that gathers its live entries.
-    const bool keepTable = bucketCount == m_BucketCount;
     // The live entries in bucket order, gathered without a branch: empty, deleted and live buckets
     // follow no order a predictor could learn. Every bucket is copied and only a live one kept, so
-    // the copy has room for one more.
-    Entry* entries = static_cast<Entry*>(AllocateObjectMemory((live + 1) * sizeof(Entry), m_MemoryLabel));
+    // the copy has room for one more; an even count of keys keeps the objects after them aligned.
+    const size_t slots = (live + 2) & ~size_t(1);
+    int32_t* keys = static_cast<int32_t*>(AllocateObjectMemory(BlockSize(slots), m_MemoryLabel));
+    Object** values = reinterpret_cast<Object**>(keys + slots);
+    const int32_t* const oldKeys = m_Keys;
+    Object* const* const oldValues = m_Values;
+    const size_t oldBucketCount = m_BucketCount;
     size_t count = 0;
-    for (size_t i = 0; i < m_BucketCount; ++i)
+    for (size_t i = 0; i < oldBucketCount; ++i)
     {
-        entries[count] = m_Buckets[i];
-        count += IsLiveKey(m_Buckets[i].first);
-        if (keepTable)
-            m_Buckets[i] = Entry { kEmptyKey, nullptr };
+        const int32_t key = oldKeys[i];
+        keys[count] = key;
+        // As bytes: an empty bucket's object was never written.
+        std::memcpy(&values[count], &oldValues[i], sizeof(Object*));
+        count += IsLiveKey(key);
     }
-    if (keepTable)
+    // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are warm.
+    if (bucketCount == m_BucketCount)
     {
-        m_ElementCount = 0;
+        std::memset(m_Keys, 0xff, m_BucketCount * sizeof(int32_t));
         m_DeletedCount = 0;
     }
     else
     {
-        FreeObjectMemory(m_Buckets, m_MemoryLabel);
+        FreeObjectMemory(m_Keys, m_MemoryLabel);
         AllocateEmpty(bucketCount);
     }
-    const size_t mask = m_BucketCount - 1;
     for (size_t j = 0; j < count; ++j)
-    {
-        size_t b = InstanceIDHash(entries[j].first) & mask;
-        for (size_t i = 1; m_Buckets[b].first != kEmptyKey; ++i)
-            b = (b + i) & mask;
-        m_Buckets[b] = entries[j];
-    }
+        InsertAbsent(keys[j], values[j]);
     m_ElementCount = live;
     m_ConsiderShrink = false;
-    FreeObjectMemory(entries, m_MemoryLabel);
+    FreeObjectMemory(keys, m_MemoryLabel);
 }
 
 bool InstanceIDMap::Insert(int32_t key, Object* value)
@@ -157,11 +174,12 @@ bool InstanceIDMap::Insert(int32_t key, Object* value)
     size_t insertAt = kNotFound;
     if (Probe(key, &insertAt) != kNotFound)
         return false;
-    if (m_Buckets[insertAt].first == kDeletedKey && m_DeletedCount > 0)
+    if (m_Keys[insertAt] == kDeletedKey && m_DeletedCount > 0)
         --m_DeletedCount;
     else
         ++m_ElementCount;
-    m_Buckets[insertAt] = Entry { key, value };
+    m_Keys[insertAt] = key;
+    m_Values[insertAt] = value;
     return true;
 }
 
@@ -172,7 +190,7 @@ bool InstanceIDMap::Erase(int32_t key)
     size_t at = Probe(key, nullptr);
     if (at == kNotFound)
         return false;
-    m_Buckets[at] = Entry { kDeletedKey, nullptr };
+    m_Keys[at] = kDeletedKey;
     ++m_DeletedCount;
     m_ConsiderShrink = true;
     return true;
@@ -180,7 +198,7 @@ bool InstanceIDMap::Erase(int32_t key)
 
 void InstanceIDMap::Clear()
 {
-    FreeObjectMemory(m_Buckets, m_MemoryLabel);
+    FreeObjectMemory(m_Keys, m_MemoryLabel);
     AllocateEmpty(kMinBuckets);
     m_ConsiderShrink = false;
 }

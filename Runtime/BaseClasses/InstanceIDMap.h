@@ -22,6 +22,8 @@ inline uint32_t InstanceIDHash(int32_t key)
 // triangular probing; -1 marks an empty bucket and -2 a deleted one, so neither is a valid key.
 // Grows past half full; an erase only flags the table, and the next insertion shrinks it when
 // fewer than a fifth of the buckets are live. Iteration runs in bucket order, which callers observe.
+// The keys lie apart from the objects: a probe reads keys alone, so a miss, as every object being
+// loaded meets, touches a third of the bytes, and a table of a level's objects stays in the cache.
 // Not locked: writers hold the object-registry mutex.
 class InstanceIDMap
 {
@@ -39,9 +41,16 @@ public:
     class iterator
     {
     public:
+        // What operator-> points into: the entry is put together from the two arrays.
+        struct Arrow
+        {
+            Entry entry;
+            const Entry* operator->() const { return &entry; }
+        };
+
         iterator(const InstanceIDMap* map, size_t index) : m_Map(map), m_Index(index) { Skip(); }
-        const Entry& operator*() const { return m_Map->m_Buckets[m_Index]; }
-        const Entry* operator->() const { return &m_Map->m_Buckets[m_Index]; }
+        Entry operator*() const { return Entry { m_Map->m_Keys[m_Index], m_Map->m_Values[m_Index] }; }
+        Arrow operator->() const { return Arrow { **this }; }
         iterator& operator++()
         {
             ++m_Index;
@@ -54,7 +63,7 @@ public:
     private:
         void Skip()
         {
-            while (m_Index < m_Map->m_BucketCount && !IsLiveKey(m_Map->m_Buckets[m_Index].first))
+            while (m_Index < m_Map->m_BucketCount && !IsLiveKey(m_Map->m_Keys[m_Index]))
                 ++m_Index;
         }
         const InstanceIDMap* m_Map;
@@ -76,7 +85,9 @@ public:
     // Inlined always: the compiler finds a separate prefetching function free of effects and drops its calls.
     [[gnu::always_inline]] void Prefetch(int32_t key) const
     {
-        __builtin_prefetch(&m_Buckets[InstanceIDHash(key) & (m_BucketCount - 1)], 1);
+        const size_t bucket = InstanceIDHash(key) & (m_BucketCount - 1);
+        __builtin_prefetch(&m_Keys[bucket], 1);
+        __builtin_prefetch(&m_Values[bucket], 1);
     }
 
     // False when the key is present (the present entry stays) or is one of the reserved keys.
@@ -107,9 +118,13 @@ private:
     void ConsiderShrink();
     void Rebuild(size_t minBuckets);
     void AllocateEmpty(size_t bucketCount);
+    // Into a table that holds neither the key nor a deleted bucket.
+    void InsertAbsent(int32_t key, Object* value);
 
     size_t m_DeletedCount;
-    Entry* m_Buckets;
+    // One block: the keys, then the objects of the same buckets.
+    int32_t* m_Keys;
+    Object** m_Values;
     size_t m_BucketCount;
     size_t m_ElementCount; // deleted buckets included
     size_t m_ShrinkThreshold;
