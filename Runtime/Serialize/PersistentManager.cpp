@@ -166,12 +166,12 @@ SerializedFile* PersistentManager::FileOfInstanceID(int instanceID, SerializedOb
 
 SerializedFile* PersistentManager::GetSerializedFile(int serializedFileIndex)
 {
-    Mutex::AutoLock lock(m_Mutex);
     if (serializedFileIndex < 0)
         return nullptr;
+    if (size_t(serializedFileIndex) < m_Streams.size())
+        if (SerializedFile* open = m_Streams[serializedFileIndex].file.get())
+            return open;
     EnsureIndex(serializedFileIndex);
-    if (SerializedFile* open = m_Streams[serializedFileIndex].file.get())
-        return open;
     std::string pathName = PathForIndex(serializedFileIndex);
     if (pathName.empty())
         return nullptr;

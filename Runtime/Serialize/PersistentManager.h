@@ -141,6 +141,8 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
+    // The index's file, opened when it is not open yet. The caller holds m_Mutex, as every
+    // object load does: the loads that follow references would otherwise take it once more each.
     SerializedFile* GetSerializedFile(int serializedFileIndex);
     // The open-able file holding the stored object of the ID; null when there is none.
     SerializedFile* FileOfInstanceID(int instanceID, SerializedObjectIdentifier& identifier);
