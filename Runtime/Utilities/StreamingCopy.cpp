@@ -3,6 +3,12 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
+
+namespace
+{
+    const size_t kPrefetchAhead = 1024;
+}
 #endif
 
 void StreamingCopyLarge(void* destination, const void* source, size_t n)
@@ -20,6 +26,11 @@ void StreamingCopyLarge(void* destination, const void* source, size_t n)
     const size_t body = n & ~size_t(63);
     for (size_t i = 0; i < body; i += 64)
     {
+        // The hardware prefetcher stops at every page end and the source is read once: fetching
+        // ahead, past the page ends too, keeps the loads from waiting on memory, and the hint
+        // keeps the source from evicting what the copier works with.
+        if (i + kPrefetchAhead < body)
+            _mm_prefetch(from + i + kPrefetchAhead, _MM_HINT_NTA);
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
