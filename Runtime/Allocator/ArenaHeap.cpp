@@ -240,7 +240,7 @@ void* ArenaHeap::AllocateUncached(size_t size, int alignment)
         return AllocateLarge(size, alignment);
     uint32_t smallClass = kClasses.classOfUnits[(slotSize + 15) >> 4];
     ThreadBin& bin = ThreadCache().bins[smallClass];
-    char* slot = PopCached(bin);
+    char* slot = PopCached(bin, kClasses.slotSize[smallClass]);
     if (slot == nullptr && (slot = Refill(bin, smallClass)) == nullptr)
         return nullptr;
     char* data = PlaceBlock(slot, kClasses.slotSize[smallClass], size, alignment, static_cast<uint16_t>(smallClass));

@@ -135,6 +135,8 @@ private:
     static const ClassTable kClasses;
 
     static const uint16_t kHeaderMarker = 0x0DF;
+    // How much of the next cached slot an allocation fetches.
+    static const size_t kPrefetchedSlotBytes = 256;
     static const uint16_t kLargeClass = 0xFFFF;
     // A large span starts with its page count and, while free, the next free span of its size
     // (its low bit set when the span counts in the retained bytes).
@@ -158,15 +160,18 @@ private:
         return pages;
     }
     HeapThreadCache& ThreadCache() const { return t_ThreadHeapCaches.heaps[m_CacheIndex]; }
-    static char* PopCached(ThreadBin& bin)
+    static char* PopCached(ThreadBin& bin, size_t slotSize)
     {
         char* slot = static_cast<char*>(bin.head);
         if (slot != nullptr)
         {
             bin.head = Link(slot);
             bin.count.store(bin.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-            // A slot freed long ago has left the caches: start fetching the next one now.
-            __builtin_prefetch(bin.head, 1);
+            // A slot freed long ago has left the caches: start fetching the next one now, its link
+            // and the first lines its next owner writes, as a constructor does.
+            if (const char* next = static_cast<const char*>(bin.head))
+                for (size_t line = 0; line < slotSize && line < kPrefetchedSlotBytes; line += 64)
+                    __builtin_prefetch(next + line, 1);
         }
         return slot;
     }
@@ -305,7 +310,7 @@ inline void* ArenaHeap::AllocateCached(size_t size, int alignment)
     size_t bytes = s.bytes.load(std::memory_order_relaxed) + size;
     if (bin.head == nullptr || PublishDue(bytes))
         return nullptr;
-    char* slot = PopCached(bin);
+    char* slot = PopCached(bin, kClasses.slotSize[smallClass]);
     SetBytes(s, bytes);
     return PlaceBlock(slot, kClasses.slotSize[smallClass], size, 16, static_cast<uint16_t>(smallClass));
 }
