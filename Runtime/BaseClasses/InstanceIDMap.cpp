@@ -35,14 +35,19 @@ void InstanceIDMap::AllocateEmpty(size_t bucketCount)
     m_Keys = static_cast<int32_t*>(AllocateObjectMemory(BlockSize(bucketCount), m_MemoryLabel));
     // At least 32 keys: the objects start on a 128-byte boundary of the block.
     m_Values = reinterpret_cast<Object**>(m_Keys + bucketCount);
-    // Every byte of the empty key is set. An empty bucket's object is never read.
-    static_assert(kEmptyKey == -1);
-    std::memset(m_Keys, 0xff, bucketCount * sizeof(int32_t));
     m_BucketCount = bucketCount;
+    EmptyKeys();
     m_ElementCount = 0;
     m_DeletedCount = 0;
     m_EnlargeThreshold = size_t(double(bucketCount) * kEnlargeFactor);
     m_ShrinkThreshold = size_t(double(bucketCount) * kShrinkFactor);
+}
+
+void InstanceIDMap::EmptyKeys()
+{
+    // Every byte of the empty key is set.
+    static_assert(kEmptyKey == -1);
+    std::memset(m_Keys, 0xff, m_BucketCount * sizeof(int32_t));
 }
 
 size_t InstanceIDMap::Probe(int32_t key, size_t* insertAt) const
@@ -151,7 +156,7 @@ void InstanceIDMap::Rebuild(size_t minBuckets)
     // A rebuild at the same size (dropping deleted buckets) keeps the table, whose pages are warm.
     if (bucketCount == m_BucketCount)
     {
-        std::memset(m_Keys, 0xff, m_BucketCount * sizeof(int32_t));
+        EmptyKeys();
         m_DeletedCount = 0;
     }
     else

@@ -23,7 +23,7 @@ inline uint32_t InstanceIDHash(int32_t key)
 // Grows past half full; an erase only flags the table, and the next insertion shrinks it when
 // fewer than a fifth of the buckets are live. Iteration runs in bucket order, which callers observe.
 // The keys lie apart from the objects: a probe reads keys alone, so a miss, as every object being
-// loaded meets, touches a third of the bytes, and a table of a level's objects stays in the cache.
+// loaded meets, touches a quarter of the bytes, and a table of a level's objects stays in the cache.
 // Not locked: writers hold the object-registry mutex.
 class InstanceIDMap
 {
@@ -118,6 +118,8 @@ private:
     void ConsiderShrink();
     void Rebuild(size_t minBuckets);
     void AllocateEmpty(size_t bucketCount);
+    // Marks every bucket empty. An empty bucket's object is never read.
+    void EmptyKeys();
     // Into a table that holds neither the key nor a deleted bucket.
     void InsertAbsent(int32_t key, Object* value);
 
