@@ -1,0 +1,217 @@
+using VarurIzorov;
+
+// The apply steps of the transform kinds: each eases this frame's value from the work slots by
+// the progress and writes it to the transform. An object that had a rigid body when the tween woke
+// is moved by the body, so its transform shows no jump within the frame.
+public partial class TweenEngine
+{
+    Vector3 Ease(Vector3 start, Vector3 end)
+    {
+        return new Vector3(curveFn(start.x, end.x, progress), curveFn(start.y, end.y, progress),
+                           curveFn(start.z, end.z, progress));
+    }
+
+    void EaseVectors()
+    {
+        vecTrack[2] = Ease(vecTrack[0], vecTrack[1]);
+    }
+
+    // A body removed mid-tween leaves the written transform where it is.
+    void HandOverPosition()
+    {
+        if (!usesPhysics)
+            return;
+        Rigidbody body = rigidbody;
+        if (!body)
+            return;
+        transform.position = prePosition;
+        body.MovePosition(postPosition);
+    }
+
+    void HandOverRotation()
+    {
+        if (!usesPhysics)
+            return;
+        Rigidbody body = rigidbody;
+        if (!body)
+            return;
+        transform.eulerAngles = prePosition;
+        body.MoveRotation(Quaternion.Euler(postPosition));
+    }
+
+    void WritePosition(Vector3 position)
+    {
+        if (useLocal)
+            transform.localPosition = position;
+        else
+            transform.position = position;
+    }
+
+    void WriteRotation(Vector3 eulerAngles)
+    {
+        if (useLocal)
+            transform.localRotation = Quaternion.Euler(eulerAngles);
+        else
+            transform.rotation = Quaternion.Euler(eulerAngles);
+    }
+
+    // A move in Self space follows the orientation saved at set-up while the late facing step turns
+    // the object.
+    void TranslateGuarded(Vector3 translation, Vector3 savedOrientation)
+    {
+        Transform t = transform;
+        if (!args.Contains("facetarget"))
+        {
+            t.Translate(translation, space);
+            return;
+        }
+        Vector3 current = t.eulerAngles;
+        t.eulerAngles = savedOrientation;
+        t.Translate(translation, space);
+        t.eulerAngles = current;
+    }
+
+    void ApplyTravelGoal()
+    {
+        prePosition = transform.position;
+        EaseVectors();
+        WritePosition(vecTrack[2]);
+        if (progress == 1f)
+            WritePosition(vecTrack[1]);
+        postPosition = transform.position;
+        HandOverPosition();
+    }
+
+    void ApplyTravelOffset()
+    {
+        prePosition = transform.position;
+        EaseVectors();
+        TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
+        vecTrack[3] = vecTrack[2];
+        postPosition = transform.position;
+        HandOverPosition();
+    }
+
+    void ApplyScale()
+    {
+        EaseVectors();
+        transform.localScale = vecTrack[2];
+        if (progress == 1f)
+            transform.localScale = vecTrack[1];
+    }
+
+    void ApplyFace()
+    {
+        EaseVectors();
+        WriteRotation(vecTrack[2]);
+    }
+
+    void ApplyTurnGoal()
+    {
+        prePosition = transform.eulerAngles;
+        EaseVectors();
+        WriteRotation(vecTrack[2]);
+        if (progress == 1f)
+            WriteRotation(vecTrack[1]);
+        postPosition = transform.eulerAngles;
+        HandOverRotation();
+    }
+
+    void ApplyTurnOffset()
+    {
+        prePosition = transform.eulerAngles;
+        EaseVectors();
+        transform.Rotate(vecTrack[2] - vecTrack[3], space);
+        vecTrack[3] = vecTrack[2];
+        postPosition = transform.eulerAngles;
+        HandOverRotation();
+    }
+
+    // A random offset within ± the amount, fading to nothing at the end of the pass.
+    Vector3 JitterAmount()
+    {
+        Vector3 amount = vecTrack[1];
+        float decay = 1f - progress;
+        return new Vector3(Random.Range(-amount.x * decay, amount.x * decay),
+                           Random.Range(-amount.y * decay, amount.y * decay),
+                           Random.Range(-amount.z * decay, amount.z * decay));
+    }
+
+    void ApplyJitterPosition()
+    {
+        Transform t = transform;
+        prePosition = t.position;
+        Vector3 current = t.eulerAngles;
+        bool guarded = args.Contains("facetarget");
+        if (guarded)
+            t.eulerAngles = vecTrack[3];
+        t.position = vecTrack[0];
+        vecTrack[2] = JitterAmount();
+        t.Translate(vecTrack[2], space);
+        if (guarded)
+            t.eulerAngles = current;
+        postPosition = t.position;
+        HandOverPosition();
+    }
+
+    void ApplyJitterScale()
+    {
+        Transform t = transform;
+        t.localScale = vecTrack[0];
+        vecTrack[2] = JitterAmount();
+        t.localScale = t.localScale + vecTrack[2];
+    }
+
+    void ApplyJitterRotation()
+    {
+        Transform t = transform;
+        prePosition = t.eulerAngles;
+        t.eulerAngles = vecTrack[0];
+        vecTrack[2] = JitterAmount();
+        t.Rotate(vecTrack[2], space);
+        postPosition = t.eulerAngles;
+        HandOverRotation();
+    }
+
+    static float ImpulseAxis(float amount, float t, float unchanged)
+    {
+        if (amount > 0f)
+            return ImpulseCurve(amount, t);
+        if (amount < 0f)
+            return -ImpulseCurve(-amount, t);
+        return unchanged;
+    }
+
+    void ImpulseIntoSlot()
+    {
+        Vector3 amount = vecTrack[1], last = vecTrack[2];
+        vecTrack[2] = new Vector3(ImpulseAxis(amount.x, progress, last.x), ImpulseAxis(amount.y, progress, last.y),
+                                  ImpulseAxis(amount.z, progress, last.z));
+    }
+
+    void ApplyImpulsePosition()
+    {
+        prePosition = transform.position;
+        ImpulseIntoSlot();
+        TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
+        vecTrack[3] = vecTrack[2];
+        postPosition = transform.position;
+        HandOverPosition();
+    }
+
+    void ApplyImpulseRotation()
+    {
+        prePosition = transform.eulerAngles;
+        ImpulseIntoSlot();
+        transform.Rotate(vecTrack[2] - vecTrack[3], space);
+        vecTrack[3] = vecTrack[2];
+        postPosition = transform.eulerAngles;
+        HandOverRotation();
+    }
+
+    void ApplyImpulseScale()
+    {
+        ImpulseIntoSlot();
+        transform.localScale = vecTrack[0] + vecTrack[2];
+    }
+}
