@@ -5,6 +5,7 @@ public static class TweenDefaults
 {
     public static readonly float duration = 1.0f;
     public static readonly float delay = 0f;
+    public static readonly ColorSlot colorSlot = (ColorSlot)0;
     public static readonly CurveKind curve = CurveKind.Linear;
     public static readonly bool useLocal = false;
     public static readonly Space space = Space.Self;

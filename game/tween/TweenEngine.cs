@@ -42,6 +42,7 @@ public partial class TweenEngine : MonoBehaviour
     bool resumeAfterDelay;
     bool usesPhysics;
     Space space;
+    ColorSlot colorSlot;
     Vector3 prePosition;
     Vector3 postPosition;
     float lastRealTime;
@@ -87,6 +88,8 @@ public partial class TweenEngine : MonoBehaviour
         }
         usesPhysics = GetComponent(typeof(Rigidbody)) != null;
         delay = args.Contains("delay") ? (float)args["delay"] : TweenDefaults.delay;
+        colorSlot = ReadMember("colorslot", TweenDefaults.colorSlot, TweenDefaults.colorSlot,
+                               "colorslot names no colour property; using the default");
         repeat = ReadMember("repeat", RepeatMode.Once, RepeatMode.Once, "repeat names no repeat mode; running once");
         curve = ReadMember("curve", TweenDefaults.curve, TweenDefaults.curve, "curve names no curve; using the default");
         space = ReadMember("space", TweenDefaults.space, TweenDefaults.space, "space names no space; using the default");

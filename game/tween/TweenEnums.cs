@@ -43,3 +43,12 @@ public enum CurveKind
     ElasticInOut = 31,
     Impulse = 32,
 }
+
+// The colour properties of a material that a tint drives; a member's name is the property's name.
+public enum ColorSlot
+{
+    _Color = 0,
+    _SpecColor = 1,
+    _Emission = 2,
+    _ReflectColor = 3,
+}

@@ -28,6 +28,10 @@ public partial class TweenEngine
                     case "rectangle": Prepare(SetUpRectangle, ApplyRectangle); break;
                 }
                 break;
+            case "tint":
+                if (variant == "goal")
+                    Prepare(SetUpTint, ApplyTint);
+                break;
             case "soundLevels":
                 if (variant == "goal")
                     Prepare(SetUpSoundLevels, ApplySoundLevels);
