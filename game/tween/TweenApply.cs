@@ -1,8 +1,8 @@
 using VarurIzorov;
 
-// The apply steps of the transform kinds: each eases this frame's value from the work slots by
-// the progress and writes it to the transform. An object that had a rigid body when the tween woke
-// is moved by the body, so its transform shows no jump within the frame.
+// The apply steps of the hostTransform kinds: each eases this frame's value from the work slots by
+// the progress and writes it to the hostTransform. An object that had a rigid body when the tween woke
+// is moved by the body, so its hostTransform shows no jump within the frame.
 public partial class TweenEngine
 {
     Vector3 Ease(Vector3 start, Vector3 end)
@@ -16,7 +16,7 @@ public partial class TweenEngine
         vecTrack[2] = Ease(vecTrack[0], vecTrack[1]);
     }
 
-    // A body removed mid-tween leaves the written transform where it is.
+    // A body removed mid-tween leaves the written hostTransform where it is.
     void HandOverPosition()
     {
         if (!usesPhysics)
@@ -24,7 +24,7 @@ public partial class TweenEngine
         Rigidbody body = rigidbody;
         if (!body)
             return;
-        transform.position = prePosition;
+        hostTransform.position = prePosition;
         body.MovePosition(postPosition);
     }
 
@@ -35,31 +35,31 @@ public partial class TweenEngine
         Rigidbody body = rigidbody;
         if (!body)
             return;
-        transform.eulerAngles = prePosition;
+        hostTransform.eulerAngles = prePosition;
         body.MoveRotation(Quaternion.Euler(postPosition));
     }
 
     void WritePosition(Vector3 position)
     {
         if (useLocal)
-            transform.localPosition = position;
+            hostTransform.localPosition = position;
         else
-            transform.position = position;
+            hostTransform.position = position;
     }
 
     void WriteRotation(Vector3 eulerAngles)
     {
         if (useLocal)
-            transform.localRotation = Quaternion.Euler(eulerAngles);
+            hostTransform.localRotation = Quaternion.Euler(eulerAngles);
         else
-            transform.rotation = Quaternion.Euler(eulerAngles);
+            hostTransform.rotation = Quaternion.Euler(eulerAngles);
     }
 
     // A move in Self space follows the orientation saved at set-up while the late facing step turns
     // the object.
     void TranslateGuarded(Vector3 translation, Vector3 savedOrientation)
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         if (!args.Contains("facetarget"))
         {
             t.Translate(translation, space);
@@ -73,31 +73,31 @@ public partial class TweenEngine
 
     void ApplyTravelGoal()
     {
-        prePosition = transform.position;
+        prePosition = hostTransform.position;
         EaseVectors();
         WritePosition(vecTrack[2]);
         if (progress == 1f)
             WritePosition(vecTrack[1]);
-        postPosition = transform.position;
+        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
     void ApplyTravelOffset()
     {
-        prePosition = transform.position;
+        prePosition = hostTransform.position;
         EaseVectors();
         TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
         vecTrack[3] = vecTrack[2];
-        postPosition = transform.position;
+        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
     void ApplyScale()
     {
         EaseVectors();
-        transform.localScale = vecTrack[2];
+        hostTransform.localScale = vecTrack[2];
         if (progress == 1f)
-            transform.localScale = vecTrack[1];
+            hostTransform.localScale = vecTrack[1];
     }
 
     void ApplyFace()
@@ -108,22 +108,22 @@ public partial class TweenEngine
 
     void ApplyTurnGoal()
     {
-        prePosition = transform.eulerAngles;
+        prePosition = hostTransform.eulerAngles;
         EaseVectors();
         WriteRotation(vecTrack[2]);
         if (progress == 1f)
             WriteRotation(vecTrack[1]);
-        postPosition = transform.eulerAngles;
+        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 
     void ApplyTurnOffset()
     {
-        prePosition = transform.eulerAngles;
+        prePosition = hostTransform.eulerAngles;
         EaseVectors();
-        transform.Rotate(vecTrack[2] - vecTrack[3], space);
+        hostTransform.Rotate(vecTrack[2] - vecTrack[3], space);
         vecTrack[3] = vecTrack[2];
-        postPosition = transform.eulerAngles;
+        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 
@@ -139,7 +139,7 @@ public partial class TweenEngine
 
     void ApplyJitterPosition()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         prePosition = t.position;
         Vector3 current = t.eulerAngles;
         bool guarded = args.Contains("facetarget");
@@ -156,7 +156,7 @@ public partial class TweenEngine
 
     void ApplyJitterScale()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         t.localScale = vecTrack[0];
         vecTrack[2] = JitterAmount();
         t.localScale = t.localScale + vecTrack[2];
@@ -164,7 +164,7 @@ public partial class TweenEngine
 
     void ApplyJitterRotation()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         prePosition = t.eulerAngles;
         t.eulerAngles = vecTrack[0];
         vecTrack[2] = JitterAmount();
@@ -191,27 +191,27 @@ public partial class TweenEngine
 
     void ApplyImpulsePosition()
     {
-        prePosition = transform.position;
+        prePosition = hostTransform.position;
         ImpulseIntoSlot();
         TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
         vecTrack[3] = vecTrack[2];
-        postPosition = transform.position;
+        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
     void ApplyImpulseRotation()
     {
-        prePosition = transform.eulerAngles;
+        prePosition = hostTransform.eulerAngles;
         ImpulseIntoSlot();
-        transform.Rotate(vecTrack[2] - vecTrack[3], space);
+        hostTransform.Rotate(vecTrack[2] - vecTrack[3], space);
         vecTrack[3] = vecTrack[2];
-        postPosition = transform.eulerAngles;
+        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 
     void ApplyImpulseScale()
     {
         ImpulseIntoSlot();
-        transform.localScale = vecTrack[0] + vecTrack[2];
+        hostTransform.localScale = vecTrack[0] + vecTrack[2];
     }
 }

@@ -44,9 +44,9 @@ public partial class TweenEngine
     static List<GameObject> RegistryHosts()
     {
         var hosts = new List<GameObject>(registry.Count);
-        foreach (Hashtable record in registry)
+        for (int i = registry.Count - 1; i >= 0; --i)
         {
-            var host = record["host"] as GameObject;
+            var host = registry[i]["host"] as GameObject;
             if (host)
                 hosts.Add(host);
         }

@@ -10,7 +10,8 @@ public partial class TweenEngine : MonoBehaviour
 {
     public delegate void ApplyStep();
 
-    // One argument table per launched tween that has not finished, newest first.
+    // One argument table per launched tween that has not finished. Walks go newest first, from the
+    // end, so a launch appends instead of moving every record.
     static readonly List<Hashtable> registry = new List<Hashtable>();
 
     string tweenId;
@@ -48,11 +49,14 @@ public partial class TweenEngine : MonoBehaviour
     float lastRealTime;
     bool useRealTime;
     bool isFinished;
+    // The host's transform, asked of the engine once: the apply steps write it every frame.
+    Transform hostTransform;
     // Callback keys whose receiver was found destroyed: warned about once, then skipped.
     List<string> lostReceivers;
 
     void Awake()
     {
+        hostTransform = transform;
         if (!ReadArguments())
             return;
         lastRealTime = Time.realtimeSinceStartup;
@@ -101,9 +105,9 @@ public partial class TweenEngine : MonoBehaviour
 
     static Hashtable FindRecord(GameObject host)
     {
-        foreach (Hashtable record in registry)
-            if ((record["host"] as GameObject) == host)
-                return record;
+        for (int i = registry.Count - 1; i >= 0; --i)
+            if ((registry[i]["host"] as GameObject) == host)
+                return registry[i];
         return null;
     }
 
@@ -269,7 +273,7 @@ public partial class TweenEngine : MonoBehaviour
     {
         isFinished = true;
         isRunning = false;
-        for (int i = 0; i < registry.Count; ++i)
+        for (int i = registry.Count - 1; i >= 0; --i)
             if ((registry[i]["tweenid"] as string) == tweenId)
             {
                 registry.RemoveAt(i);

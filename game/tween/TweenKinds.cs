@@ -173,7 +173,7 @@ public partial class TweenEngine
 
     void SetUpTravelGoal()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         Vector3 start = useLocal ? t.localPosition : t.position;
         StartVectors(start, GoalTarget(args, "position", start, target => target.position));
         FaceTravelGoal();
@@ -183,7 +183,7 @@ public partial class TweenEngine
     // The amount is a world vector for the end, also when the moves themselves go in Self space.
     void SetUpTravelOffset()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         Vector3 start = t.position;
         StartVectors(start, ReadAmount(start, (baseline, amount) => baseline + amount));
         vecTrack[4] = t.eulerAngles;
@@ -193,28 +193,28 @@ public partial class TweenEngine
 
     void SetUpScaleGoal()
     {
-        Vector3 start = transform.localScale;
+        Vector3 start = hostTransform.localScale;
         StartVectors(start, GoalTarget(args, "scale", start, target => target.localScale));
         DurationFromSpeed(Vector3.Distance(vecTrack[0], vecTrack[1]));
     }
 
     void SetUpScaleFactor()
     {
-        Vector3 start = transform.localScale;
+        Vector3 start = hostTransform.localScale;
         StartVectors(start, ReadAmount(start, (baseline, amount) => baseline * amount));
         DurationFromSpeed(Vector3.Distance(vecTrack[0], vecTrack[1]));
     }
 
     void SetUpScaleOffset()
     {
-        Vector3 start = transform.localScale;
+        Vector3 start = hostTransform.localScale;
         StartVectors(start, ReadAmount(start, (baseline, amount) => baseline + amount));
         DurationFromSpeed(Vector3.Distance(vecTrack[0], vecTrack[1]));
     }
 
     void SetUpTurnGoal()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         Vector3 start = useLocal ? t.localEulerAngles : t.eulerAngles;
         StartVectors(start, GoalTarget(args, "rotation", start, target => target.eulerAngles));
         ShortestTurn();
@@ -223,7 +223,7 @@ public partial class TweenEngine
 
     void SetUpTurnOffset()
     {
-        Vector3 start = transform.eulerAngles;
+        Vector3 start = hostTransform.eulerAngles;
         StartVectors(start, ReadAmount(start, (baseline, amount) => baseline + amount));
         DurationFromSpeed(Vector3.Distance(vecTrack[0], vecTrack[1]));
     }
@@ -231,7 +231,7 @@ public partial class TweenEngine
     // The amount counts whole turns.
     void SetUpTurnFactor()
     {
-        Vector3 start = transform.eulerAngles;
+        Vector3 start = hostTransform.eulerAngles;
         StartVectors(start, ReadAmount(start, (baseline, amount) => baseline + 360f * amount));
         DurationFromSpeed(Vector3.Distance(vecTrack[0], vecTrack[1]));
     }
@@ -239,7 +239,7 @@ public partial class TweenEngine
     // The end is the orientation that faces the target; the object does not turn during the set-up.
     void SetUpFace()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         Vector3 start = t.eulerAngles;
         if (args.Contains("facetarget"))
             TurnToward(t, args["facetarget"], UpVector(args));
@@ -292,24 +292,24 @@ public partial class TweenEngine
 
     void SetUpJitterPosition()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         StartVectors(t.position, ReadDisturbance());
         vecTrack[3] = t.eulerAngles;
     }
 
     void SetUpJitterScale()
     {
-        StartVectors(transform.localScale, ReadDisturbance());
+        StartVectors(hostTransform.localScale, ReadDisturbance());
     }
 
     void SetUpJitterRotation()
     {
-        StartVectors(transform.eulerAngles, ReadDisturbance());
+        StartVectors(hostTransform.eulerAngles, ReadDisturbance());
     }
 
     void SetUpImpulsePosition()
     {
-        Transform t = transform;
+        Transform t = hostTransform;
         StartVectors(t.position, ReadDisturbance());
         vecTrack[2] = Vector3.zero;
         vecTrack[3] = Vector3.zero;
@@ -318,14 +318,14 @@ public partial class TweenEngine
 
     void SetUpImpulseRotation()
     {
-        StartVectors(transform.eulerAngles, ReadDisturbance());
+        StartVectors(hostTransform.eulerAngles, ReadDisturbance());
         vecTrack[2] = Vector3.zero;
         vecTrack[3] = Vector3.zero;
     }
 
     void SetUpImpulseScale()
     {
-        StartVectors(transform.localScale, ReadDisturbance());
+        StartVectors(hostTransform.localScale, ReadDisturbance());
         vecTrack[2] = Vector3.zero;
     }
 }

@@ -66,7 +66,7 @@ public partial class TweenEngine
             table["tweenid"] = MakeTweenId();
         if (!table.Contains("host"))
             table["host"] = host;
-        registry.Insert(0, table);
+        registry.Add(table);
         host.AddComponent("TweenEngine");
     }
 

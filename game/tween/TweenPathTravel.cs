@@ -14,7 +14,7 @@ public partial class TweenEngine
             Finish();
             return;
         }
-        Vector3 current = transform.position;
+        Vector3 current = hostTransform.position;
         bool startAtCurrent = !args.Contains("startatcurrent") || (bool)args["startatcurrent"];
         if (current != points[0] && startAtCurrent)
         {
@@ -42,7 +42,7 @@ public partial class TweenEngine
 
     void ApplyTravelPath()
     {
-        prePosition = transform.position;
+        prePosition = hostTransform.position;
         float t = curveFn(0f, 1f, progress);
         WritePosition(pathSpline.PointAt(Mathf.Clamp01(t)));
         if (args.Contains("facetravel") && (bool)args["facetravel"])
@@ -51,7 +51,7 @@ public partial class TweenEngine
             float ahead = curveFn(0f, 1f, Mathf.Min(1f, progress + lead));
             args["facetarget"] = pathSpline.PointAt(Mathf.Clamp01(ahead));
         }
-        postPosition = transform.position;
+        postPosition = hostTransform.position;
         HandOverPosition();
     }
 }
