@@ -1,5 +1,6 @@
 using System;
 using System.Collections;
+using System.Collections.Generic;
 using VarurIzorov;
 
 // Argument tables and the launchers. A tween is described by one table of lower-case text keys
@@ -32,14 +33,17 @@ public partial class TweenEngine
     // floats as well; two keys that differ only in case raise the duplicate-key error.
     public static Hashtable CleanArgs(Hashtable table)
     {
-        var copy = new Hashtable(table);
-        foreach (DictionaryEntry entry in copy)
-        {
-            if (entry.Value is int)
-                table[entry.Key] = (float)(int)entry.Value;
-            else if (entry.Value is double)
-                table[entry.Key] = (float)(double)entry.Value;
-        }
+        // The numbers' keys are gathered first: a table cannot change under its own walk.
+        List<object> numbers = null;
+        foreach (DictionaryEntry entry in table)
+            if (entry.Value is int || entry.Value is double)
+                (numbers ?? (numbers = new List<object>())).Add(entry.Key);
+        if (numbers != null)
+            foreach (object key in numbers)
+            {
+                object value = table[key];
+                table[key] = value is int ? (float)(int)value : (float)(double)value;
+            }
         var clean = new Hashtable(table.Count);
         foreach (DictionaryEntry entry in table)
             clean.Add(entry.Key.ToString().ToLowerInvariant(), entry.Value);
