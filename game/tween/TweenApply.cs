@@ -1,8 +1,8 @@
 using VarurIzorov;
 
-// The apply steps of the hostTransform kinds: each eases this frame's value from the work slots by
-// the progress and writes it to the hostTransform. An object that had a rigid body when the tween woke
-// is moved by the body, so its hostTransform shows no jump within the frame.
+// The apply steps of the transform kinds: each eases this frame's value from the work slots by
+// the progress and writes it to the transform. An object that had a rigid body when the tween woke
+// is moved by the body, so its transform shows no jump within the frame.
 public partial class TweenEngine
 {
     Vector3 Ease(Vector3 start, Vector3 end)
@@ -16,11 +16,26 @@ public partial class TweenEngine
         vecTrack[2] = Ease(vecTrack[0], vecTrack[1]);
     }
 
-    // A body removed mid-tween leaves the written hostTransform where it is.
+    // The value before this frame's write, which only the hand-over to a rigid body needs.
+    void KeepPrePosition()
+    {
+        if (usesPhysics)
+            prePosition = hostTransform.position;
+    }
+
+    void KeepPreAngles()
+    {
+        if (usesPhysics)
+            prePosition = hostTransform.eulerAngles;
+    }
+
+    // The transform goes back to its value before the write and the body moves to the written one;
+    // a body removed mid-tween leaves the written transform where it is.
     void HandOverPosition()
     {
         if (!usesPhysics)
             return;
+        postPosition = hostTransform.position;
         Rigidbody body = rigidbody;
         if (!body)
             return;
@@ -32,6 +47,7 @@ public partial class TweenEngine
     {
         if (!usesPhysics)
             return;
+        postPosition = hostTransform.eulerAngles;
         Rigidbody body = rigidbody;
         if (!body)
             return;
@@ -73,22 +89,20 @@ public partial class TweenEngine
 
     void ApplyTravelGoal()
     {
-        prePosition = hostTransform.position;
+        KeepPrePosition();
         EaseVectors();
         WritePosition(vecTrack[2]);
         if (progress == 1f)
             WritePosition(vecTrack[1]);
-        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
     void ApplyTravelOffset()
     {
-        prePosition = hostTransform.position;
+        KeepPrePosition();
         EaseVectors();
         TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
         vecTrack[3] = vecTrack[2];
-        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
@@ -108,22 +122,20 @@ public partial class TweenEngine
 
     void ApplyTurnGoal()
     {
-        prePosition = hostTransform.eulerAngles;
+        KeepPreAngles();
         EaseVectors();
         WriteRotation(vecTrack[2]);
         if (progress == 1f)
             WriteRotation(vecTrack[1]);
-        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 
     void ApplyTurnOffset()
     {
-        prePosition = hostTransform.eulerAngles;
+        KeepPreAngles();
         EaseVectors();
         hostTransform.Rotate(vecTrack[2] - vecTrack[3], space);
         vecTrack[3] = vecTrack[2];
-        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 
@@ -140,9 +152,9 @@ public partial class TweenEngine
     void ApplyJitterPosition()
     {
         Transform t = hostTransform;
-        prePosition = t.position;
-        Vector3 current = t.eulerAngles;
+        KeepPrePosition();
         bool guarded = args.Contains("facetarget");
+        Vector3 current = guarded ? t.eulerAngles : Vector3.zero;
         if (guarded)
             t.eulerAngles = vecTrack[3];
         t.position = vecTrack[0];
@@ -150,7 +162,6 @@ public partial class TweenEngine
         t.Translate(vecTrack[2], space);
         if (guarded)
             t.eulerAngles = current;
-        postPosition = t.position;
         HandOverPosition();
     }
 
@@ -165,11 +176,10 @@ public partial class TweenEngine
     void ApplyJitterRotation()
     {
         Transform t = hostTransform;
-        prePosition = t.eulerAngles;
+        KeepPreAngles();
         t.eulerAngles = vecTrack[0];
         vecTrack[2] = JitterAmount();
         t.Rotate(vecTrack[2], space);
-        postPosition = t.eulerAngles;
         HandOverRotation();
     }
 
@@ -191,21 +201,19 @@ public partial class TweenEngine
 
     void ApplyImpulsePosition()
     {
-        prePosition = hostTransform.position;
+        KeepPrePosition();
         ImpulseIntoSlot();
         TranslateGuarded(vecTrack[2] - vecTrack[3], vecTrack[4]);
         vecTrack[3] = vecTrack[2];
-        postPosition = hostTransform.position;
         HandOverPosition();
     }
 
     void ApplyImpulseRotation()
     {
-        prePosition = hostTransform.eulerAngles;
+        KeepPreAngles();
         ImpulseIntoSlot();
         hostTransform.Rotate(vecTrack[2] - vecTrack[3], space);
         vecTrack[3] = vecTrack[2];
-        postPosition = hostTransform.eulerAngles;
         HandOverRotation();
     }
 

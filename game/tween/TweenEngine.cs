@@ -220,11 +220,14 @@ public partial class TweenEngine : MonoBehaviour
     void AdvanceClock()
     {
         if (useRealTime)
-            elapsed += Time.realtimeSinceStartup - lastRealTime;
+        {
+            float now = Time.realtimeSinceStartup;
+            elapsed += now - lastRealTime;
+            lastRealTime = now;
+        }
         else
             elapsed += Time.deltaTime;
         progress = isReversed ? 1f - elapsed / duration : elapsed / duration;
-        lastRealTime = Time.realtimeSinceStartup;
     }
 
     // Sends the callback's method name to its receiver. The receiver may destroy anything, this

@@ -42,7 +42,7 @@ public partial class TweenEngine
 
     void ApplyTravelPath()
     {
-        prePosition = hostTransform.position;
+        KeepPrePosition();
         float t = curveFn(0f, 1f, progress);
         WritePosition(pathSpline.PointAt(Mathf.Clamp01(t)));
         if (args.Contains("facetravel") && (bool)args["facetravel"])
@@ -51,7 +51,6 @@ public partial class TweenEngine
             float ahead = curveFn(0f, 1f, Mathf.Min(1f, progress + lead));
             args["facetarget"] = pathSpline.PointAt(Mathf.Clamp01(ahead));
         }
-        postPosition = hostTransform.position;
         HandOverPosition();
     }
 }
