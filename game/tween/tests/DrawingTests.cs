@@ -1,0 +1,96 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VarurIzorov;
+
+namespace Morvask.Tween.Tests
+{
+    [TestFixture]
+    public class DrawingTests : TweenFixture
+    {
+        // Keeps the lines drawn and the colour of each.
+        class RecordingPen : ILinePen
+        {
+            public readonly List<Vector3[]> lines = new List<Vector3[]>();
+            public readonly List<Color> colours = new List<Color>();
+            Color current;
+
+            public Color color { set { current = value; } }
+
+            public void DrawLine(Vector3 from, Vector3 to)
+            {
+                lines.Add(new[] { from, to });
+                colours.Add(current);
+            }
+        }
+
+        static readonly Vector3[] kPath = { new Vector3(0f, 0f, 0f), new Vector3(4f, 0f, 0f), new Vector3(4f, 0f, 4f) };
+
+        RecordingPen pen;
+
+        [SetUp]
+        public void InstallThePen()
+        {
+            pen = new RecordingPen();
+            TweenEngine.gizmoPen = pen;
+        }
+
+        [TearDown]
+        public void RemoveThePen()
+        {
+            TweenEngine.gizmoPen = null;
+        }
+
+        [Test]
+        public void ACurveIsDrawnInTwentySegmentsAPoint()
+        {
+            TweenEngine.DrawPathCurve(kPath, Color.red);
+            Assert.AreEqual(60, pen.lines.Count);
+            Vector3[] c = TweenEngine.MakeControlPoints(kPath);
+            for (int i = 0; i < 60; ++i)
+            {
+                TweenPlayer.Near(TweenEngine.CurvePoint(c, (i + 1) / 60f), pen.lines[i][0], 1e-5f, "segment " + i + " from");
+                TweenPlayer.Near(TweenEngine.CurvePoint(c, i / 60f), pen.lines[i][1], 1e-5f, "segment " + i + " back to");
+            }
+            Assert.AreEqual(Color.red, pen.colours[59]);
+            TweenPlayer.Near(kPath[2], pen.lines[59][0], 1e-5f, "the curve ends on the last point");
+        }
+
+        [Test]
+        public void PointLinesJoinThePointsInTheDefaultColour()
+        {
+            GameObject a = Make("A", kPath[0]), b = Make("B", kPath[1]), c = Make("C", kPath[2]);
+            TweenEngine.DrawPointLine(new[] { a.transform, b.transform, c.transform });
+            Assert.AreEqual(2, pen.lines.Count);
+            Assert.AreEqual(new[] { kPath[1], kPath[2] }, pen.lines[1]);
+            Assert.AreEqual(Color.white, pen.colours[0]);
+        }
+
+        [Test]
+        public void HandlesLogOneErrorASegmentAndDrawNothing()
+        {
+            TweenEngine.DrawPathCurveAsHandle(kPath);
+            TweenEngine.DrawPointLineAsHandle(kPath, Color.green);
+            Assert.AreEqual(62, TweenPlayer.Logged("Handles draw only in the editor").Length);
+            Assert.AreEqual(0, pen.lines.Count);
+        }
+
+        [Test]
+        public void ShortPathsDrawNothingAndReportNothing()
+        {
+            TweenEngine.DrawPathCurve(new Vector3[0], Color.red);
+            TweenEngine.DrawPathCurveAsHandle(new[] { Vector3.one });
+            TweenEngine.DrawPointLineAsHandle(new[] { Vector3.one });
+            TweenEngine.DrawPointLine(new Vector3[0]);
+            Assert.AreEqual(0, pen.lines.Count);
+            Assert.AreEqual(0, TweenPlayer.Logged("Handles").Length);
+        }
+
+        [Test]
+        public void WithoutAPenGizmoDrawingDoesNothing()
+        {
+            TweenEngine.gizmoPen = null;
+            TweenEngine.DrawPathCurveAsGizmo(kPath, Color.red);
+            Assert.AreEqual(0, TweenPlayer.Logged("").Length);
+        }
+    }
+}
