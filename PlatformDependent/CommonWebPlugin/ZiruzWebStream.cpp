@@ -218,6 +218,14 @@ bool ZiruzWebStream::ProcessData(const DataBlock& block)
             m_Abort = true;
             return false;
         }
+        // A plain stream is as long as its header says: one that claims nothing beyond the header
+        // would never deliver a directory, and would end without an error yet never be ready.
+        if (!m_Header.compressed && m_Header.completeFileSize <= m_Header.headerSize)
+        {
+            Fail("Bad file length.");
+            m_Abort = true;
+            return false;
+        }
         data += m_Header.headerSize;
         length -= m_Header.headerSize;
         m_HeaderParsed.store(true, std::memory_order_release);

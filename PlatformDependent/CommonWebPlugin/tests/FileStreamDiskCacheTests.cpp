@@ -5,6 +5,7 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/Utilities/HashFunctions.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,7 +46,12 @@ namespace
         {
             std::vector<uint8_t> bytes;
             EXPECT_TRUE(WriteWebStreamFile(files, compressed, bytes));
-            ZiruzWebStream* stream = new ZiruzWebStream(kUrl, version);
+            return Download(bytes, piece, version);
+        }
+
+        std::string Download(const std::vector<uint8_t>& bytes, size_t piece, int version = 1, const char* url = kUrl)
+        {
+            ZiruzWebStream* stream = new ZiruzWebStream(url, version);
             stream->Retain();
             for (size_t at = 0; at < bytes.size(); at += piece)
             {
@@ -55,6 +61,7 @@ namespace
             stream->WaitForThreadAndUpdate();
             const std::string error = stream->GetError();
             EXPECT_TRUE(error.empty() || !stream->IsReady());
+            EXPECT_TRUE(!error.empty() || stream->IsReady()) << "a download without an error is ready";
             stream->Release();
             return error;
         }
@@ -146,6 +153,35 @@ TEST_F(DiskCacheTest, RefusedDownloadsLeaveNoEntryAndNoTemporaryFolder)
             EXPECT_FALSE(GetCachingManager().IsVersionCached(kUrl, 1)) << c.what;
             EXPECT_TRUE(TemporaryFolders().empty()) << c.what;
             EXPECT_FALSE(IsFileCreated(m_Home / "Morvask/escaped")) << c.what;
+        }
+}
+
+TEST_F(DiskCacheTest, AHeaderClaimingNoMoreThanItselfFailsWithTheLengthCachedOrNot)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(WriteWebStreamFile({ { "CustomAssetBundle-a", Contents(3000, 1) } }, false, good));
+    ZiruzWebStreamHeader header;
+    ASSERT_EQ(kWebStreamHeaderComplete, ParseZiruzWebStreamHeader(header, good.data(), good.data() + good.size()));
+    // The complete size is the header's only field that holds the file's length.
+    const uint8_t length[4] = { uint8_t(good.size() >> 24), uint8_t(good.size() >> 16), uint8_t(good.size() >> 8),
+                                uint8_t(good.size()) };
+    const auto field = std::search(good.begin(), good.begin() + header.headerSize, length, length + 4);
+    ASSERT_NE(good.begin() + header.headerSize, field);
+    for (uint32_t claimed : { header.headerSize, header.headerSize - 1, 1u, 0u })
+        for (bool cached : { true, false })
+        {
+            std::vector<uint8_t> bytes = good;
+            const uint8_t size[4] = { uint8_t(claimed >> 24), uint8_t(claimed >> 16), uint8_t(claimed >> 8),
+                                      uint8_t(claimed) };
+            std::copy(size, size + 4, bytes.begin() + (field - good.begin()));
+            for (size_t end : { bytes.size(), size_t(header.headerSize) })
+            {
+                const std::vector<uint8_t> fed(bytes.begin(), bytes.begin() + end);
+                EXPECT_EQ("Bad file length.", Download(fed, 4096, 1, cached ? kUrl : nullptr))
+                    << claimed << (cached ? " cached, " : " in memory, ") << end << " bytes";
+                EXPECT_FALSE(GetCachingManager().IsVersionCached(kUrl, 1)) << claimed << " " << end;
+                EXPECT_TRUE(TemporaryFolders().empty()) << claimed << " " << end;
+            }
         }
 }
 
