@@ -231,18 +231,23 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
         return nullptr;
     }
 
+    // From the first component added on, scripts run (Awake, OnEnable, Reset) and may destroy the
+    // game object or the component: both are found again by instance ID after each step.
+    const int gameObjectID = gameObject.GetInstanceID();
     for (int required : GetRequiredComponentClasses(classID))
     {
         if (gameObject.CountDerivedComponents(required) != 0)
             continue;
         std::string requiredError;
-        if (!CanAddRequiredComponent(gameObject, required, requiredError) ||
-            AddComponent(gameObject, required, nullptr, &requiredError) == nullptr)
-        {
-            ErrorStringAt(requiredError, kSourceFile, __LINE__, gameObject.GetInstanceID());
-            return nullptr;
-        }
+        const bool refused = !CanAddRequiredComponent(gameObject, required, requiredError);
+        if (!refused && AddComponent(gameObject, required, nullptr, &requiredError) != nullptr)
+            continue;
+        if (!requiredError.empty())
+            ErrorStringAt(requiredError, kSourceFile, __LINE__, gameObjectID);
+        return nullptr;
     }
+    if (!IsAlive(gameObjectID))
+        return nullptr;
 
     if (classID == kMonoBehaviourClassID)
     {
@@ -258,6 +263,8 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
             return nullptr;
         }
         s_ScriptRules->AddRequiredComponents(gameObject, *script);
+        if (!IsAlive(gameObjectID))
+            return nullptr;
     }
 
     const ClassInfo* info = Object::FindClassInfo(classID);
@@ -281,11 +288,16 @@ Component* AddComponent(GameObject& gameObject, int classID, Object* script, std
     // components hear of it then (an audio listener looks for its audio filter).
     if (classID == kMonoBehaviourClassID)
         s_ScriptRules->AssignScript(*component, *script);
+    const int componentID = component->GetInstanceID();
     gameObject.AddComponentInternal(component);
+    if (!IsAlive(componentID))
+        return nullptr;
     component->Reset();
     component->SmartReset();
+    if (!IsAlive(componentID))
+        return nullptr;
     component->AwakeAfterLoad(kAwakeAfterCopy);
-    return component;
+    return IsAlive(componentID) ? component : nullptr;
 }
 
 Component* AddComponentByName(GameObject& gameObject, const std::string& name, std::string* error)

@@ -60,6 +60,13 @@ namespace
 
     int TypeOf(MonoClass* klass) { return mono_type_get_type(mono_class_get_type(klass)); }
 
+    // After a call into a script, which may have destroyed anything: true when the instance ID noted
+    // before the call still names the same behaviour, so it may be touched again.
+    bool Survived(const MonoBehaviour* behaviour, int instanceID)
+    {
+        return FindLoadedObjectByInstanceID(instanceID) == behaviour;
+    }
+
     // A boxed primitive of another type in the one a parameter wants: to int from float or double
     // (toward zero), to float from int or double, to double from int or float; null otherwise.
     MonoObject* ConvertPrimitive(MonoObject* argument, int from, int to)
@@ -264,8 +271,11 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instan
     }
     m_Script = script;
     const bool added = IsAddedToManager();
+    const int instanceID = GetInstanceID();
     if (added)
         RemoveFromManager();
+    if (!Survived(this, instanceID))
+        return;
     RebuildMonoInstance(instance);
     if (added)
         AddToManager();
@@ -361,21 +371,24 @@ void MonoBehaviour::AwakeAfterLoad(AwakeFromLoadMode mode)
     BindLoadedInstance();
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SetSupportedMessagesDirty();
+    const int instanceID = GetInstanceID();
     Behaviour::AwakeAfterLoad(mode);
+    if (!Survived(this, instanceID))
+        return;
     MonoObject* instance = GetInstance();
     if (instance != nullptr && !m_DidAwake && GetGameObjectPtr() != nullptr && IsActive())
     {
-        if ((mode & (kAwakeAfterCopy | kAwakeActivate)) != 0)
-            CallAwake();
-        else
+        if ((mode & (kAwakeAfterCopy | kAwakeActivate)) == 0)
             CallDelayed(&DelayedAwake, this, kAwakeDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
+        else if (!CallAwake())
+            return;
     }
     else if (instance != nullptr && !m_DidAwake &&
              (m_ScriptType == kScriptTypeScriptableObject || m_ScriptType == kScriptTypeEditorScriptableObject))
     {
         m_DidAwake = true;
-        CallMethodInactive(kScriptOnEnable);
-        CallMethodInactive(kScriptAwake);
+        if (!CallMethodInactive(kScriptOnEnable) || !CallMethodInactive(kScriptAwake))
+            return;
     }
     if ((mode & kAwakeDidLoadFromDisk) == 0 && GetInstance() != nullptr && GetMethod(kScriptOnValidate) != nullptr &&
         (m_ScriptType != kScriptTypeMonoBehaviour || GetGameObjectPtr() != nullptr))
@@ -389,37 +402,43 @@ void MonoBehaviour::SmartReset()
         CallMethodByNameNoArguments("Reset");
 }
 
-void MonoBehaviour::CallAwake()
+bool MonoBehaviour::CallAwake()
 {
     if (m_DidAwake || GetInstance() == nullptr)
-        return;
+        return true;
     if (GetGameObjectPtr() != nullptr && !IsActive())
-        return;
+        return true;
     m_DidAwake = true;
-    CallMethodInactive(kScriptAwake);
+    return CallMethodInactive(kScriptAwake);
 }
 
-void MonoBehaviour::CallStart()
+bool MonoBehaviour::CallStart()
 {
     if (m_DidStart)
-        return;
+        return true;
     m_DidStart = true;
+    const int instanceID = GetInstanceID();
     CallMethodWithCoroutineSupport(GetMethod(kScriptMain), nullptr);
+    if (!Survived(this, instanceID))
+        return false;
     CallMethodWithCoroutineSupport(GetMethod(kScriptStart), nullptr);
+    return Survived(this, instanceID);
 }
 
-void MonoBehaviour::CallMethodInactive(int index)
+bool MonoBehaviour::CallMethodInactive(int index)
 {
     MonoMethod* method = GetMethod(index);
     MonoObject* instance = GetInstance();
     // Also on an inactive game object: a deactivated game object is marked inactive before its
     // behaviours hear OnDisable.
     if (method == nullptr || instance == nullptr)
-        return;
+        return true;
+    const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method, instance, nullptr, &exception);
     if (exception != nullptr)
-        LogMonoException(exception, GetInstanceID());
+        LogMonoException(exception, instanceID);
+    return Survived(this, instanceID);
 }
 
 MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception)
@@ -480,9 +499,10 @@ MonoObject* MonoBehaviour::CallMethodWithCoroutineSupport(MonoMethod* method, Mo
 {
     if (method == nullptr || GetInstance() == nullptr)
         return nullptr;
+    const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = InvokeMethodWithArgument(method, argument, &exception);
-    return FinishCall(method, result, exception, started);
+    return FinishCall(instanceID, method, result, exception, started);
 }
 
 MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** arguments)
@@ -490,19 +510,23 @@ MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** ar
     MonoObject* instance = GetInstance();
     if (method == nullptr || instance == nullptr)
         return nullptr;
+    const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method, instance, arguments, &exception);
-    return FinishCall(method, result, exception, nullptr);
+    return FinishCall(instanceID, method, result, exception, nullptr);
 }
 
-MonoObject* MonoBehaviour::FinishCall(MonoMethod* method, MonoObject* result, MonoObject* exception,
+MonoObject* MonoBehaviour::FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
                                       Coroutine** started)
 {
     if (exception != nullptr)
     {
-        LogMonoException(exception, GetInstanceID());
+        LogMonoException(exception, instanceID);
         return nullptr;
     }
+    // A script that destroyed its behaviour has no coroutine to start: the behaviour is gone.
+    if (!Survived(this, instanceID))
+        return result;
     MonoClass* enumerator = GetCommonClass(kCommonIEnumerator);
     MonoType* returnType = mono_signature_get_return_type(mono_method_signature(method));
     if (result != nullptr && enumerator != nullptr && mono_class_from_mono_type(returnType) == enumerator &&
@@ -521,10 +545,11 @@ bool MonoBehaviour::CallMethodByNameNoArguments(const char* name)
     MonoMethod* method = instance != nullptr ? FindParameterlessMethod(m_ScriptClass, name) : nullptr;
     if (method == nullptr)
         return false;
+    const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     mono_runtime_invoke(method, instance, nullptr, &exception);
     if (exception != nullptr)
-        LogMonoException(exception, GetInstanceID());
+        LogMonoException(exception, instanceID);
     return true;
 }
 
@@ -546,10 +571,10 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     if (GetMethod(kScriptOnEnable) != nullptr)
     {
-        CallAwake();
-        if (GetInstance() == nullptr || !GetEnabled())
+        if (!CallAwake() || GetInstance() == nullptr || !GetEnabled())
             return;
-        CallMethodInactive(kScriptOnEnable);
+        if (!CallMethodInactive(kScriptOnEnable))
+            return;
     }
     if (GetMethod(kScriptOnGUI) != nullptr)
         if (GUIEventManager* gui = GetGUIEventManager())
@@ -566,12 +591,8 @@ void MonoBehaviour::RemoveFromManager()
         m_AudioCustomFilter->GetDSPIfCreated().setBypass(true);
     if (GetInstance() == nullptr)
         return;
-    if (m_DidAwake)
-    {
-        CallMethodInactive(kScriptOnDisable);
-        if (GetInstance() != nullptr)
-            CallMethodInactive(kScriptOnDisableInternal);
-    }
+    if (m_DidAwake && (!CallMethodInactive(kScriptOnDisable) || !CallMethodInactive(kScriptOnDisableInternal)))
+        return;
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
 }
@@ -585,9 +606,8 @@ AudioCustomFilter* MonoBehaviour::GetAudioCustomFilter(bool create)
 
 void MonoBehaviour::CallUpdateMethod(int index)
 {
-    if (GetInstance() == nullptr)
+    if (GetInstance() == nullptr || !CallStart())
         return;
-    CallStart();
     CallMethodInactive(index);
 }
 
@@ -616,26 +636,22 @@ void MonoBehaviour::WillDestroyComponent()
     m_IsDestroying = true;
     if (GetInstance() == nullptr || !m_DidAwake)
         return;
-    CallScriptableObjectDisable();
-    if (GetInstance() != nullptr)
+    if (CallScriptableObjectDisable())
         CallMethodInactive(kScriptOnDestroy);
 }
 
-void MonoBehaviour::CallScriptableObjectDisable()
+bool MonoBehaviour::CallScriptableObjectDisable()
 {
     if (m_ScriptType != kScriptTypeScriptableObject && m_ScriptType != kScriptTypeEditorScriptableObject)
-        return;
-    CallMethodInactive(kScriptOnDisable);
-    if (GetInstance() != nullptr)
-        CallMethodInactive(kScriptOnDisableInternal);
+        return true;
+    return CallMethodInactive(kScriptOnDisable) && CallMethodInactive(kScriptOnDisableInternal);
 }
 
 bool MonoBehaviour::CallDisableForUnload()
 {
     if (GetInstance() == nullptr || GetScript() == nullptr)
         return true;
-    CallScriptableObjectDisable();
-    return GetInstance() != nullptr;
+    return CallScriptableObjectDisable() && GetInstance() != nullptr;
 }
 
 int MonoBehaviour::GetSupportedMessages()

@@ -13,8 +13,9 @@ class AudioCustomFilter;
 
 // The component that carries one instance of a script class and turns the engine's life cycle
 // and messages into calls of the script's methods, through its script's method cache. A script's
-// exception is logged and never stops the engine; after every call into the script the instance
-// is tested again, since the script may have destroyed its own behaviour. Main thread only.
+// exception is logged and never stops the engine. A script may destroy its own behaviour or game
+// object in any call: the calls that run one return false when the behaviour is gone afterwards
+// (its instance ID no longer names it), and then nothing touches it again. Main thread only.
 class MonoBehaviour : public Behaviour
 {
     REGISTER_DERIVED_CLASS(MonoBehaviour, Behaviour, kMonoBehaviourClassID)
@@ -58,9 +59,9 @@ public:
     MonoMethod* FindMethodInMap(const std::string& name) const;
     std::string GetScriptClassName() const;
 
-    void CallAwake();
-    void CallStart();
-    void CallMethodInactive(int index);
+    bool CallAwake();
+    bool CallStart();
+    bool CallMethodInactive(int index);
     // Calls with at most one argument (converting a mismatched primitive) and starts a coroutine
     // from a returned enumerator, given back in started; the exception, if any, is logged.
     MonoObject* CallMethodWithCoroutineSupport(MonoMethod* method, MonoObject* argument, Coroutine** started = nullptr);
@@ -85,11 +86,12 @@ protected:
 
 private:
     // OnDisable and its internal follower, for scriptable objects only.
-    void CallScriptableObjectDisable();
+    bool CallScriptableObjectDisable();
     // Start first when it has not run yet, then the per-frame callback.
     void CallUpdateMethod(int index);
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
-    MonoObject* FinishCall(MonoMethod* method, MonoObject* result, MonoObject* exception, Coroutine** started);
+    MonoObject* FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
+                           Coroutine** started);
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void LogScriptProblem(const std::string& message);

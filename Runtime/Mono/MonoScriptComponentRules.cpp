@@ -86,7 +86,8 @@ Component* AddComponentWithType(GameObject& gameObject, MonoClass* klass)
     Component* component = classID >= 0 && classID != kMonoBehaviourClassID
                                ? AddComponent(gameObject, classID, nullptr, &error)
                                : AddComponent(gameObject, kMonoBehaviourClassID, ScriptForClass(klass), &error);
-    if (component == nullptr)
+    // No error text: a script of the component destroyed it, or its game object, as it woke.
+    if (component == nullptr && !error.empty())
         LogStringToConsole(error, 0, "", -1, kLogError, gameObject.GetInstanceID());
     return component;
 }
@@ -133,8 +134,12 @@ void MonoScriptComponentRules::AddRequiredComponents(GameObject& gameObject, Obj
     MonoScript* script = AsScript(object);
     if (script == nullptr)
         return;
+    // A required script's Awake may destroy the game object.
+    const int gameObjectID = gameObject.GetInstanceID();
     for (MonoClass* required : RequiredClasses(script->GetClass()))
     {
+        if (FindLoadedObjectByInstanceID(gameObjectID) == nullptr)
+            return;
         bool present = false;
         for (int i = 0; i < gameObject.GetComponentCount() && !present; ++i)
             if (Component* component = gameObject.GetComponentPtrAtIndex(i))
@@ -147,8 +152,10 @@ void MonoScriptComponentRules::AddRequiredComponents(GameObject& gameObject, Obj
         if (classID < 0 && requiredScript == nullptr)
             continue;
         std::string error;
-        if (AddComponent(gameObject, classID >= 0 ? classID : kMonoBehaviourClassID, requiredScript, &error) == nullptr)
-            LogStringToConsole(error, 0, "", -1, kLogError, gameObject.GetInstanceID());
+        if (AddComponent(gameObject, classID >= 0 ? classID : kMonoBehaviourClassID, requiredScript, &error) ==
+                nullptr &&
+            !error.empty())
+            LogStringToConsole(error, 0, "", -1, kLogError, gameObjectID);
     }
 }
 

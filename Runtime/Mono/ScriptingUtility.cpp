@@ -26,29 +26,42 @@ bool SendMessage(GameObject& gameObject, const std::string& methodName, MonoObje
     return found;
 }
 
+namespace
+{
+    // Receivers may destroy any game object of a walk: it goes by instance ID, gathered first.
+    bool SendMessageToEach(const std::vector<int>& gameObjects, const std::string& methodName, MonoObject* argument)
+    {
+        bool found = false;
+        for (int instanceID : gameObjects)
+            if (GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID)))
+                found |= SendMessage(*gameObject, methodName, argument);
+        return found;
+    }
+
+    void GatherDepthFirst(GameObject& gameObject, std::vector<int>& gameObjects)
+    {
+        gameObjects.push_back(gameObject.GetInstanceID());
+        Transform* transform = gameObject.QueryComponent<Transform>();
+        for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
+            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                GatherDepthFirst(*child, gameObjects);
+    }
+}
+
 bool SendMessageUpwards(GameObject& gameObject, const std::string& methodName, MonoObject* argument)
 {
-    bool found = SendMessage(gameObject, methodName, argument);
+    std::vector<int> gameObjects { gameObject.GetInstanceID() };
     Transform* transform = gameObject.QueryComponent<Transform>();
     for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent())
         if (GameObject* owner = parent->GetGameObjectPtr())
-            found |= SendMessage(*owner, methodName, argument);
-    return found;
+            gameObjects.push_back(owner->GetInstanceID());
+    return SendMessageToEach(gameObjects, methodName, argument);
 }
 
 bool BroadcastMessage(GameObject& gameObject, const std::string& methodName, MonoObject* argument)
 {
-    bool found = SendMessage(gameObject, methodName, argument);
-    Transform* transform = gameObject.QueryComponent<Transform>();
-    if (transform == nullptr)
-        return found;
-    std::vector<int> children;
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-            children.push_back(child->GetInstanceID());
-    for (int instanceID : children)
-        if (GameObject* child = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID)))
-            found |= BroadcastMessage(*child, methodName, argument);
-    return found;
+    std::vector<int> gameObjects;
+    GatherDepthFirst(gameObject, gameObjects);
+    return SendMessageToEach(gameObjects, methodName, argument);
 }

@@ -146,7 +146,8 @@ Component* AddComponentForScript(GameObject& gameObject, const std::string& clas
 {
     std::string error;
     Component* component = AddComponentByName(gameObject, className, &error);
-    if (component == nullptr)
+    // No error text: a script of the component destroyed it, or the game object, as it woke.
+    if (component == nullptr && !error.empty())
         LogAddComponentFailure(gameObject, error);
     return component;
 }

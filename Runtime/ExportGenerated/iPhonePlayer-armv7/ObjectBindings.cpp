@@ -19,29 +19,31 @@ namespace
 
     bool IsDead(MonoObject* managed) { return ManagedObjectToNativeObject(managed, kObjectClassID) == nullptr; }
 
-    void DisableBehaviours(GameObject& gameObject)
+    void GatherBehaviours(GameObject& gameObject, std::vector<int>& behaviours)
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             if (Behaviour* behaviour = dynamic_object_cast<Behaviour>(gameObject.GetComponentPtrAtIndex(i)))
-                behaviour->SetEnabled(false);
+                behaviours.push_back(behaviour->GetInstanceID());
     }
 
-    // Disabled before the destruction comes due, so nothing of them runs in the meantime.
+    // Disabled before the destruction comes due, so nothing of them runs in the meantime. Their
+    // OnDisable may destroy anything: they are gathered by instance ID first.
     void DisableBeforeDestruction(Object& object)
     {
-        if (Behaviour* behaviour = dynamic_object_cast<Behaviour>(&object))
+        std::vector<int> behaviours;
+        if (dynamic_object_cast<Behaviour>(&object) != nullptr)
+            behaviours.push_back(object.GetInstanceID());
+        else if (GameObject* gameObject = dynamic_object_cast<GameObject>(&object))
         {
-            behaviour->SetEnabled(false);
-            return;
+            GatherBehaviours(*gameObject, behaviours);
+            Transform* transform = gameObject->QueryComponent<Transform>();
+            for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
+                if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                    GatherBehaviours(*child, behaviours);
         }
-        GameObject* gameObject = dynamic_object_cast<GameObject>(&object);
-        if (gameObject == nullptr)
-            return;
-        DisableBehaviours(*gameObject);
-        Transform* transform = gameObject->QueryComponent<Transform>();
-        for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
-            if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                DisableBehaviours(*child);
+        for (int instanceID : behaviours)
+            if (Behaviour* behaviour = dynamic_object_cast<Behaviour>(FindLoadedObjectByInstanceID(instanceID)))
+                behaviour->SetEnabled(false);
     }
 
     bool IsScriptableObject(Object& object)
@@ -93,7 +95,12 @@ void ScriptingDestroy(int instanceID, float delay)
     if (object == nullptr)
         return;
     if (delay <= 0.0f)
+    {
         DisableBeforeDestruction(*object);
+        object = FindLoadedObjectByInstanceID(instanceID);
+        if (object == nullptr)
+            return;
+    }
     DestroyObjectDelayed(object, delay);
 }
 

@@ -1,0 +1,225 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Ziruz.Testing.Core
+{
+    // Scripts that destroy their own behaviour, or its game object, from inside one of their
+    // callbacks; each names what it heard in the journal.
+    public abstract class SelfDestroyer : MonoBehaviour
+    {
+        // What the next one destroys: its game object, else its behaviour.
+        public static bool DestroysGameObject;
+
+        protected void Hear(string callback)
+        {
+            Journal.Entries.Add(callback);
+        }
+
+        protected void DestroyItself()
+        {
+            Object.DestroyImmediate(DestroysGameObject ? (Object)gameObject : this);
+        }
+    }
+
+    public class DestroyedInAwake : SelfDestroyer
+    {
+        void Awake() { Hear("Awake"); DestroyItself(); }
+        void Start() { Hear("Start"); }
+        void Update() { Hear("Update"); }
+    }
+
+    // With OnEnable, Awake runs as the behaviour joins its managers.
+    public class DestroyedInAwakeBeforeOnEnable : SelfDestroyer
+    {
+        void Awake() { Hear("Awake"); DestroyItself(); }
+        void OnEnable() { Hear("OnEnable"); }
+        void Update() { Hear("Update"); }
+        void OnGUI() { Hear("OnGUI"); }
+    }
+
+    public class DestroyedInOnEnable : SelfDestroyer
+    {
+        void OnEnable() { Hear("OnEnable"); DestroyItself(); }
+        void Start() { Hear("Start"); }
+        void Update() { Hear("Update"); }
+        void OnGUI() { Hear("OnGUI"); }
+    }
+
+    public class DestroyedInMain : SelfDestroyer
+    {
+        void Main() { Hear("Main"); DestroyItself(); }
+        void Start() { Hear("Start"); }
+        void Update() { Hear("Update"); }
+    }
+
+    public class DestroyedInStart : SelfDestroyer
+    {
+        void Start() { Hear("Start"); DestroyItself(); }
+        void Update() { Hear("Update"); }
+    }
+
+    public class DestroyedInStartCoroutine : SelfDestroyer
+    {
+        IEnumerator Start()
+        {
+            Hear("Start");
+            DestroyItself();
+            yield return null;
+            Hear("resumed");
+        }
+        void Update() { Hear("Update"); }
+    }
+
+    public class DestroyedInUpdate : SelfDestroyer
+    {
+        void Update() { Hear("Update"); DestroyItself(); }
+        void LateUpdate() { Hear("LateUpdate"); }
+    }
+
+    public class DestroyedInOnDisable : SelfDestroyer
+    {
+        void OnDisable() { Hear("OnDisable"); DestroyItself(); }
+        void Update() { Hear("Update"); }
+    }
+
+    // Destroys what its message names: "self" its game object, "root" the root of its hierarchy.
+    public class DestroyingReceiver : MonoBehaviour
+    {
+        void Hear(string destroys)
+        {
+            Journal.Entries.Add(gameObject.name + " heard");
+            if (destroys == "self " + gameObject.name)
+                Object.DestroyImmediate(gameObject);
+            else if (destroys == "root from " + gameObject.name)
+                Object.DestroyImmediate(transform.root.gameObject);
+        }
+    }
+
+    public class Counted : MonoBehaviour
+    {
+        void Update() { Journal.Entries.Add("Update " + name); }
+    }
+
+    // The engine reads nothing of a behaviour or game object a script destroyed, whatever callback
+    // it did it from, and goes on with the rest of the frame.
+    [TestFixture]
+    public class ScriptLifetimeTests
+    {
+        // Root with the children A (with a grandchild A1) and B, each with a destroying receiver.
+        static GameObject Hierarchy()
+        {
+            var root = new GameObject("Root", typeof(DestroyingReceiver));
+            foreach (string path in new[] { "A", "A/A1", "B" })
+            {
+                string name = path.Substring(path.LastIndexOf('/') + 1);
+                var node = new GameObject(name, typeof(DestroyingReceiver));
+                string parent = path.Contains("/") ? path.Substring(0, path.LastIndexOf('/')) : null;
+                node.transform.parent = parent == null ? root.transform : root.transform.Find(parent);
+            }
+            return root;
+        }
+
+        static List<string> Problems()
+        {
+            // LogType: 0 error, 1 assert, 4 exception.
+            return CorePlayer.TakeLog().Where(e => e.StartsWith("0|") || e.StartsWith("1|") || e.StartsWith("4|"))
+                .ToList();
+        }
+
+        [Test]
+        public void AScriptThatDestroysItselfInAnyCallbackIsNeverTouchedAgain()
+        {
+            // add: adds the script by type, which must give null once the script destroyed itself;
+            // then: what makes it run the destroying callback; heard: the callbacks that ran.
+            Action<Component> destroyGameObject = c => Object.Destroy(c.gameObject);
+            var cases = new[] {
+                new { add = typeof(DestroyedInAwake), then = (Action<Component>)null, heard = new[] { "Awake" } },
+                new { add = typeof(DestroyedInAwakeBeforeOnEnable), then = (Action<Component>)null,
+                      heard = new[] { "Awake" } },
+                new { add = typeof(DestroyedInOnEnable), then = (Action<Component>)null, heard = new[] { "OnEnable" } },
+                new { add = typeof(DestroyedInMain), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
+                      heard = new[] { "Main" } },
+                new { add = typeof(DestroyedInStart), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
+                      heard = new[] { "Start" } },
+                new { add = typeof(DestroyedInStartCoroutine),
+                      then = (Action<Component>)(c => CorePlayer.RunFrames(2)), heard = new[] { "Start" } },
+                new { add = typeof(DestroyedInUpdate), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
+                      heard = new[] { "Update" } },
+                new { add = typeof(DestroyedInOnDisable),
+                      then = (Action<Component>)(c => ((Behaviour)c).enabled = false), heard = new[] { "OnDisable" } },
+                // The deferred destruction disables at once, and the disable destroys it.
+                new { add = typeof(DestroyedInOnDisable), then = destroyGameObject, heard = new[] { "OnDisable" } },
+                new { add = typeof(DestroyedInOnDisable), then = (Action<Component>)(c => Object.Destroy(c)),
+                      heard = new[] { "OnDisable" } },
+            };
+            CorePlayer.TakeLog();
+            foreach (bool destroysGameObject in new[] { false, true })
+                foreach (var c in cases)
+                {
+                    string what = c.add.Name + (destroysGameObject ? " destroying its game object" : "");
+                    SelfDestroyer.DestroysGameObject = destroysGameObject;
+                    Journal.Take();
+                    var gameObject = new GameObject(what, typeof(Counted));
+                    Component added = gameObject.AddComponent(c.add);
+                    if (c.then == null)
+                        Assert.IsNull(added, what + ": AddComponent gives what the script destroyed as it woke");
+                    else
+                    {
+                        Assert.IsNotNull(added, what);
+                        c.then(added);
+                    }
+                    CorePlayer.RunFrames(2);
+                    List<string> heard = Journal.Take().Where(e => !e.StartsWith("Update " + what)).ToList();
+                    Assert.AreEqual(c.heard, heard, what);
+                    Assert.IsTrue(added == null, what + ": the behaviour is gone");
+                    Assert.AreEqual(destroysGameObject || c.then == destroyGameObject, gameObject == null, what);
+                    if (gameObject != null)
+                    {
+                        Assert.IsNull(gameObject.GetComponent(c.add), what);
+                        CorePlayer.RunFrames(1);
+                        Assert.AreEqual(new[] { "Update " + what }, Journal.Take(), what + ": its game object goes on");
+                        Object.DestroyImmediate(gameObject);
+                    }
+                    Assert.IsEmpty(Problems(), what);
+                }
+        }
+
+        [Test]
+        public void AMessageWalkSkipsTheGameObjectsItsReceiversDestroy()
+        {
+            // The walk: Root, A, A1, B for a broadcast from Root; A1, A, Root upwards from A1.
+            var cases = new[] {
+                new { send = "broadcast", destroys = "self Root", heard = new[] { "Root heard" } },
+                new { send = "broadcast", destroys = "self A", heard = new[] { "Root heard", "A heard", "B heard" } },
+                new { send = "broadcast", destroys = "root from A", heard = new[] { "Root heard", "A heard" } },
+                new { send = "broadcast", destroys = "root from A1",
+                      heard = new[] { "Root heard", "A heard", "A1 heard" } },
+                new { send = "upwards", destroys = "self A1", heard = new[] { "A1 heard", "A heard", "Root heard" } },
+                new { send = "upwards", destroys = "self A", heard = new[] { "A1 heard", "A heard", "Root heard" } },
+                new { send = "upwards", destroys = "root from A1", heard = new[] { "A1 heard" } },
+                new { send = "upwards", destroys = "self Root", heard = new[] { "A1 heard", "A heard", "Root heard" } },
+            };
+            CorePlayer.TakeLog();
+            foreach (var c in cases)
+            {
+                string what = c.send + ", " + c.destroys;
+                GameObject root = Hierarchy();
+                GameObject a1 = root.transform.Find("A/A1").gameObject;
+                Journal.Take();
+                if (c.send == "broadcast")
+                    root.BroadcastMessage("Hear", c.destroys);
+                else
+                    a1.SendMessageUpwards("Hear", c.destroys);
+                Assert.AreEqual(c.heard, Journal.Take(), what);
+                Assert.IsEmpty(Problems(), what);
+                if (root != null)
+                    Object.DestroyImmediate(root);
+            }
+        }
+    }
+}
