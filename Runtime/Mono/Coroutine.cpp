@@ -12,14 +12,10 @@
 #include <mono/metadata/object.h>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace
 {
     const int kNextFrame = kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame;
-
-    // Guards the choice of who frees a record: its last reference or its managed Coroutine.
-    std::mutex s_FreeLock;
 
     void Continue(Object* object, void* userData);
     void Release(void* userData);
@@ -28,17 +24,6 @@ namespace
     {
         ++coroutine.referenceCount;
         CallDelayed(&Continue, coroutine.behaviour, delay, &coroutine, 0.0f, &Release, mode);
-    }
-
-    void FreeIfUnreferenced(Coroutine* coroutine)
-    {
-        bool free;
-        {
-            std::lock_guard<std::mutex> lock(s_FreeLock);
-            free = !coroutine->referencedByManaged;
-        }
-        if (free)
-            delete coroutine;
     }
 
     void Release(void* userData)
@@ -62,7 +47,9 @@ namespace
         if (coroutine->enumeratorHandle != 0)
             mono_gchandle_free(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
-        FreeIfUnreferenced(coroutine);
+        // The last use of the record on this thread: the collector's may free it from here on.
+        if (coroutine->holders.ReleaseEngine())
+            delete coroutine;
     }
 
     bool IsOf(MonoObject* value, int common)
@@ -295,7 +282,7 @@ MonoObject* CreateManagedCoroutine(Coroutine* coroutine)
     MonoClassField* field = mono_class_get_field_from_name(klass, "m_Ptr");
     if (field != nullptr)
         mono_field_set_value(managed, field, &coroutine);
-    coroutine->referencedByManaged = true;
+    coroutine->holders.AddManaged();
     return managed;
 }
 
@@ -336,15 +323,7 @@ MonoObject* StartCoroutine(MonoBehaviour& behaviour, const char* methodName, Mon
 
 void ReleaseCoroutine(Coroutine* coroutine)
 {
-    if (coroutine == nullptr)
-        return;
-    bool free;
-    {
-        std::lock_guard<std::mutex> lock(s_FreeLock);
-        free = coroutine->referenceCount == 0;
-        coroutine->referencedByManaged = false;
-    }
-    if (free)
+    if (coroutine != nullptr && coroutine->holders.ReleaseManaged())
         delete coroutine;
 }
 

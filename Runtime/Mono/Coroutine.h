@@ -1,16 +1,39 @@
 #pragma once
 #include "Runtime/Utilities/LinkedList.h"
+#include <atomic>
 #include <cstdint>
 
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoMethod MonoMethod;
 class MonoBehaviour;
 
+// Who holds a coroutine record beyond its steps: the engine, until its last reference goes, and the
+// managed Coroutine of it, until the collector finalises that on its own thread. Each lets go once,
+// in one atomic step that also tells it whether the other already has: the second frees the record,
+// so neither reads it after the other freed it.
+class CoroutineHolders
+{
+public:
+    void AddManaged() { m_Holders.fetch_or(kManaged, std::memory_order_relaxed); }
+    // True when the caller let go last and frees the record.
+    bool ReleaseEngine() { return Release(kEngine); }
+    bool ReleaseManaged() { return Release(kManaged); }
+
+private:
+    enum : uint8_t
+    {
+        kEngine = 1,
+        kManaged = 2,
+    };
+    bool Release(uint8_t holder) { return m_Holders.fetch_and(uint8_t(~holder), std::memory_order_acq_rel) == holder; }
+
+    std::atomic<uint8_t> m_Holders { kEngine };
+};
+
 // A running coroutine: the enumerator its behaviour advances one step at a time, scheduled again
 // by what each step yields. Each holder (the running step, a pending continuation, a coroutine
-// waiting for it) is one reference; the record goes at zero unless a managed Coroutine still
-// points at it, which then frees it when it is collected. Main thread only, except the managed
-// Coroutine's release, which the collector's thread may run.
+// waiting for it) is one reference, counted on the main thread only; at zero the engine lets go of
+// the record, which goes once its managed Coroutine, if any, is collected too.
 struct Coroutine
 {
     MonoObject* GetEnumerator() const;
@@ -21,7 +44,7 @@ struct Coroutine
     MonoMethod* current = nullptr;
     MonoBehaviour* behaviour = nullptr;
     int referenceCount = 0;
-    bool referencedByManaged = false;
+    CoroutineHolders holders;
     bool done = false;
     Coroutine* waiter = nullptr;
     Coroutine* awaited = nullptr;

@@ -100,6 +100,17 @@ namespace Ziruz.Testing.Core
         }
     }
 
+    public class ShortCoroutines : MonoBehaviour
+    {
+        public static int Ended;
+
+        public IEnumerator Short()
+        {
+            yield return null;
+            ++Ended;
+        }
+    }
+
     public class Counted : MonoBehaviour
     {
         void Update() { Journal.Entries.Add("Update " + name); }
@@ -220,6 +231,27 @@ namespace Ziruz.Testing.Core
                 if (root != null)
                     Object.DestroyImmediate(root);
             }
+        }
+
+        [Test]
+        public void CoroutineHandlesDroppedByTheTensOfThousandsAreCollectedWhileTheirCoroutinesEnd()
+        {
+            var runner = new GameObject("Coroutines", typeof(ShortCoroutines)).GetComponent<ShortCoroutines>();
+            ShortCoroutines.Ended = 0;
+            const int kRounds = 4;
+            const int kPerRound = 20000;
+            for (int round = 0; round < kRounds; ++round)
+            {
+                for (int i = 0; i < kPerRound; ++i)
+                    runner.StartCoroutine(runner.Short());
+                // The collector's thread finalises the dropped handles while the frames end their
+                // coroutines.
+                GC.Collect();
+                CorePlayer.RunFrames(2);
+                GC.WaitForPendingFinalizers();
+            }
+            Assert.AreEqual(kRounds * kPerRound, ShortCoroutines.Ended);
+            Object.DestroyImmediate(runner.gameObject);
         }
     }
 }
