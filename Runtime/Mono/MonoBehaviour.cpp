@@ -116,10 +116,9 @@ MonoBehaviour::MonoBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
 MonoBehaviour::~MonoBehaviour()
 {
     if (GetCachedScriptingObject() != 0)
-    {
         ReleaseMonoInstance();
-        StopAllCoroutines(*this);
-    }
+    // Also after the instance went with its script: a coroutine waiting for another still names us.
+    StopAllCoroutines(*this);
 }
 
 template<class TransferFunction>
@@ -290,6 +289,23 @@ void MonoBehaviour::ReleaseMonoInstance()
     m_Methods = nullptr;
     m_MethodMap = nullptr;
     m_ScriptType = kScriptTypeNotInitialized;
+}
+
+void MonoBehaviour::ReleaseInstancesOfScript(int scriptInstanceID)
+{
+    std::vector<Object*> behaviours;
+    Object::FindAllDerivedObjectPointers(kMonoBehaviourClassID, &behaviours, false);
+    Object* delayedCalls = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+    for (Object* object : behaviours)
+    {
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
+        if (behaviour.m_Script.GetInstanceID() != scriptInstanceID || behaviour.GetCachedScriptingObject() == 0)
+            continue;
+        if (delayedCalls != nullptr)
+            static_cast<DelayedCallManager*>(delayedCalls)->CancelAllCallDelayed(behaviour.GetInstanceID());
+        StopAllCoroutines(behaviour);
+        behaviour.ReleaseMonoInstance();
+    }
 }
 
 void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)

@@ -48,6 +48,9 @@ public:
     // from the file into it; nothing otherwise, and nothing a second time.
     void BindLoadedInstance();
     void ReleaseMonoInstance();
+    // Before a script asset goes: every behaviour of it that has an instance drops its delayed
+    // calls and coroutines, then its instance and its views into the script's method cache.
+    static void ReleaseInstancesOfScript(int scriptInstanceID);
     // Before a script object that nothing references is unloaded: its disable notifications; false
     // when the script let go of its instance meanwhile.
     bool CallDisableForUnload();

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -166,7 +167,11 @@ MonoScript::MonoScript(MemoryLabel memoryLabel, ObjectCreationMode mode)
 {
 }
 
-MonoScript::~MonoScript() {}
+MonoScript::~MonoScript()
+{
+    // Behaviours reach this script's method cache through their own views of it.
+    MonoBehaviour::ReleaseInstancesOfScript(GetInstanceID());
+}
 
 template<class TransferFunction>
 void MonoScript::Transfer(TransferFunction& transfer)

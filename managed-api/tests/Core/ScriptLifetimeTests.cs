@@ -111,6 +111,27 @@ namespace Ziruz.Testing.Core
         }
     }
 
+    // Has no script asset, so adding it makes one; used by one test only.
+    public class OrphanedScript : MonoBehaviour
+    {
+        void Start()
+        {
+            StartCoroutine(EveryFrame());
+            InvokeRepeating("Tick", 0.0f, 0.01f);
+        }
+        void Update() { Journal.Entries.Add("orphan Update"); }
+        void Tick() { Journal.Entries.Add("orphan Tick"); }
+
+        IEnumerator EveryFrame()
+        {
+            while (true)
+            {
+                Journal.Entries.Add("orphan coroutine");
+                yield return null;
+            }
+        }
+    }
+
     public class Counted : MonoBehaviour
     {
         void Update() { Journal.Entries.Add("Update " + name); }
@@ -231,6 +252,28 @@ namespace Ziruz.Testing.Core
                 if (root != null)
                     Object.DestroyImmediate(root);
             }
+        }
+
+        [Test]
+        public void AScriptDestroyedUnderItsBehavioursTakesTheirInstancesCoroutinesAndInvokesAlong()
+        {
+            var gameObject = new GameObject("orphan", typeof(Counted));
+            var before = new HashSet<int>(Object.FindObjectsOfType(typeof(TextAsset)).Select(o => o.GetInstanceID()));
+            var behaviour = gameObject.AddComponent<OrphanedScript>();
+            Object script = Object.FindObjectsOfType(typeof(TextAsset)).Single(o => !before.Contains(o.GetInstanceID()));
+            CorePlayer.RunFrames(2);
+            List<string> heard = Journal.Take();
+            foreach (string callback in new[] { "orphan Update", "orphan Tick", "orphan coroutine" })
+                CollectionAssert.Contains(heard, callback, "the script runs before its asset goes");
+            CorePlayer.TakeLog();
+
+            Object.DestroyImmediate(script);
+            Assert.IsTrue(behaviour == null, "the behaviour let go of its instance");
+            CorePlayer.RunFrames(3);
+            Assert.AreEqual(Enumerable.Repeat("Update orphan", 3), Journal.Take(), "only the other component runs on");
+            Assert.IsEmpty(Problems());
+            Object.DestroyImmediate(gameObject);
+            Assert.IsEmpty(Problems(), "the behaviour without a script is destroyed quietly");
         }
 
         [Test]
