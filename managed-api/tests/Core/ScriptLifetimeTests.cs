@@ -137,8 +137,8 @@ namespace Ziruz.Testing.Core
         void Update() { Journal.Entries.Add("Update " + name); }
     }
 
-    // The engine reads nothing of a behaviour or game object a script destroyed, whatever callback
-    // it did it from, and goes on with the rest of the frame.
+    // The engine reads nothing of a behaviour, game object or script asset once it is destroyed under
+    // a running script, and nothing of a coroutine record once both its holders let go.
     [TestFixture]
     public class ScriptLifetimeTests
     {
@@ -163,69 +163,93 @@ namespace Ziruz.Testing.Core
                 .ToList();
         }
 
-        [Test]
-        public void AScriptThatDestroysItselfInAnyCallbackIsNeverTouchedAgain()
+        // One case: the script of type script is added by type to a game object of its own beside a
+        // Counted; then (if any) makes it run its destroying callback. What a script destroys as it
+        // wakes, AddComponent gives as null.
+        static Action SelfDestruction(Type script, Action<Component> then, bool destroysGameObject,
+                                      bool takesGameObject)
         {
-            // add: adds the script by type, which must give null once the script destroyed itself;
-            // then: what makes it run the destroying callback; heard: the callbacks that ran.
-            Action<Component> destroyGameObject = c => Object.Destroy(c.gameObject);
-            var cases = new[] {
-                new { add = typeof(DestroyedInAwake), then = (Action<Component>)null, heard = new[] { "Awake" } },
-                new { add = typeof(DestroyedInAwakeBeforeOnEnable), then = (Action<Component>)null,
-                      heard = new[] { "Awake" } },
-                new { add = typeof(DestroyedInOnEnable), then = (Action<Component>)null, heard = new[] { "OnEnable" } },
-                new { add = typeof(DestroyedInMain), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
-                      heard = new[] { "Main" } },
-                new { add = typeof(DestroyedInStart), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
-                      heard = new[] { "Start" } },
-                new { add = typeof(DestroyedInStartCoroutine),
-                      then = (Action<Component>)(c => CorePlayer.RunFrames(2)), heard = new[] { "Start" } },
-                new { add = typeof(DestroyedInUpdate), then = (Action<Component>)(c => CorePlayer.RunFrames(2)),
-                      heard = new[] { "Update" } },
-                new { add = typeof(DestroyedInOnDisable),
-                      then = (Action<Component>)(c => ((Behaviour)c).enabled = false), heard = new[] { "OnDisable" } },
-                // The deferred destruction disables at once, and the disable destroys it.
-                new { add = typeof(DestroyedInOnDisable), then = destroyGameObject, heard = new[] { "OnDisable" } },
-                new { add = typeof(DestroyedInOnDisable), then = (Action<Component>)(c => Object.Destroy(c)),
-                      heard = new[] { "OnDisable" } },
-            };
-            CorePlayer.TakeLog();
-            foreach (bool destroysGameObject in new[] { false, true })
-                foreach (var c in cases)
+            return () => {
+                string what = script.Name + (destroysGameObject ? " destroying its game object" : "");
+                SelfDestroyer.DestroysGameObject = destroysGameObject;
+                var gameObject = new GameObject("counted", typeof(Counted));
+                Component added = gameObject.AddComponent(script);
+                if (then == null)
+                    Assert.IsNull(added, what + ": AddComponent gives what the script destroyed as it woke");
+                else
                 {
-                    string what = c.add.Name + (destroysGameObject ? " destroying its game object" : "");
-                    SelfDestroyer.DestroysGameObject = destroysGameObject;
-                    Journal.Take();
-                    var gameObject = new GameObject(what, typeof(Counted));
-                    Component added = gameObject.AddComponent(c.add);
-                    if (c.then == null)
-                        Assert.IsNull(added, what + ": AddComponent gives what the script destroyed as it woke");
-                    else
-                    {
-                        Assert.IsNotNull(added, what);
-                        c.then(added);
-                    }
-                    CorePlayer.RunFrames(2);
-                    List<string> heard = Journal.Take().Where(e => !e.StartsWith("Update " + what)).ToList();
-                    Assert.AreEqual(c.heard, heard, what);
-                    Assert.IsTrue(added == null, what + ": the behaviour is gone");
-                    Assert.AreEqual(destroysGameObject || c.then == destroyGameObject, gameObject == null, what);
-                    if (gameObject != null)
-                    {
-                        Assert.IsNull(gameObject.GetComponent(c.add), what);
-                        CorePlayer.RunFrames(1);
-                        Assert.AreEqual(new[] { "Update " + what }, Journal.Take(), what + ": its game object goes on");
-                        Object.DestroyImmediate(gameObject);
-                    }
-                    Assert.IsEmpty(Problems(), what);
+                    Assert.IsNotNull(added, what);
+                    then(added);
                 }
+                CorePlayer.RunFrames(2);
+                Journal.Entries.RemoveAll(e => e == "Update counted");
+                Assert.IsTrue(added == null, what + ": the behaviour is gone");
+                Assert.AreEqual(destroysGameObject || takesGameObject, gameObject == null, what);
+                if (gameObject == null)
+                    return;
+                Assert.IsNull(gameObject.GetComponent(script), what);
+                var heard = new List<string>(Journal.Entries);
+                CorePlayer.RunFrames(1);
+                heard.Add("Update counted");
+                Assert.AreEqual(heard, Journal.Entries, what + ": its game object goes on");
+                Journal.Entries.Remove("Update counted");
+                Object.DestroyImmediate(gameObject);
+            };
+        }
+
+        // One case: a message sent through Hierarchy(), a broadcast from Root or upwards from A1.
+        static Action MessageWalk(string send, string destroys)
+        {
+            return () => {
+                GameObject root = Hierarchy();
+                GameObject a1 = root.transform.Find("A/A1").gameObject;
+                if (send == "broadcast")
+                    root.BroadcastMessage("Hear", destroys);
+                else
+                    a1.SendMessageUpwards("Hear", destroys);
+                if (root != null)
+                    Object.DestroyImmediate(root);
+            };
         }
 
         [Test]
-        public void AMessageWalkSkipsTheGameObjectsItsReceiversDestroy()
+        public void AScriptThatDestroysItselfOrItsGameObjectFromAnyCallbackIsNeverTouchedAgain()
         {
-            // The walk: Root, A, A1, B for a broadcast from Root; A1, A, Root upwards from A1.
-            var cases = new[] {
+            Action<Component> runFrames = c => CorePlayer.RunFrames(2);
+            Action<Component> disable = c => ((Behaviour)c).enabled = false;
+            // The deferred destructions disable at once, and the disable destroys it.
+            Action<Component> destroyGameObject = c => Object.Destroy(c.gameObject);
+            Action<Component> destroy = c => Object.Destroy(c);
+            var cases = new List<KeyValuePair<string, Action>>();
+            var heard = new List<string[]>();
+            foreach (bool destroysGameObject in new[] { false, true })
+            {
+                var scripts = new[] {
+                    new { script = typeof(DestroyedInAwake), then = (Action<Component>)null, heard = "Awake" },
+                    new { script = typeof(DestroyedInAwakeBeforeOnEnable), then = (Action<Component>)null,
+                          heard = "Awake" },
+                    new { script = typeof(DestroyedInOnEnable), then = (Action<Component>)null, heard = "OnEnable" },
+                    new { script = typeof(DestroyedInMain), then = runFrames, heard = "Main" },
+                    new { script = typeof(DestroyedInStart), then = runFrames, heard = "Start" },
+                    new { script = typeof(DestroyedInStartCoroutine), then = runFrames, heard = "Start" },
+                    new { script = typeof(DestroyedInUpdate), then = runFrames, heard = "Update" },
+                    new { script = typeof(DestroyedInOnDisable), then = disable, heard = "OnDisable" },
+                    new { script = typeof(DestroyedInOnDisable), then = destroyGameObject, heard = "OnDisable" },
+                    new { script = typeof(DestroyedInOnDisable), then = destroy, heard = "OnDisable" },
+                };
+                foreach (var c in scripts)
+                {
+                    string by = c.then == destroyGameObject ? " on Destroy(gameObject)"
+                                : c.then == destroy         ? " on Destroy"
+                                                            : "";
+                    string what = c.script.Name + (destroysGameObject ? " destroying its game object" : "") + by;
+                    cases.Add(new KeyValuePair<string, Action>(
+                        what, SelfDestruction(c.script, c.then, destroysGameObject, c.then == destroyGameObject)));
+                    heard.Add(new[] { c.heard });
+                }
+            }
+            // The walks: Root, A, A1, B for a broadcast from Root; A1, A, Root upwards from A1.
+            var walks = new[] {
                 new { send = "broadcast", destroys = "self Root", heard = new[] { "Root heard" } },
                 new { send = "broadcast", destroys = "self A", heard = new[] { "Root heard", "A heard", "B heard" } },
                 new { send = "broadcast", destroys = "root from A", heard = new[] { "Root heard", "A heard" } },
@@ -236,21 +260,20 @@ namespace Ziruz.Testing.Core
                 new { send = "upwards", destroys = "root from A1", heard = new[] { "A1 heard" } },
                 new { send = "upwards", destroys = "self Root", heard = new[] { "A1 heard", "A heard", "Root heard" } },
             };
-            CorePlayer.TakeLog();
-            foreach (var c in cases)
+            foreach (var walk in walks)
             {
-                string what = c.send + ", " + c.destroys;
-                GameObject root = Hierarchy();
-                GameObject a1 = root.transform.Find("A/A1").gameObject;
+                cases.Add(new KeyValuePair<string, Action>(walk.send + ", " + walk.destroys,
+                                                           MessageWalk(walk.send, walk.destroys)));
+                heard.Add(walk.heard);
+            }
+
+            CorePlayer.TakeLog();
+            for (int i = 0; i < cases.Count; ++i)
+            {
                 Journal.Take();
-                if (c.send == "broadcast")
-                    root.BroadcastMessage("Hear", c.destroys);
-                else
-                    a1.SendMessageUpwards("Hear", c.destroys);
-                Assert.AreEqual(c.heard, Journal.Take(), what);
-                Assert.IsEmpty(Problems(), what);
-                if (root != null)
-                    Object.DestroyImmediate(root);
+                cases[i].Value();
+                Assert.AreEqual(heard[i], Journal.Take(), cases[i].Key + ": what the scripts heard");
+                Assert.IsEmpty(Problems(), cases[i].Key);
             }
         }
 
@@ -260,7 +283,8 @@ namespace Ziruz.Testing.Core
             var gameObject = new GameObject("orphan", typeof(Counted));
             var before = new HashSet<int>(Object.FindObjectsOfType(typeof(TextAsset)).Select(o => o.GetInstanceID()));
             var behaviour = gameObject.AddComponent<OrphanedScript>();
-            Object script = Object.FindObjectsOfType(typeof(TextAsset)).Single(o => !before.Contains(o.GetInstanceID()));
+            Object script =
+                Object.FindObjectsOfType(typeof(TextAsset)).Single(o => !before.Contains(o.GetInstanceID()));
             CorePlayer.RunFrames(2);
             List<string> heard = Journal.Take();
             foreach (string callback in new[] { "orphan Update", "orphan Tick", "orphan coroutine" })
