@@ -1,5 +1,4 @@
 using System;
-using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace VarurIzorov
@@ -8,7 +7,7 @@ namespace VarurIzorov
     // poll or that a coroutine yields to go on once it is done. It keeps the operation alive until
     // it is collected.
     [StructLayout(LayoutKind.Sequential)]
-    public class AsyncOperation : YieldInstruction
+    public partial class AsyncOperation : YieldInstruction
     {
 #pragma warning disable 649, 169 // written and read by the engine
         internal IntPtr m_Ptr;
@@ -21,30 +20,6 @@ namespace VarurIzorov
         ~AsyncOperation()
         {
             InternalDestroy();
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void InternalDestroy();
-
-        public extern bool isDone
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern float progress
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // The operation's place in the background loader's queue: higher goes first.
-        public extern int priority
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
         }
     }
 }

@@ -1,15 +1,6 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
-    public class Behaviour : Component
+    public partial class Behaviour : Component
     {
-        public extern bool enabled
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
     }
 }

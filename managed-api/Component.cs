@@ -1,58 +1,11 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // What is attached to a game object; its lookups, tag, activity and messages act on that game
     // object.
-    public class Component : Object
+    public partial class Component : Object
     {
-        public extern GameObject gameObject
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern Transform transform
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // The first component of each kind on the game object, or null.
-        public extern Rigidbody rigidbody
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern Collider collider
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern ConstantForce constantForce
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern HingeJoint hingeJoint
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern AudioSource audio
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component GetComponent(Type type);
-
         public T GetComponent<T>() where T : Component
         {
             return GetComponent(typeof(T)) as T;
@@ -93,38 +46,10 @@ namespace VarurIzorov
             return GetComponentsInChildren<T>(false);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component[] GetComponents(Type type);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Component[] GetComponentsWithCorrectReturnType(Type type);
-
         public T[] GetComponents<T>() where T : Component
         {
             return (T[])GetComponentsWithCorrectReturnType(typeof(T));
         }
-
-        public extern bool active
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern string tag
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern bool CompareTag(string tag);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
 
         public void SendMessageUpwards(string methodName, object value)
         {
@@ -141,9 +66,6 @@ namespace VarurIzorov
             SendMessageUpwards(methodName, null, options);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
-
         public void SendMessage(string methodName, object value)
         {
             SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
@@ -158,9 +80,6 @@ namespace VarurIzorov
         {
             SendMessage(methodName, null, options);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {

@@ -1,10 +1,9 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // A running coroutine as scripts see it: yielding it waits for the coroutine to finish.
-    public sealed class Coroutine : YieldInstruction
+    public sealed partial class Coroutine : YieldInstruction
     {
 #pragma warning disable 649, 169 // written and read by the engine
         IntPtr m_Ptr;
@@ -13,9 +12,6 @@ namespace VarurIzorov
         Coroutine()
         {
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void ReleaseCoroutine();
 
         ~Coroutine()
         {

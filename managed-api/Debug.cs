@@ -1,23 +1,12 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // Script logging into the engine's log, optionally naming the object an entry is about. The
     // line drawing is for a scene view the player does not have.
-    public sealed class Debug
+    public sealed partial class Debug
     {
         const int kLog = 0;
         const int kWarning = 1;
         const int kError = 2;
-
-        public static void DrawLine(Vector3 start, Vector3 end, Color color, float duration, bool depthTest)
-        {
-            INTERNAL_CALL_DrawLine(ref start, ref end, ref color, duration, depthTest);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_DrawLine(ref Vector3 start, ref Vector3 end, ref Color color, float duration,
-                                                  bool depthTest);
 
         public static void DrawLine(Vector3 start, Vector3 end, Color color, float duration)
         {
@@ -54,12 +43,6 @@ namespace VarurIzorov
             DrawRay(start, dir, Color.white, 0.0f, true);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Break();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DebugBreak();
-
         public static void Log(object message)
         {
             Internal_Log(kLog, message != null ? message.ToString() : "Null", null);
@@ -88,15 +71,6 @@ namespace VarurIzorov
         public static void LogWarning(object message, Object context)
         {
             Internal_Log(kWarning, message.ToString(), context);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void Internal_Log(int level, string msg, Object obj);
-
-        public static extern bool isDebugBuild
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
         }
     }
 }

@@ -1,49 +1,11 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // A scene node: its components, layer, tag and activity, and the searches for game objects by
     // name and tag.
-    public sealed class GameObject : Object
+    public sealed partial class GameObject : Object
     {
-        public extern Transform transform
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // The first component of each kind on the game object, or null.
-        public extern Rigidbody rigidbody
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern Collider collider
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern ConstantForce constantForce
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern HingeJoint hingeJoint
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern AudioSource audio
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
         public GameObject(string name)
         {
             Internal_CreateGameObject(this, name);
@@ -61,12 +23,6 @@ namespace VarurIzorov
                 AddComponent(t);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void Internal_CreateGameObject(GameObject mono, string name);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component GetComponent(Type type);
-
         public T GetComponent<T>() where T : Component
         {
             return GetComponent(typeof(T)) as T;
@@ -76,9 +32,6 @@ namespace VarurIzorov
         {
             return GetComponentByName(type);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Component GetComponentByName(string type);
 
         public Component[] GetComponents(Type type)
         {
@@ -137,76 +90,15 @@ namespace VarurIzorov
             return GetComponentsInChildren<T>(false);
         }
 
-        // typedArray: an array of the requested type rather than of Component.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Array GetComponentsInternal(Type type, bool typedArray, bool recursive, bool includeInactive);
-
-        public extern bool isStatic
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern bool isStaticBatchable
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
         public GameObject gameObject
         {
             get { return this; }
         }
 
-        public extern int layer
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern bool active
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SetActiveRecursively(bool state);
-
-        public extern string tag
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern bool CompareTag(string tag);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern GameObject FindGameObjectWithTag(string tag);
-
         public static GameObject FindWithTag(string tag)
         {
             return FindGameObjectWithTag(tag);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern GameObject[] FindGameObjectsWithTag(string tag);
-
-        // By name, or by a path of names from a root ("Root/Child").
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern GameObject Find(string name);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessageUpwards(string methodName, object value, SendMessageOptions options);
 
         public void SendMessageUpwards(string methodName, object value)
         {
@@ -223,9 +115,6 @@ namespace VarurIzorov
             SendMessageUpwards(methodName, null, options);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SendMessage(string methodName, object value, SendMessageOptions options);
-
         public void SendMessage(string methodName, object value)
         {
             SendMessage(methodName, value, SendMessageOptions.RequireReceiver);
@@ -240,9 +129,6 @@ namespace VarurIzorov
         {
             SendMessage(methodName, null, options);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void BroadcastMessage(string methodName, object parameter, SendMessageOptions options);
 
         public void BroadcastMessage(string methodName, object parameter)
         {
@@ -259,17 +145,10 @@ namespace VarurIzorov
             BroadcastMessage(methodName, null, options);
         }
 
-        // By engine class name (with or without "VarurIzorov.") or script class name.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Component AddComponent(string className);
-
         public Component AddComponent(Type componentType)
         {
             return Internal_AddComponentWithType(componentType);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Component Internal_AddComponentWithType(Type componentType);
 
         public T AddComponent<T>() where T : Component
         {

@@ -1,12 +1,11 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // The managed side of an engine object. The engine finds the two fields by name and fills
     // them when it binds the wrapper; the native pointer is cleared when the engine object goes, and
     // from then on the wrapper compares equal to null.
-    public class Object
+    public partial class Object
     {
 #pragma warning disable 649, 169 // written by the engine only
         int m_InstanceID;
@@ -27,9 +26,6 @@ namespace VarurIzorov
         {
             return m_InstanceID;
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool CompareBaseObjects(Object lhs, Object rhs);
 
         public static bool operator ==(Object x, Object y)
         {
@@ -64,44 +60,20 @@ namespace VarurIzorov
                 throw new ArgumentException(message);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Object Internal_CloneSingle(Object data);
-
-        static Object Internal_InstantiateSingle(Object data, Vector3 pos, Quaternion rot)
-        {
-            return INTERNAL_CALL_Internal_InstantiateSingle(data, ref pos, ref rot);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Object INTERNAL_CALL_Internal_InstantiateSingle(Object data, ref Vector3 pos, ref Quaternion rot);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Destroy(Object obj, float t);
-
         public static void Destroy(Object obj)
         {
             Destroy(obj, 0.0f);
         }
-
-        // The flag only matters where assets can be edited; the player passes it on unread.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
 
         public static void DestroyImmediate(Object obj)
         {
             DestroyImmediate(obj, false);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DestroyObject(Object obj, float t);
-
         public static void DestroyObject(Object obj)
         {
             DestroyObject(obj, 0.0f);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindObjectsOfType(Type type);
 
         public static Object FindObjectOfType(Type type)
         {
@@ -109,37 +81,9 @@ namespace VarurIzorov
             return objects.Length > 0 ? objects[0] : null;
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindSceneObjectsOfType(Type type);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
-
         public static Object[] FindObjectsOfTypeAll(Type type)
         {
             return Resources.FindObjectsOfTypeAll(type);
         }
-
-        public extern string name
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern HideFlags hideFlags
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DontDestroyOnLoad(Object target);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public override extern string ToString();
     }
 }

@@ -1,27 +1,10 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // The base of script classes that are assets rather than components.
-    public class ScriptableObject : Object
+    public partial class ScriptableObject : Object
     {
-        // Made with new, the object is still bound to an engine object, with a warning: CreateInstance
-        // is the way.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern ScriptableObject();
-
-        public void SetDirty()
-        {
-            INTERNAL_CALL_SetDirty(this);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_SetDirty(ScriptableObject self);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern ScriptableObject CreateInstance(string className);
-
         public static ScriptableObject CreateInstance(Type type)
         {
             return CreateInstanceFromType(type);
@@ -31,8 +14,5 @@ namespace VarurIzorov
         {
             return (T)CreateInstance(typeof(T));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern ScriptableObject CreateInstanceFromType(Type type);
     }
 }

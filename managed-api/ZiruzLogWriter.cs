@@ -1,13 +1,12 @@
 using System;
 using System.IO;
-using System.Runtime.CompilerServices;
 using System.Text;
 
 namespace VarurIzorov
 {
     // The console output of scripts: what they write with Console goes to the engine's console
     // unchanged. The engine installs it once the engine assembly is loaded.
-    public sealed class ZiruzLogWriter : TextWriter
+    public sealed partial class ZiruzLogWriter : TextWriter
     {
         public static void Init()
         {
@@ -28,8 +27,5 @@ namespace VarurIzorov
         {
             WriteStringToZiruzLog(s);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void WriteStringToZiruzLog(string s);
     }
 }

@@ -1,10 +1,17 @@
 #pragma once
 #include "Runtime/Mono/MonoRuntime.h"
+#include <cstddef>
 
 // The internal calls of the engine assembly: each key with its native, generated at build time
 // from InternalCalls.txt, where the argument conversions and null guards are written once.
 
-const InternalCall* GetInternalCalls(size_t& count);
+// One area's calls.
+struct InternalCallList
+{
+    const InternalCall* calls;
+    size_t count;
+};
+
 // Hands every key and its native to the runtime; once, after the root domain exists.
 void RegisterAllStrippedInternalCalls();
 bool IsInternalCallRegistered(const char* key);

@@ -1,40 +1,13 @@
 using System.Collections;
 using System.Globalization;
-using System.Runtime.CompilerServices;
 using System.Text;
 
 namespace VarurIzorov
 {
     // The running player as a whole: quitting, levels, paths, the platform, the frame rate and the
     // log callback.
-    public sealed class Application
+    public sealed partial class Application
     {
-        // Ends the player after the current frame, unless CancelQuit comes first.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Quit();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void CancelQuit();
-
-        public static extern int loadedLevel
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string loadedLevelName
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // A level by name (when given) or by index, queued on the background loader. The synchronous
-        // loads finish at the next frame's start, whoever asks and when, so a running pass is never
-        // cut short.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern AsyncOperation LoadLevelAsync(string monoLevelName, int index, bool additive,
-                                                    bool mustCompleteNextFrame);
-
         // The same loads in the background over several frames; null for a level the build lacks.
         public static AsyncOperation LoadLevelAsync(int index)
         {
@@ -76,62 +49,14 @@ namespace VarurIzorov
             LoadLevelAsync(name, -1, true, true);
         }
 
-        public static extern bool isLoadingLevel
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern int levelCount
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern float GetStreamProgressForLevelByName(string levelName);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern float GetStreamProgressForLevel(int levelIndex);
-
         public static float GetStreamProgressForLevel(string levelName)
         {
             return GetStreamProgressForLevelByName(levelName);
         }
 
-        public static extern int streamedBytes
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool CanStreamedLevelBeLoadedByName(string levelName);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool CanStreamedLevelBeLoaded(int levelIndex);
-
         public static bool CanStreamedLevelBeLoaded(string levelName)
         {
             return CanStreamedLevelBeLoadedByName(levelName);
-        }
-
-        public static extern bool isPlaying
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern bool isEditor
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern bool isWebPlayer
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
         }
 
         public static bool isPlayer
@@ -139,65 +64,9 @@ namespace VarurIzorov
             get { return !isEditor; }
         }
 
-        public static extern RuntimePlatform platform
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void CaptureScreenshot(string filename, int superSize);
-
         public static void CaptureScreenshot(string filename)
         {
             CaptureScreenshot(filename, 0);
-        }
-
-        public static extern bool runInBackground
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DontDestroyOnLoad(Object mono);
-
-        public static extern string dataPath
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string streamingAssetsPath
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string persistentDataPath
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string temporaryCachePath
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string srcValue
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string absoluteURL
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
         }
 
         public static string absoluteUrl
@@ -265,51 +134,6 @@ namespace VarurIzorov
             return ToScriptLiteral(o.ToString());
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void Internal_ExternalCall(string script);
-
-        public static extern string ziruzVersion
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int GetBuildZiruzVersion();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int GetNumericZiruzVersion(string version);
-
-        public static extern bool webSecurityEnabled
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string webSecurityHostUrl
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // Only http, https and mailto addresses reach the desktop's opener, never a shell.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void OpenURL(string url);
-
-        public static extern int targetFrameRate
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern SystemLanguage systemLanguage
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
         public delegate void LogCallback(string condition, string stackTrace, LogType type);
 
         static volatile LogCallback s_LogCallback;
@@ -335,36 +159,10 @@ namespace VarurIzorov
                 handler(logString, stackTrace, type);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void SetLogCallbackDefined(bool defined, bool threaded);
-
-        public static extern ThreadPriority backgroundLoadingPriority
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern NetworkReachability internetReachability
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool HasUserAuthorization(UserAuthorization mode);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void ReplyToUserAuthorizationRequest(bool reply, bool remember);
-
         public static void ReplyToUserAuthorizationRequest(bool reply)
         {
             ReplyToUserAuthorizationRequest(reply, false);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern int GetUserAuthorizationRequestMode_Internal();
 
         public static UserAuthorization GetUserAuthorizationRequestMode()
         {

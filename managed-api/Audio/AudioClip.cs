@@ -1,11 +1,9 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // A sound that audio sources play: an asset, a recording, a download or samples a script supplies.
     // The engine calls the two invokers by name, with one argument each, to reach a script clip's
     // callbacks; they may run on the audio kit's own thread.
-    public sealed class AudioClip : Object
+    public sealed partial class AudioClip : Object
     {
         // Fills the whole array with the clip's next samples, channels interleaved.
         public delegate void PCMReaderCallback(float[] data);
@@ -15,44 +13,6 @@ namespace VarurIzorov
 
         event PCMReaderCallback m_PCMReaderCallback;
         event PCMSetPositionCallback m_PCMSetPositionCallback;
-
-        public extern float length
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern int samples
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern int channels
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern int frequency
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // False while a clip fed from a download has no sound yet.
-        public extern bool isReadyToPlay
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // data.Length / channels samples of each channel from offsetSamples on.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void GetData(float[] data, int offsetSamples);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SetData(float[] data, int offsetSamples);
 
         public static AudioClip Create(string name, int lengthSamples, int channels, int frequency, bool _3D,
                                        bool stream)
@@ -79,12 +39,6 @@ namespace VarurIzorov
             clip.Init_Internal(name, lengthSamples, channels, frequency, _3D, stream);
             return clip;
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern AudioClip Construct_Internal();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void Init_Internal(string name, int lengthSamples, int channels, int frequency, bool _3D, bool stream);
 
         // The list is read once, so a callback swapped meanwhile takes effect at the next call.
         void InvokePCMReaderCallback_Internal(float[] data)

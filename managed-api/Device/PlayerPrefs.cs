@@ -1,5 +1,4 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
@@ -12,18 +11,9 @@ namespace VarurIzorov
 
     // Small named values kept across runs. A value is read back only as the kind it was stored as;
     // any other read gives the default.
-    public sealed class PlayerPrefs
+    public sealed partial class PlayerPrefs
     {
         const string kStoreRefused = "Could not store preference value";
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool TrySetInt(string key, int value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool TrySetFloat(string key, float value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool TrySetSetString(string key, string value);
 
         public static void SetInt(string key, int value)
         {
@@ -43,41 +33,19 @@ namespace VarurIzorov
                 throw new PlayerPrefsException(kStoreRefused);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int GetInt(string key, int defaultValue);
-
         public static int GetInt(string key)
         {
             return GetInt(key, 0);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern float GetFloat(string key, float defaultValue);
 
         public static float GetFloat(string key)
         {
             return GetFloat(key, 0.0f);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string GetString(string key, string defaultValue);
-
         public static string GetString(string key)
         {
             return GetString(key, "");
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool HasKey(string key);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DeleteKey(string key);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void DeleteAll();
-
-        // Writes the values to disk now, rather than when the player pauses or quits.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Save();
     }
 }

@@ -1,64 +1,11 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // Present for scripts; this build has no profiler, so it records nothing and reports zero.
-    public sealed class Profiler
+    public sealed partial class Profiler
     {
-        public static extern bool supported
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public static extern string logFile
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern bool enableBinaryLog
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern bool enabled
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void AddFramesFromFile(string file);
-
         public static void BeginSample(string name)
         {
             BeginSampleOnly(name);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void BeginSample(string name, Object targetObject);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void BeginSampleOnly(string name);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void EndSample();
-
-        public static extern int usedHeapSize
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int GetRuntimeMemorySize(Object o);
     }
 }

@@ -1,30 +1,12 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // Every engine texture: its size and sampling settings, and the settings all textures share.
-    public class Texture : Object
+    public partial class Texture : Object
     {
         public Texture()
         {
-        }
-
-        // Top mip levels that every texture drops.
-        public static extern int masterTextureLimit
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern AnisotropicFiltering anisotropicFiltering
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
         }
 
         // Render textures size themselves; other textures take their size from their pixels.
@@ -40,44 +22,6 @@ namespace VarurIzorov
             get { return Internal_GetWidth(this); }
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern int Internal_GetWidth(Texture mono);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern int Internal_GetHeight(Texture mono);
-
-        public extern FilterMode filterMode
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern int anisoLevel
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern TextureWrapMode wrapMode
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern float mipMapBias
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
         // One texel's size in texture coordinates: (1 / width, 1 / height).
         public Vector2 texelSize
         {
@@ -88,12 +32,5 @@ namespace VarurIzorov
                 return size;
             }
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void Internal_GetTexelSize(Texture tex, out Vector2 output);
-
-        // The graphics device's name of the texture.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern int GetNativeTextureID();
     }
 }

@@ -1,10 +1,8 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // A two-dimensional image whose pixels scripts read and write in system memory while it is
     // readable; Apply uploads them to the graphics device.
-    public sealed class Texture2D : Texture
+    public sealed partial class Texture2D : Texture
     {
         public Texture2D(int width, int height)
         {
@@ -21,36 +19,6 @@ namespace VarurIzorov
             Internal_Create(this, width, height, format, mipmap, linear);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void Internal_Create(Texture2D mono, int width, int height, TextureFormat format, bool mipmap,
-                                           bool linear);
-
-        public extern int mipmapCount
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern TextureFormat format
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public void SetPixel(int x, int y, Color color)
-        {
-            INTERNAL_CALL_SetPixel(this, x, y, ref color);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_SetPixel(Texture2D self, int x, int y, ref Color color);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Color GetPixel(int x, int y);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Color GetPixelBilinear(float u, float v);
-
         public void SetPixels(Color[] colors)
         {
             SetPixels(colors, 0);
@@ -66,20 +34,10 @@ namespace VarurIzorov
             SetPixels(x, y, blockWidth, blockHeight, colors, 0);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors, int miplevel);
-
         public void SetPixels32(Color32[] colors)
         {
             SetPixels32(colors, 0);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void SetPixels32(Color32[] colors, int miplevel);
-
-        // Replaces the size and pixels with a decoded PNG or JPEG picture.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern bool LoadImage(byte[] data);
 
         public Color[] GetPixels()
         {
@@ -96,20 +54,10 @@ namespace VarurIzorov
             return GetPixels(x, y, blockWidth, blockHeight, 0);
         }
 
-        // Null when the block has more pixels than an array can hold.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Color[] GetPixels(int x, int y, int blockWidth, int blockHeight, int miplevel);
-
         public Color32[] GetPixels32()
         {
             return GetPixels32(0);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Color32[] GetPixels32(int miplevel);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void Apply(bool updateMipmaps, bool makeNoLongerReadable);
 
         public void Apply(bool updateMipmaps)
         {
@@ -121,56 +69,15 @@ namespace VarurIzorov
             Apply(true, false);
         }
 
-        public bool Resize(int width, int height, TextureFormat format, bool hasMipMap)
-        {
-            return INTERNAL_CALL_Resize(this, width, height, format, hasMipMap);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Resize(Texture2D self, int width, int height, TextureFormat format,
-                                                bool hasMipMap);
-
         public bool Resize(int width, int height)
         {
             return Internal_ResizeWH(width, height);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern bool Internal_ResizeWH(int width, int height);
-
-        public void Compress(bool highQuality)
-        {
-            INTERNAL_CALL_Compress(this, highQuality);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Compress(Texture2D self, bool highQuality);
-
-        // Copies the rectangle source of the current render target to (destX, destY).
-        public void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps)
-        {
-            INTERNAL_CALL_ReadPixels(this, ref source, destX, destY, recalculateMipMaps);
         }
 
         public void ReadPixels(Rect source, int destX, int destY)
         {
             ReadPixels(source, destX, destY, true);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY,
-                                                    bool recalculateMipMaps);
-
-        // The PNG file bytes of the picture; null when it can not be encoded.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern byte[] EncodeToPNG();
-
-        // Packs the textures into this one as an atlas, each distinct texture once, with padding pixels
-        // between them; answers each texture's rectangle in texture coordinates, or null when they do
-        // not fit maximumAtlasSize (nor the device's largest texture) on a side.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize,
-                                          bool makeNoLongerReadable);
 
         public Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize)
         {

@@ -1,33 +1,9 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // The device's location updates.
-    public sealed class LocationService
+    public sealed partial class LocationService
     {
         const float kDefaultMeters = 10f;
-
-        public extern bool isEnabledByUser
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern LocationServiceStatus status
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        // The last fix, also while the service is not running (the console then says so).
-        public extern LocationInfo lastData
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void Start(float desiredAccuracyInMeters, float updateDistanceInMeters);
 
         public void Start(float desiredAccuracyInMeters)
         {
@@ -38,8 +14,5 @@ namespace VarurIzorov
         {
             Start(kDefaultMeters, kDefaultMeters);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void Stop();
     }
 }

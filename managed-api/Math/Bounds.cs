@@ -1,10 +1,9 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // An axis-aligned box by centre and half-size; min and max are computed on each read.
-    public struct Bounds
+    public partial struct Bounds
     {
         Vector3 boxCenter;
         Vector3 boxExtents;
@@ -61,23 +60,7 @@ namespace VarurIzorov
                    min.z <= bounds.max.z && max.z >= bounds.min.z;
         }
 
-        static bool Internal_Contains(Bounds m, Vector3 point)
-        {
-            return INTERNAL_CALL_Internal_Contains(ref m, ref point);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Internal_Contains(ref Bounds m, ref Vector3 point);
-
         public bool Contains(Vector3 point) { return Internal_Contains(this, point); }
-
-        static float Internal_SqrDistance(Bounds m, Vector3 point)
-        {
-            return INTERNAL_CALL_Internal_SqrDistance(ref m, ref point);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern float INTERNAL_CALL_Internal_SqrDistance(ref Bounds m, ref Vector3 point);
 
         public float SqrDistance(Vector3 point) { return Internal_SqrDistance(this, point); }
 
@@ -86,9 +69,6 @@ namespace VarurIzorov
         {
             return INTERNAL_CALL_Internal_IntersectRay(ref ray, ref bounds, ref distance);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Internal_IntersectRay(ref Ray ray, ref Bounds bounds, ref float distance);
 
         public bool IntersectRay(Ray ray)
         {

@@ -1,11 +1,10 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // Float arithmetic here relies on the runtime keeping double intermediates and rounding to float
     // only where a value is stored, passed or returned; the hosts turn Mono's float32 mode off for that.
-    public static class Mathf
+    public static partial class Mathf
     {
         public const float PI = 3.14159274F;
         public const float Infinity = float.PositiveInfinity;
@@ -253,24 +252,6 @@ namespace VarurIzorov
             target = current + DeltaAngle(current, target);
             return SmoothDamp(current, target, ref currentVelocity, smoothTime, maxSpeed, deltaTime);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int ClosestPowerOfTwo(int value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern float GammaToLinearSpace(float value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern float LinearToGammaSpace(float value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool IsPowerOfTwo(int value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int NextPowerOfTwo(int value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern float PerlinNoise(float x, float y);
 
         public static bool LineIntersection(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result)
         {

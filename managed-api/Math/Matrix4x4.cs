@@ -1,10 +1,9 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // Stored column by column: row r, column c is field r + 4 c; points are column vectors.
-    public struct Matrix4x4
+    public partial struct Matrix4x4
     {
         const string kInvalidIndexMessage = "Invalid matrix index!";
 
@@ -101,33 +100,9 @@ namespace VarurIzorov
 
         public static bool operator !=(Matrix4x4 lhs, Matrix4x4 rhs) { return !(lhs == rhs); }
 
-        public static Matrix4x4 Inverse(Matrix4x4 m) { return INTERNAL_CALL_Inverse(ref m); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Matrix4x4 INTERNAL_CALL_Inverse(ref Matrix4x4 m);
-
-        public static Matrix4x4 Transpose(Matrix4x4 m) { return INTERNAL_CALL_Transpose(ref m); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Matrix4x4 INTERNAL_CALL_Transpose(ref Matrix4x4 m);
-
-        public static bool Invert(Matrix4x4 inMatrix, out Matrix4x4 dest)
-        {
-            return INTERNAL_CALL_Invert(ref inMatrix, out dest);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Invert(ref Matrix4x4 inMatrix, out Matrix4x4 dest);
-
         public Matrix4x4 inverse { get { return Inverse(this); } }
 
         public Matrix4x4 transpose { get { return Transpose(this); } }
-
-        public extern bool isIdentity
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
 
         public Vector4 GetColumn(int i) { return new Vector4(this[0, i], this[1, i], this[2, i], this[3, i]); }
 
@@ -199,14 +174,6 @@ namespace VarurIzorov
 
         public void SetTRS(Vector3 pos, Quaternion q, Vector3 s) { this = TRS(pos, q, s); }
 
-        public static Matrix4x4 TRS(Vector3 pos, Quaternion q, Vector3 s)
-        {
-            return INTERNAL_CALL_TRS(ref pos, ref q, ref s);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Matrix4x4 INTERNAL_CALL_TRS(ref Vector3 pos, ref Quaternion q, ref Vector3 s);
-
         public override string ToString()
         {
             return String.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n" +
@@ -224,11 +191,5 @@ namespace VarurIzorov
                                  m30.ToString(format), m31.ToString(format), m32.ToString(format),
                                  m33.ToString(format));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar);
     }
 }

@@ -1,9 +1,8 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
-    public struct Quaternion
+    public partial struct Quaternion
     {
         const string kInvalidIndexMessage = "Invalid Quaternion index!";
         // The float nearest 0.999999, 0.999998987.
@@ -83,70 +82,22 @@ namespace VarurIzorov
 
         public static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
-        public static Quaternion AngleAxis(float angle, Vector3 axis)
-        {
-            return INTERNAL_CALL_AngleAxis(angle, ref axis);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_AngleAxis(float angle, ref Vector3 axis);
-
         public void ToAngleAxis(out float angle, out Vector3 axis)
         {
             Internal_ToAxisAngleRad(this, out axis, out angle);
             angle = angle * Mathf.Rad2Deg;
         }
 
-        public static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection)
-        {
-            return INTERNAL_CALL_FromToRotation(ref fromDirection, ref toDirection);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_FromToRotation(ref Vector3 fromDirection, ref Vector3 toDirection);
-
         public void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection)
         {
             this = FromToRotation(fromDirection, toDirection);
         }
 
-        public static Quaternion LookRotation(Vector3 forward, Vector3 upwards)
-        {
-            return INTERNAL_CALL_LookRotation(ref forward, ref upwards);
-        }
-
         public static Quaternion LookRotation(Vector3 forward) { return LookRotation(forward, Vector3.up); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_LookRotation(ref Vector3 forward, ref Vector3 upwards);
 
         public void SetLookRotation(Vector3 view) { this = LookRotation(view, Vector3.up); }
 
         public void SetLookRotation(Vector3 view, Vector3 up) { this = LookRotation(view, up); }
-
-        public static Quaternion Slerp(Quaternion from, Quaternion to, float t)
-        {
-            return INTERNAL_CALL_Slerp(ref from, ref to, t);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Slerp(ref Quaternion from, ref Quaternion to, float t);
-
-        public static Quaternion UnclampedSlerp(Quaternion from, Quaternion to, float t)
-        {
-            return INTERNAL_CALL_UnclampedSlerp(ref from, ref to, t);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_UnclampedSlerp(ref Quaternion from, ref Quaternion to, float t);
-
-        public static Quaternion Lerp(Quaternion from, Quaternion to, float t)
-        {
-            return INTERNAL_CALL_Lerp(ref from, ref to, t);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Lerp(ref Quaternion from, ref Quaternion to, float t);
 
         // No case for an angle of 0: the division gives infinity, t becomes 1 and the result is to.
         public static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta)
@@ -155,11 +106,6 @@ namespace VarurIzorov
             float t = Mathf.Min(1F, maxDegreesDelta / angle);
             return UnclampedSlerp(from, to, t);
         }
-
-        public static Quaternion Inverse(Quaternion rotation) { return INTERNAL_CALL_Inverse(ref rotation); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Inverse(ref Quaternion rotation);
 
         public override string ToString() { return String.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
 
@@ -186,30 +132,6 @@ namespace VarurIzorov
         }
 
         public static Quaternion Euler(Vector3 euler) { return Internal_FromEulerRad(euler * Mathf.Deg2Rad); }
-
-        static Vector3 Internal_ToEulerRad(Quaternion rotation)
-        {
-            return INTERNAL_CALL_Internal_ToEulerRad(ref rotation);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_Internal_ToEulerRad(ref Quaternion rotation);
-
-        static Quaternion Internal_FromEulerRad(Vector3 euler)
-        {
-            return INTERNAL_CALL_Internal_FromEulerRad(ref euler);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_Internal_FromEulerRad(ref Vector3 euler);
-
-        static void Internal_ToAxisAngleRad(Quaternion q, out Vector3 axis, out float angle)
-        {
-            INTERNAL_CALL_Internal_ToAxisAngleRad(ref q, out axis, out angle);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Internal_ToAxisAngleRad(ref Quaternion q, out Vector3 axis, out float angle);
 
         // The radian forms: no degree conversion.
         public static Quaternion EulerRotation(float x, float y, float z)
@@ -246,14 +168,6 @@ namespace VarurIzorov
         public Vector3 ToEulerAngles() { return Internal_ToEulerRad(this); }
 
         public void SetAxisAngle(Vector3 axis, float angle) { this = AxisAngle(axis, angle); }
-
-        public static Quaternion AxisAngle(Vector3 axis, float angle)
-        {
-            return INTERNAL_CALL_AxisAngle(ref axis, angle);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Quaternion INTERNAL_CALL_AxisAngle(ref Vector3 axis, float angle);
 
         public override int GetHashCode()
         {

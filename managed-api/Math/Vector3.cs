@@ -1,9 +1,8 @@
 using System;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
-    public struct Vector3
+    public partial struct Vector3
     {
         internal const string kInvalidIndexMessage = "Invalid Vector3 index!";
 
@@ -63,14 +62,6 @@ namespace VarurIzorov
                                from.z + (to.z - from.z) * t);
         }
 
-        public static Vector3 Slerp(Vector3 from, Vector3 to, float t)
-        {
-            return INTERNAL_CALL_Slerp(ref from, ref to, t);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_Slerp(ref Vector3 from, ref Vector3 to, float t);
-
         public static void OrthoNormalize(ref Vector3 normal, ref Vector3 tangent)
         {
             Internal_OrthoNormalize2(ref normal, ref tangent);
@@ -80,9 +71,6 @@ namespace VarurIzorov
         {
             INTERNAL_CALL_Internal_OrthoNormalize2(ref normal, ref tangent);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Internal_OrthoNormalize2(ref Vector3 normal, ref Vector3 tangent);
 
         public static void OrthoNormalize(ref Vector3 normal, ref Vector3 tangent, ref Vector3 binormal)
         {
@@ -94,10 +82,6 @@ namespace VarurIzorov
             INTERNAL_CALL_Internal_OrthoNormalize3(ref normal, ref tangent, ref binormal);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Internal_OrthoNormalize3(ref Vector3 normal, ref Vector3 tangent,
-                                                                  ref Vector3 binormal);
-
         public static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta)
         {
             Vector3 delta = target - current;
@@ -106,16 +90,6 @@ namespace VarurIzorov
                 return target;
             return current + delta / distance * maxDistanceDelta;
         }
-
-        public static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
-                                            float maxMagnitudeDelta)
-        {
-            return INTERNAL_CALL_RotateTowards(ref current, ref target, maxRadiansDelta, maxMagnitudeDelta);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target,
-                                                          float maxRadiansDelta, float maxMagnitudeDelta);
 
         // Advanced by the frame's delta time.
         public static Vector3 SmoothDamp(Vector3 current, Vector3 target, ref Vector3 currentVelocity,

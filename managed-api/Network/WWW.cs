@@ -2,14 +2,13 @@ using System;
 using System.Collections;
 using System.Collections.Generic;
 using System.IO;
-using System.Runtime.CompilerServices;
 using System.Text;
 
 namespace VarurIzorov
 {
     // One HTTP download: a GET, or a POST with a body and request headers. Its natives raise
     // "WWW class has already been disposed." once it is disposed.
-    public sealed class WWW : IDisposable
+    public sealed partial class WWW : IDisposable
     {
         // The key the status line is stored under in responseHeaders.
         const string kStatusKey = "STATUS";
@@ -30,22 +29,11 @@ namespace VarurIzorov
             InitWWW(url, body, FlattenHeaders(form.headers));
         }
 
-        // An asset bundle from the cache of downloads under the URL and version, downloaded into the
-        // cache when it is not there; only its assetBundle may be read.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        internal extern WWW(string url, int version);
-
         public static WWW LoadFromCacheOrDownload(string url, int version) { return new WWW(url, version); }
 
         public void Dispose() { DestroyWWW(true); }
 
         ~WWW() { DestroyWWW(false); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void DestroyWWW(bool cancel);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void InitWWW(string url, byte[] postData, string[] iHeaders);
 
         static string[] FlattenHeaders(IDictionary headers)
         {
@@ -80,8 +68,6 @@ namespace VarurIzorov
                 return ParseResponseHeaders(responseHeadersString);
             }
         }
-
-        extern string responseHeadersString {[MethodImpl(MethodImplOptions.InternalCall)] get; }
 
         internal static Dictionary<string, string> ParseResponseHeaders(string input)
         {
@@ -143,20 +129,6 @@ namespace VarurIzorov
             }
         }
 
-        public extern byte[] bytes {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern int size {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern string error {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern bool isDone {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern float progress {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern float uploadProgress {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        public extern string url {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
         // A new texture of the received PNG or JPEG picture; the question-mark picture before the
         // end of the download and for bytes that are no picture.
         public Texture2D texture { get { return GetTexture(false); } }
@@ -164,24 +136,8 @@ namespace VarurIzorov
         // The same, without the copy of its pixels in system memory.
         public Texture2D textureNonReadable { get { return GetTexture(true); } }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern Texture2D GetTexture(bool markNonReadable);
-
-        // Replaces the texture's size, format and pixels with the received picture's.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void LoadImageIntoTexture(Texture2D tex);
-
         [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
         public static Texture2D GetTextureFromURL(string url) { return new WWW(url).texture; }
-
-        public extern ThreadPriority threadPriority
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)] get;
-            [MethodImpl(MethodImplOptions.InternalCall)] set;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void LoadZiruzWeb();
 
         // A 3D clip of the received sound, decoded once the download has ended.
         public AudioClip audioClip { get { return GetAudioClip(true); } }
@@ -189,21 +145,6 @@ namespace VarurIzorov
         public AudioClip GetAudioClip(bool threeD) { return GetAudioClip(threeD, false); }
 
         public AudioClip GetAudioClip(bool threeD, bool stream) { return GetAudioClip(threeD, stream, AudioType.UNKNOWN); }
-
-        // stream: the clip may play while the download runs. AudioType.UNKNOWN takes the type from the
-        // URL's extension (mp2, mp3, wav, it, xm, s3m, mod); null when it names none.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern AudioClip GetAudioClip(bool threeD, bool stream, AudioType audioType);
-
-        [Obsolete("Use GetAudioClip with AudioType.OGGVORBIS instead.")]
-        public extern AudioClip oggVorbis {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        // The bundle of a finished download, the same one each time; null while it downloads.
-        public extern AssetBundle assetBundle {[MethodImpl(MethodImplOptions.InternalCall)] get; }
-
-        [Obsolete("All blocking WWW functions have been deprecated, please use one of the asynchronous functions instead.")]
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string GetURL(string url);
 
         public static string EscapeURL(string s) { return EscapeURL(s, Encoding.UTF8); }
 

@@ -1,81 +1,8 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // Pushes the rigid body of its game object with four fixed vectors on every physics step while
     // enabled. The vectors live in the engine's behaviour.
-    public class ConstantForce : Behaviour
+    public partial class ConstantForce : Behaviour
     {
-        // In world space.
-        public Vector3 force
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_force(out value);
-                return value;
-            }
-            set { INTERNAL_set_force(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_force(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_force(ref Vector3 value);
-
-        // In the body's own space.
-        public Vector3 relativeForce
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_relativeForce(out value);
-                return value;
-            }
-            set { INTERNAL_set_relativeForce(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_relativeForce(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_relativeForce(ref Vector3 value);
-
-        // In world space.
-        public Vector3 torque
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_torque(out value);
-                return value;
-            }
-            set { INTERNAL_set_torque(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_torque(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_torque(ref Vector3 value);
-
-        // In the body's own space.
-        public Vector3 relativeTorque
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_relativeTorque(out value);
-                return value;
-            }
-            set { INTERNAL_set_relativeTorque(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_relativeTorque(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_relativeTorque(ref Vector3 value);
     }
 }

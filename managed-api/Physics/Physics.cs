@@ -1,128 +1,18 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // The scene queries, the collision filters and the global settings of the physics engine. A
     // query without a layer mask leaves out layer 2 (-5), except OverlapSphere, which takes every
     // layer; one without a distance reaches as far as it can.
-    public class Physics
+    public partial class Physics
     {
         const int kDefaultRaycastLayers = -5;
         const int kAllLayers = -1;
-
-        public static Vector3 gravity
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_gravity(out value);
-                return value;
-            }
-            set { INTERNAL_set_gravity(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_get_gravity(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_set_gravity(ref Vector3 value);
-
-        // The shapes' default skin width.
-        public static extern float minPenetrationForPenalty
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // Contacts slower than this do not bounce.
-        public static extern float bounceThreshold
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
 
         public static float bounceTreshold
         {
             get { return bounceThreshold; }
             set { bounceThreshold = value; }
         }
-
-        public static extern float sleepVelocity
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern float sleepAngularVelocity
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public static extern float maxAngularVelocity
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // 1 to 100.
-        public static extern int solverIterationCount
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // Kept for old scripts: reads 0, and writes change nothing.
-        public static extern float penetrationPenaltyForce
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        static bool Internal_Raycast(Vector3 origin, Vector3 direction, out RaycastHit hitInfo, float distance,
-                                     int layermask)
-        {
-            return INTERNAL_CALL_Internal_Raycast(ref origin, ref direction, out hitInfo, distance, layermask);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Internal_Raycast(ref Vector3 origin, ref Vector3 direction,
-                                                          out RaycastHit hitInfo, float distance, int layermask);
-
-        static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int layermask)
-        {
-            return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layermask);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Internal_RaycastTest(ref Vector3 origin, ref Vector3 direction, float distance,
-                                                              int layermask);
-
-        static bool Internal_CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                                         out RaycastHit hitInfo, float distance, int layermask)
-        {
-            return INTERNAL_CALL_Internal_CapsuleCast(ref point1, ref point2, radius, ref direction, out hitInfo,
-                                                      distance, layermask);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_Internal_CapsuleCast(ref Vector3 point1, ref Vector3 point2, float radius,
-                                                              ref Vector3 direction, out RaycastHit hitInfo,
-                                                              float distance, int layermask);
 
         public static bool Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask)
         {
@@ -179,12 +69,6 @@ namespace VarurIzorov
             return Raycast(ray, out hitInfo, Mathf.Infinity, kDefaultRaycastLayers);
         }
 
-        // In the order the physics engine reports them, not by distance.
-        public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction, float distance, int layermask)
-        {
-            return INTERNAL_CALL_RaycastAll(ref origin, ref direction, distance, layermask);
-        }
-
         public static RaycastHit[] RaycastAll(Vector3 origin, Vector3 direction, float distance)
         {
             return INTERNAL_CALL_RaycastAll(ref origin, ref direction, distance, kDefaultRaycastLayers);
@@ -207,10 +91,6 @@ namespace VarurIzorov
 
         public static RaycastHit[] RaycastAll(Ray ray) { return RaycastAll(ray, Mathf.Infinity, kDefaultRaycastLayers); }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern RaycastHit[] INTERNAL_CALL_RaycastAll(ref Vector3 origin, ref Vector3 direction, float distance,
-                                                            int layermask);
-
         // A ray from start toward end, as long as they are apart.
         public static bool Linecast(Vector3 start, Vector3 end, int layerMask)
         {
@@ -231,22 +111,9 @@ namespace VarurIzorov
             return Linecast(start, end, out hitInfo, kDefaultRaycastLayers);
         }
 
-        public static Collider[] OverlapSphere(Vector3 position, float radius, int layerMask)
-        {
-            return INTERNAL_CALL_OverlapSphere(ref position, radius, layerMask);
-        }
-
         public static Collider[] OverlapSphere(Vector3 position, float radius)
         {
             return INTERNAL_CALL_OverlapSphere(ref position, radius, kAllLayers);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Collider[] INTERNAL_CALL_OverlapSphere(ref Vector3 position, float radius, int layerMask);
-
-        public static bool CheckSphere(Vector3 position, float radius, int layerMask)
-        {
-            return INTERNAL_CALL_CheckSphere(ref position, radius, layerMask);
         }
 
         public static bool CheckSphere(Vector3 position, float radius)
@@ -254,21 +121,10 @@ namespace VarurIzorov
             return INTERNAL_CALL_CheckSphere(ref position, radius, kDefaultRaycastLayers);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_CheckSphere(ref Vector3 position, float radius, int layerMask);
-
-        public static bool CheckCapsule(Vector3 start, Vector3 end, float radius, int layermask)
-        {
-            return INTERNAL_CALL_CheckCapsule(ref start, ref end, radius, layermask);
-        }
-
         public static bool CheckCapsule(Vector3 start, Vector3 end, float radius)
         {
             return INTERNAL_CALL_CheckCapsule(ref start, ref end, radius, kDefaultRaycastLayers);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_CheckCapsule(ref Vector3 start, ref Vector3 end, float radius, int layermask);
 
         public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance,
                                        int layerMask)
@@ -355,13 +211,6 @@ namespace VarurIzorov
             return SphereCast(ray, radius, out hitInfo, Mathf.Infinity, kDefaultRaycastLayers);
         }
 
-        // At most 128 hits, in the order the physics engine reports them.
-        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                                                  float distance, int layermask)
-        {
-            return INTERNAL_CALL_CapsuleCastAll(ref point1, ref point2, radius, ref direction, distance, layermask);
-        }
-
         public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
                                                   float distance)
         {
@@ -374,10 +223,6 @@ namespace VarurIzorov
             return INTERNAL_CALL_CapsuleCastAll(ref point1, ref point2, radius, ref direction, Mathf.Infinity,
                                                 kDefaultRaycastLayers);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern RaycastHit[] INTERNAL_CALL_CapsuleCastAll(ref Vector3 point1, ref Vector3 point2, float radius,
-                                                                ref Vector3 direction, float distance, int layermask);
 
         public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float distance,
                                                  int layerMask)
@@ -410,22 +255,11 @@ namespace VarurIzorov
             return SphereCastAll(ray, radius, Mathf.Infinity, kDefaultRaycastLayers);
         }
 
-        // Both colliders need a physics shape.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void IgnoreCollision(Collider collider1, Collider collider2, bool ignore);
-
         public static void IgnoreCollision(Collider collider1, Collider collider2)
         {
             IgnoreCollision(collider1, collider2, true);
         }
 
-        // Layers 0 to 31.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
-
         public static void IgnoreLayerCollision(int layer1, int layer2) { IgnoreLayerCollision(layer1, layer2, true); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool GetIgnoreLayerCollision(int layer1, int layer2);
     }
 }

@@ -1,216 +1,8 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // The body the physics engine moves. Every value lives in the engine's rigid body.
-    public class Rigidbody : Component
+    public partial class Rigidbody : Component
     {
-        public Vector3 velocity
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_velocity(out value);
-                return value;
-            }
-            set { INTERNAL_set_velocity(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_velocity(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_velocity(ref Vector3 value);
-
-        public Vector3 angularVelocity
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_angularVelocity(out value);
-                return value;
-            }
-            set { INTERNAL_set_angularVelocity(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_angularVelocity(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_angularVelocity(ref Vector3 value);
-
-        public extern float drag
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern float angularDrag
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern float mass
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern bool useGravity
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // Moved only by the transform, MovePosition and MoveRotation; forces do nothing to it.
-        public extern bool isKinematic
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // All three rotation bits of constraints.
-        public extern bool freezeRotation
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // Only the six freeze bits are kept.
-        public extern RigidbodyConstraints constraints
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern CollisionDetectionMode collisionDetectionMode
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // In the body's space.
-        public Vector3 centerOfMass
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_centerOfMass(out value);
-                return value;
-            }
-            set { INTERNAL_set_centerOfMass(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_centerOfMass(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_centerOfMass(ref Vector3 value);
-
-        public Vector3 worldCenterOfMass
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_worldCenterOfMass(out value);
-                return value;
-            }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_worldCenterOfMass(out Vector3 value);
-
-        // The diagonal in mass space.
-        public Vector3 inertiaTensor
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_inertiaTensor(out value);
-                return value;
-            }
-            set { INTERNAL_set_inertiaTensor(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_inertiaTensor(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_inertiaTensor(ref Vector3 value);
-
-        public extern bool detectCollisions
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public Vector3 position
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_position(out value);
-                return value;
-            }
-            set { INTERNAL_set_position(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_position(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_position(ref Vector3 value);
-
-        public Quaternion rotation
-        {
-            get
-            {
-                Quaternion value = new Quaternion();
-                INTERNAL_get_rotation(out value);
-                return value;
-            }
-            set { INTERNAL_set_rotation(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_rotation(out Quaternion value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_rotation(ref Quaternion value);
-
-        public extern RigidbodyInterpolation interpolation
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        // A force in world space.
-        public void AddForce(Vector3 force, ForceMode mode)
-        {
-            INTERNAL_CALL_AddForce(this, ref force, mode);
-        }
-
         public void AddForce(Vector3 force)
         {
             INTERNAL_CALL_AddForce(this, ref force, ForceMode.Force);
@@ -224,15 +16,6 @@ namespace VarurIzorov
         public void AddForce(float x, float y, float z)
         {
             AddForce(new Vector3(x, y, z), ForceMode.Force);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddForce(Rigidbody self, ref Vector3 force, ForceMode mode);
-
-        // A force in the body's space.
-        public void AddRelativeForce(Vector3 force, ForceMode mode)
-        {
-            INTERNAL_CALL_AddRelativeForce(this, ref force, mode);
         }
 
         public void AddRelativeForce(Vector3 force)
@@ -250,15 +33,6 @@ namespace VarurIzorov
             AddRelativeForce(new Vector3(x, y, z), ForceMode.Force);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddRelativeForce(Rigidbody self, ref Vector3 force, ForceMode mode);
-
-        // A torque in world space.
-        public void AddTorque(Vector3 torque, ForceMode mode)
-        {
-            INTERNAL_CALL_AddTorque(this, ref torque, mode);
-        }
-
         public void AddTorque(Vector3 torque)
         {
             INTERNAL_CALL_AddTorque(this, ref torque, ForceMode.Force);
@@ -272,15 +46,6 @@ namespace VarurIzorov
         public void AddTorque(float x, float y, float z)
         {
             AddTorque(new Vector3(x, y, z), ForceMode.Force);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddTorque(Rigidbody self, ref Vector3 torque, ForceMode mode);
-
-        // A torque in the body's space.
-        public void AddRelativeTorque(Vector3 torque, ForceMode mode)
-        {
-            INTERNAL_CALL_AddRelativeTorque(this, ref torque, mode);
         }
 
         public void AddRelativeTorque(Vector3 torque)
@@ -298,30 +63,9 @@ namespace VarurIzorov
             AddRelativeTorque(new Vector3(x, y, z), ForceMode.Force);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddRelativeTorque(Rigidbody self, ref Vector3 torque, ForceMode mode);
-
-        public void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode)
-        {
-            INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, mode);
-        }
-
         public void AddForceAtPosition(Vector3 force, Vector3 position)
         {
             INTERNAL_CALL_AddForceAtPosition(this, ref force, ref position, ForceMode.Force);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddForceAtPosition(Rigidbody self, ref Vector3 force, ref Vector3 position,
-                                                            ForceMode mode);
-
-        // Pushes away from the explosion, at the body's point nearest to it, with a force falling
-        // linearly to nothing at the radius; the upwards modifier lowers the explosion's centre.
-        public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
-                                      float upwardsModifier, ForceMode mode)
-        {
-            INTERNAL_CALL_AddExplosionForce(this, explosionForce, ref explosionPosition, explosionRadius, upwardsModifier,
-                                            mode);
         }
 
         public void AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
@@ -335,95 +79,14 @@ namespace VarurIzorov
             AddExplosionForce(explosionForce, explosionPosition, explosionRadius, 0f, ForceMode.Force);
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_AddExplosionForce(Rigidbody self, float explosionForce,
-                                                           ref Vector3 explosionPosition, float explosionRadius,
-                                                           float upwardsModifier, ForceMode mode);
-
-        public Vector3 ClosestPointOnBounds(Vector3 position)
-        {
-            return INTERNAL_CALL_ClosestPointOnBounds(this, ref position);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_ClosestPointOnBounds(Rigidbody self, ref Vector3 position);
-
-        public Vector3 GetPointVelocity(Vector3 worldPoint)
-        {
-            return INTERNAL_CALL_GetPointVelocity(this, ref worldPoint);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_GetPointVelocity(Rigidbody self, ref Vector3 worldPoint);
-
-        // A kinematic body gets there in the next step; any other is placed there at once.
-        public void MovePosition(Vector3 position)
-        {
-            INTERNAL_CALL_MovePosition(this, ref position);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_MovePosition(Rigidbody self, ref Vector3 position);
-
-        public void MoveRotation(Quaternion rot)
-        {
-            INTERNAL_CALL_MoveRotation(this, ref rot);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_MoveRotation(Rigidbody self, ref Quaternion rot);
-
-        public void Sleep()
-        {
-            INTERNAL_CALL_Sleep(this);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_Sleep(Rigidbody self);
-
-        public bool IsSleeping()
-        {
-            return INTERNAL_CALL_IsSleeping(this);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_IsSleeping(Rigidbody self);
-
-        public void WakeUp()
-        {
-            INTERNAL_CALL_WakeUp(this);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_WakeUp(Rigidbody self);
-
-        // Sweeps the body's colliders along direction; without a distance, 1,000,000 units.
-        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo, float distance)
-        {
-            return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, distance);
-        }
-
         public bool SweepTest(Vector3 direction, out RaycastHit hitInfo)
         {
             return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, Mathf.Infinity);
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern bool INTERNAL_CALL_SweepTest(Rigidbody self, ref Vector3 direction, out RaycastHit hitInfo,
-                                                   float distance);
-
-        // At most 128 hits, in the order the physics engine reports them.
-        public RaycastHit[] SweepTestAll(Vector3 direction, float distance)
-        {
-            return INTERNAL_CALL_SweepTestAll(this, ref direction, distance);
         }
 
         public RaycastHit[] SweepTestAll(Vector3 direction)
         {
             return INTERNAL_CALL_SweepTestAll(this, ref direction, Mathf.Infinity);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern RaycastHit[] INTERNAL_CALL_SweepTestAll(Rigidbody self, ref Vector3 direction, float distance);
     }
 }

@@ -1,9 +1,7 @@
-using System.Runtime.CompilerServices;
-
 namespace VarurIzorov
 {
     // One bit per layer. Conversions do not check layer numbers: -1 is every layer.
-    public struct LayerMask
+    public partial struct LayerMask
     {
         int m_Mask;
 
@@ -20,11 +18,5 @@ namespace VarurIzorov
             mask.m_Mask = intVal;
             return mask;
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string LayerToName(int layer);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int NameToLayer(string layerName);
     }
 }

@@ -1,68 +1,16 @@
 using System.Collections;
-using System.Runtime.CompilerServices;
 
 namespace VarurIzorov
 {
     // A game object's place in the scene. The stored values live in the engine's hierarchy; what is
     // written here is seen by the engine at once. Enumerating a transform yields its children.
-    public class Transform : Component, IEnumerable
+    public partial class Transform : Component, IEnumerable
     {
-        public Vector3 position
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_position(out value);
-                return value;
-            }
-            set { INTERNAL_set_position(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_position(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_position(ref Vector3 value);
-
-        public Vector3 localPosition
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_localPosition(out value);
-                return value;
-            }
-            set { INTERNAL_set_localPosition(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_localPosition(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_localPosition(ref Vector3 value);
-
         public Vector3 eulerAngles
         {
             get { return rotation.eulerAngles; }
             set { rotation = Quaternion.Euler(value); }
         }
-
-        public Vector3 localEulerAngles
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_localEulerAngles(out value);
-                return value;
-            }
-            set { INTERNAL_set_localEulerAngles(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_localEulerAngles(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_localEulerAngles(ref Vector3 value);
 
         public Vector3 right
         {
@@ -82,175 +30,21 @@ namespace VarurIzorov
             set { rotation = Quaternion.LookRotation(value); }
         }
 
-        public Quaternion rotation
-        {
-            get
-            {
-                Quaternion value = new Quaternion();
-                INTERNAL_get_rotation(out value);
-                return value;
-            }
-            set { INTERNAL_set_rotation(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_rotation(out Quaternion value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_rotation(ref Quaternion value);
-
-        public Quaternion localRotation
-        {
-            get
-            {
-                Quaternion value = new Quaternion();
-                INTERNAL_get_localRotation(out value);
-                return value;
-            }
-            set { INTERNAL_set_localRotation(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_localRotation(out Quaternion value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_localRotation(ref Quaternion value);
-
-        public Vector3 localScale
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_localScale(out value);
-                return value;
-            }
-            set { INTERNAL_set_localScale(ref value); }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_localScale(out Vector3 value);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_set_localScale(ref Vector3 value);
-
-        public Vector3 lossyScale
-        {
-            get
-            {
-                Vector3 value = new Vector3();
-                INTERNAL_get_lossyScale(out value);
-                return value;
-            }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_lossyScale(out Vector3 value);
-
-        public Matrix4x4 worldToLocalMatrix
-        {
-            get
-            {
-                Matrix4x4 value = new Matrix4x4();
-                INTERNAL_get_worldToLocalMatrix(out value);
-                return value;
-            }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_worldToLocalMatrix(out Matrix4x4 value);
-
-        public Matrix4x4 localToWorldMatrix
-        {
-            get
-            {
-                Matrix4x4 value = new Matrix4x4();
-                INTERNAL_get_localToWorldMatrix(out value);
-                return value;
-            }
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        extern void INTERNAL_get_localToWorldMatrix(out Matrix4x4 value);
-
-        // Setting it keeps the world position, rotation and scale; a parent below this transform is refused.
-        public extern Transform parent
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            set;
-        }
-
-        public extern Transform root
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        public extern int childCount
-        {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
-        }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern int GetChildCount();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Transform GetChild(int index);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern void DetachChildren();
-
-        // A child by name, or by a path of names separated by '/'.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Transform Find(string name);
-
         public Transform FindChild(string name) { return Find(name); }
 
-        // True for the transform itself too.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern bool IsChildOf(Transform parent);
-
-        public Vector3 TransformDirection(Vector3 direction) { return INTERNAL_CALL_TransformDirection(this, ref direction); }
-
         public Vector3 TransformDirection(float x, float y, float z) { return TransformDirection(new Vector3(x, y, z)); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_TransformDirection(Transform self, ref Vector3 direction);
-
-        public Vector3 InverseTransformDirection(Vector3 direction)
-        {
-            return INTERNAL_CALL_InverseTransformDirection(this, ref direction);
-        }
 
         public Vector3 InverseTransformDirection(float x, float y, float z)
         {
             return InverseTransformDirection(new Vector3(x, y, z));
         }
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_InverseTransformDirection(Transform self, ref Vector3 direction);
-
-        public Vector3 TransformPoint(Vector3 position) { return INTERNAL_CALL_TransformPoint(this, ref position); }
-
         public Vector3 TransformPoint(float x, float y, float z) { return TransformPoint(new Vector3(x, y, z)); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_TransformPoint(Transform self, ref Vector3 position);
-
-        public Vector3 InverseTransformPoint(Vector3 position)
-        {
-            return INTERNAL_CALL_InverseTransformPoint(this, ref position);
-        }
 
         public Vector3 InverseTransformPoint(float x, float y, float z)
         {
             return InverseTransformPoint(new Vector3(x, y, z));
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern Vector3 INTERNAL_CALL_InverseTransformPoint(Transform self, ref Vector3 position);
 
         public void Translate(Vector3 translation) { Translate(translation, Space.Self); }
 
@@ -319,18 +113,6 @@ namespace VarurIzorov
             RotateAround(axis, Radians(angle));
         }
 
-        // About a world axis through this transform's position; the angle is in radians.
-        public void RotateAround(Vector3 axis, float angle) { INTERNAL_CALL_RotateAround(this, ref axis, angle); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_RotateAround(Transform self, ref Vector3 axis, float angle);
-
-        // The angle is in radians.
-        public void RotateAroundLocal(Vector3 axis, float angle) { INTERNAL_CALL_RotateAroundLocal(this, ref axis, angle); }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_RotateAroundLocal(Transform self, ref Vector3 axis, float angle);
-
         public void LookAt(Transform target) { LookAt(target, Vector3.up); }
 
         // A target that is gone is ignored.
@@ -340,16 +122,11 @@ namespace VarurIzorov
                 LookAt(target.position, worldUp);
         }
 
-        public void LookAt(Vector3 worldPosition, Vector3 worldUp) { INTERNAL_CALL_LookAt(this, ref worldPosition, ref worldUp); }
-
         public void LookAt(Vector3 worldPosition)
         {
             Vector3 worldUp = Vector3.up;
             INTERNAL_CALL_LookAt(this, ref worldPosition, ref worldUp);
         }
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        static extern void INTERNAL_CALL_LookAt(Transform self, ref Vector3 worldPosition, ref Vector3 worldUp);
 
         public IEnumerator GetEnumerator() { return new Enumerator(this); }
 

@@ -91,14 +91,15 @@ Touch VarurIzorov_Input_GetTouch(int32_t index)
     return touch;
 }
 
-void VarurIzorov_Input_INTERNAL_get_compositionCursorPos(InputManager::Point* value)
+void VarurIzorov_Input_INTERNAL_get_compositionCursorPos(Vector2f* value)
 {
-    *value = ReadInput(&InputManager::GetCompositionCursorPos);
+    const InputManager::Point point = ReadInput(&InputManager::GetCompositionCursorPos);
+    *value = Vector2f(point.x, point.y);
 }
 
-void VarurIzorov_Input_INTERNAL_set_compositionCursorPos(const InputManager::Point* value)
+void VarurIzorov_Input_INTERNAL_set_compositionCursorPos(const Vector2f* value)
 {
-    WriteInput(&InputManager::SetCompositionCursorPos, *value);
+    WriteInput(&InputManager::SetCompositionCursorPos, InputManager::Point { value->x, value->y });
 }
 
 Vector3f VarurIzorov_Gyroscope_rotationRate_Internal(int32_t) { return ToVector(GetGyroRotationRate()); }

@@ -3,6 +3,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Input/InputManager.h"
 #include "math/Quaternion.h"
+#include "math/Vector2.h"
 #include "math/Vector3.h"
 #include <string>
 #include <type_traits>
@@ -54,8 +55,8 @@ extern "C"
     AccelerationEvent VarurIzorov_Input_GetAccelerationEvent(int32_t index);
     // Indices outside the count raise "Index out of bounds."; a touch that cannot be read "Internal error.".
     Touch VarurIzorov_Input_GetTouch(int32_t index);
-    void VarurIzorov_Input_INTERNAL_get_compositionCursorPos(InputManager::Point* value);
-    void VarurIzorov_Input_INTERNAL_set_compositionCursorPos(const InputManager::Point* value);
+    void VarurIzorov_Input_INTERNAL_get_compositionCursorPos(Vector2f* value);
+    void VarurIzorov_Input_INTERNAL_set_compositionCursorPos(const Vector2f* value);
 
     // The gyroscope's calls ignore the index: there is one gyroscope.
     Vector3f VarurIzorov_Gyroscope_rotationRate_Internal(int32_t index);
