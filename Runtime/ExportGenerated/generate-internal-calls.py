@@ -23,6 +23,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
 SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(\w+|-)\]$")
+DECLARATION = re.compile(r"^((?:(?:public|internal|sealed|static|abstract)\s+)*)(class|struct)\s+(\w+)(\s*:\s*.+)?$")
 CALL = re.compile(r"^((?:\[[^\]]*\]\s*)*)(.*?)(?<![\w.])([\w.]+)$")
 KIND = re.compile(r"^(\w+(?:\[\])?)(?:\((\w+)\))?(!)?$")
 
@@ -119,7 +120,7 @@ def parse_call(section, line, enums, where):
 
 
 def parse(path):
-    areas, enums, keys = [], set(), set()
+    areas, enums, keys, declared = [], set(), set(), set()
     area = section = None
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -143,6 +144,14 @@ def parse(path):
                 area["sections"].append(section)
             elif section is None:
                 raise Failure("%s: a call outside a section" % where)
+            elif DECLARATION.match(line):
+                modifiers, kind, name, bases = DECLARATION.match(line).groups()
+                if name != section["class"].split(".")[-1] or (kind == "struct") != section["struct"]:
+                    raise Failure("%s: the declaration of another type than the section's" % where)
+                if section["class"] in declared:
+                    raise Failure("%s: %s is declared twice" % (where, section["class"]))
+                declared.add(section["class"])
+                section["declaration"] = "%s partial %s %s%s" % (" ".join(modifiers.split()), kind, name, bases or "")
             else:
                 call = parse_call(section, line, enums, where)
                 if call["key"] in keys:
@@ -391,6 +400,7 @@ def generate_managed(area):
     for section in area["sections"]:
         entry = classes.setdefault(section["class"], {"struct": section["struct"], "calls": [], "section": section})
         entry["calls"] += section["calls"]
+        entry["declaration"] = entry.get("declaration") or section.get("declaration")
     out = ["// Generated from InternalCalls.txt by generate-internal-calls.py: edit those instead.",
            "using System;", "using System.Collections;", "using System.Runtime.CompilerServices;"]
     for full, entry in classes.items():
@@ -399,7 +409,8 @@ def generate_managed(area):
         while members and members[-1] == "":
             members.pop()
         out += ["", "namespace " + namespace, "{",
-                "    partial %s %s" % ("struct" if entry["struct"] else "class", name), "    {"]
+                "    " + (entry["declaration"] or "partial %s %s" % ("struct" if entry["struct"] else "class", name)).strip(),
+                "    {"]
         out += members
         out += ["    }", "}"]
     return "\n".join(out) + "\n"

@@ -1,6 +1,0 @@
-namespace VarurIzorov
-{
-    public partial class Behaviour : Component
-    {
-    }
-}

@@ -1,6 +1,0 @@
-namespace VarurIzorovInternal
-{
-    public sealed partial class Reproduction
-    {
-    }
-}

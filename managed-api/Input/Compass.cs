@@ -1,7 +1,0 @@
-namespace VarurIzorov
-{
-    // The device's heading, in degrees, and the raw magnetic field in microtesla.
-    public sealed partial class Compass
-    {
-    }
-}

@@ -1,7 +1,0 @@
-namespace VarurIzorov
-{
-    // The engine's frame clock, in seconds.
-    public partial class Time
-    {
-    }
-}
