@@ -1,0 +1,315 @@
+using System;
+using System.Collections.Generic;
+using VarurIzorov;
+
+namespace Pathfinding
+{
+    // The base of every graph node: its links, its packed flags, and the record of the search that
+    // touched it last (valid only while `pathId` names that search). One set of nodes serves one search
+    // at a time; graph changes go through the engine's safe updates.
+    //
+    // flags: bits 0-7 grid links, 8 spare, 9-13 tag, 15 walkable backup, 18-22 graph index, 23 walkable,
+    // 24-31 area. Costs and penalties saturate at uint.MaxValue, so an unreachably dear node never sorts
+    // before a cheap one.
+    public class NavNode
+    {
+        const int kSpareBit = 8;
+        const int kTagOffset = 9;
+        const uint kTagMask = 31u << kTagOffset;
+        const int kWalkableBackupBit = 15;
+        const int kGraphIndexOffset = 18;
+        const uint kGraphIndexMask = 31u << kGraphIndexOffset;
+        const int kWalkableBit = 23;
+        const int kAreaOffset = 24;
+
+        public NavNode parent;
+        public uint g;
+        public uint h;
+        public ushort pathId;
+        public int cost;
+        public NavNode[] connections;
+        public int[] connectionCosts;
+        public int globalIndex;
+        public Int3 position;
+        public uint penalty;
+        public uint flags;
+
+        public uint F { get { return SaturatingAdd(g, h); } }
+
+        public bool walkable { get { return GetBit(kWalkableBit); } set { SetBit(kWalkableBit, value); } }
+
+        public bool walkableBackup { get { return GetBit(kWalkableBackupBit); } set { SetBit(kWalkableBackupBit, value); } }
+
+        public bool spareFlag { get { return GetBit(kSpareBit); } set { SetBit(kSpareBit, value); } }
+
+        // Tags are 5 bits; a larger value keeps its low bits instead of spilling into the next field.
+        public int tag
+        {
+            get { return (int)((flags & kTagMask) >> kTagOffset); }
+            set { flags = (flags & ~kTagMask) | (((uint)value & 31u) << kTagOffset); }
+        }
+
+        public int graphIndex
+        {
+            get { return (int)((flags & kGraphIndexMask) >> kGraphIndexOffset); }
+            set { flags = (flags & ~kGraphIndexMask) | (((uint)value & 31u) << kGraphIndexOffset); }
+        }
+
+        public int area
+        {
+            get { return (int)(flags >> kAreaOffset); }
+            set { flags = (flags & 0x00FFFFFFu) | ((uint)(value & 0xFF) << kAreaOffset); }
+        }
+
+        bool GetBit(int bit) { return (flags & (1u << bit)) != 0; }
+
+        void SetBit(int bit, bool value)
+        {
+            if (value)
+                flags |= 1u << bit;
+            else
+                flags &= ~(1u << bit);
+        }
+
+        public static uint SaturatingAdd(uint a, uint b)
+        {
+            uint sum = unchecked(a + b);
+            return sum < a ? uint.MaxValue : sum;
+        }
+
+        // Adds a signed amount to an unsigned cost, staying within 0 .. uint.MaxValue.
+        public static uint SaturatingAdd(uint a, long b)
+        {
+            long sum = a + b;
+            return sum < 0 ? 0u : (sum > uint.MaxValue ? uint.MaxValue : (uint)sum);
+        }
+
+        public static int Abs(int value) { return value < 0 ? -value : value; }
+
+        public void Connect(NavNode other, int linkCost)
+        {
+            if (connections == null)
+            {
+                connections = new NavNode[0];
+                connectionCosts = new int[0];
+            }
+            else
+            {
+                for (int i = 0; i < connections.Length; i++)
+                {
+                    if (connections[i] == other)
+                    {
+                        connectionCosts[i] = linkCost;
+                        return;
+                    }
+                }
+            }
+            int n = connections.Length;
+            var grownNodes = new NavNode[n + 1];
+            var grownCosts = new int[n + 1];
+            Array.Copy(connections, grownNodes, n);
+            Array.Copy(connectionCosts, grownCosts, n);
+            grownNodes[n] = other;
+            grownCosts[n] = linkCost;
+            connections = grownNodes;
+            connectionCosts = grownCosts;
+        }
+
+        public virtual bool Disconnect(NavNode other)
+        {
+            if (connections == null)
+                return false;
+            int found = Array.IndexOf(connections, other);
+            if (found < 0)
+                return false;
+            int last = connections.Length - 1;
+            connections[found] = connections[last];
+            connectionCosts[found] = connectionCosts[last];
+            var shrunkNodes = new NavNode[last];
+            var shrunkCosts = new int[last];
+            Array.Copy(connections, shrunkNodes, last);
+            Array.Copy(connectionCosts, shrunkCosts, last);
+            connections = shrunkNodes;
+            connectionCosts = shrunkCosts;
+            return true;
+        }
+
+        public virtual bool IsConnectedTo(NavNode other)
+        {
+            return connections != null && Array.IndexOf(connections, other) >= 0;
+        }
+
+        public virtual void PruneNeighbours()
+        {
+            if (connections == null)
+                return;
+            foreach (NavNode other in connections)
+                other.DropUnwalkableLinks();
+        }
+
+        public virtual void DropUnwalkableLinks()
+        {
+            if (connections == null)
+                return;
+            List<NavNode> keptNodes = null;
+            List<int> keptCosts = null;
+            for (int i = 0; i < connections.Length; i++)
+            {
+                bool keep = connections[i].walkable;
+                if (!keep && keptNodes == null)
+                {
+                    keptNodes = new List<NavNode>(connections.Length - 1);
+                    keptCosts = new List<int>(connections.Length - 1);
+                    for (int j = 0; j < i; j++)
+                    {
+                        keptNodes.Add(connections[j]);
+                        keptCosts.Add(connectionCosts[j]);
+                    }
+                }
+                else if (keep && keptNodes != null)
+                {
+                    keptNodes.Add(connections[i]);
+                    keptCosts.Add(connectionCosts[i]);
+                }
+            }
+            if (keptNodes != null)
+            {
+                connections = keptNodes.ToArray();
+                connectionCosts = keptCosts.ToArray();
+            }
+        }
+
+        public virtual void SpreadArea(Stack<NavNode> stack, int newArea)
+        {
+            if (connections == null)
+                return;
+            foreach (NavNode other in connections)
+            {
+                if (other.walkable && other.area != newArea)
+                {
+                    stack.Push(other);
+                    other.area = newArea;
+                }
+            }
+        }
+
+        public void ComputeH(Int3 target, int heuristicKind, float heuristicWeight, NavNode into)
+        {
+            long dx = Math.Abs((long)position.x - target.x);
+            long dy = Math.Abs((long)position.y - target.y);
+            long dz = Math.Abs((long)position.z - target.z);
+            double estimate;
+            switch (heuristicKind)
+            {
+                case 0:
+                    estimate = (dx + dy + dz) * (double)heuristicWeight + 0.5;
+                    break;
+                case 1:
+                    long d = dz < dx ? 10 * dx + 4 * dz : 10 * dz + 4 * dx;
+                    estimate = (d / 10) * (double)heuristicWeight + 0.5;
+                    break;
+                case 2:
+                    estimate = (float)Math.Sqrt((double)dx * dx + (double)dy * dy + (double)dz * dz) * (double)heuristicWeight + 0.5;
+                    break;
+                default:
+                    estimate = 0;
+                    break;
+            }
+            into.h = estimate >= uint.MaxValue ? uint.MaxValue : (estimate <= 0 ? 0u : (uint)estimate);
+        }
+
+        public void ComputeG(NavNode node, SearchRunData runData)
+        {
+            uint step = SaturatingAdd(node.penalty, (long)node.cost + runData.path.TagCost(node.tag));
+            node.g = SaturatingAdd(node.parent.g, step);
+        }
+
+        public virtual void PropagateG(NavNode node, SearchRunData runData)
+        {
+            ComputeG(node, runData);
+            runData.openHeap.Push(node);
+            if (connections == null)
+                return;
+            foreach (NavNode other in connections)
+            {
+                if (other.parent == node && other.pathId == runData.pathId)
+                    other.PropagateG(other, runData);
+            }
+        }
+
+        // The cost through `from` of the step into `into` along a link of cost `linkCost`.
+        internal static uint CostVia(NavNode from, NavNode into, int linkCost, Path path)
+        {
+            return SaturatingAdd(from.g, SaturatingAdd(into.penalty, (long)linkCost + path.TagCost(into.tag)));
+        }
+
+        public virtual void Expand(SearchRunData runData, NavNode current, Int3 targetPosition, Path path)
+        {
+            if (connections == null)
+                return;
+            for (int i = 0; i < connections.Length; i++)
+            {
+                NavNode other = connections[i];
+                if (!path.IsNodeUsable(other))
+                    continue;
+                int linkCost = connectionCosts[i];
+                if (other.pathId != runData.pathId)
+                {
+                    other.parent = current;
+                    other.pathId = runData.pathId;
+                    other.cost = linkCost;
+                    other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, other);
+                    ComputeG(other, runData);
+                    runData.openHeap.Push(other);
+                }
+                else if (CostVia(current, other, linkCost, path) < other.g)
+                {
+                    other.cost = linkCost;
+                    other.parent = current;
+                    other.PropagateG(other, runData);
+                    runData.openHeap.Push(other);
+                }
+                else if (CostVia(other, current, linkCost, path) < current.g && other.IsConnectedTo(current))
+                {
+                    current.parent = other;
+                    current.cost = linkCost;
+                    current.PropagateG(current, runData);
+                    runData.openHeap.Push(current);
+                }
+            }
+        }
+
+        public virtual void SetLinkCosts(int[] costs)
+        {
+            connectionCosts = costs;
+            if (costs == null || connections == null)
+                return;
+            for (int i = 0; i < connections.Length && i < costs.Length; i++)
+                connections[i].MirrorCost(this, costs[i]);
+        }
+
+        void MirrorCost(NavNode from, int linkCost)
+        {
+            if (connections == null)
+                return;
+            int back = Array.IndexOf(connections, from);
+            if (back >= 0)
+                connectionCosts[back] = linkCost;
+        }
+
+        public virtual int[] RecomputeLinkCosts(Int3 origin, bool keepOldCosts)
+        {
+            int[] old = connectionCosts;
+            if (old == null)
+                return null;
+            var fresh = new int[old.Length];
+            for (int i = 0; i < fresh.Length; i++)
+                fresh[i] = (connections[i].position - origin).RoundedLength;
+            if (!keepOldCosts)
+                SetLinkCosts(fresh);
+            return old;
+        }
+
+        public Vector3 worldPosition { get { return (Vector3)position; } }
+    }
+}
