@@ -193,7 +193,7 @@ namespace Pathfinding
         // The parent chain is at most as long as the graphs have nodes; a longer one is a loop.
         public virtual void BuildResult(NavNode from)
         {
-            int limit = Math.Max(PathfindingEngine.NodeCountLimit(), 1);
+            int limit = PathfindingEngine.NodeCountLimit();
             int count = 0;
             for (NavNode node = from; node != null; node = node.parent)
             {
@@ -225,12 +225,12 @@ namespace Pathfinding
                     break;
                 }
                 currentNode.Expand(searchContext, currentNode, targetFixed, this);
-                if (searchContext.openHeap.nextIndex <= 1)
+                currentNode = TakeCheapestEntry();
+                if (currentNode == null)
                 {
                     Fail("Searched the whole reachable area without finding the target");
                     return;
                 }
-                currentNode = searchContext.openHeap.PopMin();
                 if (counter > kClockCheckInterval)
                 {
                     if (DateTime.Now.Ticks >= deadline)
@@ -263,12 +263,24 @@ namespace Pathfinding
             startNode.ComputeH(targetFixed, heuristicKind, heuristicWeight, startNode);
             startNode.Expand(searchContext, startNode, targetFixed, this);
             expandedNodes++;
-            if (searchContext.openHeap.nextIndex <= 1)
-            {
+            currentNode = TakeCheapestEntry();
+            if (currentNode == null)
                 Fail("The start node opened no other node");
-                return;
+        }
+
+        // The cheapest open entry that is still current, or null. An entry pushed before its node got
+        // cheaper is outdated: the node was pushed again with its lower cost and is expanded from there.
+        NavNode TakeCheapestEntry()
+        {
+            NodeRunHeap heap = searchContext.openHeap;
+            while (heap.nextIndex > 1)
+            {
+                uint pushedKey;
+                NavNode node = heap.PopMin(out pushedKey);
+                if (pushedKey == node.F)
+                    return node;
             }
-            currentNode = searchContext.openHeap.PopMin();
+            return null;
         }
 
         public virtual void LocateEndpoints()

@@ -196,32 +196,30 @@ namespace Pathfinding
         public void ComputeH(Int3 target, int heuristicKind, float heuristicWeight, NavNode into)
         {
             long dx = Math.Abs((long)position.x - target.x);
-            long dy = Math.Abs((long)position.y - target.y);
             long dz = Math.Abs((long)position.z - target.z);
             double estimate;
             switch (heuristicKind)
             {
                 case 0:
-                    estimate = (dx + dy + dz) * (double)heuristicWeight + 0.5;
+                    estimate = (dx + Math.Abs((long)position.y - target.y) + dz) * (double)heuristicWeight + 0.5;
                     break;
                 case 1:
-                    long d = dz < dx ? 10 * dx + 4 * dz : 10 * dz + 4 * dx;
-                    estimate = (d / 10) * (double)heuristicWeight + 0.5;
+                    estimate = ((dz < dx ? 10 * dx + 4 * dz : 10 * dz + 4 * dx) / 10) * (double)heuristicWeight + 0.5;
                     break;
                 case 2:
+                    long dy = (long)position.y - target.y;
                     estimate = (float)Math.Sqrt((double)dx * dx + (double)dy * dy + (double)dz * dz) * (double)heuristicWeight + 0.5;
                     break;
                 default:
-                    estimate = 0;
-                    break;
+                    into.h = 0;
+                    return;
             }
             into.h = estimate >= uint.MaxValue ? uint.MaxValue : (estimate <= 0 ? 0u : (uint)estimate);
         }
 
         public void ComputeG(NavNode node, SearchRunData runData)
         {
-            uint step = SaturatingAdd(node.penalty, (long)node.cost + runData.path.TagCost(node.tag));
-            node.g = SaturatingAdd(node.parent.g, step);
+            node.g = CostVia(node.parent, node, node.cost, runData.path);
         }
 
         public virtual void PropagateG(NavNode node, SearchRunData runData)
@@ -237,10 +235,11 @@ namespace Pathfinding
             }
         }
 
-        // The cost through `from` of the step into `into` along a link of cost `linkCost`.
+        // The cost through `from` of the step into `into` along a link of cost `linkCost`, saturated.
         internal static uint CostVia(NavNode from, NavNode into, int linkCost, Path path)
         {
-            return SaturatingAdd(from.g, SaturatingAdd(into.penalty, (long)linkCost + path.TagCost(into.tag)));
+            long sum = (long)from.g + into.penalty + linkCost + path.TagCost(into.tag);
+            return sum <= 0 ? 0u : (sum >= uint.MaxValue ? uint.MaxValue : (uint)sum);
         }
 
         public virtual void Expand(SearchRunData runData, NavNode current, Int3 targetPosition, Path path)

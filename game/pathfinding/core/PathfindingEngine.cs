@@ -76,7 +76,8 @@ namespace Pathfinding
 
         public SearchRunData lastSearchRunData { get { return lastSearchedPath != null ? lastSearchedPath.searchContext : null; } }
 
-        public static int NodeCountLimit() { return instance != null ? instance.nodeCount : 0; }
+        // Without an engine nothing bounds a hand-made chain but the integer range.
+        public static int NodeCountLimit() { return (object)instance != null ? instance.nodeCount : int.MaxValue; }
 
         void Awake()
         {

@@ -153,19 +153,27 @@ namespace Pathfinding
         public override void Expand(SearchRunData runData, NavNode current, Int3 targetPosition, Path path)
         {
             base.Expand(runData, current, targetPosition, path);
+            uint links = flags & 0xFFu;
+            if (links == 0)
+                return;
             GridCellGraph graph = Graph;
+            GridCellNode[] cells = graph.gridNodes;
+            int[] offsets = graph.dirIndexOffsets;
+            int[] costs = graph.dirCosts;
+            int index = CellIndex();
+            ushort searchId = runData.pathId;
             for (int i = 0; i < 8; i++)
             {
-                if (!HasGridLink(i))
+                if ((links & (1u << i)) == 0)
                     continue;
-                GridCellNode other = Neighbour(graph, i);
+                GridCellNode other = cells[index + offsets[i]];
                 if (!path.IsNodeUsable(other))
                     continue;
-                int linkCost = graph.dirCosts[i];
-                if (other.pathId != runData.pathId)
+                int linkCost = costs[i];
+                if (other.pathId != searchId)
                 {
                     other.parent = current;
-                    other.pathId = runData.pathId;
+                    other.pathId = searchId;
                     other.cost = linkCost;
                     other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, other);
                     ComputeG(other, runData);

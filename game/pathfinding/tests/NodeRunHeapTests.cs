@@ -35,6 +35,45 @@ namespace Morvask.PathfindingTests
             }
         }
 
+        // The search lowers the cost of nodes that are already in the list and pushes them again; every
+        // pop must still give the lowest cost any entry was pushed with.
+        [Test]
+        public void CostsLoweredInPlaceDoNotDisturbTheOrder()
+        {
+            var random = new Random(5);
+            var heap = new NodeRunHeap(4);
+            var pushed = new List<NavNode>();
+            var keys = new List<KeyValuePair<uint, NavNode>>();
+            for (int step = 0; step < 20000; step++)
+            {
+                int action = random.Next(4);
+                if (action == 0 && pushed.Count > 0)
+                {
+                    NavNode lowered = pushed[random.Next(pushed.Count)];
+                    if (lowered.g == 0)
+                        continue;
+                    lowered.g = (uint)random.Next(0, (int)lowered.g);
+                    heap.Push(lowered);
+                    keys.Add(new KeyValuePair<uint, NavNode>(lowered.F, lowered));
+                }
+                else if (action == 1 && keys.Count > 0)
+                {
+                    uint lowest = keys.Min(k => k.Key);
+                    NavNode popped = heap.PopMin();
+                    int entry = keys.FindIndex(k => k.Key == lowest && k.Value == popped);
+                    Assert.That(entry, Is.GreaterThanOrEqualTo(0), "step " + step + ": the pop is an entry of the lowest cost " + lowest);
+                    keys.RemoveAt(entry);
+                }
+                else
+                {
+                    NavNode node = Node((uint)random.Next(0, 1000), (uint)random.Next(0, 100));
+                    pushed.Add(node);
+                    heap.Push(node);
+                    keys.Add(new KeyValuePair<uint, NavNode>(node.F, node));
+                }
+            }
+        }
+
         [Test]
         public void EqualCostsPopTheLastAddedFirst()
         {

@@ -105,7 +105,7 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
-        public void CostsEqualDijkstraWithoutHeuristicAndStayWithinADiagonalUnitWithIt([Values(0, 2)] int threads)
+        public void CostsEqualDijkstraUnderAnEstimateThatNeverOverestimatesAndStayWithinADiagonalUnitUnderEuclid([Values(0, 2)] int threads)
         {
             bool[,] blocked = GridLevel.Random(24, 24, 0.25, 100 + threads);
             using (var level = new GridLevel(blocked))
@@ -115,7 +115,7 @@ namespace Morvask.PathfindingTests
                 scope.engine.Scan();
                 GridReference reference = PenalisedReference(level, graph, 3);
                 List<int[]> pairs = RandomPairs(reference, 150, 17);
-                foreach (int heuristic in new[] { 3, 2 })
+                foreach (int heuristic in new[] { 3, 1, 2 })
                 {
                     scope.engine.heuristicKind = heuristic;
                     Path[] paths = SearchAll(level, pairs, reference.tagCosts);
@@ -138,7 +138,7 @@ namespace Morvask.PathfindingTests
                         long expected = reference.ShortestCost(p[0], p[1], ex, ez);
                         Assert.That(expected, Is.GreaterThanOrEqualTo(0), what + ": an unreachable target ends in the start's region");
                         long cost = CostOf(paths[i], level, reference);
-                        if (heuristic == 3)
+                        if (heuristic != 2)
                             Assert.AreEqual(expected, cost, what);
                         else
                             Assert.That(cost - expected, Is.InRange(0, Diagonals(paths[i])), what);
