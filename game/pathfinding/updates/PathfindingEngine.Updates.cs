@@ -106,6 +106,13 @@ namespace Pathfinding
             FlushMainThreadCallbacks();
         }
 
+        // Applies the request at once and reverts it when it would cut `a` off from `b`; true when a
+        // path between them stays possible.
+        public bool UpdateUnlessDisconnecting(GraphUpdateRequest request, NavNode a, NavNode b)
+        {
+            return ReachabilityCheck.UpdateGraphsGuarded(request, a, b, false);
+        }
+
         IEnumerator DeferredGraphUpdate()
         {
             delayedUpdateRunning = true;
