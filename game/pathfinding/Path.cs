@@ -163,7 +163,7 @@ namespace Pathfinding
             bool verbose = logLevel == PathfindingEngine.kLogVerbose;
             var text = new StringBuilder();
             text.Append(failed ? "Path failed: " : "Path completed: ");
-            text.Append("time ").Append(searchMilliseconds.ToString(verbose ? "0.000" : "0.00")).Append(" ms");
+            text.Append("time ").Append(searchMilliseconds.ToString(verbose ? PathMath.kDetailedFormat : PathMath.kMillisecondFormat)).Append(" ms");
             text.Append(", expanded ").Append(expandedNodes);
             if (!failed)
             {

@@ -6,6 +6,12 @@ namespace Pathfinding
     // Geometry and number helpers of the kit, stateless. The horizontal plane is x-z.
     public static class PathMath
     {
+        // The kit's number formats: counts and byte sizes, detailed timings, milliseconds, seconds.
+        public const string kShortFormat = "0.0";
+        public const string kDetailedFormat = "0.000";
+        public const string kMillisecondFormat = "0.00";
+        public const string kSecondsFormat = "0.00";
+
         public static Vector3 ClosestPointOnLine(Vector3 a, Vector3 b, Vector3 p)
         {
             Vector3 d = (b - a).normalized;
@@ -127,10 +133,10 @@ namespace Pathfinding
             if (a < plainBelow)
                 return (sign * a) + units;
             if (thousandsStep && a <= 999999)
-                return (sign * a / 1000.0).ToString("0.0") + thousands;
+                return (sign * a / 1000.0).ToString(kShortFormat) + thousands;
             if (a > 999999999)
-                return (sign * a / billion).ToString("0.0") + billions;
-            return (sign * a / (thousandsStep ? 1e6 : 1048576.0)).ToString("0.0") + millions;
+                return (sign * a / billion).ToString(kShortFormat) + billions;
+            return (sign * a / (thousandsStep ? 1e6 : 1048576.0)).ToString(kShortFormat) + millions;
         }
 
         public static Color SmallIntegerColor(int i, float alpha)

@@ -211,7 +211,7 @@ namespace Pathfinding
                 if (afterScanLate != null)
                     afterScanLate(this);
                 lastScanSeconds = (float)(DateTime.UtcNow - start).TotalSeconds;
-                Log("Scanned the graphs in " + (lastScanSeconds * 1000f).ToString("0") + " ms");
+                Log("Scanned the graphs in " + (lastScanSeconds * 1000f).ToString(PathMath.kMillisecondFormat) + " ms");
             }
             finally
             {
