@@ -113,7 +113,7 @@ namespace Morvask.PathfindingTests
                 scope.engine.Scan();
                 Assert.IsNotNull(graph.nodes);
                 scope.engine.graphData.RemoveGraph(graph);
-                PathfindingPlayer.RunUntil(() => graph.nodes == null, 100, "the teardown");
+                PathfindingPlayer.RunUntil(() => graph.nodes == null, "the teardown");
                 Assert.AreEqual(0, scope.engine.graphs.Length);
             }
         }

@@ -15,7 +15,7 @@ namespace Morvask.PathfindingTests
             Path path = PathfindingEngine.TakePooledPath();
             path.Restart(level.CellCenter(sx, sz), level.CellCenter(gx, gz), p => done = p);
             PathfindingEngine.SubmitPath(path);
-            PathfindingPlayer.RunUntil(() => done != null, 1000, "the path");
+            PathfindingPlayer.RunUntil(() => done != null, "the path");
             return done;
         }
 
@@ -135,7 +135,7 @@ namespace Morvask.PathfindingTests
                 scope.engine.RequestGraphUpdate(new GraphUpdateRequest(box) { penaltyDelta = 1 });
                 Assert.IsTrue(scope.engine.delayedUpdateRunning);
                 Assert.IsTrue(scope.engine.HasPendingGraphUpdates, "the next ones wait");
-                PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, 100, "the delayed batch");
+                PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, "the delayed batch");
                 Assert.AreEqual(2, batches, "both waiting updates come in one batch");
             }
         }

@@ -11,8 +11,6 @@ namespace Morvask.PathfindingTests
     [TestFixture]
     public class PathSearchTests
     {
-        const int kMaxFrames = 3000;
-
         // The search's cost of a found path, recomputed from its cells: steps, penalties and tag costs.
         static long CostOf(Path path, GridLevel level, GridReference reference)
         {
@@ -82,7 +80,7 @@ namespace Morvask.PathfindingTests
                 paths[i] = path;
                 PathfindingEngine.SubmitPath(path);
             }
-            PathfindingPlayer.RunUntil(() => delivered == pairs.Count, kMaxFrames, "every path is delivered");
+            PathfindingPlayer.RunUntil(() => delivered == pairs.Count, "every path is delivered");
             return paths;
         }
 
@@ -165,7 +163,7 @@ namespace Morvask.PathfindingTests
                         { penaltyDelta = 2000, reprobeColliders = false };
                     scope.engine.RequestGraphUpdate(update);
                     scope.engine.ApplyGraphUpdatesNow();
-                    PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, kMaxFrames, "the update is applied");
+                    PathfindingPlayer.RunUntil(() => !scope.engine.HasPendingGraphUpdates, "the update is applied");
                 }
             }
             return found;
@@ -221,7 +219,7 @@ namespace Morvask.PathfindingTests
                         PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
                     }
                 }
-                PathfindingPlayer.RunUntil(() => delivered == pairs.Count && !scope.engine.HasPendingGraphUpdates, kMaxFrames,
+                PathfindingPlayer.RunUntil(() => delivered == pairs.Count && !scope.engine.HasPendingGraphUpdates,
                                            "every path and update is done");
                 Assert.That(applied, Is.GreaterThan(0));
                 Assert.AreEqual(0, overlaps, "graph updates that ran while a search ran");
@@ -246,7 +244,7 @@ namespace Morvask.PathfindingTests
                     var end = new Vector3(4.3f, 0f, 4.1f);
                     Path first = requester.StartPath(start, end, calls.Add);
                     Path second = requester.StartPath(start, end, calls.Add);
-                    PathfindingPlayer.RunUntil(() => calls.Count > 0, kMaxFrames, "the callback");
+                    PathfindingPlayer.RunUntil(() => calls.Count > 0, "the callback");
                     PlayerProbe.RunFrames(5, PathfindingPlayer.kFrame);
                     Assert.AreEqual(new[] { second }, calls.ToArray(), "a superseded request never calls back");
                     Assert.IsTrue(first.failed);
@@ -280,7 +278,7 @@ namespace Morvask.PathfindingTests
                     path.Restart(level.CellCenter(0, i), level.CellCenter(5, i), p => order.Add(index));
                     PathfindingEngine.SubmitPath(path);
                 }
-                PathfindingPlayer.RunUntil(() => order.Count == 3, kMaxFrames, "three callbacks");
+                PathfindingPlayer.RunUntil(() => order.Count == 3, "three callbacks");
                 Assert.AreEqual(new[] { 2, 1, 0 }, order.ToArray());
             }
         }
@@ -312,7 +310,7 @@ namespace Morvask.PathfindingTests
                     if (c.ends)
                         path.endpointConstraint = NodeConstraint.Standard;
                     PathfindingEngine.SubmitPath(path);
-                    PathfindingPlayer.RunUntil(() => done != null, kMaxFrames, "the path is delivered");
+                    PathfindingPlayer.RunUntil(() => done != null, "the path is delivered");
                     string what = c.from + " to " + c.to;
                     if (c.says == "")
                     {
@@ -381,7 +379,7 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(1, wraps);
                 PathfindingEngine.SubmitPath(first);
                 PathfindingEngine.SubmitPath(second);
-                PathfindingPlayer.RunUntil(() => done.Count == 2, kMaxFrames, "both paths");
+                PathfindingPlayer.RunUntil(() => done.Count == 2, "both paths");
                 Assert.IsFalse(second.failed, second.errorText);
                 Assert.AreEqual(6, second.nodes.Length, "the diagonal across the grid");
             }

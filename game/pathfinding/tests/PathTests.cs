@@ -48,10 +48,10 @@ namespace Morvask.PathfindingTests
                     var requester = gameObject.GetComponent<PathRequestComponent>();
                     var done = new List<Path>();
                     Path first = requester.StartPath(level.CellCenter(0, 0), level.CellCenter(4, 4), done.Add);
-                    PathfindingPlayer.RunUntil(() => done.Count == 1, 100, "the first path");
+                    PathfindingPlayer.RunUntil(() => done.Count == 1, "the first path");
                     Path second = requester.StartPath(level.CellCenter(4, 0), level.CellCenter(0, 4), done.Add);
                     Assert.AreNotSame(first, second, "the delivered path is still the requester's current one");
-                    PathfindingPlayer.RunUntil(() => done.Count == 2, 100, "the second path");
+                    PathfindingPlayer.RunUntil(() => done.Count == 2, "the second path");
                     Assert.AreSame(second, requester.CurrentRequest());
                     Assert.AreSame(first, PathfindingEngine.TakePooledPath(), "let go, the first path is recycled");
                     Assert.AreNotSame(second, PathfindingEngine.TakePooledPath(), "the current one is not");

@@ -25,12 +25,19 @@ namespace Morvask.PathfindingTests
         [TearDown]
         public void ShutThePlayerDown() { Assert.IsTrue(PlayerProbe.Shutdown()); }
 
-        // Runs frames until the condition holds; fails after the given number.
-        public static void RunUntil(Func<bool> done, int maxFrames, string what)
+        const double kPatienceSeconds = 60;
+
+        // Runs frames until the condition holds, giving search threads a moment between frames, since
+        // frames run faster than real time; fails after a minute of real time.
+        public static void RunUntil(Func<bool> done, string what)
         {
-            for (int i = 0; i < maxFrames && !done(); i++)
+            var watch = System.Diagnostics.Stopwatch.StartNew();
+            while (!done() && watch.Elapsed.TotalSeconds < kPatienceSeconds)
+            {
                 PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsTrue(done(), what + " within " + maxFrames + " frames");
+                System.Threading.Thread.Sleep(0);
+            }
+            Assert.IsTrue(done(), what + " within " + kPatienceSeconds + " s");
         }
     }
 
