@@ -26,9 +26,6 @@ namespace Pathfinding
             set { graphIdBytes = value.ToByteArray(); }
         }
 
-        // Lets a loader store identifier bytes as they were read, whatever their length.
-        public void SetGraphIdBytes(byte[] bytes) { graphIdBytes = bytes; }
-
         public virtual void OnLoaded() {}
 
         public virtual void LoadExtraData(byte[] data) {}
