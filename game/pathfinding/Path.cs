@@ -67,8 +67,7 @@ namespace Pathfinding
         {
             failed = true;
             errorText += message;
-            PathfindingEngine engine = PathfindingEngine.instance;
-            int level = engine != null ? engine.logMode : PathfindingEngine.kLogSummary;
+            int level = PathfindingEngine.HasInstance ? PathfindingEngine.instance.logMode : PathfindingEngine.kLogSummary;
             if (level != PathfindingEngine.kLogOff && level != PathfindingEngine.kLogInGameText)
                 Debug.LogWarning(message);
         }
@@ -307,11 +306,10 @@ namespace Pathfinding
                      (targetNode != null) + ")");
                 return;
             }
+            // The editor's debug ray and break are left out: there is no editor here, and this may run
+            // on a search thread, where the engine's drawing must not be called.
             if (!startNode.walkable)
             {
-                Debug.DrawRay(snappedStart, Vector3.up, Color.red);
-                Debug.DrawLine(snappedStart, startNode.worldPosition, Color.red);
-                Debug.Break();
                 Fail("The node nearest to the start is not walkable");
                 return;
             }

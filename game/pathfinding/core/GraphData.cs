@@ -143,7 +143,7 @@ namespace Pathfinding
         public static NavGraph GraphOfNode(NavNode node)
         {
             PathfindingEngine engine = Active;
-            if (node == null || engine == null || engine.graphData == null || engine.graphData.graphs == null)
+            if (node == null || !PathfindingEngine.HasInstance || engine.graphData == null || engine.graphData.graphs == null)
                 return null;
             NavGraph[] all = engine.graphData.graphs;
             int index = node.graphIndex;

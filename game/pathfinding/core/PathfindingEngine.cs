@@ -76,8 +76,12 @@ namespace Pathfinding
 
         public SearchRunData lastSearchRunData { get { return lastSearchedPath != null ? lastSearchedPath.searchContext : null; } }
 
+        // A plain reference test, as search threads need: they must not ask the engine's object
+        // comparison, and `instance` is cleared when the engine is destroyed.
+        public static bool HasInstance { get { return (object)instance != null; } }
+
         // Without an engine nothing bounds a hand-made chain but the integer range.
-        public static int NodeCountLimit() { return (object)instance != null ? instance.nodeCount : int.MaxValue; }
+        public static int NodeCountLimit() { return HasInstance ? instance.nodeCount : int.MaxValue; }
 
         void Awake()
         {
@@ -488,7 +492,7 @@ namespace Pathfinding
 
         public static void Log(string text)
         {
-            if (instance == null)
+            if (!HasInstance)
                 Debug.Log("Pathfinding: " + text);
             else if (instance.logMode != kLogOff && instance.logMode != kLogErrorsOnly)
                 Debug.Log(text);
@@ -496,7 +500,7 @@ namespace Pathfinding
 
         public static void LogError(string text)
         {
-            if (instance == null)
+            if (!HasInstance)
                 Debug.Log("Pathfinding: " + text);
             else if (instance.logMode != kLogOff)
                 Debug.LogError(text);

@@ -14,10 +14,9 @@ namespace Pathfinding
         public void ClearPathIds()
         {
             PathfindingEngine.Log("Path ids wrapped: clearing the search marks of every node");
-            PathfindingEngine engine = PathfindingEngine.instance;
-            if (engine == null || engine.graphs == null)
+            if (!PathfindingEngine.HasInstance || PathfindingEngine.instance.graphs == null)
                 return;
-            foreach (NavGraph graph in engine.graphs)
+            foreach (NavGraph graph in PathfindingEngine.instance.graphs)
             {
                 if (graph == null || graph.nodes == null)
                     continue;

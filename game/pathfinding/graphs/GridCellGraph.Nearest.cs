@@ -43,7 +43,7 @@ namespace Pathfinding
                     return new NearestNodeResult(best);
                 rings--;
             }
-            float limit = constraint.limitDistance && PathfindingEngine.instance != null
+            float limit = constraint.limitDistance && PathfindingEngine.HasInstance
                               ? PathfindingEngine.instance.nearestSearchLimit
                               : float.PositiveInfinity;
             float limitSqr = limit * limit;

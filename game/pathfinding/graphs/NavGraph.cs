@@ -47,7 +47,7 @@ namespace Pathfinding
         {
             if (nodes == null)
                 return new NearestNodeResult();
-            float limit = constraint.limitDistance && PathfindingEngine.instance != null
+            float limit = constraint.limitDistance && PathfindingEngine.HasInstance
                               ? PathfindingEngine.instance.nearestSearchLimitSqr
                               : float.PositiveInfinity;
             NavNode nearest = null;
