@@ -159,7 +159,8 @@ namespace Pathfinding
         }
 
         // The scan as progress steps; each phase runs when the caller asks for the step after the one
-        // that announced it. The searches are parked for the whole sequence.
+        // that announced it. The searches are parked until the sequence ends or is disposed, so a caller
+        // that steps it over frames must finish or dispose it.
         public IEnumerable<Progress> ScanStepwise()
         {
             if (graphs == null)
