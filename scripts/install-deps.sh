@@ -17,6 +17,8 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
+  # the REST kit's JSON oracle and benchmark reference
+  libnewtonsoft-json-cil-dev
   # digests and identifiers
   libssl-dev uuid-dev
   # Google's protobuf: the oracle of the message serializer's tests and its benchmark baseline
