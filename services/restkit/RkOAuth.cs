@@ -1,0 +1,253 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.IO;
+using System.Net;
+using System.Security.Cryptography;
+using System.Text;
+
+// The protocol parameters of one OAuth 1.0 client (RFC 5849) with the HMAC-SHA1 method: the
+// signature base, the "Authorization" header and the blocking token requests. Parameters are kept
+// under their names without the "oauth_" prefix, which is added wherever one is written out. An
+// instance is not shared between threads.
+public class RkOAuth
+{
+    const string kPrefix = "oauth_";
+    const string kHmacSha1 = "HMAC-SHA1";
+    const string kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+    const string kHexDigits = "0123456789ABCDEF";
+    static readonly DateTime kEpoch = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
+
+    readonly SortedDictionary<string, string> parameters = new SortedDictionary<string, string>(StringComparer.Ordinal);
+    // Nonces come from a cryptographic source: a clock-seeded generator repeats them across
+    // signers made in the same tick.
+    readonly RandomNumberGenerator random = RandomNumberGenerator.Create();
+    readonly byte[] draw = new byte[1];
+
+    public RkOAuth()
+    {
+        parameters["consumer_key"] = "";
+        parameters["consumer_secret"] = "";
+        parameters["timestamp"] = MakeTimestamp();
+        parameters["nonce"] = MakeNonce();
+        parameters["signature_method"] = kHmacSha1;
+        parameters["signature"] = "";
+        parameters["token"] = "";
+        parameters["token_secret"] = "";
+        parameters["version"] = "1.0";
+    }
+
+    public RkOAuth(string consumerKey, string consumerSecret, string token, string tokenSecret) : this()
+    {
+        this["consumer_key"] = consumerKey;
+        this["consumer_secret"] = consumerSecret;
+        this["token"] = token;
+        this["token_secret"] = tokenSecret;
+    }
+
+    public string this[string name]
+    {
+        get
+        {
+            string value;
+            if (!parameters.TryGetValue(name, out value))
+                throw new ArgumentException("No OAuth parameter is named " + name, name);
+            return value;
+        }
+        set
+        {
+            if (!parameters.ContainsKey(name))
+                throw new ArgumentException("No OAuth parameter is named " + name, name);
+            parameters[name] = value ?? "";
+        }
+    }
+
+    public void RefreshNonceAndTime()
+    {
+        parameters["nonce"] = MakeNonce();
+        parameters["timestamp"] = MakeTimestamp();
+    }
+
+    public string MakeTimestamp()
+    {
+        return ((long)(DateTime.UtcNow - kEpoch).TotalSeconds).ToString(CultureInfo.InvariantCulture);
+    }
+
+    public string MakeNonce()
+    {
+        char[] nonce = new char[8];
+        for (int i = 0; i < nonce.Length; ++i)
+            nonce[i] = Draw(3) == 0 ? (char)('a' + Draw(26)) : (char)('0' + Draw(10));
+        return new string(nonce);
+    }
+
+    // Uniform in [0, count), count at most 256: bytes past the last whole multiple are drawn again.
+    int Draw(int count)
+    {
+        int limit = 256 - 256 % count;
+        do
+            random.GetBytes(draw);
+        while (draw[0] >= limit);
+        return draw[0] % count;
+    }
+
+    public static string PercentEncode(string text)
+    {
+        StringBuilder encoded = new StringBuilder(text.Length);
+        foreach (byte b in Encoding.UTF8.GetBytes(text))
+        {
+            if (b < 128 && kUnreserved.IndexOf((char)b) >= 0)
+                encoded.Append((char)b);
+            else
+                encoded.Append('%').Append(kHexDigits[b >> 4]).Append(kHexDigits[b & 15]);
+        }
+        return encoded.ToString();
+    }
+
+    public string BuildSignatureBase(string url, string httpMethod)
+    {
+        Uri uri = new Uri(url);
+        StringBuilder normalised = new StringBuilder();
+        normalised.Append(uri.Scheme).Append("://").Append(uri.Host);
+        if (!(uri.Scheme == "http" && uri.Port == 80) && !(uri.Scheme == "https" && uri.Port == 443))
+            normalised.Append(':').Append(uri.Port.ToString(CultureInfo.InvariantCulture));
+        normalised.Append(uri.AbsolutePath);
+
+        // Each name and value is encoded before the pairs are sorted and joined, so that reserved
+        // characters in them sort and sign as the provider sees them.
+        List<KeyValuePair<string, string>> pairs = new List<KeyValuePair<string, string>>();
+        foreach (KeyValuePair<string, string> piece in ParseQuery(uri.Query))
+            pairs.Add(Encoded(FormDecode(piece.Key), FormDecode(piece.Value)));
+        foreach (KeyValuePair<string, string> parameter in parameters)
+            if (parameter.Value.Length > 0 && !IsSecret(parameter.Key) && parameter.Key != "signature")
+                pairs.Add(Encoded(kPrefix + parameter.Key, parameter.Value));
+        pairs.Sort((a, b) =>
+        {
+            int byName = string.CompareOrdinal(a.Key, b.Key);
+            return byName != 0 ? byName : string.CompareOrdinal(a.Value, b.Value);
+        });
+        StringBuilder joined = new StringBuilder();
+        foreach (KeyValuePair<string, string> pair in pairs)
+        {
+            if (joined.Length > 0)
+                joined.Append('&');
+            joined.Append(pair.Key).Append('=').Append(pair.Value);
+        }
+        return httpMethod + "&" + PercentEncode(normalised.ToString()) + "&" + PercentEncode(joined.ToString());
+    }
+
+    static KeyValuePair<string, string> Encoded(string name, string value)
+    {
+        return new KeyValuePair<string, string>(PercentEncode(name), PercentEncode(value));
+    }
+
+    // A form-encoded (application/x-www-form-urlencoded) name or value as text.
+    internal static string FormDecode(string text) { return Uri.UnescapeDataString(text.Replace('+', ' ')); }
+
+    static bool IsSecret(string name) { return name == "consumer_secret" || name == "token_secret"; }
+
+    public void SignRequest(string url, string httpMethod)
+    {
+        if (parameters["signature_method"] != kHmacSha1)
+            throw new NotSupportedException("The OAuth signature method " + parameters["signature_method"] +
+                                            " is not supported; only " + kHmacSha1 + " is");
+        string key = PercentEncode(parameters["consumer_secret"]) + "&" + PercentEncode(parameters["token_secret"]);
+        using (HMACSHA1 hmac = new HMACSHA1(Encoding.ASCII.GetBytes(key)))
+        {
+            byte[] digest = hmac.ComputeHash(Encoding.ASCII.GetBytes(BuildSignatureBase(url, httpMethod)));
+            parameters["signature"] = Convert.ToBase64String(digest);
+        }
+    }
+
+    public string MakeAuthorizationHeader(string url, string httpMethod, string realm)
+    {
+        RefreshNonceAndTime();
+        return MakeAuthorizationHeaderKeepNonce(url, httpMethod, realm);
+    }
+
+    public string MakeAuthorizationHeaderKeepNonce(string url, string httpMethod, string realm)
+    {
+        foreach (string required in new[] { "consumer_key", "signature_method" })
+            if (parameters[required].Length == 0)
+                throw new ArgumentException("The OAuth parameter " + required + " is missing", required);
+        // The URL and the values go into a request line and a header.
+        RefuseLineBreaks(url, "url");
+        RefuseLineBreaks(httpMethod, "httpMethod");
+        foreach (KeyValuePair<string, string> parameter in parameters)
+            RefuseLineBreaks(parameter.Value, parameter.Key);
+        // The realm is written quoted and unescaped.
+        if (realm != null)
+            foreach (char c in realm)
+                if (c == '"' || c == '\\' || char.IsControl(c))
+                    throw new ArgumentException("The OAuth realm may hold no quote, backslash or control character", "realm");
+
+        SignRequest(url, httpMethod);
+        StringBuilder header = new StringBuilder("OAuth ");
+        if (realm != null)
+            header.Append("realm=\"").Append(realm).Append("\", ");
+        foreach (KeyValuePair<string, string> parameter in parameters)
+            if (parameter.Value.Length > 0 && !IsSecret(parameter.Key))
+                header.Append(kPrefix).Append(parameter.Key).Append("=\"").Append(PercentEncode(parameter.Value)).Append("\", ");
+        return header.ToString().TrimEnd(' ', ',');
+    }
+
+    static void RefuseLineBreaks(string text, string name)
+    {
+        if (text.IndexOfAny(new[] { '\r', '\n', '\0' }) >= 0)
+            throw new ArgumentException("The OAuth " + name + " holds a line break or NUL", name);
+    }
+
+    public RkOAuthResponse FetchRequestToken(string url, string httpMethod)
+    {
+        RefreshNonceAndTime();
+        string header = MakeAuthorizationHeaderKeepNonce(url, httpMethod, null);
+        HttpWebRequest request = (HttpWebRequest)WebRequest.Create(url);
+        request.Method = httpMethod;
+        request.Headers.Add("Authorization", header);
+        string answer;
+        using (WebResponse response = request.GetResponse())
+        using (StreamReader reader = new StreamReader(response.GetResponseStream()))
+            answer = reader.ReadToEnd();
+        RkOAuthResponse tokens = new RkOAuthResponse(answer);
+        string value = tokens[kPrefix + "token"];
+        if (value != null)
+            parameters["token"] = value;
+        value = tokens[kPrefix + "token_secret"];
+        if (value != null)
+            parameters["token_secret"] = value;
+        return tokens;
+    }
+
+    public RkOAuthResponse FetchAccessToken(string url, string httpMethod, string verifier)
+    {
+        parameters["verifier"] = verifier ?? "";
+        return FetchRequestToken(url, httpMethod);
+    }
+
+    // The pairs of a query or URL: a leading "?" dropped, pieces split at "&", empty pieces and
+    // the protocol's own parameters skipped, name and value split at the first "="; a name given
+    // twice keeps its last value.
+    public static Dictionary<string, string> SplitTokenAnswer(string query)
+    {
+        Dictionary<string, string> pairs = new Dictionary<string, string>();
+        foreach (KeyValuePair<string, string> piece in ParseQuery(query))
+            pairs[piece.Key] = piece.Value;
+        return pairs;
+    }
+
+    static List<KeyValuePair<string, string>> ParseQuery(string query)
+    {
+        List<KeyValuePair<string, string>> pairs = new List<KeyValuePair<string, string>>();
+        if (query.StartsWith("?", StringComparison.Ordinal))
+            query = query.Substring(1);
+        foreach (string piece in query.Split('&'))
+        {
+            if (piece.Length == 0 || piece.StartsWith(kPrefix, StringComparison.Ordinal))
+                continue;
+            int equals = piece.IndexOf('=');
+            pairs.Add(equals < 0 ? new KeyValuePair<string, string>(piece, "")
+                                 : new KeyValuePair<string, string>(piece.Substring(0, equals), piece.Substring(equals + 1)));
+        }
+        return pairs;
+    }
+}
