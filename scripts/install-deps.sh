@@ -17,7 +17,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
-  # the REST kit's JSON oracle and benchmark reference
+  # JSON: the REST kit's oracle and benchmark reference, the pathfinding kit's graph archives
   libnewtonsoft-json-cil-dev
   # digests and identifiers
   libssl-dev uuid-dev

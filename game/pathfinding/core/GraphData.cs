@@ -8,14 +8,16 @@ namespace Pathfinding
     // The scene's graphs and user links, owned by the engine. A graph's index in `graphs` is the graph
     // index its nodes carry in 5 bits, so there are at most 32. `graphs` is only ever replaced by a new
     // array, never changed in place.
-    public class GraphData
+    public partial class GraphData
     {
         public const int kMaxGraphs = 32;
 
         public NavGraph[] graphs = new NavGraph[0];
         public UserLink[] userLinks = new UserLink[0];
         public Type[] graphTypes;
+        public TriangleMeshGraph firstTriangleMeshGraph;
         public GridCellGraph firstGridGraph;
+        public WaypointGraph firstWaypointGraph;
 
         public static PathfindingEngine Active { get { return PathfindingEngine.instance; } }
 
@@ -23,6 +25,10 @@ namespace Pathfinding
         {
             userLinks = new UserLink[0];
             graphs = new NavGraph[0];
+            if (loadCacheAtStart && cachedStartupData != null)
+                LoadCacheBytes();
+            else if (data != null)
+                LoadGraphsFromBytes(data);
         }
 
         // Numbers every node slot over all graphs, empty slots included; returns the count.
@@ -51,7 +57,12 @@ namespace Pathfinding
             Active.VerifySearchSlots();
         }
 
-        public void RefreshShortcuts() { firstGridGraph = (GridCellGraph)FirstGraphOfClass(typeof(GridCellGraph)); }
+        public void RefreshShortcuts()
+        {
+            firstTriangleMeshGraph = (TriangleMeshGraph)FirstGraphOfClass(typeof(TriangleMeshGraph));
+            firstGridGraph = (GridCellGraph)FirstGraphOfClass(typeof(GridCellGraph));
+            firstWaypointGraph = (WaypointGraph)FirstGraphOfClass(typeof(WaypointGraph));
+        }
 
         public void CollectGraphClasses()
         {
@@ -196,6 +207,17 @@ namespace Pathfinding
             for (int i = 0; i < graphs.Length; i++)
             {
                 if (graphs[i] is IAreaUpdatable)
+                    yield return graphs[i];
+            }
+        }
+
+        public IEnumerable<NavGraph> GraphsWithPortals()
+        {
+            if (graphs == null)
+                yield break;
+            for (int i = 0; i < graphs.Length; i++)
+            {
+                if (graphs[i] is IPortalGraph)
                     yield return graphs[i];
             }
         }

@@ -1,4 +1,5 @@
 using System;
+using Newtonsoft.Json;
 using VarurIzorov;
 
 namespace Pathfinding
@@ -12,7 +13,7 @@ namespace Pathfinding
     // A rectangle of equal cells over the scene, one `GridCellNode` per cell on the ground below its
     // centre. A cell is walkable when the probe finds ground, no obstacle and no steep slope; walkable
     // cells link to their 4 or 8 neighbours when the height step between them is small enough.
-    public partial class GridCellGraph : NavGraph, IAreaUpdatable
+    public partial class GridCellGraph : NavGraph, IAreaUpdatable, IPortalGraph
     {
         public const int kMaxCellsPerAxis = 1024;
 
@@ -35,17 +36,20 @@ namespace Pathfinding
         public bool slopePenalty;
         public float slopePenaltyFactor = 100f;
         public int extraSearchRings = 2;
+        public bool linkNeighbourGrids;
+        public float linkMaxDistance = 10f;
         public CollisionProbe probe = new CollisionProbe();
 
-        public int width;
-        public int depth;
-        public Vector2 clampedSize;
-        public Matrix4x4 rectMatrix;
-        public GridCellNode[] gridNodes;
-        public readonly int[] dirIndexOffsets = new int[8];
-        public readonly int[] dirCosts = new int[8];
-        public readonly int[] dirXSteps = { 0, 1, 0, -1, 1, 1, -1, -1 };
-        public readonly int[] dirZSteps = { -1, 0, 1, 0, -1, 1, 1, -1 };
+        // Derived from the settings by the layout; not stored.
+        [JsonIgnore] public int width;
+        [JsonIgnore] public int depth;
+        [JsonIgnore] public Vector2 clampedSize;
+        [JsonIgnore] public Matrix4x4 rectMatrix;
+        [JsonIgnore] public GridCellNode[] gridNodes;
+        [JsonIgnore] public readonly int[] dirIndexOffsets = new int[8];
+        [JsonIgnore] public readonly int[] dirCosts = new int[8];
+        [JsonIgnore] public readonly int[] dirXSteps = { 0, 1, 0, -1, 1, 1, -1, -1 };
+        [JsonIgnore] public readonly int[] dirZSteps = { -1, 0, 1, 0, -1, 1, 1, -1 };
         int[] cornerCounts;
 
         public bool HasGridLayout() { return true; }
@@ -106,6 +110,7 @@ namespace Pathfinding
 
         public override void Scan()
         {
+            PathfindingEngine.afterScan += LinkToOtherGrids;
             if (!(cellSize > 0f))
                 return;
             UpdateLayout();

@@ -1,3 +1,4 @@
+using Newtonsoft.Json;
 using VarurIzorov;
 using Guid = Pathfinding.Util.Guid;
 
@@ -8,8 +9,8 @@ namespace Pathfinding
     public abstract class NavGraph
     {
         byte[] graphIdBytes;
-        public PathfindingEngine engine;
-        public NavNode[] nodes;
+        [JsonIgnore] public PathfindingEngine engine;
+        [JsonIgnore] public NavNode[] nodes;
         public bool showGizmos;
         public Matrix4x4 matrix;
 

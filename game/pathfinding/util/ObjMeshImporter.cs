@@ -36,6 +36,27 @@ namespace Pathfinding
             }
         }
 
+        // The mesh of a file as its vertex and triangle arrays, one vertex per face corner; false, with
+        // an error, when the file is missing or cannot be read.
+        public static bool ImportArrays(string path, out Vector3[] vertices, out int[] triangles)
+        {
+            vertices = null;
+            triangles = null;
+            if (!File.Exists(path))
+            {
+                Debug.LogError("There is no OBJ file " + path);
+                return false;
+            }
+            ObjMeshData data = CountElements(path);
+            if (!ReadElements(ref data))
+                return false;
+            vertices = new Vector3[data.faceData.Length];
+            for (int i = 0; i < vertices.Length; i++)
+                vertices[i] = data.vertices[(int)data.faceData[i].x - 1];
+            triangles = data.triangles;
+            return true;
+        }
+
         public static ObjMeshData CountElements(string path)
         {
             int vertices = 0, uv = 0, normals = 0, corners = 0, triangles = 0;

@@ -1,0 +1,153 @@
+using System;
+using Pathfinding.Serialization;
+using VarurIzorov;
+
+namespace Pathfinding
+{
+    // The stored form of the graphs: a graph archive in `data`, and an optional start-up snapshot.
+    // A load either replaces the graphs and links as a whole or, when the bytes are damaged, leaves
+    // them as they were, with a warning.
+    public partial class GraphData
+    {
+        public byte[] data;
+        public uint dataChecksum;
+        public byte[] cachedStartupData;
+        public bool loadCacheAtStart;
+
+        public byte[] ArchiveBytes() { return data; }
+
+        public void SetArchiveBytes(byte[] bytes, uint checksum)
+        {
+            data = bytes;
+            dataChecksum = checksum;
+        }
+
+        public byte[] SaveGraphsToBytes() { return SaveGraphsToBytes(null); }
+
+        public byte[] SaveGraphsToBytes(GraphArchiveOptions options)
+        {
+            uint checksum;
+            return SaveGraphsToBytes(options, out checksum);
+        }
+
+        public byte[] SaveGraphsToBytes(GraphArchiveOptions options, out uint checksum)
+        {
+            var serializer = new GraphArchiveSerializer(this, options ?? GraphArchiveOptions.SettingsOnly);
+            serializer.BeginSave();
+            serializer.SaveGraphs(graphs);
+            serializer.SaveUserLinks(userLinks);
+            serializer.SaveGraphNodes();
+            serializer.SaveExtraData();
+            byte[] bytes = serializer.EndSave();
+            checksum = serializer.CurrentChecksum;
+            return bytes;
+        }
+
+        public void StoreCacheBytes(GraphArchiveOptions options)
+        {
+            cachedStartupData = SaveGraphsToBytes(options);
+            loadCacheAtStart = true;
+        }
+
+        public void LoadCacheBytes()
+        {
+            if (cachedStartupData == null || cachedStartupData.Length == 0)
+            {
+                Debug.LogError("There is no cached graph data to load");
+                return;
+            }
+            LoadGraphsFromBytes(cachedStartupData);
+        }
+
+        public void LoadGraphsFromBytes()
+        {
+            if (data != null)
+                LoadGraphsFromBytes(data);
+        }
+
+        public void LoadGraphsFromBytes(byte[] bytes)
+        {
+            NavGraph[] loaded;
+            UserLink[] links;
+            if (ReadArchive(bytes, 0, out loaded, out links))
+            {
+                graphs = loaded;
+                userLinks = links;
+            }
+            FinishLoad();
+        }
+
+        public void AddGraphsFromBytes(byte[] bytes)
+        {
+            NavGraph[] loaded;
+            UserLink[] links;
+            NavGraph[] old = graphs ?? new NavGraph[0];
+            UserLink[] oldLinks = userLinks ?? new UserLink[0];
+            if (ReadArchive(bytes, old.Length, out loaded, out links))
+            {
+                var joined = new NavGraph[old.Length + loaded.Length];
+                old.CopyTo(joined, 0);
+                loaded.CopyTo(joined, old.Length);
+                var joinedLinks = new UserLink[oldLinks.Length + links.Length];
+                oldLinks.CopyTo(joinedLinks, 0);
+                links.CopyTo(joinedLinks, oldLinks.Length);
+                graphs = joined;
+                userLinks = joinedLinks;
+            }
+            FinishLoad();
+        }
+
+        // Reads a whole archive whose graphs will stand from `firstIndex` on, or nothing: false when the
+        // bytes are not an archive or are damaged, or the graphs would pass the limit of 32.
+        bool ReadArchive(byte[] bytes, int firstIndex, out NavGraph[] loaded, out UserLink[] links)
+        {
+            if (bytes == null)
+                throw new ArgumentException("There are no graph bytes to load");
+            loaded = null;
+            links = null;
+            var serializer = new GraphArchiveSerializer(this);
+            try
+            {
+                if (!serializer.BeginLoad(bytes))
+                {
+                    Debug.Log("The graph data is not a graph archive; older graph files are not read, so no graphs are loaded");
+                    return false;
+                }
+                NavGraph[] read = serializer.LoadGraphs();
+                if (firstIndex + read.Length > kMaxGraphs)
+                {
+                    Debug.LogWarning("The graph archive's " + read.Length + " graphs would pass the limit of " + kMaxGraphs + "; none is loaded");
+                    return false;
+                }
+                UserLink[] readLinks = serializer.LoadUserLinks();
+                serializer.LoadGraphNodes();
+                serializer.LoadExtraData();
+                serializer.AfterLoad();
+                // Nodes name their graph by its place in the array, wherever the archive had it.
+                for (int i = 0; i < read.Length; i++)
+                {
+                    foreach (NavNode node in read[i].nodes)
+                        node.graphIndex = firstIndex + i;
+                }
+                loaded = read;
+                links = readLinks;
+                return true;
+            }
+            catch (Exception e)
+            {
+                Debug.LogWarning("The graph archive is damaged, so no graphs are loaded from it: " + e.Message);
+                return false;
+            }
+            finally
+            {
+                serializer.EndLoad();
+            }
+        }
+
+        void FinishLoad()
+        {
+            if (PathfindingEngine.HasInstance && Active.graphData == this)
+                Active.OnScanFinished();
+        }
+    }
+}
