@@ -19,8 +19,12 @@ packages=(
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
   # JSON: the REST kit's oracle and benchmark reference, the pathfinding kit's graph archives
   libnewtonsoft-json-cil-dev
+  # the game's durable files (rename, fsync, owner-only modes)
+  libmono-posix4.0-cil
   # digests and identifiers
   libssl-dev uuid-dev
+  # the save cipher's independent oracle
+  openssl
   # Google's protobuf: the oracle of the message serializer's tests and its benchmark baseline
   protobuf-compiler python3-protobuf libprotobuf-dev
   # shader language scanner and grammar generators; the fuzzers' compiler and runtime

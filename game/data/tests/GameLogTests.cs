@@ -2,6 +2,7 @@ using System;
 using System.Text.RegularExpressions;
 using Morvask.Testing;
 using NUnit.Framework;
+using VarurIzorov;
 
 namespace Morvask.Tests
 {
@@ -11,18 +12,20 @@ namespace Morvask.Tests
         const string Stamp = @"^\[\d\d-\d\d-\d\d \d\d:\d\d:\d\d\] ";
 
         [Test]
-        public void EachSeverityWritesOneStampedLine()
+        public void EachCallReachesTheEngineLogAtItsSeverity()
         {
             using (var log = new LogCapture())
             {
                 GameLog.Log("info 1");
                 GameLog.LogWarning(42);
                 GameLog.LogError(null);
-                StringAssert.IsMatch(Stamp + "info 1" + Environment.NewLine + "$", log.Output);
-                string[] errors = log.ErrorLines;
-                Assert.AreEqual(2, errors.Length);
-                StringAssert.IsMatch(Stamp + "42$", errors[0]);
-                StringAssert.IsMatch(Stamp + "$", errors[1]);
+                var entries = log.Entries;
+                Assert.AreEqual(3, entries.Length);
+                Assert.AreEqual(new[] { LogType.Log, LogType.Warning, LogType.Error },
+                                Array.ConvertAll(entries, e => e.Key));
+                StringAssert.IsMatch(Stamp + "info 1$", entries[0].Value);
+                StringAssert.IsMatch(Stamp + "42$", entries[1].Value);
+                StringAssert.IsMatch(Stamp + "$", entries[2].Value);
             }
         }
 

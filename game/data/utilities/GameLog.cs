@@ -1,7 +1,8 @@
 using System;
+using VarurIzorov;
 
-// The one logger of the game code: every line carries the local time of the call.
-// Information goes to the runtime's standard output, warnings and errors to its error output.
+// The one logger of the game code: every line carries the local time of the call and reaches the
+// engine log at the call's severity. Nothing is ever suppressed.
 public static class GameLog
 {
     const string TimePattern = "yy-MM-dd HH:mm:ss";
@@ -9,17 +10,17 @@ public static class GameLog
 
     public static void Log(object message)
     {
-        Console.Out.WriteLine(Line(message));
+        Debug.Log(Line(message));
     }
 
     public static void LogWarning(object message)
     {
-        Console.Error.WriteLine(Line(message));
+        Debug.LogWarning(Line(message));
     }
 
     public static void LogError(object message)
     {
-        Console.Error.WriteLine(Line(message));
+        Debug.LogError(Line(message));
     }
 
     static string Line(object message)

@@ -1,0 +1,5 @@
+using System.Runtime.CompilerServices;
+
+// The game data tests reach the steps a running game never calls alone: the key stream, a re-read of
+// the settings as a new run would make, and the save write's fault points.
+[assembly: InternalsVisibleTo("GameDataTests")]

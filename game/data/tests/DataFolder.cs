@@ -1,0 +1,37 @@
+using System;
+using System.IO;
+using VarurIzorov;
+
+namespace Morvask.Tests
+{
+    // A fresh persistent data path for one test: the engine takes it from XDG_DATA_HOME at every
+    // call, and the settings store starts over as a new run would.
+    sealed class DataFolder : IDisposable
+    {
+        readonly string home;
+
+        public DataFolder()
+        {
+            home = Path.Combine(Path.GetTempPath(), "morvask-data-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            Restart();
+        }
+
+        public string Persistent
+        {
+            get { return Application.persistentDataPath; }
+        }
+
+        // What the next run of the game finds: the files as they are, nothing in memory.
+        public void Restart()
+        {
+            KeyValueStore.Load();
+        }
+
+        public void Dispose()
+        {
+            Directory.Delete(home, true);
+        }
+    }
+}
