@@ -13,6 +13,7 @@ namespace Pathfinding
         public List<ulong> backupFlagsAndPenalty;
         public List<Int3> backupPositions;
         public Bounds bounds;
+        public GraphUpdatePolygon shape;
         public bool needsAreaRefresh = true;
         public bool reprobeColliders = true;
         public int penaltyDelta;
@@ -26,9 +27,12 @@ namespace Pathfinding
 
         public GraphUpdateRequest(Bounds bounds) { this.bounds = bounds; }
 
-        // A negative delta lowers the penalty to 0 at most; the sum saturates instead of wrapping.
+        // Only nodes inside the shape, when there is one, change. A negative delta lowers the penalty
+        // to 0 at most; the sum saturates instead of wrapping.
         public virtual void ApplyToNode(NavNode node)
         {
+            if (shape != null && !shape.Encloses(node))
+                return;
             node.penalty = NavNode.SaturatingAdd(node.penalty, (long)penaltyDelta);
             if (changeWalkability)
                 node.walkable = newWalkability;
