@@ -139,6 +139,37 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
+        public void ARequestComponentHandsOutFunnelledPathsOnAMesh([Values(0, 2)] int threads)
+        {
+            var strip = new Strip(12, 7, 1f);
+            using (var scope = new EngineScope(threads))
+            {
+                var mesh = (TriangleMeshGraph)scope.engine.graphData.AddGraph(typeof(TriangleMeshGraph));
+                mesh.inputVertices = strip.vertices;
+                mesh.inputTriangles = strip.triangles;
+                scope.engine.Scan();
+                var host = new GameObject("Walker", typeof(PathRequestComponent), typeof(FunnelPostProcessor));
+                try
+                {
+                    Vector3 start = (strip.left[0] + strip.right[0] + strip.left[1]) / 3f;
+                    Vector3 end = (strip.left[12] + strip.right[12] + strip.right[11]) / 3f;
+                    Path delivered = null;
+                    host.GetComponent<PathRequestComponent>().StartPath(start, end, p => delivered = p);
+                    PathfindingPlayer.RunUntil(() => delivered != null, "the path");
+                    Assert.IsFalse(delivered.failed, delivered.errorText);
+                    Assert.AreEqual(mesh.nodes.Length, delivered.nodes.Length, "every triangle of the strip, in order");
+                    Assert.Less((delivered.points[0] - start).magnitude, 1e-3f);
+                    Assert.Less((delivered.points[delivered.points.Length - 1] - end).magnitude, 1e-3f);
+                    Assert.AreEqual(ShortestThrough(start, end, strip.Portals()), Length(delivered.points), 1e-3, "pulled tight");
+                }
+                finally
+                {
+                    VarurIzorov.Object.DestroyImmediate(host);
+                }
+            }
+        }
+
+        [Test]
         public void ShortCorridorsBecomeTheirEndsAndRepeatedPortalsAreDropped()
         {
             var strip = new Strip(1, 3, 1f);
