@@ -69,7 +69,7 @@ namespace Pathfinding
         {
             NavGraph[] loaded;
             UserLink[] links;
-            if (ReadArchive(bytes, 0, out loaded, out links))
+            if (ReadArchive(bytes, 0, true, out loaded, out links))
             {
                 graphs = loaded;
                 userLinks = links;
@@ -83,7 +83,7 @@ namespace Pathfinding
             UserLink[] links;
             NavGraph[] old = graphs ?? new NavGraph[0];
             UserLink[] oldLinks = userLinks ?? new UserLink[0];
-            if (ReadArchive(bytes, old.Length, out loaded, out links))
+            if (ReadArchive(bytes, old.Length, false, out loaded, out links))
             {
                 var joined = new NavGraph[old.Length + loaded.Length];
                 old.CopyTo(joined, 0);
@@ -97,9 +97,10 @@ namespace Pathfinding
             FinishLoad();
         }
 
-        // Reads a whole archive whose graphs will stand from `firstIndex` on, or nothing: false when the
-        // bytes are not an archive or are damaged, or the graphs would pass the limit of 32.
-        bool ReadArchive(byte[] bytes, int firstIndex, out NavGraph[] loaded, out UserLink[] links)
+        // Reads whole graphs, to stand from `firstIndex` on, or nothing: false when the bytes are neither
+        // a graph archive nor (where `legacyToo`) an older graph file, or are damaged, or the graphs would
+        // pass the limit of 32.
+        bool ReadArchive(byte[] bytes, int firstIndex, bool legacyToo, out NavGraph[] loaded, out UserLink[] links)
         {
             if (bytes == null)
                 throw new ArgumentException("There are no graph bytes to load");
@@ -108,25 +109,36 @@ namespace Pathfinding
             var serializer = new GraphArchiveSerializer(this);
             try
             {
-                if (!serializer.BeginLoad(bytes))
+                NavGraph[] read;
+                UserLink[] readLinks;
+                if (serializer.BeginLoad(bytes))
                 {
-                    Debug.Log("The graph data is not a graph archive; older graph files are not read, so no graphs are loaded");
+                    read = serializer.LoadGraphs();
+                    readLinks = serializer.LoadUserLinks();
+                    serializer.LoadGraphNodes();
+                    serializer.LoadExtraData();
+                    serializer.AfterLoad();
+                }
+                else if (legacyToo)
+                {
+                    Debug.Log("The graph data is not a graph archive; reading it as an older graph file");
+                    if (!DeserializeLegacy(new GraphSerializer(Active), bytes, out read, out readLinks))
+                        return false;
+                }
+                else
+                {
+                    Debug.Log("The graph data is not a graph archive, so no graphs are loaded from it");
                     return false;
                 }
-                NavGraph[] read = serializer.LoadGraphs();
                 if (firstIndex + read.Length > kMaxGraphs)
                 {
-                    Debug.LogWarning("The graph archive's " + read.Length + " graphs would pass the limit of " + kMaxGraphs + "; none is loaded");
+                    Debug.LogWarning("The graph data's " + read.Length + " graphs would pass the limit of " + kMaxGraphs + "; none is loaded");
                     return false;
                 }
-                UserLink[] readLinks = serializer.LoadUserLinks();
-                serializer.LoadGraphNodes();
-                serializer.LoadExtraData();
-                serializer.AfterLoad();
-                // Nodes name their graph by its place in the array, wherever the archive had it.
+                // Nodes name their graph by its place in the array, wherever the stored data had it.
                 for (int i = 0; i < read.Length; i++)
                 {
-                    foreach (NavNode node in read[i].nodes)
+                    foreach (NavNode node in read[i].nodes ?? new NavNode[0])
                         node.graphIndex = firstIndex + i;
                 }
                 loaded = read;
@@ -135,13 +147,42 @@ namespace Pathfinding
             }
             catch (Exception e)
             {
-                Debug.LogWarning("The graph archive is damaged, so no graphs are loaded from it: " + e.Message);
+                Debug.LogWarning("The graph data is damaged, so no graphs are loaded from it: " + e.Message);
                 return false;
             }
             finally
             {
                 serializer.EndLoad();
             }
+        }
+
+        // Reads the bytes it is given as an older graph file.
+        public bool DeserializeLegacy(GraphSerializer serializer, byte[] bytes, out NavGraph[] read, out UserLink[] readLinks)
+        {
+            read = new NavGraph[0];
+            readLinks = new UserLink[0];
+            if (bytes == null || bytes.Length == 0)
+            {
+                Debug.Log("There is no graph file to read");
+                return true;
+            }
+            var watch = System.Diagnostics.Stopwatch.StartNew();
+            GraphSerializer reader = serializer.OpenForReading(bytes);
+            try
+            {
+                read = reader.ReadGraphs(out readLinks);
+            }
+            finally
+            {
+                reader.Close();
+            }
+            Debug.Log("Read the graph file in " + ((float)(watch.Elapsed.Ticks * 0.0001)).ToString(PathMath.kMillisecondFormat) + " ms");
+            if (read == null)
+            {
+                Debug.LogWarning("The graph file cannot be used, so no graphs are loaded from it");
+                return false;
+            }
+            return true;
         }
 
         void FinishLoad()

@@ -161,7 +161,9 @@ namespace Pathfinding
             return index < all.Length ? all[index] : null;
         }
 
-        public NavNode GetNode(int graphIndex, int nodeIndex)
+        public NavNode GetNode(int graphIndex, int nodeIndex) { return GetNode(graphIndex, nodeIndex, graphs); }
+
+        public NavNode GetNode(int graphIndex, int nodeIndex, NavGraph[] graphs)
         {
             if (graphs == null)
                 return null;

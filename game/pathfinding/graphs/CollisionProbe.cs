@@ -19,7 +19,7 @@ namespace Pathfinding
 
     // A grid graph's physics probes: is the space at a cell free for an agent, and where is the ground
     // below it. `Prepare` derives the scaled values from the graph's matrix before a scan or an update.
-    public class CollisionProbe
+    public class CollisionProbe : ISerializedGraphSettings
     {
         const float kGroundCastSlack = 0.005f;
         const float kBelowHitStep = 0.005f;
@@ -173,6 +173,26 @@ namespace Pathfinding
                 }
             }
             return hits.ToArray();
+        }
+
+        // A missing key takes the probe's own default; a zero ground cast height means the default.
+        public void LoadSettings(GraphSerializer s)
+        {
+            obstacleLayers = (int)s.ReadValue("obstacleLayers", typeof(int), null);
+            probeDiameter = (float)s.ReadValue("probeDiameter", typeof(float), null);
+            probeHeight = (float)s.ReadValue("probeHeight", typeof(float), null);
+            shape = (ProbeShape)(int)s.ReadValue("shape", typeof(int), null);
+            rayMode = (ProbeRayMode)(int)s.ReadValue("rayMode", typeof(int), null);
+            groundLayers = (int)s.ReadValue("groundLayers", typeof(int), -1);
+            groundCastHeight = (float)s.ReadValue("groundCastHeight", typeof(float), 100f);
+            groundCastDiameter = (float)s.ReadValue("groundCastDiameter", typeof(float), null);
+            thickGroundCast = (bool)s.ReadValue("thickGroundCast", typeof(bool), null);
+            testObstacles = (bool)s.ReadValue("testObstacles", typeof(bool), true);
+            testGround = (bool)s.ReadValue("testGround", typeof(bool), true);
+            blockWithoutGround = (bool)s.ReadValue("blockWithoutGround", typeof(bool), true);
+            probeLift = (float)s.ReadValue("probeLift", typeof(float), 0f);
+            if (groundCastHeight == 0f)
+                groundCastHeight = 100f;
         }
     }
 }

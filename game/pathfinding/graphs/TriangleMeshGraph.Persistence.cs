@@ -5,9 +5,41 @@ namespace Pathfinding
 {
     // What a navigation mesh stores beside the generic node data: each node's three corners and the
     // welded vertices. Loading checks every corner against the vertices it names.
-    public partial class TriangleMeshGraph
+    public partial class TriangleMeshGraph : ISerializedGraphNodes
     {
         const string kNotATriangleError = "A navigation mesh node is not a triangle node; its corners are not stored";
+        const string kOffsetKey = "offset";
+        const string kScaleKey = "scale";
+
+        // The placement, then the source mesh's vertices and triangles, each count checked against the
+        // bytes left and each index against the vertices.
+        public void LoadSettings(GraphSerializer s)
+        {
+            offset = (Vector3)s.ReadValue(kOffsetKey, typeof(Vector3), null);
+            rotation = (Vector3)s.ReadValue(GridCellGraph.kRotationKey, typeof(Vector3), null);
+            scale = (float)s.ReadValue(kScaleKey, typeof(float), null);
+            ComputePlacementMatrix();
+            int vertexCount = s.ReadCount(12, "mesh vertices");
+            int indexCount = s.ReadCount(4, "mesh indices");
+            if ((long)vertexCount * 12 + (long)indexCount * 4 > s.reader.BaseStream.Length)
+                throw new InvalidDataException("The navigation mesh's " + vertexCount + " vertices and " + indexCount + " indices do not fit the file");
+            var meshVertices = new Vector3[vertexCount];
+            for (int i = 0; i < vertexCount; i++)
+                meshVertices[i] = new Vector3(s.reader.ReadSingle(), s.reader.ReadSingle(), s.reader.ReadSingle());
+            var meshTriangles = new int[indexCount];
+            for (int i = 0; i < indexCount; i++)
+            {
+                meshTriangles[i] = s.reader.ReadInt32();
+                if (meshTriangles[i] < 0 || meshTriangles[i] >= vertexCount)
+                    throw new InvalidDataException("A navigation mesh triangle names vertex " + meshTriangles[i] + " of " + vertexCount);
+            }
+            if (indexCount % 3 != 0)
+                throw new InvalidDataException("The navigation mesh's " + indexCount + " indices are not whole triangles");
+            inputVertices = meshVertices;
+            inputTriangles = meshTriangles;
+        }
+
+        public void LoadNodes(NavNode[] loaded, GraphSerializer s) { ReadNodeBlock(s.reader, this, loaded); }
 
         public override byte[] SaveExtraData() { return SaveExtraDataOfMesh(this, nodes); }
 
@@ -42,44 +74,51 @@ namespace Pathfinding
             return stream.ToArray();
         }
 
-        // The block must hold exactly the nodes' corners and the vertex count it gives, and every
-        // corner must name one of those vertices; otherwise the load fails.
+        // The block must hold exactly the nodes' corners and the vertices it gives.
         public static void LoadExtraDataOfMesh(ITriangleMeshGraph graph, NavNode[] nodes, byte[] data)
         {
-            nodes = nodes ?? new NavNode[0];
-            long cornerBytes = 12L * nodes.Length;
-            if (data.Length < cornerBytes + 4)
-                throw new InvalidDataException("The navigation mesh data of " + data.Length + " bytes cannot hold " + nodes.Length + " triangles");
             using (var reader = new BinaryReader(new MemoryStream(data)))
             {
-                var corners = new int[3 * nodes.Length];
-                for (int i = 0; i < corners.Length; i++)
-                    corners[i] = reader.ReadInt32();
-                int count = reader.ReadInt32();
-                if (count < 0 || data.Length - cornerBytes - 4 != 12L * count)
-                    throw new InvalidDataException("The navigation mesh data does not hold the " + count + " vertices it gives");
-                var vertices = new Int3[count];
-                for (int i = 0; i < count; i++)
-                    vertices[i] = new Int3(reader.ReadInt32(), reader.ReadInt32(), reader.ReadInt32());
-                foreach (int corner in corners)
-                {
-                    if (corner < 0 || corner >= count)
-                        throw new InvalidDataException("A navigation mesh triangle names vertex " + corner + " of " + count);
-                }
-                for (int i = 0; i < nodes.Length; i++)
-                {
-                    var triangle = nodes[i] as TriangleNode;
-                    if (triangle == null)
-                    {
-                        Debug.LogError(kNotATriangleError);
-                        return;
-                    }
-                    triangle.cornerA = corners[3 * i];
-                    triangle.cornerB = corners[3 * i + 1];
-                    triangle.cornerC = corners[3 * i + 2];
-                }
-                graph.vertices = vertices;
+                ReadNodeBlock(reader, graph, nodes ?? new NavNode[0]);
+                if (reader.BaseStream.Position != data.Length)
+                    throw new InvalidDataException("The navigation mesh data runs on past its vertices");
             }
+        }
+
+        // Each node's corners, then the vertex count and the vertices; the counts are checked against
+        // the bytes left and every corner must name one of the vertices.
+        static void ReadNodeBlock(BinaryReader reader, ITriangleMeshGraph graph, NavNode[] nodes)
+        {
+            long left = reader.BaseStream.Length - reader.BaseStream.Position;
+            if (12L * nodes.Length + 4 > left)
+                throw new InvalidDataException("The navigation mesh data of " + left + " bytes cannot hold " + nodes.Length + " triangles");
+            var corners = new int[3 * nodes.Length];
+            for (int i = 0; i < corners.Length; i++)
+                corners[i] = reader.ReadInt32();
+            int count = reader.ReadInt32();
+            if (count < 0 || 12L * count > reader.BaseStream.Length - reader.BaseStream.Position)
+                throw new InvalidDataException("The navigation mesh data does not hold the " + count + " vertices it gives");
+            var vertices = new Int3[count];
+            for (int i = 0; i < count; i++)
+                vertices[i] = new Int3(reader.ReadInt32(), reader.ReadInt32(), reader.ReadInt32());
+            foreach (int corner in corners)
+            {
+                if (corner < 0 || corner >= count)
+                    throw new InvalidDataException("A navigation mesh triangle names vertex " + corner + " of " + count);
+            }
+            for (int i = 0; i < nodes.Length; i++)
+            {
+                var triangle = nodes[i] as TriangleNode;
+                if (triangle == null)
+                {
+                    Debug.LogError(kNotATriangleError);
+                    return;
+                }
+                triangle.cornerA = corners[3 * i];
+                triangle.cornerB = corners[3 * i + 1];
+                triangle.cornerC = corners[3 * i + 2];
+            }
+            graph.vertices = vertices;
         }
     }
 }

@@ -7,7 +7,7 @@ namespace Pathfinding
     // Hand-placed points: the children (or the whole subtree) of a root transform, or every object with
     // a tag. Two points are linked when they are close enough, within per-axis limits, and, when asked,
     // no physics ray or sphere between them hits the cast layers.
-    public class WaypointGraph : NavGraph
+    public class WaypointGraph : NavGraph, ISerializedGraphNodes
     {
         public Transform waypointRoot;
         public string waypointTag;
@@ -132,5 +132,21 @@ namespace Pathfinding
                        !Physics.SphereCast(backward, sphereCastRadius, dist, castLayerMask);
             return !Physics.Raycast(forward, dist, castLayerMask) && !Physics.Raycast(backward, dist, castLayerMask);
         }
+
+        public void LoadSettings(GraphSerializer s)
+        {
+            waypointRoot = s.ReadObjectReference("waypointRoot", typeof(Transform), null) as Transform;
+            maxLinkLength = (float)s.ReadValue("maxLinkLength", typeof(float), null);
+            axisLimits = (Vector3)s.ReadValue("axisLimits", typeof(Vector3), null);
+            castLayerMask = (int)s.ReadValue("castLayerMask", typeof(int), null);
+            useSphereCast = (bool)s.ReadValue("useSphereCast", typeof(bool), null);
+            sphereCastRadius = (float)s.ReadValue("sphereCastRadius", typeof(float), null);
+            waypointTag = (string)s.ReadValue("waypointTag", typeof(string), null);
+            includeDescendants = (bool)s.ReadValue("includeDescendants", typeof(bool), null);
+            checkLineOfSight = (bool)s.ReadValue("checkLineOfSight", typeof(bool), true);
+        }
+
+        // The file's generic node records hold all a waypoint has.
+        public void LoadNodes(NavNode[] loaded, GraphSerializer s) {}
     }
 }

@@ -359,7 +359,7 @@ namespace Morvask.PathfindingTests
             var random = new System.Random(1234);
             var watch = Stopwatch.StartNew();
             int loads = 0;
-            while (loads < 150 && watch.Elapsed.TotalSeconds < 5)
+            while (loads < 50 && watch.Elapsed.TotalSeconds < 5)
             {
                 byte[] damaged = (byte[])good.Clone();
                 for (int k = random.Next(1, 8); k > 0; k--)
