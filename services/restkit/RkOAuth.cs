@@ -17,8 +17,11 @@ public class RkOAuth
     const string kUnreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
     const string kHexDigits = "0123456789ABCDEF";
     static readonly DateTime kEpoch = new DateTime(1970, 1, 1, 0, 0, 0, DateTimeKind.Utc);
+    static readonly bool[] kUnreservedTable = UnreservedTable();
+    static readonly char[] kLineBreaks = { '\r', '\n', '\0' };
 
-    readonly SortedDictionary<string, string> parameters = new SortedDictionary<string, string>(StringComparer.Ordinal);
+    // Array-backed, for walks in name order without an enumerator.
+    readonly SortedList<string, string> parameters = new SortedList<string, string>(StringComparer.Ordinal);
     // Nonces come from a cryptographic source: a clock-seeded generator repeats them across
     // signers made in the same tick.
     readonly RandomNumberGenerator random = RandomNumberGenerator.Create();
@@ -91,17 +94,51 @@ public class RkOAuth
         return draw[0] % count;
     }
 
+    // Unreserved characters stand for themselves; every other character is written as "%" and two
+    // upper-case hexadecimal digits per byte of its UTF-8 form.
     public static string PercentEncode(string text)
     {
-        StringBuilder encoded = new StringBuilder(text.Length);
-        foreach (byte b in Encoding.UTF8.GetBytes(text))
+        int plain = 0;
+        while (plain < text.Length && IsUnreserved(text[plain]))
+            ++plain;
+        if (plain == text.Length)
+            return text;
+        StringBuilder encoded = new StringBuilder(text.Length * 3);
+        encoded.Append(text, 0, plain);
+        byte[] utf8 = null;
+        for (int i = plain; i < text.Length; ++i)
         {
-            if (b < 128 && kUnreserved.IndexOf((char)b) >= 0)
-                encoded.Append((char)b);
+            char c = text[i];
+            if (IsUnreserved(c))
+                encoded.Append(c);
+            else if (c < 128)
+                AppendEscape(encoded, (byte)c);
             else
-                encoded.Append('%').Append(kHexDigits[b >> 4]).Append(kHexDigits[b & 15]);
+            {
+                utf8 = utf8 ?? new byte[4];
+                int length = char.IsHighSurrogate(c) && i + 1 < text.Length && char.IsLowSurrogate(text[i + 1]) ? 2 : 1;
+                int count = Encoding.UTF8.GetBytes(text, i, length, utf8, 0);
+                for (int b = 0; b < count; ++b)
+                    AppendEscape(encoded, utf8[b]);
+                i += length - 1;
+            }
         }
         return encoded.ToString();
+    }
+
+    static bool IsUnreserved(char c) { return c < 128 && kUnreservedTable[c]; }
+
+    static void AppendEscape(StringBuilder encoded, byte b)
+    {
+        encoded.Append('%').Append(kHexDigits[b >> 4]).Append(kHexDigits[b & 15]);
+    }
+
+    static bool[] UnreservedTable()
+    {
+        bool[] table = new bool[128];
+        foreach (char c in kUnreserved)
+            table[c] = true;
+        return table;
     }
 
     public string BuildSignatureBase(string url, string httpMethod)
@@ -118,22 +155,41 @@ public class RkOAuth
         List<KeyValuePair<string, string>> pairs = new List<KeyValuePair<string, string>>();
         foreach (KeyValuePair<string, string> piece in ParseQuery(uri.Query))
             pairs.Add(Encoded(FormDecode(piece.Key), FormDecode(piece.Value)));
-        foreach (KeyValuePair<string, string> parameter in parameters)
-            if (parameter.Value.Length > 0 && !IsSecret(parameter.Key) && parameter.Key != "signature")
-                pairs.Add(Encoded(kPrefix + parameter.Key, parameter.Value));
-        pairs.Sort((a, b) =>
+        IList<string> names = parameters.Keys, values = parameters.Values;
+        for (int i = 0; i < names.Count; ++i)
+            if (values[i].Length > 0 && !IsSecret(names[i]) && names[i] != "signature")
+                pairs.Add(Encoded(kPrefix + names[i], values[i]));
+        pairs.Sort(ByNameThenValue);
+        // The joined pairs, percent-encoded once more: only "%", "=" and "&" change.
+        StringBuilder text = new StringBuilder(httpMethod.Length + 256);
+        text.Append(httpMethod).Append('&').Append(PercentEncode(normalised.ToString())).Append('&');
+        for (int i = 0; i < pairs.Count; ++i)
         {
-            int byName = string.CompareOrdinal(a.Key, b.Key);
-            return byName != 0 ? byName : string.CompareOrdinal(a.Value, b.Value);
-        });
-        StringBuilder joined = new StringBuilder();
-        foreach (KeyValuePair<string, string> pair in pairs)
-        {
-            if (joined.Length > 0)
-                joined.Append('&');
-            joined.Append(pair.Key).Append('=').Append(pair.Value);
+            if (i > 0)
+                text.Append("%26");
+            AppendEncodedAgain(text, pairs[i].Key);
+            text.Append("%3D");
+            AppendEncodedAgain(text, pairs[i].Value);
         }
-        return httpMethod + "&" + PercentEncode(normalised.ToString()) + "&" + PercentEncode(joined.ToString());
+        return text.ToString();
+    }
+
+    static readonly Comparison<KeyValuePair<string, string>> ByNameThenValue = (a, b) =>
+    {
+        int byName = string.CompareOrdinal(a.Key, b.Key);
+        return byName != 0 ? byName : string.CompareOrdinal(a.Value, b.Value);
+    };
+
+    // A percent-encoded text holds only unreserved characters and escapes.
+    static void AppendEncodedAgain(StringBuilder text, string encoded)
+    {
+        foreach (char c in encoded)
+        {
+            if (c == '%')
+                text.Append("%25");
+            else
+                text.Append(c);
+        }
     }
 
     static KeyValuePair<string, string> Encoded(string name, string value)
@@ -142,7 +198,12 @@ public class RkOAuth
     }
 
     // A form-encoded (application/x-www-form-urlencoded) name or value as text.
-    internal static string FormDecode(string text) { return Uri.UnescapeDataString(text.Replace('+', ' ')); }
+    internal static string FormDecode(string text)
+    {
+        if (text.IndexOf('%') < 0 && text.IndexOf('+') < 0)
+            return text;
+        return Uri.UnescapeDataString(text.Replace('+', ' '));
+    }
 
     static bool IsSecret(string name) { return name == "consumer_secret" || name == "token_secret"; }
 
@@ -173,8 +234,9 @@ public class RkOAuth
         // The URL and the values go into a request line and a header.
         RefuseLineBreaks(url, "url");
         RefuseLineBreaks(httpMethod, "httpMethod");
-        foreach (KeyValuePair<string, string> parameter in parameters)
-            RefuseLineBreaks(parameter.Value, parameter.Key);
+        IList<string> names = parameters.Keys, values = parameters.Values;
+        for (int i = 0; i < names.Count; ++i)
+            RefuseLineBreaks(values[i], names[i]);
         // The realm is written quoted and unescaped.
         if (realm != null)
             foreach (char c in realm)
@@ -185,15 +247,15 @@ public class RkOAuth
         StringBuilder header = new StringBuilder("OAuth ");
         if (realm != null)
             header.Append("realm=\"").Append(realm).Append("\", ");
-        foreach (KeyValuePair<string, string> parameter in parameters)
-            if (parameter.Value.Length > 0 && !IsSecret(parameter.Key))
-                header.Append(kPrefix).Append(parameter.Key).Append("=\"").Append(PercentEncode(parameter.Value)).Append("\", ");
+        for (int i = 0; i < names.Count; ++i)
+            if (values[i].Length > 0 && !IsSecret(names[i]))
+                header.Append(kPrefix).Append(names[i]).Append("=\"").Append(PercentEncode(values[i])).Append("\", ");
         return header.ToString().TrimEnd(' ', ',');
     }
 
     static void RefuseLineBreaks(string text, string name)
     {
-        if (text.IndexOfAny(new[] { '\r', '\n', '\0' }) >= 0)
+        if (text.IndexOfAny(kLineBreaks) >= 0)
             throw new ArgumentException("The OAuth " + name + " holds a line break or NUL", name);
     }
 

@@ -80,6 +80,7 @@ namespace Morvask.RestKit.Tests
         [TestCase("\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D")]
         [TestCase("\u20ac\U0001f600", "%E2%82%AC%F0%9F%98%80")]
         [TestCase("a b+c", "a%20b%2Bc")]
+        [TestCase("x\u00e9-\U0001f600~", "x%C3%A9-%F0%9F%98%80~")]
         [TestCase("\u0000\u007f", "%00%7F")]
         public void PercentEncodesAsPythonQuotes(string text, string expected)
         {
