@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using System.Text;
 using VarurIzorov;
 
@@ -60,7 +61,7 @@ public static partial class RkJson
         IList list = value as IList;
         if (table == null && list == null)
         {
-            listing.Append(value == null ? "null" : value.ToString()).Append('\n');
+            listing.Append(value == null ? "null" : Convert.ToString(value, CultureInfo.InvariantCulture)).Append('\n');
             return;
         }
         if (!open.Add(value))

@@ -47,10 +47,10 @@ public static partial class RkJson
             field.SetValue(target, MapToObjectList(mapping.targetClass, (IList)value));
         }
         else
-            field.SetValue(target, Convert(value, field.FieldType));
+            field.SetValue(target, ConvertValue(value, field.FieldType));
     }
 
-    static object Convert(object value, Type type)
+    static object ConvertValue(object value, Type type)
     {
         Type underlying = Nullable.GetUnderlyingType(type);
         if (value == null)
@@ -59,7 +59,7 @@ public static partial class RkJson
                 throw new InvalidCastException("null is no " + type.Name);
             return null;
         }
-        return System.Convert.ChangeType(value, underlying ?? type, CultureInfo.InvariantCulture);
+        return Convert.ChangeType(value, underlying ?? type, CultureInfo.InvariantCulture);
     }
 
     public static IList MapToObjectList(Type elementClass, IList list)
