@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark references for the matrix kernels and the job scheduler
   libeigen3-dev libtbb-dev
+  # the pathfinding kit's navigation-mesh benchmark reference (Detour)
+  librecast-dev
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
   # the memory manager's instruction counts beside its references

@@ -1,23 +1,10 @@
 // The kit's grid path search under Mono, beside a plain A* in C# and the same plain A* in C++, on one
 // 256 x 256 grid with a quarter of its cells blocked and 1,000 start and goal pairs, in one run. Each
 // iteration searches every pair; the report ends with the kit's time over each plain loop's.
-#include <benchmark/benchmark.h>
-#include <mono/jit/jit.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/debug-helpers.h>
-#include <mono/metadata/mono-config.h>
-#include <mono/metadata/object.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
-#include <string>
 #include <utility>
-#include <vector>
+#include "ManagedBenchHost.h"
 
 namespace
 {
@@ -26,31 +13,8 @@ namespace
     constexpr int kSeed = 1234;
     constexpr int kPairs = 1000;
 
-    MonoMethod* FindMethod(MonoImage* image, const char* signature)
-    {
-        MonoMethodDesc* desc = mono_method_desc_new(signature, true);
-        MonoMethod* method = mono_method_desc_search_in_image(desc, image);
-        mono_method_desc_free(desc);
-        if (method == nullptr)
-        {
-            fprintf(stderr, "missing %s\n", signature);
-            exit(1);
-        }
-        return method;
-    }
-
-    MonoObject* Invoke(MonoMethod* method, void** args)
-    {
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(method, nullptr, args, &exception);
-        if (exception != nullptr)
-        {
-            char* text = mono_string_to_utf8(mono_object_to_string(exception, nullptr));
-            fprintf(stderr, "managed benchmark failed: %s\n", text);
-            exit(1);
-        }
-        return result;
-    }
+    using bench::FindMethod;
+    using bench::Invoke;
 
     struct Managed
     {
@@ -61,19 +25,7 @@ namespace
 
         Managed()
         {
-            mono_config_parse(nullptr);
-            mono_set_assemblies_path(ZIRUZ_MANAGED_DIR);
-            char float32Off[] = "-O=-float32";
-            char* options[] = { float32Off };
-            mono_jit_parse_options(1, options);
-            MonoDomain* domain = mono_jit_init_version("GridSearchBench", "v4.0.30319");
-            MonoAssembly* assembly = mono_domain_assembly_open(domain, ZIRUZ_MANAGED_DIR "/GridSearchBenchManaged.dll");
-            if (assembly == nullptr)
-            {
-                fprintf(stderr, "cannot load GridSearchBenchManaged.dll\n");
-                exit(1);
-            }
-            MonoImage* image = mono_assembly_get_image(assembly);
+            MonoImage* image = bench::OpenAssembly(ZIRUZ_MANAGED_DIR, "GridSearchBenchManaged");
             int size = kSize, seed = kSeed, count = kPairs;
             double blocked = kBlocked;
             void* setup[] = { &size, &blocked, &seed, &count };
@@ -90,7 +42,7 @@ namespace
             pairs.assign(firstPair, firstPair + mono_array_length(ints));
         }
 
-        int64_t Run(MonoMethod* method) { return *static_cast<int64_t*>(mono_object_unbox(Invoke(method, nullptr))); }
+        int64_t Run(MonoMethod* method) { return bench::InvokeLong(method, nullptr); }
     };
 
     Managed& Runtime()
@@ -222,42 +174,6 @@ namespace
             cost = m.Run(m.kit);
         Report(state, cost);
     }
-
-    class RatioReporter : public benchmark::ConsoleReporter
-    {
-    public:
-        RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-        void ReportRuns(const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& run : runs)
-            {
-                bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-                bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-                if ((single || median) && !run.error_occurred)
-                    m_Times[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-
-        void Finalize() override
-        {
-            ConsoleReporter::Finalize();
-            auto kit = m_Times.find("GridSearch/kit/mono");
-            if (kit == m_Times.end())
-                return;
-            printf("\nthe kit's search over each plain loop, CPU time for the same paths (medians of repetitions):\n");
-            for (const char* reference : { "GridSearch/plain/mono", "GridSearch/plain/cpp" })
-            {
-                auto other = m_Times.find(reference);
-                if (other != m_Times.end())
-                    printf("  %-24s %.2f\n", reference, kit->second / other->second);
-            }
-        }
-
-    private:
-        std::map<std::string, double> m_Times;
-    };
 }
 
 int main(int argc, char** argv)
@@ -265,9 +181,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GridSearch/plain/cpp", PlainCpp)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GridSearch/plain/mono", PlainMono)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GridSearch/kit/mono", KitMono)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter("the kit's search over each plain loop, CPU time for the same paths",
+                                  { { "GridSearch/kit/mono", "GridSearch/plain/mono" },
+                                    { "GridSearch/kit/mono", "GridSearch/plain/cpp" } });
+    return bench::Run(argc, argv, reporter);
 }
