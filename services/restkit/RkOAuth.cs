@@ -144,10 +144,12 @@ public class RkOAuth
     public string BuildSignatureBase(string url, string httpMethod)
     {
         Uri uri = new Uri(url);
-        StringBuilder normalised = new StringBuilder();
-        normalised.Append(uri.Scheme).Append("://").Append(uri.Host);
-        if (!(uri.Scheme == "http" && uri.Port == 80) && !(uri.Scheme == "https" && uri.Port == 443))
-            normalised.Append(':').Append(uri.Port.ToString(CultureInfo.InvariantCulture));
+        string scheme = uri.Scheme;
+        int port = uri.Port;
+        StringBuilder normalised = new StringBuilder(url.Length);
+        normalised.Append(scheme).Append("://").Append(uri.Host);
+        if (!(scheme == "http" && port == 80) && !(scheme == "https" && port == 443))
+            normalised.Append(':').Append(port.ToString(CultureInfo.InvariantCulture));
         normalised.Append(uri.AbsolutePath);
 
         // Each name and value is encoded before the pairs are sorted and joined, so that reserved
@@ -183,13 +185,13 @@ public class RkOAuth
     // A percent-encoded text holds only unreserved characters and escapes.
     static void AppendEncodedAgain(StringBuilder text, string encoded)
     {
-        foreach (char c in encoded)
+        int start = 0;
+        for (int escape = encoded.IndexOf('%'); escape >= 0; escape = encoded.IndexOf('%', start))
         {
-            if (c == '%')
-                text.Append("%25");
-            else
-                text.Append(c);
+            text.Append(encoded, start, escape - start).Append("%25");
+            start = escape + 1;
         }
+        text.Append(encoded, start, encoded.Length - start);
     }
 
     static KeyValuePair<string, string> Encoded(string name, string value)
