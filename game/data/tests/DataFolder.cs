@@ -5,8 +5,8 @@ using VarurIzorov;
 namespace Morvask.Tests
 {
     // A fresh persistent data path for one test: the engine takes it from XDG_DATA_HOME at every
-    // call, and the settings store starts over as a new run would.
-    sealed class DataFolder : IDisposable
+    // call, and the settings store and the game state start over as a new run would.
+    public sealed class DataFolder : IDisposable
     {
         readonly string home;
 
@@ -27,10 +27,13 @@ namespace Morvask.Tests
         public void Restart()
         {
             KeyValueStore.Load();
+            GameState.Begin();
+            LanguageManager.Forget();
         }
 
         public void Dispose()
         {
+            GameState.writeStepReached = null;
             Directory.Delete(home, true);
         }
     }

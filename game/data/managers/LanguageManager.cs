@@ -1,0 +1,200 @@
+using System;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// The bitmap font and its two materials of one language, set in the scene.
+[Serializable]
+public class LanguageFontSet
+{
+    public TextAsset font;
+    public Material material;
+    public Material materialAlt;
+}
+
+// Decides once per run which language the game speaks (1 Korean, 2 English, the default, 3
+// Japanese, 4 and 5 the two Chinese variants), holds its texts by key and hands out its fonts.
+public class LanguageManager : MonoBehaviour
+{
+    const int Korean = 1;
+    const int English = 2;
+    const int Japanese = 3;
+    const int ChineseA = 4;
+    const int ChineseB = 5;
+    // Device language identifiers of the first Chinese variant.
+    const string ChineseAIdentifier = "zh-Hans";
+    const string ChineseAShortIdentifier = "zh-CN";
+    const string MissingPrefix = "[NO TEXT]";
+    const string LineMarker = "\\n";
+    const string LineBreak = "\n";
+
+    static LanguageManager instance;
+    static int currentLanguage;
+
+    Dictionary<string, string> texts = new Dictionary<string, string>();
+    public LanguageFontSet fontsKorean;
+    public LanguageFontSet fontsEnglish;
+    public LanguageFontSet fontsJapanese;
+    public LanguageFontSet fontsChineseA;
+    public LanguageFontSet fontsChineseB;
+    public LanguageFontSet currentFonts;
+
+    public static LanguageManager Instance
+    {
+        get
+        {
+            if (instance == null)
+                instance = FindObjectOfType(typeof(LanguageManager)) as LanguageManager;
+            return instance;
+        }
+    }
+
+    void Awake()
+    {
+        instance = this;
+        DontDestroyOnLoad(this);
+        DontDestroyOnLoad(gameObject);
+        LoadTexts();
+    }
+
+    public static int GetLanguage()
+    {
+        if (currentLanguage != 0)
+            return currentLanguage;
+        currentLanguage = GameState.GetLanguageSetting();
+        if (currentLanguage != 0)
+            return currentLanguage;
+        currentLanguage = FromSystemLanguage(Application.systemLanguage, DeviceLanguageIdentifier);
+        GameState.SetLanguageSetting(currentLanguage);
+        GameState.SaveSettings();
+        return currentLanguage;
+    }
+
+    // The first run's choice, from the engine's system language and, for Chinese, the device's
+    // preferred-language identifier (null off the device).
+    internal static int FromSystemLanguage(SystemLanguage system, Func<string> deviceIdentifier)
+    {
+        switch (system)
+        {
+        case SystemLanguage.Japanese:
+            return Japanese;
+        case SystemLanguage.Korean:
+            return Korean;
+        case SystemLanguage.Chinese:
+        {
+            string identifier = deviceIdentifier();
+            int code = string.Equals(identifier, ChineseAIdentifier, StringComparison.Ordinal) ||
+                               string.Equals(identifier, ChineseAShortIdentifier, StringComparison.Ordinal)
+                           ? ChineseA
+                           : ChineseB;
+            GameLog.Log("The device's Chinese variant: " + identifier);
+            return code;
+        }
+        default:
+            return English;
+        }
+    }
+
+    // The publisher services' bridge answers only on the device; this player has none.
+    static string DeviceLanguageIdentifier()
+    {
+        return null;
+    }
+
+    // Forgets the decision, as a new run would; the stored setting decides again.
+    internal static void Forget()
+    {
+        currentLanguage = 0;
+    }
+
+    public static void SetLanguage(int code)
+    {
+        if (code == currentLanguage)
+            return;
+        currentLanguage = code;
+        Instance.LoadTexts();
+        GameState.SetLanguageSetting(code);
+        GameState.SaveSettings();
+    }
+
+    public void LoadTexts()
+    {
+        texts.Clear();
+        int code = GetLanguage();
+        if (code < Korean || code > ChineseB)
+            return;
+        currentFonts = FontsOf(code);
+        switch (code)
+        {
+        case Korean: TextTable.LoadKorean(texts); break;
+        case English: TextTable.LoadEnglish(texts); break;
+        case Japanese: TextTable.LoadJapanese(texts); break;
+        case ChineseA: TextTable.LoadChineseA(texts); break;
+        case ChineseB: TextTable.LoadChineseB(texts); break;
+        }
+    }
+
+    public string GetText(string key, bool replace)
+    {
+        string text;
+        if (key == null || !texts.TryGetValue(key, out text))
+            return MissingText(key);
+        return replace ? text.Replace(LineMarker, LineBreak) : text;
+    }
+
+    // What a key without a text shows, so that it stands out on the screen.
+    public static string MissingText(string key)
+    {
+        return MissingPrefix + key;
+    }
+
+    public TextAsset GetFont()
+    {
+        return GetFontForLanguage(GetLanguage());
+    }
+
+    public Material GetFontMaterial()
+    {
+        return GetFontMaterialForLanguage(GetLanguage());
+    }
+
+    public Material GetFontMaterialAlt()
+    {
+        return GetFontMaterialAltForLanguage(GetLanguage());
+    }
+
+    public TextAsset GetFontForLanguage(int code)
+    {
+        LanguageFontSet fonts = FontsOrEnglish(code);
+        return fonts == null ? null : fonts.font;
+    }
+
+    public Material GetFontMaterialForLanguage(int code)
+    {
+        LanguageFontSet fonts = FontsOrEnglish(code);
+        return fonts == null ? null : fonts.material;
+    }
+
+    public Material GetFontMaterialAltForLanguage(int code)
+    {
+        LanguageFontSet fonts = FontsOrEnglish(code);
+        return fonts == null ? null : fonts.materialAlt;
+    }
+
+    LanguageFontSet FontsOrEnglish(int code)
+    {
+        return code >= Korean && code <= ChineseB ? FontsOf(code) : fontsEnglish;
+    }
+
+    LanguageFontSet FontsOf(int code)
+    {
+        switch (code)
+        {
+        case Korean: return fontsKorean;
+        case English: return fontsEnglish;
+        case Japanese: return fontsJapanese;
+        case ChineseA: return fontsChineseA;
+        case ChineseB: return fontsChineseB;
+        default: return null;
+        }
+    }
+}

@@ -1,0 +1,123 @@
+using System;
+using System.Collections;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// The registry of the game's races, placed in the start scene and kept for the whole run: each
+// race's two model prefabs, loaded from the resources on first request.
+public class TolvarRaceContext : MonoBehaviour
+{
+    // The names, less their first two characters, are the races' resource names and caption keys.
+    public enum eRaceID
+    {
+        R_None = 0,
+        R_Warrior = 1,
+        R_Ranger = 2,
+        R_Mage = 3,
+        R_Goblin = 4,
+        R_Wolf = 5,
+        R_Skeleton = 6,
+        R_Orc = 7,
+        R_Golem = 8,
+        R_Dragon = 9,
+    }
+
+    [Serializable]
+    public class RaceEntry
+    {
+        public Transform showcasePrefab;
+        public Transform basePrefab;
+        public eRaceID race;
+    }
+
+    const string ShowcaseSuffix = "_Stage";
+    const string BaseSuffix = "_Character";
+
+    static TolvarRaceContext instance;
+
+    public RaceEntry[] races;
+    Hashtable table = new Hashtable();
+
+    public static TolvarRaceContext Instance
+    {
+        get
+        {
+            if (instance == null)
+                instance = FindObjectOfType(typeof(TolvarRaceContext)) as TolvarRaceContext;
+            return instance;
+        }
+    }
+
+    void Awake()
+    {
+        instance = this;
+        DontDestroyOnLoad(gameObject);
+        DontDestroyOnLoad(this);
+        BuildTable();
+    }
+
+    public void BuildTable()
+    {
+        if (table.Count > 0)
+        {
+            GameLog.LogWarning("The race table is built already; nothing changes.");
+            return;
+        }
+        if (races == null)
+            return;
+        foreach (RaceEntry entry in races)
+        {
+            if (entry == null)
+                continue;
+            if (table.ContainsKey(entry.race))
+            {
+                GameLog.LogError("A race is listed twice, skip: " + entry.race);
+                continue;
+            }
+            table.Add(entry.race, entry);
+        }
+    }
+
+    public RaceEntry GetRaceEntry(eRaceID race)
+    {
+        RaceEntry entry = race == eRaceID.R_None ? null : table[race] as RaceEntry;
+        if (entry == null)
+            return null;
+        bool playable = race <= eRaceID.R_Mage;
+        string name = race.ToString().Substring(2);
+        if (entry.showcasePrefab == null)
+            entry.showcasePrefab = LoadPrefab(playable ? name + ShowcaseSuffix : name);
+        if (entry.basePrefab == null)
+            entry.basePrefab = LoadPrefab(playable ? name + BaseSuffix : name);
+        return entry;
+    }
+
+    public RaceEntry GetRaceEntryById(eRaceID race)
+    {
+        return GetRaceEntry(race);
+    }
+
+    public void ReleaseAll()
+    {
+        foreach (RaceEntry entry in table.Values)
+        {
+            if (entry.showcasePrefab != null)
+                Destroy(entry.showcasePrefab.gameObject);
+            if (entry.basePrefab != null)
+                Destroy(entry.basePrefab.gameObject);
+            entry.showcasePrefab = null;
+            entry.basePrefab = null;
+        }
+    }
+
+    static Transform LoadPrefab(string resourceName)
+    {
+        GameObject prefab = Resources.Load(resourceName) as GameObject;
+        if (prefab == null)
+        {
+            GameLog.LogWarning("No model prefab in the resources: " + resourceName);
+            return null;
+        }
+        return prefab.transform;
+    }
+}

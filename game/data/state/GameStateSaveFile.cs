@@ -1,0 +1,302 @@
+using System;
+using System.Globalization;
+using System.IO;
+using System.Text;
+using qirn.Game;
+
+// The save file: the serialized save record enciphered under a key made from the device
+// identifier, its backup, and their payload hashes in the settings store. A write never leaves
+// the player without a readable record: the new file is forced to disk beside the old one, both
+// hashes are recorded first, the old file becomes the backup by a second name, and a rename puts
+// the new one in place; a read accepts the file matching either recorded hash.
+public static partial class GameState
+{
+    const string SaveFileName = "/PlayerSave.dat";
+    const string TemporarySuffix = ".new";
+    const string BackupSuffix = ".bak";
+    const string UserKeyKey = "UserKey";
+    const string FormatVersionKey = "FormatVersion";
+    const string LastCharacterKey = "LastCharacter";
+    const string SaveHashKey = "SaveHash";
+    const string BackupHashKey = "BackupHash";
+    const int UserKeyLength = 32;
+    const int SaveKeyRotation = 5;
+    // Far above any real save; a larger file is damaged or not ours.
+    const long MaximumSaveFileLength = 4 * 1024 * 1024;
+
+    public const int ReadSucceeded = 0;
+    public const int ReadFailed = 1;
+    public const int RecordInvalid = 2;
+    public const int HashMismatch = 3;
+    public const int NoBackup = 4;
+
+    // The steps of a write, for tests that stop a write between two of them.
+    internal enum WriteStep { Enciphered, TemporaryWritten, HashesRecorded, BackupLinked }
+    internal static Action<WriteStep> writeStepReached;
+
+    static string TemporaryPath
+    {
+        get { return savePath + TemporarySuffix; }
+    }
+
+    static string BackupPath
+    {
+        get { return savePath + BackupSuffix; }
+    }
+
+    internal static string SavePath
+    {
+        get { return savePath; }
+    }
+
+    public static void SaveGame()
+    {
+        StoreUserSettings();
+        WriteSaveFile();
+    }
+
+    // Writes when the record changed; a failed write is logged and leaves the old files, the
+    // recorded hashes still matching them, and the record dirty for the next try.
+    public static void WriteSaveFile()
+    {
+        if (!dirty)
+            return;
+        try
+        {
+            byte[] plain = Serialize(saveRecord);
+            int hash = PayloadHash.Compute(plain, plain.Length);
+            GameLog.Log("Saving the record: hash " + hash + ", " + plain.Length + " bytes");
+            byte[] cipher = DataCipher.Encrypt(plain, BuildSaveKey());
+            Reached(WriteStep.Enciphered);
+
+            DurableFile.WriteSynced(TemporaryPath, cipher);
+            GameLog.Log("Save file written: " + cipher.Length + " bytes");
+            Reached(WriteStep.TemporaryWritten);
+
+            KeyValueStore.SetInt(BackupHashKey, KeyValueStore.GetInt(SaveHashKey));
+            KeyValueStore.SetInt(SaveHashKey, hash);
+            if (!KeyValueStore.WriteFile())
+                throw new IOException("the save hashes could not be recorded");
+            Reached(WriteStep.HashesRecorded);
+
+            if (File.Exists(savePath))
+            {
+                DurableFile.Link(savePath, BackupPath + TemporarySuffix);
+                DurableFile.Replace(BackupPath + TemporarySuffix, BackupPath);
+            }
+            Reached(WriteStep.BackupLinked);
+
+            DurableFile.Replace(TemporaryPath, savePath);
+            dirty = false;
+        }
+        catch (Exception e)
+        {
+            GameLog.LogError("The game could not be saved, the previous save stays: " + e.Message);
+        }
+    }
+
+    static void Reached(WriteStep step)
+    {
+        if (writeStepReached != null)
+            writeStepReached(step);
+    }
+
+    internal static byte[] Serialize(RXSaveData_v1 record)
+    {
+        using (var stream = new MemoryStream())
+        {
+            serializer.Serialize(stream, record);
+            return stream.ToArray();
+        }
+    }
+
+    public static int ReadSaveFile()
+    {
+        if (loaded)
+            return ReadSucceeded;
+        loaded = true;
+
+        MemoryStream stream = OpenSaveStream();
+        if (stream == null)
+        {
+            GameLog.Log("The save file could not be opened; trying the backup");
+            return RestoreBackup() ? ReadFailed : NoBackup;
+        }
+        RXSaveData_v1 record;
+        try
+        {
+            record = (RXSaveData_v1)serializer.Deserialize(stream, null, typeof(RXSaveData_v1));
+        }
+        catch (Exception e)
+        {
+            GameLog.Log("The save file holds no valid record (" + e.Message + "); trying the backup");
+            return RestoreBackup() ? RecordInvalid : NoBackup;
+        }
+        byte[] plain = stream.ToArray();
+        int hash = PayloadHash.Compute(plain, plain.Length);
+        int stored = KeyValueStore.GetInt(SaveHashKey, 0);
+        int backupStored = KeyValueStore.GetInt(BackupHashKey);
+        if (hash != stored && hash != backupStored)
+        {
+            GameLog.Log("The save file's hash " + hash + " is not the recorded " + stored + "; trying the backup");
+            return RestoreBackup() ? HashMismatch : NoBackup;
+        }
+        if (hash != stored)
+        {
+            // A write stopped after recording its hash: the file in place is the previous one.
+            KeyValueStore.SetInt(SaveHashKey, hash);
+            KeyValueStore.Save();
+        }
+        saveRecord = record;
+        GameLog.Log("Save record read: hash " + hash + ", recorded " + stored);
+
+        currentCharacterId = (uint)KeyValueStore.GetInt(LastCharacterKey, 0);
+        if ((int)currentCharacterId > 0)
+        {
+            if (!SelectCharacter(currentCharacterId))
+                currentCharacterId = 0;
+        }
+        else
+            currentCharacterId = 0;
+        return ReadSucceeded;
+    }
+
+    static MemoryStream OpenSaveStream()
+    {
+        try
+        {
+            byte[] cipher;
+            using (var file = new FileStream(savePath, FileMode.Open, FileAccess.Read, FileShare.Read))
+            {
+                if (file.Length > MaximumSaveFileLength)
+                    throw new IOException("the save file is " + file.Length + " bytes long");
+                cipher = new byte[file.Length];
+                int read = 0, n;
+                while (read < cipher.Length && (n = file.Read(cipher, read, cipher.Length - read)) > 0)
+                    read += n;
+                GameLog.Log("Save file of " + file.Length + " bytes, " + read + " read");
+                if (read != cipher.Length)
+                    throw new IOException("the save file ended early");
+            }
+            int length;
+            byte[] plain = DataCipher.Decrypt(cipher, BuildSaveKey(), out length);
+            return new MemoryStream(plain, 0, length, false, true);
+        }
+        catch (Exception e)
+        {
+            GameLog.Log("The save file could not be read: " + e.Message);
+            return null;
+        }
+    }
+
+    // Puts a copy of the backup in the save file's place, so that the next read reads it.
+    static bool RestoreBackup()
+    {
+        if (!File.Exists(BackupPath))
+        {
+            if (File.Exists(savePath))
+                File.Delete(savePath);
+            return false;
+        }
+        try
+        {
+            DurableFile.Write(savePath, TemporaryPath, File.ReadAllBytes(BackupPath));
+        }
+        catch (Exception e)
+        {
+            GameLog.LogError("The backup could not be restored: " + e.Message);
+            return false;
+        }
+        KeyValueStore.SetInt(SaveHashKey, KeyValueStore.GetInt(BackupHashKey));
+        KeyValueStore.Save();
+        loaded = false;
+        return true;
+    }
+
+    // The key is never stored: the decimal hash of the device identifier, then the identifier
+    // with its first characters moved to its end.
+    static string BuildSaveKey()
+    {
+        return SaveKeyFor(GetDeviceId());
+    }
+
+    internal static string SaveKeyFor(string device)
+    {
+        byte[] ascii = Encoding.ASCII.GetBytes(device);
+        string hash = PayloadHash.Compute(ascii, ascii.Length).ToString(CultureInfo.InvariantCulture);
+        if (device.Length <= SaveKeyRotation)
+            return hash + device;
+        return hash + device.Substring(SaveKeyRotation) + device.Substring(0, SaveKeyRotation);
+    }
+
+    // The engine's per-installation identifier: never empty, so no two installations share a key.
+    public static string GetDeviceId()
+    {
+        return VarurIzorov.SystemInfo.deviceUniqueIdentifier ?? string.Empty;
+    }
+
+    public static string GetUserKey()
+    {
+        if (userKey != null && userKey.Length == UserKeyLength)
+            return userKey;
+        userKey = KeyValueStore.GetString(UserKeyKey);
+        if (userKey != null && userKey.Length == UserKeyLength)
+            return userKey;
+
+        GameLog.Log("A new installation: making the user key and the first save");
+        KeyValueStore.DeleteAll();
+        userKey = Guid.NewGuid().ToString("N");
+        InitServerSelection();
+        StoreUserSettings();
+        ResetSaveDefaults();
+        WriteSaveFile();
+        return userKey;
+    }
+
+    public static void InitServerSelection()
+    {
+        TimeSpan offset = TimeZoneInfo.Local.GetUtcOffset(DateTime.Now);
+        SetSavedSelection(ServerSelectionFor(LanguageManager.GetLanguage(), offset.Hours));
+    }
+
+    // Korean players go to server 3; the rest by the whole hours of their zone's offset.
+    internal static int ServerSelectionFor(int language, int offsetHours)
+    {
+        if (language == 1)
+            return 3;
+        if (offsetHours >= 0 && offsetHours <= 5)
+            return 2;
+        if (offsetHours >= 6 && offsetHours <= 12)
+            return 0;
+        return 1;
+    }
+
+    static void StoreUserSettings()
+    {
+        if (userKey != null)
+            KeyValueStore.SetString(UserKeyKey, userKey);
+        KeyValueStore.SetInt(FormatVersionKey, formatVersion);
+        if ((int)currentCharacterId > 0)
+            KeyValueStore.SetInt(LastCharacterKey, (int)currentCharacterId);
+    }
+
+    public static void ResetSaveDefaults()
+    {
+        saveRecord.Field2 = 1;
+        saveRecord.Currency = 500;
+        saveRecord.SecondCurrency = 5;
+        saveRecord.ThirdCurrency = 0;
+        saveRecord.NextCharacterNumber = 1;
+        saveRecord.NextRecordNumber = 1;
+        saveRecord.NextItemNumber = 1;
+        saveRecord.LastDayOfYear = (uint)DateTime.Now.DayOfYear;
+        dirty = true;
+    }
+
+    public static void ResetSave()
+    {
+        ResetSaveDefaults();
+        saveRecord.Characters.Clear();
+        dirty = true;
+    }
+}

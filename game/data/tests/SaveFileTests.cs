@@ -1,0 +1,390 @@
+using System;
+using System.Diagnostics;
+using System.IO;
+using System.Linq;
+using System.Text;
+using Mono.Unix;
+using NUnit.Framework;
+using qirn.Game;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Tests
+{
+    [TestFixture]
+    public class SaveFileTests
+    {
+        DataFolder folder;
+
+        [SetUp]
+        public void SetUp()
+        {
+            folder = new DataFolder();
+            GameState.SetLanguageSetting(2);
+        }
+
+        [TearDown]
+        public void TearDown()
+        {
+            folder.Dispose();
+        }
+
+        static string SavePath
+        {
+            get { return GameState.SavePath; }
+        }
+
+        static string BackupPath
+        {
+            get { return SavePath + ".bak"; }
+        }
+
+        static int HashOf(RXSaveData_v1 record)
+        {
+            byte[] bytes = GameState.Serialize(record);
+            return PayloadHash.Compute(bytes, bytes.Length);
+        }
+
+        static uint ReadCurrencyOf(string path)
+        {
+            int length;
+            byte[] plain = DataCipher.Decrypt(File.ReadAllBytes(path), GameState.SaveKeyFor(GameState.GetDeviceId()), out length);
+            var record = (RXSaveData_v1)new MessageSerializer().Deserialize(new MemoryStream(plain, 0, length), null,
+                                                                            typeof(RXSaveData_v1));
+            return record.Currency;
+        }
+
+        static void SaveWithCurrency(uint amount)
+        {
+            GameState.SetCurrency(amount);
+            GameState.SaveGame();
+            Assert.IsFalse(GameState.IsDirty());
+        }
+
+        [Test]
+        public void NewInstallationGetsKeySettingsAndSave()
+        {
+            string key = GameState.GetUserKey();
+            StringAssert.IsMatch("^[0-9a-f]{32}$", key);
+            Assert.AreEqual(key, GameState.GetUserKey());
+            Assert.IsTrue(File.Exists(SavePath));
+            Assert.IsFalse(File.Exists(BackupPath));
+            Assert.IsFalse(File.Exists(SavePath + ".new"));
+            foreach (string path in new[] { SavePath, KeyValueStore.FilePath })
+                Assert.AreEqual(FileAccessPermissions.UserRead | FileAccessPermissions.UserWrite,
+                                new UnixFileInfo(path).FileAccessPermissions, path);
+            Assert.AreEqual(HashOf(GameState.SaveRecord), KeyValueStore.GetInt("SaveHash"));
+            Assert.AreEqual(0, KeyValueStore.GetInt("BackupHash"));
+            Assert.AreEqual(1, KeyValueStore.GetInt("FormatVersion"));
+
+            folder.Restart();
+            Assert.AreEqual(key, GameState.GetUserKey());
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(500u, GameState.GetCurrency());
+            Assert.AreEqual(5u, GameState.GetSecondCurrency());
+            Assert.AreEqual(1u, GameState.SaveRecord.NextCharacterNumber);
+        }
+
+        [TestCase(31)]
+        [TestCase(33)]
+        public void KeyOfAnotherLengthCountsAsMissing(int length)
+        {
+            KeyValueStore.SetString("UserKey", new string('a', length));
+            KeyValueStore.SetInt("Stray", 4);
+            string key = GameState.GetUserKey();
+            Assert.AreEqual(32, key.Length);
+            Assert.IsFalse(KeyValueStore.HasKey("Stray"));
+            Assert.IsTrue(File.Exists(SavePath));
+        }
+
+        [Test]
+        public void SecondWriteKeepsTheFirstAsBackup()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            int first = KeyValueStore.GetInt("SaveHash");
+            SaveWithCurrency(222);
+            Assert.AreEqual(first, KeyValueStore.GetInt("BackupHash"));
+            Assert.AreEqual(111u, ReadCurrencyOf(BackupPath));
+            Assert.AreEqual(222u, ReadCurrencyOf(SavePath));
+        }
+
+        [Test]
+        public void CleanStateWritesNothing()
+        {
+            GameState.GetUserKey();
+            DateTime written = File.GetLastWriteTimeUtc(SavePath);
+            File.Delete(KeyValueStore.FilePath);
+            GameState.WriteSaveFile();
+            Assert.AreEqual(written, File.GetLastWriteTimeUtc(SavePath));
+            Assert.IsFalse(File.Exists(KeyValueStore.FilePath));
+        }
+
+        [Test]
+        public void DamagedSaveFallsBackToTheBackup()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            byte[] bytes = File.ReadAllBytes(SavePath);
+            bytes[bytes.Length / 2] ^= 0x40;
+            File.WriteAllBytes(SavePath, bytes);
+
+            folder.Restart();
+            GameState.GetUserKey();
+            int first = GameState.ReadSaveFile();
+            Assert.That(first, Is.InRange(1, 3));
+            Assert.AreEqual(0u, GameState.GetCurrency(), "the record in memory stays the empty one");
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(111u, GameState.GetCurrency());
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+        }
+
+        [TestCase("truncated")]
+        [TestCase("empty")]
+        [TestCase("oversized")]
+        [TestCase("another device")]
+        public void UnreadableSavesFallBackToo(string damage)
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            byte[] bytes = File.ReadAllBytes(SavePath);
+            switch (damage)
+            {
+            case "truncated": Array.Resize(ref bytes, bytes.Length - 7); break;
+            case "empty": bytes = new byte[0]; break;
+            case "oversized": bytes = new byte[5 * 1024 * 1024]; break;
+            default: bytes = DataCipher.Encrypt(GameState.Serialize(GameState.SaveRecord), GameState.SaveKeyFor("another")); break;
+            }
+            File.WriteAllBytes(SavePath, bytes);
+            folder.Restart();
+            Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(111u, GameState.GetCurrency());
+        }
+
+        [Test]
+        public void NoSaveAndNoBackupIsCodeFourOnce()
+        {
+            Assert.AreEqual(GameState.NoBackup, GameState.ReadSaveFile());
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(0, GameState.GetCharacterCount());
+            Assert.AreEqual(0u, GameState.SaveRecord.Currency);
+        }
+
+        [Test]
+        public void ReadSelectsTheLastCharacter()
+        {
+            GameState.GetUserKey();
+            GameState.AddCharacter(4, eRaceID.R_Warrior, "Ada");
+            GameState.SetLastCharacterId(4);
+            GameState.SaveGame();
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(4u, GameState.GetCurrentCharacterId());
+            Assert.AreEqual("Ada", GameState.GetName());
+            Assert.AreEqual(350f, GameState.GetMaxHealth());
+
+            KeyValueStore.SetInt("LastCharacter", 9);
+            KeyValueStore.Save();
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(0u, GameState.GetCurrentCharacterId());
+        }
+
+        // A write stopped after any of its steps (as a crash would) leaves a file that the next run
+        // reads, holding the old record or the new one.
+        [TestCase("Enciphered")]
+        [TestCase("TemporaryWritten")]
+        [TestCase("HashesRecorded")]
+        [TestCase("BackupLinked")]
+        public void StoppedWriteLosesNeitherRecord(string stepName)
+        {
+            var step = (GameState.WriteStep)Enum.Parse(typeof(GameState.WriteStep), stepName);
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            GameState.writeStepReached = reached =>
+            {
+                if (reached == step)
+                    throw new IOException("stopped at " + step);
+            };
+            GameState.SetCurrency(333);
+            GameState.SaveGame();
+            Assert.IsTrue(GameState.IsDirty(), "a failed write keeps the record dirty");
+            GameState.writeStepReached = null;
+
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.Contains(GameState.GetCurrency(), new[] { 222u, 333u });
+
+            // The next write after the stopped one keeps a readable backup too.
+            SaveWithCurrency(444);
+            File.WriteAllBytes(SavePath, new byte[16]);
+            folder.Restart();
+            Assert.That(GameState.ReadSaveFile(), Is.InRange(1, 3));
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.Contains(GameState.GetCurrency(), new[] { 222u, 333u });
+        }
+
+        [Test]
+        public void FileMatchingTheBackupHashIsAccepted()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            int hash = KeyValueStore.GetInt("SaveHash");
+            KeyValueStore.SetInt("SaveHash", hash + 1);
+            KeyValueStore.SetInt("BackupHash", hash);
+            KeyValueStore.Save();
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(111u, GameState.GetCurrency());
+            Assert.AreEqual(hash, KeyValueStore.GetInt("SaveHash"));
+        }
+
+        // A folder in the temporary file's place makes the write fail as a full or broken disk would.
+        [Test]
+        public void FailedWriteKeepsTheOldSave()
+        {
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            Directory.CreateDirectory(SavePath + ".new");
+            using (var log = new Morvask.Testing.LogCapture())
+            {
+                GameState.SetCurrency(222);
+                GameState.SaveGame();
+                Assert.IsTrue(GameState.IsDirty());
+                Assert.AreEqual(1, log.ErrorLines.Length);
+            }
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(111u, GameState.GetCurrency());
+        }
+
+        [TestCase("abcd", "abcd")]
+        [TestCase("abcde", "abcde")]
+        [TestCase("abcdef123", "f123abcde")]
+        public void SaveKeyRotatesLongIdentifiers(string device, string tail)
+        {
+            byte[] ascii = Encoding.ASCII.GetBytes(device);
+            Assert.AreEqual(PayloadHash.Compute(ascii, ascii.Length) + tail, GameState.SaveKeyFor(device));
+        }
+
+        [Test]
+        public void DeviceIdentifierIsTheInstallationsOwn()
+        {
+            StringAssert.IsMatch("^[0-9a-f]{32}$", GameState.GetDeviceId());
+        }
+
+        // openssl deciphers the file with the key stream of the save key, and Google's protoc
+        // decodes what it gives as the save record.
+        [Test]
+        public void OracleReadsAGameWrittenSave()
+        {
+            GameState.GetUserKey();
+            GameState.AddCharacter(2, eRaceID.R_Warrior, "Ådå");
+            SaveWithCurrency(1234);
+            byte[] stream = DataCipher.DeriveStream(GameState.SaveKeyFor(GameState.GetDeviceId()), 48);
+            string key = Oracle.Hex(stream.Take(32).ToArray()), vector = Oracle.Hex(stream.Skip(32).ToArray());
+            byte[] plain = Oracle.Run("openssl", "enc -d -aes-256-cbc -K " + key + " -iv " + vector, File.ReadAllBytes(SavePath));
+            CollectionAssert.AreEqual(GameState.Serialize(GameState.SaveRecord), plain);
+            string text = Encoding.UTF8.GetString(Oracle.Run("protoc", "--proto_path=" + ProtoFolder +
+                                                             " --decode=qirn.Game.RXSaveData_v1 records.proto", plain));
+            StringAssert.Contains("1234", text);
+            StringAssert.Contains("Ådå", DecodeEscapes(text));
+            StringAssert.Contains("100000", text);
+        }
+
+        static string ProtoFolder
+        {
+            get
+            {
+                string source = Path.GetDirectoryName(new StackTrace(true).GetFrame(0).GetFileName());
+                return Path.GetFullPath(Path.Combine(source, "../../net/messages/tests"));
+            }
+        }
+
+        // protoc prints text bytes above 127 as octal escapes.
+        static string DecodeEscapes(string text)
+        {
+            var bytes = new System.Collections.Generic.List<byte>();
+            for (int i = 0; i < text.Length; i++)
+            {
+                if (text[i] == '\\' && i + 3 < text.Length && char.IsDigit(text[i + 1]))
+                {
+                    bytes.Add(Convert.ToByte(text.Substring(i + 1, 3), 8));
+                    i += 3;
+                }
+                else
+                    bytes.AddRange(Encoding.UTF8.GetBytes(text[i].ToString()));
+            }
+            return Encoding.UTF8.GetString(bytes.ToArray());
+        }
+    }
+
+    [TestFixture]
+    public class ServerSelectionTests
+    {
+        [TestCase(1, 9, 3)]
+        [TestCase(1, -5, 3)]
+        [TestCase(2, 9, 0)]
+        [TestCase(2, 6, 0)]
+        [TestCase(2, 12, 0)]
+        [TestCase(2, 0, 2)]
+        [TestCase(2, 1, 2)]
+        [TestCase(2, 5, 2)]
+        [TestCase(2, -5, 1)]
+        [TestCase(3, 13, 1)]
+        public void SelectionByLanguageAndZone(int language, int hours, int selection)
+        {
+            Assert.AreEqual(selection, GameState.ServerSelectionFor(language, hours));
+        }
+
+        // The zone's whole hours as the system's date tool prints them, against the runtime's view.
+        [TestCase("Asia/Kolkata", 2)]
+        [TestCase("America/St_Johns", 1)]
+        [TestCase("Asia/Tokyo", 0)]
+        [TestCase("Pacific/Tongatapu", 1)]
+        public void ZonesChooseTheirServer(string zone, int selection)
+        {
+            string old = Environment.GetEnvironmentVariable("TZ");
+            using (var folder = new DataFolder())
+            {
+                try
+                {
+                    Environment.SetEnvironmentVariable("TZ", zone);
+                    TimeZoneInfo.ClearCachedData();
+                    var start = new ProcessStartInfo("date", "+%z") { UseShellExecute = false, RedirectStandardOutput = true };
+                    start.EnvironmentVariables["TZ"] = zone;
+                    string printed;
+                    using (Process date = Process.Start(start))
+                    {
+                        printed = date.StandardOutput.ReadToEnd().Trim();
+                        Assert.IsTrue(date.WaitForExit(30000));
+                    }
+                    int hours = int.Parse(printed.Substring(0, 3), System.Globalization.CultureInfo.InvariantCulture);
+                    Assert.AreEqual(hours, TimeZoneInfo.Local.GetUtcOffset(DateTime.Now).Hours, printed);
+                    GameState.SetLanguageSetting(2);
+                    GameState.InitServerSelection();
+                    Assert.AreEqual(selection, GameState.GetSavedSelection());
+                }
+                finally
+                {
+                    Environment.SetEnvironmentVariable("TZ", old);
+                    TimeZoneInfo.ClearCachedData();
+                }
+            }
+        }
+
+        [Test]
+        public void KoreanDeviceGetsItsOwnServer()
+        {
+            using (new DataFolder())
+            {
+                GameState.SetLanguageSetting(1);
+                GameState.InitServerSelection();
+                Assert.AreEqual(3, GameState.GetSavedSelection());
+            }
+        }
+    }
+}
