@@ -1,5 +1,6 @@
 using System.Runtime.CompilerServices;
 
 // The game data tests reach the steps a running game never calls alone: the key stream, a re-read of
-// the settings as a new run would make, and the save write's fault points.
+// the settings and a fresh state as a new run would make, and the save write's fault points.
 [assembly: InternalsVisibleTo("GameDataTests")]
+[assembly: InternalsVisibleTo("GameBootTests")]

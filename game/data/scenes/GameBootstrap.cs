@@ -1,0 +1,29 @@
+using System;
+using VarurIzorov;
+using Random = VarurIzorov.Random;
+
+// The first scene's start-up: brings in the user key and the save (retrying a failed read once,
+// from the backup it put in place), seeds the random generator and loads the title scene.
+public class GameBootstrap : MonoBehaviour
+{
+    public const string TitleScene = "Title";
+
+    void Awake()
+    {
+        DontDestroyOnLoad(gameObject);
+        DontDestroyOnLoad(this);
+        GameState.GetUserKey();
+        int result = GameState.ReadSaveFile();
+        // No file and no backup: the retry would report success over an empty record.
+        if (result == GameState.NoBackup || (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
+            GameState.ResetSave();
+        GameState.SetLoadResult(result);
+    }
+
+    void Start()
+    {
+        Random.seed = unchecked((int)DateTime.Now.Ticks);
+        Application.LoadLevelAsync(TitleScene);
+        enabled = false;
+    }
+}
