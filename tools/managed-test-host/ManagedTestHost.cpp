@@ -7,6 +7,7 @@
 #include "tools/managed-test-host/InputProbe.h"
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "tools/managed-test-host/ProbeInternalCalls.h"
+#include "tools/managed-test-host/QuellonNatives.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -34,6 +35,7 @@ namespace
         RegisterProbeInternalCalls();
         RegisterPlayerProbeInternalCalls();
         RegisterInputProbeInternalCalls();
+        RegisterQuellonNativesInternalCalls();
     }
 
     // Runs the console in this process; its exit code is written to the report before the runtime
