@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using Pathfinding;
 using VarurIzorov;
 
@@ -79,10 +80,11 @@ namespace Morvask.Bench
             return links;
         }
 
-        static NavNode NearestNode(int q)
+        static Vector3 Query(int q) { return new Vector3(queries[3 * q], queries[3 * q + 1], queries[3 * q + 2]); }
+
+        static NearestNodeResult NearestOf(int q)
         {
-            var p = new Vector3(queries[3 * q], queries[3 * q + 1], queries[3 * q + 2]);
-            return TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, p, NodeConstraint.AcceptAll, true).nearestNode;
+            return TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, Query(q), NodeConstraint.AcceptAll, true);
         }
 
         // The first `count` queries through the kit's accurate nearest-triangle search; a checksum of
@@ -91,17 +93,65 @@ namespace Morvask.Bench
         {
             long sum = 0;
             for (int q = 0; q < count; q++)
-                sum += NearestNode(q).position.x;
+                sum += NearestOf(q).nearestNode.position.x;
             return sum;
         }
 
-        // The triangle index each of the first `count` queries finds, for checking against Detour.
-        public static int[] NearestIndices(int count)
+        // How far from each of the first `count` queries the point found lies, for checking against Detour.
+        public static float[] NearestDistances(int count)
         {
-            var found = new int[count];
+            var found = new float[count];
             for (int q = 0; q < count; q++)
-                found[q] = Array.IndexOf(graph.nodes, NearestNode(q));
+                found[q] = (NearestOf(q).nearestPoint - Query(q)).magnitude;
             return found;
+        }
+
+        static Vector3[][] corridorLeft;
+        static Vector3[][] corridorRight;
+
+        // Corridors as the native side found them: per corridor its point count, then the left and
+        // right points (three floats each), the first and last being the corridor's ends.
+        public static void SetCorridors(float[] left, float[] right, int[] counts)
+        {
+            corridorLeft = new Vector3[counts.Length][];
+            corridorRight = new Vector3[counts.Length][];
+            int at = 0;
+            for (int c = 0; c < counts.Length; c++)
+            {
+                corridorLeft[c] = new Vector3[counts[c]];
+                corridorRight[c] = new Vector3[counts[c]];
+                for (int i = 0; i < counts[c]; i++, at += 3)
+                {
+                    corridorLeft[c][i] = new Vector3(left[at], left[at + 1], left[at + 2]);
+                    corridorRight[c][i] = new Vector3(right[at], right[at + 1], right[at + 2]);
+                }
+            }
+        }
+
+        // Every corridor through the kit's funnel; the summed horizontal length of the lines in
+        // thousandths.
+        public static long Funnel()
+        {
+            var left = new List<Vector3>();
+            var right = new List<Vector3>();
+            var output = new List<Vector3>();
+            double length = 0;
+            for (int c = 0; c < corridorLeft.Length; c++)
+            {
+                left.Clear();
+                right.Clear();
+                output.Clear();
+                left.AddRange(corridorLeft[c]);
+                right.AddRange(corridorRight[c]);
+                if (!FunnelPostProcessor.RunFunnel(left, right, output))
+                {
+                    output.Add(corridorLeft[c][0]);
+                    output.Add(corridorLeft[c][corridorLeft[c].Length - 1]);
+                }
+                for (int i = 1; i < output.Count; i++)
+                    length += PathMath.HorizontalDistance(output[i - 1], output[i]);
+            }
+            return (long)(length * 1000);
         }
     }
 }
