@@ -26,6 +26,9 @@ public class RkOAuth
     // signers made in the same tick.
     readonly RandomNumberGenerator random = RandomNumberGenerator.Create();
     readonly byte[] draw = new byte[1];
+    // The signing key's digest, made again only when a secret changes.
+    HMACSHA1 hmac;
+    string hmacKey;
 
     public RkOAuth()
     {
@@ -215,11 +218,15 @@ public class RkOAuth
             throw new NotSupportedException("The OAuth signature method " + parameters["signature_method"] +
                                             " is not supported; only " + kHmacSha1 + " is");
         string key = PercentEncode(parameters["consumer_secret"]) + "&" + PercentEncode(parameters["token_secret"]);
-        using (HMACSHA1 hmac = new HMACSHA1(Encoding.ASCII.GetBytes(key)))
+        if (hmac == null || key != hmacKey)
         {
-            byte[] digest = hmac.ComputeHash(Encoding.ASCII.GetBytes(BuildSignatureBase(url, httpMethod)));
-            parameters["signature"] = Convert.ToBase64String(digest);
+            if (hmac != null)
+                hmac.Clear();
+            hmac = new HMACSHA1(Encoding.ASCII.GetBytes(key));
+            hmacKey = key;
         }
+        byte[] digest = hmac.ComputeHash(Encoding.ASCII.GetBytes(BuildSignatureBase(url, httpMethod)));
+        parameters["signature"] = Convert.ToBase64String(digest);
     }
 
     public string MakeAuthorizationHeader(string url, string httpMethod, string realm)
