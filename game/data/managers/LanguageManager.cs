@@ -31,6 +31,8 @@ public class LanguageManager : MonoBehaviour
     static int currentLanguage;
 
     Dictionary<string, string> texts = new Dictionary<string, string>();
+    // The same texts with their line markers replaced, made once per load: most lookups want them.
+    Dictionary<string, string> shownTexts = new Dictionary<string, string>();
     public LanguageFontSet fontsKorean;
     public LanguageFontSet fontsEnglish;
     public LanguageFontSet fontsJapanese;
@@ -119,6 +121,7 @@ public class LanguageManager : MonoBehaviour
     public void LoadTexts()
     {
         texts.Clear();
+        shownTexts.Clear();
         int code = GetLanguage();
         if (code < Korean || code > ChineseB)
             return;
@@ -131,14 +134,16 @@ public class LanguageManager : MonoBehaviour
         case ChineseA: TextTable.LoadChineseA(texts); break;
         case ChineseB: TextTable.LoadChineseB(texts); break;
         }
+        foreach (KeyValuePair<string, string> entry in texts)
+            shownTexts.Add(entry.Key, entry.Value.Replace(LineMarker, LineBreak));
     }
 
     public string GetText(string key, bool replace)
     {
         string text;
-        if (key == null || !texts.TryGetValue(key, out text))
+        if (key == null || !(replace ? shownTexts : texts).TryGetValue(key, out text))
             return MissingText(key);
-        return replace ? text.Replace(LineMarker, LineBreak) : text;
+        return text;
     }
 
     // What a key without a text shows, so that it stands out on the screen.

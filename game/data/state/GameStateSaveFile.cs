@@ -87,6 +87,7 @@ public static partial class GameState
             Reached(WriteStep.BackupLinked);
 
             DurableFile.Replace(TemporaryPath, savePath);
+            DurableFile.SyncFolder(savePath);
             dirty = false;
         }
         catch (Exception e)
@@ -132,8 +133,7 @@ public static partial class GameState
             GameLog.Log("The save file holds no valid record (" + e.Message + "); trying the backup");
             return RestoreBackup() ? RecordInvalid : NoBackup;
         }
-        byte[] plain = stream.ToArray();
-        int hash = PayloadHash.Compute(plain, plain.Length);
+        int hash = PayloadHash.Compute(stream.GetBuffer(), (int)stream.Length);
         int stored = KeyValueStore.GetInt(SaveHashKey, 0);
         int backupStored = KeyValueStore.GetInt(BackupHashKey);
         if (hash != stored && hash != backupStored)
@@ -148,7 +148,7 @@ public static partial class GameState
             KeyValueStore.Save();
         }
         saveRecord = record;
-        GameLog.Log("Save record read: hash " + hash + ", recorded " + stored);
+        GameLog.Log("Save record read: " + stream.Length + " bytes, hash " + hash + ", recorded " + stored);
 
         currentCharacterId = (uint)KeyValueStore.GetInt(LastCharacterKey, 0);
         if ((int)currentCharacterId > 0)
@@ -174,9 +174,8 @@ public static partial class GameState
                 int read = 0, n;
                 while (read < cipher.Length && (n = file.Read(cipher, read, cipher.Length - read)) > 0)
                     read += n;
-                GameLog.Log("Save file of " + file.Length + " bytes, " + read + " read");
                 if (read != cipher.Length)
-                    throw new IOException("the save file ended early");
+                    throw new IOException("the save file of " + file.Length + " bytes ended after " + read);
             }
             int length;
             byte[] plain = DataCipher.Decrypt(cipher, BuildSaveKey(), out length);

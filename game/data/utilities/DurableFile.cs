@@ -22,11 +22,10 @@ public static class DurableFile
         }
     }
 
-    // Renames from over to in one step; the rename itself is forced to the disk.
+    // Renames from over to in one step; SyncFolder then forces the renames made so far to the disk.
     public static void Replace(string from, string to)
     {
         Check(Syscall.rename(from, to), to);
-        SyncFolder(to);
     }
 
     // Makes a second name for path's content (the content is not copied, and path keeps it).
@@ -42,9 +41,11 @@ public static class DurableFile
     {
         WriteSynced(temporaryPath, data);
         Replace(temporaryPath, path);
+        SyncFolder(path);
     }
 
-    static void SyncFolder(string path)
+    // Forces the folder holding path, and so the names in it, to the disk.
+    public static void SyncFolder(string path)
     {
         string folder = Path.GetDirectoryName(Path.GetFullPath(path));
         int fd = Syscall.open(folder, OpenFlags.O_RDONLY);
