@@ -1,0 +1,136 @@
+// The game data in the running player, each against what a user would write instead: saving a
+// large save against serialising it and one synced plain write, reading it back against reading
+// the bytes and deserialising them, the delimited reader against ReadLine, Split and the same cell
+// parses, and the language manager's text lookup against a plain dictionary.
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/object.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    [[noreturn]] void Fail(const char* what)
+    {
+        std::fprintf(stderr, "%s\n", what);
+        std::exit(1);
+    }
+
+    MonoObject* Call(const char* method, void** args = nullptr);
+
+    MonoImage* BenchImage()
+    {
+        static MonoImage* image = [] {
+            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
+                Fail("cannot start the runtime");
+            host::SetBundlePath(ZIRUZ_BENCH_APP);
+            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
+                Fail("the player did not start");
+            PlayerLoadFirstLevel();
+            MonoAssembly* assembly =
+                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/GameDataBenchManaged.dll");
+            if (assembly == nullptr)
+                Fail("cannot load GameDataBenchManaged.dll");
+            return mono_assembly_get_image(assembly);
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method, void** args)
+    {
+        const std::string signature = std::string("Morvask.Data.Bench.GameDataBench:") + method;
+        MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
+        MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
+        mono_method_desc_free(desc);
+        if (found == nullptr)
+            Fail(signature.c_str());
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(found, nullptr, args, &exception);
+        if (exception != nullptr)
+            Fail(signature.c_str());
+        return result;
+    }
+
+    void Prepare()
+    {
+        static const bool prepared = [] {
+            Call("Prepare()");
+            std::atexit([] {
+                Call("Finish()");
+                PlayerShutdown(true, true);
+            });
+            return true;
+        }();
+        (void)prepared;
+    }
+
+    double Nanoseconds(const char* method, int count)
+    {
+        void* args[] = { &count };
+        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
+    }
+
+    // Both sides in each iteration, so the ratio compares measurements of the same run.
+    void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
+                 const char* label)
+    {
+        Prepare();
+        double mine = 0, theirs = 0;
+        for (auto _ : state)
+        {
+            theirs += Nanoseconds(reference, count);
+            const double ns = Nanoseconds(ours, count);
+            mine += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double calls = double(state.iterations()) * count;
+        state.counters[std::string(label) + " ours"] = mine / calls / unit;
+        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
+        state.counters["ratio"] = mine / theirs;
+    }
+
+    void BM_SaveGame(benchmark::State& state)
+    {
+        Compare(state, "SaveGame(int)", "SerializeAndWrite(int)", 10, 1e6, "ms");
+    }
+    BENCHMARK(BM_SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    void BM_ReadSaveFile(benchmark::State& state)
+    {
+        Compare(state, "ReadSaveFile(int)", "ReadAndDeserialize(int)", 10, 1e6, "ms");
+    }
+    BENCHMARK(BM_ReadSaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    void BM_DelimitedReader(benchmark::State& state)
+    {
+        Prepare();
+        const double megabytes = double(*static_cast<int*>(mono_object_unbox(Call("TextLength()")))) / 1e6;
+        double mine = 0, theirs = 0;
+        for (auto _ : state)
+        {
+            theirs += Nanoseconds("SplitLines(int)", 3);
+            const double ns = Nanoseconds("ReadTable(int)", 3);
+            mine += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double reads = double(state.iterations()) * 3;
+        state.counters["MB/s ours"] = megabytes * reads / (mine * 1e-9);
+        state.counters["MB/s reference"] = megabytes * reads / (theirs * 1e-9);
+        state.counters["ratio"] = mine / theirs;
+    }
+    BENCHMARK(BM_DelimitedReader)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    void BM_GetText(benchmark::State& state)
+    {
+        Compare(state, "GetText(int)", "DictionaryLookup(int)", 10000000, 1.0, "ns");
+    }
+    BENCHMARK(BM_GetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
