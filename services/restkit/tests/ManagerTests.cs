@@ -50,6 +50,24 @@ namespace Morvask.RestKit.Tests
         }
 
         [Test]
+        public void TheHostItsManagersAndTheQueueSurviveALevelLoad()
+        {
+            RkManagerBase.EnsureManager(typeof(SampleManager));
+            RkMainThreadQueue queue = RkManagerBase.MainQueue;
+            GameObject host = RkManagerBase.FindOrCreateHost();
+            GameObject lost = new GameObject("lost");
+            Application.LoadLevel(0);
+            RestKitPlayer.Run(2);
+            Assert.IsTrue(lost == null, "the level's own objects go");
+            Assert.IsTrue(host != null && queue != null);
+            Assert.AreEqual(1, VarurIzorov.Object.FindObjectsOfType(typeof(SampleManager)).Length);
+            bool ran = false;
+            queue.EnqueueAction(() => ran = true);
+            RestKitPlayer.Run(1);
+            Assert.IsTrue(ran, "the queue still runs");
+        }
+
+        [Test]
         public void AManagerTakesItsClassName()
         {
             GameObject gameObject = Make("whatever");
