@@ -1,8 +1,9 @@
 // The kit's navigation-mesh build, nearest-triangle query and funnel under Mono beside Detour on the
 // same 20,000 triangles of a seeded height field, in one run: the build against a plain edge-map
 // adjacency plus dtCreateNavMeshData, the query against findNearestPoly, the funnel through 10,000
-// corridors of about 50 triangles from findPath against findStraightPath on the same corridors. The
-// report ends with the kit's time over Detour's for each.
+// corridors of about 50 triangles from findPath against findStraightPath on the same corridors, and
+// 1,000 path searches between the first corridors' ends against findPath. The report ends with the
+// kit's time over Detour's for each.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourCommon.h>
@@ -24,6 +25,7 @@ namespace
     constexpr float kCellSize = 0.01f;
     constexpr int kCorridors = 10000;
     constexpr int kMaxCorridorPolys = 256;
+    constexpr int kPaths = 1000;
 
     using bench::ArrayOf;
     using bench::FindMethod;
@@ -36,6 +38,8 @@ namespace
         MonoMethod* nearestDistances = nullptr;
         MonoMethod* setCorridors = nullptr;
         MonoMethod* funnel = nullptr;
+        MonoMethod* setPairs = nullptr;
+        MonoMethod* paths = nullptr;
         std::vector<float> vertices;
         std::vector<int32_t> triangles;
         std::vector<float> queries;
@@ -51,6 +55,8 @@ namespace
             nearestDistances = FindMethod(image, "Morvask.Bench.MeshGraphBench:NearestDistances(int)");
             setCorridors = FindMethod(image, "Morvask.Bench.MeshGraphBench:SetCorridors(single[],single[],int[])");
             funnel = FindMethod(image, "Morvask.Bench.MeshGraphBench:Funnel()");
+            setPairs = FindMethod(image, "Morvask.Bench.MeshGraphBench:SetPairs(int[],int[])");
+            paths = FindMethod(image, "Morvask.Bench.MeshGraphBench:Paths()");
             vertices = ArrayOf<float>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:Vertices()"), nullptr));
             triangles =
                 ArrayOf<int32_t>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:Triangles()"), nullptr));
@@ -324,6 +330,64 @@ namespace
                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
+    // The first corridors' end triangles, searched again from scratch by both sides.
+    void SharePairs(Managed& m, const Detour& detour, const Corridors& corridors)
+    {
+        static bool shared = false;
+        if (shared)
+            return;
+        shared = true;
+        MonoDomain* domain = mono_domain_get();
+        MonoArray* starts = mono_array_new(domain, mono_get_int32_class(), kPaths);
+        MonoArray* ends = mono_array_new(domain, mono_get_int32_class(), kPaths);
+        for (int p = 0; p < kPaths; ++p)
+        {
+            mono_array_set(starts, int32_t, p, Detour::Index(detour.mesh, corridors.polys[p].front()));
+            mono_array_set(ends, int32_t, p, Detour::Index(detour.mesh, corridors.polys[p].back()));
+        }
+        void* args[] = { starts, ends };
+        Invoke(m.setPairs, args);
+    }
+
+    void DetourFindPath(benchmark::State& state)
+    {
+        Detour& detour = SharedDetour();
+        Corridors& corridors = SharedCorridors(detour);
+        dtQueryFilter filter;
+        std::vector<dtPolyRef> path(kMaxCorridorPolys);
+        int64_t reached = 0;
+        for (auto _ : state)
+        {
+            reached = 0;
+            for (int p = 0; p < kPaths; ++p)
+            {
+                int count = 0;
+                dtPolyRef to = corridors.polys[p].back();
+                detour.query->findPath(corridors.polys[p].front(), to, corridors.starts[p].data(),
+                                       corridors.ends[p].data(), &filter, path.data(), &count, kMaxCorridorPolys);
+                reached += count > 0 && path[count - 1] == to ? 1 : 0;
+            }
+        }
+        if (reached != kPaths)
+            state.SkipWithError("Detour did not reach every target");
+        state.counters["paths/s"] =
+            benchmark::Counter(static_cast<double>(kPaths), benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    void KitPaths(benchmark::State& state)
+    {
+        Managed& m = Runtime();
+        Detour& detour = SharedDetour();
+        SharePairs(m, detour, SharedCorridors(detour));
+        int64_t reached = 0;
+        for (auto _ : state)
+            reached = bench::InvokeLong(m.paths, nullptr);
+        if (reached != kPaths)
+            state.SkipWithError("the kit did not reach every target");
+        state.counters["paths/s"] =
+            benchmark::Counter(static_cast<double>(kPaths), benchmark::Counter::kIsIterationInvariantRate);
+    }
+
     void KitBuild(benchmark::State& state)
     {
         Managed& m = Runtime();
@@ -393,10 +457,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("MeshNearest/kit/mono", KitNearest)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Funnel/findStraightPath/cpp", DetourStraightPath)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Funnel/kit/mono", KitFunnel)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeshPaths/findPath/cpp", DetourFindPath)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeshPaths/kit/mono", KitPaths)->Unit(benchmark::kMillisecond);
     bench::RatioReporter reporter("the kit over Detour, CPU time for the same work",
                                   { { "MeshBuild/kit/mono", "MeshBuild/edgemap+detour/cpp", 1.0 },
                                     { "MeshNearest/kit/mono", "MeshNearest/detour/cpp",
                                       static_cast<double>(kQueries) / kKitQueries },
-                                    { "Funnel/kit/mono", "Funnel/findStraightPath/cpp", 1.0 } });
+                                    { "Funnel/kit/mono", "Funnel/findStraightPath/cpp", 1.0 },
+                                    { "MeshPaths/kit/mono", "MeshPaths/findPath/cpp", 1.0 } });
     return bench::Run(argc, argv, reporter);
 }

@@ -153,5 +153,44 @@ namespace Morvask.Bench
             }
             return (long)(length * 1000);
         }
+
+        static int[] pathStarts;
+        static int[] pathEnds;
+        static SearchRunData runData;
+        static ushort nextId;
+
+        public static void SetPairs(int[] starts, int[] ends)
+        {
+            pathStarts = starts;
+            pathEnds = ends;
+            runData = new SearchRunData { openHeap = new NodeRunHeap(SearchRunData.kOpenHeapCapacity) };
+        }
+
+        // Every pair of triangles through the kit's search with the Euclidean estimate; the number of
+        // paths that reached their target.
+        public static long Paths()
+        {
+            long reached = 0;
+            for (int p = 0; p < pathStarts.Length; p++)
+            {
+                if (++nextId == 0)
+                {
+                    nextId = 1;
+                    foreach (NavNode node in graph.nodes)
+                        node.pathId = 0;
+                }
+                var path = new Path { heuristicKind = 2, pathNumber = nextId, searchContext = runData };
+                path.startNode = graph.nodes[pathStarts[p]];
+                path.targetNode = graph.nodes[pathEnds[p]];
+                path.targetFixed = path.targetNode.position;
+                runData.path = path;
+                path.BeginSearch();
+                while (!path.IsFinished())
+                    path.SearchUntil(long.MaxValue);
+                if (!path.failed && path.nodes[path.nodes.Length - 1] == path.targetNode)
+                    reached++;
+            }
+            return reached;
+        }
     }
 }

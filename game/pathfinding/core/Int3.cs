@@ -5,7 +5,7 @@ namespace Pathfinding
 {
     // A position in thousandths of a world unit, so that node positions compare and hash exactly and
     // costs stay integer. Field arithmetic wraps in 32 bits; conversions round half to even.
-    public struct Int3
+    public struct Int3 : IEquatable<Int3>
     {
         public const int Precision = 1000;
         const float FloatPrecision = 1000f;
@@ -104,6 +104,9 @@ namespace Pathfinding
         public static bool operator ==(Int3 a, Int3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
         public static bool operator !=(Int3 a, Int3 b) { return !(a == b); }
+
+        // Hashed collections compare without boxing.
+        public bool Equals(Int3 other) { return this == other; }
 
         // A value of another type is a caller's mistake, not a difference: it fails the cast.
         public override bool Equals(object other)

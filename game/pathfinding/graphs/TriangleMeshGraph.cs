@@ -128,33 +128,47 @@ namespace Pathfinding
         // compared, found through a vertex-to-triangles index, so the result is that of comparing all pairs.
         void ConnectSharedEdges(int[] t, Int3[] vertices, int triangleCount)
         {
-            var trianglesOfVertex = new List<int>[vertices.Length];
-            for (int i = 0; i < triangleCount; i++)
-            {
-                for (int k = 0; k < 3; k++)
-                {
-                    int v = t[3 * i + k];
-                    List<int> list = trianglesOfVertex[v] ?? (trianglesOfVertex[v] = new List<int>(6));
-                    if (list.Count == 0 || list[list.Count - 1] != i)
-                        list.Add(i);
-                }
-            }
+            // The triangles of each vertex, in ascending order, as one array cut by `first`.
+            var first = new int[vertices.Length + 1];
+            for (int e = 0; e < 3 * triangleCount; e++)
+                first[t[e] + 1]++;
+            for (int v = 0; v < vertices.Length; v++)
+                first[v + 1] += first[v];
+            var fill = (int[])first.Clone();
+            var trianglesOfVertex = new int[3 * triangleCount];
+            for (int e = 0; e < 3 * triangleCount; e++)
+                trianglesOfVertex[fill[t[e]]++] = e / 3;
             var connected = new List<NavNode>();
             var costs = new List<int>();
-            var candidates = new List<int>();
+            var candidates = new int[16];
             int duplicates = 0;
             for (int i = 0; i < triangleCount; i++)
             {
                 NavNode node = nodes[i];
                 connected.Clear();
                 costs.Clear();
-                candidates.Clear();
+                int count = 0;
                 for (int k = 0; k < 3; k++)
-                    candidates.AddRange(trianglesOfVertex[t[3 * i + k]]);
-                candidates.Sort();
-                int previous = -1;
-                foreach (int j in candidates)
                 {
+                    int v = t[3 * i + k];
+                    for (int at = first[v]; at < first[v + 1]; at++)
+                    {
+                        if (count == candidates.Length)
+                            System.Array.Resize(ref candidates, 2 * count);
+                        // Insertion keeps the few candidates sorted.
+                        int j = trianglesOfVertex[at], slot = count++;
+                        while (slot > 0 && candidates[slot - 1] > j)
+                        {
+                            candidates[slot] = candidates[slot - 1];
+                            slot--;
+                        }
+                        candidates[slot] = j;
+                    }
+                }
+                int previous = -1;
+                for (int c = 0; c < count; c++)
+                {
+                    int j = candidates[c];
                     if (j == previous || j == i)
                         continue;
                     previous = j;
