@@ -61,6 +61,11 @@ public static class SkillTable
     public static List<ActiveSkillGroup> ActiveGroups;
     public static List<PassiveSkillLevel> PassiveLevels;
 
+    // What the skill screen joins to a passive skill's key: the key of its description template,
+    // filled with a level's values, and the key of the note it shows for the current and next level.
+    public const string PassiveDescriptionSuffix = "_desc";
+    public const string PassiveNoteSuffix = "_note";
+
     const string MissingRank = "No rank {2} of skill {1} for race {0}";
     const string MissingRace = "No active skills for race {0}";
     const string MissingPassive = "No level {1} of passive skill {0}";
