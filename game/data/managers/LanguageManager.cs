@@ -62,8 +62,10 @@ public class LanguageManager : MonoBehaviour
     {
         if (currentLanguage != 0)
             return currentLanguage;
+        // A stored code outside the five (a damaged settings file) would leave every text missing
+        // for good: it counts as never chosen, and the device decides again.
         currentLanguage = GameState.GetLanguageSetting();
-        if (currentLanguage != 0)
+        if (currentLanguage >= Korean && currentLanguage <= ChineseB)
             return currentLanguage;
         currentLanguage = FromSystemLanguage(Application.systemLanguage, DeviceLanguageIdentifier);
         GameState.SetLanguageSetting(currentLanguage);

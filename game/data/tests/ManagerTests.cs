@@ -103,19 +103,32 @@ namespace Morvask.Tests
             Assert.AreEqual("전사", GameState.GetEnumText(TolvarRaceContext.eRaceID.R_Warrior));
         }
 
-        [Test]
-        public void StoredCodeOutsideTheFiveLoadsNothingAndFontsFallBackToEnglish()
+        // A damaged settings file must not leave every label without its text for good.
+        [TestCase(9)]
+        [TestCase(-1)]
+        [TestCase(6)]
+        public void StoredCodeOutsideTheFiveIsDecidedAgainFromTheDevice(int stored)
         {
-            GameState.SetLanguageSetting(9);
+            GameState.SetLanguageSetting(stored);
+            LanguageManager manager = Make<LanguageManager>();
+            int code = LanguageManager.FromSystemLanguage(Application.systemLanguage, () => null);
+            Assert.AreEqual(code, LanguageManager.GetLanguage());
+            Assert.AreEqual(code, GameState.GetLanguageSetting());
+            folder.Restart();
+            Assert.AreEqual(code, GameState.GetLanguageSetting(), "the new choice is saved");
+            StringAssert.DoesNotStartWith("[NO TEXT]", manager.GetText("R_Warrior", true));
+        }
+
+        [Test]
+        public void FontsOfCodesOutsideTheFiveFallBackToEnglish()
+        {
             LanguageManager manager = Make<LanguageManager>();
             var english = new TextAsset();
             var korean = new TextAsset();
             manager.fontsEnglish = new LanguageFontSet { font = english };
             manager.fontsKorean = new LanguageFontSet { font = korean };
-            Assert.AreEqual("[NO TEXT]R_Warrior", manager.GetText("R_Warrior", true));
             Assert.AreSame(english, manager.GetFontForLanguage(0));
             Assert.AreSame(english, manager.GetFontForLanguage(9));
-            Assert.AreSame(english, manager.GetFont());
             Assert.AreSame(korean, manager.GetFontForLanguage(1));
             Assert.IsNull(manager.GetFontForLanguage(3));
         }
