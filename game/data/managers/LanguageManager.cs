@@ -30,9 +30,10 @@ public class LanguageManager : MonoBehaviour
     static LanguageManager instance;
     static int currentLanguage;
 
+    // After a load the texts hold their line markers replaced, as every lookup of the game wants
+    // them; the few texts that had a marker keep their stored form beside them.
     Dictionary<string, string> texts = new Dictionary<string, string>();
-    // The same texts with their line markers replaced, made once per load: most lookups want them.
-    Dictionary<string, string> shownTexts = new Dictionary<string, string>();
+    Dictionary<string, string> markedTexts = new Dictionary<string, string>();
     public LanguageFontSet fontsKorean;
     public LanguageFontSet fontsEnglish;
     public LanguageFontSet fontsJapanese;
@@ -123,7 +124,7 @@ public class LanguageManager : MonoBehaviour
     public void LoadTexts()
     {
         texts.Clear();
-        shownTexts.Clear();
+        markedTexts.Clear();
         int code = GetLanguage();
         if (code < Korean || code > ChineseB)
             return;
@@ -136,14 +137,22 @@ public class LanguageManager : MonoBehaviour
         case ChineseA: TextTable.LoadChineseA(texts); break;
         case ChineseB: TextTable.LoadChineseB(texts); break;
         }
+        // A search for the marker's first character first: it is far cheaper and rarely found.
         foreach (KeyValuePair<string, string> entry in texts)
-            shownTexts.Add(entry.Key, entry.Value.Replace(LineMarker, LineBreak));
+            if (entry.Value.IndexOf(LineMarker[0]) >= 0 && entry.Value.IndexOf(LineMarker, StringComparison.Ordinal) >= 0)
+                markedTexts.Add(entry.Key, entry.Value);
+        foreach (KeyValuePair<string, string> entry in markedTexts)
+            texts[entry.Key] = entry.Value.Replace(LineMarker, LineBreak);
     }
 
     public string GetText(string key, bool replace)
     {
         string text;
-        if (key == null || !(replace ? shownTexts : texts).TryGetValue(key, out text))
+        if (key == null)
+            return MissingText(key);
+        if (!replace && markedTexts.TryGetValue(key, out text))
+            return text;
+        if (!texts.TryGetValue(key, out text))
             return MissingText(key);
         return text;
     }
