@@ -1,7 +1,9 @@
 // The game data in the running player, each against what a user would write instead: saving a
 // large save against serialising it and one synced plain write, reading it back against reading
 // the bytes and deserialising them, the delimited reader against ReadLine, Split and the same cell
-// parses, and the language manager's text lookup against a plain dictionary.
+// parses, the language manager's text lookup against a plain dictionary, and the built-in tables:
+// a text load against decoding its literals alone, the monster tables' fill against building the
+// same rows from a plain array, and their row lookup against a dictionary probe and an index.
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Misc/Player.h"
@@ -46,7 +48,7 @@ namespace
 
     MonoObject* Call(const char* method, void** args)
     {
-        const std::string signature = std::string("Morvask.Data.Bench.GameDataBench:") + method;
+        const std::string signature = std::string("Morvask.Data.Bench.") + method;
         MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
         MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
         mono_method_desc_free(desc);
@@ -62,9 +64,10 @@ namespace
     void Prepare()
     {
         static const bool prepared = [] {
-            Call("Prepare()");
+            Call("GameDataBench:Prepare()");
+            Call("TableBench:Prepare()");
             std::atexit([] {
-                Call("Finish()");
+                Call("GameDataBench:Finish()");
                 PlayerShutdown(true, true);
             });
             return true;
@@ -72,10 +75,12 @@ namespace
         (void)prepared;
     }
 
-    double Nanoseconds(const char* method, int count)
+    // A managed side's time for count runs; with a language, for that language's texts.
+    double Nanoseconds(const char* method, int count, int* language = nullptr)
     {
         void* args[] = { &count };
-        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
+        void* withLanguage[] = { language, &count };
+        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, language ? withLanguage : args))));
     }
 
     // Both sides in each iteration, so the ratio compares measurements of the same run.
@@ -99,25 +104,26 @@ namespace
 
     void BM_SaveGame(benchmark::State& state)
     {
-        Compare(state, "SaveGame(int)", "SerializeAndWrite(int)", 10, 1e6, "ms");
+        Compare(state, "GameDataBench:SaveGame(int)", "GameDataBench:SerializeAndWrite(int)", 10, 1e6, "ms");
     }
     BENCHMARK(BM_SaveGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_ReadSaveFile(benchmark::State& state)
     {
-        Compare(state, "ReadSaveFile(int)", "ReadAndDeserialize(int)", 10, 1e6, "ms");
+        Compare(state, "GameDataBench:ReadSaveFile(int)", "GameDataBench:ReadAndDeserialize(int)", 10, 1e6, "ms");
     }
     BENCHMARK(BM_ReadSaveFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
     void BM_DelimitedReader(benchmark::State& state)
     {
         Prepare();
-        const double megabytes = double(*static_cast<int*>(mono_object_unbox(Call("TextLength()")))) / 1e6;
+        const double megabytes =
+            double(*static_cast<int*>(mono_object_unbox(Call("GameDataBench:TextLength()")))) / 1e6;
         double mine = 0, theirs = 0;
         for (auto _ : state)
         {
-            theirs += Nanoseconds("SplitLines(int)", 3);
-            const double ns = Nanoseconds("ReadTable(int)", 3);
+            theirs += Nanoseconds("GameDataBench:SplitLines(int)", 3);
+            const double ns = Nanoseconds("GameDataBench:ReadTable(int)", 3);
             mine += ns;
             state.SetIterationTime(ns * 1e-9);
         }
@@ -130,7 +136,58 @@ namespace
 
     void BM_GetText(benchmark::State& state)
     {
-        Compare(state, "GetText(int)", "DictionaryLookup(int)", 10000000, 1.0, "ns");
+        Compare(state, "GameDataBench:GetText(int)", "GameDataBench:DictionaryLookup(int)", 10000000, 1.0, "ns");
     }
     BENCHMARK(BM_GetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    // One language's 633 texts through the language manager, beside decoding the same literals.
+    void BM_LoadTexts(benchmark::State& state)
+    {
+        Prepare();
+        int language = int(state.range(0));
+        const int count = 100;
+        double mine = 0, theirs = 0;
+        for (auto _ : state)
+        {
+            theirs += Nanoseconds("TableBench:DecodeLiterals(int,int)", count, &language);
+            const double ns = Nanoseconds("TableBench:LoadTexts(int,int)", count, &language);
+            mine += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double loads = double(state.iterations()) * count;
+        state.counters["ms ours"] = mine / loads / 1e6;
+        state.counters["ms reference"] = theirs / loads / 1e6;
+        state.counters["ratio"] = mine / theirs;
+    }
+    BENCHMARK(BM_LoadTexts)->DenseRange(1, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+    // A change of language as the language screen makes it: the load and the settings save.
+    void BM_LanguageChange(benchmark::State& state)
+    {
+        Prepare();
+        const int count = 20;
+        double total = 0;
+        for (auto _ : state)
+        {
+            const double ns = Nanoseconds("TableBench:ChangeLanguage(int)", count);
+            total += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        state.counters["ms per change"] = total / (double(state.iterations()) * count) / 1e6;
+    }
+    BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    void BM_MonsterStatAwake(benchmark::State& state)
+    {
+        Compare(state, "TableBench:FillMonsterTables(int)", "TableBench:BuildPlainRows(int)", 200, 1e3, "us");
+    }
+    BENCHMARK(BM_MonsterStatAwake)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+    void BM_GetStats(benchmark::State& state)
+    {
+        Compare(state, "TableBench:GetStats(int)", "TableBench:ProbeAndIndex(int)", 10000000, 1.0, "ns");
+        const int count = 1000000;
+        state.counters["bytes per lookup"] = Nanoseconds("TableBench:GetStatsAllocation(int)", count) / count;
+    }
+    BENCHMARK(BM_GetStats)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
