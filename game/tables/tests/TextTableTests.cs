@@ -142,8 +142,21 @@ namespace Morvask.Tests
             {
                 string places = PlacesOf(tables[2][Key(p)]);
                 for (int l = 0; l < Languages.Length; l++)
-                    if (tables[l][Key(p)].Length > 0 && PlacesOf(tables[l][Key(p)]) != places)
-                        faults.Add(Where(p, l) + ": placeholders " + PlacesOf(tables[l][Key(p)]) + ", not " + places);
+                {
+                    string text = tables[l][Key(p)];
+                    if (text.Length > 0 && PlacesOf(text) != places)
+                        faults.Add(Where(p, l) + ": placeholders " + PlacesOf(text) + ", not " + places);
+                    // A caller passes one argument per place, so the places run from {0} without a gap.
+                    int used = Placeholder.Matches(text).Cast<Match>().Select(m => m.Value).Distinct().Count();
+                    try
+                    {
+                        string.Format(CultureInfo.InvariantCulture, text, Enumerable.Range(0, used).Cast<object>().ToArray());
+                    }
+                    catch (FormatException)
+                    {
+                        faults.Add(Where(p, l) + ": does not format with " + used + " arguments");
+                    }
+                }
             }
             CollectionAssert.IsEmpty(faults);
         }
