@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The table generator's reading of its sources: what it expands, and what it refuses with the line
+that is wrong. Usage: test_make_tables.py <folder of make_tables.py>"""
+import os
+import re
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+import make_tables  # noqa: E402
+
+COLUMNS = make_tables.INTEGER_COLUMNS + make_tables.FLOAT_COLUMNS
+
+
+def monster_source(overrides=None, header="table 91 FillTable12"):
+    lines = [header]
+    for column in COLUMNS:
+        lines.append("%s %s" % (column, (overrides or {}).get(column, "1")))
+    return "\n".join(lines) + "\n"
+
+
+def text_source(lines):
+    return "# texts\n" + "".join(line + "\n" for line in lines)
+
+
+class Source:
+    def __init__(self, text):
+        self.text = text
+
+    def __enter__(self):
+        handle, self.path = tempfile.mkstemp()
+        with os.fdopen(handle, "w", encoding="utf-8", newline="") as f:
+            f.write(self.text)
+        return self.path
+
+    def __exit__(self, *exc):
+        os.unlink(self.path)
+
+
+class MonsterSourceTests(unittest.TestCase):
+    def read(self, text):
+        with Source(text) as path:
+            return make_tables.read_monsters(path)
+
+    def test_bands_and_levels_expand_to_forty_values(self):
+        levels = " ".join(str(n) for n in range(100, 140))
+        tables = self.read(monster_source({"attack": levels, "moveSpeed": "2.3, 1.84 from 11, 0.5 from 40"}))
+        columns = tables[0]["columns"]
+        self.assertEqual([str(n) for n in range(100, 140)], columns["attack"])
+        self.assertEqual(["2.3"] * 10 + ["1.84"] * 29 + ["0.5"], columns["moveSpeed"])
+        self.assertEqual((91, "FillTable12"), (tables[0]["key"], tables[0]["filler"]))
+
+    def test_faults_are_refused_with_their_line(self):
+        cases = [
+            ("a level out of order", monster_source({"moveSpeed": "1, 2 from 20, 3 from 10"}), "does not follow"),
+            ("a band past the last level", monster_source({"moveSpeed": "1, 2 from 41"}), "does not follow"),
+            ("a band at level 1", monster_source({"moveSpeed": "1, 2 from 1"}), "does not follow"),
+            ("a float in an integer column", monster_source({"hp": "1.5"}), "not an integer"),
+            ("a long decimal", monster_source({"moveSpeed": "2.2999999523"}), "shortest form"),
+            ("no number", monster_source({"defence": "high"}), "not a single-precision value"),
+            ("a band without its level", monster_source({"defence": "1, 2"}), "not 'value from level'"),
+            ("a missing column", monster_source().replace("evadeChance 1\n", ""), "lacks evadeChance"),
+            ("an unknown column", monster_source() + "speed 1\n", "no column"),
+            ("a column twice", monster_source() + "hp 2\n", "twice in one table"),
+            ("a key twice", monster_source() + monster_source(header="table 91 FillTable13"), "key stands twice"),
+            ("a column before a table", "hp 1\n" + monster_source(), "before the first table"),
+            ("carriage returns", monster_source().replace("\n", "\r\n"), "carriage returns"),
+        ]
+        for name, text, message in cases:
+            line = message not in ("key stands twice", "carriage returns")
+            with self.subTest(name):
+                with self.assertRaises(make_tables.SourceError) as caught:
+                    self.read(text)
+                self.assertIn(message, str(caught.exception))
+                where = r"/\S+:\d+: " if line else r"/\S+: "
+                self.assertRegex(str(caught.exception), "^" + re.escape(tempfile.gettempdir()) + where)
+
+
+class TextSourceTests(unittest.TestCase):
+    def read(self, lines, count=2):
+        saved = make_tables.TEXT_COUNT
+        make_tables.TEXT_COUNT = count
+        try:
+            with Source(text_source(lines)) as path:
+                return make_tables.read_texts(path)
+        finally:
+            make_tables.TEXT_COUNT = saved
+
+    def test_stored_form_is_padded_base64_of_utf16le(self):
+        self.assertEqual("QQBCAA==", make_tables.stored("AB"))
+        self.assertEqual("", make_tables.stored(""))
+        self.assertEqual("PdgA3g==", make_tables.stored("\U0001F600"))
+
+    def test_faults_are_refused_with_their_line(self):
+        good = "b\t2\t2\t2\t2\t2"
+        cases = [
+            ("a missing cell", ["a\t1\t1\t1\t1", good], "5 cells"),
+            ("a key twice", ["b\t1\t1\t1\t1\t1", good], "stands twice"),
+            ("a key with a space", ["a b\t1\t1\t1\t1\t1", good], "letters, digits and underscores"),
+            ("a decomposed text", ["a\t\u1100\u1161\t1\t1\t1\t1", good], "not in NFC"),
+            ("too few lines", [good], "1 entries, not 2"),
+        ]
+        for name, lines, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(make_tables.SourceError) as caught:
+                    self.read(lines)
+                self.assertIn(message, str(caught.exception))
+
+
+if __name__ == "__main__":
+    unittest.main()
