@@ -4,6 +4,7 @@ using Newtonsoft.Json.Linq;
 using NUnit.Framework;
 using qirn.Game;
 using VarurIzorov;
+using Ziruz.Testing;
 
 namespace Morvask.Tests
 {
@@ -132,7 +133,7 @@ namespace Morvask.Tests
             // That send is fresh: the next seconds' checks go as datagrams only.
             int streamChecks = peer.All(12).Count(e => (string)e["channel"] == "stream");
             int datagramChecks = peer.All(12).Count(e => (string)e["channel"] == "datagram");
-            Ziruz.Testing.PlayerProbe.RunFrames(150, 0.02f);
+            PlayerProbe.RunFrames(150, 0.02f);
             peer.Settle(100);
             Assert.AreEqual(streamChecks, peer.All(12).Count(e => (string)e["channel"] == "stream"));
             Assert.GreaterOrEqual(peer.All(12).Count(e => (string)e["channel"] == "datagram"), datagramChecks + 2);
@@ -192,6 +193,28 @@ namespace Morvask.Tests
             Until(() => !net.ConnectPending, "the failed connect");
             Assert.IsFalse(net.Client.IsConnected());
             Assert.AreEqual(1, log.ErrorLines.Length, log.Errors);
+        }
+
+        [Test]
+        public void PointsTruncateTowardZeroAndLandOnTheGroundBelow()
+        {
+            var cases = new[] { new[] { 0.05f, -0.05f, 0, 0 }, new[] { 12.34f, 5.67f, 123, 56 }, new[] { -7.39f, 7.39f, -73, 73 } };
+            foreach (float[] c in cases)
+            {
+                Point point = NetManager.ToPoint(new Vector3(c[0], 9, c[1]));
+                Assert.AreEqual(new[] { (int)c[2], (int)c[3] }, new[] { point.X, point.Z }, c[0] + ", " + c[1]);
+            }
+            var spot = new Point { X = 123, Z = 56 };
+            Vector3 bare = NetManager.ToWorldPosition(spot);
+            Assert.AreEqual(new[] { 12.3f, 0, 5.6f }, new[] { bare.x, bare.y, bare.z });
+            BoxCollider ground = Make<BoxCollider>();
+            ground.transform.position = new Vector3(12, 1.5f, 5);
+            ground.size = new Vector3(4, 1, 4);
+            scene.Ground = 1 << ground.gameObject.layer;
+            PlayerProbe.RunFrames(1, 0.02f);
+            Assert.AreEqual(2.0f, NetManager.ToWorldPosition(spot).y, 1e-4f);
+            scene.Ground = 0;
+            Assert.AreEqual(0.0f, NetManager.ToWorldPosition(spot).y, "only the actors' ground layers count");
         }
 
         [Test]

@@ -169,7 +169,8 @@ namespace Morvask.Tests
         public void LieDead(uint id) { Call("LieDead {0}", id); }
         public bool AttachWeapon(uint id, TolvarItemDef.ItemData item, uint effect) { Call("AttachWeapon {0} {1} {2}", id, (int)item.Type, effect); return true; }
         public bool AttachArmor(uint id, TolvarItemDef.ItemData item) { Call("AttachArmor {0} {1}", id, (int)item.Type); return true; }
-        public int GroundLayers { get { return 0; } }
+        public int Ground;
+        public int GroundLayers { get { return Ground; } }
 
         // INetMobs
         public bool HasAI(uint id) { return Actors.ContainsKey(id) && Actors[id].Mob; }
