@@ -21,7 +21,7 @@ public partial class NetManager
 
     bool InRoom
     {
-        get { return client.IsConnected() && room.RoomNumber != 0 && room.LocalPlayerNumber != 0; }
+        get { return client.IsOpen && room.RoomNumber != 0 && room.LocalPlayerNumber != 0; }
     }
 
     ushort RoomHeader

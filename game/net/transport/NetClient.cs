@@ -249,6 +249,13 @@ public class NetClient
         }
     }
 
+    // The connect completed and no loss has been found yet. Unlike IsConnected it does not ask the
+    // socket, so a per-call guard costs nothing; a send on a socket closed meanwhile still fails.
+    public bool IsOpen
+    {
+        get { return connected && stream != null; }
+    }
+
     public bool IsConnected()
     {
         try
