@@ -18,10 +18,6 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
     const int FirstSide = 2;
     const uint IgnoredPickupA = 900901;
     const uint IgnoredPickupB = 900902;
-    const string LocalColour = "[#7FFF7F]";
-    const string OtherColour = "[#FFFFFF]";
-    const string StreakColour = "[#FFD24A]";
-    const string ColourEnd = "[-]";
     const string TimerFormat = "{0:00}:{1:00}";
     const string LineEnd = "\n";
     const string StreakBonusFormat = " +{0}";
@@ -119,11 +115,11 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         uint local = LocalId();
         if (killerId == local)
             Gain(victimId, oldKiller, score.Killer);
-        string revenge = score.Killer.RevengeId == victimId ? StreakColour + GameState.GetText("battle_revenge") + ColourEnd : "";
+        string revenge = score.Killer.RevengeId == victimId ? LabelText.HighlightColour + GameState.GetText("battle_revenge") + LabelText.ColourEnd : "";
         string streak = "";
         if (score.Killer.Streak >= 2)
-            streak = StreakColour + string.Format(GameState.GetText("battle_streak"), score.Killer.Streak)
-                     + string.Format(CultureInfo.InvariantCulture, StreakBonusFormat, score.Killer.Streak * 10 - 10) + ColourEnd;
+            streak = LabelText.HighlightColour + string.Format(GameState.GetText("battle_streak"), score.Killer.Streak)
+                     + string.Format(CultureInfo.InvariantCulture, StreakBonusFormat, score.Killer.Streak * 10 - 10) + LabelText.ColourEnd;
         foreach (BattleMemberScore assist in score.Assists)
         {
             BattleMemberScore old = FindMember(assist.ActorId, killerFirst);
@@ -328,8 +324,7 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
         return View == null ? 0 : View.ActorSide(actorId);
     }
 
-    // The actor's name in the local player's colour or the others'; colour-tag openers in the
-    // name are taken apart so another player cannot colour the feed.
+    // The actor's name in the local player's colour or the others'.
     string Named(uint actorId)
     {
         return Coloured(actorId, actorId == LocalId());
@@ -338,6 +333,6 @@ public class BattleStatusController : MonoBehaviour, IBattlePanel
     string Coloured(uint actorId, bool local)
     {
         string name = View == null ? actorId.ToString(CultureInfo.InvariantCulture) : View.ActorName(actorId) ?? "";
-        return (local ? LocalColour : OtherColour) + name.Replace("[", "[[") + ColourEnd;
+        return LabelText.Coloured(local ? LabelText.LocalColour : LabelText.OtherColour, name);
     }
 }

@@ -75,7 +75,7 @@ public partial class NetManager
         }
         INetScreens screens = NetScene.Screens;
         if (screens != null)
-            screens.AddChatLine(chat.SenderName, chat.Text, chat.TextOnly == Kind125.Value1);
+            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text), chat.TextOnly == Kind125.Value1);
     }
 
     void OnConnectionCheck(MemoryStream payload)

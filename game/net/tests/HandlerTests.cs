@@ -75,6 +75,7 @@ namespace Morvask.Tests
             yield return new Case { Name = "a clock in the team battle goes to the panel", Mode = 2, Id = 62, Record = new { TimeLeft = 12.5f }, Calls = new[] { "SetTimeLeft 12.5" } };
             yield return new Case { Name = "an infinite clock is refused", Mode = 2, Id = 62, Record = new { TimeLeft = "Infinity" }, Logged = "for 62" };
             yield return new Case { Name = "chat in the room", Id = 9, Record = new { RoomNumber = 12, Language = 2, CharacterKind = 1, SenderName = "other", Text = "hi", TextOnly = 1 }, Calls = new[] { "AddChatLine other: hi True" } };
+            yield return new Case { Name = "colour tags in another player's chat are shown as written", Id = 9, Record = new { RoomNumber = 12, Language = 2, CharacterKind = 1, SenderName = "[f00]x", Text = "a[-]b", TextOnly = 0 }, Calls = new[] { "AddChatLine [[f00]x: a[[-]b False" } };
             yield return new Case { Name = "a start answer from the host when this player hosts", Setup = s => s.RoomPanel = true, Id = 46, Record = new { ActorId = 4, Accepted = true }, Logged = "from 4" };
             yield return new Case { Name = "a ready flag passes to the room screen", Setup = s => s.RoomPanel = true, Id = 44, Record = new { ActorId = 4, Ready = true }, Calls = new[] { "SetPlayerReady 4 True" } };
             yield return new Case { Name = "a team answer not applied is ignored", Setup = s => s.RoomPanel = true, Id = 48, Record = new { ActorId = 4, Team = true, Applied = false } };
