@@ -151,9 +151,9 @@ public partial class NetManager
             return;
         }
         // The header carries the room number in 16 bits: a larger one could never be addressed.
-        if (answer.RoomNo > HighestRoomNumber || answer.DatagramPort == 0 || answer.DatagramPort > ushort.MaxValue)
+        if (answer.RoomNo > HighestRoomNumber)
         {
-            GameLog.LogError(string.Format("Room entry answer with room {0} and datagram port {1} refused", answer.RoomNo, answer.DatagramPort));
+            GameLog.LogError(string.Format("Room entry answer for room {0} refused: past 16 bits", answer.RoomNo));
             return;
         }
         room.RoomNumber = answer.RoomNo;
@@ -176,7 +176,7 @@ public partial class NetManager
         }
         if (teamBattle)
             room.ResultEntries.AddRange(answer.TeamEntries);
-        if (!client.OpenDatagram((ushort)answer.DatagramPort))
+        if (answer.DatagramPort > ushort.MaxValue || !client.OpenDatagram((ushort)answer.DatagramPort))
         {
             GameLog.LogError(string.Format("Datagram channel to port {0} did not open", answer.DatagramPort));
             return;

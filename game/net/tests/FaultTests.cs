@@ -85,6 +85,21 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void ADatagramPortPastSixteenBitsKeepsTheRoomButBindsNothing()
+        {
+            LogInTwice();
+            scene.FlowController = true;
+            scene.MatchPanel = true;
+            peer.On(29, 1, TestPeer.Message(16, new { Result = 0, RoomNo = 12, DatagramPort = 70000 + (int)peer.UdpPort, NoRoom = false, Players = new[] { Player(5, 3, "hero") } }));
+            Assert.IsTrue(net.SendEnterRoom(0, true, qirn.Game.RoomMode.Value1, 0, 0, 0));
+            Until(() => net.Room.RoomNumber == 12, "the room");
+            peer.Settle(200);
+            Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains((70000 + peer.UdpPort).ToString())), log.Errors);
+            CollectionAssert.DoesNotContain(scene.Calls, "SwitchToRoomPanel");
+            CollectionAssert.IsEmpty(peer.All(41), "no binding without the channel");
+        }
+
+        [Test]
         public void ABuilderRefusesWhatAPacketCannotHold()
         {
             EnterRoom();
