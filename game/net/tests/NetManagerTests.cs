@@ -218,6 +218,23 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void TheShippedServerListNamesAServerForEveryFirstSelection()
+        {
+            string path = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(NetManagerTests).Assembly.Location),
+                "../../game/net/tests/peer/ServerList.txt");
+            string text = System.IO.File.ReadAllText(path);
+            StringAssert.Contains("\r\n", text);
+            net.ReadServerList(text);
+            Assert.AreEqual(new[] { 1, 2, 3, 4 }, net.Servers.Select(s => s.Number).ToArray());
+            foreach (int offset in new[] { -8, 0, 3, 9 })
+                foreach (int language in new[] { 1, 2 })
+                {
+                    GameState.SetSavedSelection(GameState.ServerSelectionFor(language, offset));
+                    Assert.IsNotNull(net.GetSelectedServer(), language + " at " + offset);
+                }
+        }
+
+        [Test]
         public void TheServerListReadsItsCrLfRowsAndTheSelection()
         {
             Assert.AreEqual(2, net.Servers.Count);
