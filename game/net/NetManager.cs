@@ -275,10 +275,11 @@ public partial class NetManager : MonoBehaviour
         return data == null ? 0 : data.PlayMode;
     }
 
+    // The stage-table key of the current stage: 101 at construction, 901 in the tower, 301 in the team battle.
     static int StageNumber()
     {
         GameDataManager data = GameDataManager.Instance;
-        return data == null ? 0 : data.StageNumber;
+        return data == null ? 0 : data.StageId;
     }
 
     static uint DataVersion()

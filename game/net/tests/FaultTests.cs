@@ -79,6 +79,7 @@ namespace Morvask.Tests
             peer.On(29, 1, TestPeer.Message(16, new { Result = 0, RoomNo = 70000, DatagramPort = (int)peer.UdpPort, NoRoom = false, Players = new[] { Player(5, 3, "hero") } }));
             Assert.IsTrue(net.SendEnterRoom(0, false, qirn.Game.RoomMode.Value1, 0, 0, 0));
             Until(() => log.ErrorLines.Any(l => l.Contains("70000")), "the refusal");
+            Assert.AreEqual(101, (int)peer.All(29).Single()["record"]["StageNo"], "a new room is made for the current stage");
             Assert.AreEqual(0u, net.Room.RoomNumber);
             Assert.AreEqual(0, net.Room.Players.Count);
             CollectionAssert.DoesNotContain(scene.Calls, "SwitchToRoomPanel");
