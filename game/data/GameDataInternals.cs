@@ -1,8 +1,10 @@
 using System.Runtime.CompilerServices;
 
-// The game data tests and benchmark reach the steps a running game never calls alone: the key
-// stream, a re-read of the settings and a fresh state as a new run would make, and the save
-// write's fault points.
+// The game's tests and benchmarks reach the steps a running game never calls alone: the key
+// stream, a re-read of the settings and a fresh state as a new run would make, the save write's
+// fault points, and a network manager's handlers and pump without running frames.
 [assembly: InternalsVisibleTo("GameDataTests")]
 [assembly: InternalsVisibleTo("GameBootTests")]
 [assembly: InternalsVisibleTo("GameDataBenchManaged")]
+[assembly: InternalsVisibleTo("ConversationTests")]
+[assembly: InternalsVisibleTo("GameNetBenchManaged")]

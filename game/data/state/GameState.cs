@@ -245,6 +245,28 @@ public static partial class GameState
         dirty = true;
     }
 
+    // Additions the servers grant stop at the limit: storing 0 for an amount past it would lose the balance.
+
+    public static void AddCurrency(uint amount)
+    {
+        SetCurrency(CappedSum(GetCurrency(), amount));
+    }
+
+    public static void AddSecondCurrency(uint amount)
+    {
+        SetSecondCurrency(CappedSum(GetSecondCurrency(), amount));
+    }
+
+    public static void AddThirdCurrency(uint amount)
+    {
+        SetThirdCurrency(CappedSum(GetThirdCurrency(), amount));
+    }
+
+    static uint CappedSum(uint balance, uint amount)
+    {
+        return amount >= CurrencyLimit - balance ? CurrencyLimit : balance + amount;
+    }
+
     // Experience, level and name of the current character
 
     public static uint GetExp()
@@ -493,7 +515,13 @@ public static partial class GameState
 
     public static string GetEnumText(Enum value)
     {
+        return GetText(value.ToString());
+    }
+
+    // The language text of a key with its markers replaced; the marked key while no language is loaded.
+    public static string GetText(string key)
+    {
         LanguageManager language = LanguageManager.Instance;
-        return language == null ? LanguageManager.MissingText(value.ToString()) : language.GetText(value.ToString(), true);
+        return language == null ? LanguageManager.MissingText(key) : language.GetText(key, true);
     }
 }

@@ -33,6 +33,8 @@ public class NetClient
     public DateTime LastReceiveTime { get { return lastReceiveTime; } }
     public string LastError { get { return lastError; } }
     public ushort DatagramPort { get { return datagramPort; } }
+    // The host of the last connect, as the caller named it.
+    public string Host { get { return host; } }
 
     // Starts an asynchronous connect; the connect callback follows on a worker thread when this returns true.
     public bool BeginConnect(string host, ushort port, ConnectCallback onConnect, DisconnectCallback onDisconnect)
@@ -93,7 +95,7 @@ public class NetClient
         if (code == 0)
         {
             connected = true;
-            lastReceiveTime = lastSendTime = DateTime.Now;
+            lastReceiveTime = lastSendTime = NetClock.Now;
         }
         ConnectCallback callback = onConnect;
         if (callback != null)
@@ -102,11 +104,11 @@ public class NetClient
 
     // Frames and sends one packet; true when a socket took it. A datagram-mode packet goes over
     // the stream, unchanged, when the datagram channel is missing or refuses it.
-    public bool Send(ushort messageId, ushort roomNumber, byte[] payload, ushort payloadLength, bool datagramMode)
+    public bool Send(ushort messageId, ushort roomNumber, byte[] payload, int payloadLength, bool datagramMode)
     {
         if (stream == null)
             return false;
-        if (payloadLength > PacketHeader.MaxPayloadLength)
+        if (payloadLength < 0 || payloadLength > PacketHeader.MaxPayloadLength)
         {
             GameLog.LogError(string.Format("Message {0}: a payload of {1} bytes does not fit a packet (at most {2})",
                 messageId, payloadLength, PacketHeader.MaxPayloadLength));
@@ -151,7 +153,7 @@ public class NetClient
             datagramSequence++;
         else
             streamSequence++;
-        lastSendTime = DateTime.Now;
+        lastSendTime = NetClock.Now;
         return true;
     }
 
@@ -172,7 +174,7 @@ public class NetClient
             NetworkStream network = stream.GetStream();
             if (network.DataAvailable)
             {
-                lastReceiveTime = DateTime.Now;
+                lastReceiveTime = NetClock.Now;
                 MemoryStream payload = streamReader.ReadFromStream(network);
                 if (streamReader.FramingError)
                 {
@@ -245,6 +247,13 @@ public class NetClient
             pendingReceive = null;
             return result;
         }
+    }
+
+    // The connect completed and no loss has been found yet. Unlike IsConnected it does not ask the
+    // socket, so a per-call guard costs nothing; a send on a socket closed meanwhile still fails.
+    public bool IsOpen
+    {
+        get { return connected && stream != null; }
     }
 
     public bool IsConnected()

@@ -1,0 +1,351 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using System.Threading;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+
+// The account-server conversation: it logs the device and the current character in, uploads the
+// pending records, and carries the shop, item, gift, report and chat exchanges. It reconnects by
+// itself every 2 s while a server is selected.
+public partial class ServerSession : MonoBehaviour
+{
+    public const ushort DefaultPort = 9995;
+    const float RetrySeconds = 2.0f;
+    const string ReportPendingKey = "CharacterReportPending";
+
+    static ServerSession instance;
+
+    readonly NetClient client = new NetClient();
+    readonly AutoResetEvent connectEvent = new AutoResetEvent(false);
+    readonly NetDispatcher dispatcher = new NetDispatcher();
+    readonly MessageSerializer serializer = new MessageSerializer();
+    readonly MemoryStream sendStream = new MemoryStream();
+    public string Host = "127.0.0.1";
+    public ushort Port = DefaultPort;
+    ServerEntry selectedServer;
+    bool connecting;
+    bool autoConnect;
+    bool loggedIn;
+    // A sent report waits for its answer before the day's counters are cleared.
+    bool reportAwaitingAnswer;
+    float retryTimer;
+    uint loginNumber;
+    readonly List<string> loginTexts = new List<string>();
+    Action<ProductListAns> productListCallback;
+    Action<ProductBuyAns> productBuyCallback;
+    Action<EnchantItemAns> enchantCallback;
+    Action<BuyTowerKeyAns> towerKeyCallback;
+    Action<ComposeItemAns> composeCallback;
+    Action<OpRecvGiftAns> giftCallback;
+
+    public static ServerSession Instance
+    {
+        get
+        {
+            if (instance == null)
+                instance = FindObjectOfType(typeof(ServerSession)) as ServerSession;
+            return instance;
+        }
+    }
+
+    public NetClient Client { get { return client; } }
+    public NetDispatcher Dispatcher { get { return dispatcher; } }
+    public uint ServerNumber { get { return loginNumber % 1000; } }
+    public IList<string> LoginTexts { get { return loginTexts.AsReadOnly(); } }
+    public bool IsLoggedIn { get { return loggedIn; } }
+    public bool IsConnecting { get { return connecting; } }
+    public bool AutoConnect { get { return autoConnect; } }
+
+    // Kept in the settings store, so that a report asked for before a restart still goes out.
+    public static bool ReportPending
+    {
+        get { return KeyValueStore.GetInt(ReportPendingKey, 0) != 0; }
+        private set
+        {
+            KeyValueStore.SetInt(ReportPendingKey, value ? 1 : 0);
+            KeyValueStore.Save();
+        }
+    }
+
+    public void Serialize(object message)
+    {
+        sendStream.Position = 0;
+        serializer.Serialize(sendStream, message);
+    }
+
+    public T Deserialize<T>(MemoryStream payload) where T : class
+    {
+        return serializer.Deserialize(payload, null, typeof(T)) as T;
+    }
+
+    void Awake()
+    {
+        instance = this;
+        DontDestroyOnLoad(gameObject);
+        DontDestroyOnLoad(this);
+    }
+
+    void Start()
+    {
+        Register(MessageId.SessionLoginAns, OnLogin);
+        Register(MessageId.ProductBuyAns, OnProductBuy);
+        Register(MessageId.ProductListAns, OnProductList);
+        Register(MessageId.RecordSyncAns, OnRecordSync);
+        Register(MessageId.EnchantItemAns, OnEnchantItem);
+        Register(MessageId.ComposeItemAns, OnComposeItem);
+        Register(MessageId.ChatMessage, OnChat);
+        Register(MessageId.BuyTowerKeyAns, OnBuyTowerKey);
+        Register(MessageId.GiftListAns, OnGiftList);
+        Register(MessageId.OpRecvGiftAns, OnReceiveGift);
+        GameState.GetUserKey();
+        NetManager net = NetManager.Instance;
+        selectedServer = net == null ? null : net.GetSelectedServer();
+        if (selectedServer == null)
+            return;
+        Host = selectedServer.Address;
+        autoConnect = true;
+        StartCoroutine("ConnectAndLogin");
+    }
+
+    void Register(MessageId id, NetDispatcher.OnPacket handler)
+    {
+        dispatcher.Register((ushort)id, handler);
+    }
+
+    public bool Connect()
+    {
+        GameLog.Log(string.Format("Account server {0}:{1}: connecting", Host, Port));
+        if (!client.BeginConnect(Host, Port, OnConnected, OnDisconnected))
+        {
+            GameLog.LogError("Account server connect did not start: " + client.LastError);
+            return false;
+        }
+        connecting = true;
+        return true;
+    }
+
+    // On the connect's completion thread.
+    void OnConnected(int socketError)
+    {
+        connectEvent.Set();
+    }
+
+    void OnDisconnected()
+    {
+        GameLog.Log("Account server connection lost");
+        connecting = false;
+    }
+
+    public void Disconnect()
+    {
+        GameLog.Log("Account server disconnected");
+        client.Close();
+        if (connecting)
+        {
+            connectEvent.Set();
+            connecting = false;
+        }
+    }
+
+    void OnApplicationQuit()
+    {
+        client.Close();
+    }
+
+    IEnumerator ConnectAndLogin()
+    {
+        connecting = true;
+        if (client.IsConnected())
+        {
+            connecting = false;
+            if (productListCallback != null)
+                RequestProductList();
+            yield break;
+        }
+        connectEvent.Reset();
+        if (!Connect())
+        {
+            connecting = false;
+            yield break;
+        }
+        while (!connectEvent.WaitOne(0))
+            yield return null;
+        if (client.IsConnected())
+        {
+            GameLog.Log(string.Format("Account server {0}:{1}: connected", Host, Port));
+            SendLogin();
+            SendRecordSync();
+            if (productListCallback != null)
+                RequestProductList();
+        }
+        else
+        {
+            GameLog.LogError(string.Format("Account server {0}:{1}: connect failed", Host, Port));
+            Action<ProductListAns> waiting = productListCallback;
+            productListCallback = null;
+            if (waiting != null)
+                waiting(null);
+        }
+        connecting = false;
+    }
+
+    public void RestartConnect()
+    {
+        StopCoroutine("ConnectAndLogin");
+        connecting = false;
+        StartCoroutine("ConnectAndLogin");
+    }
+
+    public void RequestProductListWhenConnected(Action<ProductListAns> callback)
+    {
+        productListCallback = callback;
+        RestartConnect();
+    }
+
+    void Update()
+    {
+        retryTimer += Time.deltaTime;
+        if (!client.IsConnected() && retryTimer > RetrySeconds)
+        {
+            retryTimer = 0;
+            if (autoConnect && !connecting)
+                StartCoroutine("ConnectAndLogin");
+            return;
+        }
+        NetManager.Pump(client, dispatcher);
+    }
+
+    // Removes every pending record the server acknowledged, then saves once.
+    public static void AcknowledgeRecords(uint acknowledged)
+    {
+        List<PendingRecord> records = GameState.GetRecordList();
+        int kept = 0;
+        for (int i = 0; i < records.Count; i++)
+        {
+            if (records[i].Sequence <= acknowledged)
+                continue;
+            records[kept++] = records[i];
+        }
+        if (kept < records.Count)
+        {
+            records.RemoveRange(kept, records.Count - kept);
+            GameState.MarkDirty();
+        }
+        GameState.SaveGame();
+    }
+
+    public void ReportCharactersWhenLoggedIn()
+    {
+        ReportPending = true;
+        if (loggedIn)
+            SendCharacterReport();
+    }
+
+    void OnLogin(MemoryStream payload)
+    {
+        SessionLoginAns answer = Deserialize<SessionLoginAns>(payload);
+        GameLog.Log(string.Format("Account server login: server {0}", answer.ServerNumber));
+        loginNumber = answer.ServerNumber;
+        loginTexts.Clear();
+        loginTexts.AddRange(answer.Texts);
+        loggedIn = true;
+        if (ReportPending)
+            SendCharacterReport();
+    }
+
+    void OnProductBuy(MemoryStream payload)
+    {
+        ProductBuyAns answer = Deserialize<ProductBuyAns>(payload);
+        GameLog.Log(string.Format("Purchase answer {0} for product {1}", (int)answer.Result, answer.ProductId));
+        if (productBuyCallback != null)
+            productBuyCallback(answer);
+    }
+
+    void OnProductList(MemoryStream payload)
+    {
+        ProductListAns answer = Deserialize<ProductListAns>(payload);
+        GameLog.Log(string.Format("Product list of {0} products", answer.Products.Count));
+        AcknowledgeRecords(answer.AckedSequence);
+        Action<ProductListAns> callback = productListCallback;
+        productListCallback = null;
+        if (callback != null)
+            callback(answer);
+    }
+
+    void OnRecordSync(MemoryStream payload)
+    {
+        RecordSyncAns answer = Deserialize<RecordSyncAns>(payload);
+        GameLog.Log(string.Format("Records acknowledged up to {0}", answer.AckedSequence));
+        AcknowledgeRecords(answer.AckedSequence);
+    }
+
+    void OnEnchantItem(MemoryStream payload)
+    {
+        EnchantItemAns answer = Deserialize<EnchantItemAns>(payload);
+        GameLog.Log(string.Format("Enchant answer {0} for item {1}", (int)answer.Result, answer.ItemType));
+        if (enchantCallback != null)
+            enchantCallback(answer);
+    }
+
+    void OnComposeItem(MemoryStream payload)
+    {
+        ComposeItemAns answer = Deserialize<ComposeItemAns>(payload);
+        GameLog.Log(string.Format("Compose answer {0}, item {1}, result {2}", answer.Field1, answer.ItemType, (int)answer.Result));
+        if (composeCallback != null)
+            composeCallback(answer);
+    }
+
+    void OnChat(MemoryStream payload)
+    {
+        ChatMessage chat = Deserialize<ChatMessage>(payload);
+        GameLog.Log(string.Format("Account chat from {0}: {1}", chat.SenderName, chat.Text));
+        NetManager net = NetManager.Instance;
+        if (net != null && net.Room.RoomNumber != 0 && chat.RoomNumber == 0)
+            return;
+        INetScreens screens = NetScene.Screens;
+        if (screens != null)
+            screens.AddChatLine(LabelText.Escape(chat.SenderName), LabelText.Escape(chat.Text), chat.TextOnly == Kind125.Value1);
+    }
+
+    void OnBuyTowerKey(MemoryStream payload)
+    {
+        BuyTowerKeyAns answer = Deserialize<BuyTowerKeyAns>(payload);
+        GameLog.Log(string.Format("Tower key answer {0}", (int)answer.Result));
+        if (towerKeyCallback != null)
+            towerKeyCallback(answer);
+    }
+
+    // The answer to the daily report: the counters it carried are now the server's.
+    void OnGiftList(MemoryStream payload)
+    {
+        GiftListAns answer = Deserialize<GiftListAns>(payload);
+        GameLog.Log(string.Format("Gift list of {0} gifts", answer.Gifts.Count));
+        if (reportAwaitingAnswer)
+        {
+            reportAwaitingAnswer = false;
+            ReportPending = false;
+            GameState.ResetStatBlocks();
+            GameState.MarkDirty();
+        }
+        StartCoroutine("DeliverGifts", answer);
+    }
+
+    IEnumerator DeliverGifts(GiftListAns gifts)
+    {
+        while (NetScene.Screens == null || !NetScene.Screens.HasFlowController || !NetScene.Screens.IsFlowReady)
+            yield return null;
+        NetScene.Screens.DeliverGifts(gifts);
+    }
+
+    void OnReceiveGift(MemoryStream payload)
+    {
+        OpRecvGiftAns answer = Deserialize<OpRecvGiftAns>(payload);
+        GameLog.Log(string.Format("Gift receipt: {0}", answer.Success));
+        INetScreens screens = NetScene.Screens;
+        if (screens != null && screens.HasFlowController && giftCallback != null)
+            giftCallback(answer);
+    }
+}

@@ -1,0 +1,156 @@
+// The two conversations in the running player, each against what a user would write instead:
+// the pump of 10,000 queued packets (ids 2, 6 and 4 with four targets) through receive, dispatch,
+// the handlers' reads and a counting scene against deserialising the same payloads alone;
+// SendMove and SendHits against serialising the record and one socket send of its bytes; and the
+// upload and acknowledgement of 10,000 pending records.
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/object.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    [[noreturn]] void Fail(const char* what)
+    {
+        std::fprintf(stderr, "%s\n", what);
+        std::exit(1);
+    }
+
+    MonoObject* Call(const char* method, void** args = nullptr);
+
+    MonoImage* BenchImage()
+    {
+        static MonoImage* image = [] {
+            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
+                Fail("cannot start the runtime");
+            host::SetBundlePath(ZIRUZ_BENCH_APP);
+            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
+                Fail("the player did not start");
+            PlayerLoadFirstLevel();
+            MonoAssembly* assembly =
+                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/GameNetBenchManaged.dll");
+            if (assembly == nullptr)
+                Fail("cannot load GameNetBenchManaged.dll");
+            return mono_assembly_get_image(assembly);
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method, void** args)
+    {
+        const std::string signature = std::string("Morvask.Net.Bench.GameNetBench:") + method;
+        MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
+        MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
+        mono_method_desc_free(desc);
+        if (found == nullptr)
+            Fail(signature.c_str());
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(found, nullptr, args, &exception);
+        if (exception != nullptr)
+            Fail(signature.c_str());
+        return result;
+    }
+
+    void Prepare()
+    {
+        static const bool prepared = [] {
+            Call("Prepare()");
+            std::atexit([] {
+                Call("Finish()");
+                PlayerShutdown(true, true);
+            });
+            return true;
+        }();
+        (void)prepared;
+    }
+
+    double Nanoseconds(const char* method, int count)
+    {
+        void* args[] = { &count };
+        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
+    }
+
+    // Both sides in each iteration, so the ratio compares measurements of the same run.
+    void Compare(benchmark::State& state, const char* ours, const char* reference, int count, double unit,
+                 const char* label)
+    {
+        Prepare();
+        double mine = 0, theirs = 0;
+        for (auto _ : state)
+        {
+            theirs += Nanoseconds(reference, count);
+            const double ns = Nanoseconds(ours, count);
+            mine += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double calls = double(state.iterations()) * count;
+        state.counters[std::string(label) + " ours"] = mine / calls / unit;
+        state.counters[std::string(label) + " reference"] = theirs / calls / unit;
+        state.counters["ratio"] = mine / theirs;
+    }
+
+    void BM_Pump(benchmark::State& state)
+    {
+        Prepare();
+        double mine = 0, theirs = 0, allocated = 0;
+        for (auto _ : state)
+        {
+            theirs += Nanoseconds("DeserializeAlone(int)", 1);
+            const double ns = Nanoseconds("Pump(int)", 1);
+            allocated += double(*static_cast<int64_t*>(mono_object_unbox(Call("LastAllocated()"))));
+            mine += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double packets = double(state.iterations()) * 10000;
+        state.counters["packets/s ours"] = packets / (mine * 1e-9);
+        state.counters["packets/s reference"] = packets / (theirs * 1e-9);
+        state.counters["bytes/packet"] = allocated / packets;
+        state.counters["ratio"] = mine / theirs;
+    }
+    BENCHMARK(BM_Pump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+    void BM_SendMove(benchmark::State& state)
+    {
+        Compare(state, "SendMove(int)", "SerializeAndSendMove(int)", 10000, 1e3, "us");
+    }
+    BENCHMARK(BM_SendMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+    void BM_SendHits(benchmark::State& state)
+    {
+        Compare(state, "SendHits(int)", "SerializeAndSendHits(int)", 10000, 1e3, "us");
+    }
+    BENCHMARK(BM_SendHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+    // Milliseconds per call over 10,000 pending records; linear is the goal, so there is no
+    // reference but the removal alone beside the acknowledgement with its save.
+    void Alone(benchmark::State& state, const char* method, int count)
+    {
+        Prepare();
+        double total = 0;
+        for (auto _ : state)
+        {
+            const double ns = Nanoseconds(method, count);
+            total += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        state.counters["ms"] = total / (double(state.iterations()) * count) / 1e6;
+    }
+
+    void BM_BuildRecordSync(benchmark::State& state) { Alone(state, "BuildRecordSync(int)", 10); }
+    BENCHMARK(BM_BuildRecordSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+    void BM_AcknowledgeRecords(benchmark::State& state)
+    {
+        Compare(state, "AcknowledgeRecords(int)", "AcknowledgeWithoutSave(int)", 3, 1e6, "ms");
+    }
+    BENCHMARK(BM_AcknowledgeRecords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}

@@ -1,0 +1,216 @@
+using System;
+using System.Collections.Generic;
+using System.Linq;
+using Newtonsoft.Json.Linq;
+using NUnit.Framework;
+using qirn.Game;
+using qirn.Shop;
+using Ziruz.Testing;
+
+namespace Morvask.Tests
+{
+    // The account-server conversation against the peer, which plays the server the selected
+    // entry names (127.0.0.1 on the peer's port).
+    [TestFixture]
+    public class ServerSessionTests : ConversationFixture
+    {
+        ServerSession session;
+
+        static object Login(uint number)
+        {
+            return TestPeer.Message(80, new { ServerNumber = number, Texts = new[] { "welcome", "notice" } });
+        }
+
+        ServerSession StartSession()
+        {
+            GameState.SetSavedSelection(0);
+            session = Make<ServerSession>();
+            session.Port = peer.TcpPort;
+            return session;
+        }
+
+        void LogIn()
+        {
+            peer.On(79, 1, Login(1007));
+            StartSession();
+            Until(() => session.IsLoggedIn, "the login answer");
+        }
+
+        static PendingRecord Record(uint sequence)
+        {
+            return new PendingRecord { Time = "t", Kind = Kind120.Skill, Sequence = sequence, SkillDetail = new SkillRecordInfo { SkillId = sequence } };
+        }
+
+        [Test]
+        public void ItLogsInUploadsAndKeepsWhatTheAcknowledgementLeaves()
+        {
+            GameState.GetRecordList().AddRange(new[] { Record(3), Record(4), Record(7) });
+            int writes = 0;
+            GameState.writeStepReached = step => { if (step == GameState.WriteStep.Enciphered) writes++; };
+            peer.On(52, 1, TestPeer.Message(53, new { Field1 = "", AckedSequence = 4, Field3 = 0 }));
+            LogIn();
+            JObject login = peer.All(79).Single();
+            Assert.AreEqual("Hero", (string)login["record"]["CharacterName"]);
+            Assert.AreEqual("publisher-uuid", (string)login["record"]["DeviceUuid"]);
+            Assert.AreEqual(1, (int)login["record"]["Field8"]);
+            Assert.AreEqual("service", (string)login["record"]["ServiceText2"]);
+            Assert.AreEqual(7u, session.ServerNumber);
+            CollectionAssert.AreEqual(new[] { "welcome", "notice" }, session.LoginTexts);
+            JObject upload = peer.Received(52);
+            CollectionAssert.AreEqual(new[] { 3, 4, 7 }, upload["record"]["Records"].Select(r => (int)r["Sequence"]));
+            Until(() => GameState.GetRecordList().Count == 1, "the acknowledgement");
+            Assert.AreEqual(7u, GameState.GetRecordList()[0].Sequence);
+            Assert.AreEqual(1, writes, "the save is written once");
+            AssertPeerHappy();
+        }
+
+        [Test]
+        public void NoServerSelectedMeansNoConnect()
+        {
+            GameState.SetSavedSelection(-1);
+            session = Make<ServerSession>();
+            session.Port = peer.TcpPort;
+            PlayerProbe.RunFrames(150, 0.02f);
+            Assert.IsFalse(session.AutoConnect);
+            Assert.IsNull(peer.Await(e => (string)e["event"] == "accepted", 200));
+        }
+
+        [Test]
+        public void ItReconnectsAndLogsInAgainTwoSecondsAfterALoss()
+        {
+            LogIn();
+            peer.Command(new { cmd = "close", conn = 0 });
+            Until(() => !session.Client.IsConnected(), "the loss");
+            peer.On(79, 1, Login(1008));
+            peer.Expect(e => (string)e["event"] == "accepted" && (int)e["conn"] == 1, "the reconnection");
+            Until(() => session.ServerNumber == 8, "the second login answer");
+            Assert.AreEqual(2, peer.All(79).Count);
+        }
+
+        [Test]
+        public void AReportAskedBeforeTheLoginGoesOnceAfterIt()
+        {
+            StartSession();
+            session.ReportCharactersWhenLoggedIn();
+            Assert.IsTrue(ServerSession.ReportPending);
+            peer.On(79, 1, Login(1));
+            Until(() => session.IsLoggedIn, "the login");
+            JObject report = peer.Received(91);
+            Assert.AreEqual(1, report["record"]["Characters"].Count());
+            peer.Settle(200);
+            Assert.AreEqual(1, peer.All(91).Count);
+        }
+
+        [Test]
+        public void TheDayCountersClearOnlyWhenTheReportIsAnswered()
+        {
+            LogIn();
+            GameState.GetStatBlock().PlayStartCount = 5;
+            session.ReportCharactersWhenLoggedIn();
+            Assert.AreEqual(5, (int)peer.Received(91)["record"]["Characters"][0]["Stats"]["PlayStartCount"]);
+            Assert.AreEqual(5u, GameState.GetStatBlock().PlayStartCount, "kept until the answer");
+            Assert.IsTrue(ServerSession.ReportPending, "a restart now would send it again");
+            scene.FlowController = true;
+            peer.Send(92, new { Gifts = new[] { new { GiftId = 1, Message = "m" } } });
+            Until(() => scene.Calls.Contains("DeliverGifts 1"), "the gifts");
+            Assert.AreEqual(0u, GameState.GetStatBlock().PlayStartCount);
+            Assert.IsFalse(ServerSession.ReportPending);
+        }
+
+        [Test]
+        public void EachExchangeReachesItsCallback()
+        {
+            LogIn();
+            scene.FlowController = true;
+            var answers = new List<string>();
+            peer.On(34, 1, TestPeer.Message(35, new { Field1 = "", ProductId = 11, Result = 1, Field7 = 0 }));
+            Assert.IsTrue(session.RequestProductBuy(11, a => answers.Add("buy " + a.ProductId)));
+            peer.On(64, 1, TestPeer.Message(65, new { Field1 = 0, ItemType = 100000, EnchantLevel = 2, Result = 1, PaidWithSecondCurrency = false, ItemSerial = 5 }));
+            var item = new ItemInfo { ItemType = 100000, Field7 = 1, Serial = 5, Field9 = 3, Field11 = 4 };
+            Assert.IsTrue(session.RequestEnchantItem(a => answers.Add("enchant " + a.EnchantLevel), item, -1, true));
+            peer.On(66, 1, TestPeer.Message(67, new { Field1 = 1, ItemType = 900020, Result = 1, PaidWithSecondCurrency = true }));
+            Assert.IsTrue(session.RequestComposeItem(a => answers.Add("compose " + a.ItemType), new ItemInfo { ItemType = 900020 }, 2, false));
+            peer.On(93, 1, TestPeer.Message(94, new { Field1 = 0, Success = true }));
+            Assert.IsTrue(session.RequestReceiveGift(3, a => answers.Add("gift " + a.Success)));
+            peer.On(89, 1, TestPeer.Message(90, new { Result = 1 }));
+            Assert.IsTrue(session.RequestBuyTowerKey(0, a => answers.Add("key " + (int)a.Result)));
+            Until(() => answers.Count == 5, "the five answers");
+            CollectionAssert.AreEqual(new[] { "buy 11", "enchant 2", "compose 900020", "gift True", "key 1" }, answers);
+
+            JObject enchant = peer.All(64).Single();
+            Assert.AreEqual(4294967295L, (long)enchant["record"]["SelectedIndex"], "-1 travels as the 32-bit all-ones");
+            Assert.AreEqual(4, (int)enchant["record"]["ItemStat2"]);
+            Assert.AreEqual(24, ((string)peer.All(89).Single()["hex"]).Length, "price 0 is an empty message");
+
+            Assert.IsTrue(session.SendItemDispose(99, true));
+            Assert.AreEqual("Kind126_0", (string)peer.Received(84)["record"]["Discarded"], "a sale is not a discard");
+            GameState.SetLoadResult(3);
+            Assert.IsTrue(session.SendSaveStateReport());
+            Assert.AreEqual(3, (int)peer.Received(83)["record"]["LoadResult"]);
+            Assert.IsTrue(session.SendChat("hello", false));
+            JObject chat = peer.Received(9);
+            Assert.AreEqual(1007, (int)chat["room"], "the chat line carries the login's number");
+            Assert.AreEqual("hello", (string)chat["record"]["Text"]);
+            AssertPeerHappy();
+        }
+
+        [Test]
+        public void TheProductListWaitsForTheConnectionAndAcknowledges()
+        {
+            GameState.GetRecordList().AddRange(new[] { Record(1), Record(2) });
+            peer.On(79, 1, Login(1));
+            peer.On(36, 1, TestPeer.Message(37, new { Field1 = 0, SecondCurrency = 0, ThirdCurrency = 0, AckedSequence = 1, Products = new[] { new { ProductId = 4, Name = "p", BuyOnServer = false, Price = 1, SecondPrice = 0, ThirdPrice = 0 } } }));
+            GameState.SetSavedSelection(-1);
+            session = Make<ServerSession>();
+            session.Port = peer.TcpPort;
+            session.Host = "127.0.0.1";
+            PlayerProbe.RunFrames(1, 0.02f);
+            ProductListAns list = null;
+            session.RequestProductListWhenConnected(a => list = a);
+            Until(() => list != null, "the product list");
+            Assert.AreEqual(4u, list.Products.Single().ProductId);
+            Assert.AreEqual(2, peer.Received(36)["record"]["Records"]["Records"].Count());
+            CollectionAssert.AreEqual(new[] { 2u }, GameState.GetRecordList().Select(r => r.Sequence));
+        }
+
+        [Test]
+        public void AProductListWhoseConnectFailsIsAnsweredWithNone()
+        {
+            GameState.SetSavedSelection(-1);
+            session = Make<ServerSession>();
+            session.Host = "127.0.0.1";
+            session.Port = 1;
+            PlayerProbe.RunFrames(1, 0.02f);
+            bool called = false;
+            ProductListAns list = new ProductListAns();
+            session.RequestProductListWhenConnected(a => { called = true; list = a; });
+            Until(() => called, "the callback");
+            Assert.IsNull(list);
+        }
+
+        [Test]
+        public void TheRegistrationsAreTheCataloguesAccountServerAnswers()
+        {
+            StartSession();
+            PlayerProbe.RunFrames(1, 0.02f);
+            var expected = MessageCatalogue.Entries
+                .Where(e => (e.Connection & MessageCatalogue.Connection.Account) != 0
+                            && (e.Direction == MessageCatalogue.Direction.In || e.Direction == MessageCatalogue.Direction.Both))
+                .Select(e => (ushort)e.Id);
+            CollectionAssert.AreEquivalent(expected, session.Dispatcher.Registered);
+            CollectionAssert.AreEqual(new ushort[] { 80, 35, 37, 53, 65, 67, 9, 90, 92, 94 }, session.Dispatcher.Registered);
+        }
+
+        [Test]
+        public void ConnectedBuildersRefuseWithoutAConnection()
+        {
+            GameState.SetSavedSelection(-1);
+            session = Make<ServerSession>();
+            PlayerProbe.RunFrames(1, 0.02f);
+            Assert.IsFalse(session.RequestEnchantItem(a => Assert.Fail(), new ItemInfo(), 0, false));
+            Assert.IsFalse(session.SendChat("x", false));
+            Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("Message 64 ")), log.Errors);
+            Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("Message 9 ")), log.Errors);
+        }
+    }
+}
