@@ -2,8 +2,9 @@
 # - the test IncludeCheck runs scripts/check-includes.py over layering/<target>.txt, which the
 #   configure step writes: the files a target compiles and the targets whose headers it may include
 #   (what it links, and what those pass on publicly);
-# - every library is linked whole into a shared object that may leave no symbol undefined, with
-#   only what the library declares, so an undeclared dependency fails the build.
+# - with ZIRUZ_CHECK_LINKS, every library is linked whole into a shared object that may leave no
+#   symbol undefined, with only what the library declares, so an undeclared dependency fails the
+#   build (one configuration of scripts/test.sh checks it).
 
 # The project targets whose headers <target> may include, into <out>.
 function(ziruz_include_dependencies target out)
@@ -100,10 +101,11 @@ function(ziruz_check_layers)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME IncludeCheck
            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-includes.py
                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   set_tests_properties(IncludeCheck PROPERTIES LABELS layering)
-  ziruz_add_link_checks("${targets}")
+  if(ZIRUZ_CHECK_LINKS)
+    ziruz_add_link_checks("${targets}")
+  endif()
 endfunction()
