@@ -4,7 +4,8 @@
 #   (what it links, and what those pass on publicly);
 # - the test LayerCheck runs scripts/check-layers.py over the same files and cmake/Layers.txt: no
 #   target links one of a higher layer and the folders reach one another only where allowed; it
-#   writes the page layers.md (layer, folders, targets) into the build folder;
+#   writes the page layers.md (layer, folders, targets) into the build folder; GameFolderCheck
+#   holds the game's script folders to their order (game/FolderOrder.txt) likewise;
 # - with ZIRUZ_CHECK_LINKS, every library is linked whole into a shared object that may leave no
 #   symbol undefined, with only what the library declares, so an undeclared dependency fails the
 #   build (one configuration of scripts/test.sh checks it).
@@ -124,6 +125,12 @@ function(ziruz_check_layers)
                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   set_tests_properties(LayerCheck PROPERTIES LABELS layering)
   add_test(NAME LayerCheckTests COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_tests.py)
+  # The game's scripts are one assembly: their folders keep the game's order by this check alone.
+  add_test(NAME GameFolderCheck
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-game-folders.py ${PROJECT_SOURCE_DIR}/game)
+  set_tests_properties(GameFolderCheck PROPERTIES LABELS layering)
+  add_test(NAME GameFolderCheckTests
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_game_folders_tests.py)
   if(ZIRUZ_CHECK_LINKS)
     ziruz_add_link_checks("${targets}")
   endif()
