@@ -1,9 +1,14 @@
-# The layers as the build declares them, checked two ways by ziruz_check_layers():
+# The layers as the build declares them, checked three ways by ziruz_check_layers():
 # - the test IncludeCheck runs scripts/check-includes.py over layering/<target>.txt, which the
 #   configure step writes: the files a target compiles and the targets whose headers it may include
 #   (what it links, and what those pass on publicly);
-# - every library is linked whole into a shared object that may leave no symbol undefined, with
-#   only what the library declares, so an undeclared dependency fails the build.
+# - the test LayerCheck runs scripts/check-layers.py over the same files and cmake/Layers.txt: no
+#   target links one of a higher layer and the folders reach one another only where allowed; it
+#   writes the page layers.md (layer, folders, targets) into the build folder; GameFolderCheck
+#   holds the game's script folders to their order (game/FolderOrder.txt) likewise;
+# - with ZIRUZ_CHECK_LINKS, every library is linked whole into a shared object that may leave no
+#   symbol undefined, with only what the library declares, so an undeclared dependency fails the
+#   build (one configuration of scripts/test.sh checks it).
 
 # The project targets whose headers <target> may include, into <out>.
 function(ziruz_include_dependencies target out)
@@ -76,6 +81,17 @@ function(ziruz_write_layering targets)
     foreach(dep IN LISTS deps)
       string(APPEND text "uses ${dep}\n")
     endforeach()
+    # What the target itself names, public or private: the edges of the layers' graph.
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${target} LINK_LIBRARIES)
+    endif()
+    foreach(dep IN LISTS links)
+      if(TARGET "${dep}" AND NOT dep MATCHES "::")
+        string(APPEND text "links ${dep}\n")
+      endif()
+    endforeach()
     file(WRITE ${layering}/${target}.txt "${text}")
   endforeach()
 endfunction()
@@ -100,10 +116,22 @@ function(ziruz_check_layers)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME IncludeCheck
            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-includes.py
                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   set_tests_properties(IncludeCheck PROPERTIES LABELS layering)
-  ziruz_add_link_checks("${targets}")
+  add_test(NAME LayerCheck
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-layers.py
+                   ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  set_tests_properties(LayerCheck PROPERTIES LABELS layering)
+  add_test(NAME LayerCheckTests COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_tests.py)
+  # The game's scripts are one assembly: their folders keep the game's order by this check alone.
+  add_test(NAME GameFolderCheck
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-game-folders.py ${PROJECT_SOURCE_DIR}/game)
+  set_tests_properties(GameFolderCheck PROPERTIES LABELS layering)
+  add_test(NAME GameFolderCheckTests
+           COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/tests/check_game_folders_tests.py)
+  if(ZIRUZ_CHECK_LINKS)
+    ziruz_add_link_checks("${targets}")
+  endif()
 endfunction()

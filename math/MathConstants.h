@@ -11,3 +11,7 @@ constexpr float kRad2Deg = 180.0F / kPI;
 // The engine's vector epsilon: lengths, squared lengths and scale components at or below it count
 // as zero.
 constexpr float kEpsilon = 0.00001F;
+
+// The least extent of a collider's shape in any dimension (and the least wheel mass), so that no
+// shape or division degenerates.
+constexpr float kMinimumColliderDimension = 0.00001F;

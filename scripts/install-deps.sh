@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   # build (python3 generates the message records' writers and readers and runs the include check)
   build-essential cmake ninja-build ccache pkg-config git python3
+  # the linker (faster than the default one on the test programs)
+  lld
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark references for the matrix kernels and the job scheduler

@@ -9,8 +9,12 @@
 //
 // Sounds, channels, groups, units and reverbs are handles: a slot index and a generation count. A
 // handle whose object was released, or whose channel ended or was stolen, answers
-// FMOD_ERR_INVALID_HANDLE; it never reaches freed memory, not even after its System is released. Calls may come from any thread; the kit's
-// own threads (mixer, stream decoder) call the engine's callbacks with the mixer lock held.
+// FMOD_ERR_INVALID_HANDLE; it never reaches freed memory, not even after its System is released.
+// Calls may come from any thread; the kit's own threads (mixer, stream decoder) call the engine's
+// callbacks with the mixer lock held.
+//
+// Unlike the other stand-ins' namespaces, named after their folders, this one keeps the sound kit's
+// own (FMOD), as the engine's audio code names the kit's types and result codes by it.
 namespace FMOD
 {
     enum RESULT

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/BulletKit.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
 
@@ -6,7 +7,6 @@ namespace physicskit
 {
     namespace
     {
-        const float kPi = 3.14159265F;
         // Bullet keeps a box's margin inside its extents; a thin box keeps a thinner one.
         const float kBoxMargin = 0.04F;
 
@@ -234,12 +234,12 @@ namespace physicskit
 
     float BulletShape::GetVolume() const
     {
-        float sphere = 4.0F / 3.0F * kPi * m_Radius * m_Radius * m_Radius;
+        float sphere = 4.0F / 3.0F * kPI * m_Radius * m_Radius * m_Radius;
         switch (m_Type)
         {
         case kBoxShape: return 8.0F * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
         case kSphereShape: return sphere;
-        case kCapsuleShape: return sphere + kPi * m_Radius * m_Radius * m_Height;
+        case kCapsuleShape: return sphere + kPI * m_Radius * m_Radius * m_Height;
         case kConvexShape: return m_ConvexMesh->getVolume();
         case kMeshShape:
         case kWheelShape: return 0.0F;

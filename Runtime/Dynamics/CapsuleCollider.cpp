@@ -9,7 +9,6 @@
 
 namespace
 {
-    const float kMinimumDimension = 0.00001F;
 
     // Turns the kit's capsule axis (local Y) onto the chosen one.
     Quaternionf AxisRotation(int direction)
@@ -65,10 +64,10 @@ void CapsuleCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 void CapsuleCollider::GetGlobalExtents(float& radius, float& height) const
 {
     Vector3f scale = Abs(GetTransform().GetWorldScaleLossy());
-    float total = std::max(std::fabs(m_Height * scale.y), kMinimumDimension);
+    float total = std::max(std::fabs(m_Height * scale.y), kMinimumColliderDimension);
     float r = m_Radius * std::max(scale.x, scale.z);
-    height = std::max(total - 2.0F * r, kMinimumDimension);
-    radius = std::max(r, kMinimumDimension);
+    height = std::max(total - 2.0F * r, kMinimumColliderDimension);
+    radius = std::max(r, kMinimumColliderDimension);
 }
 
 physicskit::Pose CapsuleCollider::GetShapeWorldPose() const

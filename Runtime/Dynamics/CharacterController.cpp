@@ -9,12 +9,12 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    const float kMinimumDimension = 0.00001F;
     const int kGrounded = physicskit::kCollisionDown;
 
     physicskit::ControllerManager* s_Manager = nullptr;
@@ -95,10 +95,10 @@ void CharacterController::AwakeAfterLoad(AwakeFromLoadMode mode)
 void CharacterController::GetGlobalExtents(float& radius, float& height) const
 {
     Vector3f scale = GetTransform().GetWorldScaleLossy();
-    float total = std::max(std::fabs(m_Height * scale.y), kMinimumDimension);
+    float total = std::max(std::fabs(m_Height * scale.y), kMinimumColliderDimension);
     float r = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    height = std::max(total - 2.0F * r, kMinimumDimension);
-    radius = std::max(r, kMinimumDimension);
+    height = std::max(total - 2.0F * r, kMinimumColliderDimension);
+    radius = std::max(r, kMinimumColliderDimension);
 }
 
 Vector3f CharacterController::GetWorldCenterPosition() const { return GetTransform().TransformPoint(m_Center); }
@@ -109,7 +109,7 @@ void CharacterController::CreateShape(Rigidbody*)
     if (s_Manager == nullptr || scene == nullptr)
         return;
     physicskit::CapsuleControllerDesc desc;
-    desc.slopeLimit = std::max(std::cos(m_SlopeLimit / 180.0F * 3.1415927F), 0.0F);
+    desc.slopeLimit = std::max(std::cos(m_SlopeLimit / 180.0F * kPI), 0.0F);
     desc.skinWidth = m_SkinWidth;
     desc.stepOffset = m_StepOffset;
     GetGlobalExtents(desc.radius, desc.height);
@@ -170,7 +170,8 @@ AABB CharacterController::GetBounds()
     if (m_Shape == nullptr)
         return Super::GetBounds();
     Vector3f scale = Abs(GetTransform().GetWorldScaleLossy());
-    float extent = std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kMinimumDimension);
+    float extent =
+        std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kMinimumColliderDimension);
     return AABB(GetWorldCenterPosition(), Vector3f(extent, extent, extent));
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 #include "Platform/PhysicsKit/Joint.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "math/MathConstants.h"
 #include <utility>
 #include <cfloat>
 #include <cstdint>
 
 // Angles of the joint components are in degrees; the kit takes radians.
-inline float JointRadians(float degrees) { return degrees / 360.0F * 2.0F * 3.1415927F; }
-inline float JointDegrees(float radians) { return radians * 0.5F / 3.1415927F * 360.0F; }
+inline float JointRadians(float degrees) { return degrees / 360.0F * 2.0F * kPI; }
+inline float JointDegrees(float radians) { return radians * 0.5F / kPI * 360.0F; }
 
 // Angles in degrees; bounce and hardness as the kit's restitution and hardness.
 struct JointLimits

@@ -9,7 +9,6 @@
 
 namespace
 {
-    const float kMinimumDimension = 0.00001F;
     // A trigger needs some girth to be entered.
     const float kTriggerRadius = 0.05F;
 }
@@ -49,7 +48,7 @@ void RaycastCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 float RaycastCollider::GetScaledLength() const
 {
-    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_Length), kMinimumDimension);
+    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_Length), kMinimumColliderDimension);
 }
 
 // The capsule's axis, the kit's local Y, turned half round to point down the collider's.
@@ -64,7 +63,7 @@ void RaycastCollider::CreateShape(Rigidbody* ignoreRigidbody)
 {
     ReleaseShape();
     physicskit::ShapeDesc desc(physicskit::kCapsuleShape);
-    desc.radius = GetIsTrigger() ? kTriggerRadius : kMinimumDimension;
+    desc.radius = GetIsTrigger() ? kTriggerRadius : kMinimumColliderDimension;
     desc.height = GetScaledLength();
     CreateShapeFromDescription(desc, true, ignoreRigidbody);
 }

@@ -3,13 +3,9 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-    const float kMinimumDimension = 0.00001F;
-}
 
 IMPLEMENT_CLASS(SphereCollider)
 IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
@@ -48,7 +44,7 @@ void SphereCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 float SphereCollider::GetGlobalRadius() const
 {
     Vector3f scale = Abs(GetTransform().GetWorldScaleLossy());
-    return std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kMinimumDimension);
+    return std::max(std::fabs(m_Radius * std::max(scale.x, std::max(scale.y, scale.z))), kMinimumColliderDimension);
 }
 
 AABB SphereCollider::GetBounds()

@@ -13,6 +13,4 @@ public:
     void ScaleChanged() override {}
 };
 
-#define ZIRUZ_UNBUILT_COLLIDERS(PLAIN) PLAIN(TerrainCollider, Collider, false, kInheritTracking)
-
-ZIRUZ_UNBUILT_COLLIDERS(ZIRUZ_DEFINE_PLAIN_CLASS)
+ZIRUZ_PLAIN_CLASSES_UnbuiltColliders(ZIRUZ_DEFINE_PLAIN_CLASS)

@@ -5,12 +5,12 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    const float kMinimumDimension = 0.00001F;
     const float kWakeCounter = 0.39999998F;
     // The physics manager's second scene material: friction off.
     const uint16_t kFrictionlessMaterial = 2;
@@ -82,12 +82,12 @@ void WheelCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 float WheelCollider::GetScaledRadius() const
 {
-    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_Radius), kMinimumDimension);
+    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_Radius), kMinimumColliderDimension);
 }
 
 float WheelCollider::GetScaledSuspensionDistance() const
 {
-    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_SuspensionDistance), kMinimumDimension);
+    return std::max(std::fabs(GetTransform().GetWorldScaleLossy().y * m_SuspensionDistance), kMinimumColliderDimension);
 }
 
 physicskit::WheelDesc WheelCollider::MakeWheelDesc() const
@@ -96,7 +96,7 @@ physicskit::WheelDesc WheelCollider::MakeWheelDesc() const
     wheel.suspensionTravel = GetScaledSuspensionDistance();
     wheel.suspension = physicskit::SpringDesc { m_SuspensionSpring.spring, m_SuspensionSpring.damper,
                                                 m_SuspensionSpring.targetPosition };
-    wheel.inverseWheelMass = 1.0F / std::max(m_Mass, kMinimumDimension);
+    wheel.inverseWheelMass = 1.0F / std::max(m_Mass, kMinimumColliderDimension);
     wheel.longitudalTireForceFunction = ToKit(m_ForwardFriction);
     wheel.lateralTireForceFunction = ToKit(m_SidewaysFriction);
     wheel.wheelFlags = physicskit::kWheelLateralSlipVelocity | physicskit::kWheelLongitudalSlipVelocity;
@@ -177,7 +177,7 @@ void WheelCollider::SetSuspensionSpring(const JointSpring& spring)
 
 void WheelCollider::SetMass(float mass)
 {
-    m_Mass = std::max(mass, kMinimumDimension);
+    m_Mass = std::max(mass, kMinimumColliderDimension);
     ChangeWheel([](physicskit::WheelDesc&) {});
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -84,7 +85,7 @@ void InitializeBuiltinTextures()
     s_Builtins.black = Create(4, 4, kTexFormatRGBA32, false, false, Solid(0, 0, 0, 0));
     XorShift128 random;
     Create(16, 16, kTexFormatRGBA32, false, false, [&random](int, int, uint8_t* t) {
-        const float angle = float(random.Next() & 0x7FFFFF) * (1.0F / 8388608.0F) * 2.0F * 3.14159265F;
+        const float angle = float(random.Next() & 0x7FFFFF) * (1.0F / 8388608.0F) * 2.0F * kPI;
         const float c = std::cos(angle), s = std::sin(angle);
         t[0] = Quantize(c * 0.5F + 0.5F), t[1] = Quantize(0.5F - s * 0.5F), t[2] = Quantize(s * 0.5F + 0.5F),
         t[3] = Quantize(c * 0.5F + 0.5F);

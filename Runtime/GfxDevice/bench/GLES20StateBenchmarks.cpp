@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/GfxDevice/tests/GLCallCounter.h"
+#include "Runtime/TestSupport/GLCallCounter/GLCallCounter.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "math/Vector3.h"
+#include "math/MathConstants.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,7 @@ void GfxDeviceGLES20::SetLight(int32_t index, const GfxVertexLight& light)
     values.SetVector(kShaderVecLightColor0 + index, light.color);
     if (light.spotAngle > 0.0f)
     {
-        const float radians = light.spotAngle / 360.0f * 2.0f * 3.1415927f;
+        const float radians = light.spotAngle / 360.0f * 2.0f * kPI;
         const float cosHalf = std::cos(radians / 2.0f);
         const float difference = std::cos(radians / 4.0f) - cosHalf;
         values.SetVector(kShaderVecLightAtten0 + index, cosHalf, difference != 0.0f ? 1.0f / difference : 1.0f,

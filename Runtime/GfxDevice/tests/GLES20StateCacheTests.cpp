@@ -1,5 +1,5 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/tests/GLCallCounter.h"
+#include "Runtime/TestSupport/GLCallCounter/GLCallCounter.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <functional>

@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/tests/GLCallCounter.h"
+#include "Runtime/TestSupport/GLCallCounter/GLCallCounter.h"
 #include <GLES2/gl2.h>
 #include <cstring>
 #include <dlfcn.h>
