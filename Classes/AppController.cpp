@@ -13,7 +13,6 @@
 #include <cassert>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -185,7 +184,7 @@ void AppController::Finish()
         GetGfxDevice().PresentFrame();
     ReportFrameRate(true);
     ZiruzCleanup();
-    if (!screenshot.empty() && access(screenshot.c_str(), F_OK) != 0)
+    if (!screenshot.empty() && !WasLastScreenshotWritten())
     {
         PrintConsole("The screenshot %s was not written\n", screenshot.c_str());
         exit(1);

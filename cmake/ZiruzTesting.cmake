@@ -33,12 +33,14 @@ function(ziruz_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   add_test(NAME ${name} COMMAND ${name})
+  # Every run takes the cases in a new order (the seed is printed), so a case that leans on the one
+  # before it fails.
   if(ARG_GL)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
+      "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
   else()
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+      ENVIRONMENT "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
   if(ARG_THREADED)
     set_tests_properties(${name} PROPERTIES LABELS threads)

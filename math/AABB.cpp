@@ -9,8 +9,9 @@ bool AABB::IsInside(const Vector3f& point) const
 {
     const Vector3f min = GetMin();
     const Vector3f max = GetMax();
+    // Only a coordinate beside the box rules it out, so a NaN coordinate rules nothing out.
     for (int i = 0; i < 3; ++i)
-        if (!(point[i] >= min[i] && point[i] <= max[i]))
+        if (point[i] < min[i] || point[i] > max[i])
             return false;
     return true;
 }

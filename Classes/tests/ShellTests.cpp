@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/UserDefaults.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -45,10 +46,16 @@ namespace
     // Data folder is empty.
     const std::string kApplication = ZIRUZ_PLAYER_APPLICATION;
 
-    // Preferences and screenshots of a test go to a folder of its own.
+    // Preferences and screenshots of a test go to a folder of its own; the process's preferences
+    // are read again from there, not kept from the test before.
     struct UserFolder
     {
-        UserFolder() { setenv("XDG_DATA_HOME", folder.Path().c_str(), 1); }
+        UserFolder()
+        {
+            setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+            host::ResetStandardUserDefaults();
+        }
+        ~UserFolder() { host::ResetStandardUserDefaults(); }
         TemporaryFolder folder;
     };
 

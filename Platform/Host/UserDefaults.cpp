@@ -86,14 +86,17 @@ namespace host
             }
         }
 
-        bool ReadWholeFile(const std::string& path, std::string& contents, bool& missing, std::string& error)
+        // kLoaded with the contents, kMissing, kUnreadable when the system could not read the file,
+        // kDamaged when it is too large to be ours.
+        UserDefaults::LoadResult ReadWholeFile(const std::string& path, std::string& contents, std::string& error)
         {
             FILE* file = fopen(path.c_str(), "rb");
-            missing = file == nullptr && errno == ENOENT;
             if (file == nullptr)
             {
-                error = strerror(errno);
-                return false;
+                const int reason = errno;
+                error = strerror(reason);
+                // A path through a file names no file either.
+                return reason == ENOENT || reason == ENOTDIR ? UserDefaults::kMissing : UserDefaults::kUnreadable;
             }
             std::unique_ptr<FILE, int (*)(FILE*)> closer(file, &fclose);
             char buffer[4096];
@@ -104,15 +107,15 @@ namespace host
                 if (static_cast<long>(contents.size()) > kMaximumFileSize)
                 {
                     error = "larger than 16 MB";
-                    return false;
+                    return UserDefaults::kDamaged;
                 }
             }
             if (ferror(file))
             {
                 error = strerror(errno);
-                return false;
+                return UserDefaults::kUnreadable;
             }
-            return true;
+            return UserDefaults::kLoaded;
         }
 
         std::unique_ptr<UserDefaults>& StandardStore()
@@ -125,7 +128,7 @@ namespace host
     UserDefaults::LoadResult UserDefaults::Load(const std::string& path, std::string& error)
     {
         m_LoadResult = Read(path, error);
-        m_LoadError = m_LoadResult == kDamaged ? error : std::string();
+        m_LoadError = m_LoadResult == kDamaged || m_LoadResult == kUnreadable ? error : std::string();
         return m_LoadResult;
     }
 
@@ -134,9 +137,8 @@ namespace host
         m_Path = path;
         m_Values.clear();
         std::string contents;
-        bool missing = false;
-        if (!ReadWholeFile(path, contents, missing, error))
-            return missing ? kMissing : kDamaged;
+        if (const LoadResult read = ReadWholeFile(path, contents, error); read != kLoaded)
+            return read;
         if (contents.compare(0, sizeof(kHeader) - 1, kHeader) != 0)
         {
             error = "not a preferences file";
@@ -174,6 +176,11 @@ namespace host
         if (m_Path.empty())
         {
             error = "no user data folder is known (HOME is not set)";
+            return false;
+        }
+        if (m_LoadResult == kUnreadable)
+        {
+            error = m_Path + " could not be read, so it is not replaced";
             return false;
         }
         std::string text = kHeader;

@@ -18,18 +18,22 @@ namespace host
         {
             kLoaded,
             kMissing,
-            // The file was there but unreadable or not in the format; the store starts empty and the
-            // next save replaces it.
+            // The file was read but is not in the format; the store starts empty and the next save
+            // replaces it.
             kDamaged,
+            // The file is there but could not be read; the store starts empty and saves leave the
+            // file alone, as it may hold good preferences.
+            kUnreadable,
         };
 
-        // Forgets the values and reads the file; on kDamaged, error says why.
+        // Forgets the values and reads the file; on kDamaged and kUnreadable, error says why.
         LoadResult Load(const std::string& path, std::string& error);
-        // Writes every value to the file Load was given; false with the system's reason.
+        // Writes every value to the file Load was given; false with the system's reason, and false
+        // without writing when that file could not be read.
         bool Save(std::string& error) const;
         const std::string& GetPath() const { return m_Path; }
-        // How the last Load went. Why the file was damaged is told once: empty after the first
-        // call, and when the file was not damaged.
+        // How the last Load went. Why the file was damaged or unreadable is told once: empty after
+        // the first call, and when the file was loaded or missing.
         LoadResult GetLoadResult() const { return m_LoadResult; }
         std::string TakeLoadError() { return std::exchange(m_LoadError, std::string()); }
 

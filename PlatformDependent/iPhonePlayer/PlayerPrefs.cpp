@@ -7,12 +7,16 @@ namespace
 {
     const char* const kSourceFile = "PlatformDependent/iPhonePlayer/PlayerPrefs";
 
-    // The store, with a damaged file reported the first time it is reached after loading.
+    // The store, with a damaged or unreadable file reported the first time it is reached after
+    // loading.
     host::UserDefaults& Defaults()
     {
         host::UserDefaults& defaults = host::GetStandardUserDefaults();
         if (std::string damage = defaults.TakeLoadError(); !damage.empty())
-            ErrorStringAt(FormatString("The preferences file %s is damaged (%s); it is replaced by empty preferences",
+            ErrorStringAt(FormatString(defaults.GetLoadResult() == host::UserDefaults::kUnreadable
+                                           ? "The preferences file %s cannot be read (%s); it is left as it is"
+                                           : "The preferences file %s is damaged (%s); it is replaced by empty "
+                                             "preferences",
                                        defaults.GetPath().c_str(), damage.c_str()),
                           kSourceFile, __LINE__);
         return defaults;

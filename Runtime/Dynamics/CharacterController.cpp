@@ -198,7 +198,10 @@ int CharacterController::Move(const Vector3f& displacement)
         m_VerticalSpeed = 0.0F;
     Vector3f end = m_Controller->getDebugPosition();
     m_Velocity = (end - start) * GetTimeManager().GetInvDeltaTime();
-    PlaceTransform(end);
+    // A move tells no one, the controller included; only the cached world matrices must go.
+    Transform& transform = GetTransform();
+    transform.SetPositionSilently(end - (GetWorldCenterPosition() - transform.GetPosition()));
+    transform.InvalidateCacheRecursive();
     return int(flags);
 }
 

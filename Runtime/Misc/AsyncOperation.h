@@ -36,6 +36,8 @@ public:
     int GetReferenceCount() const { return m_RefCount.Count(); }
 
     void SetCoroutineCallback(CoroutineCallback callback, Object* owner, void* userData, CleanupFunction cleanup);
+    // True from SetCoroutineCallback until the callback was invoked or cleaned up.
+    bool HasCoroutineCallback() const { return m_CoroutineCallback != nullptr; }
     // The callback runs only while its owner still exists; the cleanup always runs once.
     void InvokeCoroutine();
     // For operations dropped unfinished: cleanup only.

@@ -10,8 +10,11 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -30,6 +33,15 @@ namespace
     bool s_Pending = false;
     int s_SuperSize = 0;
     Thread s_WriterThread;
+    // Set by the writer thread, read after it was joined.
+    std::atomic<bool> s_LastWritten { false };
+
+    // The rename would put the picture in place of a device, a folder or a link.
+    bool IsRegularFileOrNone(const std::string& path)
+    {
+        struct stat status;
+        return lstat(path.c_str(), &status) == 0 ? S_ISREG(status.st_mode) : errno == ENOENT;
+    }
 
     void* WriteScreenshot(void* userData)
     {
@@ -37,12 +49,14 @@ namespace
         Image& image = *job->image;
         image.ReformatInPlace(image.GetWidth(), image.GetHeight(), kTexFormatRGB24);
         const std::string temporary = job->path + ".tmp";
-        if (!host::CreateParentFolders(job->path) || !EncodeImageToPNGFile(image, temporary) ||
-            rename(temporary.c_str(), job->path.c_str()) != 0)
+        if (!host::CreateParentFolders(job->path) || !IsRegularFileOrNone(job->path) ||
+            !EncodeImageToPNGFile(image, temporary) || rename(temporary.c_str(), job->path.c_str()) != 0)
         {
             remove(temporary.c_str());
             ErrorStringAt("Failed to store screen shot", kSourceFile, __LINE__);
+            return nullptr;
         }
+        s_LastWritten = true;
         return nullptr;
     }
 
@@ -91,12 +105,20 @@ void RequestScreenshot(const std::string& fileName, int superSize)
 
 void RequestScreenshotAtPath(const std::string& path, int superSize)
 {
+    WaitForScreenshotThread();
+    s_LastWritten = false;
     s_PendingPath = path;
     s_Pending = true;
     s_SuperSize = std::clamp(superSize, 0, kMaximumSuperSize);
 }
 
 bool IsScreenshotRequested() { return s_Pending; }
+
+bool WasLastScreenshotWritten()
+{
+    WaitForScreenshotThread();
+    return s_LastWritten;
+}
 
 void UpdateCaptureScreenshot(int width, int height)
 {

@@ -13,6 +13,9 @@ void RequestScreenshot(const std::string& fileName, int superSize);
 // The same for a full path.
 void RequestScreenshotAtPath(const std::string& path, int superSize);
 bool IsScreenshotRequested();
+// Whether the file of the last request is in place, once its writer has finished; false while it is
+// pending and when capturing or storing it failed. Only a regular file or a new one is written.
+bool WasLastScreenshotWritten();
 // Performs a pending capture of the screen rectangle (0, 0, width, height) of the current target.
 void UpdateCaptureScreenshot(int width, int height);
 // Waits until the writer has finished.

@@ -55,14 +55,16 @@ void PreloadManager::UpdatePreloading()
         UpdatePreloadingSingleStep();
 }
 
-void PreloadManager::UpdatePreloadingSingleStep()
+void PreloadManager::UpdatePreloadingSingleStep() { Step(true); }
+
+void PreloadManager::Step(bool mayStartThread)
 {
     bool hasWork;
     {
         Mutex::AutoLock lock(m_QueueMutex);
         hasWork = !m_Queue.empty();
     }
-    if (!m_Thread.IsRunning() && hasWork)
+    if (mayStartThread && !m_Thread.IsRunning() && hasWork)
     {
         // A thread left over from a stop is joined before the new one starts.
         m_Thread.WaitForExit(false);
@@ -146,9 +148,11 @@ void PreloadManager::UnlockPreloading()
 void PreloadManager::Stop()
 {
     m_QuitRequested = true;
+    // The steps only serve the thread's last operation: one that found the thread gone between the
+    // check and the step must not start it again, with the quit request cleared.
     while (m_Thread.IsRunning())
     {
-        UpdatePreloadingSingleStep();
+        Step(false);
         Thread::Sleep(kStopSleep);
     }
     m_Thread.WaitForExit(false);

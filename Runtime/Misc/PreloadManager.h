@@ -39,6 +39,8 @@ public:
     static float IntegrationBudget(int priority);
 
 private:
+    // One main-thread step; only the player's steps may start the loading thread.
+    void Step(bool mayStartThread);
     static void* LoadingThreadEntry(void* self);
     void RunLoadingLoop();
     // Loading thread: the highest-priority queued operation, earliest among equals; null when none.

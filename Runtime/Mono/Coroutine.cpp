@@ -133,10 +133,16 @@ namespace
     }
 
     // The operation's owner resumes the coroutine when it finishes; one already done, or a handle
-    // without an operation, resumes it next frame.
+    // without an operation, resumes it next frame. An operation holds one waiting coroutine: a second
+    // one is told so and goes on next frame, and the first still resumes when the operation ends.
     void WaitForOperation(Coroutine& coroutine, AsyncOperation* operation)
     {
-        if (operation == nullptr || operation->IsDone())
+        const bool taken = operation != nullptr && !operation->IsDone() && operation->HasCoroutineCallback();
+        if (taken)
+            LogStringToConsole("This asynchronous operation is already being yielded from another coroutine. An "
+                               "asynchronous operation can only be yielded once.",
+                               0, "", -1, kLogError, coroutine.behaviour->GetInstanceID());
+        if (operation == nullptr || operation->IsDone() || taken)
         {
             Schedule(coroutine, 0.0f, kNextFrame);
             return;

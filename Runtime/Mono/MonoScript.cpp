@@ -139,14 +139,15 @@ namespace
         if (message.scriptParameterType != nullptr && engine != nullptr &&
             parameter == mono_class_from_name(engine, "VarurIzorov", message.scriptParameterType))
             return true;
+        // Every message value reaches a script boxed, so an object parameter takes any of them.
+        if (type == kMessageManagedObject || parameter == mono_get_object_class())
+            return true;
         if (type == kMessageInt)
             return ElementType(parameter) == MONO_TYPE_I4;
         if (type == kMessageBool)
             return ElementType(parameter) == MONO_TYPE_BOOLEAN;
         if (type == kMessageFloat)
             return ElementType(parameter) == MONO_TYPE_R4;
-        if (type == kMessageManagedObject || parameter == mono_get_object_class())
-            return true;
         if (type == kMessageCollision)
         {
             expected = "Collision";

@@ -30,9 +30,17 @@ namespace
     }
 
     AwakeFromLoadQueue::ScriptBinder* s_ScriptBinder = nullptr;
+    AwakeFromLoadQueue::LinkRepair* s_LinkRepair = nullptr;
+    int s_LinkRepairClassID = -1;
 }
 
 void AwakeFromLoadQueue::SetScriptBinder(ScriptBinder* binder) { s_ScriptBinder = binder; }
+
+void AwakeFromLoadQueue::SetLinkRepair(int classID, LinkRepair* repair)
+{
+    s_LinkRepair = repair;
+    s_LinkRepairClassID = repair != nullptr ? classID : -1;
+}
 
 void AwakeFromLoadQueue::Add(Object& object)
 {
@@ -55,6 +63,7 @@ void AwakeFromLoadQueue::AwakeFromLoadSorted(AwakeFromLoadMode mode)
 
 void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    RepairLinks();
     for (int index : kAwakeOrder)
     {
         AwakeQueue(m_Queues[index], mode);
@@ -70,6 +79,17 @@ void AwakeFromLoadQueue::BindScripts()
     for (const Item& item : m_Queues[kMonoBehaviourQueue])
         if (Object* object = DereferenceInstanceID<Object>(item.instanceID))
             s_ScriptBinder(*object);
+}
+
+void AwakeFromLoadQueue::RepairLinks()
+{
+    if (s_LinkRepair == nullptr)
+        return;
+    for (std::vector<Item>& queue : m_Queues)
+        for (const Item& item : queue)
+            if (Object::IsDerivedFromClassID(item.classID, s_LinkRepairClassID))
+                if (Object* object = DereferenceInstanceID<Object>(item.instanceID))
+                    s_LinkRepair(*object);
 }
 
 void AwakeFromLoadQueue::AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode)

@@ -28,6 +28,13 @@ public:
     typedef void ScriptBinder(Object& script);
     static void SetScriptBinder(ScriptBinder* binder);
 
+    // Loaded links may need mending before anything of the batch wakes: a rigid body reads its
+    // pose while it wakes, and a damaged file's transforms may be their own ancestors. The class
+    // that knows its links installs the repair, which both awakenings run on every queued object of
+    // that class or a derived one, in queue order; null removes it.
+    typedef void LinkRepair(Object& object);
+    static void SetLinkRepair(int classID, LinkRepair* repair);
+
 private:
     enum
     {
@@ -35,6 +42,7 @@ private:
     };
     void AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode);
     void BindScripts();
+    void RepairLinks();
 
     std::vector<Item> m_Queues[kQueueCount];
 };

@@ -111,9 +111,19 @@ bool SerializedFile::InitializeReadFromMemory(uint8_t** blocks, size_t length, s
 
 bool SerializedFile::ReadHeader()
 {
+    // A header that does not check out is refused without a word, but a file cut short of its header
+    // or of the size its header gives is reported as damaged metadata is: it is most likely a good
+    // file that was not written or copied whole.
+    const auto corrupted = [this] {
+        m_Objects.clear();
+        m_Externals.clear();
+        ErrorStringAt(FormatString("Failed to read file '%s' because it is corrupted.", GetPathName().c_str()),
+                      kSourceFile, __LINE__);
+        return false;
+    };
     const size_t length = m_Cacher->GetFileLength();
     if (m_ReadOffset > length || length - m_ReadOffset < kHeaderSize)
-        return false;
+        return corrupted();
     uint8_t header[kHeaderSize];
     ReadFileCache(*m_Cacher, header, m_ReadOffset, kHeaderSize);
     const uint32_t metadataSize = BigEndian32(header);
@@ -124,7 +134,7 @@ bool SerializedFile::ReadHeader()
         return false;
     // The serialized file must lie inside what the cacher holds.
     if (fileSize > length - m_ReadOffset)
-        return false;
+        return corrupted();
 
     size_t metadataStart, metadataLength, dataOffset, dataEnd;
     uint8_t endianness;
@@ -165,17 +175,11 @@ bool SerializedFile::ReadHeader()
     // Bounded by the file's size, which is bounded by the bytes the cacher really holds.
     dynamic_array<uint8_t> metadata(kMemSerialization);
     if (!metadata.resize_uninitialized(metadataLength))
-        return false;
+        return corrupted();
     ReadFileCache(*m_Cacher, metadata.data(), m_ReadOffset + metadataStart, metadataLength);
     MetadataReader reader(metadata.begin(), metadata.end());
     if (!ReadMetadata(reader, version, dataOffset, dataEnd))
-    {
-        m_Objects.clear();
-        m_Externals.clear();
-        ErrorStringAt(FormatString("Failed to read file '%s' because it is corrupted.", GetPathName().c_str()),
-                      kSourceFile, __LINE__);
-        return false;
-    }
+        return corrupted();
     return true;
 }
 

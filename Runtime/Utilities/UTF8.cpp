@@ -2,33 +2,41 @@
 
 namespace
 {
-    const uint16_t kReplacementCharacter = 0xFFFD;
-
-    // The sequence length of a lead byte and the range its second byte must lie in, which excludes
-    // over-long forms, surrogates and values above U+10FFFF; length 0 for a byte that cannot lead.
-    struct LeadByte
+    // The number of bytes after a first byte, as its high bits announce them, legal or not.
+    int TrailingBytes(uint8_t first)
     {
-        int length;
-        uint8_t secondLow, secondHigh;
-    };
+        if (first < 0xC0)
+            return 0;
+        if (first < 0xE0)
+            return 1;
+        if (first < 0xF0)
+            return 2;
+        if (first < 0xF8)
+            return 3;
+        return first < 0xFC ? 4 : 5;
+    }
 
-    LeadByte Classify(uint8_t lead)
+    // Whether the n + 1 bytes of one sequence are legal: no over-long forms, surrogates or values
+    // above U+10FFFF, and continuation bytes only after the first.
+    bool IsLegal(const uint8_t* sequence, int trailing)
     {
-        if (lead >= 0xC2 && lead <= 0xDF)
-            return { 2, 0x80, 0xBF };
-        if (lead == 0xE0)
-            return { 3, 0xA0, 0xBF };
-        if (lead == 0xED)
-            return { 3, 0x80, 0x9F };
-        if (lead >= 0xE1 && lead <= 0xEF)
-            return { 3, 0x80, 0xBF };
-        if (lead == 0xF0)
-            return { 4, 0x90, 0xBF };
-        if (lead >= 0xF1 && lead <= 0xF3)
-            return { 4, 0x80, 0xBF };
-        if (lead == 0xF4)
-            return { 4, 0x80, 0x8F };
-        return { 0, 0, 0 };
+        const uint8_t first = sequence[0];
+        if (trailing > 3 || (first >= 0x80 && first < 0xC2) || first > 0xF4)
+            return false;
+        for (int i = 1; i <= trailing; ++i)
+            if (sequence[i] < 0x80 || sequence[i] > 0xBF)
+                return false;
+        if (trailing == 0)
+            return true;
+        const uint8_t second = sequence[1];
+        switch (first)
+        {
+        case 0xE0: return second >= 0xA0;
+        case 0xED: return second <= 0x9F;
+        case 0xF0: return second >= 0x90;
+        case 0xF4: return second <= 0x8F;
+        default: return true;
+        }
     }
 }
 
@@ -37,39 +45,24 @@ bool ConvertUTF8toUTF16(const std::string& utf8, dynamic_array<uint16_t>& utf16)
     utf16.clear();
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
     const size_t size = utf8.size();
-    bool valid = true;
-    size_t i = 0;
-    while (i < size)
+    // One unit per byte at most: a pair of units takes four bytes.
+    utf16.reserve(size);
+    for (size_t i = 0; i < size;)
     {
-        const uint8_t lead = bytes[i];
-        if (lead < 0x80)
+        const int trailing = TrailingBytes(bytes[i]);
+        if (i + size_t(trailing) >= size)
+            return true; // the text ends inside this sequence: what came before stands
+        if (!IsLegal(bytes + i, trailing))
         {
-            utf16.push_back(lead);
-            ++i;
-            continue;
+            utf16.clear();
+            return false;
         }
-        const LeadByte kind = Classify(lead);
-        uint32_t value = kind.length == 2 ? lead & 0x1F : kind.length == 3 ? lead & 0x0F : lead & 0x07;
-        size_t next = i + 1;
-        int taken = 1;
-        while (kind.length != 0 && taken < kind.length && next < size)
-        {
-            const uint8_t byte = bytes[next];
-            const bool fits =
-                taken == 1 ? byte >= kind.secondLow && byte <= kind.secondHigh : byte >= 0x80 && byte <= 0xBF;
-            if (!fits)
-                break;
-            value = (value << 6) | (byte & 0x3F);
-            ++next;
-            ++taken;
-        }
-        i = next;
-        if (kind.length == 0 || taken < kind.length)
-        {
-            utf16.push_back(kReplacementCharacter);
-            valid = false;
-        }
-        else if (value <= 0xFFFF)
+        static const uint8_t kFirstByteBits[] = { 0x7F, 0x1F, 0x0F, 0x07 };
+        uint32_t value = bytes[i] & kFirstByteBits[trailing];
+        for (int k = 1; k <= trailing; ++k)
+            value = (value << 6) | (bytes[i + k] & 0x3F);
+        i += size_t(trailing) + 1;
+        if (value <= 0xFFFF)
             utf16.push_back(uint16_t(value));
         else
         {
@@ -77,5 +70,5 @@ bool ConvertUTF8toUTF16(const std::string& utf8, dynamic_array<uint16_t>& utf16)
             utf16.push_back(uint16_t(0xDC00 + ((value - 0x10000) & 0x3FF)));
         }
     }
-    return valid;
+    return true;
 }

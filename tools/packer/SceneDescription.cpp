@@ -6,6 +6,7 @@
 #include "tools/packer/MeshDescription.h"
 #include "tools/packer/ScriptTypeTrees.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -51,7 +52,13 @@ namespace
             --m_Depth;
             return true;
         }
-        bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+        bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception&) override
+        {
+            m_ErrorPosition = position;
+            return false;
+        }
+        // The byte count the reader had taken in when it met the error.
+        size_t ErrorPosition() const { return m_ErrorPosition; }
 
     private:
         bool Open()
@@ -66,13 +73,35 @@ namespace
         // The keys seen so far in each object open at the moment, innermost last.
         std::vector<std::set<std::string>> m_OpenObjects;
         std::string m_Refusal;
+        size_t m_ErrorPosition = 0;
     };
 
-    // One type tree per class, from a freshly made object of it.
+    // "line L, column C" of the byte the reader stopped at, both counted from 1; a column counts bytes.
+    std::string PlaceInText(const std::string& text, size_t position)
+    {
+        const size_t end = std::min(text.size(), position == 0 ? 0 : position - 1);
+        size_t line = 1;
+        size_t lineStart = 0;
+        for (size_t i = 0; i < end; ++i)
+            if (text[i] == '\n')
+            {
+                ++line;
+                lineStart = i + 1;
+            }
+        return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+    }
+
+    // One type tree per class, and the bytes of its fields, from a freshly made object of it.
     class TypeTreeCache
     {
     public:
-        const TypeTree* Get(int classID)
+        struct Entry
+        {
+            TypeTree tree;
+            std::vector<uint8_t> defaults;
+        };
+
+        const Entry* Get(int classID)
         {
             auto found = m_Trees.find(classID);
             if (found != m_Trees.end())
@@ -81,10 +110,13 @@ namespace
             if (object == nullptr)
                 return nullptr;
             object->Reset();
-            TypeTree& tree = m_Trees[classID];
-            GenerateTypeTree(*object, tree, kTransferFromFile);
+            Entry& entry = m_Trees[classID];
+            GenerateTypeTree(*object, entry.tree, kTransferFromFile);
+            dynamic_array<uint8_t> bytes;
+            WriteObjectToVector(*object, bytes, kTransferFromFile);
+            entry.defaults.assign(bytes.begin(), bytes.end());
             Object::DestroyAndUnregister(object);
-            return &tree;
+            return &entry;
         }
 
         // A script component's tree has the fields of its script's class, when the script runtime is
@@ -102,7 +134,7 @@ namespace
         }
 
     private:
-        std::map<int, TypeTree> m_Trees;
+        std::map<int, Entry> m_Trees;
         std::map<int32_t, TypeTree> m_ScriptTrees;
     };
 
@@ -157,6 +189,84 @@ namespace
 
 namespace
 {
+    // A reference's local identifier; 0 for none and for one into another file.
+    int32_t LocalReference(const nlohmann::json& reference)
+    {
+        const nlohmann::json* id = &reference;
+        if (reference.is_object())
+        {
+            if ((reference.contains("file") && reference["file"] != 0) || !reference.contains("id"))
+                return 0;
+            id = &reference["id"];
+        }
+        __int128 value;
+        return JsonIntegerInRange(*id, 1, INT32_MAX, value) ? int32_t(value) : 0;
+    }
+
+    // Refuses transforms that their fathers or their children lists lead back to: the engine would
+    // walk such a hierarchy for ever. The references are already known to name transforms.
+    bool CheckHierarchy(const std::map<int32_t, std::pair<int, const nlohmann::json*>>& objects, std::string& error)
+    {
+        std::map<int32_t, std::vector<int32_t>> above; // a transform → the ones its links put above it
+        for (const auto& [id, entry] : objects)
+        {
+            if (!Object::IsDerivedFromClassID(entry.first, kTransformClassID) || !entry.second->contains("fields"))
+                continue;
+            const nlohmann::json& fields = (*entry.second)["fields"];
+            if (!fields.is_object())
+                continue;
+            if (fields.contains("m_Father"))
+                if (const int32_t father = LocalReference(fields["m_Father"]))
+                    above[id].push_back(father);
+            if (fields.contains("m_Children") && fields["m_Children"].is_array())
+                for (const nlohmann::json& child : fields["m_Children"])
+                    if (const int32_t childID = LocalReference(child))
+                        above[childID].push_back(id);
+        }
+        enum
+        {
+            kOnPath = 1,
+            kDone = 2,
+        };
+        std::map<int32_t, int> state;
+        for (const auto& start : above)
+        {
+            std::vector<std::pair<int32_t, size_t>> path = { { start.first, 0 } };
+            while (!path.empty())
+            {
+                auto& [id, next] = path.back();
+                state[id] = kOnPath;
+                auto links = above.find(id);
+                if (links == above.end() || next == links->second.size())
+                {
+                    state[id] = kDone;
+                    path.pop_back();
+                    continue;
+                }
+                const int32_t up = links->second[next++];
+                if (state[up] == kDone)
+                    continue;
+                if (state[up] != kOnPath)
+                {
+                    path.push_back({ up, 0 });
+                    continue;
+                }
+                std::string ring;
+                bool inRing = false;
+                for (const auto& step : path)
+                {
+                    inRing = inRing || step.first == up;
+                    if (inRing)
+                        ring += std::to_string(step.first) + " -> ";
+                }
+                error = "object " + std::to_string(up) + " (" + Object::ClassIDToString(objects.at(up).first) +
+                        "): is its own ancestor (" + ring + std::to_string(up) + ")";
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Meshes and clips come from descriptions of their own rather than from fields.
     struct DescribedClass
     {
@@ -200,7 +310,8 @@ bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::
     DescriptionTextCheck check;
     if (!nlohmann::json::sax_parse(text, &check))
     {
-        error = check.Refusal().empty() ? "not valid JSON" : check.Refusal();
+        error =
+            check.Refusal().empty() ? "not valid JSON at " + PlaceInText(text, check.ErrorPosition()) : check.Refusal();
         return false;
     }
     scene = nlohmann::json::parse(text, nullptr, false);
@@ -247,14 +358,14 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
 
     const nlohmann::json& objects = scene["objects"];
     std::map<int32_t, std::pair<int, const nlohmann::json*>> byIdentifier;
-    std::set<int32_t> identifiers;
+    std::map<int32_t, int> classes;
     for (size_t i = 0; i < objects.size(); ++i)
     {
         int32_t id;
         int classID;
         if (!ReadHeader(objects[i], i, id, classID, error))
             return false;
-        if (!identifiers.insert(id).second)
+        if (!classes.insert({ id, classID }).second)
         {
             error = "object " + std::to_string(i) + ": identifier " + std::to_string(id) + " is used twice";
             return false;
@@ -263,7 +374,7 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
     }
 
     TypeTreeCache trees;
-    TypeTreeJsonWriter writer(identifiers, file.externals.size());
+    TypeTreeJsonWriter writer(classes, file.externals.size());
     for (const auto& [id, entry] : byIdentifier)
     {
         PackedObject packed;
@@ -274,8 +385,12 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         int32_t scriptID = 0;
         const nlohmann::json* script =
             entry.first == kMonoBehaviourClassID ? LocalScriptOf(fields, byIdentifier, scriptID) : nullptr;
-        const TypeTree* tree =
-            script != nullptr ? trees.GetForScript(scriptID, *script, fieldError) : trees.Get(entry.first);
+        const TypeTree* tree = nullptr;
+        const TypeTreeCache::Entry* native = trees.Get(entry.first);
+        if (script != nullptr)
+            tree = trees.GetForScript(scriptID, *script, fieldError);
+        else if (native != nullptr)
+            tree = &native->tree;
         if (tree == nullptr && !fieldError.empty())
         {
             error = "object " + std::to_string(id) + " (MonoBehaviour): " + fieldError;
@@ -289,7 +404,9 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
                 return false;
             }
         }
-        else if (tree == nullptr || !writer.Write(*tree, fields, packed.data, fieldError))
+        // A script component's own fields lie past its class's defaults and start out zero.
+        else if (tree == nullptr ||
+                 !writer.Write(*tree, fields, native != nullptr ? &native->defaults : nullptr, packed.data, fieldError))
         {
             error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) +
                     "): " + (tree == nullptr ? std::string("the class could not be created") : fieldError);
@@ -297,5 +414,5 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         }
         file.objects.push_back(std::move(packed));
     }
-    return true;
+    return CheckHierarchy(byIdentifier, error);
 }

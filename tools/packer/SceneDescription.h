@@ -23,14 +23,18 @@ struct PackedFile
 
 // Parses the text of a scene description. Besides invalid JSON it refuses a key given twice in one
 // object, which JSON readers settle each their own way, and nesting deeper than any type tree goes,
-// which would only cost time and memory. False with a one-line message.
+// which would only cost time and memory. False with a one-line message; invalid JSON is reported
+// with the line and column where the reader stopped.
 bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::string& error);
 
 // Turns a scene description into a file's contents by walking each class's own type tree:
 //     { "externals": ["sharedassets0.assets"],
 //       "objects": [ { "id": 1, "class": "GameObject", "fields": { "m_Name": "Hero", … } }, … ] }
-// Fields go by their serialized names; a field left out is zero, empty or no reference. A
-// reference is a local identifier of this file, null, or { "file": k, "id": n }. Containers are
+// Fields go by their serialized names; a field left out keeps the value a freshly made object of
+// the class has (a script class's own fields start out zero, empty or no reference). A
+// reference is a local identifier of this file, null, or { "file": k, "id": n }; a local one must
+// name an object of the class its field holds, and transforms whose fathers or children lists
+// lead back to themselves are refused. Containers are
 // JSON arrays (map elements are { "first": …, "second": … }), raw data an array of bytes.
 // A Mesh may be given by a "mesh" and an AnimationClip by a "clip" in place of "fields"
 // (MeshDescription.h, ClipDescription.h).

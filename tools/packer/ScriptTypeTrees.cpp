@@ -27,11 +27,11 @@ namespace
         s_Manager->Reset();
         TypeTree tree;
         GenerateTypeTree(*s_Manager, tree);
-        std::set<int32_t> noObjects;
+        std::map<int32_t, int> noObjects;
         TypeTreeJsonWriter writer(noObjects, 0);
         std::vector<uint8_t> bytes;
         const nlohmann::json fields = { { "m_AssemblyNames", assemblyNames } };
-        if (!writer.Write(tree, &fields, bytes, error))
+        if (!writer.Write(tree, &fields, nullptr, bytes, error))
             return false;
         dynamic_array<uint8_t> buffer;
         buffer.assign_external(bytes.data(), bytes.data() + bytes.size());

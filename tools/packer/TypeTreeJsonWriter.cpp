@@ -3,11 +3,14 @@
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tools/packer/ClipDescription.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "tools/packer/JsonChecks.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -66,19 +69,106 @@ namespace
         return key != nullptr && key->m_Children.size() == 4 && std::next(key->m_Children.begin())->m_Type == "float";
     }
 
+    bool IsReference(const TypeTree& node) { return node.m_Type.rfind("PPtr<", 0) == 0; }
+
+    // The class a reference's type names, or -1 for a script class or a name no class has.
+    int ReferencedClass(const TypeTree& node)
+    {
+        const std::string name = node.m_Type.substr(5, node.m_Type.size() - 6);
+        return Object::StringToClassID(name.c_str());
+    }
+
     std::string Child(const std::string& path, const std::string& name)
     {
         return path.empty() ? name : path + "." + name;
     }
 }
 
-bool TypeTreeJsonWriter::Write(const TypeTree& node, const nlohmann::json* value, std::vector<uint8_t>& out,
-                               std::string& error)
+bool TypeTreeJsonWriter::Write(const TypeTree& node, const nlohmann::json* value, const std::vector<uint8_t>* defaults,
+                               std::vector<uint8_t>& out, std::string& error)
 {
     m_Out = &out;
     m_Start = out.size();
     m_Error = &error;
+    m_Defaults = defaults;
+    m_DefaultCursor = 0;
     return WriteNode(node, value, "");
+}
+
+bool TypeTreeJsonWriter::TakeDefault(size_t size, bool copy)
+{
+    if (m_Defaults == nullptr || m_Defaults->size() - m_DefaultCursor < size)
+    {
+        m_Defaults = nullptr;
+        return false;
+    }
+    if (copy)
+        Append(m_Defaults->data() + m_DefaultCursor, size);
+    m_DefaultCursor += size;
+    return true;
+}
+
+bool TypeTreeJsonWriter::TakeDefaultCount(bool copy, int32_t& count)
+{
+    const size_t at = m_DefaultCursor;
+    if (!TakeDefault(4, copy))
+        return false;
+    std::memcpy(&count, m_Defaults->data() + at, 4);
+    if (count >= 0 && size_t(count) <= m_Defaults->size() - m_DefaultCursor)
+        return true;
+    m_Defaults = nullptr;
+    return false;
+}
+
+void TypeTreeJsonWriter::AlignDefault(bool copy)
+{
+    m_DefaultCursor = std::min(m_Defaults->size(), (m_DefaultCursor + 3) & ~size_t(3));
+    if (copy)
+        Align();
+}
+
+bool TypeTreeJsonWriter::WalkDefault(const TypeTree& node, bool copy)
+{
+    if (m_Defaults == nullptr)
+        return false;
+    bool walked = true;
+    int32_t count = 0;
+    if (node.m_IsArray != 0 && node.m_Type == "TypelessData")
+        walked = TakeDefaultCount(copy, count) && TakeDefault(size_t(count), copy);
+    else if (IsReference(node))
+        walked = TakeDefault(8, copy);
+    else if (node.m_Type == "string" && IsContainer(node))
+    {
+        walked = TakeDefaultCount(copy, count) && TakeDefault(size_t(count), copy);
+        if (walked && (node.m_Children.front().m_MetaFlag & kMetaAlignAfter) != 0)
+            AlignDefault(copy);
+    }
+    else if (IsContainer(node))
+    {
+        const TypeTree& array = node.m_Children.front();
+        const TypeTree* element = ArrayElement(array);
+        walked = element != nullptr && TakeDefaultCount(copy, count);
+        for (int32_t i = 0; walked && i < count; ++i)
+            walked = WalkDefault(*element, copy);
+        if (walked && (array.m_MetaFlag & kMetaAlignAfter) != 0)
+            AlignDefault(copy);
+    }
+    else if (node.m_Children.empty() && node.m_Father != nullptr)
+    {
+        const ScalarType* type = FindScalarType(node.m_Type);
+        walked = type != nullptr && TakeDefault(type->size, copy);
+    }
+    else
+        for (auto child = node.m_Children.begin(); walked && child != node.m_Children.end(); ++child)
+            walked = WalkDefault(*child, copy);
+    if (!walked)
+    {
+        m_Defaults = nullptr;
+        return false;
+    }
+    if ((node.m_MetaFlag & kMetaAlignAfter) != 0)
+        AlignDefault(copy);
+    return true;
 }
 
 bool TypeTreeJsonWriter::Fail(const std::string& path, const std::string& message)
@@ -101,13 +191,22 @@ void TypeTreeJsonWriter::Align()
 
 bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* value, const std::string& path)
 {
-    if (value != nullptr && value->is_null() && node.m_Type.rfind("PPtr<", 0) != 0)
+    if (value != nullptr && value->is_null() && !IsReference(node))
         value = nullptr;
+    if (value == nullptr && m_Defaults != nullptr)
+    {
+        const size_t mark = m_Out->size();
+        if (WalkDefault(node, true))
+            return true;
+        m_Out->resize(mark);
+    }
+    // A compound steps through the defaults field by field; anything else is written whole.
+    bool compound = false;
     bool written;
     if (node.m_IsArray != 0 && node.m_Type == "TypelessData")
         written = WriteTypeless(value, path);
-    else if (node.m_Type.rfind("PPtr<", 0) == 0)
-        written = WriteReference(value, path);
+    else if (IsReference(node))
+        written = WriteReference(node, value, path);
     else if (IsFloatCurve(node))
         written = WriteCurve(value, path);
     else if (node.m_Type == "string" && IsContainer(node))
@@ -130,10 +229,21 @@ bool TypeTreeJsonWriter::WriteNode(const TypeTree& node, const nlohmann::json* v
     else if (node.m_Children.empty() && node.m_Father != nullptr)
         written = WriteScalar(node, value, path);
     else
+    {
+        compound = true;
         written = WriteCompound(node, value, path);
-    if (written && (node.m_MetaFlag & kMetaAlignAfter) != 0)
+    }
+    if (!written)
+        return false;
+    if (!compound)
+        WalkDefault(node, false);
+    if ((node.m_MetaFlag & kMetaAlignAfter) != 0)
+    {
         Align();
-    return written;
+        if (compound && m_Defaults != nullptr)
+            AlignDefault(false);
+    }
+    return true;
 }
 
 // Float curves take the form of a clip's curves rather than their stored fields.
@@ -200,7 +310,7 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
     return true;
 }
 
-bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::string& path)
+bool TypeTreeJsonWriter::WriteReference(const TypeTree& node, const nlohmann::json* value, const std::string& path)
 {
     static const char kForm[] = "a reference is a local identifier, null or {\"file\": k, \"id\": n}";
     int32_t pair[2] = { 0, 0 }; // file ID, path ID
@@ -225,8 +335,16 @@ bool TypeTreeJsonWriter::WriteReference(const nlohmann::json* value, const std::
             return Fail(path, "file " + file->dump() + " is not among the externals");
         if (!JsonIntegerInRange(*id, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), pathID))
             return Fail(path, "identifier " + id->dump() + " is out of range");
-        if (fileID == 0 && pathID != 0 && m_LocalIdentifiers.count(int32_t(pathID)) == 0)
-            return Fail(path, "no object with identifier " + id->dump() + " in this file");
+        if (fileID == 0 && pathID != 0)
+        {
+            auto found = m_LocalClasses.find(int32_t(pathID));
+            if (found == m_LocalClasses.end())
+                return Fail(path, "no object with identifier " + id->dump() + " in this file");
+            const int expected = ReferencedClass(node);
+            if (expected != -1 && !Object::IsDerivedFromClassID(found->second, expected))
+                return Fail(path, "object " + id->dump() + " is a " + Object::ClassIDToString(found->second) +
+                                      ", not a " + Object::ClassIDToString(expected));
+        }
         pair[0] = int32_t(fileID);
         pair[1] = int32_t(pathID);
     }

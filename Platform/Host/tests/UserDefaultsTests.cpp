@@ -87,6 +87,41 @@ TEST(UserDefaults, ADamagedFileIsReportedLoadsEmptyAndTheNextSaveReplacesIt)
     }
 }
 
+TEST(UserDefaults, AFileThatCannotBeReadIsReportedAndNeverReplaced)
+{
+    struct Case
+    {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        { "a folder", [](const std::string& path) { std::filesystem::create_directory(path); } },
+        // Opens, then fails every read, whoever runs the test.
+        { "a file whose reads fail",
+          [](const std::string& path) { std::filesystem::create_symlink("/proc/self/mem", path); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const std::string path = folder / "UserDefaults";
+        c.make(path);
+        const auto before = std::filesystem::symlink_status(path).type();
+        UserDefaults defaults;
+        std::string error;
+        EXPECT_EQ(defaults.Load(path, error), UserDefaults::kUnreadable);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(defaults.TakeLoadError(), error);
+        EXPECT_EQ(defaults.GetCount(), 0u);
+
+        defaults.Set("level", 4);
+        EXPECT_FALSE(defaults.Save(error));
+        EXPECT_EQ(error, path + " could not be read, so it is not replaced");
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "left as it was";
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
 TEST(UserDefaults, ASaveThatCannotWriteFailsWithTheReasonAndKeepsTheOldFile)
 {
     TemporaryFolder folder;

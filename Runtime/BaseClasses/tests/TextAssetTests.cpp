@@ -29,17 +29,18 @@ namespace
               "Gr\xC3\xBC\xC3\x9F"
               "e \xE2\x82\xAC" },
             { "an invalid byte goes",
-              "A\xFF"
+              "A\x80"
               "B",
               false, "AB" },
             { "raw content stays as given",
-              "A\xFF"
+              "A\x80"
               "B",
               true,
-              "A\xFF"
+              "A\x80"
               "B" },
-            { "0x7F goes with the invalid bytes; tab and zero stay", std::string("\x7F\t\0\xC3", 4), false,
+            { "0x7F goes with the invalid bytes; tab and zero stay", std::string("\x7F\t\0\x80", 4), false,
               std::string("\t\0", 2) },
+            { "text that ends inside a character is not invalid", "ab\xC3", false, "ab\xC3" },
             { "valid text keeps its zero bytes and 0x7F", std::string("a\0\x7F", 3), false, std::string("a\0\x7F", 3) },
         };
         for (const Case& c : cases)
@@ -47,7 +48,7 @@ namespace
             EXPECT_TRUE(asset->SetContent(c.text, c.raw)) << c.what;
             EXPECT_EQ(c.kept, asset->GetScript()) << c.what;
         }
-        asset->SetText("A\xFF"
+        asset->SetText("A\x80"
                        "B");
         EXPECT_EQ("AB", asset->GetScript()) << "SetText validates";
         EXPECT_EQ("", asset->GetDeclaredClassName());

@@ -163,6 +163,24 @@ namespace
         EXPECT_NEAR(kSkin - 1.0F, Position(controller).y, 1e-5F);
     }
 
+    // A move places the transform without telling anyone; the frame's controller update does tell.
+    TEST_F(CharacterControllerTest, AMovePlacesTheTransformSilentlyAndTheFrameUpdateAloud)
+    {
+        CharacterController& controller = Walker(Vector3f(0, 0, 0));
+        controller.SetDetectCollisions(false);
+        TransformChangeCounter& counter = *AddNewComponent<TransformChangeCounter>(controller.GetGameObject());
+        Transform& transform = controller.GetTransform();
+        transform.GetLocalToWorldMatrix();
+        counter.heard = 0;
+        controller.Move(Vector3f(0.5F, 0, 0));
+        EXPECT_EQ(0, counter.heard);
+        EXPECT_NEAR(0.5F, Position(controller).x, 1e-5F);
+        EXPECT_NEAR(0.5F, transform.GetLocalToWorldMatrix().GetPosition().x, 1e-5F) << "no stale world matrix";
+        CharacterController::UpdateControllers();
+        EXPECT_GT(counter.heard, 0);
+        EXPECT_NEAR(0.5F, Position(controller).x, 1e-5F);
+    }
+
     std::vector<ControllerShapeHitRecord>& MadeHits()
     {
         static std::vector<ControllerShapeHitRecord> hits;

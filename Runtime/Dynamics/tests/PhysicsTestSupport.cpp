@@ -4,6 +4,7 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 
 IMPLEMENT_CLASS(MessageRecorder)
+IMPLEMENT_CLASS(TransformChangeCounter)
 
 namespace
 {
@@ -18,7 +19,16 @@ namespace
             MessageRecorder::Collisions().push_back(*static_cast<Collision*>(data.pointerValue));
     }
 
-    void RegisterTestClasses() { RegisterClassCallbacks<MessageRecorder>(); }
+    void CountTransformChange(Object* receiver, int, MessageData&)
+    {
+        ++static_cast<TransformChangeCounter*>(receiver)->heard;
+    }
+
+    void RegisterTestClasses()
+    {
+        RegisterClassCallbacks<MessageRecorder>();
+        RegisterClassCallbacks<TransformChangeCounter>();
+    }
 
     const TestClassRegistration s_Classes(&RegisterTestClasses);
 }
@@ -31,6 +41,11 @@ void MessageRecorder::InitializeClass()
         GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageCollider);
     GameObject::RegisterMessageHandler(kClassID, kJointBreak, &Record, kMessageFloat);
     GameObject::RegisterMessageHandler(kClassID, kControllerColliderHit, &Record, kMessageManagedObject);
+}
+
+void TransformChangeCounter::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &CountTransformChange, kMessageInt);
 }
 
 std::vector<std::string>& MessageRecorder::Log()

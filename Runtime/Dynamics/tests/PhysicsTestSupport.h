@@ -28,6 +28,19 @@ protected:
     ~MessageRecorder() override {}
 };
 
+// Counts the "OnTransformChanged" messages its game object hears.
+class TransformChangeCounter : public Component
+{
+    REGISTER_DERIVED_CLASS(TransformChangeCounter, Component, kFirstTestClassID + 1)
+public:
+    TransformChangeCounter(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    static void InitializeClass();
+    int heard = 0;
+
+protected:
+    ~TransformChangeCounter() override {}
+};
+
 // A physics manager and a time manager for the test, and game objects destroyed when it ends.
 class PhysicsTest : public testing::Test
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -93,12 +94,12 @@ namespace
         return name.size() == length && std::memcmp(name.data(), segment, length) == 0;
     }
 
-    // A game object whose components are hearing of its activation, deactivation or destruction
-    // is being walked: its place in the hierarchy must stay.
-    bool IsChanging(Transform* transform)
+    // A game object being destroyed keeps its place until it is gone. Activation walks re-resolve
+    // every transform they reach, so a component may move things while it hears of one.
+    bool IsBeingDestroyed(Transform* transform)
     {
         GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
-        return gameObject != nullptr && (gameObject->IsDestroying() || gameObject->IsActivating());
+        return gameObject != nullptr && gameObject->IsDestroying();
     }
 }
 
@@ -650,7 +651,7 @@ void Transform::Reset()
 
 bool Transform::SetParent(Transform* parent, int options)
 {
-    if (IsChanging(this) || IsChanging(parent))
+    if (IsBeingDestroyed(this) || IsBeingDestroyed(parent))
         return false;
     for (const Transform* t = parent; t != nullptr; t = t->GetParent())
         if (t == this)
@@ -756,6 +757,9 @@ int Transform::GetSupportedMessages()
 void Transform::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Component::AwakeAfterLoad(mode);
+    // A transform loaded on its own, outside a queue's batch, has not been repaired yet.
+    if (mode & kAwakeDidLoadFromDisk)
+        RepairLinksAfterLoad();
     InvalidateCacheRecursive();
     if (mode & kAwakeDidLoadFromDisk)
         return;
@@ -819,19 +823,35 @@ void Transform::CheckConsistency()
             ErrorStringAt("CheckConsistency: Transform child can't be loaded", kSourceFile, 1257, GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
         }
-        else if (child->GetParent() != this)
-        {
-            ErrorStringAt("CheckConsistency: Transform child has another parent", kSourceFile, 1279,
-                          child->GetInstanceID());
-            m_Children.erase(m_Children.begin() + i);
-        }
-        else
+        else if (!EraseChildOfAnotherParent(i, *child))
+            ++i;
+    }
+}
+
+bool Transform::EraseChildOfAnotherParent(size_t index, const Transform& child)
+{
+    if (child.GetParent() == this)
+        return false;
+    ErrorStringAt("CheckConsistency: Transform child has another parent", kSourceFile, 1279, child.GetInstanceID());
+    m_Children.erase(m_Children.begin() + index);
+    return true;
+}
+
+void Transform::RepairLinksAfterLoad()
+{
+    BreakCycleIfAncestor();
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        const Transform* child = m_Children[i].Get();
+        if (child == nullptr || !EraseChildOfAnotherParent(i, *child))
             ++i;
     }
 }
 
 namespace
 {
+    void RepairLoadedTransform(Object& transform) { static_cast<Transform&>(transform).RepairLinksAfterLoad(); }
+
     void WalkGameObjectsChildrenFirst(GameObject& root, GameObject::HierarchyVisit* visit, void* context)
     {
         WalkGameObjectHierarchy(root, kChildrenFirst,
@@ -839,6 +859,14 @@ namespace
     }
 }
 
-void Transform::InitializeClass() { GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst); }
+void Transform::InitializeClass()
+{
+    GameObject::SetHierarchyWalk(&WalkGameObjectsChildrenFirst);
+    AwakeFromLoadQueue::SetLinkRepair(kClassID, &RepairLoadedTransform);
+}
 
-void Transform::CleanupClass() { GameObject::SetHierarchyWalk(nullptr); }
+void Transform::CleanupClass()
+{
+    GameObject::SetHierarchyWalk(nullptr);
+    AwakeFromLoadQueue::SetLinkRepair(kClassID, nullptr);
+}

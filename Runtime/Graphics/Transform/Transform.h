@@ -138,6 +138,10 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
+    // What loading must mend before anything walks the hierarchy: a father chain that rings back
+    // here is cut at this transform, and children that name another father leave the list; each
+    // with CheckConsistency's message.
+    void RepairLinksAfterLoad();
     void Reset() override;
     int GetSupportedMessages() override;
 
@@ -160,6 +164,8 @@ private:
     Vector3f LocalPositionForWorld(const Vector3f& position) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
+    // Erases m_Children[index], with its message, unless child names this transform its father.
+    bool EraseChildOfAnotherParent(size_t index, const Transform& child);
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;

@@ -5,8 +5,10 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <GLES2/gl2.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -156,4 +158,58 @@ TEST_F(CaptureScreenshotTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().message, "Failed to store screen shot");
     EXPECT_FALSE(std::filesystem::exists(Documents("blocked/frame.png.tmp")));
+    EXPECT_FALSE(WasLastScreenshotWritten());
+}
+
+TEST_F(CaptureScreenshotTest, OnlyARegularFileOrANewOneIsWrittenAndTheOutcomeIsKnown)
+{
+    struct Case
+    {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool written;
+    } cases[] = {
+        { "a new file", [](const std::string&) {}, true },
+        { "an old picture",
+          [](const std::string& path) {
+              std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+              std::ofstream(path) << "old";
+          },
+          true },
+        { "a named pipe",
+          [](const std::string& path) {
+              std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+              ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+          },
+          false },
+        { "a link",
+          [](const std::string& path) {
+              std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+              std::filesystem::create_symlink(path + ".target", path);
+          },
+          false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = Documents(std::string("kinds/") + c.what + ".png");
+        c.make(path);
+        const auto before = std::filesystem::symlink_status(path).type();
+        LogCapture log;
+        RequestScreenshot(std::string("kinds/") + c.what + ".png", 0);
+        EXPECT_FALSE(WasLastScreenshotWritten()) << "pending";
+        UpdateCaptureScreenshot(kWidth, kHeight);
+        EXPECT_EQ(WasLastScreenshotWritten(), c.written);
+        if (c.written)
+        {
+            DecodedPNG decoded;
+            EXPECT_TRUE(DecodePNG(path, decoded));
+            EXPECT_EQ(log.Count(), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "left as it was";
+            EXPECT_TRUE(log.Contains("Failed to store screen shot"));
+        }
+    }
 }

@@ -130,6 +130,23 @@ namespace
 
     void CallPlayerLoop(Object*, void*) { PlayerLoop(); }
 
+    // Each case starts on level 0 freshly loaded, with the player running in the foreground, and
+    // leaves no loading behind: what one case did to the player cannot reach the next.
+    class PlayerCase : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SetRunInBackground(false);
+            SetPlayerPause(kPlayerRunning);
+            LoadLevelInBackground("Title", PreloadLevelOperation::kLoadLevel);
+            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+            ASSERT_EQ(GetLoadedLevel(), 0);
+        }
+        void TearDown() override { GetPreloadManager().WaitForAllAsyncOperationsToComplete(); }
+    };
+    using Player = PlayerCase;
+
     // Draws every behaviour at once, without layout, and records the types of the events it got.
     class RecordingGUICalls : public GUIScriptCalls
     {
@@ -144,7 +161,7 @@ namespace
     };
 }
 
-TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
+TEST_F(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
 {
     EXPECT_TRUE(IsWorldPlaying());
     EXPECT_EQ(GetLoadedLevel(), 0);
@@ -160,7 +177,7 @@ TEST(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
     EXPECT_NE(GetGUIEventManager(), nullptr);
 }
 
-TEST(Player, TheAnimationPassPlaysAPackedClipEveryFrame)
+TEST_F(Player, TheAnimationPassPlaysAPackedClipEveryFrame)
 {
     GameObject* banner = FindGameObject("Title Banner");
     ASSERT_NE(banner, nullptr);
@@ -186,7 +203,7 @@ TEST(Player, TheAnimationPassPlaysAPackedClipEveryFrame)
     EXPECT_GT(sway->GetTime(), 0.5);
 }
 
-TEST(Player, BuiltinResourcesLoadThroughTheApplicationsResourceFile)
+TEST_F(Player, BuiltinResourcesLoadThroughTheApplicationsResourceFile)
 {
     ASSERT_TRUE(GetBuiltinResourceManager().IsAvailable());
     Object* shader = GetBuiltinResourceManager().GetResource(kShaderClassID, "Normal-Diffuse.shader");
@@ -194,7 +211,7 @@ TEST(Player, BuiltinResourcesLoadThroughTheApplicationsResourceFile)
     EXPECT_EQ(shader->GetName(), "Normal-Diffuse");
 }
 
-TEST(Player, TheFrameRateFollowsTheCurrentQualityLevel)
+TEST_F(Player, TheFrameRateFollowsTheCurrentQualityLevel)
 {
     struct Case
     {
@@ -215,7 +232,7 @@ TEST(Player, TheFrameRateFollowsTheCurrentQualityLevel)
     SetTargetFrameRate(-1);
 }
 
-TEST(Player, TheFirstFrameIsPresentedAtOnceAndDrawnAgainForTheNextToPresent)
+TEST_F(Player, TheFirstFrameIsPresentedAtOnceAndDrawnAgainForTheNextToPresent)
 {
     EXPECT_EQ(s_FirstFrameCalls, "BREPBRE");
     for (int frame = 0; frame < 2; ++frame)
@@ -226,7 +243,7 @@ TEST(Player, TheFirstFrameIsPresentedAtOnceAndDrawnAgainForTheNextToPresent)
     }
 }
 
-TEST(Player, EveryFrameUpdatesPlayingVideoTexturesAndAgesTheTemporaryRenderTextures)
+TEST_F(Player, EveryFrameUpdatesPlayingVideoTexturesAndAgesTheTemporaryRenderTextures)
 {
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     ASSERT_NE(pool, nullptr);
@@ -240,7 +257,7 @@ TEST(Player, EveryFrameUpdatesPlayingVideoTexturesAndAgesTheTemporaryRenderTextu
     EXPECT_EQ(pool->GetCurrentFrame(), frame + 2);
 }
 
-TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
+TEST_F(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
 {
     RecordingGUICalls calls;
     GUIEventManager::SetScriptCalls(&calls);
@@ -266,7 +283,7 @@ TEST(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
     Object::DestroyAndUnregister(behaviour);
 }
 
-TEST(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
+TEST_F(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
 {
     TimeManager& time = GetTimeManager();
     const int firstFrame = time.GetFrameCount();
@@ -289,7 +306,7 @@ TEST(Player, FramesAdvanceTimeAndStepFixedTimeWithACapAfterAStall)
         RunFrame(1.0 / 60.0);
 }
 
-TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
+TEST_F(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
 {
     GameObject& caller = CreateGameObject("Caller", { "Transform" });
     CallDelayed(&CallPlayerLoop, &caller, 0.0f, nullptr, 0.0f, nullptr, kDelayedCallAfterUpdate);
@@ -301,7 +318,7 @@ TEST(Player, ALoopInsideTheFrameIsRefusedAndTheFrameGoesOn)
     DestroyObjectImmediately(&caller);
 }
 
-TEST(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
+TEST_F(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
 {
     ASSERT_EQ(GetLoadedLevel(), 0);
     const int managers = Object::FindAllDerivedObjects(kLevelGameManagerClassID, nullptr, false);
@@ -315,7 +332,7 @@ TEST(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
 }
 
-TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
+TEST_F(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
 {
     GameObject& keeper = CreateGameObject("Keeper", { "Transform" });
     GameObject& asleep = CreateGameObject("Asleep", { "Transform" });
@@ -339,9 +356,11 @@ TEST(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
     // Done is published before the loading thread files the operation away.
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     EXPECT_FALSE(IsLoadingLevel());
+    DestroyObjectImmediately(&keeper);
+    DestroyObjectImmediately(&asleep);
 }
 
-TEST(Player, AKeptRootKeepsItsWholeHierarchyThroughALevelLoad)
+TEST_F(Player, AKeptRootKeepsItsWholeHierarchyThroughALevelLoad)
 {
     GameObject& root = CreateGameObject("Kept Root", { "Transform" });
     GameObject& child = CreateGameObject("Kept Child", { "Transform" });
@@ -364,7 +383,7 @@ TEST(Player, AKeptRootKeepsItsWholeHierarchyThroughALevelLoad)
     DestroyObjectImmediately(&root);
 }
 
-TEST(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
+TEST_F(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
 {
     for (auto [name, index] : { std::pair<const char*, int> { "Dungeon", -1 }, { "", 7 } })
     {
@@ -379,7 +398,7 @@ TEST(Player, UnknownLevelsAreRefusedWithTheBuildSettingsMessage)
     }
 }
 
-TEST(Player, BackgroundIntegrationBudgetFollowsThePriority)
+TEST_F(Player, BackgroundIntegrationBudgetFollowsThePriority)
 {
     struct Case
     {
@@ -390,7 +409,7 @@ TEST(Player, BackgroundIntegrationBudgetFollowsThePriority)
         EXPECT_EQ(PreloadManager::IntegrationBudget(c.priority), c.seconds) << c.priority;
 }
 
-TEST(Player, PauseAndResumeAndRunInBackground)
+TEST_F(Player, PauseAndResumeAndRunInBackground)
 {
     ASSERT_EQ(GetPlayerRunState(), kPlayerRunning);
     SetPlayerPause(kPlayerPaused);
@@ -409,7 +428,7 @@ TEST(Player, PauseAndResumeAndRunInBackground)
     EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.02f);
 }
 
-TEST(Player, ApplicationPauseIsSentOncePerChangeOfTheRunState)
+TEST_F(Player, ApplicationPauseIsSentOncePerChangeOfTheRunState)
 {
     GameObject& listener = CreateGameObject("Listener", { "Transform", "WindZone" });
     s_PauseMessages.clear();

@@ -111,6 +111,8 @@ namespace Ziruz.Testing
         public void EngineMessagesReachScriptsWithTheirValue()
         {
             Assert.AreEqual(new[] { "pause True", "pause False" }, Entries(e => e.StartsWith("pause ")));
+            Assert.AreEqual(new[] { "paused as an object True", "paused as an object False" },
+                            Entries(e => e.StartsWith("paused as an object ")));
         }
 
         [Test]

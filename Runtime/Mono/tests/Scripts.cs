@@ -205,6 +205,8 @@ namespace Ziruz.Testing.Scripts
     public class FilterHost : MonoBehaviour
     {
         void Start() { gameObject.AddComponent(typeof(ComponentChange)); }
+        // A bool message to an object parameter.
+        void OnApplicationPause(object paused) { Journal.Add("paused as an object " + paused); }
     }
 
     public class ComponentChange : MonoBehaviour

@@ -126,7 +126,6 @@ TEST_F(SerializedFileTest, HeaderFailuresRefuseSilently)
     const std::vector<uint8_t> good = TwoObjects().Build();
     for (const Case& c :
          { Case { "metadata size", 0, 0xFFFFFFFF }, Case { "version 1", 8, 1 }, Case { "version 10", 8, 10 },
-           Case { "file size past the data", 4, uint32_t(good.size() + 1) },
            Case { "data offset past the file", 12, uint32_t(good.size() + 1) },
            Case { "metadata past the file", 0, uint32_t(good.size()) }, Case { "endianness 2", 16, 0x02000000 } })
     {
@@ -138,10 +137,6 @@ TEST_F(SerializedFileTest, HeaderFailuresRefuseSilently)
         EXPECT_FALSE(MemoryImage(bytes).Open(file));
         EXPECT_EQ(0u, log.Count());
     }
-    LogCapture log;
-    SerializedFile file;
-    EXPECT_FALSE(MemoryImage(std::vector<uint8_t>(good.begin(), good.begin() + 19)).Open(file));
-    EXPECT_EQ(0u, log.Count());
 }
 
 TEST_F(SerializedFileTest, EmptyDataRegionAndUncheckedVersionWithoutObjects)
@@ -180,6 +175,33 @@ TEST_F(SerializedFileTest, DamagedMetadataIsReportedAsCorrupted)
         ASSERT_EQ(1u, log.Count());
         EXPECT_EQ(kCorrupted, log.Entries()[0].message);
     }
+}
+
+TEST_F(SerializedFileTest, AFileCutShortOrWithAHeaderBeyondItIsReportedAsCorrupted)
+{
+    for (uint32_t version : { 9u, 8u })
+    {
+        SCOPED_TRACE(version);
+        SerializedFileImage image = TwoObjects();
+        image.version = version;
+        const std::vector<uint8_t> whole = image.Build();
+        for (size_t length = 0; length < whole.size(); ++length)
+        {
+            LogCapture log;
+            SerializedFile file;
+            EXPECT_FALSE(MemoryImage(std::vector<uint8_t>(whole.begin(), whole.begin() + length)).Open(file)) << length;
+            EXPECT_TRUE(log.Contains(kCorrupted)) << length;
+            EXPECT_TRUE(file.GetObjects().empty());
+        }
+    }
+    // A file size beyond the bytes there are is the same file cut short.
+    std::vector<uint8_t> bytes = TwoObjects().Build();
+    PutBigEndian(bytes, 4, uint32_t(bytes.size() + 1));
+    LogCapture log;
+    SerializedFile file;
+    EXPECT_FALSE(MemoryImage(bytes).Open(file));
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ(kCorrupted, log.Entries()[0].message);
 }
 
 TEST_F(SerializedFileTest, CountsAreBoundedByTheMetadataLeft)

@@ -14,9 +14,8 @@ namespace
         bool valid;
     };
 
-    TEST(UTF8Tests, ConvertsWellFormedTextAndReplacesEachMalformedSequence)
+    TEST(UTF8Tests, ConvertsLegalTextRefusesIllegalTextAndStopsAtACutOffEnd)
     {
-        const uint16_t R = 0xFFFD;
         const Case cases[] = {
             { "empty", "", {}, true },
             { "ASCII", "abc", { 0x61, 0x62, 0x63 }, true },
@@ -26,20 +25,26 @@ namespace
             { "the last character before the surrogates", "\xED\x9F\xBF", { 0xD7FF }, true },
             { "four bytes as a pair", "\xF0\x9F\x98\x80", { 0xD83D, 0xDE00 }, true },
             { "the highest character", "\xF4\x8F\xBF\xBF", { 0xDBFF, 0xDFFF }, true },
-            { "cut short at the end", "a\xC3", { 0x61, R }, false },
-            { "three bytes cut short at the end", "\xE2\x82", { R }, false },
-            { "an over-long zero", "\xC0\x80", { R, R }, false },
-            { "an over-long three-byte form", "\xE0\x80\xAF", { R, R, R }, false },
-            { "a stray continuation byte", "\x80x", { R, 0x78 }, false },
-            { "a surrogate", "\xED\xA0\x80", { R, R, R }, false },
-            { "above U+10FFFF", "\xF4\x90\x80\x80", { R, R, R, R }, false },
-            { "a byte that never leads", "\xFFz", { R, 0x7A }, false },
-            { "a sequence cut short by the next lead byte", "\xE2\x82\xC3\xA9", { R, 0xE9 }, false },
-            { "four bytes cut short at the end", "\xF0\x9F\x98", { R }, false },
-            { "four bytes cut short by a character",
+            // The end inside a sequence keeps what came before and is no error.
+            { "cut short at the end", "a\xC3", { 0x61 }, true },
+            { "three bytes cut short at the end", "x\xE2\x82", { 0x78 }, true },
+            { "four bytes cut short at the end", "\xF0\x9F\x98", {}, true },
+            // The announced length is checked against the end before anything else.
+            { "a lead that never leads, at the end", "y\xC0", { 0x79 }, true },
+            { "a byte that never leads, near the end", "\xFFz", {}, true },
+            // Anything illegal empties the result.
+            { "an over-long zero", "a\xC0\x80", {}, false },
+            { "an over-long three-byte form", "\xE0\x80\xAF", {}, false },
+            { "a stray continuation byte", "ab\x80x", {}, false },
+            { "a surrogate", "\xED\xA0\x80", {}, false },
+            { "above U+10FFFF", "\xF4\x90\x80\x80", {}, false },
+            { "a five-byte form", "\xF8\x88\x80\x80\x80z", {}, false },
+            { "a byte that never leads", "\xFFzzzzz", {}, false },
+            { "a sequence broken by the next lead byte", "\xE2\x82\xC3\xA9", {}, false },
+            { "four bytes broken by a character",
               "\xF0\x9F"
-              "A",
-              { R, 0x41 },
+              "AB",
+              {},
               false },
         };
         for (const Case& c : cases)

@@ -20,6 +20,31 @@ namespace Ziruz.Testing.Bundles
             seen[3] = Application.loadedLevel;
         }
 
+        static IEnumerator Yield(AsyncOperation operation, bool[] resumed, int index)
+        {
+            yield return operation;
+            resumed[index] = true;
+        }
+
+        [Test]
+        public void ASecondCoroutineYieldingTheSameOperationIsToldSoAndBothGoOn()
+        {
+            var holder = new GameObject("Twice");
+            Object.DontDestroyOnLoad(holder);
+            Runner runner = holder.AddComponent<Runner>();
+            BundlePlayer.TakeLog();
+            AsyncOperation operation = Application.LoadLevelAsync("Second");
+            var resumed = new bool[2];
+            runner.StartCoroutine(Yield(operation, resumed, 0));
+            runner.StartCoroutine(Yield(operation, resumed, 1));
+            Assert.IsTrue(BundlePlayer.RunUntil(() => resumed[0] && resumed[1]));
+            Assert.IsTrue(operation.isDone);
+            Assert.IsTrue(BundlePlayer.TakeLog().Exists(entry => entry.Contains(
+                "This asynchronous operation is already being yielded from another coroutine. An asynchronous " +
+                "operation can only be yielded once.")));
+            Object.DestroyImmediate(holder);
+        }
+
         [Test]
         public void ACoroutineYieldingALevelLoadGoesOnOnceItIsLoaded()
         {

@@ -1,6 +1,8 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -10,6 +12,7 @@
 #include "tools/packer/SceneDescription.h"
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -102,6 +105,68 @@ TEST(ScenePacker, FieldsAndReferencesLandInTheObjects)
     EXPECT_EQ(TagManager::LayerToString(31), "Overlay");
     Object::DestroyAndUnregister(tags);
     TagManager::RebuildNameMaps();
+}
+
+TEST(ScenePacker, OmittedFieldsKeepTheValuesOfAFreshObject)
+{
+    FakeFileStore store;
+    const auto one = [](const char* className, nlohmann::json fields) {
+        return nlohmann::json { { "objects",
+                                  { { { "id", 1 }, { "class", className }, { "fields", std::move(fields) } } } } };
+    };
+    dynamic_array<uint8_t> rewritten;
+    struct Case
+    {
+        const char* className;
+        nlohmann::json fields;
+        std::function<void(Object&)> check;
+    } cases[] = {
+        { "PhysicsManager", nlohmann::json::object(),
+          [](Object& object) {
+              EXPECT_EQ(static_cast<PhysicsManager&>(object).GetGravity(), Vector3f(0.0F, -9.81F, 0.0F));
+          } },
+        // Within a compound too: only the given component changes.
+        { "PhysicsManager",
+          { { "m_Gravity", { { "x", 2.5 } } }, { "m_SolverIterationCount", 9 } },
+          [](Object& object) {
+              EXPECT_EQ(static_cast<PhysicsManager&>(object).GetGravity(), Vector3f(2.5F, -9.81F, 0.0F));
+          } },
+        { "AudioManager",
+          { { "m_DSPBufferSize", 512 } },
+          [](Object& object) {
+              // The master volume is the first field and has no getter of its own.
+              dynamic_array<uint8_t> bytes;
+              WriteObjectToVector(object, bytes, kTransferFromFile);
+              float volume;
+              std::memcpy(&volume, bytes.data(), 4);
+              EXPECT_EQ(volume, 1.0F);
+              EXPECT_EQ(static_cast<AudioManager&>(object).GetRolloffScale(), 1.0F);
+          } },
+        { "Transform",
+          { { "m_LocalPosition", { { "y", 3 } } } },
+          [](Object& object) {
+              Transform& transform = static_cast<Transform&>(object);
+              EXPECT_EQ(transform.GetLocalPosition(), Vector3f(0.0F, 3.0F, 0.0F));
+              EXPECT_EQ(transform.GetLocalScale(), Vector3f::one);
+              EXPECT_EQ(transform.GetLocalRotation(), Quaternionf::identity);
+          } },
+        { "Camera", nlohmann::json::object(),
+          [](Object& object) { EXPECT_TRUE(static_cast<Behaviour&>(object).GetEnabled()); } },
+        // Given values still win over the defaults.
+        { "Camera",
+          { { "m_Enabled", false } },
+          [](Object& object) { EXPECT_FALSE(static_cast<Behaviour&>(object).GetEnabled()); } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.className) + " " + c.fields.dump());
+        const PackedFile file = Pack(one(c.className, c.fields));
+        ASSERT_EQ(file.objects.size(), 1u);
+        Object* object = ReadBack(file.objects[0], rewritten);
+        EXPECT_EQ(rewritten.size(), file.objects[0].data.size());
+        c.check(*object);
+        Object::DestroyAndUnregister(object);
+    }
 }
 
 TEST(ScenePacker, FloatsUpToTheLargestOfTheTypeAreKept)
@@ -235,6 +300,9 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
         { { { "m_Component", { { { "first", 20 }, { "second", 1 }, { "third", 0 } } } } },
           "GameObject",
           "field 'm_Component[0].third': no such field in pair" },
+        { { { "m_GameObject", 1 } }, "Camera", "field 'm_GameObject': object 1 is a Camera, not a GameObject" },
+        { { { "m_Father", 1 } }, "Transform", "object 1 (Transform): is its own ancestor (1 -> 1)" },
+        { { { "m_Children", { 1 } } }, "Transform", "object 1 (Transform): is its own ancestor (1 -> 1)" },
         { {}, "Behaviour", "'Behaviour' is not a class that can be created" },
         { {}, "NoSuchClass", "'NoSuchClass' is not a class that can be created" },
     };
@@ -251,6 +319,35 @@ TEST(ScenePacker, BadDescriptionsAreRefusedWithTheirPlace)
     EXPECT_NE(PackError({ { "objects", { { { "id", 0 }, { "class", "GameObject" } } } } }).find("positive"),
               std::string::npos);
     EXPECT_NE(PackError({ { "scene", 1 } }).find("\"objects\""), std::string::npos);
+
+    // Hierarchies whose links lead back: through fathers, through children lists, or both.
+    const auto transform = [](int id, nlohmann::json fields) {
+        return nlohmann::json { { "id", id }, { "class", "Transform" }, { "fields", std::move(fields) } };
+    };
+    struct Hierarchy
+    {
+        nlohmann::json objects;
+        const char* expected;
+    } hierarchies[] = {
+        { { transform(1, { { "m_Father", 2 } }), transform(2, { { "m_Father", { { "id", 1 } } } }) },
+          "object 1 (Transform): is its own ancestor (1 -> 2 -> 1)" },
+        { { transform(1, { { "m_Children", { 2 } } }), transform(2, { { "m_Father", 1 }, { "m_Children", { 1 } } }) },
+          "object 1 (Transform): is its own ancestor (1 -> 2 -> 1)" },
+        // A root listed among the children of its own descendant.
+        { { transform(1, nlohmann::json::object()), transform(2, { { "m_Father", 3 }, { "m_Children", { 4 } } }),
+            transform(3, { { "m_Father", 4 } }), transform(4, nlohmann::json::object()) },
+          "object 2 (Transform): is its own ancestor (2 -> 3 -> 4 -> 2)" },
+        { { transform(1, nlohmann::json::object()),
+            { { "id", 2 }, { "class", "GameObject" } },
+            transform(3, { { "m_Children", { 2 } } }) },
+          "object 3 (Transform): field 'm_Children[0]': object 2 is a GameObject, not a Transform" },
+    };
+    for (const Hierarchy& h : hierarchies)
+        EXPECT_EQ(PackError({ { "objects", h.objects } }), h.expected) << h.objects.dump();
+    // A tree, and a child listed by a father it does not name, pass: the engine repairs the latter.
+    Pack({ { "objects",
+             { transform(1, { { "m_Children", { 2, 3 } } }), transform(2, { { "m_Father", 1 } }),
+               transform(3, { { "m_Father", 2 } }) } } });
     EXPECT_EQ(PackError({ { "externalz", { "sharedassets0.assets" } }, { "objects", nlohmann::json::array() } }),
               "unknown key 'externalz' in the description");
     EXPECT_EQ(PackError({ { "externals", { std::string("a\0b", 3) } }, { "objects", nlohmann::json::array() } }),
@@ -269,7 +366,9 @@ TEST(ScenePacker, DescriptionTextsAreRefusedInOneLine)
         std::string text;
         std::string expected;
     } cases[] = {
-        { "", "not valid JSON" },
+        { "", "not valid JSON at line 1, column 1" },
+        { "{\"objects\": [\n  {\"id\": 1,\n   \"class\" \"GameObject\"}]}", "not valid JSON at line 3, column 23" },
+        { "{\"objects\": []}\n,", "not valid JSON at line 2, column 1" },
         { "{\"objects\": [{\"id\": 1, \"class\": \"Game\xff\"}]}", "not valid JSON" },
         { "{\"objects\": [], \"objects\": []}", "key 'objects' appears twice in one object" },
         { scene("{\"id\": 1, \"id\": 2, \"class\": \"GameObject\"}"), "key 'id' appears twice in one object" },

@@ -218,6 +218,12 @@ TEST(MathBindings, Bounds)
     const Vector3f onFace(1, 0.5F, -1), outside(3, 0, 0);
     EXPECT_TRUE(VarurIzorov_Bounds_INTERNAL_CALL_Internal_Contains(&box, &onFace));
     EXPECT_FALSE(VarurIzorov_Bounds_INTERNAL_CALL_Internal_Contains(&box, &outside));
+    // A NaN coordinate fails none of the comparisons; the other axes still decide.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f nanInside(nan, 0.5F, 0), nanOutside(nan, 3, 0), allNaN(nan, nan, nan);
+    EXPECT_TRUE(VarurIzorov_Bounds_INTERNAL_CALL_Internal_Contains(&box, &nanInside));
+    EXPECT_FALSE(VarurIzorov_Bounds_INTERNAL_CALL_Internal_Contains(&box, &nanOutside));
+    EXPECT_TRUE(VarurIzorov_Bounds_INTERNAL_CALL_Internal_Contains(&box, &allNaN));
     EXPECT_EQ(0.0F, VarurIzorov_Bounds_INTERNAL_CALL_Internal_SqrDistance(&box, &onFace));
     EXPECT_EQ(4.0F, VarurIzorov_Bounds_INTERNAL_CALL_Internal_SqrDistance(&box, &outside));
 

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/Threads/Thread.h"
@@ -89,7 +90,7 @@ TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingDestroye
     EXPECT_TRUE(child.SetParent(&other));
 }
 
-TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingActivatedOrDeactivated)
+TEST_F(TransformHierarchyTest, ParentingIsAllowedWhileAGameObjectIsBeingActivatedOrDeactivated)
 {
     struct Case
     {
@@ -110,13 +111,15 @@ TEST_F(TransformHierarchyTest, ParentingIsRefusedWhileAGameObjectIsBeingActivate
     for (const Case& c : cases)
     {
         watcher.allowed.clear();
+        ASSERT_TRUE(changing.SetParent(nullptr));
         c.apply(changing.GetGameObject());
-        EXPECT_EQ(watcher.allowed, (std::vector<bool> { false, false })) << c.change;
-        EXPECT_EQ(changing.GetParent(), nullptr) << c.change;
+        // Only the cycle is refused: the other transform is above the changing one by then.
+        EXPECT_EQ(watcher.allowed, (std::vector<bool> { true, false })) << c.change;
+        EXPECT_EQ(changing.GetParent(), &other) << c.change;
         EXPECT_EQ(other.GetParent(), nullptr) << c.change;
+        EXPECT_EQ(std::vector<const Transform*> { &changing }, Children(other)) << c.change;
     }
     ReparentOnActivation::Target() = nullptr;
-    EXPECT_TRUE(changing.SetParent(&other)) << "allowed again once the change is over";
 }
 
 TEST_F(TransformHierarchyTest, ChangesReachListeningChildrenAndInvalidateEveryCache)
@@ -283,6 +286,68 @@ TEST_F(TransformHierarchyTest, ConsistencyCheckBreaksAFatherRing)
     EXPECT_EQ(2, d.CountAncestors());
     ExpectNear(Vector3f::zero, d.GetPosition());
     d.GetLocalToWorldMatrix();
+}
+
+TEST_F(TransformHierarchyTest, LoadingRepairsHierarchiesThatLeadBackBeforeAnythingWakes)
+{
+    // Links as damaged files could hold them, each case on a chain c under b under a.
+    struct Case
+    {
+        const char* name;
+        void (*damage)(Transform& a, Transform& b, Transform& c);
+        const char* message;
+    } cases[] = {
+        { "a transform its own parent",
+          [](Transform& a, Transform&, Transform&) {
+              TransformTestAccess::SetFather(a, &a);
+              a.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&a));
+          },
+          "CheckConsistency: Transform is its own ancestor. Detaching it from its parent." },
+        { "two transforms each other's parent",
+          [](Transform& a, Transform& b, Transform&) {
+              TransformTestAccess::SetFather(a, &b);
+              b.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&a));
+          },
+          "CheckConsistency: Transform is its own ancestor. Detaching it from its parent." },
+        { "a root among its own children",
+          [](Transform& a, Transform&, Transform& c) {
+              c.GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&a));
+          },
+          "CheckConsistency: Transform child has another parent" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The reader comes first in its queue, so it wakes before the transforms do.
+        GameObject* readerObject = NewGameObject("reader");
+        m_Made.push_back(readerObject);
+        PoseReader& reader = *AddNewComponent<PoseReader>(*readerObject);
+        Transform& a = Make("a");
+        Transform& b = Make("b", &a);
+        Transform& last = Make("c", &b);
+        AddNewComponent<Transform>(*readerObject)->SetParent(&a, 0);
+        c.damage(a, b, last);
+
+        AwakeFromLoadQueue queue;
+        for (Object* object : std::initializer_list<Object*> { &reader, &a, &b, &last })
+            queue.Add(*object);
+        LogCapture log;
+        queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+        ASSERT_EQ(1u, log.Count());
+        EXPECT_EQ(c.message, log.Entries()[0].message);
+        // Whichever transform of a ring wakes first leaves it: the chain keeps one root.
+        const Transform* chain[] = { &a, &b, &last };
+        int roots = 0;
+        for (const Transform* transform : chain)
+        {
+            roots += transform->GetParent() == nullptr ? 1 : 0;
+            EXPECT_LE(transform->CountAncestors(), 2);
+            for (const Transform* child : Children(*transform))
+                EXPECT_EQ(transform, child->GetParent()) << child->GetName();
+        }
+        EXPECT_EQ(1, roots);
+        ExpectNear(Vector3f::zero, reader.position);
+    }
 }
 
 namespace

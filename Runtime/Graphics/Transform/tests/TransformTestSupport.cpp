@@ -4,6 +4,7 @@
 IMPLEMENT_CLASS(ChangeListener)
 IMPLEMENT_CLASS(ActivationRecorder)
 IMPLEMENT_CLASS(ReparentOnActivation)
+IMPLEMENT_CLASS(PoseReader)
 
 namespace
 {
@@ -19,6 +20,7 @@ namespace
         RegisterClassCallbacks<ChangeListener>();
         RegisterClassCallbacks<ActivationRecorder>();
         RegisterClassCallbacks<ReparentOnActivation>();
+        RegisterClassCallbacks<PoseReader>();
     }
 
     const TestClassRegistration s_Classes(&RegisterTestClasses);

@@ -75,6 +75,23 @@ private:
     }
 };
 
+// Reads its transform's world position while it wakes, as a rigid body does.
+class PoseReader : public Component
+{
+    REGISTER_DERIVED_CLASS(PoseReader, Component, kFirstTestClassID + 3)
+public:
+    PoseReader(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
+    void AwakeAfterLoad(AwakeFromLoadMode) override
+    {
+        if (Transform* transform = QueryComponent<Transform>())
+            position = transform->GetPosition();
+    }
+    Vector3f position;
+
+protected:
+    ~PoseReader() override {}
+};
+
 // Sets what a damaged file could hold.
 struct TransformTestAccess
 {
