@@ -236,8 +236,7 @@ MonoObject* MonoBehaviour::GetInstance() const
 
 MonoMethod* MonoBehaviour::GetMethod(int index) const
 {
-    return m_Methods != nullptr && index >= 0 && size_t(index) < m_Methods->size() ? (*m_Methods)[size_t(index)]
-                                                                                   : nullptr;
+    return m_Methods != nullptr && index >= 0 ? m_Methods->GetMethod(size_t(index)) : nullptr;
 }
 
 MonoMethod* MonoBehaviour::FindMethodInMap(const std::string& name) const
@@ -443,18 +442,25 @@ bool MonoBehaviour::CallStart()
 
 bool MonoBehaviour::CallMethodInactive(int index)
 {
-    MonoMethod* method = GetMethod(index);
     MonoObject* instance = GetInstance();
     // Also on an inactive game object: a deactivated game object is marked inactive before its
     // behaviours hear OnDisable.
-    if (method == nullptr || instance == nullptr)
+    if (instance == nullptr || GetMethod(index) == nullptr)
         return true;
     const int instanceID = GetInstanceID();
+    InvokeCallback(index, instance, instanceID);
+    return Survived(this, instanceID);
+}
+
+void MonoBehaviour::InvokeCallback(int index, MonoObject* instance, int instanceID) const
+{
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, instance, nullptr, &exception);
+    if (ScriptMethodThunk thunk = m_Methods->GetThunk(size_t(index)))
+        thunk(instance, reinterpret_cast<MonoException**>(&exception));
+    else
+        mono_runtime_invoke(m_Methods->GetMethod(size_t(index)), instance, nullptr, &exception);
     if (exception != nullptr)
         LogMonoException(exception, instanceID);
-    return Survived(this, instanceID);
 }
 
 MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception)
@@ -622,9 +628,15 @@ AudioCustomFilter* MonoBehaviour::GetAudioCustomFilter(bool create)
 
 void MonoBehaviour::CallUpdateMethod(int index)
 {
-    if (GetInstance() == nullptr || !CallStart())
+    // The behaviour pass's path: one read of the instance, and nothing of the behaviour touched after
+    // the call, which may have destroyed it.
+    MonoObject* instance = GetInstance();
+    if (instance == nullptr)
         return;
-    CallMethodInactive(index);
+    if (!m_DidStart && (!CallStart() || (instance = GetInstance()) == nullptr))
+        return;
+    if (GetMethod(index) != nullptr)
+        InvokeCallback(index, instance, GetInstanceID());
 }
 
 void MonoBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }

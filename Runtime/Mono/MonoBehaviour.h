@@ -92,6 +92,9 @@ private:
     bool CallScriptableObjectDisable();
     // Start first when it has not run yet, then the per-frame callback.
     void CallUpdateMethod(int index);
+    // The callback at the index, which must be set, on the instance through its direct entry when it
+    // has one, else the runtime's invoke; an exception is logged under the instance ID.
+    void InvokeCallback(int index, MonoObject* instance, int instanceID) const;
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
     MonoObject* FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
                            Coroutine** started);
