@@ -107,9 +107,9 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 MonoBehaviour::MonoBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Behaviour(memoryLabel, mode), m_ScriptClass(nullptr), m_Methods(nullptr), m_MethodMap(nullptr),
-      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
-      m_ScriptType(kScriptTypeNotInitialized), m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true),
-      m_IsDestroying(false)
+      m_PinnedInstance(nullptr), m_PinnedHandle(0), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_GUINode(this), m_ScriptType(kScriptTypeNotInitialized), m_DidAwake(false), m_DidStart(false),
+      m_UseGUILayout(true), m_IsDestroying(false)
 {
 }
 
@@ -229,7 +229,8 @@ void MonoBehaviour::SetName(const std::string& name)
 
 MonoObject* MonoBehaviour::GetInstance() const
 {
-    MonoObject* instance = GetCachedManagedWrapper(*this);
+    const uint32_t handle = GetCachedScriptingObject();
+    MonoObject* instance = handle != 0 && handle == m_PinnedHandle ? m_PinnedInstance : GetCachedManagedWrapper(*this);
     return instance != nullptr && ManagedObjectToNativeObject(instance, kMonoBehaviourClassID) == this ? instance
                                                                                                        : nullptr;
 }
@@ -279,10 +280,17 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instan
         AddToManager();
 }
 
+void MonoBehaviour::PinInstance(bool pinned)
+{
+    m_PinnedHandle = pinned ? GetCachedScriptingObject() : 0;
+    m_PinnedInstance = pinned ? GetCachedManagedWrapper(*this) : nullptr;
+}
+
 void MonoBehaviour::ReleaseMonoInstance()
 {
     if (MonoObject* instance = GetInstance())
         ClearManagedWrapperFields(instance);
+    PinInstance(false);
     UnbindManagedWrapper(*this);
     m_ScriptClass = nullptr;
     m_Methods = nullptr;
@@ -349,6 +357,7 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
     }
     // Bound with its methods before its constructor runs, which may already reach the engine.
     BindManagedWrapper(instance, *this);
+    PinInstance(true);
     m_ScriptClass = script->GetClass();
     m_Methods = &script->GetMethodCache();
     m_MethodMap = &script->GetMethodMap();
