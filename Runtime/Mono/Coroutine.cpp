@@ -9,6 +9,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 #include <cstring>
 #include <limits>
@@ -47,6 +48,7 @@ namespace
         if (coroutine->enumeratorHandle != 0)
             mono_gchandle_free(coroutine->enumeratorHandle);
         coroutine->enumeratorHandle = 0;
+        coroutine->enumerator = nullptr;
         // The last use of the record on this thread: the collector's may free it from here on.
         if (coroutine->holders.ReleaseEngine())
             delete coroutine;
@@ -172,14 +174,34 @@ namespace
         ++coroutine.referenceCount;
     }
 
+    bool MoveNext(Coroutine& coroutine, MonoObject* enumerator, MonoObject** exception)
+    {
+        if (coroutine.moveNextEntry != nullptr)
+            return coroutine.moveNextEntry(enumerator, reinterpret_cast<MonoException**>(exception)) != 0;
+        MonoObject* more = mono_runtime_invoke(coroutine.moveNext, enumerator, nullptr, exception);
+        return more != nullptr && *static_cast<MonoBoolean*>(mono_object_unbox(more));
+    }
+
+    // The method's direct entry when it takes nothing and returns what the entry's type says.
+    void* DirectEntry(MonoMethod* method, bool returnsReference)
+    {
+        MonoMethodSignature* signature = mono_method_signature(method);
+        if (signature == nullptr || mono_signature_get_param_count(signature) != 0)
+            return nullptr;
+        MonoType* result = mono_signature_get_return_type(signature);
+        const bool fits =
+            returnsReference ? mono_type_is_reference(result) != 0 : mono_type_get_type(result) == MONO_TYPE_BOOLEAN;
+        return fits ? mono_method_get_unmanaged_thunk(method) : nullptr;
+    }
+
     void Run(Coroutine& coroutine)
     {
         MonoBehaviour* behaviour = coroutine.behaviour;
         const int context = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
-        MonoObject* enumerator = coroutine.GetEnumerator();
+        MonoObject* enumerator = coroutine.enumerator;
         ++coroutine.referenceCount;
         MonoObject* exception = nullptr;
-        MonoObject* more = mono_runtime_invoke(coroutine.moveNext, enumerator, nullptr, &exception);
+        const bool more = MoveNext(coroutine, enumerator, &exception);
         const int count = coroutine.referenceCount;
         Release(&coroutine);
         if (count == 1)
@@ -189,7 +211,7 @@ namespace
             LogMonoException(exception, context);
             return;
         }
-        if (!*static_cast<MonoBoolean*>(mono_object_unbox(more)))
+        if (!more)
         {
             if (Coroutine* waiter = coroutine.waiter)
             {
@@ -203,7 +225,9 @@ namespace
         }
         if (coroutine.behaviour == nullptr)
             return;
-        MonoObject* current = mono_runtime_invoke(coroutine.current, enumerator, nullptr, &exception);
+        MonoObject* current = coroutine.currentEntry != nullptr
+                                  ? coroutine.currentEntry(enumerator, reinterpret_cast<MonoException**>(&exception))
+                                  : mono_runtime_invoke(coroutine.current, enumerator, nullptr, &exception);
         if (exception != nullptr)
         {
             LogMonoException(exception, context);
@@ -249,8 +273,6 @@ namespace
     bool IsActive(MonoBehaviour& behaviour) { return behaviour.GetGameObjectPtr() != nullptr && behaviour.IsActive(); }
 }
 
-MonoObject* Coroutine::GetEnumerator() const { return mono_gchandle_get_target(enumeratorHandle); }
-
 Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerator, MonoMethod* creatingMethod)
 {
     MonoClass* klass = mono_object_get_class(enumerator);
@@ -267,9 +289,12 @@ Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerato
     }
     Coroutine* coroutine = new Coroutine();
     coroutine->enumeratorHandle = mono_gchandle_new(enumerator, true);
+    coroutine->enumerator = enumerator;
     coroutine->creatingMethod = creatingMethod;
     coroutine->moveNext = moveNext;
     coroutine->current = current;
+    coroutine->moveNextEntry = reinterpret_cast<Coroutine::MoveNextEntry>(DirectEntry(moveNext, false));
+    coroutine->currentEntry = reinterpret_cast<Coroutine::CurrentEntry>(DirectEntry(current, true));
     coroutine->behaviour = &behaviour;
     coroutine->referenceCount = 1;
     behaviour.GetActiveCoroutines().push_back(coroutine->node);

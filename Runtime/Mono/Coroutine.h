@@ -5,6 +5,7 @@
 
 typedef struct _MonoObject MonoObject;
 typedef struct _MonoMethod MonoMethod;
+typedef struct _MonoException MonoException;
 class MonoBehaviour;
 
 // Who holds a coroutine record beyond its steps: the engine, until its last reference goes, and the
@@ -36,12 +37,19 @@ private:
 // the record, which goes once its managed Coroutine, if any, is collected too.
 struct Coroutine
 {
-    MonoObject* GetEnumerator() const;
+    // The direct entries of MoveNext and of a Current that returns a reference, called straight from
+    // native code; null for a Current of a value type, which the runtime's invoke boxes.
+    typedef uint8_t (*MoveNextEntry)(MonoObject* self, MonoException** exception);
+    typedef MonoObject* (*CurrentEntry)(MonoObject* self, MonoException** exception);
 
+    // Pinned by the handle, so the pointer stays valid while the handle lives.
+    MonoObject* enumerator = nullptr;
     uint32_t enumeratorHandle = 0;
     MonoMethod* creatingMethod = nullptr;
     MonoMethod* moveNext = nullptr;
     MonoMethod* current = nullptr;
+    MoveNextEntry moveNextEntry = nullptr;
+    CurrentEntry currentEntry = nullptr;
     MonoBehaviour* behaviour = nullptr;
     int referenceCount = 0;
     CoroutineHolders holders;

@@ -107,9 +107,9 @@ IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 MonoBehaviour::MonoBehaviour(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Behaviour(memoryLabel, mode), m_ScriptClass(nullptr), m_Methods(nullptr), m_MethodMap(nullptr),
-      m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this), m_GUINode(this),
-      m_ScriptType(kScriptTypeNotInitialized), m_DidAwake(false), m_DidStart(false), m_UseGUILayout(true),
-      m_IsDestroying(false)
+      m_PinnedInstance(nullptr), m_PinnedHandle(0), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_GUINode(this), m_ScriptType(kScriptTypeNotInitialized), m_DidAwake(false), m_DidStart(false),
+      m_UseGUILayout(true), m_IsDestroying(false)
 {
 }
 
@@ -229,15 +229,15 @@ void MonoBehaviour::SetName(const std::string& name)
 
 MonoObject* MonoBehaviour::GetInstance() const
 {
-    MonoObject* instance = GetCachedManagedWrapper(*this);
+    const uint32_t handle = GetCachedScriptingObject();
+    MonoObject* instance = handle != 0 && handle == m_PinnedHandle ? m_PinnedInstance : GetCachedManagedWrapper(*this);
     return instance != nullptr && ManagedObjectToNativeObject(instance, kMonoBehaviourClassID) == this ? instance
                                                                                                        : nullptr;
 }
 
 MonoMethod* MonoBehaviour::GetMethod(int index) const
 {
-    return m_Methods != nullptr && index >= 0 && size_t(index) < m_Methods->size() ? (*m_Methods)[size_t(index)]
-                                                                                   : nullptr;
+    return m_Methods != nullptr && index >= 0 ? m_Methods->GetMethod(size_t(index)) : nullptr;
 }
 
 MonoMethod* MonoBehaviour::FindMethodInMap(const std::string& name) const
@@ -280,10 +280,17 @@ void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, MonoObject* instan
         AddToManager();
 }
 
+void MonoBehaviour::PinInstance(bool pinned)
+{
+    m_PinnedHandle = pinned ? GetCachedScriptingObject() : 0;
+    m_PinnedInstance = pinned ? GetCachedManagedWrapper(*this) : nullptr;
+}
+
 void MonoBehaviour::ReleaseMonoInstance()
 {
     if (MonoObject* instance = GetInstance())
         ClearManagedWrapperFields(instance);
+    PinInstance(false);
     UnbindManagedWrapper(*this);
     m_ScriptClass = nullptr;
     m_Methods = nullptr;
@@ -350,6 +357,7 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
     }
     // Bound with its methods before its constructor runs, which may already reach the engine.
     BindManagedWrapper(instance, *this);
+    PinInstance(true);
     m_ScriptClass = script->GetClass();
     m_Methods = &script->GetMethodCache();
     m_MethodMap = &script->GetMethodMap();
@@ -443,18 +451,25 @@ bool MonoBehaviour::CallStart()
 
 bool MonoBehaviour::CallMethodInactive(int index)
 {
-    MonoMethod* method = GetMethod(index);
     MonoObject* instance = GetInstance();
     // Also on an inactive game object: a deactivated game object is marked inactive before its
     // behaviours hear OnDisable.
-    if (method == nullptr || instance == nullptr)
+    if (instance == nullptr || GetMethod(index) == nullptr)
         return true;
     const int instanceID = GetInstanceID();
+    InvokeCallback(index, instance, instanceID);
+    return Survived(this, instanceID);
+}
+
+void MonoBehaviour::InvokeCallback(int index, MonoObject* instance, int instanceID) const
+{
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, instance, nullptr, &exception);
+    if (ScriptMethodThunk thunk = m_Methods->GetThunk(size_t(index)))
+        thunk(instance, reinterpret_cast<MonoException**>(&exception));
+    else
+        mono_runtime_invoke(m_Methods->GetMethod(size_t(index)), instance, nullptr, &exception);
     if (exception != nullptr)
         LogMonoException(exception, instanceID);
-    return Survived(this, instanceID);
 }
 
 MonoObject* MonoBehaviour::InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception)
@@ -622,9 +637,15 @@ AudioCustomFilter* MonoBehaviour::GetAudioCustomFilter(bool create)
 
 void MonoBehaviour::CallUpdateMethod(int index)
 {
-    if (GetInstance() == nullptr || !CallStart())
+    // The behaviour pass's path: one read of the instance, and nothing of the behaviour touched after
+    // the call, which may have destroyed it.
+    MonoObject* instance = GetInstance();
+    if (instance == nullptr)
         return;
-    CallMethodInactive(index);
+    if (!m_DidStart && (!CallStart() || (instance = GetInstance()) == nullptr))
+        return;
+    if (GetMethod(index) != nullptr)
+        InvokeCallback(index, instance, GetInstanceID());
 }
 
 void MonoBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }

@@ -57,6 +57,9 @@ public:
 
     // The script instance while it is bound to this behaviour, else null.
     MonoObject* GetInstance() const;
+    // Keeps the instance beside its handle while the handle pins it (read without a call into the
+    // runtime), or forgets it before the handle stops pinning; whoever changes the handle says so.
+    void PinInstance(bool pinned);
     ScriptType GetScriptType() const { return m_ScriptType; }
     MonoMethod* GetMethod(int index) const;
     MonoMethod* FindMethodInMap(const std::string& name) const;
@@ -92,6 +95,9 @@ private:
     bool CallScriptableObjectDisable();
     // Start first when it has not run yet, then the per-frame callback.
     void CallUpdateMethod(int index);
+    // The callback at the index, which must be set, on the instance through its direct entry when it
+    // has one, else the runtime's invoke; an exception is logged under the instance ID.
+    void InvokeCallback(int index, MonoObject* instance, int instanceID) const;
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
     MonoObject* FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
                            Coroutine** started);
@@ -105,6 +111,8 @@ private:
     MonoClass* m_ScriptClass;
     const ScriptMethodCache* m_Methods;
     const ScriptMethodMap* m_MethodMap;
+    MonoObject* m_PinnedInstance;
+    uint32_t m_PinnedHandle;
     List<Coroutine> m_ActiveCoroutines;
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;

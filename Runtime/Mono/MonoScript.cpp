@@ -214,7 +214,7 @@ void MonoScript::Rebind()
 
 bool MonoScript::SetScriptClass(MonoClass* klass)
 {
-    m_Methods.clear();
+    m_Methods.Clear();
     m_MethodMap.clear();
     m_Class = nullptr;
     if (klass == nullptr)
@@ -251,11 +251,26 @@ bool MonoScript::SetScriptClass(MonoClass* klass)
     return true;
 }
 
+void ScriptMethodCache::MakeThunk(const Entry& entry)
+{
+    entry.thunkLooked = true;
+    MonoMethod* method = entry.method;
+    if (method == nullptr)
+        return;
+    MonoMethodSignature* signature = mono_method_signature(method);
+    // A thunk returns what the method does, by the native calling convention; only a method that
+    // returns nothing is safe to call through the one thunk type.
+    if (signature == nullptr || mono_signature_get_param_count(signature) != 0 ||
+        mono_type_get_type(mono_signature_get_return_type(signature)) != MONO_TYPE_VOID)
+        return;
+    entry.thunk = reinterpret_cast<ScriptMethodThunk>(mono_method_get_unmanaged_thunk(method));
+}
+
 void MonoScript::BuildMethodCache()
 {
     MessageHandler& messages = GetMessageHandler();
     const int messageCount = messages.GetMessageCount();
-    m_Methods.assign(size_t(kScriptCallbackCount + messageCount), nullptr);
+    m_Methods.Assign(size_t(kScriptCallbackCount + messageCount));
     for (int i = 0; i < kScriptCallbackCount; ++i)
     {
         MonoMethod* method = FindMethodInMap(kCallbackNames[i]);
@@ -299,7 +314,7 @@ void MonoScript::BuildMethodCache()
                 keep = true;
         }
         if (keep)
-            m_Methods[size_t(i)] = method;
+            m_Methods.SetMethod(size_t(i), method);
     }
 
     for (int k = 0; k < messageCount; ++k)
@@ -325,7 +340,7 @@ void MonoScript::BuildMethodCache()
                                 "This message parameter has to be of type: " + expected + "\n");
         }
         if (keep)
-            m_Methods[size_t(kScriptCallbackCount + k)] = method;
+            m_Methods.SetMethod(size_t(kScriptCallbackCount + k), method);
     }
 }
 

@@ -46,7 +46,44 @@ enum ScriptType
     kScriptTypeClassIsAbstract = 5,
 };
 
-typedef std::vector<MonoMethod*> ScriptMethodCache;
+typedef struct _MonoObject MonoObject;
+typedef struct _MonoException MonoException;
+
+// A method that takes nothing and returns nothing, called straight from native code: the runtime's
+// generic invoke looks its wrapper up again on every call, a thunk is that wrapper.
+typedef void (*ScriptMethodThunk)(MonoObject* self, MonoException** exception);
+
+// A script's callbacks by index (null where the class has none), each with its thunk, made on first
+// use for the methods a thunk can call. Main thread only.
+class ScriptMethodCache
+{
+public:
+    void Assign(size_t count) { m_Entries.assign(count, Entry()); }
+    void Clear() { m_Entries.clear(); }
+    size_t Size() const { return m_Entries.size(); }
+    void SetMethod(size_t index, MonoMethod* method) { m_Entries[index] = Entry { method }; }
+    MonoMethod* GetMethod(size_t index) const { return index < m_Entries.size() ? m_Entries[index].method : nullptr; }
+    // Null when the index holds no method or one with parameters or a result.
+    ScriptMethodThunk GetThunk(size_t index) const
+    {
+        if (index >= m_Entries.size())
+            return nullptr;
+        const Entry& entry = m_Entries[index];
+        if (!entry.thunkLooked)
+            MakeThunk(entry);
+        return entry.thunk;
+    }
+
+private:
+    struct Entry
+    {
+        MonoMethod* method = nullptr;
+        mutable ScriptMethodThunk thunk = nullptr;
+        mutable bool thunkLooked = false;
+    };
+    static void MakeThunk(const Entry& entry);
+    std::vector<Entry> m_Entries;
+};
 // Every instance method of a script class by name, the most derived declaration of a name.
 typedef std::map<std::string, MonoMethod*> ScriptMethodMap;
 

@@ -3,11 +3,23 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include <mono/metadata/mono-gc.h>
 
-void MonoScriptHeapCollection::MakeWrapperWeak(Object& object) { MakeManagedWrapperWeak(object); }
+void MonoScriptHeapCollection::MakeWrapperWeak(Object& object)
+{
+    // A weak handle lets the collector move the instance.
+    if (object.IsScriptBehaviour())
+        static_cast<MonoBehaviour&>(object).PinInstance(false);
+    MakeManagedWrapperWeak(object);
+}
 
 void MonoScriptHeapCollection::CollectHeap() { mono_gc_collect(mono_gc_max_generation()); }
 
-bool MonoScriptHeapCollection::MakeWrapperStrong(Object& object) { return MakeManagedWrapperStrong(object); }
+bool MonoScriptHeapCollection::MakeWrapperStrong(Object& object)
+{
+    const bool survived = MakeManagedWrapperStrong(object);
+    if (survived && object.IsScriptBehaviour())
+        static_cast<MonoBehaviour&>(object).PinInstance(true);
+    return survived;
+}
 
 bool MonoScriptHeapCollection::HasScriptInstance(Object& scriptBehaviour)
 {

@@ -34,7 +34,18 @@ std::string MonoStringToCpp(MonoString* string)
 MonoString* MonoStringNew(const char* text)
 {
     MonoDomain* domain = mono_domain_get();
-    MonoString* string = text != nullptr ? mono_string_new_wrapper(text) : nullptr;
+    if (text == nullptr)
+        return mono_string_empty(domain);
+    // Short ASCII, the common case, widens on the stack; the runtime's own conversion goes through
+    // a buffer on the heap.
+    mono_unichar2 wide[kFastPathLength];
+    size_t length = 0;
+    for (; length < size_t(kFastPathLength) && text[length] != '\0' && static_cast<unsigned char>(text[length]) < 128;
+         ++length)
+        wide[length] = mono_unichar2(text[length]);
+    if (text[length] == '\0')
+        return mono_string_new_utf16(domain, wide, int32_t(length));
+    MonoString* string = mono_string_new_wrapper(text);
     return string != nullptr ? string : mono_string_empty(domain);
 }
 

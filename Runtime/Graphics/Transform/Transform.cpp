@@ -708,6 +708,24 @@ void Transform::RemoveFromParent()
 
 void Transform::SendTransformChanged(int mask)
 {
+    // The caches go first, in a walk that sends nothing; the guarded walk, which survives whatever a
+    // listener does, runs only when the subtree has a listener at all.
+    bool heard = false;
+    WalkStack<Transform*> pending;
+    for (Transform* transform = this;;)
+    {
+        transform->m_HasCachedLocalToWorld = false;
+        GameObject* gameObject = transform->GetGameObjectPtr();
+        heard |= gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsTransformChanged) != 0;
+        for (LazyObjectPtr<Transform>& child : transform->m_Children)
+            if (Transform* resolved = child.Get())
+                pending.Push(resolved);
+        if (pending.Empty())
+            break;
+        transform = pending.Pop();
+    }
+    if (!heard)
+        return;
     const int rootID = GetInstanceID();
     WalkHierarchy(kParentsFirst, [rootID, mask](Transform& transform) {
         transform.m_HasCachedLocalToWorld = false;

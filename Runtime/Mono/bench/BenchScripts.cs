@@ -28,7 +28,19 @@ namespace Ziruz.Bench
     {
         public static int Calls;
 
+        static readonly WaitForSeconds s_NoWait = new WaitForSeconds(0);
+
         public void Update()
+        {
+            ++Calls;
+        }
+
+        public void FixedUpdate()
+        {
+            ++Calls;
+        }
+
+        public void LateUpdate()
         {
             ++Calls;
         }
@@ -39,6 +51,16 @@ namespace Ziruz.Bench
             {
                 ++Calls;
                 yield return null;
+            }
+        }
+
+        // Resumed in the next frame too: a wait of no seconds.
+        public IEnumerator ForeverWaiting()
+        {
+            while (true)
+            {
+                ++Calls;
+                yield return s_NoWait;
             }
         }
     }

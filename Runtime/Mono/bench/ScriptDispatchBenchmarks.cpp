@@ -2,7 +2,7 @@
 // runtime's generic invoke, as the engine calls them), the same calls through unmanaged thunks,
 // and a plain managed loop calling the same method on the same objects, which a user would write
 // instead; then an internal-call property round trip against a managed property, and coroutines
-// resumed by yield return null.
+// resumed by yield return null and by a WaitForSeconds.
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Mono/bench/BenchRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
@@ -90,14 +90,19 @@ namespace
         return mono_class_get_method_from_name(StartRuntime().loops, name, -1);
     }
 
+    // The second argument names the pass: 0 Update, 1 FixedUpdate, 2 LateUpdate (the same method
+    // body in each).
     void BM_PlayerLoopBehaviourPass(benchmark::State& state)
     {
         Crowd crowd(int(state.range(0)));
+        BaseBehaviourManager* const passes[] = { &GetBehaviourManager(), &GetFixedBehaviourManager(),
+                                                 &GetLateBehaviourManager() };
+        BaseBehaviourManager& pass = *passes[state.range(1)];
         for (auto _ : state)
-            GetBehaviourManager().Update();
+            pass.Update();
         ReportPerCall(state, state.range(0));
     }
-    BENCHMARK(BM_PlayerLoopBehaviourPass)->Arg(1000)->Arg(10000);
+    BENCHMARK(BM_PlayerLoopBehaviourPass)->ArgsProduct({ { 1000, 10000 }, { 0, 1, 2 } });
 
     void BM_UnmanagedThunks(benchmark::State& state)
     {
@@ -167,13 +172,14 @@ namespace
     }
     BENCHMARK(BM_ManagedPropertyRoundTripReference);
 
-    // Each iteration is one frame: every coroutine resumes once in the per-frame pass.
-    void BM_CoroutinesResumedByYieldNull(benchmark::State& state)
+    // Each iteration is one frame: every coroutine resumes once in the per-frame pass. The second
+    // argument names what the coroutines yield: 0 null, 1 a WaitForSeconds of no seconds.
+    void BM_CoroutinesResumed(benchmark::State& state)
     {
         const int count = int(state.range(0));
         Crowd crowd(1);
         MonoBehaviour& behaviour = *crowd.behaviours[0];
-        MonoMethod* forever = behaviour.FindMethodInMap("Forever");
+        MonoMethod* forever = behaviour.FindMethodInMap(state.range(1) == 0 ? "Forever" : "ForeverWaiting");
         for (int i = 0; i < count; ++i)
         {
             MonoObject* exception = nullptr;
@@ -190,5 +196,5 @@ namespace
         StopAllCoroutines(behaviour);
         ReportPerCall(state, count);
     }
-    BENCHMARK(BM_CoroutinesResumedByYieldNull)->Arg(10000);
+    BENCHMARK(BM_CoroutinesResumed)->ArgsProduct({ { 10000 }, { 0, 1 } });
 }

@@ -1,6 +1,10 @@
 #include "Runtime/Graphics/Transform/tests/TransformTestSupport.h"
 #include "math/MathConstants.h"
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -268,4 +272,150 @@ TEST_F(TransformMathTest, WorldScaleQueries)
     child.SetLocalScale(Vector3f::one);
     child.GetWorldScaleMatrix(scaleOnly);
     ExpectNear(Matrix4x4f::identity, scaleOnly);
+}
+
+namespace
+{
+    // The pose of a chain recomputed in double precision from the local values alone.
+    struct Pose
+    {
+        double rotation[4]; // x, y, z, w
+        double position[3];
+        double axes[3][3]; // columns: the world images of the local unit axes, scale included
+    };
+
+    void Rotate(const double q[4], const double v[3], double out[3])
+    {
+        // v + 2w (q × v) + 2 q × (q × v)
+        const double c[3] = { q[1] * v[2] - q[2] * v[1], q[2] * v[0] - q[0] * v[2], q[0] * v[1] - q[1] * v[0] };
+        const double cc[3] = { q[1] * c[2] - q[2] * c[1], q[2] * c[0] - q[0] * c[2], q[0] * c[1] - q[1] * c[0] };
+        for (int i = 0; i < 3; ++i)
+            out[i] = v[i] + 2 * q[3] * c[i] + 2 * cc[i];
+    }
+
+    Pose ReferencePose(const Transform& t)
+    {
+        Pose pose {};
+        const Vector3f& p = t.GetLocalPosition();
+        const Quaternionf& q = t.GetLocalRotation();
+        const Vector3f& s = t.GetLocalScale();
+        const double rotation[4] = { q.x, q.y, q.z, q.w };
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            double unit[3] = { 0, 0, 0 };
+            unit[axis] = s[axis];
+            Rotate(rotation, unit, pose.axes[axis]);
+        }
+        const double local[3] = { p.x, p.y, p.z };
+        std::copy(rotation, rotation + 4, pose.rotation);
+        std::copy(local, local + 3, pose.position);
+        const Transform* father = t.GetParent();
+        if (father == nullptr)
+            return pose;
+        const Pose above = ReferencePose(*father);
+        Pose world {};
+        for (int i = 0; i < 3; ++i)
+        {
+            world.position[i] = above.position[i];
+            for (int k = 0; k < 3; ++k)
+            {
+                world.position[i] += above.axes[k][i] * local[k];
+                for (int axis = 0; axis < 3; ++axis)
+                    world.axes[axis][i] += above.axes[k][i] * pose.axes[axis][k];
+            }
+        }
+        const double* a = above.rotation;
+        const double* b = rotation;
+        world.rotation[0] = a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1];
+        world.rotation[1] = a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0];
+        world.rotation[2] = a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3];
+        world.rotation[3] = a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2];
+        return world;
+    }
+
+    // Within single precision of the reference's magnitude.
+    void ExpectNearReference(double expected, float actual, const std::string& what)
+    {
+        EXPECT_NEAR(expected, double(actual), 2e-5 * (1.0 + std::fabs(expected))) << what;
+    }
+
+    void ExpectMatchesReference(const Transform& t, const std::string& what)
+    {
+        const Pose pose = ReferencePose(t);
+        const Vector3f position = t.GetPosition();
+        const Quaternionf rotation = t.GetRotation();
+        const Matrix4x4f matrix = t.GetLocalToWorldMatrix();
+        // q and -q are the same rotation.
+        const double dot = pose.rotation[0] * rotation.x + pose.rotation[1] * rotation.y +
+                           pose.rotation[2] * rotation.z + pose.rotation[3] * rotation.w;
+        const double sign = dot < 0 ? -1 : 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            ExpectNearReference(pose.position[i], position[i], what + ": position");
+            ExpectNearReference(pose.position[i], matrix.Get(i, 3), what + ": matrix translation");
+            for (int axis = 0; axis < 3; ++axis)
+                ExpectNearReference(pose.axes[axis][i], matrix.Get(i, axis), what + ": matrix axes");
+        }
+        const float components[4] = { rotation.x, rotation.y, rotation.z, rotation.w };
+        for (int i = 0; i < 4; ++i)
+            ExpectNearReference(sign * pose.rotation[i], components[i], what + ": rotation");
+        // A point through the whole chain, and back.
+        const Vector3f point(0.75F, -1.5F, 2.25F);
+        const Vector3f moved = t.TransformPoint(point);
+        for (int i = 0; i < 3; ++i)
+        {
+            double expected = pose.position[i];
+            for (int axis = 0; axis < 3; ++axis)
+                expected += pose.axes[axis][i] * point[axis];
+            ExpectNearReference(expected, moved[i], what + ": transformed point");
+        }
+        ExpectNear(point, t.InverseTransformPoint(moved), 1e-3F);
+    }
+}
+
+TEST_F(TransformMathTest, ValuesAfterSetsAtEveryDepthMatchADoublePrecisionReference)
+{
+    const int kDepth = 6;
+    std::vector<Transform*> chain;
+    for (int depth = 0; depth < kDepth; ++depth)
+    {
+        Transform& t = Make("depth " + std::to_string(depth), depth == 0 ? nullptr : chain.back());
+        const float f = float(depth + 1);
+        t.SetLocalTRS(Vector3f(0.5F * f, -1.25F, 0.75F * f), AxisRotation(Vector3f(f, 1, -2), 0.3F * f),
+                      depth % 3 == 1 ? Vector3f(1.25F, 1.25F, 1.25F) : Vector3f(1, 1, 1));
+        chain.push_back(&t);
+    }
+    ChangeListener& listener = Listen(*chain[2]);
+    // Each set at one depth, then every depth read, cached or not.
+    const struct
+    {
+        const char* what;
+        void (*set)(Transform& t, float f);
+    } sets[] = {
+        { "local position", [](Transform& t, float f) { t.SetLocalPosition(Vector3f(f, -2 * f, 0.5F)); } },
+        { "local rotation", [](Transform& t, float f) { t.SetLocalRotation(AxisRotation(Vector3f(1, f, 0), f)); } },
+        { "world position", [](Transform& t, float f) { t.SetPosition(Vector3f(3 * f, 1, -f)); } },
+        { "world rotation", [](Transform& t, float f) { t.SetRotation(AxisRotation(Vector3f(0, 1, f), -f)); } },
+        { "both", [](Transform& t, float f) { t.SetPositionAndRotation(Vector3f(-f, f, 2), Quaternionf::identity); } },
+        { "euler angles", [](Transform& t, float f) { t.SetLocalEulerAngles(Vector3f(10 * f, -20, 30)); } },
+        { "rotation about a world axis", [](Transform& t, float f) { t.RotateAround(Vector3f(1, 0, 1), 0.2F * f); } },
+    };
+    for (const auto& set : sets)
+        for (int depth = 0; depth < kDepth; ++depth)
+        {
+            const std::string what = std::string(set.what) + " at depth " + std::to_string(depth);
+            chain.back()->GetLocalToWorldMatrix();
+            const size_t heard = listener.masks.size();
+            set.set(*chain[size_t(depth)], 0.5F + float(depth));
+            EXPECT_EQ(heard + (depth <= 2 ? 1 : 0), listener.masks.size()) << what << ": the listener at depth 2";
+            for (int read = kDepth - 1; read >= 0; --read)
+                ExpectMatchesReference(*chain[size_t(read)], what + ", read at depth " + std::to_string(read));
+        }
+    // A set world position lands where it was asked, at every depth.
+    for (int depth = 0; depth < kDepth; ++depth)
+    {
+        const Vector3f wanted(2.5F, -7, 4.25F + float(depth));
+        chain[size_t(depth)]->SetPosition(wanted);
+        ExpectNear(wanted, chain[size_t(depth)]->GetPosition(), 5e-4F);
+    }
 }

@@ -1,0 +1,195 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Linq;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Ziruz.Testing.Core
+{
+    // One member of the update passes: it names each per-frame callback and coroutine step it hears
+    // in the journal, then does what its test set for that callback, once.
+    public class PassMember : MonoBehaviour
+    {
+        public static readonly Dictionary<string, PassMember> Named = new Dictionary<string, PassMember>();
+        public static readonly Dictionary<string, Action> Acts = new Dictionary<string, Action>();
+
+        void Awake() { Named[name] = this; }
+
+        void Hear(string what)
+        {
+            string entry = name + " " + what;
+            Journal.Entries.Add(entry);
+            Action act;
+            if (Acts.TryGetValue(entry, out act))
+            {
+                Acts.Remove(entry);
+                act();
+            }
+        }
+
+        void Start() { Hear("Start"); }
+        void FixedUpdate() { Hear("FixedUpdate"); }
+        void Update() { Hear("Update"); }
+        void LateUpdate() { Hear("LateUpdate"); }
+
+        public IEnumerator Ticks()
+        {
+            while (true)
+            {
+                Journal.Entries.Add(name + " tick");
+                yield return null;
+            }
+        }
+    }
+
+    // What a script does to the behaviours of a pass it is running in: the pass calls each behaviour
+    // once in its order, skips one disabled or destroyed before its turn, keeps one enabled or added
+    // meanwhile for the next pass, and goes on past an exception.
+    [TestFixture]
+    public class BehaviourPassTests
+    {
+        static readonly string[] s_Kinds = { "FixedUpdate", "Update", "LateUpdate" };
+
+        // A, B and C in that order, and D disabled after them; each on a game object of its own.
+        static void MakeMembers()
+        {
+            PassMember.Named.Clear();
+            PassMember.Acts.Clear();
+            foreach (string name in new[] { "A", "B", "C", "D" })
+                new GameObject(name, typeof(PassMember));
+            PassMember.Named["D"].enabled = false;
+            // Start runs before the first pass.
+            CorePlayer.RunFrames(1);
+            Journal.Take();
+        }
+
+        static void DestroyMembers()
+        {
+            foreach (PassMember member in PassMember.Named.Values.Where(m => m != null).ToList())
+                Object.DestroyImmediate(member.gameObject);
+            PassMember.Named.Clear();
+            PassMember.Acts.Clear();
+        }
+
+        static PassMember Member(string name) { return PassMember.Named[name]; }
+
+        // The journal of one frame, the entries of that callback kind alone.
+        static string[] Frame(string kind)
+        {
+            CorePlayer.RunFrames(1);
+            return Journal.Take().Where(e => e.EndsWith(" " + kind)).Select(e => e.Split(' ')[0]).ToArray();
+        }
+
+        static List<string> Exceptions()
+        {
+            return CorePlayer.TakeLog().Where(e => e.StartsWith("4|")).ToList();
+        }
+
+        [Test]
+        public void APassSkipsWhatAnEarlierScriptDisabledOrDestroyedAndKeepsWhatItEnabledOrAddedForTheNext()
+        {
+            // What A (or B) does in its own callback, and who is called in that frame and in the next.
+            var cases = new[] {
+                new { what = "A destroys the next behaviour", by = "A",
+                      act = (Action)(() => Object.DestroyImmediate(Member("B"))), now = "A C", next = "A C" },
+                new { what = "A destroys the next game object", by = "A",
+                      act = (Action)(() => Object.DestroyImmediate(Member("B").gameObject)), now = "A C",
+                      next = "A C" },
+                new { what = "A destroys itself and the last", by = "A",
+                      act = (Action)(() => {
+                          Object.DestroyImmediate(Member("C"));
+                          Object.DestroyImmediate(Member("A"));
+                      }),
+                      now = "A B", next = "B" },
+                new { what = "A disables itself and enables D", by = "A",
+                      act = (Action)(() => {
+                          Member("A").enabled = false;
+                          Member("D").enabled = true;
+                      }),
+                      now = "A B C", next = "B C D" },
+                new { what = "B disables the one before it and the one after it", by = "B",
+                      act = (Action)(() => {
+                          Member("A").enabled = false;
+                          Member("C").enabled = false;
+                      }),
+                      now = "A B", next = "B" },
+                new { what = "B disables and enables C again", by = "B",
+                      act = (Action)(() => {
+                          Member("C").enabled = false;
+                          Member("C").enabled = true;
+                      }),
+                      now = "A B", next = "A B C" },
+                new { what = "A adds a behaviour", by = "A",
+                      act = (Action)(() => new GameObject("E", typeof(PassMember))), now = "A B C", next = "A B C E" },
+                new { what = "B throws", by = "B",
+                      act = (Action)(() => { throw new InvalidOperationException("thrown mid-pass"); }), now = "A B C",
+                      next = "A B C" },
+            };
+            foreach (string kind in s_Kinds)
+                foreach (var c in cases)
+                {
+                    string what = kind + ": " + c.what;
+                    MakeMembers();
+                    CorePlayer.TakeLog();
+                    PassMember.Acts[c.by + " " + kind] = c.act;
+                    Assert.AreEqual(c.now.Split(' '), Frame(kind), what + ", in its pass");
+                    List<string> exceptions = Exceptions();
+                    if (c.what == "B throws")
+                    {
+                        Assert.AreEqual(1, exceptions.Count, what);
+                        StringAssert.Contains("thrown mid-pass", exceptions[0], what);
+                        StringAssert.Contains("PassMember", exceptions[0], what + ": the trace names the script");
+                    }
+                    else
+                        Assert.IsEmpty(exceptions, what);
+                    Assert.AreEqual(c.next.Split(' '), Frame(kind), what + ", in the next pass");
+                    DestroyMembers();
+                }
+        }
+
+        [Test]
+        public void ABehaviourAddedDuringAPassStartsBeforeItsFirstCallback()
+        {
+            foreach (string kind in s_Kinds)
+            {
+                MakeMembers();
+                PassMember.Acts["A " + kind] = () => new GameObject("E", typeof(PassMember));
+                CorePlayer.RunFrames(2);
+                List<string> heard = Journal.Take().Where(e => e.StartsWith("E ")).ToList();
+                Assert.AreEqual("E Start", heard.FirstOrDefault(), kind);
+                Assert.AreEqual(1, heard.Count(e => e == "E Start"), kind);
+                CollectionAssert.Contains(heard, "E " + kind, kind);
+                DestroyMembers();
+            }
+        }
+
+        [Test]
+        public void CoroutinesStartedAndStoppedDuringThePassTakeEffectAtOnce()
+        {
+            MakeMembers();
+            Coroutine ticksOfC = Member("C").StartCoroutine(Member("C").Ticks());
+            Assert.IsNotNull(ticksOfC);
+            Member("B").StartCoroutine("Ticks");
+            Assert.AreEqual(new[] { "C tick", "B tick" }, Journal.Take(), "the first steps run at once");
+            // A starts one, whose first step runs inside A's Update; B stops C's and its own by name.
+            PassMember.Acts["A Update"] = () => Member("A").StartCoroutine(Member("A").Ticks());
+            PassMember.Acts["B Update"] = () => {
+                Member("C").StopAllCoroutines();
+                Member("B").StopCoroutine("Ticks");
+            };
+            Func<string[]> frame = () => {
+                CorePlayer.RunFrames(1);
+                return Journal.Take().Where(e => e.EndsWith(" Update") || e.EndsWith(" tick")).ToArray();
+            };
+            Assert.AreEqual(new[] { "A Update", "A tick", "B Update", "C Update" }, frame(), "the frame of the pass");
+            // A yielded null in its first step: the next step is in the next frame, after the Update pass.
+            Assert.AreEqual(new[] { "A Update", "B Update", "C Update", "A tick" }, frame(), "the next frame");
+            PassMember.Acts["C Update"] = () => Member("A").StopAllCoroutines();
+            Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame(), "stopped by a later script");
+            Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame());
+            DestroyMembers();
+        }
+    }
+}
