@@ -61,6 +61,9 @@ public static partial class GameState
     {
         if (!dirty)
             return;
+        int previousSaveHash = KeyValueStore.GetInt(SaveHashKey);
+        int backupHash = KeyValueStore.GetInt(BackupHashKey);
+        bool hashesMoved = false;
         try
         {
             byte[] plain = Serialize(saveRecord);
@@ -73,7 +76,8 @@ public static partial class GameState
             GameLog.Log("Save file written: " + cipher.Length + " bytes");
             Reached(WriteStep.TemporaryWritten);
 
-            KeyValueStore.SetInt(BackupHashKey, KeyValueStore.GetInt(SaveHashKey));
+            hashesMoved = true;
+            KeyValueStore.SetInt(BackupHashKey, previousSaveHash);
             KeyValueStore.SetInt(SaveHashKey, hash);
             if (!KeyValueStore.WriteFile())
                 throw new IOException("the save hashes could not be recorded");
@@ -83,15 +87,24 @@ public static partial class GameState
             {
                 DurableFile.Link(savePath, BackupPath + TemporarySuffix);
                 DurableFile.Replace(BackupPath + TemporarySuffix, BackupPath);
+                backupHash = previousSaveHash;
             }
             Reached(WriteStep.BackupLinked);
 
             DurableFile.Replace(TemporaryPath, savePath);
+            hashesMoved = false;
             DurableFile.SyncFolder(savePath);
             dirty = false;
         }
         catch (Exception e)
         {
+            // The file in place is still the previous one: the next write must keep its hash as
+            // the backup's, not this write's, or a second failure would leave no hash naming it.
+            if (hashesMoved)
+            {
+                KeyValueStore.SetInt(SaveHashKey, previousSaveHash);
+                KeyValueStore.SetInt(BackupHashKey, backupHash);
+            }
             GameLog.LogError("The game could not be saved, the previous save stays: " + e.Message);
         }
     }

@@ -201,6 +201,9 @@ public static class KeyValueStore
         var output = new StringBuilder(outputText);
         foreach (DictionaryEntry entry in table)
         {
+            // A null text has no type to record; the key reads as absent in the next run.
+            if (entry.Value == null)
+                continue;
             if (output.Length > 0)
                 output.Append(RecordSeparator);
             output.Append(EscapeText((string)entry.Key)).Append(FieldSeparator);

@@ -161,6 +161,20 @@ namespace Morvask.Tests
             Assert.AreEqual("x|~|1|~|System.Int32\n", FileText());
         }
 
+        // A null text has no type to record: it is not written, and the rest of the table still is.
+        [Test]
+        public void NullTextIsNotWrittenAndTheRestIs()
+        {
+            Assert.IsNull(KeyValueStore.GetString("absent", null));
+            KeyValueStore.SetString("cleared", null);
+            KeyValueStore.SetInt("x", 1);
+            Assert.IsTrue(KeyValueStore.WriteFile());
+            folder.Restart();
+            Assert.AreEqual(1, KeyValueStore.GetInt("x"));
+            Assert.IsFalse(KeyValueStore.HasKey("absent"));
+            Assert.IsNull(KeyValueStore.GetString("cleared"));
+        }
+
         [Test]
         public void FileIsOwnerOnlyAndReplacedWhole()
         {

@@ -227,6 +227,33 @@ namespace Morvask.Tests
             Assert.Contains(GameState.GetCurrency(), new[] { 222u, 333u });
         }
 
+        // A write that fails once its hashes are recorded (a rename refused, not a crash) is followed
+        // by another in the same run: the hashes must still name the files that are in place.
+        [TestCase("HashesRecorded")]
+        [TestCase("BackupLinked")]
+        public void TwoStoppedWritesInOneRunLoseNeitherRecord(string stepName)
+        {
+            var step = (GameState.WriteStep)Enum.Parse(typeof(GameState.WriteStep), stepName);
+            GameState.GetUserKey();
+            SaveWithCurrency(111);
+            SaveWithCurrency(222);
+            GameState.writeStepReached = reached =>
+            {
+                if (reached == step)
+                    throw new IOException("stopped at " + step);
+            };
+            GameState.SetCurrency(333);
+            GameState.SaveGame();
+            GameState.SetCurrency(444);
+            GameState.SaveGame();
+            Assert.IsTrue(GameState.IsDirty());
+            GameState.writeStepReached = null;
+
+            folder.Restart();
+            Assert.AreEqual(GameState.ReadSucceeded, GameState.ReadSaveFile());
+            Assert.AreEqual(222u, GameState.GetCurrency());
+        }
+
         [Test]
         public void FileMatchingTheBackupHashIsAccepted()
         {

@@ -1,6 +1,6 @@
 // What the kit's benchmarks share: an embedded runtime that loads one managed benchmark assembly,
 // method look-up and calls that end the program on a managed exception, and a console report that
-// ends with the kit's CPU time over each reference's for the same work.
+// ends with the kit's CPU time (or real time) over each reference's for the same work.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -80,12 +80,14 @@ namespace bench
     }
 
     // One line of the closing report: the kit's run over a reference's, its time scaled by `scale`
-    // when it did a slice of the reference's work.
+    // when it did a slice of the reference's work. Work spread over threads compares real time: the
+    // calling thread's CPU time only counts its waiting.
     struct Ratio
     {
         std::string kit;
         std::string reference;
         double scale = 1.0;
+        bool realTime = false;
     };
 
     class RatioReporter : public benchmark::ConsoleReporter
@@ -105,7 +107,10 @@ namespace bench
                 bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
                 bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
                 if ((single || median) && !run.error_occurred)
+                {
                     m_Times[run.run_name.str()] = run.GetAdjustedCPUTime();
+                    m_RealTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+                }
             }
         }
 
@@ -115,8 +120,9 @@ namespace bench
             printf("\n%s (medians of repetitions):\n", m_Title.c_str());
             for (const Ratio& ratio : m_Ratios)
             {
-                auto kit = m_Times.find(ratio.kit), other = m_Times.find(ratio.reference);
-                if (kit != m_Times.end() && other != m_Times.end())
+                const std::map<std::string, double>& times = ratio.realTime ? m_RealTimes : m_Times;
+                auto kit = times.find(ratio.kit), other = times.find(ratio.reference);
+                if (kit != times.end() && other != times.end())
                     printf("  %-28s over %-30s %.2f\n", ratio.kit.c_str(), ratio.reference.c_str(),
                            kit->second * ratio.scale / other->second);
             }
@@ -126,6 +132,7 @@ namespace bench
         std::string m_Title;
         std::vector<Ratio> m_Ratios;
         std::map<std::string, double> m_Times;
+        std::map<std::string, double> m_RealTimes;
     };
 
     inline int Run(int argc, char** argv, RatioReporter& reporter)

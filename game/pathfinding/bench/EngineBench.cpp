@@ -1,0 +1,152 @@
+// The kit's engine in the running player on one 256 x 256 level of box colliders, a quarter of the
+// cells blocked: the grid scan against the same physics queries in a plain loop, and saving and
+// loading the scanned grid with its nodes against the same entries through ZipArchive and Newtonsoft
+// directly. Game time is simulated at 50 frames a second; every figure is real time.
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoRuntime.h"
+#include "ManagedBenchHost.h"
+#include <chrono>
+
+namespace
+{
+    constexpr int kSize = 256;
+    constexpr double kBlocked = 0.25;
+    constexpr int kSeed = 1234;
+
+    using Clock = std::chrono::steady_clock;
+
+    double s_Now = 1000.0;
+    double SimulatedClock() { return s_Now; }
+
+    void RunFrame()
+    {
+        s_Now += 0.02;
+        PlayerLoop();
+    }
+
+    [[noreturn]] void Fail(const char* what)
+    {
+        std::fprintf(stderr, "%s\n", what);
+        std::exit(1);
+    }
+
+    MonoImage* BenchImage()
+    {
+        static MonoImage* image = [] {
+            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
+                Fail("cannot start the runtime");
+            TimeManager::SetClock(&SimulatedClock);
+            host::SetBundlePath(ZIRUZ_BENCH_APP);
+            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
+                Fail("the player did not start");
+            PlayerLoadFirstLevel();
+            std::atexit([] { PlayerShutdown(true, true); });
+            MonoAssembly* assembly =
+                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/EngineBenchManaged.dll");
+            if (assembly == nullptr)
+                Fail("cannot load EngineBenchManaged.dll");
+            MonoImage* opened = mono_assembly_get_image(assembly);
+            int size = kSize, seed = kSeed;
+            double blocked = kBlocked;
+            void* args[] = { &size, &blocked, &seed };
+            bench::Invoke(bench::FindMethod(opened, "Morvask.Bench.EngineBench:Lay(int,double,int)"), args);
+            RunFrame();
+            return opened;
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method, void** args = nullptr)
+    {
+        const std::string signature = std::string("Morvask.Bench.EngineBench:") + method;
+        return bench::Invoke(bench::FindMethod(BenchImage(), signature.c_str()), args);
+    }
+
+    int64_t CallLong(const char* method, int passes)
+    {
+        void* args[] = { &passes };
+        return *static_cast<int64_t*>(mono_object_unbox(Call(method, args)));
+    }
+
+    int CallInt(const char* method) { return *static_cast<int*>(mono_object_unbox(Call(method))); }
+
+    // The nanoseconds a timing method reports, as seconds.
+    double Seconds(const char* method)
+    {
+        return static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(Call(method)))) * 1e-9;
+    }
+
+    int64_t LastCount() { return *static_cast<int64_t*>(mono_object_unbox(Call("LastCount()"))); }
+
+    // A new engine with its threads, awake and started, once the old one is gone.
+    void StartEngine(int threads)
+    {
+        Call("StopEngine()");
+        RunFrame();
+        void* args[] = { &threads };
+        Call("StartEngine(int)", args);
+        RunFrame();
+    }
+
+    // The scan over 65,536 cells is slow enough that one run of each side is the figure; the engine
+    // and its scanned grid then serve the storage runs, whose save the search engines load.
+    void KitScan(benchmark::State& state)
+    {
+        StartEngine(0);
+        for (auto _ : state)
+            state.SetIterationTime(Seconds("Scan()"));
+        state.counters["walkable"] = CallInt("WalkableCells()");
+    }
+
+    void PlainScan(benchmark::State& state)
+    {
+        BenchImage();
+        for (auto _ : state)
+            state.SetIterationTime(Seconds("PlainScan()"));
+        state.counters["free"] = static_cast<double>(LastCount());
+    }
+
+    // `timed` after one run of `save`, so that a load reads the last save of its own side.
+    void Store(benchmark::State& state, const char* save, const char* timed)
+    {
+        CallLong(save, 1);
+        for (auto _ : state)
+            state.SetIterationTime(static_cast<double>(CallLong(timed, 1)) * 1e-9);
+        state.counters["count"] = static_cast<double>(LastCount());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("GridScan/plain/mono", PlainScan)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GridScan/kit/mono", KitScan)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GridSave/plain/mono", Store, "PlainSave(int)", "PlainSave(int)")
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GridSave/kit/mono", Store, "Save(int)", "Save(int)")
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GridLoad/plain/mono", Store, "PlainSave(int)", "PlainLoad(int)")
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("GridLoad/kit/mono", Store, "Save(int)", "Load(int)")
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    bench::RatioReporter reporter(
+        "the kit over its references, real time for the same work",
+        { { "GridScan/kit/mono/iterations:1/manual_time", "GridScan/plain/mono/iterations:1/manual_time", 1.0, true },
+          { "GridSave/kit/mono/manual_time", "GridSave/plain/mono/manual_time", 1.0, true },
+          { "GridLoad/kit/mono/manual_time", "GridLoad/plain/mono/manual_time", 1.0, true } });
+    return bench::Run(argc, argv, reporter);
+}
