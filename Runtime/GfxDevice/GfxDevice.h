@@ -59,10 +59,6 @@ enum SurfaceCreateFlags
     kSurfaceCreateMipmap = 2,
 };
 
-// A fixed-function pass's texture stages prepared for one device (opaque, owned by the device);
-// null when the device cannot draw them.
-typedef void* TextureCombinersHandle;
-
 enum GfxRenderer
 {
     kGfxRendererOpenGLES = 7,

@@ -198,6 +198,10 @@ struct GfxTextureStage
     ZudiziDer::ColorRef constantColorRef;
 };
 
+// A fixed-function pass's texture stages prepared for one device (opaque, owned by the device);
+// null when the device cannot draw them.
+typedef void* TextureCombinersHandle;
+
 // Immediate-mode primitives.
 enum GfxPrimitiveType
 {

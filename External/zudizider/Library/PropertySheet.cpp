@@ -539,8 +539,7 @@ namespace ZudiziDer
             value = *own;
             found = kPropertyFromSheet;
         }
-        else if (const Vector4* global =
-                     g_GlobalProperties != nullptr ? g_GlobalProperties->FindVector(name) : nullptr)
+        else if (const Vector4* global = g_GlobalProperties != nullptr ? g_GlobalProperties->FindVector(name) : nullptr)
         {
             value = *global;
             found = kPropertyFromGlobal;

@@ -35,8 +35,8 @@ namespace ZudiziDer
         {
             if (whole.index != -1)
                 return ResolveVectorProperty(properties, whole);
-            return { channel[0].Evaluate(properties), channel[1].Evaluate(properties),
-                     channel[2].Evaluate(properties), channel[3].Evaluate(properties) };
+            return { channel[0].Evaluate(properties), channel[1].Evaluate(properties), channel[2].Evaluate(properties),
+                     channel[3].Evaluate(properties) };
         }
     };
 }

@@ -64,12 +64,9 @@ TEST_F(PropertySheetTest, ValuesResolveFromBuiltinsThenTheSheetThenTheGlobalShee
         PropertySource source;
     };
     const Case cases[] = {
-        { own, { 1, 2, 3, 4 }, 7, kPropertyFromSheet },
-        { both, { 5, 5, 5, 5 }, 0, kPropertyFromSheet },
-        { global, { 9, 8, 7, 6 }, 3, kPropertyFromGlobal },
-        { time, { 0.5f, 1, 2, 3 }, 0.5f, kPropertyFromBuiltin },
-        { missing, { 0, 0, 0, 0 }, 0, kPropertyNotFound },
-        { FastPropertyName(), { 0, 0, 0, 0 }, 0, kPropertyNoName },
+        { own, { 1, 2, 3, 4 }, 7, kPropertyFromSheet },     { both, { 5, 5, 5, 5 }, 0, kPropertyFromSheet },
+        { global, { 9, 8, 7, 6 }, 3, kPropertyFromGlobal }, { time, { 0.5f, 1, 2, 3 }, 0.5f, kPropertyFromBuiltin },
+        { missing, { 0, 0, 0, 0 }, 0, kPropertyNotFound },  { FastPropertyName(), { 0, 0, 0, 0 }, 0, kPropertyNoName },
     };
     for (const Case& c : cases)
     {
@@ -205,12 +202,9 @@ TEST_F(PropertySheetTest, TextureStagesResolveThroughTheSheetItsDefaultNameAndTh
         PropertySource source;
     };
     const Case cases[] = {
-        { bound, 2, 21, kPropertyFromSheet },
-        { bound, 5, 21, kPropertyFromSheet },
-        { bound, 4, 0, kPropertyNotFound },
-        { defaulted, 2, 30, kPropertyFromBuiltin },
-        { globalName, 2, 40, kPropertyFromGlobal },
-        { unknown, 2, 0, kPropertyNotFound },
+        { bound, 2, 21, kPropertyFromSheet },       { bound, 5, 21, kPropertyFromSheet },
+        { bound, 4, 0, kPropertyNotFound },         { defaulted, 2, 30, kPropertyFromBuiltin },
+        { globalName, 2, 40, kPropertyFromGlobal }, { unknown, 2, 0, kPropertyNotFound },
         { white, 2, 30, kPropertyFromBuiltin },
     };
     for (const Case& c : cases)
