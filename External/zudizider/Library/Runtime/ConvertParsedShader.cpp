@@ -67,7 +67,8 @@ namespace ZudiziDer
     IntShader* FindZudiziDerShader(const std::string& name, int& instanceID)
     {
         instanceID = 0;
-        if (s_ShaderFinder == nullptr || std::find(s_Converting.begin(), s_Converting.end(), name) != s_Converting.end())
+        if (s_ShaderFinder == nullptr ||
+            std::find(s_Converting.begin(), s_Converting.end(), name) != s_Converting.end())
             return nullptr;
         return s_ShaderFinder(name, instanceID);
     }
@@ -215,8 +216,7 @@ namespace ZudiziDer
                 }
                 const std::string shaderName = name.substr(0, slash);
                 int instanceID = 0;
-                IntShader* shader =
-                    shaderName.size() <= 255 ? FindZudiziDerShader(shaderName, instanceID) : nullptr;
+                IntShader* shader = shaderName.size() <= 255 ? FindZudiziDerShader(shaderName, instanceID) : nullptr;
                 const int before = subShader->GetTotalPassCount();
                 if (shader != nullptr)
                 {
@@ -291,8 +291,8 @@ namespace ZudiziDer
         return shader.release();
     }
 
-    IntShader* ParseShader(const char* text, size_t length, std::unique_ptr<ParserShader>& parsed,
-                           ShaderErrors& errors, int renderer)
+    IntShader* ParseShader(const char* text, size_t length, std::unique_ptr<ParserShader>& parsed, ShaderErrors& errors,
+                           int renderer)
     {
         ClearShaderErrors(errors);
         parsed = ParseShaderText(text, length, renderer, errors);

@@ -18,8 +18,8 @@ namespace ZudiziDer
         int s_GlobalMaximumLOD = INT_MAX;
 
         const char* const kLightModeNames[kLightModeCount] = {
-            "ALWAYS",      "VERTEX",       "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
-            "FORWARDADD",  "PREPASSBASE",  "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR",
+            "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
+            "FORWARDADD", "PREPASSBASE", "PREPASSFINAL", "SHADOWCASTER", "SHADOWCOLLECTOR",
         };
 
         struct QueueName
@@ -28,7 +28,7 @@ namespace ZudiziDer
             int queue;
         };
         const QueueName kQueueNames[] = {
-            { "BACKGROUND", 1000 }, { "GEOMETRY", 2000 }, { "ALPHATEST", 2450 },
+            { "BACKGROUND", 1000 },  { "GEOMETRY", 2000 }, { "ALPHATEST", 2450 },
             { "TRANSPARENT", 3000 }, { "OVERLAY", 4000 },
         };
 
@@ -148,8 +148,8 @@ namespace ZudiziDer
                 if (source >= 0)
                     for (size_t i = 0; i < stages.size(); ++i)
                     {
-                        const TexEnv* texEnv = properties != nullptr ? properties->GetTexEnv(stages[i].textureName)
-                                                                     : nullptr;
+                        const TexEnv* texEnv =
+                            properties != nullptr ? properties->GetTexEnv(stages[i].textureName) : nullptr;
                         if (texEnv != nullptr && texEnv->GetTexGen() == 0)
                             channels.Bind(source, kVertexCompTexCoord0 + static_cast<int>(i));
                     }

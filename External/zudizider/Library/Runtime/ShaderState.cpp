@@ -83,7 +83,8 @@ namespace ZudiziDer
 
     uint32_t Program::GetChannels()
     {
-        const uint64_t shadows = KeywordBit("SHADOWS_DEPTH") | KeywordBit("SHADOWS_CUBE") | KeywordBit("SHADOWS_SCREEN");
+        const uint64_t shadows =
+            KeywordBit("SHADOWS_DEPTH") | KeywordBit("SHADOWS_CUBE") | KeywordBit("SHADOWS_SCREEN");
         m_HasShadowVariants = false;
         uint32_t channels = 0;
         for (size_t i = 0; i < m_SubPrograms.size(); ++i)

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace ZudiziDer;
 
@@ -19,10 +20,42 @@ namespace
     int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
 }
 
+// Every built-in shader text parses and converts here, keeps a subshader that runs on OpenGL ES 2.0
+// through a program, and finds the shaders it falls back to.
+TEST_F(BuiltinShaderPixels, EveryBuiltinShaderConvertsWithAnES2Program)
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(ZIRUZ_BUILTIN_SHADERS_DIR))
+    {
+        const std::string text = ReadBuiltinShader(entry.path().filename().c_str());
+        ShaderErrors errors;
+        ParseShaderText(text.c_str(), text.size(), kGfxRendererOpenGLES20, errors);
+        AddShaderText(GetCurrentShaderName(), text);
+        texts.push_back(text);
+    }
+    ASSERT_GE(texts.size(), 11u);
+    for (const std::string& text : texts)
+    {
+        testing::internal::CaptureStdout();
+        ShaderErrors errors;
+        std::unique_ptr<IntShader> shader(Parse(text, errors));
+        const std::string console = testing::internal::GetCapturedStdout();
+        ASSERT_NE(shader, nullptr) << text.substr(0, 120) << "\n" << Messages(errors);
+        EXPECT_EQ(Messages(errors), "") << shader->name;
+        EXPECT_EQ(console.find("not found"), std::string::npos) << shader->name << ": " << console;
+        bool programmed = false;
+        for (int i = 0; i < shader->GetSubShaderCount(); ++i)
+            for (int p = 0; p < shader->GetSubShader(i).GetPassCount(); ++p)
+                programmed = programmed || shader->GetSubShader(i).GetPass(p).state.GetProgram(1) != nullptr;
+        EXPECT_TRUE(programmed) << shader->name;
+    }
+}
+
 // The forward base pass of "Diffuse" lights a tinted texel by the ambient colour plus the light's
 // colour times the cosine between the normal and the light.
 TEST_F(BuiltinShaderPixels, DiffuseForwardBaseLightsTheTexelByLambertsLaw)
 {
+    AddShaderText("VertexLit", ReadBuiltinShader("Normal-VertexLit.shader"));
     ShaderErrors errors;
     std::unique_ptr<IntShader> shader(Parse(ReadBuiltinShader("Normal-Diffuse.shader"), errors));
     ASSERT_NE(shader, nullptr) << Messages(errors);
@@ -89,8 +122,7 @@ TEST_F(BuiltinShaderPixels, DiffuseForwardBaseLightsTheTexelByLambertsLaw)
             const uint8_t* texel = texels + (left ? 0 : 4);
             std::array<float, 4> expected;
             for (int i = 0; i < 3; ++i)
-                expected[i] =
-                    std::min(1.0f, texel[i] / 255.0f * tint[i] * (ambient[i] + light[i] * lambert));
+                expected[i] = std::min(1.0f, texel[i] / 255.0f * tint[i] * (ambient[i] + light[i] * lambert));
             expected[3] = 1;
             EXPECT_TRUE(PixelIs(x, 12, expected)) << "normal z " << c.normal[2] << ", scale " << c.scaleX;
         }

@@ -76,10 +76,11 @@ TEST(RenderQueueTag, NamesWithOffsetsGiveTheirQueueAndAnythingElseLogsAndGives20
         bool logged;
     };
     const Case cases[] = {
-        { "Transparent+10", 3010, false }, { "Geometry-1", 1999, false }, { "Overlay", 4000, false },
-        { "background", 1000, false },     { "AlphaTest", 2450, false },  { "Geometry+1abc", 2001, false },
-        { "Transparent +5", 3005, false }, { "Opaque", 2000, true },      { "transparentx", 2000, true },
-        { "", 2000, true },
+        { "Transparent+10", 3010, false }, { "Geometry-1", 1999, false },
+        { "Overlay", 4000, false },        { "background", 1000, false },
+        { "AlphaTest", 2450, false },      { "Geometry+1abc", 2001, false },
+        { "Transparent +5", 3005, false }, { "Opaque", 2000, true },
+        { "transparentx", 2000, true },    { "", 2000, true },
     };
     for (const Case& c : cases)
     {
@@ -100,11 +101,21 @@ TEST_F(IntShaderTest, EachPathTakesTheFirstSubShaderWithinTheLODUnlessASimplerPa
     };
     const Case cases[] = {
         { "one Always pass", { { { "Always" }, 0 } }, INT_MAX, -1, { 0, -1, 0, -1 } },
-        { "forward above the limit", { { { "ForwardBase" }, 300 }, { { "Vertex" }, 100 } }, 200, -1, { 1, -1, -1, -1 } },
-        { "vertex and forward, then forward", { { { "Vertex", "ForwardBase" }, 0 }, { { "ForwardBase" }, 0 } }, INT_MAX,
-          -1, { 0, -1, 0, -1 } },
+        { "forward above the limit",
+          { { { "ForwardBase" }, 300 }, { { "Vertex" }, 100 } },
+          200,
+          -1,
+          { 1, -1, -1, -1 } },
+        { "vertex and forward, then forward",
+          { { { "Vertex", "ForwardBase" }, 0 }, { { "ForwardBase" }, 0 } },
+          INT_MAX,
+          -1,
+          { 0, -1, 0, -1 } },
         { "vertex, then forward", { { { "Vertex" }, 0 }, { { "ForwardBase" }, 0 } }, INT_MAX, -1, { 0, -1, -1, -1 } },
-        { "the shader's own limit", { { { "ForwardBase" }, 300 }, { { "ForwardBase" }, 100 } }, 200, 400,
+        { "the shader's own limit",
+          { { { "ForwardBase" }, 300 }, { { "ForwardBase" }, 100 } },
+          200,
+          400,
           { -1, -1, 0, -1 } },
         { "lightmapped and pre-pass", { { { "VertexLMRGBM", "PrePassBase" }, 0 } }, INT_MAX, -1, { -1, 0, -1, 0 } },
     };
@@ -142,11 +153,11 @@ TEST_F(IntShaderTest, QueueAndProjectorFlagComeFromTheFirstSubShadersTags)
 TEST_F(IntShaderTest, TheVariantWithTheBestKeywordScoreIsChosenAndTheFirstWinsATie)
 {
     ShaderErrors errors;
-    std::unique_ptr<IntShader> shader(Parse("Shader \"Variants\" { SubShader {\n" +
-                                                ProgramPass({ {}, { "LIGHTMAP_ON" }, { "LIGHTMAP_ON", "SHADOWS_SCREEN" },
-                                                              { "POINT" }, { "SPOT" } }) +
-                                                "} }",
-                                            errors));
+    std::unique_ptr<IntShader> shader(
+        Parse("Shader \"Variants\" { SubShader {\n" +
+                  ProgramPass({ {}, { "LIGHTMAP_ON" }, { "LIGHTMAP_ON", "SHADOWS_SCREEN" }, { "POINT" }, { "SPOT" } }) +
+                  "} }",
+              errors));
     ASSERT_NE(shader, nullptr) << Messages(errors);
     Program* program = shader->GetSubShader(0).GetPass(0).state.GetProgram(1);
     ASSERT_NE(program, nullptr);

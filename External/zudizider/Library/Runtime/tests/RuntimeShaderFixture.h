@@ -1,4 +1,5 @@
 #pragma once
+#include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
