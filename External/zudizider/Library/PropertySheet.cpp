@@ -311,12 +311,6 @@ namespace ZudiziDer
         return it != m_Floats.end() ? &it->second : nullptr;
     }
 
-    const Vector4* PropertySheet::FindVector(FastPropertyName name) const
-    {
-        auto it = m_Vectors.find(name);
-        return it != m_Vectors.end() ? &it->second : nullptr;
-    }
-
     const Matrix4x4f* PropertySheet::FindMatrix(FastPropertyName name) const
     {
         auto it = m_Matrices.find(name);
@@ -518,7 +512,8 @@ namespace ZudiziDer
         return value;
     }
 
-    Vector4 ResolveVectorProperty(const PropertySheet* sheet, FastPropertyName name, PropertySource* source)
+    Vector4 ResolveVectorPropertyFromAnySource(const PropertySheet* sheet, FastPropertyName name,
+                                               PropertySource* source)
     {
         PropertySource found = kPropertyNotFound;
         Vector4 value = { 0, 0, 0, 0 };

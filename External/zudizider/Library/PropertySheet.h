@@ -157,7 +157,11 @@ namespace ZudiziDer
         // The zero vector when absent.
         Vector4 GetVector(FastPropertyName name) const;
         const float* FindFloat(FastPropertyName name) const;
-        const Vector4* FindVector(FastPropertyName name) const;
+        const Vector4* FindVector(FastPropertyName name) const
+        {
+            auto it = m_Vectors.find(name);
+            return it != m_Vectors.end() ? &it->second : nullptr;
+        }
         const Matrix4x4f* FindMatrix(FastPropertyName name) const;
         void SetFloat(FastPropertyName name, float value) { m_Floats[name] = value; }
         void SetVector(FastPropertyName name, const Vector4& value) { m_Vectors[name] = value; }
@@ -225,7 +229,22 @@ namespace ZudiziDer
 
     // Resolution for drawing: built-in device value, the sheet (may be null), the global sheet, zero.
     float ResolveFloatProperty(const PropertySheet* sheet, FastPropertyName name, PropertySource* source = nullptr);
-    Vector4 ResolveVectorProperty(const PropertySheet* sheet, FastPropertyName name, PropertySource* source = nullptr);
+    Vector4 ResolveVectorPropertyFromAnySource(const PropertySheet* sheet, FastPropertyName name,
+                                               PropertySource* source);
+    // An ordinary name the sheet holds, the common case when drawing, is answered here.
+    inline Vector4 ResolveVectorProperty(const PropertySheet* sheet, FastPropertyName name,
+                                         PropertySource* source = nullptr)
+    {
+        if (sheet != nullptr &&
+            static_cast<uint32_t>(name.index) < static_cast<uint32_t>(FastPropertyName::kBuiltinVectorMark))
+            if (const Vector4* own = sheet->FindVector(name))
+            {
+                if (source != nullptr)
+                    *source = kPropertyFromSheet;
+                return *own;
+            }
+        return ResolveVectorPropertyFromAnySource(sheet, name, source);
+    }
     Matrix4x4f ResolveMatrixProperty(const PropertySheet* sheet, FastPropertyName name,
                                      PropertySource* source = nullptr);
     // The record of a texture stage fitting the dimension (5 any); a default record of that dimension

@@ -52,7 +52,10 @@ TEST(TextDescription, MisplacedOrMissingTextIsRefusedWithItsReason)
           "object 0: \"text\" fills the source text of a TextAsset or a class derived from it" },
         { "TextAsset", 5, nlohmann::json::object(), "object 0: \"text\" needs a file path" },
         { "TextAsset", "", nlohmann::json::object(), "object 0: \"text\" needs a file path" },
-        { "Shader", "some.txt", { { "m_Script", "twice" } }, "object 0: the field 'm_Script' comes from the \"text\" file" },
+        { "Shader",
+          "some.txt",
+          { { "m_Script", "twice" } },
+          "object 0: the field 'm_Script' comes from the \"text\" file" },
         { "Shader", "absent.shader", nlohmann::json::object(), "absent.shader" },
     };
     for (const Case& c : cases)

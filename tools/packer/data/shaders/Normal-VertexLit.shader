@@ -1,5 +1,5 @@
-// Per-vertex Lambert and Phong lighting of a tinted texture, with emission; on OpenGL ES 2.0 through
-// a program lighting with the first vertex light, elsewhere through the fixed-function lights.
+// Per-vertex lighting of a tinted texture with emission: through the fixed-function lights (Lambert
+// and Phong), or on OpenGL ES 2.0 through a program lighting by the main light alone.
 Shader "VertexLit" {
 	Properties {
 		_Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -7,25 +7,6 @@ Shader "VertexLit" {
 		_Emission ("Emissive Color", Color) = (0, 0, 0, 0)
 		_Shininess ("Shininess", Range (0.01, 1)) = 0.7
 		_MainTex ("Base (RGB)", 2D) = "white" {}
-	}
-	SubShader {
-		LOD 100
-		Pass {
-			Tags { "LightMode" = "Vertex" }
-			Material {
-				Diffuse [_Color]
-				Ambient [_Color]
-				Shininess [_Shininess]
-				Specular [_SpecColor]
-				Emission [_Emission]
-			}
-			Lighting On
-			SeparateSpecular On
-			SetTexture [_MainTex] {
-				constantColor [_Color]
-				Combine texture * primary DOUBLE, texture * constant
-			}
-		}
 	}
 	SubShader {
 		LOD 100
@@ -72,6 +53,22 @@ void main() {
 #endif"
 				}
 			}
+		}
+	}
+	SubShader {
+		LOD 100
+		Pass {
+			Tags { "LightMode" = "Vertex" }
+			Material {
+				Diffuse [_Color]
+				Ambient [_Color]
+				Shininess [_Shininess]
+				Specular [_SpecColor]
+				Emission [_Emission]
+			}
+			Lighting On
+			SeparateSpecular On
+			SetTexture [_MainTex] { Combine texture * primary, texture * primary }
 		}
 	}
 }
