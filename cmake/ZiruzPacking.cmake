@@ -1,9 +1,10 @@
-# ziruz_pack_scene(<output> <description.json> [SCRIPTS <data folder> <assembly target>...]): packs a
-# description with the packer (tools/packer) when it or the packer changes. Any area's tests may pack
-# their data folders with it. With SCRIPTS, script components carry the fields of their script
-# classes, from the assemblies in the data folder's Managed folder.
+# ziruz_pack_scene(<output> <description.json> [SCRIPTS <data folder> <assembly target>...] [DEPENDS
+# <file>...]): packs a description with the packer (tools/packer) when it, a file it names (DEPENDS)
+# or the packer changes. Any area's tests may pack their data folders with it. With SCRIPTS, script
+# components carry the fields of their script classes, from the assemblies in the data folder's
+# Managed folder.
 function(ziruz_pack_scene output description)
-  cmake_parse_arguments(ARG "" "" "SCRIPTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SCRIPTS;DEPENDS" ${ARGN})
   set(options)
   set(assemblies)
   if(ARG_SCRIPTS)
@@ -15,7 +16,7 @@ function(ziruz_pack_scene output description)
   endif()
   add_custom_command(OUTPUT ${output}
     COMMAND packer ${options} ${description} ${output}
-    DEPENDS packer ${description} ${assemblies}
+    DEPENDS packer ${description} ${assemblies} ${ARG_DEPENDS}
     COMMENT "Packing ${description}")
 endfunction()
 
@@ -43,8 +44,9 @@ function(ziruz_pack_player_data target app descriptions)
     ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts})
     list(APPEND files ${data}/${output})
   endforeach()
+  file(GLOB shader_texts ${PROJECT_SOURCE_DIR}/tools/packer/data/shaders/*.shader)
   ziruz_pack_scene("${data}/ziruz default resources"
-                   "${PROJECT_SOURCE_DIR}/tools/packer/data/ziruz default resources.json")
+                   "${PROJECT_SOURCE_DIR}/tools/packer/data/ziruz default resources.json" DEPENDS ${shader_texts})
   list(APPEND files "${data}/ziruz default resources")
   add_custom_target(${target} DEPENDS ${files})
 endfunction()

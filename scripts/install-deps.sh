@@ -31,6 +31,8 @@ packages=(
   openssl
   # Google's protobuf: the oracle of the message serializer's tests and its benchmark baseline
   protobuf-compiler python3-protobuf libprotobuf-dev
+  # the built-in shaders' GLSL ES programs are checked by glslangValidator
+  glslang-tools
   # shader language scanner and grammar generators; the fuzzers' compiler and runtime
   flex bison clang clang-14 libclang-rt-14-dev
   # the packer's scene descriptions

@@ -13,11 +13,84 @@ namespace
     GfxPresentCallback s_PresentCallback = nullptr;
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
+
+    // The device the shader language's texture records bind through: the latest one made.
+    GfxDevice* s_BindingDevice = nullptr;
+
+    void BindTextureOnDevice(const ZudiziDer::TextureBinding& binding)
+    {
+        if (s_BindingDevice == nullptr)
+            return;
+        s_BindingDevice->SetTexture(binding.unit, binding.texture, binding.dimension);
+        if (binding.unit < 8)
+            s_BindingDevice->SetTextureTransform(binding.unit, binding.dimension, binding.texGen, binding.identity,
+                                                 binding.matrix.GetPtr());
+        s_BindingDevice->SetTextureBias(binding.unit, binding.mipBias);
+    }
+
+    void CopyVector(float out[4], const ZudiziDer::Vector4& v)
+    {
+        out[0] = v.x;
+        out[1] = v.y;
+        out[2] = v.z;
+        out[3] = v.w;
+    }
 }
 
-GfxDevice::GfxDevice() : m_FogParams(kUnknownFog) {}
+GfxDevice::GfxDevice() : m_FogParams(kUnknownFog)
+{
+    s_BindingDevice = this;
+    ZudiziDer::SetTextureBindingTarget(&BindTextureOnDevice);
+    ZudiziDer::SetBuiltinPropertyValues(&m_BuiltinParamValues);
+}
 
-GfxDevice::~GfxDevice() {}
+GfxDevice::~GfxDevice()
+{
+    if (s_BindingDevice != this)
+        return;
+    s_BindingDevice = nullptr;
+    ZudiziDer::SetTextureBindingTarget(nullptr);
+    ZudiziDer::SetBuiltinPropertyValues(nullptr);
+}
+
+void GfxDevice::SetBlendStateFromProperty(const DeviceBlendState* state, const ZudiziDer::FloatRef& alphaRef,
+                                          const ZudiziDer::PropertySheet* properties)
+{
+    SetBlendState(state, alphaRef.Evaluate(properties));
+}
+
+void GfxDevice::SetMaterialFromProperties(const ZudiziDer::ColorRef& ambient, const ZudiziDer::ColorRef& diffuse,
+                                          const ZudiziDer::ColorRef& specular, const ZudiziDer::ColorRef& emissive,
+                                          const ZudiziDer::FloatRef& shininess,
+                                          const ZudiziDer::PropertySheet* properties)
+{
+    float values[4][4];
+    CopyVector(values[0], ambient.Evaluate(properties));
+    CopyVector(values[1], diffuse.Evaluate(properties));
+    CopyVector(values[2], specular.Evaluate(properties));
+    CopyVector(values[3], emissive.Evaluate(properties));
+    SetMaterial(values[0], values[1], values[2], values[3], shininess.Evaluate(properties));
+}
+
+void GfxDevice::SetColorFromProperty(const ZudiziDer::ColorRef& color, const ZudiziDer::PropertySheet* properties)
+{
+    float value[4];
+    CopyVector(value, color.Evaluate(properties));
+    SetColor(value);
+}
+
+void GfxDevice::EnableFogFromProperties(int32_t mode, const ZudiziDer::FloatRef& start, const ZudiziDer::FloatRef& end,
+                                        const ZudiziDer::FloatRef& density, const ZudiziDer::ColorRef& color,
+                                        const ZudiziDer::PropertySheet* properties)
+{
+    GfxFogParams fog;
+    fog.mode = mode;
+    CopyVector(fog.color, color.Evaluate(properties));
+    fog.start = start.Evaluate(properties);
+    fog.end = end.Evaluate(properties);
+    fog.density = density.Evaluate(properties);
+    EnableFog(fog);
+}
 
 bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height, int32_t, int32_t) const
 {

@@ -2,6 +2,7 @@
 #include "Runtime/Utilities/LinkedList.h"
 
 #include "External/zudizider/Library/ShaderErrors.h"
+#include "External/zudizider/Library/ValueRefs.h"
 #include "Runtime/Filters/Mesh/MeshSkinning.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -57,10 +58,6 @@ enum SurfaceCreateFlags
     kSurfaceCreateCubeMap = 1,
     kSurfaceCreateMipmap = 2,
 };
-
-// A fixed-function pass's texture stages prepared for one device (opaque, owned by the device);
-// null when the device cannot draw them.
-typedef void* TextureCombinersHandle;
 
 enum GfxRenderer
 {
@@ -157,6 +154,17 @@ public:
     virtual const DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
     // Each does nothing when the object (and reference) are the current ones; null only records it.
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
+    // The value-reference forms resolve each value against the sheet (built-ins, sheet, global sheet),
+    // then call the plain operation.
+    void SetBlendStateFromProperty(const DeviceBlendState* state, const ZudiziDer::FloatRef& alphaRef,
+                                   const ZudiziDer::PropertySheet* properties);
+    void SetMaterialFromProperties(const ZudiziDer::ColorRef& ambient, const ZudiziDer::ColorRef& diffuse,
+                                   const ZudiziDer::ColorRef& specular, const ZudiziDer::ColorRef& emissive,
+                                   const ZudiziDer::FloatRef& shininess, const ZudiziDer::PropertySheet* properties);
+    void SetColorFromProperty(const ZudiziDer::ColorRef& color, const ZudiziDer::PropertySheet* properties);
+    void EnableFogFromProperties(int32_t mode, const ZudiziDer::FloatRef& start, const ZudiziDer::FloatRef& end,
+                                 const ZudiziDer::FloatRef& density, const ZudiziDer::ColorRef& color,
+                                 const ZudiziDer::PropertySheet* properties);
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) = 0;
@@ -192,10 +200,12 @@ public:
     virtual bool IsScissorEnabled() const = 0;
     virtual void GetScissorRect(int32_t out[4]) const = 0;
 
-    // Texture stages of a fixed-function pass; units beyond the stages are disabled when set.
-    virtual TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages) = 0;
+    // Texture stages of a fixed-function pass; units beyond the stages are disabled when set. Stages
+    // that name their texture take it, and their constant colour, from the sheet when they are set.
+    virtual TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
+                                                          const ZudiziDer::PropertySheet* properties) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
-    virtual void SetTextureCombiners(TextureCombinersHandle combiners) = 0;
+    virtual void SetTextureCombiners(TextureCombinersHandle combiners, const ZudiziDer::PropertySheet* properties) = 0;
     // Dimension of TextureDimension; texture identifiers are bound as GL texture names.
     virtual void SetTexture(int32_t unit, TextureID texture, int32_t dimension) = 0;
     // Filter 0 point, 1 bilinear, 2 trilinear; wrap 0 repeat, 1 clamp.
@@ -207,8 +217,9 @@ public:
 
     // A program from its text; null when the text is not for this device, with the reason in errors.
     virtual GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors);
-    // Null programs mean fixed function.
-    virtual void SetShaders(GpuProgram* vertex, GpuProgram* fragment) = 0;
+    // Null programs mean fixed function. A program's own values and textures come from the sheet (which
+    // must live until the next SetShaders) at each draw.
+    virtual void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) = 0;
     virtual bool IsShaderActive() const = 0;
 
     virtual void DisableLights(int32_t startIndex) = 0;

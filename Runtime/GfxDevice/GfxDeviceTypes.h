@@ -1,4 +1,5 @@
 #pragma once
+#include "External/zudizider/Library/ValueRefs.h"
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include <cstdint>
 
@@ -181,8 +182,10 @@ enum TexGenMode
     kTexGenCubeNormal,
 };
 
-// One texture stage of a fixed-function pass, with its texture and constant colour already
-// evaluated. Combiner words pack sources, operands, operation and scale (see the generator).
+// One texture stage of a fixed-function pass. Without a texture name the texture and constant colour
+// are given as they are; with one, both are taken from the drawing sheet (the matrix name, when set,
+// replacing the texture's placement). Combiner words pack sources, operands, operation and scale (see
+// the generator).
 struct GfxTextureStage
 {
     int32_t texture = 0;
@@ -190,7 +193,14 @@ struct GfxTextureStage
     uint32_t combinerColor = 0;
     uint32_t combinerAlpha = 0;
     float constantColor[4] = { 0, 0, 0, 0 };
+    ZudiziDer::FastPropertyName textureName;
+    ZudiziDer::FastPropertyName matrixName;
+    ZudiziDer::ColorRef constantColorRef;
 };
+
+// A fixed-function pass's texture stages prepared for one device (opaque, owned by the device);
+// null when the device cannot draw them.
+typedef void* TextureCombinersHandle;
 
 // Immediate-mode primitives.
 enum GfxPrimitiveType

@@ -1,6 +1,7 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/FileContents.h"
+#include "tools/packer/TextDescription.h"
 #include "tools/packer/TextureDescription.h"
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -99,6 +100,7 @@ namespace
         const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
         if (!ParseSceneDescription(text, scene, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
+            !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !PackSceneDescription(scene, file, error))
         {
             error = descriptionPath + ": " + error;

@@ -188,7 +188,7 @@ namespace
                 device->SetRasterState(deviceMaterials[i].raster);
                 device->SetTexture(0, materials[i].texture, kTexDim2D);
                 device->GetBuiltinParamValues().SetVector(kShaderVecLightColor0, materials[i].color);
-                device->SetShaders(program.get(), nullptr);
+                device->SetShaders(program.get(), nullptr, nullptr);
                 device->SetWorldMatrix(WorldOf(d).GetPtr());
                 device->BeforeDrawCall(false);
                 glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -94,6 +94,8 @@ struct DeviceStateGLES20
     uint32_t dirtyMatrices = 7;
 
     GlslGpuProgramGLES20* vertexProgram = nullptr;
+    // The sheet of the programs set last; null reads the global sheet alone.
+    const ZudiziDer::PropertySheet* properties = nullptr;
     int32_t program = -1;
     bool vertexColorPresent = true;
 

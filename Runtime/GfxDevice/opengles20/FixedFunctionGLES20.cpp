@@ -172,7 +172,8 @@ void GfxDeviceGLES20::DisableFog()
     m_FogParams.density = 0.0f;
 }
 
-TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int32_t count, const GfxTextureStage* stages)
+TextureCombinersHandle GfxDeviceGLES20::CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
+                                                               const ZudiziDer::PropertySheet*)
 {
     if (count < 0 || count > kGLES20MaxTexUnits || count + 3 >= gGraphicsCaps.gles20MaxVertexAttribs)
         return nullptr;
@@ -188,7 +189,7 @@ void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle)
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle, const ZudiziDer::PropertySheet* properties)
 {
     if (handle == nullptr)
         return;
@@ -198,9 +199,19 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle)
     for (int i = 0; i < count; ++i)
     {
         const GfxTextureStage& stage = combiners.stages[i];
-        SetTexture(i, stage.texture, stage.dimension);
         TextureUnitStateGLES20& unit = m_State.textures[i];
-        std::copy_n(stage.constantColor, 4, unit.constantColor);
+        if (stage.textureName.index == -1)
+        {
+            SetTexture(i, stage.texture, stage.dimension);
+            std::copy_n(stage.constantColor, 4, unit.constantColor);
+        }
+        else
+        {
+            ZudiziDer::GetTexEnvForStage(properties, stage.textureName, stage.matrixName)->ApplyBinding(i, properties);
+            const ZudiziDer::Vector4 color = stage.constantColorRef.Evaluate(properties);
+            const float components[4] = { color.x, color.y, color.z, color.w };
+            std::copy_n(components, 4, unit.constantColor);
+        }
         unit.combColor = stage.combinerColor;
         unit.combAlpha = stage.combinerAlpha;
     }
@@ -268,8 +279,9 @@ GpuProgram* GfxDeviceGLES20::CreateGpuProgram(const std::string& source, ShaderE
     return program;
 }
 
-void GfxDeviceGLES20::SetShaders(GpuProgram* vertex, GpuProgram*)
+void GfxDeviceGLES20::SetShaders(GpuProgram* vertex, GpuProgram*, const ZudiziDer::PropertySheet* properties)
 {
+    m_State.properties = properties;
     m_State.vertexProgram = vertex != nullptr && vertex->GetKind() == kGpuProgramGLSL
                                 ? static_cast<GlslGpuProgramGLES20*>(vertex)
                                 : nullptr;
@@ -379,7 +391,7 @@ void GfxDeviceGLES20::ApplyErrorProgram()
         m_ErrorProgram = std::make_unique<GlslGpuProgramGLES20>(kErrorProgramSource);
         m_State.program = -1;
     }
-    m_ErrorProgram->ApplyGlslProgram({ m_BuiltinParamValues, m_FogParams }, m_State.program);
+    m_ErrorProgram->ApplyGlslProgram({ m_BuiltinParamValues, m_FogParams, nullptr }, m_State.program);
     UploadMatrices(m_ErrorProgram->GetParams(0).GetBuiltinMatrixBindings());
 }
 
@@ -388,7 +400,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     float worldView[16];
     GetWorldViewMatrix(worldView);
     ApplyBuiltinValues();
-    const GLESProgramInputs inputs = { m_BuiltinParamValues, m_FogParams };
+    const GLESProgramInputs inputs = { m_BuiltinParamValues, m_FogParams, m_State.properties };
     if (m_State.vertexProgram == nullptr)
     {
         m_BuiltinParamValues.SetVector(kShaderVecFFColor, m_State.ffColor);
@@ -404,7 +416,18 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     {
         const int variant = m_State.vertexProgram->ApplyGlslProgram(inputs, m_State.program);
         UploadMatrices(m_State.vertexProgram->GetParams(variant).GetBuiltinMatrixBindings());
+        BindProgramTextures(m_State.vertexProgram->GetParams(variant));
     }
+}
+
+void GfxDeviceGLES20::BindProgramTextures(const GpuProgramParameters& params)
+{
+    // The program's samplers were given units 0, 1, ... in the order of its texture list.
+    const std::vector<GpuProgramTextureParameter>& textures = params.GetTextureParams();
+    for (size_t unit = 0; unit < textures.size(); ++unit)
+        ZudiziDer::ResolveTexEnv(m_State.properties, textures[unit].name, textures[unit].dimension)
+            ->ApplyBinding(static_cast<int32_t>(unit), m_State.properties);
+    ActivateTextureUnit(0);
 }
 
 void GfxDeviceGLES20::UploadTextureMatrix(int32_t unit, int32_t location)

@@ -56,9 +56,10 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissor == 1; }
     void GetScissorRect(int32_t out[4]) const override;
 
-    TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages) override;
+    TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
+                                                  const ZudiziDer::PropertySheet* properties) override;
     void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
-    void SetTextureCombiners(TextureCombinersHandle combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle combiners, const ZudiziDer::PropertySheet* properties) override;
     void SetTexture(int32_t unit, TextureID texture, int32_t dimension) override;
     void SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap, int32_t anisoLevel,
                           bool hasMipMaps) override;
@@ -67,7 +68,7 @@ public:
                              const float m[16]) override;
 
     GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors) override;
-    void SetShaders(GpuProgram* vertex, GpuProgram* fragment) override;
+    void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) override;
     bool IsShaderActive() const override { return m_State.vertexProgram != nullptr; }
 
     void DisableLights(int32_t startIndex) override;
@@ -132,6 +133,7 @@ private:
     void UploadMatrices(const BuiltinMatrixBindings& bindings);
     void UploadTextureMatrix(int32_t unit, int32_t location);
     void ApplyErrorProgram();
+    void BindProgramTextures(const GpuProgramParameters& params);
 
     DeviceStateGLES20 m_State;
     std::map<GfxBlendState, DeviceBlendState> m_BlendStates;

@@ -298,24 +298,45 @@ std::string PrefixShaderText(const std::string& prefix, const std::string& text)
     return directives + prefix + rest;
 }
 
-void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderParamValues& values)
+void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderParamValues& values,
+                       const ZudiziDer::PropertySheet* properties)
 {
     for (const GpuProgramValueParameter& param : params.GetValueParams())
     {
         const int index = param.name.BuiltinIndex();
-        if (param.rows == 1 && param.name.IsBuiltinVector() && index < kShaderVecCount)
-            UploadVector(param.index, param.columns, values.GetVector(index));
-        else if (param.rows > 1 && param.name.IsBuiltinMatrix() && index < kShaderExtraMatCount)
+        if (param.rows == 1)
         {
-            const float* m = values.GetExtraMatrix(index);
-            if (param.rows == 3)
+            if (param.name.IsBuiltinVector())
             {
-                const float upper[9] = { m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10] };
-                glUniformMatrix3fv(param.index, 1, GL_FALSE, upper);
+                if (index < kShaderVecCount)
+                    UploadVector(param.index, param.columns, values.GetVector(index));
+                continue;
             }
-            else
-                glUniformMatrix4fv(param.index, 1, GL_FALSE, m);
+            const ZudiziDer::Vector4 value = ZudiziDer::ResolveVectorProperty(properties, param.name);
+            const float components[4] = { value.x, value.y, value.z, value.w };
+            UploadVector(param.index, param.columns, components);
+            continue;
         }
+        Matrix4x4f resolved;
+        const float* m = nullptr;
+        if (param.name.IsBuiltinMatrix())
+        {
+            if (index >= kShaderExtraMatCount)
+                continue;
+            m = values.GetExtraMatrix(index);
+        }
+        else
+        {
+            resolved = ZudiziDer::ResolveMatrixProperty(properties, param.name);
+            m = resolved.GetPtr();
+        }
+        if (param.rows == 3)
+        {
+            const float upper[9] = { m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10] };
+            glUniformMatrix3fv(param.index, 1, GL_FALSE, upper);
+        }
+        else
+            glUniformMatrix4fv(param.index, 1, GL_FALSE, m);
     }
 }
 
@@ -443,7 +464,7 @@ int GlslGpuProgramGLES20::ApplyGlslProgram(const GLESProgramInputs& inputs, int3
         return 0;
     const int variant = GetFogVariant(inputs.fog.mode, currentProgram);
     UseProgram(currentProgram, m_Programs[variant]);
-    UploadValueParams(m_Params[variant], inputs.values);
+    UploadValueParams(m_Params[variant], inputs.values, inputs.properties);
     if (variant > 0)
     {
         if (m_FogColorLocation[variant] >= 0)
@@ -495,5 +516,5 @@ void ApplyFixedFunctionProgram(FixedFunctionProgramGLES20& program, const GLESPr
                                int32_t& currentProgram)
 {
     UseProgram(currentProgram, program.program);
-    UploadValueParams(program.params, inputs.values);
+    UploadValueParams(program.params, inputs.values, inputs.properties);
 }

@@ -19,11 +19,13 @@ enum
     kGLESAttribCount = 11,
 };
 
-// What a program upload reads: the device's built-in values and its fog record.
+// What a program upload reads: the device's built-in values, its fog record and the drawing sheet
+// (null: the global sheet alone).
 struct GLESProgramInputs
 {
     const BuiltinShaderParamValues& values;
     const GfxFogParams& fog;
+    const ZudiziDer::PropertySheet* properties;
 };
 
 class GlslGpuProgramGLES20 : public GpuProgram
@@ -87,5 +89,7 @@ std::string ExtractSection(const std::string& text, const char* name, std::strin
 // front of text, ahead of prefix.
 std::string PrefixShaderText(const std::string& prefix, const std::string& text);
 
-// The values of a parameter list from the built-in values (vectors, extra matrices).
-void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderParamValues& values);
+// The values of a parameter list: built-in vectors and extra matrices from the device's values, the
+// others resolved against the sheet.
+void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderParamValues& values,
+                       const ZudiziDer::PropertySheet* properties);

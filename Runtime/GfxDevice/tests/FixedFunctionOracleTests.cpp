@@ -90,8 +90,8 @@ TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
     stage.texture = texture;
     stage.combinerColor = stage.combinerAlpha =
         PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious, kCombOperandColor, 1);
-    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage);
-    m_Device->SetTextureCombiners(combiners);
+    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage, nullptr);
+    m_Device->SetTextureCombiners(combiners, nullptr);
 
     GfxRasterState noCulling;
     noCulling.cullMode = kCullOff;

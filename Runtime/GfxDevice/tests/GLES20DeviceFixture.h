@@ -99,9 +99,9 @@ protected:
             PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandColor, kCombSrcTexture, kCombOperandColor, 1);
         stage.combinerAlpha =
             PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandAlpha, kCombSrcTexture, kCombOperandAlpha, 1);
-        TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(texture != 0 ? 1 : 0, &stage);
+        TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(texture != 0 ? 1 : 0, &stage, nullptr);
         ASSERT_NE(combiners, nullptr);
-        m_Device->SetTextureCombiners(combiners);
+        m_Device->SetTextureCombiners(combiners, nullptr);
         m_Device->DeleteTextureCombiners(combiners);
     }
 

@@ -353,9 +353,9 @@ TEST_F(GLES20Drawing, TextureStageModulatesTheVertexColour)
     stage.texture = texture;
     stage.combinerColor = stage.combinerAlpha =
         PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrimaryColor, kCombOperandColor, 1);
-    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage);
+    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage, nullptr);
     ASSERT_NE(combiners, nullptr);
-    m_Device->SetTextureCombiners(combiners);
+    m_Device->SetTextureCombiners(combiners, nullptr);
     ClearTo(0, 0, 0);
     m_Device->SetColor(Color { 1, 0.5f, 1, 1 }.data());
     m_Device->ImmediateBegin(kPrimitiveQuads);
@@ -379,9 +379,9 @@ TEST_F(GLES20Drawing, CombinersNeedATexCoordAttributePerStage)
     CapsOverride caps;
     GfxTextureStage stages[8];
     gGraphicsCaps.gles20MaxVertexAttribs = 6;
-    TextureCombinersHandle two = m_Device->CreateTextureCombiners(2, stages);
+    TextureCombinersHandle two = m_Device->CreateTextureCombiners(2, stages, nullptr);
     EXPECT_NE(two, nullptr) << "locations 3 and 4 exist";
-    EXPECT_EQ(m_Device->CreateTextureCombiners(3, stages), nullptr) << "location 5 would be the last one";
+    EXPECT_EQ(m_Device->CreateTextureCombiners(3, stages, nullptr), nullptr) << "location 5 would be the last one";
     m_Device->DeleteTextureCombiners(two);
 }
 
@@ -407,7 +407,7 @@ TEST_F(GLES20Drawing, AGLSLProgramTakesBuiltinValuesAndMatrices)
     EXPECT_TRUE(program->IsSupported());
     EXPECT_TRUE(errors.empty());
     m_Device->GetBuiltinParamValues().SetVector(48, 0.25f, 0.5f, 0.75f, 1);
-    m_Device->SetShaders(program.get(), nullptr);
+    m_Device->SetShaders(program.get(), nullptr, nullptr);
     EXPECT_TRUE(m_Device->IsShaderActive());
     ClearTo(0, 0, 0);
     // The projection halves the rectangle's size around the centre.
@@ -422,7 +422,7 @@ TEST_F(GLES20Drawing, AGLSLProgramTakesBuiltinValuesAndMatrices)
     m_Device->ImmediateEnd();
     EXPECT_TRUE(PixelIs(20, 12, { 0.25f, 0.5f, 0.75f, 1 }));
     EXPECT_TRUE(PixelIs(5, 3, kBlack));
-    m_Device->SetShaders(nullptr, nullptr);
+    m_Device->SetShaders(nullptr, nullptr, nullptr);
     EXPECT_FALSE(m_Device->IsShaderActive());
 }
 
@@ -431,7 +431,7 @@ TEST_F(GLES20Drawing, LinearFogVariantMixesTheFogColourByDepth)
     ShaderErrors errors;
     std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(kTimeShader, errors));
     m_Device->GetBuiltinParamValues().SetVector(48, 0, 0, 1, 1);
-    m_Device->SetShaders(program.get(), nullptr);
+    m_Device->SetShaders(program.get(), nullptr, nullptr);
     GfxFogParams fog = { 1, { 1, 0, 0, 1 }, 0.0f, 1.0f, 0.0f };
     m_Device->EnableFog(fog);
     ClearTo(0, 0, 0);
@@ -471,11 +471,11 @@ TEST_F(GLES20Drawing, AProgramThatFailsToBuildDrawsTheErrorColour)
         EXPECT_FALSE(program->IsSupported());
         EXPECT_NE(console.find(c.reason), std::string::npos) << console;
         EXPECT_NE(console.find("-------- GLSL error: "), std::string::npos) << console;
-        m_Device->SetShaders(program.get(), nullptr);
+        m_Device->SetShaders(program.get(), nullptr, nullptr);
         ClearTo(0, 0, 0);
         DrawRect(0, 0, 40, 24, 0, kGreen);
         EXPECT_TRUE(PixelIs(20, 12, { 1, 0, 1, 1 }));
-        m_Device->SetShaders(nullptr, nullptr);
+        m_Device->SetShaders(nullptr, nullptr, nullptr);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,0 +1,117 @@
+// Lambert lighting of a tinted texture: per-pixel forward base and add passes on OpenGL ES 2.0,
+// fixed-function vertex lighting elsewhere.
+Shader "Diffuse" {
+	Properties {
+		_Color ("Main Color", Color) = (1, 1, 1, 1)
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+	}
+	SubShader {
+		Tags { "RenderType" = "Opaque" }
+		LOD 200
+		Pass {
+			Name "FORWARD"
+			Tags { "LightMode" = "ForwardBase" }
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+uniform lowp vec4 glstate_lightmodel_ambient;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), normalize(_WorldSpaceLightPos0.xyz)));
+	gl_FragColor.rgb = albedo.rgb * (glstate_lightmodel_ambient.rgb + _LightColor0.rgb * lambert);
+	gl_FragColor.a = albedo.a;
+}
+#endif"
+				}
+			}
+		}
+		Pass {
+			Name "FORWARD"
+			Tags { "LightMode" = "ForwardAdd" }
+			ZWrite Off
+			Blend One One
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+attribute highp vec4 _glesVertex;
+attribute mediump vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_LIGHTDIR;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+	xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+	highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
+	xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos * _WorldSpaceLightPos0.w;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying mediump vec3 xlv_NORMAL;
+varying mediump vec3 xlv_LIGHTDIR;
+void main() {
+	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), normalize(xlv_LIGHTDIR)));
+	gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * lambert, 0.0);
+}
+#endif"
+				}
+			}
+		}
+	}
+	SubShader {
+		Tags { "RenderType" = "Opaque" }
+		LOD 100
+		Pass {
+			Name "BASE"
+			Tags { "LightMode" = "Vertex" }
+			Material {
+				Diffuse [_Color]
+				Ambient [_Color]
+			}
+			Lighting On
+			SetTexture [_MainTex] { Combine texture * primary, texture * primary }
+		}
+	}
+	Fallback "VertexLit"
+}
