@@ -10,6 +10,7 @@ public:
     void PresentFrame() override;
     bool IsValidState() override;
     void HandleInvalidState() override;
+    void ResetCursor(bool show) override;
 };
 
 ShellEngineServices& GetShellEngineServices();

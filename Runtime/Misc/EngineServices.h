@@ -19,6 +19,8 @@ public:
     virtual void RenderCameras() {}
     // The screen's refresh rate in Hz, 0 or less when unknown.
     virtual int GetScreenRefreshRate() { return 60; }
+    // Screen manager: the pointer is outside the screen and the cursor not locked; shown too when show.
+    virtual void ResetCursor(bool show) {}
 
     // The input manager's quit flag: set by a quit request, cleared again by a script that cancels it.
     bool GetQuitting() const { return m_Quitting; }

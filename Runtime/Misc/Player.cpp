@@ -6,7 +6,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -146,7 +148,11 @@ void SetPlayerPause(int state)
 {
     if (state == s_RunState || GetBuildSettingsPtr() == nullptr)
         return;
+    if (AudioManager* audio = GetAudioManagerPtr())
+        audio->SetPause(state != kPlayerRunning);
     GetTimeManager().MarkPauseChange();
+    if (state == kPlayerPaused)
+        GetEngineServices().ResetCursor(false);
     s_RunState = state;
     SendApplicationPause(state != kPlayerRunning);
 }
@@ -179,9 +185,11 @@ bool RequestPlayerQuit(bool force)
     SendMessageToEveryone(kApplicationQuit, none);
     if (!force && !services.GetQuitting())
         return false;
+    BaseVideoTexture::StopVideoTextures();
     for (int slot : { ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface })
         if (GameManager* network = GetGameManagerOfSlot(slot))
             network->ApplicationQuit();
+    services.ResetCursor(true);
     StopPreloadManager();
     return true;
 }

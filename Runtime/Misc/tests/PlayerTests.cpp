@@ -1,6 +1,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -41,6 +42,9 @@ namespace
         void RenderCameras() override { calls += 'R'; }
         void EndFrame() override { calls += 'E'; }
         void PresentFrame() override { calls += 'P'; }
+        // One letter a cursor reset: 'c' leaves the cursor as it is, 'C' shows it too.
+        std::string cursorResets;
+        void ResetCursor(bool show) override { cursorResets += show ? 'C' : 'c'; }
     };
     RecordingServices s_Services;
     std::string s_FirstFrameCalls;
@@ -407,6 +411,23 @@ TEST(Player, PauseAndResumeAndRunInBackground)
     SetPlayerPause(kPlayerRunning);
     RunFrame(30.0);
     EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.02f);
+}
+
+// Pausing pauses the audio and puts the pointer outside the screen with the cursor unlocked;
+// resuming lets the audio play and leaves the cursor alone.
+TEST(Player, PausingPausesTheAudioAndResetsThePointer)
+{
+    AudioManager* audio = GetAudioManagerPtr();
+    ASSERT_NE(audio, nullptr);
+    s_Services.cursorResets.clear();
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_TRUE(audio->GetPause());
+    EXPECT_EQ(s_Services.cursorResets, "c");
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(s_Services.cursorResets, "c") << "a pause request while paused does nothing";
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_FALSE(audio->GetPause());
+    EXPECT_EQ(s_Services.cursorResets, "c");
 }
 
 TEST(Player, ApplicationPauseIsSentOncePerChangeOfTheRunState)
