@@ -20,6 +20,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -109,6 +110,10 @@ bool InitializeEngine()
     GetMessageHandler().Initialize();
     InitializeManagerContextClasses();
     TagManager::RebuildNameMaps();
+    MonoManager::SetStopBackgroundLoading([] {
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        StopPreloadManager();
+    });
     if (GetGUIEventManager() == nullptr)
         SetGUIEventManager(new GUIEventManager());
     return true;
