@@ -11,6 +11,7 @@ public:
     bool IsValidState() override;
     void HandleInvalidState() override;
     void ResetCursor(bool show) override;
+    void UpdatePointerInsideScreen() override;
 };
 
 ShellEngineServices& GetShellEngineServices();
