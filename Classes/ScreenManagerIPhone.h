@@ -51,6 +51,8 @@ public:
     int GetHeight() const { return m_Height; }
     float GetDPI() const;
     bool IsFullScreen() const { return m_FullScreen; }
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
 
 private:
     int m_Width = 0;
@@ -59,6 +61,7 @@ private:
     int m_CurrentOrientation = kPortrait;
     int m_RequestedOrientation = kOrientationUnknown;
     bool m_FullScreen = true;
+    bool m_CursorInsideWindow = false;
 };
 
 ScreenManagerIPhone& GetScreenManager();

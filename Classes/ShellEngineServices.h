@@ -10,6 +10,8 @@ public:
     void PresentFrame() override;
     bool IsValidState() override;
     void HandleInvalidState() override;
+    void ResetCursor(bool show) override;
+    void UpdatePointerInsideScreen() override;
 };
 
 ShellEngineServices& GetShellEngineServices();

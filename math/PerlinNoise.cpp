@@ -54,6 +54,7 @@ float PerlinNoise::Noise(float x, float y)
     const float v = Fade(y);
     const int a = Hash(ix) + iy;
     const int b = Hash(ix + 1) + iy;
-    return Blend(v, Blend(u, Gradient(Hash(a), x, y), Gradient(Hash(b), x - 1.0F, y)),
-                 Blend(u, Gradient(Hash(a + 1), x, y - 1.0F), Gradient(Hash(b + 1), x - 1.0F, y - 1.0F)));
+    // The three-dimensional corners' hashes at z = 0: p[p[A] + 0] and so on.
+    return Blend(v, Blend(u, Gradient(Hash(Hash(a)), x, y), Gradient(Hash(Hash(b)), x - 1.0F, y)),
+                 Blend(u, Gradient(Hash(Hash(a + 1)), x, y - 1.0F), Gradient(Hash(Hash(b + 1)), x - 1.0F, y - 1.0F)));
 }

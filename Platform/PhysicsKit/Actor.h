@@ -43,6 +43,7 @@ namespace physicskit
         virtual float getAxleSpeed() const = 0;
         // The ground shape the wheel touched in the last step, or null.
         virtual Shape* getContact(WheelContactData& contact) const = 0;
+        virtual CCDSkeleton* getCCDSkeleton() const = 0;
 
         void* userData = nullptr;
 

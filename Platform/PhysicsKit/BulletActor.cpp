@@ -16,8 +16,8 @@ namespace physicskit
 
     BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         : m_Scene(scene), m_Dynamic(desc.body != nullptr), m_BodyFlags(0), m_ActorFlags(0), m_Group(desc.group),
-          m_Mass(1.0F), m_Inertia(1.0F, 1.0F, 1.0F), m_MaxAngularVelocity(0.0F), m_SolverIterations(4),
-          m_HasTarget(false)
+          m_Mass(1.0F), m_Inertia(1.0F, 1.0F, 1.0F), m_MaxAngularVelocity(0.0F), m_LinearDamping(0.0F),
+          m_AngularDamping(0.0F), m_SolverIterations(4), m_HasTarget(false)
     {
         userData = desc.userData;
         // No tree of its own: actors carry few shapes, and the tree's child bounds turn grazing rays away.
@@ -36,7 +36,8 @@ namespace physicskit
             m_SolverIterations = body->solverIterationCount;
             m_MaxAngularVelocity =
                 body->maxAngularVelocity >= 0.0F ? body->maxAngularVelocity : sdk.getParameter(kMaxAngularVelocity);
-            m_Body->setDamping(body->linearDamping, body->angularDamping);
+            m_LinearDamping = body->linearDamping;
+            m_AngularDamping = body->angularDamping;
             m_Body->setSleepingThresholds(ThresholdOr(body->sleepLinearVelocity,
                                                       sdk.getParameter(kDefaultSleepLinVelSquared)),
                                           ThresholdOr(body->sleepAngularVelocity,
@@ -243,6 +244,7 @@ namespace physicskit
     // Bullet derives a kinematic body's velocity from where it stood at the last step.
     void BulletActor::PrepareStep()
     {
+        m_StepStart = m_Body->getWorldTransform();
         if (m_HasTarget)
         {
             m_Body->setWorldTransform(ToBt(m_Target * m_MassLocal));
@@ -250,6 +252,16 @@ namespace physicskit
             m_Scene.GetWorld().updateSingleAabb(m_Body.get());
         }
         SyncTriggers();
+    }
+
+    // Bullet's own damping is a fraction lost per second, clamped to 1; a coefficient here is the SDK's,
+    // lost per step in proportion to the step, so a drag of 1 or more still only slows a body.
+    void BulletActor::ApplyDamping(float step)
+    {
+        if (!m_Dynamic || IsKinematic() || step <= 0.0F)
+            return;
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() * std::max(0.0F, 1.0F - m_LinearDamping * step));
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() * std::max(0.0F, 1.0F - m_AngularDamping * step));
     }
 
     void BulletActor::StepWheels(float step)
@@ -265,11 +277,39 @@ namespace physicskit
     {
         if (!m_Dynamic || IsKinematic())
             return;
+        SweepSkeletons();
         btVector3 angular = m_Body->getAngularVelocity();
         btScalar speed = angular.length();
         if (speed > m_MaxAngularVelocity && speed > 0.0F)
             m_Body->setAngularVelocity(angular * (m_MaxAngularVelocity / speed));
         SyncTriggers();
+    }
+
+    // Bullet's own continuous collision leaves compound bodies out, so the skeletons are swept here.
+    // The body keeps its velocity: the next step's contact stops it at what it met.
+    void BulletActor::SweepSkeletons()
+    {
+        const btTransform end = m_Body->getWorldTransform();
+        const btVector3 motion = end.getOrigin() - m_StepStart.getOrigin();
+        const float distance = motion.length();
+        float fraction = 1.0F;
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+        {
+            const BulletCCDSkeleton* skeleton = shape->GetCCDSkeleton();
+            if (skeleton == nullptr || !shape->IsSolid() || !(distance > skeleton->GetRadius()))
+                continue;
+            const btVector3 centre = ToBt(Inverse(m_MassLocal) * shape->getLocalPose()) * ToBt(skeleton->GetCentre());
+            fraction =
+                std::min(fraction, m_Scene.SweepSkeletonSphere(*this, skeleton->GetRadius(), m_StepStart * centre,
+                                                               end * centre, shape->getFlag(kDynamicDynamicCCD)));
+        }
+        if (fraction >= 1.0F)
+            return;
+        btTransform stopped = end;
+        stopped.setOrigin(m_StepStart.getOrigin() + motion * fraction);
+        m_Body->setWorldTransform(stopped);
+        m_Body->setInterpolationWorldTransform(stopped);
+        m_Scene.GetWorld().updateSingleAabb(m_Body.get());
     }
 
     void BulletActor::setMass(float mass)
@@ -344,13 +384,13 @@ namespace physicskit
     void BulletActor::setLinearDamping(float damping)
     {
         if (Finite(damping) && damping >= 0.0F)
-            m_Body->setDamping(damping, m_Body->getAngularDamping());
+            m_LinearDamping = damping;
     }
 
     void BulletActor::setAngularDamping(float damping)
     {
         if (Finite(damping) && damping >= 0.0F)
-            m_Body->setDamping(m_Body->getLinearDamping(), damping);
+            m_AngularDamping = damping;
     }
 
     void BulletActor::setLinearVelocity(const Vector3f& velocity)

@@ -26,6 +26,7 @@ namespace physicskit
     }
 
     class BulletActor;
+    class BulletCCDSkeleton;
     class BulletJoint;
     class BulletScene;
     class BulletSDK;
@@ -72,6 +73,7 @@ namespace physicskit
         WheelDesc getWheel() const override { return m_Wheel; }
         float getAxleSpeed() const override { return m_AxleSpeed; }
         Shape* getContact(WheelContactData& contact) const override;
+        CCDSkeleton* getCCDSkeleton() const override;
 
         bool IsTrigger() const { return (m_Flags & kTriggerEnable) != 0; }
         // A part of the actor's body: neither a trigger nor a wheel, which only casts a ray.
@@ -79,6 +81,7 @@ namespace physicskit
         // A wheel's suspension and tire forces for the coming step.
         void StepWheel(float step);
         BulletActor& GetBulletActor() const { return m_Actor; }
+        const BulletCCDSkeleton* GetCCDSkeleton() const { return m_CCDSkeleton; }
         btCollisionShape& GetGeometry() const { return *m_Geometry; }
         btCollisionObject* GetTriggerObject() const { return m_Trigger.get(); }
         // Where this shape is in the world: the trigger's own object, or the actor's body and the
@@ -109,6 +112,7 @@ namespace physicskit
         uint32_t m_Flags;
         uint16_t m_Group;
         uint16_t m_Material;
+        BulletCCDSkeleton* m_CCDSkeleton;
         std::unique_ptr<btCollisionShape> m_Geometry;
         std::unique_ptr<btCollisionObject> m_Trigger;
     };
@@ -128,6 +132,23 @@ namespace physicskit
         std::vector<int> m_Indices;
         std::unique_ptr<btTriangleIndexVertexArray> m_Array;
         std::unique_ptr<btBvhTriangleMeshShape> m_Tree;
+    };
+
+    class BulletCCDSkeleton final : public CCDSkeleton
+    {
+    public:
+        // At least one point, all finite.
+        explicit BulletCCDSkeleton(const std::vector<Vector3f>& points);
+        uint32_t getNbVertices() const override { return m_VertexCount; }
+        // The sphere swept for the skeleton: the largest about the centre of its bounds that they
+        // hold, in the shape's frame. A flat skeleton has radius 0 and is never swept.
+        const Vector3f& GetCentre() const { return m_Centre; }
+        float GetRadius() const { return m_Radius; }
+
+    private:
+        uint32_t m_VertexCount;
+        Vector3f m_Centre;
+        float m_Radius;
     };
 
     class BulletConvexMesh final : public ConvexMesh
@@ -185,9 +206,9 @@ namespace physicskit
         bool updateMassFromShapes(float density, float totalMass) override;
 
         void setLinearDamping(float damping) override;
-        float getLinearDamping() const override { return m_Body->getLinearDamping(); }
+        float getLinearDamping() const override { return m_LinearDamping; }
         void setAngularDamping(float damping) override;
-        float getAngularDamping() const override { return m_Body->getAngularDamping(); }
+        float getAngularDamping() const override { return m_AngularDamping; }
         void setLinearVelocity(const Vector3f& velocity) override;
         Vector3f getLinearVelocity() const override;
         void setAngularVelocity(const Vector3f& velocity) override;
@@ -225,11 +246,14 @@ namespace physicskit
         // Re-lays the compound after a shape's geometry, pose or trigger state changed.
         void RebuildCompound();
         void PrepareStep();
+        void ApplyDamping(float step);
         void StepWheels(float step);
+        // Puts back along the step what its skeletons' sweeps stop, then applies the step's limits.
         void FinishStep();
         void SyncTriggers();
 
     private:
+        void SweepSkeletons();
         void SetBodyFlags(uint32_t flags);
         void ApplyMassToBody();
         void Reinsert();
@@ -245,9 +269,13 @@ namespace physicskit
         Vector3f m_Inertia;
         Pose m_MassLocal;
         float m_MaxAngularVelocity;
+        // The SDK's damping coefficients; Bullet's own damping stays 0.
+        float m_LinearDamping;
+        float m_AngularDamping;
         uint32_t m_SolverIterations;
         bool m_HasTarget;
         Pose m_Target;
+        btTransform m_StepStart;
         std::vector<std::unique_ptr<BulletShape>> m_Shapes;
         std::vector<Shape*> m_ShapeList;
         std::unique_ptr<btCompoundShape> m_Compound;
@@ -376,6 +404,10 @@ namespace physicskit
         uint32_t SweepConvex(const btConvexShape& shape, const btTransform& from, const Vector3f& motion,
                              uint32_t flags, uint32_t maxHits, SweepQueryHit* hits, uint32_t groups,
                              const BulletActor* ignore, bool contactNormals = false);
+        // How far along from start to end (0 to 1) a sphere of the actor first meets a shape the actor
+        // collides with: statics and kinematic bodies, and dynamic bodies when asked; 1 for none.
+        float SweepSkeletonSphere(const BulletActor& actor, float radius, const btVector3& start, const btVector3& end,
+                                  bool dynamics) const;
         void ApplyParameters();
 
     private:
@@ -438,6 +470,8 @@ namespace physicskit
         void releaseTriangleMesh(TriangleMesh& mesh) override;
         ConvexMesh* createConvexMesh(const Stream& stream) override;
         void releaseConvexMesh(ConvexMesh& mesh) override;
+        CCDSkeleton* createCCDSkeleton(const TriangleMeshDesc& desc) override;
+        void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
         void release() override;
         void ReportError(int code, const char* message, const char* file, int line) const;
 
@@ -447,5 +481,6 @@ namespace physicskit
         std::vector<std::unique_ptr<BulletScene>> m_Scenes;
         std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
         std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
+        std::vector<std::unique_ptr<BulletCCDSkeleton>> m_CCDSkeletons;
     };
 } // namespace physicskit

@@ -145,6 +145,18 @@ namespace physicskit
     {
     }
 
+    BulletCCDSkeleton::BulletCCDSkeleton(const std::vector<Vector3f>& points) : m_VertexCount(uint32_t(points.size()))
+    {
+        Vector3f low = points[0], high = points[0];
+        for (const Vector3f& p : points)
+        {
+            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+        m_Centre = (low + high) * 0.5F;
+        m_Radius = std::min({ high.x - low.x, high.y - low.y, high.z - low.z }) * 0.5F;
+    }
+
     TriangleMesh* BulletSDK::createTriangleMesh(const Stream& stream)
     {
         CookedReader reader { stream };
@@ -191,6 +203,34 @@ namespace physicskit
         }
         ReportError(1, reader.error, __FILE__, __LINE__);
         return nullptr;
+    }
+
+    CCDSkeleton* BulletSDK::createCCDSkeleton(const TriangleMeshDesc& desc)
+    {
+        const char* error = nullptr;
+        if (desc.numVertices == 0 || desc.points == nullptr || (desc.numTriangles != 0 && desc.triangles == nullptr))
+            error = "createCCDSkeleton: the mesh has no points";
+        else if (!std::all_of(desc.points, desc.points + desc.numVertices, [](const Vector3f& p) {
+                     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+                 }))
+            error = "createCCDSkeleton: a point is not finite";
+        else if (std::any_of(desc.triangles, desc.triangles + size_t(desc.numTriangles) * 3,
+                             [&](uint32_t index) { return index >= desc.numVertices; }))
+            error = "createCCDSkeleton: a triangle index is beyond the points";
+        if (error != nullptr)
+        {
+            ReportError(1, error, __FILE__, __LINE__);
+            return nullptr;
+        }
+        m_CCDSkeletons.push_back(
+            std::make_unique<BulletCCDSkeleton>(std::vector<Vector3f>(desc.points, desc.points + desc.numVertices)));
+        return m_CCDSkeletons.back().get();
+    }
+
+    void BulletSDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
+    {
+        std::erase_if(m_CCDSkeletons,
+                      [&](const std::unique_ptr<BulletCCDSkeleton>& kept) { return kept.get() == &skeleton; });
     }
 
     void BulletSDK::releaseTriangleMesh(TriangleMesh& mesh)

@@ -282,6 +282,36 @@ namespace physicskit
         return true;
     }
 
+    float BulletScene::SweepSkeletonSphere(const BulletActor& actor, float radius, const btVector3& start,
+                                           const btVector3& end, bool dynamics) const
+    {
+        struct Sweep : btCollisionWorld::ClosestConvexResultCallback
+        {
+            Sweep(const BulletScene& scene, const btCollisionObject& body, bool dynamics, const btVector3& start,
+                  const btVector3& end)
+                : ClosestConvexResultCallback(start, end), scene(scene), body(body), dynamics(dynamics)
+            {
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override
+            {
+                const btCollisionObject& other = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (other.getUserIndex() != kActorObject || &other == &body)
+                    return false;
+                return (dynamics || !Simulated(*ActorOf(other))) && scene.ShouldCollide(body, other);
+            }
+            const BulletScene& scene;
+            const btCollisionObject& body;
+            bool dynamics;
+        };
+        btSphereShape sphere(radius);
+        Sweep sweep(*this, actor.GetBody(), dynamics, start, end);
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+        from.setOrigin(start);
+        to.setOrigin(end);
+        m_World.convexSweepTest(&sphere, from, to, sweep);
+        return sweep.hasHit() ? float(sweep.m_closestHitFraction) : 1.0F;
+    }
+
     bool BulletScene::simulate(float elapsedTime)
     {
         if (!std::isfinite(elapsedTime) || elapsedTime < 0.0F)
@@ -293,6 +323,7 @@ namespace physicskit
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
         {
             actor->PrepareStep();
+            actor->ApplyDamping(step);
             actor->StepWheels(step);
         }
         for (const std::unique_ptr<BulletJoint>& joint : m_Joints)

@@ -45,7 +45,8 @@ namespace physicskit
           m_Height(desc.height), m_TriangleMesh(desc.type == kMeshShape ? desc.triangleMesh : nullptr),
           m_ConvexMesh(desc.type == kConvexShape ? desc.convexMesh : nullptr), m_MeshFlags(desc.meshFlags),
           m_Wheel(desc.wheel), m_AxleSpeed(0.0F), m_ContactShape(nullptr), m_LocalPose(desc.localPose),
-          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex)
+          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex),
+          m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
     {
         userData = desc.userData;
         RebuildGeometry();
@@ -55,6 +56,8 @@ namespace physicskit
     BulletShape::~BulletShape() { RemoveTriggerFromWorld(); }
 
     Actor& BulletShape::getActor() const { return m_Actor; }
+
+    CCDSkeleton* BulletShape::getCCDSkeleton() const { return m_CCDSkeleton; }
 
     void BulletShape::RebuildGeometry()
     {

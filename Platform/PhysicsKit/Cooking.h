@@ -74,4 +74,16 @@ namespace physicskit
     protected:
         virtual ~ConvexMesh() {}
     };
+
+    // A small closed mesh inside a shape, in the shape's frame, that stands for the shape in continuous
+    // collision: a body moving farther in a step than the sphere its skeleton's bounds hold is put
+    // back to where that sphere first meets a shape it collides with.
+    class CCDSkeleton
+    {
+    public:
+        virtual uint32_t getNbVertices() const = 0;
+
+    protected:
+        virtual ~CCDSkeleton() {}
+    };
 } // namespace physicskit

@@ -9,6 +9,7 @@
 namespace physicskit
 {
     class Actor;
+    class CCDSkeleton;
     class ConvexMesh;
     class Shape;
     class TriangleMesh;
@@ -199,6 +200,8 @@ namespace physicskit
         uint32_t flags = 0;
         uint16_t group = 0;
         uint16_t materialIndex = 0;
+        CCDSkeleton* ccdSkeleton = nullptr; // continuous collision against statics and kinematics, and
+            // with kDynamicDynamicCCD against dynamic bodies too
         void* userData = nullptr;
         bool IsValid() const;
     };

@@ -25,6 +25,11 @@ namespace physicskit
         virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
         virtual ConvexMesh* createConvexMesh(const Stream& stream) = 0;
         virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
+        // From points and triangles in a shape's frame; null, with an error reported, for a mesh
+        // without points, with a point that is not finite or an index beyond the points. A skeleton
+        // outlives the shapes that use it.
+        virtual CCDSkeleton* createCCDSkeleton(const TriangleMeshDesc& desc) = 0;
+        virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
         // Releases every scene left, then the SDK itself.
         virtual void release() = 0;
 

@@ -51,6 +51,19 @@ void BoxCollider::CreateShape(Rigidbody* ignoreRigidbody)
     CreateShapeFromDescription(desc, true, ignoreRigidbody);
 }
 
+// The corners of the scaled half size: bit 0 of the index picks +z, bit 1 +y and bit 2 -x.
+physicskit::CCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)
+{
+    const Vector3f h = m_Size * (scale * 0.5F);
+    const Vector3f points[] = {
+        Vector3f(h.x, -h.y, -h.z),  Vector3f(h.x, -h.y, h.z),  Vector3f(h.x, h.y, -h.z),  Vector3f(h.x, h.y, h.z),
+        Vector3f(-h.x, -h.y, -h.z), Vector3f(-h.x, -h.y, h.z), Vector3f(-h.x, h.y, -h.z), Vector3f(-h.x, h.y, h.z),
+    };
+    const uint32_t triangles[] = { 0, 1, 3, 0, 3, 2, 3, 7, 6, 3, 6, 2, 1, 5, 7, 1, 7, 3,
+                                   4, 6, 7, 4, 7, 5, 1, 0, 4, 5, 1, 4, 4, 0, 2, 4, 2, 6 };
+    return MakeCCDSkeleton(points, 8, triangles, 12);
+}
+
 void BoxCollider::ScaleChanged()
 {
     if (m_Shape != nullptr)

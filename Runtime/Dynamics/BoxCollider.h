@@ -13,6 +13,7 @@ public:
     void Reset() override;
     void CreateShape(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
+    physicskit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
     physicskit::Pose GetShapeWorldPose() const override { return WorldPoseWithOffset(m_Center); }
 
     const Vector3f& GetSize() const { return m_Size; }

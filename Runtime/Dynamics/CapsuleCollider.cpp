@@ -99,6 +99,20 @@ void CapsuleCollider::CreateShape(Rigidbody* ignoreRigidbody)
     CreateShapeFromDescription(desc, true, ignoreRigidbody);
 }
 
+// Two squares of the scaled radius at the cylinder's ends and a point beyond each, along the shape's Y.
+physicskit::CCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale)
+{
+    const float r = scale * m_Radius;
+    const float d = scale * m_Height * 0.5F;
+    const Vector3f points[] = {
+        Vector3f(0, -r - d, 0), Vector3f(-r, -d, 0), Vector3f(0, -d, -r), Vector3f(r, -d, 0), Vector3f(0, -d, r),
+        Vector3f(-r, d, 0),     Vector3f(0, d, -r),  Vector3f(r, d, 0),   Vector3f(0, d, r),  Vector3f(0, r + d, 0),
+    };
+    const uint32_t triangles[] = { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3,
+                                   3, 7, 8, 3, 8, 4, 4, 8, 5, 4, 5, 1, 9, 6, 5, 9, 7, 6, 9, 8, 7, 9, 5, 8 };
+    return MakeCCDSkeleton(points, 10, triangles, 16);
+}
+
 void CapsuleCollider::ScaleChanged()
 {
     if (m_Shape == nullptr)

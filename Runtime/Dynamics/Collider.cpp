@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -124,11 +125,15 @@ void Collider::ReleaseShape()
 {
     if (m_Shape == nullptr)
         return;
+    physicskit::CCDSkeleton* skeleton = m_Shape->getCCDSkeleton();
     physicskit::Actor& actor = m_Shape->getActor();
     if (actor.userData != nullptr)
         actor.releaseShape(*m_Shape);
     else if (physicskit::Scene* scene = PhysicsManager::GetDynamicsScene())
         scene->releaseActor(actor);
+    if (skeleton != nullptr)
+        if (physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*skeleton);
     m_Shape = nullptr;
 }
 
@@ -141,6 +146,22 @@ void Collider::RecreateShape()
 }
 
 physicskit::Pose Collider::GetShapeWorldPose() const { return WorldPoseOf(GetTransform()); }
+
+physicskit::CCDSkeleton* Collider::CreateCCDSkeleton(float) { return nullptr; }
+
+physicskit::CCDSkeleton* Collider::MakeCCDSkeleton(const Vector3f* points, uint32_t pointCount,
+                                                   const uint32_t* triangles, uint32_t triangleCount)
+{
+    physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    physicskit::TriangleMeshDesc desc;
+    desc.numVertices = pointCount;
+    desc.points = points;
+    desc.numTriangles = triangleCount;
+    desc.triangles = triangles;
+    return sdk->createCCDSkeleton(desc);
+}
 
 physicskit::Pose Collider::WorldPoseWithOffset(const Vector3f& localPoint) const
 {
@@ -248,16 +269,33 @@ void Collider::CreateShapeFromDescription(physicskit::ShapeDesc& desc, bool setM
         SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
         return;
     }
+    if (body->GetCollisionDetectionMode() != Rigidbody::kDiscrete)
+    {
+        if (body->GetCollisionDetectionMode() == Rigidbody::kContinuousDynamic)
+            desc.flags |= physicskit::kDynamicDynamicCCD;
+        desc.ccdSkeleton = CreateCCDSkeleton(0.5F);
+    }
+    // A skeleton no shape took goes back to the SDK.
+    auto dropSkeleton = [&desc] {
+        if (desc.ccdSkeleton != nullptr)
+            PhysicsManager::GetPhysicsSDK()->releaseCCDSkeleton(*desc.ccdSkeleton);
+    };
     body->Create(true);
     physicskit::Actor* actor = body->GetActor();
     if (actor == nullptr)
     {
+        dropSkeleton();
         ErrorStringAt(kCouldNotCreateActor, kSourceFile, __LINE__, GetInstanceID());
         return;
     }
     if (!GetRelativePose(body->GetTransform(), desc.localPose))
+    {
+        dropSkeleton();
         return;
+    }
     m_Shape = actor->createShape(desc);
+    if (m_Shape == nullptr)
+        dropSkeleton();
     if (m_Shape != nullptr && !m_IsTrigger)
         actor->updateMassFromShapes(0.0F, body->GetMass());
 }

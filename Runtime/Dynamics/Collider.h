@@ -7,6 +7,7 @@
 
 namespace physicskit
 {
+    class CCDSkeleton;
     class Shape;
 }
 class PhysicMaterial;
@@ -42,6 +43,9 @@ public:
     // Where the shape stands in the world: the transform's position and rotation, moved by what the
     // subclass adds (a centre, an axis).
     virtual physicskit::Pose GetShapeWorldPose() const;
+    // The stand-in for continuous collision, in the shape's frame, of the unscaled dimensions times
+    // scale; the SDK's until ReleaseShape. Null: the kind has none.
+    virtual physicskit::CCDSkeleton* CreateCCDSkeleton(float scale);
 
     bool GetEnabled() const { return m_Enabled; }
     bool GetIsTrigger() const { return m_IsTrigger; }
@@ -69,6 +73,9 @@ protected:
     bool CanHaveShape() const { return m_Enabled && IsActive(); }
     // The world pose of a point given in the transform's local space, with the transform's rotation.
     physicskit::Pose WorldPoseWithOffset(const Vector3f& localPoint) const;
+    // A skeleton from points and triangles (three indices each) in the SDK, or null without one.
+    static physicskit::CCDSkeleton* MakeCCDSkeleton(const Vector3f* points, uint32_t pointCount,
+                                                    const uint32_t* triangles, uint32_t triangleCount);
 
     // For the kinds that store the enabled flag apart from the base's fields.
     template<class TransferFunction>

@@ -63,6 +63,16 @@ void SphereCollider::CreateShape(Rigidbody* ignoreRigidbody)
     CreateShapeFromDescription(desc, true, ignoreRigidbody);
 }
 
+// An octahedron of the scaled radius.
+physicskit::CCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale)
+{
+    const float r = scale * m_Radius;
+    const Vector3f points[] = { Vector3f(0, -r, 0), Vector3f(-r, 0, 0), Vector3f(0, 0, -r),
+                                Vector3f(r, 0, 0),  Vector3f(0, 0, r),  Vector3f(0, r, 0) };
+    const uint32_t triangles[] = { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4 };
+    return MakeCCDSkeleton(points, 6, triangles, 8);
+}
+
 void SphereCollider::ScaleChanged()
 {
     if (m_Shape != nullptr)

@@ -14,6 +14,7 @@ public:
     AABB GetBounds() override;
     void CreateShape(Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
+    physicskit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
     physicskit::Pose GetShapeWorldPose() const override { return WorldPoseWithOffset(m_Center); }
 
     float GetRadius() const { return m_Radius; }

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/BaseClasses/PersistentStore.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Graphics/TextureDecompression.h"
@@ -346,7 +347,7 @@ void Texture2D::ApplySettings()
 
 void Texture2D::ReloadToGfxDevice()
 {
-    if (m_IsUnreloadable || (!m_TexData && !m_IsReadable))
+    if (m_IsUnreloadable)
         return;
     if (TextureDevice* device = GetTextureDevice())
     {
@@ -357,7 +358,19 @@ void Texture2D::ReloadToGfxDevice()
     }
     m_TextureUploaded = false;
     m_UnscaledTextureUploaded = false;
-    UploadTexture(true);
+    if (m_TexData || m_IsReadable)
+    {
+        UploadTexture(true);
+        return;
+    }
+    // The copy went at the first upload: reading the texture from its file again uploads it as it
+    // awakes, and what scripts set since the load is kept.
+    const TextureSettings settings = m_TextureSettings;
+    PersistentStore* store = GetPersistentStore();
+    if (store == nullptr || !store->ReloadFromDisk(*this))
+        return;
+    m_TextureSettings = settings;
+    ApplySettings();
 }
 
 void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)

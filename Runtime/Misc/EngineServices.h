@@ -19,6 +19,24 @@ public:
     virtual void RenderCameras() {}
     // The screen's refresh rate in Hz, 0 or less when unknown.
     virtual int GetScreenRefreshRate() { return 60; }
+    // Screen manager: the pointer is outside the screen and the cursor not locked; shown too when show.
+    virtual void ResetCursor(bool show) {}
+
+    // The frame's passes of subsystems that hold no manager slot, in the order the frame calls them;
+    // delta times in seconds.
+    // Screen manager: whether the input manager's mouse position lies on the screen.
+    virtual void UpdatePointerInsideScreen() {}
+    // Scene: renderers visible in the last frame and not in this one hear that they became invisible.
+    virtual void SendBecameInvisible() {}
+    virtual void UpdateNavigationAgents(float deltaTime) {}
+    virtual void UpdateParticleSystems(float deltaTime) {}
+    virtual void UpdateParticleEmitters(float deltaTime) {}
+    // Renderers marked dirty since the last frame refresh their cached data.
+    virtual void UpdateDirtyRenderers() {}
+    virtual void UpdateSkinnedMeshes() {}
+    // Screen manager: the resolution and cursor changes scripts asked for during the frame.
+    virtual void ApplyScreenRequests() {}
+    virtual void DeliverGameCenterResults() {}
 
     // The input manager's quit flag: set by a quit request, cleared again by a script that cancels it.
     bool GetQuitting() const { return m_Quitting; }

@@ -6,7 +6,9 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
@@ -107,6 +110,10 @@ bool InitializeEngine()
     GetMessageHandler().Initialize();
     InitializeManagerContextClasses();
     TagManager::RebuildNameMaps();
+    MonoManager::SetStopBackgroundLoading([] {
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        StopPreloadManager();
+    });
     if (GetGUIEventManager() == nullptr)
         SetGUIEventManager(new GUIEventManager());
     return true;
@@ -146,7 +153,11 @@ void SetPlayerPause(int state)
 {
     if (state == s_RunState || GetBuildSettingsPtr() == nullptr)
         return;
+    if (AudioManager* audio = GetAudioManagerPtr())
+        audio->SetPause(state != kPlayerRunning);
     GetTimeManager().MarkPauseChange();
+    if (state == kPlayerPaused)
+        GetEngineServices().ResetCursor(false);
     s_RunState = state;
     SendApplicationPause(state != kPlayerRunning);
 }
@@ -179,9 +190,11 @@ bool RequestPlayerQuit(bool force)
     SendMessageToEveryone(kApplicationQuit, none);
     if (!force && !services.GetQuitting())
         return false;
+    BaseVideoTexture::StopVideoTextures();
     for (int slot : { ManagerContext::kNetworkManager, ManagerContext::kMasterServerInterface })
         if (GameManager* network = GetGameManagerOfSlot(slot))
             network->ApplicationQuit();
+    services.ResetCursor(true);
     StopPreloadManager();
     return true;
 }

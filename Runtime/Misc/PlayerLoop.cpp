@@ -24,6 +24,8 @@ namespace
     const int kMaximumFrameRate = 1000;
     const int kDefaultRefreshRate = 60;
     const float kPausedTimeScale = 0.000001f;
+    // Particles do not move in a frame shorter than this.
+    const float kMinimumParticleDeltaTime = 0.0001f;
 
     bool s_InPlayerLoop = false;
     bool s_OutsideDrawingFrame = false;
@@ -120,6 +122,7 @@ bool PlayerLoop()
     s_InPlayerLoop = true;
     s_OutsideDrawingFrame = true;
     EngineServices& services = GetEngineServices();
+    services.UpdatePointerInsideScreen();
 
     if (!s_FirstFrame)
     {
@@ -132,8 +135,11 @@ bool PlayerLoop()
     TimeManager& time = GetTimeManager();
     time.WaitForTargetFrameRate(GetEffectiveFrameRate());
     time.Update();
-    GetPreloadManager().UpdatePreloading();
     UpdateWWWTransfers();
+    GetPreloadManager().UpdatePreloading();
+    services.SendBecameInvisible();
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect();
 
     InputManager* input = GetInputManagerPtr();
     if (worldPlaying && input != nullptr)
@@ -148,6 +154,7 @@ bool PlayerLoop()
     const bool textFieldInputBefore = input != nullptr && input->GetTextFieldInput();
     if (GUIEventManager* gui = GetGUIEventManager())
         gui->DispatchQueuedEvents();
+    services.UpdateNavigationAgents(time.GetDeltaTime());
 
     Timed(s_FrameStats.behaviourUpdateTime, [] { GetBehaviourManager().Update(); });
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
@@ -159,12 +166,20 @@ bool PlayerLoop()
         CallManager(ManagerContext::kNetworkManager, &GameManager::NetworkUpdate);
         CallManager(ManagerContext::kMasterServerInterface, &GameManager::NetworkUpdate);
     }
+    const bool particlesMove = time.GetDeltaTime() >= kMinimumParticleDeltaTime;
+    if (particlesMove)
+        services.UpdateParticleSystems(time.GetDeltaTime());
     Timed(s_FrameStats.behaviourUpdateTime, [] { GetLateBehaviourManager().Update(); });
     UpdateDelayedCalls(kDelayedCallAfterUpdate);
-    GetMessageQueue().Deliver();
     CallManager(ManagerContext::kAudioManager, &GameManager::FrameUpdate);
+    if (particlesMove)
+        services.UpdateParticleEmitters(time.GetDeltaTime());
     if (worldPlaying && services.IsValidState())
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PrepareRendering);
+    services.UpdateDirtyRenderers();
+    if (services.IsValidState())
+        Timed(s_FrameStats.skinningTime, [&services] { services.UpdateSkinnedMeshes(); });
+    GetMessageQueue().Deliver();
     GetUpdateManager().Update();
     BaseVideoTexture::UpdateVideoTextures();
 
@@ -181,8 +196,6 @@ bool PlayerLoop()
         services.HandleInvalidState();
     }
     services.EndFrame();
-    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-        pool->GarbageCollect();
 
     // The first frame is presented at once and rendered again; later frames are presented at the
     // start of the next.
@@ -197,6 +210,7 @@ bool PlayerLoop()
     }
 
     s_OutsideDrawingFrame = true;
+    services.ApplyScreenRequests();
     // A script may have loaded a level, so the manager is looked up again.
     if ((input = GetInputManagerPtr()) != nullptr)
     {
@@ -205,6 +219,7 @@ bool PlayerLoop()
             input->ResetInput();
     }
     MemoryManager::Get().FrameMaintenance();
+    services.DeliverGameCenterResults();
 
     s_OutsideDrawingFrame = false;
     s_InPlayerLoop = false;

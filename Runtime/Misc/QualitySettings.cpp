@@ -1,5 +1,7 @@
 #include "Runtime/Misc/QualitySettings.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
 
@@ -67,6 +69,9 @@ namespace
     }
 
     QualitySettings::RequestResolutionCallback* s_RequestResolution = nullptr;
+
+    // The level the user chose, kept across runs.
+    const char* const kQualityPreference = "ZiruzGraphicsQuality";
 }
 
 template<class TransferFunction>
@@ -134,6 +139,7 @@ void QualitySettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     GlobalGameManager::AwakeAfterLoad(mode);
     // Loading does not check the data, and a file without levels would leave no current level.
     CheckConsistency();
+    m_CurrentQuality = std::clamp(PlayerPrefs::GetInt(kQualityPreference, m_CurrentQuality), 0, GetLevelCount() - 1);
     ApplySettings(-1, false);
 }
 
@@ -149,11 +155,14 @@ void QualitySettings::SetCurrentIndex(int index, bool applyExpensiveChanges)
 {
     int previous = m_CurrentQuality;
     m_CurrentQuality = std::clamp(index, 0, GetLevelCount() - 1);
+    PlayerPrefs::SetInt(kQualityPreference, m_CurrentQuality);
     ApplySettings(previous, applyExpensiveChanges);
 }
 
 void QualitySettings::ApplySettings(int previousIndex, bool applyExpensiveChanges)
 {
+    Texture::SetAnisoLimit(GetCurrent().anisotropicTextures);
+    Texture::SetMasterTextureLimit(GetCurrent().textureQuality, true);
     if (!applyExpensiveChanges || previousIndex < 0 || previousIndex >= GetLevelCount())
         return;
     const QualitySetting& previous = m_QualitySettings[previousIndex];

@@ -50,8 +50,9 @@ public:
     int GetStrippedMaximumLODLevel() const { return m_StrippedMaximumLODLevel; }
 
     void SetCurrentIndex(int index, bool applyExpensiveChanges);
-    // Hands the current level to the systems that keep a copy; with applyExpensiveChanges, a change
-    // of anti-aliasing or vertical sync from the previous level recreates the display surface.
+    // Hands the current level to the systems that keep a copy (the textures' anisotropy and master
+    // limit, which reloads them when it changes); with applyExpensiveChanges, a change of
+    // anti-aliasing or vertical sync from the previous level recreates the display surface.
     void ApplySettings(int previousIndex, bool applyExpensiveChanges);
 
     // Setters of the current level; an unchanged value does nothing.

@@ -11,6 +11,7 @@
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
@@ -137,6 +138,13 @@ std::string PlayerLoadGlobalManagers(const std::string& path)
     std::string complaints = ValidateGlobalManagers();
     if (!complaints.empty())
         return FormatString("PlayerLoadGlobalManagers: %s\n", complaints.c_str());
+    // Data that names script assemblies cannot run without the engine's; data that names none has no
+    // scripts at all.
+    if (const MonoManager* scripts = GetMonoManagerPtr();
+        scripts != nullptr && !scripts->GetEngineAssemblyName().empty() &&
+        scripts->GetLoadResult() == MonoManager::kEngineAssemblyMissing)
+        return FormatString("The engine assembly \"%s\" could not be loaded, so no script can run.\n",
+                            scripts->GetEngineAssemblyName().c_str());
     persistentManager.ReserveInstanceIDRange();
     return std::string();
 }

@@ -25,6 +25,8 @@ namespace
     const int kEngineAssembly = 0;
     const int kNeverLoadedAssembly = 1;
 
+    MonoManager::StopBackgroundLoading* s_StopBackgroundLoading = nullptr;
+
     void LogError(const std::string& message, int instanceID = 0)
     {
         LogStringToConsole(message, 0, "", -1, kLogError, instanceID);
@@ -92,8 +94,15 @@ void MonoManager::AwakeAfterLoad(AwakeFromLoadMode mode)
     std::vector<bool> mask(m_AssemblyNames.size(), false);
     for (size_t i = 0; i < mask.size(); ++i)
         mask[i] = i == kEngineAssembly || (i != kNeverLoadedAssembly && IsFileCreated(GetAssemblyPath(int(i))));
-    ReloadAssembly(mask);
+    m_LoadResult = ReloadAssembly(mask);
 }
+
+std::string MonoManager::GetEngineAssemblyName() const
+{
+    return m_AssemblyNames.empty() ? std::string() : "Managed/" + m_AssemblyNames[kEngineAssembly];
+}
+
+void MonoManager::SetStopBackgroundLoading(StopBackgroundLoading* stop) { s_StopBackgroundLoading = stop; }
 
 std::string MonoManager::GetAssemblyPath(int index) const
 {
@@ -105,6 +114,8 @@ std::string MonoManager::GetAssemblyPath(int index) const
 MonoManager::ReloadResult MonoManager::ReloadAssembly(const std::vector<bool>& loadMask)
 {
     PrintConsole("Begin MonoManager ReloadAssembly\n");
+    if (s_StopBackgroundLoading != nullptr)
+        s_StopBackgroundLoading();
     const auto start = std::chrono::steady_clock::now();
     if (!m_AssemblyImages.empty())
         LogError("Reload Assembly may not be called multiple times in the player");

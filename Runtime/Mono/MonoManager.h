@@ -31,8 +31,18 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
-    // Bit i asks for assembly i; bit 1 is never loaded.
+    // Bit i asks for assembly i; bit 1 is never loaded. Background loading is finished and stopped
+    // first, so no object is read while the script classes change.
     ReloadResult ReloadAssembly(const std::vector<bool>& loadMask);
+    // What the load after reading gave; kEngineAssemblyMissing before it.
+    ReloadResult GetLoadResult() const { return m_LoadResult; }
+    // The engine assembly's path under the data folder, or empty when the data names no assemblies.
+    std::string GetEngineAssemblyName() const;
+
+    // The player's background loading, which sits above the script runtime: finishes every queued
+    // load, then stops the loading thread. Null: nothing to stop.
+    typedef void StopBackgroundLoading();
+    static void SetStopBackgroundLoading(StopBackgroundLoading* stop);
     std::string GetAssemblyPath(int index) const;
     int GetAssemblyIndex(MonoImage* image) const;
     MonoImage* GetAssemblyImage(int index) const;
@@ -74,6 +84,7 @@ private:
     ScriptSet m_Scripts;
     std::vector<MonoImage*> m_AssemblyImages;
     std::vector<std::string> m_AssemblyNames;
+    ReloadResult m_LoadResult = kEngineAssemblyMissing;
 };
 
 MonoManager& GetMonoManager();

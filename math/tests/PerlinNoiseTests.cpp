@@ -19,6 +19,28 @@ TEST(PerlinNoise, ZeroOnTheLatticeAndMirroredBySign)
     }
 }
 
+// Values of the 2002 reference noise at z = 0, gradients hashed through the doubled table twice
+// (p[p[A]], p[p[B]], p[p[A + 1]], p[p[B + 1]]), worked out in double precision apart from this code.
+TEST(PerlinNoise, MatchesTheReferenceNoiseInThePlane)
+{
+    struct Case
+    {
+        float x, y, noise;
+    };
+    const Case cases[] = {
+        { 0.5F, 0.5F, -0.2500000F },         { 0.25F, 0.75F, -0.0776367F },     { 1.125F, 2.875F, 0.1091732F },
+        { 12.25F, 3.5F, 0.2714844F },        { -7.375F, 41.625F, 0.2493937F },  { 100.875F, 0.125F, 0.2143978F },
+        { 254.5F, 255.75F, 0.1464844F },     { 255.25F, 17.5F, 0.4008789F },    { 3.0625F, -200.9375F, -0.0602910F },
+        { 63.75F, 129.25F, -0.3938055F },    { 0.9375F, 0.0625F, -0.0623614F }, { 511.3125F, 1.6875F, -0.0553514F },
+        { 1000.625F, -3.3125F, 0.0015885F },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(c.noise, PerlinNoise::Noise(c.x, c.y), 2e-6F) << c.x << "," << c.y;
+        EXPECT_NEAR((c.noise + 0.69F) / 1.483F, PerlinNoise::NoiseNormalized(c.x, c.y), 2e-6F) << c.x << "," << c.y;
+    }
+}
+
 TEST(PerlinNoise, SmoothBoundedAndVaried)
 {
     float low = 1.0F, high = -1.0F, previous = PerlinNoise::Noise(0.0F, 0.37F);

@@ -2,6 +2,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -122,6 +123,136 @@ namespace
         EXPECT_EQ(0.0F, hits[0].t);
         EXPECT_NEAR((5.0F - 1.0F - 0.25F) / 10.0F, hits[1].t, 0.01F);
         EXPECT_EQ(0U, scene->linearCapsuleSweep(inside, Vector3f(0, 0, 10), kSweepDynamics, 4, hits, 0xFFFFFFFFU));
+    }
+
+    // Each step keeps the share max(0, 1 - drag * dt) of the velocity, and the coefficient reads back
+    // as given: a drag of 1 or more slows a body without stopping it in one step.
+    TEST_F(PhysicsKitTest, DragKeepsAShareOfTheVelocityInProportionToTheStep)
+    {
+        const float dt = 0.02F;
+        const int steps = 10;
+        for (float drag : { 0.0F, 0.05F, 0.5F, 1.0F, 3.0F, 20.0F, 49.0F, 50.0F, 80.0F })
+        {
+            Actor* body = Box(Vector3f(0, 10, 0), Vector3f(0.5F, 0.5F, 0.5F), true);
+            body->raiseBodyFlag(kDisableGravity);
+            body->setLinearDamping(drag);
+            body->setAngularDamping(drag * 0.5F);
+            EXPECT_EQ(drag, body->getLinearDamping());
+            EXPECT_EQ(drag * 0.5F, body->getAngularDamping());
+            body->setLinearVelocity(Vector3f(4, 0, 0));
+            body->setAngularVelocity(Vector3f(0, 2, 0));
+            Step(steps, dt);
+            const float linear = 4.0F * std::pow(std::max(0.0F, 1.0F - drag * dt), float(steps));
+            const float angular = 2.0F * std::pow(std::max(0.0F, 1.0F - drag * 0.5F * dt), float(steps));
+            EXPECT_NEAR(linear, body->getLinearVelocity().x, 1e-4F + linear * 1e-4F) << drag;
+            EXPECT_NEAR(angular, body->getAngularVelocity().y, 1e-4F + angular * 1e-4F) << drag;
+            scene->releaseActor(*body);
+        }
+    }
+
+    // An octahedron of half the sphere's radius, in the shape's frame.
+    CCDSkeleton* Octahedron(PhysicsSDK& sdk, float r)
+    {
+        const Vector3f points[] = { Vector3f(0, -r, 0), Vector3f(-r, 0, 0), Vector3f(0, 0, -r),
+                                    Vector3f(r, 0, 0),  Vector3f(0, 0, r),  Vector3f(0, r, 0) };
+        const uint32_t triangles[] = { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4 };
+        TriangleMeshDesc desc;
+        desc.numVertices = 6;
+        desc.points = points;
+        desc.numTriangles = 8;
+        desc.triangles = triangles;
+        return sdk.createCCDSkeleton(desc);
+    }
+
+    // A 0.1 m sphere at 300 m/s crosses 6 m a step: without a skeleton it passes a 0.1 m wall, with
+    // one it stops there; a dynamic wall stops it only with the dynamic-dynamic flag.
+    TEST_F(PhysicsKitTest, ASkeletonKeepsAFastSphereFromPassingAThinWall)
+    {
+        struct Case
+        {
+            bool skeleton;
+            uint32_t flags;
+            bool dynamicWall;
+            bool passes;
+        };
+        const Case cases[] = {
+            { false, 0, false, true },
+            { true, 0, false, false },
+            { true, 0, true, true },
+            { true, kDynamicDynamicCCD, true, false },
+            { false, kDynamicDynamicCCD, true, true },
+        };
+        for (const Case& c : cases)
+        {
+            CCDSkeleton* skeleton = c.skeleton ? Octahedron(*sdk, 0.05F) : nullptr;
+            Actor* wall = Box(Vector3f(0, 0, 10), Vector3f(5, 5, 0.05F), c.dynamicWall);
+            if (c.dynamicWall)
+            {
+                wall->raiseBodyFlag(kDisableGravity);
+                wall->setMass(1000.0F);
+            }
+            ActorDesc desc;
+            ShapeDesc ball(kSphereShape);
+            ball.radius = 0.1F;
+            ball.ccdSkeleton = skeleton;
+            ball.flags = c.flags;
+            desc.shapes.push_back(ball);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            body.linearVelocity = Vector3f(0, 0, 300);
+            body.flags = kDisableGravity;
+            desc.body = &body;
+            Actor* sphere = scene->createActor(desc);
+            ASSERT_NE(nullptr, sphere);
+            EXPECT_EQ(skeleton, sphere->getShapes()[0]->getCCDSkeleton());
+            Step(4, 0.02F);
+            const float z = sphere->getGlobalPosition().z;
+            if (c.passes)
+                EXPECT_GT(z, 10.05F) << c.skeleton << " " << c.flags << " " << c.dynamicWall;
+            else
+                EXPECT_LT(z, 10.0F) << c.skeleton << " " << c.flags << " " << c.dynamicWall;
+            scene->releaseActor(*sphere);
+            scene->releaseActor(*wall);
+            if (skeleton != nullptr)
+                sdk->releaseCCDSkeleton(*skeleton);
+        }
+        EXPECT_TRUE(output.errors.empty());
+    }
+
+    TEST_F(PhysicsKitTest, SkeletonsWithoutPointsOrWithBadPointsOrIndicesAreRefused)
+    {
+        const Vector3f points[] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) };
+        const Vector3f badPoints[] = { Vector3f(0, 0, 0), Vector3f(NAN, 0, 0), Vector3f(0, 1, 0) };
+        const uint32_t triangle[] = { 0, 1, 2 };
+        const uint32_t beyond[] = { 0, 1, 3 };
+        const struct
+        {
+            const Vector3f* points;
+            uint32_t count;
+            const uint32_t* triangles;
+        } cases[] = {
+            { nullptr, 3, triangle }, { points, 0, triangle }, { badPoints, 3, triangle }, { points, 3, beyond }
+        };
+        for (const auto& c : cases)
+        {
+            TriangleMeshDesc desc;
+            desc.points = c.points;
+            desc.numVertices = c.count;
+            desc.triangles = c.triangles;
+            desc.numTriangles = 1;
+            EXPECT_EQ(nullptr, sdk->createCCDSkeleton(desc));
+        }
+        EXPECT_EQ(4U, output.errors.size());
+        TriangleMeshDesc good;
+        good.points = points;
+        good.numVertices = 3;
+        good.triangles = triangle;
+        good.numTriangles = 1;
+        CCDSkeleton* skeleton = sdk->createCCDSkeleton(good);
+        ASSERT_NE(nullptr, skeleton);
+        EXPECT_EQ(3U, skeleton->getNbVertices());
+        sdk->releaseCCDSkeleton(*skeleton);
     }
 }
 

@@ -142,6 +142,8 @@ namespace
             HingeJoint* hinge = nullptr;
             GameObject& gameObject = Make("pendulum", Vector3f(1, 5, z));
             Pendulum(*this, gameObject, hinge);
+            // The swing is mostly the box's travel about the hinge: drag settles it, not angular drag alone.
+            gameObject.QueryComponent<Rigidbody>()->SetDrag(2.0F);
             gameObject.QueryComponent<Rigidbody>()->SetAngularDrag(5.0F);
             JointSpring spring;
             spring.spring = 500.0F;

@@ -2,7 +2,10 @@
 #include "Runtime/Dynamics/ConstantForce.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
+#include "Platform/PhysicsKit/Cooking.h"
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -229,5 +232,98 @@ namespace
         }
         EXPECT_NEAR(9.81F, gameObject.QueryComponent<Rigidbody>()->GetVelocity().y, 0.01F);
         EXPECT_EQ(Vector3f(10, 0, 0), bare.QueryComponent<Transform>()->GetPosition());
+    }
+
+    // Drag keeps max(0, 1 - drag * dt) of the velocity a step, and the body keeps the coefficient.
+    TEST_F(PhysicsTest, DragSlowsABodyByItsShareOfEachStep)
+    {
+        float x = 0.0F;
+        for (float drag : { 0.0F, 1.0F, 5.0F, 40.0F, 60.0F })
+        {
+            // Each case stays where it was, apart from the others.
+            x += 10.0F;
+            Rigidbody& body = BodyOf(Body<SphereCollider>("dragged", Vector3f(x, 50, 0), true));
+            body.SetUseGravity(false);
+            body.SetDrag(drag);
+            body.SetAngularDrag(drag);
+            body.SetVelocity(Vector3f(0, 0, 5));
+            body.SetAngularVelocity(Vector3f(1, 0, 0));
+            Step(5);
+            const float kept = std::pow(std::max(0.0F, 1.0F - drag * kStep), 5.0F);
+            EXPECT_FLOAT_EQ(drag, body.GetDrag());
+            EXPECT_FLOAT_EQ(drag, body.GetAngularDrag());
+            EXPECT_NEAR(5.0F * kept, body.GetVelocity().z, 1e-4F) << drag;
+            EXPECT_NEAR(kept, body.GetAngularVelocity().x, 1e-4F) << drag;
+        }
+    }
+
+    // A small body at 300 m/s crosses 6 m a step: discrete, it passes a 0.1 m wall; continuous, its
+    // skeleton (half its size) stops it there; against a moving wall only continuous dynamic does.
+    TEST_F(PhysicsTest, ContinuousBodiesDoNotPassAThinWall)
+    {
+        struct Case
+        {
+            int mode;
+            bool dynamicWall;
+            bool passes;
+        };
+        const Case cases[] = {
+            { Rigidbody::kDiscrete, false, true },           { Rigidbody::kContinuous, false, false },
+            { Rigidbody::kContinuousDynamic, false, false }, { Rigidbody::kContinuous, true, true },
+            { Rigidbody::kContinuousDynamic, true, false },
+        };
+        const struct
+        {
+            const char* kind;
+            uint32_t skeletonVertices;
+        } kinds[] = { { "sphere", 6 }, { "box", 8 }, { "capsule", 10 } };
+        float x = 0.0F;
+        for (const Case& c : cases)
+            for (const auto& kind : kinds)
+            {
+                // Each case stays where it was, apart from the others.
+                x += 20.0F;
+                BoxCollider& wall = Body<BoxCollider>("wall", Vector3f(x, 0, 10), c.dynamicWall);
+                wall.SetSize(Vector3f(10, 10, 0.1F));
+                if (c.dynamicWall)
+                {
+                    BodyOf(wall).SetUseGravity(false);
+                    BodyOf(wall).SetMass(1000.0F);
+                }
+                GameObject& fast = Make(kind.kind, Vector3f(x, 0, 0));
+                Rigidbody& body = *AddNewComponent<Rigidbody>(fast);
+                if (kind.skeletonVertices == 6)
+                    AddNewComponent<SphereCollider>(fast)->SetRadius(0.1F);
+                else if (kind.skeletonVertices == 8)
+                    AddNewComponent<BoxCollider>(fast)->SetSize(Vector3f(0.2F, 0.2F, 0.2F));
+                else
+                {
+                    CapsuleCollider& capsule = *AddNewComponent<CapsuleCollider>(fast);
+                    capsule.SetRadius(0.1F);
+                    capsule.SetHeight(0.4F);
+                }
+                fast.Activate();
+                body.SetCollisionDetectionMode(c.mode);
+                body.SetUseGravity(false);
+                body.SetVelocity(Vector3f(0, 0, 300));
+                physicskit::Shape* shape = fast.QueryComponent<Collider>()->GetShape();
+                ASSERT_NE(nullptr, shape);
+                if (c.mode == Rigidbody::kDiscrete)
+                    EXPECT_EQ(nullptr, shape->getCCDSkeleton());
+                else
+                {
+                    ASSERT_NE(nullptr, shape->getCCDSkeleton());
+                    EXPECT_EQ(kind.skeletonVertices, shape->getCCDSkeleton()->getNbVertices());
+                }
+                EXPECT_EQ(c.mode == Rigidbody::kContinuousDynamic, shape->getFlag(physicskit::kDynamicDynamicCCD));
+                Step(3);
+                const float z = fast.QueryComponent<Transform>()->GetPosition().z;
+                std::string what = std::string(kind.kind) + " mode " + std::to_string(c.mode) +
+                                   (c.dynamicWall ? " at a moving wall" : "");
+                if (c.passes)
+                    EXPECT_GT(z, 10.05F) << what;
+                else
+                    EXPECT_LT(z, 10.0F) << what;
+            }
     }
 }

@@ -183,6 +183,62 @@ TEST(Texture2D, NonReadableTexturesDropTheirCopyOnUpload)
     EXPECT_TRUE(log.Contains("No Texture memory available to upload"));
 }
 
+namespace
+{
+    // Holds one object's file bytes and reads them back into it on a reload, as the persistent
+    // manager does with the asset file.
+    class OneObjectFile : public FakeFileStore
+    {
+    public:
+        dynamic_array<uint8_t> bytes;
+        int reloads = 0;
+        bool ReloadFromDisk(Object& object) override
+        {
+            ++reloads;
+            ReadObjectFromVector(object, bytes);
+            object.AwakeAfterLoad(kAwakeDidLoadFromDisk);
+            return true;
+        }
+    };
+}
+
+// A texture that dropped its system copy goes back to its file for the pixels: the device gets
+// them again, the copy is dropped again, and the settings changed since the load stay.
+TEST(Texture2D, ANonReadableTextureReloadsFromItsFile)
+{
+    RecordingTextureDevice device;
+    OneObjectFile file;
+    TestTexture texture;
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
+    FillLevelZero(*texture, [](int x, int y, int c) { return uint8_t(x * 16 + y + c); });
+    const std::vector<uint8_t> pixels(texture->GetRawImageData(),
+                                      texture->GetRawImageData() + texture->GetCompleteImageSize());
+    texture->SetIsReadable(false);
+    WriteObjectToVector(*texture, file.bytes);
+    texture->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    ASSERT_EQ(texture->GetRawImageData(), nullptr);
+    ASSERT_EQ(device.uploads.size(), 1u);
+    texture->SetFilterMode(0);
+    texture->SetWrapMode(1);
+
+    texture->ReloadToGfxDevice();
+    EXPECT_EQ(file.reloads, 1);
+    ASSERT_EQ(device.uploads.size(), 2u) << "uploaded again";
+    EXPECT_EQ(device.uploads[1].data, pixels);
+    EXPECT_EQ(texture->GetRawImageData(), nullptr) << "still keeps no copy";
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 1);
+    ASSERT_FALSE(device.params.empty());
+    EXPECT_EQ(device.params.back().filterMode, 0) << "the kept settings reach the device";
+    EXPECT_EQ(device.params.back().wrapMode, 1);
+
+    // Pixels a script dropped cannot come back: nothing is read.
+    texture->SetIsUnreloadable(true);
+    texture->ReloadToGfxDevice();
+    EXPECT_EQ(file.reloads, 1);
+    EXPECT_EQ(device.uploads.size(), 2u);
+}
+
 TEST(Texture2D, AwakeModesDecideTheUpload)
 {
     RecordingTextureDevice device;

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Graphics/tests/CountingVideoTexture.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -9,6 +10,23 @@ namespace
 {
     double s_Now = 1000.0;
     double SimulatedClock() { return s_Now; }
+
+    // Counts the cursor resets that also show the cursor.
+    class CursorServices : public EngineServices
+    {
+    public:
+        int shownResets = 0;
+        void ResetCursor(bool show) override { shownResets += show ? 1 : 0; }
+    };
+
+    void StartPlayer()
+    {
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(ZIRUZ_PLAYER_APP "/Data", ZIRUZ_PLAYER_APP));
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        PlayerLoadFirstLevel();
+        testing::internal::GetCapturedStdout();
+    }
 }
 
 // A process may start the player again after shutting it down (the managed test host does): each
@@ -19,15 +37,36 @@ TEST(PlayerRestart, EveryStartUpAfterAShutdownIsRunningAndNotQuitting)
     host::SetBundlePath(ZIRUZ_PLAYER_APP);
     for (int round = 0; round < 3; ++round)
     {
-        testing::internal::CaptureStdout();
-        ASSERT_TRUE(PlayerInitEngineNoGraphics(ZIRUZ_PLAYER_APP "/Data", ZIRUZ_PLAYER_APP)) << round;
-        ASSERT_TRUE(PlayerInitEngineGraphics()) << round;
-        PlayerLoadFirstLevel();
-        testing::internal::GetCapturedStdout();
+        StartPlayer();
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(GetPlayerRunState(), kPlayerRunning) << round;
         EXPECT_FALSE(GetEngineServices().GetQuitting()) << round;
         EXPECT_EQ(GetLoadedLevel(), 0) << round;
         ASSERT_TRUE(PlayerShutdown(true, true)) << round;
     }
+    TimeManager::SetClock(nullptr);
+}
+
+// A quit that goes ahead stops every video texture and shows the cursor with the pointer outside
+// the screen.
+TEST(PlayerRestart, AQuitStopsTheVideoTexturesAndResetsTheCursor)
+{
+    TimeManager::SetClock(&SimulatedClock);
+    host::SetBundlePath(ZIRUZ_PLAYER_APP);
+    CursorServices services;
+    SetEngineServices(&services);
+    StartPlayer();
+    if (HasFatalFailure())
+        return;
+    {
+        VideoTextureHolder video;
+        video->Play();
+        EXPECT_TRUE(RequestPlayerQuit(false));
+        EXPECT_FALSE(video->IsPlaying());
+        EXPECT_EQ(services.shownResets, 1);
+    }
+    ASSERT_TRUE(PlayerShutdown(true, true));
+    SetEngineServices(nullptr);
     TimeManager::SetClock(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -41,6 +42,20 @@ namespace
         void RenderCameras() override { calls += 'R'; }
         void EndFrame() override { calls += 'E'; }
         void PresentFrame() override { calls += 'P'; }
+        // One letter a cursor reset: 'c' leaves the cursor as it is, 'C' shows it too.
+        std::string cursorResets;
+        void ResetCursor(bool show) override { cursorResets += show ? 'C' : 'c'; }
+        // The passes of subsystems without a manager slot, by name.
+        std::vector<std::string> passes;
+        void UpdatePointerInsideScreen() override { passes.push_back("pointer"); }
+        void SendBecameInvisible() override { passes.push_back("invisible"); }
+        void UpdateNavigationAgents(float) override { passes.push_back("navigation"); }
+        void UpdateParticleSystems(float) override { passes.push_back("particle systems"); }
+        void UpdateParticleEmitters(float) override { passes.push_back("particle emitters"); }
+        void UpdateDirtyRenderers() override { passes.push_back("dirty renderers"); }
+        void UpdateSkinnedMeshes() override { passes.push_back("skinned meshes"); }
+        void ApplyScreenRequests() override { passes.push_back("screen requests"); }
+        void DeliverGameCenterResults() override { passes.push_back("game center"); }
     };
     RecordingServices s_Services;
     std::string s_FirstFrameCalls;
@@ -257,6 +272,38 @@ TEST_F(Player, EveryFrameUpdatesPlayingVideoTexturesAndAgesTheTemporaryRenderTex
     EXPECT_EQ(pool->GetCurrentFrame(), frame + 2);
 }
 
+// Every pass of the frame runs in its place, also those of subsystems this player does not hold;
+// particles stand still in a frame of no time.
+TEST_F(Player, TheFramesPassesRunInTheirOrder)
+{
+    s_Services.passes.clear();
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(s_Services.passes,
+              (std::vector<std::string> { "pointer", "invisible", "navigation", "particle systems", "particle emitters",
+                                          "dirty renderers", "skinned meshes", "screen requests", "game center" }));
+    s_Services.passes.clear();
+    RunFrame(0.0);
+    EXPECT_EQ(s_Services.passes, (std::vector<std::string> { "pointer", "invisible", "navigation", "dirty renderers",
+                                                             "skinned meshes", "screen requests", "game center" }));
+}
+
+// The temporary render textures age early in the frame, before its first delayed calls.
+TEST_F(Player, TheTemporaryRenderTexturesAgeBeforeTheFramesFirstCalls)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    ASSERT_NE(pool, nullptr);
+    GameObject& caller = CreateGameObject("Caller", { "Transform" });
+    static int s_PoolFrameAtStart;
+    s_PoolFrameAtStart = -1;
+    CallDelayed([](Object*, void*) { s_PoolFrameAtStart = GetRenderBufferManagerPtr()->GetCurrentFrame(); }, &caller,
+                0.0f, nullptr, 0.0f, nullptr, kDelayedCallFrameStart);
+    const int frame = pool->GetCurrentFrame();
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(s_PoolFrameAtStart, frame + 1);
+    EXPECT_EQ(pool->GetCurrentFrame(), frame + 1);
+    DestroyObjectImmediately(&caller);
+}
+
 TEST_F(Player, AFrameDispatchesQueuedGUIEventsThenRepaints)
 {
     RecordingGUICalls calls;
@@ -426,6 +473,23 @@ TEST_F(Player, PauseAndResumeAndRunInBackground)
     SetPlayerPause(kPlayerRunning);
     RunFrame(30.0);
     EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.02f);
+}
+
+// Pausing pauses the audio and puts the pointer outside the screen with the cursor unlocked;
+// resuming lets the audio play and leaves the cursor alone.
+TEST_F(Player, PausingPausesTheAudioAndResetsThePointer)
+{
+    AudioManager* audio = GetAudioManagerPtr();
+    ASSERT_NE(audio, nullptr);
+    s_Services.cursorResets.clear();
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_TRUE(audio->GetPause());
+    EXPECT_EQ(s_Services.cursorResets, "c");
+    SetPlayerPause(kPlayerPaused);
+    EXPECT_EQ(s_Services.cursorResets, "c") << "a pause request while paused does nothing";
+    SetPlayerPause(kPlayerRunning);
+    EXPECT_FALSE(audio->GetPause());
+    EXPECT_EQ(s_Services.cursorResets, "c");
 }
 
 TEST_F(Player, ApplicationPauseIsSentOncePerChangeOfTheRunState)

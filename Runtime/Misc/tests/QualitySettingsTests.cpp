@@ -1,4 +1,6 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 namespace
 {
     int s_ResolutionRequests = 0;
+    const char* const kPreference = "ZiruzGraphicsQuality";
 
     class QualitySettingsTest : public testing::Test
     {
@@ -13,6 +16,8 @@ namespace
         QualitySettingsTest()
         {
             s_ResolutionRequests = 0;
+            // The preferences are never written to disk here: each test starts without the key.
+            PlayerPrefs::DeleteKey(kPreference);
             QualitySettings::SetRequestResolutionCallback([] { ++s_ResolutionRequests; });
             m_Settings = ProduceTyped<QualitySettings>();
             m_Settings->Reset();
@@ -21,6 +26,7 @@ namespace
         {
             QualitySettings::SetRequestResolutionCallback(nullptr);
             Object::DestroyAndUnregister(m_Settings);
+            PlayerPrefs::DeleteKey(kPreference);
         }
         // Written and read back into a new object, then checked and awoken as the loader does.
         QualitySettings* Reloaded()
@@ -168,4 +174,50 @@ TEST_F(QualitySettingsTest, OnlyAntiAliasingAndVSyncRecreateTheDisplaySurface)
     // Without a screen there is nothing to recreate.
     QualitySettings::SetRequestResolutionCallback(nullptr);
     m_Settings->SetCurrentIndex(0, true);
+}
+
+// The level a switch chose is kept in the preferences, clamped, and a load takes it back: the
+// stored current level counts only while there is no preference.
+TEST_F(QualitySettingsTest, TheChosenLevelIsKeptInThePreferences)
+{
+    m_Settings->SetCurrentIndex(9, false);
+    EXPECT_EQ(PlayerPrefs::GetInt(kPreference, -1), 5);
+    m_Settings->SetCurrentIndex(1, false);
+    EXPECT_EQ(PlayerPrefs::GetInt(kPreference, -1), 1);
+
+    const struct
+    {
+        bool hasPreference;
+        int preference;
+        int loaded;
+    } cases[] = { { false, 0, 1 }, { true, 4, 4 }, { true, -2, 0 }, { true, 17, 5 } };
+    for (const auto& c : cases)
+    {
+        PlayerPrefs::DeleteKey(kPreference);
+        if (c.hasPreference)
+            PlayerPrefs::SetInt(kPreference, c.preference);
+        QualitySettings* loaded = Reloaded();
+        EXPECT_EQ(loaded->GetCurrentIndex(), c.loaded) << c.hasPreference << " " << c.preference;
+        Object::DestroyAndUnregister(loaded);
+    }
+}
+
+// Every level hands its anisotropy mode and master texture limit to the textures.
+TEST_F(QualitySettingsTest, TheCurrentLevelSetsTheTexturesAnisotropyAndMasterLimit)
+{
+    const struct
+    {
+        int level, aniso, masterLimit;
+    } cases[] = { { 0, 0, 1 }, { 4, 2, 0 }, { 2, 1, 0 }, { 0, 0, 1 }, { 3, 1, 0 } };
+    for (const auto& c : cases)
+    {
+        m_Settings->SetCurrentIndex(c.level, false);
+        EXPECT_EQ(Texture::GetAnisoLimit(), c.aniso) << c.level;
+        EXPECT_EQ(Texture::GetMasterTextureLimit(), c.masterLimit) << c.level;
+    }
+    QualitySettings* loaded = Reloaded();
+    loaded->SetCurrentIndex(0, false);
+    m_Settings->ApplySettings(-1, false);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 0) << "applying a level hands over its values again";
+    Object::DestroyAndUnregister(loaded);
 }

@@ -11,6 +11,8 @@ namespace Ziruz.Testing.Dynamics
         {
             GameObject gameObject = scene.Make(name, new Vector3(1f, 5f, z), typeof(BoxCollider), typeof(Rigidbody));
             gameObject.GetComponent<BoxCollider>().size = new Vector3(0.2f, 0.2f, 0.2f);
+            // The swing is mostly the limb's travel about the joint: drag settles it, not angular drag alone.
+            gameObject.GetComponent<Rigidbody>().drag = 2f;
             gameObject.GetComponent<Rigidbody>().angularDrag = 5f;
             // Added once the body is in place: a joint holds to the world where it was made.
             var joint = gameObject.AddComponent<CharacterJoint>();
