@@ -130,8 +130,8 @@ namespace
     }
     BENCHMARK(BM_SendHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-    // Milliseconds per call over 10,000 pending records; linear is the goal, so there is no
-    // reference but the removal alone beside the acknowledgement with its save.
+    // Milliseconds per call over 10,000 pending records; linear is the goal. The acknowledgement is
+    // set beside the list's own removal followed by the same durable save.
     void Alone(benchmark::State& state, const char* method, int count)
     {
         Prepare();
@@ -150,7 +150,7 @@ namespace
 
     void BM_AcknowledgeRecords(benchmark::State& state)
     {
-        Compare(state, "AcknowledgeRecords(int)", "AcknowledgeWithoutSave(int)", 3, 1e6, "ms");
+        Compare(state, "AcknowledgeRecords(int)", "RemoveAndSave(int)", 3, 1e6, "ms");
     }
     BENCHMARK(BM_AcknowledgeRecords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

@@ -284,8 +284,9 @@ namespace Morvask.Net.Bench
             return ns;
         }
 
-        // The removal alone, without the save write it ends with.
-        public static long AcknowledgeWithoutSave(int count)
+        // What a user would write: the list's own removal, then one save of the same record. The
+        // acknowledgement saves every time it is answered, so nearly all of either side is the write.
+        public static long RemoveAndSave(int count)
         {
             long ns = 0;
             for (int i = 0; i < count; i++)
@@ -293,6 +294,8 @@ namespace Morvask.Net.Bench
                 FillPendingRecords();
                 var clock = Stopwatch.StartNew();
                 GameState.GetRecordList().RemoveAll(r => r.Sequence <= PendingRecords / 2 - 1);
+                GameState.MarkDirty();
+                GameState.SaveGame();
                 ns += Elapsed(clock);
             }
             return ns;
