@@ -118,6 +118,13 @@ namespace
     }
     BENCHMARK(BM_Pump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+    // Milliseconds per 10,000 queued packets cut by the client's receive, beside deserialising them.
+    void BM_Receive(benchmark::State& state)
+    {
+        Compare(state, "ReceiveAlone(int)", "DeserializeAlone(int)", 1, 1e6, "ms");
+    }
+    BENCHMARK(BM_Receive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
     void BM_SendMove(benchmark::State& state)
     {
         Compare(state, "SendMove(int)", "SerializeAndSendMove(int)", 10000, 1e3, "us");

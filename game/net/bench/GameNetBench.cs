@@ -172,6 +172,27 @@ namespace Morvask.Net.Bench
             return ns;
         }
 
+        // The same packets cut by the client's receive alone, without dispatch: the framing's share of the pump.
+        public static long ReceiveAlone(int rounds)
+        {
+            long ns = 0;
+            for (int r = 0; r < rounds; r++)
+            {
+                serverSide.Send(packets);
+                var clock = Stopwatch.StartNew();
+                ushort id;
+                for (int received = 0; received < QueuedPackets;)
+                {
+                    if (net.Client.Receive(out id) != null)
+                        received++;
+                    else if (clock.Elapsed.TotalSeconds > 30)
+                        throw new TimeoutException("the queued packets did not all arrive");
+                }
+                ns += Elapsed(clock);
+            }
+            return ns;
+        }
+
         // The same payloads read into their records, from a stream over each.
         public static long DeserializeAlone(int rounds)
         {
