@@ -27,15 +27,10 @@ public class ReceiveBuffer
     }
 
     // One receive of what the socket already holds, never waiting: the number of bytes added, 0 when
-    // the socket has nothing yet, -1 when the peer has closed or the connection failed.
+    // the socket has nothing yet, -1 when the peer has closed or the connection failed. The reader
+    // takes all it can before asking for more, so the whole buffer is free here.
     public int Fill(Socket socket)
     {
-        if (start > 0)
-        {
-            Buffer.BlockCopy(bytes, start, bytes, 0, end - start);
-            end -= start;
-            start = 0;
-        }
         if (end == Capacity || !socket.Poll(0, SelectMode.SelectRead))
             return 0;
         SocketError error;
