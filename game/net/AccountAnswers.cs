@@ -114,13 +114,13 @@ public static class AccountAnswers
         Notice(GameState.GetText(BoughtKey));
     }
 
-    static void RefreshCurrencies()
+    internal static void RefreshCurrencies()
     {
         if (NetScene.Screens != null)
             NetScene.Screens.RefreshCurrencyLabels();
     }
 
-    static void Notice(string text)
+    internal static void Notice(string text)
     {
         if (NetScene.Screens != null)
             NetScene.Screens.QueueNotice(text, NoticeSeconds);

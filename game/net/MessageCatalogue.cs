@@ -105,7 +105,8 @@ public static class MessageCatalogue
         Row(MessageId.ProductBuyAns, A, In, typeof(ProductBuyAns)),
         Request(MessageId.ProductListReq, A, typeof(ProductListReq), MessageId.ProductListAns),
         Row(MessageId.ProductListAns, A, In, typeof(ProductListAns)),
-        Row(MessageId.LevelUp, G, Out, typeof(LevelUp)),
+        // Sent on a level gained; a server that relays it reaches the other players' handlers.
+        Row(MessageId.LevelUp, G, Both, typeof(LevelUp)),
         Row(MessageId.RoomValueReq, G, Out, typeof(RoomValueReq)),
         new Entry(MessageId.RoomBindReq, G, Out, typeof(RoomBindReq), MessageId.RoomBindAns, Channel.Datagram, false),
         Row(MessageId.RoomBindAns, G, In, typeof(RoomBindAns)),

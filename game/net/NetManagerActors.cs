@@ -161,6 +161,14 @@ public partial class NetManager
         }
     }
 
+    // The first field names the character that rose a level; only another player's shows it.
+    void OnLevelUp(MemoryStream payload)
+    {
+        LevelUp levelUp = Deserialize<LevelUp>(payload);
+        if (levelUp.PlayerNo != LocalId && Find(levelUp.PlayerNo, "Level-up") && NetScene.Actors.IsRemoteCharacter(levelUp.PlayerNo))
+            NetScene.Actors.PlayLevelUpEffect(levelUp.PlayerNo);
+    }
+
     void OnPlayerFlag(MemoryStream payload)
     {
         PlayerFlag flag = Deserialize<PlayerFlag>(payload);

@@ -30,6 +30,7 @@ public partial class NetManager
         Register(MessageId.TextNotify, OnSceneTrigger);
         Register(MessageId.RoomBindAns, OnDatagramBound);
         Register(MessageId.PlayerFlag, OnPlayerFlag);
+        Register(MessageId.LevelUp, OnLevelUp);
         Register(MessageId.ActorSpawnListNotify, OnMatchStart);
         Register(MessageId.ActorSpawnNotify, OnPlayerRespawn);
         Register(MessageId.DropPickup, OnDropPickup);

@@ -38,6 +38,7 @@ namespace Morvask.Net.Bench
         public void ChangeSecondStat(uint id, int delta, uint value) { Calls++; }
         public void ApplyHitResult(uint target, uint attacker, Vector3 p, uint skill, uint step, uint hit, MobState state) { Calls++; }
         public void SetBoost(uint id, bool on) { Calls++; }
+        public void PlayLevelUpEffect(uint id) { Calls++; }
         public bool Activate(uint gate, uint activator) { Calls++; return true; }
         public void Close(uint gate) { Calls++; }
         public void SetOpen(uint gate) { Calls++; }

@@ -118,6 +118,13 @@ namespace
     }
     BENCHMARK(BM_Pump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+    // Milliseconds per 10,000 queued packets cut by the client's receive, beside deserialising them.
+    void BM_Receive(benchmark::State& state)
+    {
+        Compare(state, "ReceiveAlone(int)", "DeserializeAlone(int)", 1, 1e6, "ms");
+    }
+    BENCHMARK(BM_Receive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
     void BM_SendMove(benchmark::State& state)
     {
         Compare(state, "SendMove(int)", "SerializeAndSendMove(int)", 10000, 1e3, "us");
@@ -130,8 +137,8 @@ namespace
     }
     BENCHMARK(BM_SendHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-    // Milliseconds per call over 10,000 pending records; linear is the goal, so there is no
-    // reference but the removal alone beside the acknowledgement with its save.
+    // Milliseconds per call over 10,000 pending records; linear is the goal. The acknowledgement is
+    // set beside the list's own removal followed by the same durable save.
     void Alone(benchmark::State& state, const char* method, int count)
     {
         Prepare();
@@ -150,7 +157,7 @@ namespace
 
     void BM_AcknowledgeRecords(benchmark::State& state)
     {
-        Compare(state, "AcknowledgeRecords(int)", "AcknowledgeWithoutSave(int)", 3, 1e6, "ms");
+        Compare(state, "AcknowledgeRecords(int)", "RemoveAndSave(int)", 3, 1e6, "ms");
     }
     BENCHMARK(BM_AcknowledgeRecords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

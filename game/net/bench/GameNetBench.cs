@@ -172,6 +172,27 @@ namespace Morvask.Net.Bench
             return ns;
         }
 
+        // The same packets cut by the client's receive alone, without dispatch: the framing's share of the pump.
+        public static long ReceiveAlone(int rounds)
+        {
+            long ns = 0;
+            for (int r = 0; r < rounds; r++)
+            {
+                serverSide.Send(packets);
+                var clock = Stopwatch.StartNew();
+                ushort id;
+                for (int received = 0; received < QueuedPackets;)
+                {
+                    if (net.Client.Receive(out id) != null)
+                        received++;
+                    else if (clock.Elapsed.TotalSeconds > 30)
+                        throw new TimeoutException("the queued packets did not all arrive");
+                }
+                ns += Elapsed(clock);
+            }
+            return ns;
+        }
+
         // The same payloads read into their records, from a stream over each.
         public static long DeserializeAlone(int rounds)
         {
@@ -284,8 +305,9 @@ namespace Morvask.Net.Bench
             return ns;
         }
 
-        // The removal alone, without the save write it ends with.
-        public static long AcknowledgeWithoutSave(int count)
+        // What a user would write: the list's own removal, then one save of the same record. The
+        // acknowledgement saves every time it is answered, so nearly all of either side is the write.
+        public static long RemoveAndSave(int count)
         {
             long ns = 0;
             for (int i = 0; i < count; i++)
@@ -293,6 +315,8 @@ namespace Morvask.Net.Bench
                 FillPendingRecords();
                 var clock = Stopwatch.StartNew();
                 GameState.GetRecordList().RemoveAll(r => r.Sequence <= PendingRecords / 2 - 1);
+                GameState.MarkDirty();
+                GameState.SaveGame();
                 ns += Elapsed(clock);
             }
             return ns;

@@ -19,6 +19,7 @@ public interface INetActors
     void ChangeSecondStat(uint actorId, int delta, uint value);
     void ApplyHitResult(uint targetId, uint attackerId, Vector3 attackerPosition, uint skill, uint step, uint hit, MobState state);
     void SetBoost(uint actorId, bool on);
+    void PlayLevelUpEffect(uint actorId);
     bool Activate(uint gateId, uint activatorId);
     void Close(uint gateId);
     void SetOpen(uint gateId);

@@ -53,6 +53,10 @@ namespace Morvask.Tests
             yield return new Case { Name = "revival of an actor not yet ready", Setup = s => s.Actors[50].Ready = false, Id = 54, Record = new { SourceId = 4, ActorId = 50, ActionId = 80, ActionValue = 20, Pos = Origin } };
             yield return new Case { Name = "a gate opened by an actor", Id = 19, Record = new { ActorId = 4, MobId = 60, Kind = 0 }, Calls = new[] { "Activate 60 4" } };
             yield return new Case { Name = "closing a monster is an error", Id = 20, Record = new { ActorId = 50 }, Logged = "actor 50" };
+            yield return new Case { Name = "level-up of a remote character", Id = 38, Record = new { PlayerNo = 4, Level = 12 }, Calls = new[] { "PlayLevelUpEffect 4" } };
+            yield return new Case { Name = "own level-up relayed back", Id = 38, Record = new { PlayerNo = 3, Level = 12 } };
+            yield return new Case { Name = "level-up of a monster is left alone", Id = 38, Record = new { PlayerNo = 50, Level = 12 } };
+            yield return new Case { Name = "level-up of an unknown actor", Id = 38, Record = new { PlayerNo = 77, Level = 12 }, Logged = "actor 77" };
             yield return new Case { Name = "boost of a remote character", Id = 51, Record = new { ActorId = 4, Flag = true }, Calls = new[] { "SetBoost 4 True" } };
             yield return new Case { Name = "monster spawn that chases at once", Setup = s => s.Areas = new[] { 7, 8 }, Id = 11, Record = new { Mobs = new[] { new { MobKind = 1, ActorId = 70, Position = new { X = 10, Z = 0 }, Heading = 90.0f, SpawnState = 2, TargetId = 4, Health = 5, SecondStat = 6, AIParams = new { Param1 = 0.5f, Param2 = 0.25f, Param3 = 2.0f }, StartValue = 9, ChaseSpeed = 3.0f } } },
                 Calls = new[] { "SpawnMonster 1 70 (1,0,0) 90 5 6", "SnapToGround 70", "SetSpawnState 70 2", "SetAIParams 70 0.5 0.25 2", "InitStartValue 70 9", "SetAreas 70 [7,8]", "SetMoveSpeed 70 3", "SteerTowards 70 (0,0,0)", "SetTarget 70 4" } };

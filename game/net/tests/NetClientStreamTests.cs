@@ -132,23 +132,53 @@ namespace Morvask.Tests
             }
         }
 
-        // Headers that cannot be framed: the stream cannot be resynchronised, so the connection goes.
+        // Headers that cannot be framed: the stream cannot be resynchronised, so the connection goes
+        // as soon as the header is in, with nothing after it to push the reader on.
         [TestCase(11, "0x000B")]
         [TestCase(0, "0x0000")]
         [TestCase(0x8000 | 20, "0x8014")]
-        [TestCase(12 + 4097, "Packet payload of 4097 bytes exceeds the 4096-byte receive buffer (gathered 0)")]
+        [TestCase(12 + 4097, "Packet payload of 4097 bytes exceeds the 4096-byte receive buffer")]
         public void UnframeableLengthClosesTheConnection(int firstWord, string logged)
         {
             using (var peer = new LoopbackPeer())
             using (var log = new LogCapture())
             {
-                peer.Peer.Send(Concat(LoopbackPeer.Frame(firstWord, 0, 5, 0, 0, new byte[0]), LoopbackPeer.Frame(6, new byte[1])));
+                peer.Peer.Send(LoopbackPeer.Frame(firstWord, 0, 5, 0, 0, new byte[0]));
                 peer.PollUntilDisconnected();
                 StringAssert.Contains(logged, log.Errors);
                 Assert.IsFalse(peer.Client.IsConnected());
                 ushort id;
                 Assert.IsNull(peer.Client.Receive(out id));
                 Assert.AreEqual(1, peer.Disconnects);
+            }
+        }
+
+        // More than one receive can hold: packets cut across receives come out whole and in order.
+        [Test]
+        public void BurstLongerThanOneReceiveComesOutWholeInOrder()
+        {
+            using (var peer = new LoopbackPeer())
+            {
+                var burst = new MemoryStream();
+                for (int i = 0; i < 12; i++)
+                {
+                    var payload = new byte[PacketReader.BufferSize - i * 7];
+                    payload[0] = (byte)i;
+                    payload[payload.Length - 1] = (byte)(0xF0 | i);
+                    byte[] packet = LoopbackPeer.Frame(20 + i, payload);
+                    burst.Write(packet, 0, packet.Length);
+                }
+                Assert.Greater(burst.Length, 2 * ReceiveBuffer.Capacity);
+                peer.Peer.Send(burst.ToArray());
+                for (int i = 0; i < 12; i++)
+                {
+                    ushort id;
+                    byte[] payload = LoopbackPeer.PollFor(peer.Client, out id).ToArray();
+                    Assert.AreEqual(20 + i, id);
+                    Assert.AreEqual(PacketReader.BufferSize - i * 7, payload.Length);
+                    Assert.AreEqual(new[] { i, 0xF0 | i }, new int[] { payload[0], payload[payload.Length - 1] });
+                }
+                Assert.AreEqual(0, peer.Disconnects);
             }
         }
 

@@ -161,6 +161,7 @@ namespace Morvask.Tests
         }
 
         public void SetBoost(uint id, bool on) { Call("SetBoost {0} {1}", id, on); }
+        public void PlayLevelUpEffect(uint id) { Call("PlayLevelUpEffect {0}", id); }
         public bool Activate(uint gate, uint activator) { Call("Activate {0} {1}", gate, activator); return true; }
         public void Close(uint gate) { Call("Close {0}", gate); }
         public void SetOpen(uint gate) { Call("SetOpen {0}", gate); }

@@ -154,6 +154,33 @@ namespace Morvask.Tests
             AssertPeerHappy();
         }
 
+        // Only equipment with a serial is reported when it leaves the inventory; a used-up material is not.
+        [Test]
+        public void AnItemLeavingTheInventoryIsReportedWhenItIsEquipmentWithASerial()
+        {
+            LogIn();
+            List<ItemInfo> items = GameState.GetCurrentCharacter().Items;
+            var thrown = new ItemInfo { ItemType = 101010, Count = 1, Serial = 77 };
+            var unserialled = new ItemInfo { ItemType = 101011, Count = 1 };
+            var material = new ItemInfo { ItemType = 900020, Count = 3, Serial = 78 };
+            var accessory = new ItemInfo { ItemType = 951001, Count = 1, Field7 = 0, Serial = 79 };
+            items.AddRange(new[] { thrown, unserialled, material, accessory });
+            ItemChangeAnswers.DisposeItem(session, thrown, false);
+            ItemChangeAnswers.DisposeItem(session, unserialled, false);
+            // Step 1 of the accessory's grade takes two materials: the third is used up too when the
+            // answer comes back, and the accessory sold afterwards is reported as a sale.
+            GameState.SetCurrency(1000);
+            material.Count = 2;
+            ItemChangeAnswers.ApplyEnchant(session, new EnchantItemAns { ItemType = 951001, EnchantLevel = 1, Result = EnchantResult.Value1, ItemStat1 = 5, ItemSerial = 80 },
+                                           accessory, material);
+            ItemChangeAnswers.DisposeItem(session, accessory, true);
+            peer.Settle(300);
+            CollectionAssert.AreEqual(new[] { "77 Kind126_1", "80 Kind126_0" },
+                                      peer.All(84).Select(m => (long)m["record"]["ItemSerial"] + " " + (string)m["record"]["Discarded"]));
+            CollectionAssert.IsEmpty(items.Intersect(new[] { thrown, unserialled, material, accessory }));
+            AssertPeerHappy();
+        }
+
         [Test]
         public void TheProductListWaitsForTheConnectionAndAcknowledges()
         {

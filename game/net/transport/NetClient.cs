@@ -5,7 +5,8 @@ using System.Net.Sockets;
 
 // One TCP connection to a server plus an optional datagram channel to the same host. Everything
 // but the connect completion runs on the main thread from the owner's per-frame poll, which never
-// waits: the stream is read only when it holds data, the datagram side only collects a finished receive.
+// waits: packets are cut from what one receive of the socket's data brought, the socket is asked
+// again only when no whole packet is left, and the datagram side only collects a finished receive.
 public class NetClient
 {
     public delegate void ConnectCallback(int socketError);
@@ -14,6 +15,7 @@ public class NetClient
     TcpClient stream;
     UdpClient datagram;
     PacketReader streamReader = new PacketReader();
+    ReceiveBuffer received = new ReceiveBuffer();
     PacketReader datagramReader = new PacketReader();
     string host = "";
     volatile bool connected;
@@ -43,6 +45,7 @@ public class NetClient
             Close();
         streamSequence = 0;
         streamReader = new PacketReader();
+        received = new ReceiveBuffer();
         datagramReader = new PacketReader();
         datagramPort = 0;
         // The old channel is never reused; closing it frees its port now rather than at collection.
@@ -164,34 +167,50 @@ public class NetClient
         messageId = 0;
         if (stream == null)
             return null;
-        if (!IsConnected())
-        {
-            LoseConnection();
-            return null;
-        }
+        MemoryStream payload;
         try
         {
-            NetworkStream network = stream.GetStream();
-            if (network.DataAvailable)
+            // A connection closed here (a failed write, the watchdog) delivers nothing it still holds.
+            if (!stream.Connected)
             {
-                lastReceiveTime = NetClock.Now;
-                MemoryStream payload = streamReader.ReadFromStream(network);
-                if (streamReader.FramingError)
+                LoseConnection();
+                return null;
+            }
+            payload = streamReader.ReadFromStream(received);
+            if (payload == null && !streamReader.FramingError)
+            {
+                int added = received.Fill(stream.Client);
+                if (added < 0)
                 {
-                    Close();
                     LoseConnection();
                     return null;
                 }
-                if (payload != null)
-                    messageId = streamReader.MessageId;
-                return payload;
+                if (added > 0)
+                {
+                    lastReceiveTime = NetClock.Now;
+                    payload = streamReader.ReadFromStream(received);
+                    // The datagram side waits for a call that finds the stream quiet.
+                    if (payload == null && !streamReader.FramingError)
+                        return null;
+                }
             }
         }
         catch (Exception e)
         {
-            // A lost connection shows on a later call, through IsConnected.
             lastError = e.Message;
+            LoseConnection();
             return null;
+        }
+        if (streamReader.FramingError)
+        {
+            Close();
+            LoseConnection();
+            return null;
+        }
+        if (payload != null)
+        {
+            messageId = streamReader.MessageId;
+            return payload;
         }
         return ReceiveDatagram(out messageId);
     }

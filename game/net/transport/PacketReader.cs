@@ -1,9 +1,9 @@
 using System.IO;
-using System.Net.Sockets;
 
-// Cuts packets out of the stream, one header field at a time, keeping its place between polls;
-// a datagram is parsed whole, on its own. Reads only what is already there and never past the
-// current field, so a poll does not wait and a second packet stays in the socket for the next call.
+// Cuts packets out of the stream's received bytes, one header field at a time, keeping its place
+// between polls; a datagram is parsed whole, on its own. Takes only what the current field still
+// needs, so a second packet stays in the buffer for the next call. A length that cannot be framed
+// is refused as soon as the length field is whole.
 public class PacketReader
 {
     public enum State
@@ -36,24 +36,19 @@ public class PacketReader
     public bool FramingError { get { return framingError; } }
 
     // Returns the next whole payload (position at its end), or null when more bytes are needed.
-    public MemoryStream ReadFromStream(Stream stream)
+    public MemoryStream ReadFromStream(ReceiveBuffer received)
     {
         if (framingError)
             return null;
-        bool first = true;
         while (true)
         {
-            bool needsBytes = state != State.ReadPayload || length > PacketHeader.Size;
-            if (needsBytes && !first && !HasData(stream))
-                return null;
-            first = false;
             switch (state)
             {
                 case State.ReadLength:
                 case State.ReadSequence:
                 case State.ReadMessageId:
                 case State.ReadRoomNumber:
-                    if (!Gather(stream, 2))
+                    if (!Gather(received, 2))
                         return null;
                     StoreField(PacketHeader.ReadUInt16(buffer, 0));
                     if (framingError)
@@ -63,22 +58,14 @@ public class PacketReader
                     break;
                 case State.ReadHash:
                     // Received packets are not checked against their hash.
-                    if (!Gather(stream, 4))
+                    if (!Gather(received, 4))
                         return null;
                     gathered = 0;
                     state = State.ReadPayload;
                     break;
                 case State.ReadPayload:
                     int payloadLength = length - PacketHeader.Size;
-                    if (payloadLength > BufferSize)
-                    {
-                        GameLog.LogError(string.Format(
-                            "Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
-                            payloadLength, BufferSize, gathered));
-                        framingError = true;
-                        return null;
-                    }
-                    if (payloadLength > 0 && !Gather(stream, payloadLength))
+                    if (payloadLength > 0 && !Gather(received, payloadLength))
                         return null;
                     MemoryStream payload = new MemoryStream(payloadLength);
                     payload.Write(buffer, 0, payloadLength);
@@ -105,12 +92,9 @@ public class PacketReader
         return payload;
     }
 
-    bool Gather(Stream stream, int count)
+    bool Gather(ReceiveBuffer received, int count)
     {
-        int read = stream.Read(buffer, gathered, count - gathered);
-        if (read <= 0)
-            return false;
-        gathered += (ushort)read;
+        gathered += (ushort)received.Take(buffer, gathered, count - gathered);
         return gathered == count;
     }
 
@@ -146,11 +130,11 @@ public class PacketReader
             GameLog.LogError(string.Format("Packet length 0x{0:X4} cannot frame a packet", value));
             framingError = true;
         }
-    }
-
-    static bool HasData(Stream stream)
-    {
-        NetworkStream network = stream as NetworkStream;
-        return network == null || network.DataAvailable;
+        else if (value - PacketHeader.Size > BufferSize)
+        {
+            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer",
+                value - PacketHeader.Size, BufferSize));
+            framingError = true;
+        }
     }
 }
