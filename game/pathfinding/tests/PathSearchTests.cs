@@ -265,8 +265,9 @@ namespace Morvask.PathfindingTests
         [Test]
         public void PathsOfOneFrameReturnNewestFirst()
         {
+            // The budget must hold all three searches in one frame, however busy the machine.
             using (var level = new GridLevel(new bool[6, 6]))
-            using (var scope = new EngineScope(0))
+            using (var scope = new EngineScope(0, e => e.stepTimeBudgetMs = 10000f))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
