@@ -81,7 +81,8 @@ namespace
                 const std::string text = ShaderText(i);
                 std::unique_ptr<ZudiziDer::ParserShader> parsed;
                 ShaderErrors errors;
-                shaders[i].reset(ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
+                shaders[i].reset(
+                    ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
                 if (!shaders[i])
                 {
                     error = "a benchmark shader did not convert";
@@ -90,8 +91,9 @@ namespace
             }
             for (int t = 0; t < kTextures; ++t)
             {
-                const uint8_t texels[16] = { uint8_t(t * 16), 80, 160, 255, 20, uint8_t(t * 8), 40, 255,
-                                             60, 70, uint8_t(t * 4), 255, 10, 20, 30, 255 };
+                const uint8_t shade = uint8_t(t * 16);
+                const uint8_t texels[16] = { shade, 80, 160,   255, 20, shade, 40, 255,
+                                             60,    70, shade, 255, 10, 20,    30, 255 };
                 textures[t] = device->CreateTextureID();
                 GetTextureDevice()->UploadTexture2D(textures[t], kTexDim2D, texels, 16, 2, 2, kTexFormatRGBA32, 1, true,
                                                     0, 0, 0);
@@ -119,8 +121,8 @@ namespace
                 color[i] = glGetUniformLocation(programs[i], "_Color");
                 mvp[i] = glGetUniformLocation(programs[i], "glstate_matrix_mvp");
             }
-            const float quad[] = { -0.1f, -0.1f, 0, 0, 0, -0.1f, 0.1f, 0, 0, 1, 0.1f, 0.1f, 0, 1, 1,
-                                   -0.1f, -0.1f, 0, 0, 0, 0.1f, 0.1f, 0, 1, 1, 0.1f, -0.1f, 0, 1, 0 };
+            const float quad[] = { -0.1f, -0.1f, 0, 0, 0, -0.1f, 0.1f, 0, 0, 1, 0.1f, 0.1f,  0, 1, 1,
+                                   -0.1f, -0.1f, 0, 0, 0, 0.1f,  0.1f, 0, 1, 1, 0.1f, -0.1f, 0, 1, 0 };
             glGenBuffers(1, &buffer);
             glBindBuffer(GL_ARRAY_BUFFER, buffer);
             glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);

@@ -105,8 +105,8 @@ namespace
             {
                 std::unique_ptr<ZudiziDer::ParserShader> parsed;
                 ShaderErrors errors;
-                std::unique_ptr<ZudiziDer::IntShader> shader(ZudiziDer::ParseShader(
-                    text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
+                std::unique_ptr<ZudiziDer::IntShader> shader(
+                    ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
                 benchmark::DoNotOptimize(shader.get());
             }
         state.counters["shaders"] = double(shaders.texts.size());
