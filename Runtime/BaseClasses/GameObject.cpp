@@ -29,7 +29,9 @@ namespace Ziruz
 
     ActiveGameObjectLists& GetActiveGameObjectLists()
     {
-        static ActiveGameObjectLists lists;
+        // Never destroyed: a player shut down from an exit handler still walks them, whichever
+        // static was made first.
+        static ActiveGameObjectLists& lists = *new ActiveGameObjectLists;
         return lists;
     }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -634,6 +635,26 @@ TEST_F(GameObjectUtilityTest, MessagesToEveryoneAndTagLookups)
     EXPECT_EQ(nullptr, FindGameObjectWithTag(6));
     EXPECT_EQ("null", GetObjectDescription(nullptr));
     EXPECT_EQ("main (VarurIzorov.Camera)", GetObjectDescription(main.GetComponentPtrAtIndex(1)));
+}
+
+// A player shut down from an exit handler, registered before the first game object was filed as
+// active, still messages every game object: the lists of active ones outlive the handler.
+TEST(GameObjectUtilityExitTest, MessagesToEveryoneFromAnExitHandler)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                Events().clear();
+                MessageData data = MessageData::Int(1);
+                SendMessageToEveryone(kLevelWasLoaded, data);
+                std::_Exit(Events() == Lines { "level late" } ? 0 : 1);
+            });
+            GameObject& late = CreateGameObject("late", { "Transform" });
+            AddComponent(late, RecordingComponent::kClassID);
+            std::exit(2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 namespace
