@@ -29,6 +29,7 @@ public:
     // Scene: renderers visible in the last frame and not in this one hear that they became invisible.
     virtual void SendBecameInvisible() {}
     virtual void UpdateNavigationAgents(float deltaTime) {}
+    // Not called for a frame shorter than kMinimumParticleDeltaTime.
     virtual void UpdateParticleSystems(float deltaTime) {}
     virtual void UpdateParticleEmitters(float deltaTime) {}
     // Renderers marked dirty since the last frame refresh their cached data.
@@ -45,6 +46,9 @@ public:
 private:
     bool m_Quitting = false;
 };
+
+// Particles do not move in a frame shorter than this, in seconds.
+inline constexpr float kMinimumParticleDeltaTime = 0.0001F;
 
 // Null restores the defaults.
 void SetEngineServices(EngineServices* services);

@@ -175,6 +175,12 @@ namespace
 
 void SetScriptHeapCollection(ScriptHeapCollection* collection) { s_ScriptHeap = collection; }
 
+void CollectScriptHeap()
+{
+    if (s_ScriptHeap != nullptr)
+        s_ScriptHeap->CollectHeap();
+}
+
 void GarbageCollector::Add(Object& object)
 {
     if (object.SkipInAssetGarbageTracking())

@@ -38,6 +38,8 @@ public:
     virtual bool PrepareScriptObjectUnload(Object& scriptBehaviour) = 0;
 };
 void SetScriptHeapCollection(ScriptHeapCollection* collection);
+// A full collection of the managed heap; nothing without a script runtime.
+void CollectScriptHeap();
 
 // The mark phase: the functor the reference-remapping transfer calls for every reference it visits.
 // Only loaded objects are followed; nothing is read from disk while marking.

@@ -24,8 +24,6 @@ namespace
     const int kMaximumFrameRate = 1000;
     const int kDefaultRefreshRate = 60;
     const float kPausedTimeScale = 0.000001f;
-    // Particles do not move in a frame shorter than this.
-    const float kMinimumParticleDeltaTime = 0.0001f;
 
     bool s_InPlayerLoop = false;
     bool s_OutsideDrawingFrame = false;

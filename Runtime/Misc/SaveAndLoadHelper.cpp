@@ -4,8 +4,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
@@ -98,6 +101,20 @@ namespace
         ResolveManagersFromLoadedObjects(managerIDs);
         // What the previous level alone used goes now.
         GarbageCollectSharedAssets();
+        // The old level's surfaces and the device state they left go too.
+        RenderTexture::ReleaseAll();
+        if (GfxDevice* device = GetGfxDevicePtr())
+            device->InvalidateState();
+        CollectScriptHeap();
+        // The new level's particles and renderers are ready before its first frame draws them.
+        EngineServices& services = GetEngineServices();
+        const float deltaTime = GetTimeManager().GetDeltaTime();
+        if (deltaTime >= kMinimumParticleDeltaTime)
+        {
+            services.UpdateParticleSystems(deltaTime);
+            services.UpdateParticleEmitters(deltaTime);
+        }
+        services.UpdateDirtyRenderers();
         FinishLoadSteps();
     }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScriptHeapCollection.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoRuntime.h"
 #include <mono/metadata/mono-gc.h>
 
 void MonoScriptHeapCollection::MakeWrapperWeak(Object& object)
@@ -11,7 +12,12 @@ void MonoScriptHeapCollection::MakeWrapperWeak(Object& object)
     MakeManagedWrapperWeak(object);
 }
 
-void MonoScriptHeapCollection::CollectHeap() { mono_gc_collect(mono_gc_max_generation()); }
+// A player without a started runtime has no managed heap to collect.
+void MonoScriptHeapCollection::CollectHeap()
+{
+    if (GetScriptingRootDomain() != nullptr)
+        mono_gc_collect(mono_gc_max_generation());
+}
 
 bool MonoScriptHeapCollection::MakeWrapperStrong(Object& object)
 {

@@ -25,6 +25,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Platform/Host/DeviceFolders.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -377,6 +378,18 @@ TEST_F(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
     EXPECT_EQ(Object::FindAllDerivedObjects(kLevelGameManagerClassID, nullptr, false), managers)
         << "the added level brings no managers of its own";
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+}
+
+// A level load readies the new level's particles and renderers as it integrates, inside the
+// frame's preload step: between the pointer's and the became-invisible passes.
+TEST_F(Player, ALevelLoadUpdatesParticlesAndRenderersBeforeItsFirstFrame)
+{
+    s_Services.passes.clear();
+    LoadLevelInBackground("Town", PreloadLevelOperation::kLoadLevel);
+    const std::vector<std::string> load { "pointer", "particle systems", "particle emitters", "dirty renderers",
+                                          "invisible" };
+    const std::vector<std::string>& passes = s_Services.passes;
+    EXPECT_NE(std::search(passes.begin(), passes.end(), load.begin(), load.end()), passes.end());
 }
 
 TEST_F(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
