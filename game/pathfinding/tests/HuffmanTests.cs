@@ -88,6 +88,30 @@ namespace Morvask.PathfindingTests
             }
         }
 
+        // Fibonacci counts make the deepest tree the format carries: codes from 1 bit up to 24.
+        [Test]
+        public void RoundTripsCodesOfEveryLength()
+        {
+            var data = new List<byte>();
+            long previous = 1, count = 1;
+            for (int symbol = 0; symbol < 25; symbol++)
+            {
+                for (long i = 0; i < count; i++)
+                    data.Add((byte)(symbol * 11));
+                long next = previous + count;
+                previous = count;
+                count = next;
+            }
+            var random = new Random(5);
+            byte[] shuffled = data.OrderBy(b => random.Next()).ToArray();
+            byte[] encoded = new Huffman(shuffled).Encode();
+            int longest = 0;
+            for (int e = 0; e <= encoded[8]; e++)
+                longest = Math.Max(longest, (int)((BitConverter.ToInt64(encoded, 9 + 8 * e) >> 48) & 0xFF));
+            Assert.AreEqual(Huffman.kMaxCodeBits, longest);
+            Assert.AreEqual(shuffled, Huffman.Decode(encoded));
+        }
+
         [Test]
         public void EncodingTwiceGivesTheSameStream()
         {

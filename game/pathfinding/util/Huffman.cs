@@ -17,6 +17,7 @@ namespace Pathfinding
     {
         public const int kMaxCodeBits = 24;
         const int kHeaderBytes = 9;
+        const int kTableBits = 10;
         const int kMarkerBytes = 3;
         static readonly byte[] kMarker = { 0x42, 0x43, 0x44 };
 
@@ -217,6 +218,10 @@ namespace Pathfinding
                 throw new FormatException("The Huffman stream's table runs past its end");
             if (length < 0 || length > 8L * (stream.Length - codedStart))
                 throw new FormatException("The Huffman stream's length of " + length + " exceeds its coded bits");
+            // Codes of up to kTableBits bits are found with one look-up over the next bits; longer ones,
+            // rare in a Huffman code, by length. The shortest code matching the bits wins.
+            var table = new int[1 << kTableBits];
+            var longCodes = new Dictionary<long, byte>();
             var symbols = new Dictionary<long, byte>();
             for (int p = kHeaderBytes; p < kHeaderBytes + 8 * entries; p += 8)
             {
@@ -225,29 +230,53 @@ namespace Pathfinding
                 uint code = (uint)entry;
                 if (bits < 1 || bits > kMaxCodeBits)
                     throw new FormatException("A Huffman code of " + bits + " bits is outside what the stream carries");
-                symbols[((long)bits << 32) | code] = (byte)((ulong)entry >> 56);
+                // A code of zero bits, or wider than its length, matches nothing.
+                if (code != 0 && code >> bits == 0)
+                    symbols[((long)bits << 32) | code] = (byte)((ulong)entry >> 56);
+            }
+            foreach (KeyValuePair<long, byte> pair in symbols)
+            {
+                int bits = (int)(pair.Key >> 32);
+                int code = (int)(uint)pair.Key;
+                if (bits > kTableBits)
+                {
+                    longCodes[pair.Key] = pair.Value;
+                    continue;
+                }
+                int first = code << (kTableBits - bits), count = 1 << (kTableBits - bits);
+                for (int w = first; w < first + count; w++)
+                    if (table[w] == 0 || (table[w] & 0xFF) > bits)
+                        table[w] = (pair.Value << 8) | bits;
             }
             var output = new byte[length];
             long produced = 0;
-            ulong buffer = 0;
-            int pending = 0;
-            for (int at = codedStart; at < stream.Length && produced < length; at++)
+            ulong window = 0;
+            int have = 0;
+            int at = codedStart;
+            while (produced < length)
             {
-                pending += 8;
-                buffer = (buffer << 8) ^ stream[at];
-                for (int j = pending - 1; j >= 0 && produced < length; j--)
+                for (; have <= 56 && at < stream.Length; at++, have += 8)
+                    window = (window << 8) | stream[at];
+                uint next = (uint)((have >= kMaxCodeBits ? window >> (have - kMaxCodeBits) : window << (kMaxCodeBits - have)) & ((1UL << kMaxCodeBits) - 1));
+                int found = table[next >> (kMaxCodeBits - kTableBits)];
+                int codeBits = found & 0xFF;
+                byte symbol = (byte)(found >> 8);
+                if (found == 0 && longCodes.Count > 0)
+                    for (int bits = kTableBits + 1; bits <= Math.Min(kMaxCodeBits, have); bits++)
+                        if (longCodes.TryGetValue(((long)bits << 32) | (next >> (kMaxCodeBits - bits)), out symbol))
+                        {
+                            codeBits = bits;
+                            break;
+                        }
+                if (codeBits == 0 || codeBits > have)
                 {
-                    uint prefix = (uint)(buffer >> j);
-                    byte symbol;
-                    if (prefix != 0 && symbols.TryGetValue(((long)(pending - j) << 32) | prefix, out symbol))
-                    {
-                        output[produced++] = symbol;
-                        buffer ^= (ulong)prefix << j;
-                        pending = j;
-                    }
+                    if (have + 8L * (stream.Length - at) > kMaxCodeBits + 8)
+                        throw new FormatException("The Huffman stream holds bits that match no code");
+                    break;
                 }
-                if (pending > kMaxCodeBits + 8)
-                    throw new FormatException("The Huffman stream holds bits that match no code");
+                output[produced++] = symbol;
+                have -= codeBits;
+                window &= (1UL << have) - 1;
             }
             if (produced < length)
                 throw new FormatException("The Huffman stream ends after " + produced + " of its " + length + " bytes");
