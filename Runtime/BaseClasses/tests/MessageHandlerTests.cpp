@@ -108,7 +108,10 @@ TEST_F(MessageTest, MessagesAreNumberedByName)
         EXPECT_STREQ(c.message->messageName, handler.GetMessageName(c.index));
         EXPECT_EQ(c.message->parameterType, handler.GetMessageParameterType(c.index));
     }
-    EXPECT_EQ(-1, kDestroyedComponentNotification.messageID) << "notifications have no dispatch index";
+    // Notifications have no dispatch index (their identifier is the notification manager's number
+    // once one was made, whichever case made it).
+    for (int index = 0; index < handler.GetMessageCount(); ++index)
+        EXPECT_STRNE("OnDestroyedComponent", handler.GetMessageName(index)) << index;
     EXPECT_EQ(-1, handler.MessageNameToIndex("OnDestroyedComponent"));
     EXPECT_EQ(nullptr, handler.MessageIDToMessage(42));
     EXPECT_EQ(nullptr, handler.MessageIDToMessage(-1));
