@@ -299,6 +299,7 @@ namespace FMOD
         RESULT getChannelGroup(ChannelGroup* group) const;
         RESULT setMode(MODE mode) const;
         RESULT set3DAttributes(const VECTOR* position, const VECTOR* velocity) const;
+        RESULT get3DAttributes(VECTOR* position, VECTOR* velocity) const;
         RESULT set3DMinMaxDistance(float minDistance, float maxDistance) const;
         RESULT set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume) const;
         RESULT set3DConeOrientation(const VECTOR* orientation) const;

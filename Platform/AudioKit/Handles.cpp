@@ -412,6 +412,17 @@ namespace FMOD
         });
     }
 
+    RESULT Channel::get3DAttributes(VECTOR* position, VECTOR* velocity) const
+    {
+        return With(*this, [&](Kit&, detail::ChannelState& c) {
+            if (position != nullptr)
+                *position = c.position3D;
+            if (velocity != nullptr)
+                *velocity = c.velocity;
+            return FMOD_OK;
+        });
+    }
+
     RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance) const
     {
         if (!(minDistance >= 0) || !(maxDistance >= minDistance))

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Graphics/Transform/BodyVelocity.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include <algorithm>
@@ -69,7 +70,10 @@ bool AudioSource::UpdateChannel3D(FMOD::Channel channel)
         return false;
     const Transform* transform = QueryComponent<Transform>();
     Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
-    Vector3f velocity = (position - m_LastPosition) * GetTimeManager().GetInvDeltaTime();
+    Vector3f velocity;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !GetBodyVelocity(*gameObject, velocity))
+        velocity = (position - m_LastPosition) * GetTimeManager().GetInvDeltaTime();
     FMOD::VECTOR orientation =
         ToKit(transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1));
     channel.set3DConeOrientation(&orientation);

@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Graphics/Transform/BodyVelocity.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
@@ -15,6 +16,15 @@ namespace
     const int kFreezeRotationBits = 112;
     const int kMovedByAnimation = 16;
     const float kWakeCounter = 0.4F;
+
+    bool ReadBodyVelocity(GameObject& gameObject, Vector3f& velocity)
+    {
+        auto* body = static_cast<Rigidbody*>(gameObject.QueryComponentByClassID(kRigidbodyClassID));
+        if (body == nullptr)
+            return false;
+        velocity = body->GetVelocity();
+        return true;
+    }
 
     void OnTransformChanged(Object* receiver, int, MessageData& data)
     {
@@ -62,6 +72,7 @@ Rigidbody::~Rigidbody() { Release(false); }
 void Rigidbody::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kRigidbodyClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    SetBodyVelocityReader(&ReadBodyVelocity);
 }
 
 Transform& Rigidbody::GetTransform() const { return *QueryComponent<Transform>(); }

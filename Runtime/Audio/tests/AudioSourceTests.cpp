@@ -3,6 +3,8 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/tests/AudioTestScene.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/Rigidbody.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -230,4 +232,43 @@ TEST_F(AudioSourceTests, LoadedSettingsAreClampedByConsistency)
     EXPECT_FLOAT_EQ(source.GetPanLevel(), 0);
     source.SetTime(2);
     EXPECT_EQ(source.GetTimeSamples(), 0U);
+}
+
+TEST_F(AudioSourceTests, DopplerTakesTheRigidBodysVelocityElseTheTransformsMovement)
+{
+    auto* physics = ProduceTyped<PhysicsManager>();
+    SetManagerInContext(ManagerContext::kPhysicsManager, physics);
+    m_Objects.push_back(physics);
+    physics->AwakeAfterLoad(kAwakeDefault);
+    AudioClip& clip = MakeClip(Constant(40000, 0.5F));
+    AudioSource& plain = MakeSource(&clip);
+    AudioSource& onBody = MakeSource(&clip, Vector3f(0, 0, 0), { "Rigidbody" });
+    auto& body = *onBody.GetGameObject().QueryComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3f(0, 0, 30));
+    for (AudioSource* source : { &plain, &onBody })
+    {
+        source->SetVelocityUpdateMode(kVelocityUpdateDynamic);
+        source->Play();
+    }
+    // Both transforms move by the same step; only the source without a body reports that movement.
+    for (AudioSource* source : { &plain, &onBody })
+        source->GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(2, 0, 0));
+    RunFrames(1);
+    struct Case
+    {
+        AudioSource* source;
+        Vector3f velocity;
+    };
+    float perSecond = GetTimeManager().GetInvDeltaTime();
+    ASSERT_GT(perSecond, 0.0F);
+    for (const Case& c : { Case { &plain, Vector3f(2 * perSecond, 0, 0) }, Case { &onBody, Vector3f(0, 0, 30) } })
+    {
+        FMOD::VECTOR position {}, velocity {};
+        ASSERT_EQ(c.source->GetChannel().get3DAttributes(&position, &velocity), FMOD::FMOD_OK);
+        EXPECT_FLOAT_EQ(position.x, 2.0F);
+        EXPECT_FLOAT_EQ(velocity.x, c.velocity.x);
+        EXPECT_FLOAT_EQ(velocity.y, c.velocity.y);
+        EXPECT_FLOAT_EQ(velocity.z, c.velocity.z);
+    }
 }
