@@ -5,10 +5,17 @@ description's format is written at the top of InternalCalls.txt.
 
     generate-internal-calls.py <description> native <output folder>
     generate-internal-calls.py <description> managed <output folder>
+    generate-internal-calls.py <description> areas <output folder>
+
+"areas" writes the native areas alone, without the engine's table: for a program (the managed test
+host) whose own calls are described apart and registered area by area.
 """
 import os
 import re
 import sys
+
+# The first line of every file written, naming the description it comes from.
+GENERATED = "// Generated from %s by generate-internal-calls.py: edit those instead."
 
 SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "double": "double", "uint": "uint32_t",
            "ulong": "uint64_t", "bool": "MonoBoolean"}
@@ -257,7 +264,7 @@ def direct_signature(section, call):
 
 
 def generate_area(area):
-    out = ["// Generated from InternalCalls.txt by generate-internal-calls.py: edit those instead.",
+    out = [GENERATED,
            '#include "Runtime/ExportGenerated/InternalCallTable.h"',
            '#include "Runtime/ExportGenerated/DirectNativeCheck.h"',
            '#include "Runtime/Mono/ManagedWrapper.h"',
@@ -290,8 +297,7 @@ def generate_area(area):
 
 
 def generate_table(areas):
-    out = ["// Generated from InternalCalls.txt by generate-internal-calls.py: edit those instead.",
-           '#include "Runtime/ExportGenerated/InternalCallTable.h"', "#include <cstring>", ""]
+    out = [GENERATED, '#include "Runtime/ExportGenerated/InternalCallTable.h"', "#include <cstring>", ""]
     out += ["InternalCallList Get%sInternalCalls();" % a["name"] for a in areas]
     out += ["", "namespace", "{", "    InternalCallList (*const kAreas[])() = {"]
     out += ["        &Get%sInternalCalls," % a["name"] for a in areas]
@@ -401,7 +407,7 @@ def generate_managed(area):
         entry = classes.setdefault(section["class"], {"struct": section["struct"], "calls": [], "section": section})
         entry["calls"] += section["calls"]
         entry["declaration"] = entry.get("declaration") or section.get("declaration")
-    out = ["// Generated from InternalCalls.txt by generate-internal-calls.py: edit those instead.",
+    out = [GENERATED,
            "using System;", "using System.Collections;", "using System.Runtime.CompilerServices;"]
     for full, entry in classes.items():
         namespace, name = full.rsplit(".", 1)
@@ -427,15 +433,18 @@ def write(path, text):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in ("native", "managed"):
+    global GENERATED
+    if len(sys.argv) != 4 or sys.argv[2] not in ("native", "managed", "areas"):
         sys.exit(__doc__.strip())
     description, side, folder = sys.argv[1:]
+    GENERATED = GENERATED % os.path.basename(description)
     try:
         areas = parse(description)
         os.makedirs(folder, exist_ok=True)
-        if side == "native":
+        if side in ("native", "areas"):
             for area in areas:
                 write(os.path.join(folder, "InternalCalls%s.cpp" % area["name"]), generate_area(area))
+        if side == "native":
             write(os.path.join(folder, "InternalCallTable.cpp"), generate_table(areas))
         else:
             for area in areas:

@@ -7,7 +7,6 @@
 #include "tools/managed-test-host/InputProbe.h"
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "tools/managed-test-host/ProbeInternalCalls.h"
-#include "tools/managed-test-host/QuellonNatives.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -20,6 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// The host's own calls described in ProbeCalls.txt, one area each.
+InternalCallList GetQuellonProbeInternalCalls();
 
 namespace
 {
@@ -35,7 +37,11 @@ namespace
         RegisterProbeInternalCalls();
         RegisterPlayerProbeInternalCalls();
         RegisterInputProbeInternalCalls();
-        RegisterQuellonNativesInternalCalls();
+        for (auto* area : { &GetQuellonProbeInternalCalls })
+        {
+            const InternalCallList list = area();
+            RegisterInternalCalls(list.calls, list.count);
+        }
     }
 
     // Runs the console in this process; its exit code is written to the report before the runtime

@@ -54,47 +54,38 @@ namespace
         return found != s_Bools.end() && found->second ? 1 : 0;
     }
 
-    MonoArray* QuellonProbe_TakeCalls()
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        MonoArray* calls = StringListToMonoArray(s_Calls);
-        s_Calls.clear();
-        return calls;
-    }
-
-    // A null value makes the getter answer null.
-    void QuellonProbe_SetText(MonoString* name, MonoString* value)
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        if (value == nullptr)
-            s_Texts.erase(MonoStringToCpp(name));
-        else
-            s_Texts[MonoStringToCpp(name)] = MonoStringToCpp(value);
-    }
-
-    void QuellonProbe_SetBool(MonoString* name, MonoBoolean value)
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        s_Bools[MonoStringToCpp(name)] = value != 0;
-    }
-
-    void QuellonProbe_Reset()
-    {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        s_Calls.clear();
-        s_Texts.clear();
-        s_Bools.clear();
-    }
-
-    const InternalCall kQuellonProbeCalls[] = {
-        { "Ziruz.Testing.QuellonProbe::TakeCalls", reinterpret_cast<const void*>(&QuellonProbe_TakeCalls) },
-        { "Ziruz.Testing.QuellonProbe::SetText", reinterpret_cast<const void*>(&QuellonProbe_SetText) },
-        { "Ziruz.Testing.QuellonProbe::SetBool", reinterpret_cast<const void*>(&QuellonProbe_SetBool) },
-        { "Ziruz.Testing.QuellonProbe::Reset", reinterpret_cast<const void*>(&QuellonProbe_Reset) },
-    };
 }
 
-void RegisterQuellonNativesInternalCalls() { RegisterInternalCalls(kQuellonProbeCalls); }
+MonoObject* TakeQuellonCalls()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    MonoArray* calls = StringListToMonoArray(s_Calls);
+    s_Calls.clear();
+    return reinterpret_cast<MonoObject*>(calls);
+}
+
+void SetQuellonText(const std::string& name, MonoObject* value)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    if (value == nullptr)
+        s_Texts.erase(name);
+    else
+        s_Texts[name] = MonoStringToCpp(reinterpret_cast<MonoString*>(value));
+}
+
+void SetQuellonBool(const std::string& name, bool value)
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_Bools[name] = value;
+}
+
+void ResetQuellonProbe()
+{
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_Calls.clear();
+    s_Texts.clear();
+    s_Bools.clear();
+}
 
 // The natives, found by the runtime among the host's exported symbols.
 #define ZIRUZ_EXPORT extern "C" __attribute__((visibility("default")))
