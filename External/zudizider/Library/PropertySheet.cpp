@@ -481,67 +481,57 @@ namespace ZudiziDer
 
     // ---- Resolution
 
+    namespace
+    {
+        // The sources in their order: a built-in vector, the sheet, the global sheet. `find` looks a
+        // name up in one sheet, `fromBuiltin` takes the value out of a built-in vector.
+        template<typename T, typename Find, typename FromBuiltin>
+        T ResolveFromSources(const PropertySheet* sheet, FastPropertyName name, PropertySource* source, Find find,
+                             FromBuiltin fromBuiltin)
+        {
+            PropertySource found = kPropertyNotFound;
+            T value {};
+            if (name.index == -1)
+                found = kPropertyNoName;
+            else if (name.IsBuiltinVector())
+            {
+                if (const Vector4* builtin = BuiltinVector(name.BuiltinIndex()))
+                {
+                    value = fromBuiltin(*builtin);
+                    found = kPropertyFromBuiltin;
+                }
+            }
+            else if (name.IsBuiltin())
+                ;
+            else if (const T* own = sheet != nullptr ? find(*sheet, name) : nullptr)
+            {
+                value = *own;
+                found = kPropertyFromSheet;
+            }
+            else if (const T* global = g_GlobalProperties != nullptr ? find(*g_GlobalProperties, name) : nullptr)
+            {
+                value = *global;
+                found = kPropertyFromGlobal;
+            }
+            if (source != nullptr)
+                *source = found;
+            return value;
+        }
+    }
+
     float ResolveFloatProperty(const PropertySheet* sheet, FastPropertyName name, PropertySource* source)
     {
-        PropertySource found = kPropertyNotFound;
-        float value = 0;
-        if (name.index == -1)
-            found = kPropertyNoName;
-        else if (name.IsBuiltinVector())
-        {
-            if (const Vector4* builtin = BuiltinVector(name.BuiltinIndex()))
-            {
-                value = builtin->x;
-                found = kPropertyFromBuiltin;
-            }
-        }
-        else if (name.IsBuiltin())
-            ;
-        else if (const float* own = sheet != nullptr ? sheet->FindFloat(name) : nullptr)
-        {
-            value = *own;
-            found = kPropertyFromSheet;
-        }
-        else if (const float* global = g_GlobalProperties != nullptr ? g_GlobalProperties->FindFloat(name) : nullptr)
-        {
-            value = *global;
-            found = kPropertyFromGlobal;
-        }
-        if (source != nullptr)
-            *source = found;
-        return value;
+        return ResolveFromSources<float>(
+            sheet, name, source, [](const PropertySheet& in, FastPropertyName n) { return in.FindFloat(n); },
+            [](const Vector4& builtin) { return builtin.x; });
     }
 
     Vector4 ResolveVectorPropertyFromAnySource(const PropertySheet* sheet, FastPropertyName name,
                                                PropertySource* source)
     {
-        PropertySource found = kPropertyNotFound;
-        Vector4 value = { 0, 0, 0, 0 };
-        if (name.index == -1)
-            found = kPropertyNoName;
-        else if (name.IsBuiltinVector())
-        {
-            if (const Vector4* builtin = BuiltinVector(name.BuiltinIndex()))
-            {
-                value = *builtin;
-                found = kPropertyFromBuiltin;
-            }
-        }
-        else if (name.IsBuiltin())
-            ;
-        else if (const Vector4* own = sheet != nullptr ? sheet->FindVector(name) : nullptr)
-        {
-            value = *own;
-            found = kPropertyFromSheet;
-        }
-        else if (const Vector4* global = g_GlobalProperties != nullptr ? g_GlobalProperties->FindVector(name) : nullptr)
-        {
-            value = *global;
-            found = kPropertyFromGlobal;
-        }
-        if (source != nullptr)
-            *source = found;
-        return value;
+        return ResolveFromSources<Vector4>(
+            sheet, name, source, [](const PropertySheet& in, FastPropertyName n) { return in.FindVector(n); },
+            [](const Vector4& builtin) { return builtin; });
     }
 
     Matrix4x4f ResolveMatrixProperty(const PropertySheet* sheet, FastPropertyName name, PropertySource* source)
