@@ -21,12 +21,13 @@ function(ziruz_pack_scene output description)
 endfunction()
 
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
-# target>...]): a data folder the player runs in tests: mainData and sharedassets0.assets from the
-# folder's mainData.json and sharedassets0.json, each further levelN.json and sharedassetsN.json
-# beside them, the built-in resources, and the build's Managed folder; <target> packs it. With
-# SCRIPTS, script components carry the fields of their classes in those assemblies.
+# target>...] [DEPENDS <file>...]): a data folder the player runs in tests: mainData and
+# sharedassets0.assets from the folder's mainData.json and sharedassets0.json, each further
+# levelN.json and sharedassetsN.json beside them, the built-in resources, and the build's Managed
+# folder; <target> packs it. With SCRIPTS, script components carry the fields of their classes in
+# those assemblies; DEPENDS names the files the descriptions take text assets from.
 function(ziruz_pack_player_data target app descriptions)
-  cmake_parse_arguments(ARG "" "" "SCRIPTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SCRIPTS;DEPENDS" ${ARGN})
   set(data ${app}/Data)
   set(scripts)
   if(ARG_SCRIPTS)
@@ -41,7 +42,7 @@ function(ziruz_pack_player_data target app descriptions)
     if(output MATCHES "^sharedassets")
       string(APPEND output ".assets")
     endif()
-    ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts})
+    ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts} DEPENDS ${ARG_DEPENDS})
     list(APPEND files ${data}/${output})
   endforeach()
   file(GLOB shader_texts ${PROJECT_SOURCE_DIR}/tools/packer/data/shaders/*.shader)

@@ -35,6 +35,13 @@ public partial class NetManager
             client.Close();
             return;
         }
+        // A port the relogin cannot reach as named would be cut to some other port of that host.
+        if (server != null && (server.Port == 0 || server.Port > ushort.MaxValue))
+        {
+            GameLog.LogError(string.Format("Login answer names the game server port {0}: login refused", server.Port));
+            client.Close();
+            return;
+        }
         room.AccountKey = answer.AccountKey;
         if (server != null)
         {

@@ -10,8 +10,7 @@ public partial class MonsterStatTable : MonoBehaviour
 
     static MonsterStatTable instance;
 
-    // Keyed by value without boxing, so that a lookup allocates nothing.
-    internal Dictionary<int, MonsterStatRow[]> statsByRace = new Dictionary<int, MonsterStatRow[]>();
+    internal RaceStatTables statsByRace = new RaceStatTables();
     internal List<MonsterStatRow> rowBuffer = new List<MonsterStatRow>();
 
     public static MonsterStatTable Instance

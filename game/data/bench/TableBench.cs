@@ -53,7 +53,9 @@ namespace Morvask.Data.Bench
                                                 r.reserve2, r.evadeChance })
                         plainFloats[f++] = v;
                 }
-            plainTable = new Dictionary<int, MonsterStatRow[]>(table.statsByRace);
+            plainTable = new Dictionary<int, MonsterStatRow[]>();
+            foreach (int key in keys)
+                plainTable.Add(key, table.statsByRace[key]);
 
             // Lookups as monsters spawn: a known kind at a level within the table, mostly.
             var random = new System.Random(7);

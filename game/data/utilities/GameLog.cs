@@ -1,8 +1,10 @@
 using System;
+using System.Globalization;
 using VarurIzorov;
 
 // The one logger of the game code: every line carries the local time of the call and reaches the
-// engine log at the call's severity. Nothing is ever suppressed.
+// engine log at the call's severity. Nothing is ever suppressed. The stamp's separators are fixed,
+// whatever the device's culture would put there.
 public static class GameLog
 {
     const string TimePattern = "yy-MM-dd HH:mm:ss";
@@ -25,6 +27,6 @@ public static class GameLog
 
     static string Line(object message)
     {
-        return string.Format(LineTemplate, DateTime.Now.ToString(TimePattern), message);
+        return string.Format(LineTemplate, DateTime.Now.ToString(TimePattern, CultureInfo.InvariantCulture), message);
     }
 }

@@ -78,6 +78,20 @@ namespace Morvask.Tests
             Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("port 4000")), log.Errors);
         }
 
+        [TestCase(0)]
+        [TestCase(65536 + 4000)]
+        public void TheLoginAnswerNamingAnUnreachablePortIsRefused(int port)
+        {
+            ConnectFirst();
+            peer.On(68, 1, LoginAnswer(77, "127.0.0.1", port));
+            Assert.IsTrue(net.SendLogin("hero", "", ""));
+            peer.Expect(e => (string)e["event"] == "closed", "the client closing");
+            Until(() => !net.Client.IsConnected(), "the close");
+            Assert.AreEqual(0UL, net.Room.AccountKey);
+            Assert.IsNull(net.GameHost);
+            Assert.AreEqual(1, log.ErrorLines.Count(l => l.Contains("port " + port)), log.Errors);
+        }
+
         [Test]
         public void AServerListAddressIsAKnownHost()
         {

@@ -40,6 +40,19 @@ public class PacketReader
     {
         if (framingError)
             return null;
+        // A header received whole is taken in one piece and its fields stored in their order, as
+        // the field-by-field path would store them.
+        if (state == State.ReadLength && received.Count >= PacketHeader.Size)
+        {
+            received.Take(buffer, 0, PacketHeader.Size);
+            for (int field = 0; field < 4; field++, state++)
+            {
+                StoreField(PacketHeader.ReadUInt16(buffer, 2 * field));
+                if (framingError)
+                    return null;
+            }
+            state = State.ReadPayload;
+        }
         while (true)
         {
             switch (state)
@@ -65,10 +78,22 @@ public class PacketReader
                     break;
                 case State.ReadPayload:
                     int payloadLength = length - PacketHeader.Size;
-                    if (payloadLength > 0 && !Gather(received, payloadLength))
-                        return null;
-                    MemoryStream payload = new MemoryStream(payloadLength);
-                    payload.Write(buffer, 0, payloadLength);
+                    MemoryStream payload;
+                    if (gathered == 0 && received.Count >= payloadLength)
+                    {
+                        // Received whole: copied once, straight into the payload's own bytes.
+                        var bytes = new byte[payloadLength];
+                        received.Take(bytes, 0, payloadLength);
+                        payload = new MemoryStream(bytes, 0, payloadLength, true, true);
+                        payload.Position = payloadLength;
+                    }
+                    else
+                    {
+                        if (!Gather(received, payloadLength))
+                            return null;
+                        payload = new MemoryStream(payloadLength);
+                        payload.Write(buffer, 0, payloadLength);
+                    }
                     gathered = 0;
                     state = State.ReadLength;
                     return payload;
