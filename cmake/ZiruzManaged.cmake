@@ -40,6 +40,23 @@ function(ziruz_add_assembly name)
   add_custom_target(${name} ALL DEPENDS ${out})
 endfunction()
 
+# ziruz_game_scripts(<source>...): sources of the game's scripts, Assembly-CSharp.dll, which
+# game/CMakeLists.txt builds after every contributing folder.
+function(ziruz_game_scripts)
+  foreach(src IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY ZIRUZ_GAME_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+  endforeach()
+endfunction()
+
+# ziruz_firstpass_scripts(<source>...): sources of Assembly-CSharp-firstpass.dll, the plug-in code
+# that the game's scripts are compiled against. The folders that contribute come before the one that
+# builds it (services/bindings).
+function(ziruz_firstpass_scripts)
+  foreach(src IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY ZIRUZ_FIRSTPASS_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+  endforeach()
+endfunction()
+
 # Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
 add_custom_target(ziruz_managed_tests)
 

@@ -21,7 +21,9 @@ namespace
     ControllerHitReport s_HitReport;
     List<CharacterController>& Controllers()
     {
-        static List<CharacterController> controllers;
+        // Never destroyed: a player shut down from an exit handler still walks it, whichever static
+        // was made first.
+        static List<CharacterController>& controllers = *new List<CharacterController>;
         return controllers;
     }
 }

@@ -363,18 +363,14 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
     m_MethodMap = &script->GetMethodMap();
     if (!created)
         return;
-    // Only the class's own constructor: the bases' run from it.
-    void* iterator = nullptr;
-    while (MonoMethod* method = mono_class_get_methods(script->GetClass(), &iterator))
+    // Only the class's own constructor: the bases' run from it. Looked up by name, which compares
+    // signatures only of the constructors: a class of hundreds of methods costs no more.
+    if (MonoMethod* constructor = mono_class_get_method_from_name(script->GetClass(), ".ctor", 0))
     {
-        if (std::string(mono_method_get_name(method)) != ".ctor" ||
-            mono_signature_get_param_count(mono_method_signature(method)) != 0)
-            continue;
         MonoObject* exception = nullptr;
-        mono_runtime_invoke(method, instance, nullptr, &exception);
+        mono_runtime_invoke(constructor, instance, nullptr, &exception);
         if (exception != nullptr)
             LogMonoException(exception, GetInstanceID());
-        break;
     }
 }
 

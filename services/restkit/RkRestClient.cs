@@ -12,6 +12,7 @@ public class RkRestClient
     const string kMethodOverrideHeader = "X-HTTP-Method-Override";
     const string kContentTypeHeader = "content-type";
     static readonly string[] kJsonMarkers = { "json", "javascript" };
+    static readonly char[] kLineBreaks = { '\r', '\n', '\0' };
 
     public string baseUrl;
     public bool debug;
@@ -135,6 +136,15 @@ public class RkRestClient
     {
         if (path.StartsWith("/", StringComparison.Ordinal))
             path = path.Substring(1);
+        // A line break would end the request line or a form part's header early.
+        string refused = RefusedText(path, parameters);
+        if (refused != null)
+        {
+            Debug.LogError("RkRestClient: " + refused);
+            if (callback != null)
+                callback(refused, null);
+            yield break;
+        }
         WWW request = MakeRequest(path, verb, parameters);
         try
         {
@@ -148,6 +158,17 @@ public class RkRestClient
         {
             request.Dispose();
         }
+    }
+
+    static string RefusedText(string path, Dictionary<string, object> parameters)
+    {
+        if (path.IndexOfAny(kLineBreaks) >= 0)
+            return "the path holds a line break or NUL; nothing was sent";
+        if (parameters != null)
+            foreach (string key in parameters.Keys)
+                if (key.IndexOfAny(kLineBreaks) >= 0)
+                    return "a parameter name holds a line break or NUL; nothing was sent";
+        return null;
     }
 
     static void LogExchange(WWW request)

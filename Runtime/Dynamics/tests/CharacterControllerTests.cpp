@@ -4,6 +4,7 @@
 #include "math/MathConstants.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -228,5 +229,22 @@ namespace
             made.pop_back();
         }
         SetControllerColliderHitMaker(nullptr);
+    }
+
+    // A player shut down from an exit handler, registered before the first controller was filed,
+    // still releases the controllers: their list outlives the handler.
+    TEST_F(CharacterControllerTest, TheControllersAreReleasedFromAnExitHandler)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                std::atexit([] {
+                    CharacterController::DestroyControllerManager();
+                    std::_Exit(0);
+                });
+                Walker(Vector3f(0, 0, 0));
+                std::exit(2);
+            },
+            testing::ExitedWithCode(0), "");
     }
 }

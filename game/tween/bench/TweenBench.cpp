@@ -1,7 +1,7 @@
 // The tween engine in the running player: frames of 1,000 travel tweens against 1,000 behaviours
 // that each move their own transform, launches of a travel against adding an empty behaviour, and
-// the curves called through a tween's curve function against direct calls. Game time is simulated
-// at 50 frames a second, so the frame-rate limit never waits.
+// the curves called through a tween's curve function against five of their formulas written out in
+// a loop. Game time is simulated at 50 frames a second, so the frame-rate limit never waits.
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Input/TimeManager.h"

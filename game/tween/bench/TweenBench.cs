@@ -122,7 +122,7 @@ namespace Morvask.Tween.Bench
             return Keep(sum, watch);
         }
 
-        // The same evaluations with the function called by name, which the JIT may inline.
+        // The same evaluations with the curve's formula written out in the loop, over start 0 and end 1.
         public static long DirectCalls(int curve, int count)
         {
             float step = 1f / count, sum = 0f;
@@ -131,23 +131,68 @@ namespace Morvask.Tween.Bench
             {
             case CurveKind.Linear:
                 for (int i = 0; i < count; ++i)
-                    sum += TweenEngine.Linear(0f, 1f, i * step);
+                {
+                    float t = i * step;
+                    sum += t < 0f ? 0f : t > 1f ? 1f : t;
+                }
                 break;
             case CurveKind.QuadInOut:
                 for (int i = 0; i < count; ++i)
-                    sum += TweenEngine.QuadInOut(0f, 1f, i * step);
+                {
+                    float u = i * step / 0.5f;
+                    if (u < 1f)
+                        sum += 0.5f * u * u;
+                    else
+                    {
+                        u -= 1f;
+                        sum += -0.5f * (u * (u - 2f) - 1f);
+                    }
+                }
                 break;
             case CurveKind.SineInOut:
                 for (int i = 0; i < count; ++i)
-                    sum += TweenEngine.SineInOut(0f, 1f, i * step);
+                    sum += -0.5f * ((float)System.Math.Cos(Mathf.PI * (i * step)) - 1f);
                 break;
             case CurveKind.BounceOut:
                 for (int i = 0; i < count; ++i)
-                    sum += TweenEngine.BounceOut(0f, 1f, i * step);
+                {
+                    float t = i * step;
+                    if (t < 1f / 2.75f)
+                        sum += 7.5625f * t * t;
+                    else if (t < 2f / 2.75f)
+                    {
+                        float u = t - 1.5f / 2.75f;
+                        sum += 7.5625f * u * u + 0.75f;
+                    }
+                    else if (t < 2.5 / 2.75)
+                    {
+                        float u = t - 2.25f / 2.75f;
+                        sum += 7.5625f * u * u + 0.9375f;
+                    }
+                    else
+                    {
+                        float u = t - 2.625f / 2.75f;
+                        sum += 7.5625f * u * u + 0.984375f;
+                    }
+                }
                 break;
             default:
                 for (int i = 0; i < count; ++i)
-                    sum += TweenEngine.ElasticInOut(0f, 1f, i * step);
+                {
+                    float t = i * step;
+                    if (t == 0f)
+                        continue;
+                    float u = t / 0.5f;
+                    if (u == 2f)
+                    {
+                        sum += 1f;
+                        continue;
+                    }
+                    float v = u - 1f;
+                    float wave = (float)System.Math.Pow(2.0, (u < 1f ? 10f : -10f) * v) *
+                                 (float)System.Math.Sin((v - 0.075f) * 6.2831855f / 0.3f);
+                    sum += u < 1f ? -0.5f * wave : wave * 0.5f + 1f;
+                }
                 break;
             }
             watch.Stop();

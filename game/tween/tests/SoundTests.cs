@@ -67,12 +67,18 @@ namespace Morvask.Tween.Tests
         {
             GameObject speaker = Speaker();
             Recorder recorder = RecorderOn(speaker);
+            int before = TweenPlayer.MixedSamples().Length;
             TweenEngine.PlaySoundClip(speaker, TweenEngine.ArgsFromPairs("clip", ThreeSeconds(), "pitch", pitch,
                                                                          "volume", 0.5f, "onbegin", "Began",
                                                                          "ondone", "Done"));
             TweenPlayer.Run(frames + 5);
             Assert.AreEqual(frames, recorder.frames[1] - recorder.frames[0], 1);
             Assert.AreEqual(0.5f, speaker.audio.volume);
+            float[] mixed = TweenPlayer.MixedSamples();
+            float loudest = 0f;
+            for (int i = before; i < mixed.Length; ++i)
+                loudest = Mathf.Max(loudest, Mathf.Abs(mixed[i]));
+            Assert.That(loudest, Is.GreaterThan(0.05f), "the pass began by playing the clip once");
         }
 
         [Test]

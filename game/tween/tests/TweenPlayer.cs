@@ -8,14 +8,19 @@ using Ziruz.Testing;
 namespace Morvask.Tween.Tests
 {
     // One player for the whole assembly (the runtime starts once per process), on an empty level,
-    // stepped at 50 frames a second.
+    // stepped at 50 frames a second; its audio is mixed into a WAV file one block a frame.
     [SetUpFixture]
     public class TweenPlayer
     {
         public const float kFrame = 0.02f;
+        const int kWavHeaderBytes = 44;
+        static string s_AudioOutput;
+
         [SetUp]
         public void StartThePlayer()
         {
+            s_AudioOutput = Path.Combine(Path.GetTempPath(), "tween-audio-" + Guid.NewGuid().ToString("N") + ".wav");
+            PlayerProbe.SetAudioOutput(s_AudioOutput);
             string application = Path.Combine(Path.GetDirectoryName(typeof(TweenPlayer).Assembly.Location),
                                               "../../game/tween/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
@@ -26,6 +31,16 @@ namespace Morvask.Tween.Tests
         public void ShutThePlayerDown()
         {
             Assert.IsTrue(PlayerProbe.Shutdown());
+            File.Delete(s_AudioOutput);
+        }
+
+        // The interleaved samples mixed so far (the header's sizes are written at the close).
+        public static float[] MixedSamples()
+        {
+            byte[] bytes = File.ReadAllBytes(s_AudioOutput);
+            var samples = new float[(bytes.Length - kWavHeaderBytes) / 4];
+            Buffer.BlockCopy(bytes, kWavHeaderBytes, samples, 0, samples.Length * 4);
+            return samples;
         }
 
         public static void Run(int frames)

@@ -6,7 +6,7 @@ using NUnit.Framework;
 using VarurIzorov;
 using Ziruz.Testing;
 
-namespace Morvask.Bindings.Tests
+namespace Morvask.Tests.Bindings
 {
     // The bindings against the host's stand-ins of the natives, which record each call as its
     // arguments arrived and answer what the test set.

@@ -75,6 +75,31 @@ namespace Morvask.RestKit.Tests
             CollectionAssert.AreEqual(new[] { "x=1", "a=b c", "\u00e9=&=?" }, Pairs(joined.result));
         }
 
+        public static readonly object[] kRefusedRequests = {
+            new object[] { "query\r\nX-Injected: 1", null },
+            new object[] { "query\n", null },
+            new object[] { "query\0.json", null },
+            new object[] { "query", "na\r\nme" },
+            new object[] { "query", "name\0" },
+        };
+
+        [TestCaseSource("kRefusedRequests")]
+        public void LineBreaksInThePathOrANameAreRefusedBeforeAnyRequest(string path, string name)
+        {
+            var parameters = name == null ? null : new Dictionary<string, object> { { name, "v" } };
+            foreach (Func<RkRestClient, RkRequestCallback, Coroutine> send in new Func<RkRestClient, RkRequestCallback, Coroutine>[] {
+                         (client, done) => client.SendGet(path, parameters, done),
+                         (client, done) => client.SendPost(path, parameters, done) })
+            {
+                // Refused in the call itself: the request's coroutine ends before its first wait.
+                Answer answer = new Answer();
+                send(Client(), answer.Take);
+                Assert.AreEqual(1, answer.calls);
+                StringAssert.Contains("line break or NUL", answer.error);
+                Assert.IsNull(answer.result);
+            }
+        }
+
         [Test]
         public void PostAndPutSendForms()
         {
