@@ -136,7 +136,7 @@ def parse(path):
                 continue
             where = "%s:%d" % (path, number)
             if line.startswith("area "):
-                area = {"name": line.split(None, 1)[1], "includes": [], "usings": [], "sections": []}
+                area = {"name": line.split(None, 1)[1], "includes": [], "usings": [], "installs": [], "sections": []}
                 areas.append(area)
                 section = None
             elif line.startswith("enum "):
@@ -147,6 +147,8 @@ def parse(path):
                 area["includes"].append(line.split(None, 1)[1])
             elif line.startswith("using "):
                 area["usings"].append(line.split(None, 1)[1])
+            elif line.startswith("install "):
+                area["installs"].append(line.split(None, 1)[1])
             elif SECTION.match(line):
                 struct, name, native = SECTION.match(line).groups()
                 section = {"class": name, "native": native, "struct": bool(struct), "calls": []}
@@ -292,9 +294,13 @@ def generate_area(area):
     out.append("    const InternalCall kInternalCalls[] = {")
     for key, name, raw in entries:
         out.append('        { "%s", reinterpret_cast<const void*>(&%s)%s },' % (key, name, ", true" if raw else ""))
-    out += ["    };", "}", "",
+    out.append("    };")
+    if area["installs"]:
+        out += ["", "    void InstallBridges()", "    {"] + ["        %s;" % i for i in area["installs"]] + ["    }"]
+    out += ["}", "",
             "InternalCallList Get%sInternalCalls()" % area["name"], "{",
-            "    return { kInternalCalls, sizeof(kInternalCalls) / sizeof(kInternalCalls[0]) };", "}"]
+            "    return { kInternalCalls, sizeof(kInternalCalls) / sizeof(kInternalCalls[0])%s };"
+            % (", &InstallBridges" if area["installs"] else ""), "}"]
     return "\n".join(out) + "\n"
 
 
@@ -306,7 +312,8 @@ def generate_table(areas):
     out += ["    };", "}", "",
             "void RegisterAllStrippedInternalCalls()", "{",
             "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
-            "        RegisterInternalCalls(list.calls, list.count);", "    }", "}", "",
+            "        RegisterInternalCalls(list.calls, list.count);",
+            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}", "",
             "bool IsInternalCallRegistered(const char* key)", "{",
             "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
             "        for (size_t i = 0; i < list.count; ++i)",
@@ -321,7 +328,8 @@ def generate_area_list(areas):
     out += ["", "void RegisterInternalCallAreas()", "{", "    for (auto* area : {"]
     out += ["             &Get%sInternalCalls," % a["name"] for a in areas]
     out += ["         })", "    {", "        const InternalCallList list = area();",
-            "        RegisterInternalCalls(list.calls, list.count);", "    }", "}"]
+            "        RegisterInternalCalls(list.calls, list.count);",
+            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}"]
     return "\n".join(out) + "\n"
 
 
