@@ -5,6 +5,9 @@ endif()
 find_program(MCS_EXECUTABLE mcs REQUIRED)
 set(ZIRUZ_NUNIT_FRAMEWORK /usr/lib/cli/nunit.framework-2.6.3/nunit.framework.dll)
 set(ZIRUZ_NUNIT_CONSOLE /usr/lib/nunit/nunit-console.exe)
+# The managed declarations of the test host's own internal calls (tools/managed-test-host/
+# ProbeCalls.txt), one file per area (PlayerProbe.cs ...), which test assemblies compile in.
+set(ZIRUZ_PROBE_CALLS ${CMAKE_BINARY_DIR}/tools/managed-test-host/probe-calls)
 
 # ziruz_add_assembly(<name> SOURCES ... [REFERENCES <assembly target or .dll path>...]
 #                    [SYSTEM_REFERENCES System.Core ...] [UNSAFE])

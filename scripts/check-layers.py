@@ -3,8 +3,8 @@
 and writes the page <build>/layers.md: each layer with its folders and their targets.
 
 Fails when a library or program is in no layer (or in two, or the table names a target the build
-lacks), when a target links one of a higher layer, and when the folders' graph has a cycle the
-table does not allow: a folder is one node, or one per layer for a folder the table splits, and an
+lacks), when a target links one of a higher layer, when a target reaches, through any links, one
+the table keeps it apart from, and when the folders' graph has a cycle the table does not allow: a folder is one node, or one per layer for a folder the table splits, and an
 edge runs from the folder of each target to the folder of each target it links.
 
     check-layers.py <source dir> <build dir>
@@ -17,6 +17,7 @@ from collections import defaultdict
 LAYER = re.compile(r"^layer\s+([^:]+):\s*(.+)$")
 SPLIT = re.compile(r"^split\s+(\S+):\s*(.+)$")
 CYCLE = re.compile(r"^cycle\s+([^:]+):\s*(.+)$")
+APART = re.compile(r"^apart\s+([^:]+):\s*(.+)$")
 TARGET = re.compile(r"^[\w.+-]+$")
 ABOVE_EVERY_LAYER = ("tests", "bench", "fuzz")
 
@@ -27,14 +28,18 @@ class Table:
         self.layer_of = {}
         self.splits = {}
         self.cycles = {}  # the folders of an allowed cycle, sorted, and why
+        self.apart = []  # (target, the targets it never reaches, why)
         self.faults = []
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 line = line.split("#", 1)[0].strip()
                 if not line:
                     continue
-                layer, split, cycle = LAYER.match(line), SPLIT.match(line), CYCLE.match(line)
-                if cycle:
+                layer, split, cycle, apart = LAYER.match(line), SPLIT.match(line), CYCLE.match(line), APART.match(line)
+                if apart and len(apart.group(1).split()) > 1:
+                    names = apart.group(1).split()
+                    self.apart.append((names[0], names[1:], apart.group(2)))
+                elif cycle:
                     self.cycles[tuple(sorted(cycle.group(1).split()))] = cycle.group(2)
                 elif layer:
                     self.layers.append((layer.group(1).strip(), layer.group(2).strip()))
@@ -46,7 +51,7 @@ class Table:
                                            % (path, number, line, self.layers[self.layer_of[line]][0]))
                     self.layer_of[line] = len(self.layers) - 1
                 else:
-                    self.faults.append("%s:%d: neither a layer, a target of one, a split nor a cycle: %s"
+                    self.faults.append("%s:%d: neither a layer, a target of one, a split, a cycle nor an apart: %s"
                                        % (path, number, line))
 
 
@@ -132,6 +137,23 @@ def check(table, targets):
                 faults.append("%s (%s) links %s of the higher layer %s"
                               % (target, table.layers[mine][0], dep, table.layers[theirs][0]))
 
+    for target, others, _ in table.apart:
+        if target not in targets:
+            faults.append("the table keeps %s apart, which is no target of the build" % target)
+            continue
+        # The path to each target reached, breadth first, so the fault names the shortest one.
+        paths, queue = {target: [target]}, [target]
+        while queue:
+            current = queue.pop(0)
+            for dep in targets.get(current, {"links": []})["links"]:
+                if dep not in paths:
+                    paths[dep] = paths[current] + [dep]
+                    queue.append(dep)
+        for other in others:
+            if other in paths:
+                faults.append("%s reaches %s, which the table keeps apart from it: %s"
+                              % (target, other, " -> ".join(paths[other])))
+
     def node(target):
         folder = targets[target]["folder"]
         if folder in table.splits and target in table.layer_of:
@@ -178,6 +200,9 @@ def page(table, targets):
     lines += ["", "## Folders that reach one another", ""]
     lines += ["- %s: %s." % (", ".join("`%s`" % f for f in folders), reason)
               for folders, reason in sorted(table.cycles.items())]
+    lines += ["", "## Targets kept apart", ""]
+    lines += ["- `%s` reaches none of %s: %s." % (target, ", ".join("`%s`" % o for o in others), reason)
+              for target, others, reason in table.apart]
     return "\n".join(lines) + "\n"
 
 

@@ -7,8 +7,8 @@ description's format is written at the top of InternalCalls.txt.
     generate-internal-calls.py <description> managed <output folder>
     generate-internal-calls.py <description> areas <output folder>
 
-"areas" writes the native areas alone, without the engine's table: for a program (the managed test
-host) whose own calls are described apart and registered area by area.
+"areas" writes the native areas and, in place of the engine's table, RegisterInternalCallAreas():
+for a program (the managed test host) whose own calls are described apart.
 """
 import os
 import re
@@ -136,7 +136,7 @@ def parse(path):
                 continue
             where = "%s:%d" % (path, number)
             if line.startswith("area "):
-                area = {"name": line.split(None, 1)[1], "includes": [], "sections": []}
+                area = {"name": line.split(None, 1)[1], "includes": [], "usings": [], "installs": [], "sections": []}
                 areas.append(area)
                 section = None
             elif line.startswith("enum "):
@@ -145,6 +145,10 @@ def parse(path):
                 raise Failure("%s: everything but enums belongs to an area" % where)
             elif line.startswith("include "):
                 area["includes"].append(line.split(None, 1)[1])
+            elif line.startswith("using "):
+                area["usings"].append(line.split(None, 1)[1])
+            elif line.startswith("install "):
+                area["installs"].append(line.split(None, 1)[1])
             elif SECTION.match(line):
                 struct, name, native = SECTION.match(line).groups()
                 section = {"class": name, "native": native, "struct": bool(struct), "calls": []}
@@ -290,9 +294,13 @@ def generate_area(area):
     out.append("    const InternalCall kInternalCalls[] = {")
     for key, name, raw in entries:
         out.append('        { "%s", reinterpret_cast<const void*>(&%s)%s },' % (key, name, ", true" if raw else ""))
-    out += ["    };", "}", "",
+    out.append("    };")
+    if area["installs"]:
+        out += ["", "    void InstallBridges()", "    {"] + ["        %s;" % i for i in area["installs"]] + ["    }"]
+    out += ["}", "",
             "InternalCallList Get%sInternalCalls()" % area["name"], "{",
-            "    return { kInternalCalls, sizeof(kInternalCalls) / sizeof(kInternalCalls[0]) };", "}"]
+            "    return { kInternalCalls, sizeof(kInternalCalls) / sizeof(kInternalCalls[0])%s };"
+            % (", &InstallBridges" if area["installs"] else ""), "}"]
     return "\n".join(out) + "\n"
 
 
@@ -304,12 +312,24 @@ def generate_table(areas):
     out += ["    };", "}", "",
             "void RegisterAllStrippedInternalCalls()", "{",
             "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
-            "        RegisterInternalCalls(list.calls, list.count);", "    }", "}", "",
+            "        RegisterInternalCalls(list.calls, list.count);",
+            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}", "",
             "bool IsInternalCallRegistered(const char* key)", "{",
             "    for (auto* area : kAreas)", "    {", "        const InternalCallList list = area();",
             "        for (size_t i = 0; i < list.count; ++i)",
             "            if (std::strcmp(list.calls[i].key, key) == 0)", "                return true;", "    }",
             "    return false;", "}"]
+    return "\n".join(out) + "\n"
+
+
+def generate_area_list(areas):
+    out = [GENERATED, '#include "Runtime/ExportGenerated/InternalCallTable.h"', ""]
+    out += ["InternalCallList Get%sInternalCalls();" % a["name"] for a in areas]
+    out += ["", "void RegisterInternalCallAreas()", "{", "    for (auto* area : {"]
+    out += ["             &Get%sInternalCalls," % a["name"] for a in areas]
+    out += ["         })", "    {", "        const InternalCallList list = area();",
+            "        RegisterInternalCalls(list.calls, list.count);",
+            "        if (list.installBridges != nullptr)", "            list.installBridges();", "    }", "}"]
     return "\n".join(out) + "\n"
 
 
@@ -409,6 +429,7 @@ def generate_managed(area):
         entry["declaration"] = entry.get("declaration") or section.get("declaration")
     out = [GENERATED,
            "using System;", "using System.Collections;", "using System.Runtime.CompilerServices;"]
+    out += ["using %s;" % u for u in area["usings"]]
     for full, entry in classes.items():
         namespace, name = full.rsplit(".", 1)
         members = managed_members(entry["section"], entry["calls"])
@@ -446,6 +467,8 @@ def main():
                 write(os.path.join(folder, "InternalCalls%s.cpp" % area["name"]), generate_area(area))
         if side == "native":
             write(os.path.join(folder, "InternalCallTable.cpp"), generate_table(areas))
+        elif side == "areas":
+            write(os.path.join(folder, "InternalCallAreas.cpp"), generate_area_list(areas))
         else:
             for area in areas:
                 write(os.path.join(folder, "%s.cs" % area["name"]), generate_managed(area))

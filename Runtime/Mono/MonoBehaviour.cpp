@@ -1,21 +1,15 @@
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Animation/AnimationState.h"
-#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Misc/GUIEventManager.h"
-#include "Runtime/Mono/AnimationEventDelivery.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ControllerColliderHitBridge.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedWrapper.h"
-#include "Runtime/Mono/MonoAudioScriptBridge.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/MonoScriptHeapCollection.h"
-#include "Runtime/Mono/ScriptCollision.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
@@ -40,11 +34,6 @@ namespace
 
     void DelayedAwake(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallAwake(); }
 
-    MonoAudioScriptBridge& GetAudioBridge()
-    {
-        static MonoAudioScriptBridge bridge;
-        return bridge;
-    }
     void DelayedStart(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallStart(); }
 
     void BindLoadedScript(Object& object) { static_cast<MonoBehaviour&>(object).BindLoadedInstance(); }
@@ -188,6 +177,23 @@ namespace
 {
     MonoScriptComponentRules s_ComponentRules;
     MonoScriptHeapCollection s_HeapCollection;
+    MonoBehaviour::ExtensionMaker s_ExtensionMaker = nullptr;
+    // Few parameter types have one; a plain array outlives every static, for messages sent from exit
+    // handlers.
+    struct ArgumentMakerEntry
+    {
+        int parameterType;
+        MonoBehaviour::MessageArgumentMaker maker;
+    };
+    ArgumentMakerEntry s_ArgumentMakers[4] = {};
+
+    MonoBehaviour::MessageArgumentMaker FindMessageArgumentMaker(int parameterType)
+    {
+        for (const ArgumentMakerEntry& entry : s_ArgumentMakers)
+            if (entry.maker != nullptr && entry.parameterType == parameterType)
+                return entry.maker;
+        return nullptr;
+    }
 }
 
 void MonoBehaviour::InitializeClass()
@@ -195,20 +201,14 @@ void MonoBehaviour::InitializeClass()
     GameObject::RegisterAllMessagesHandler(kMonoBehaviourClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     SetScriptComponentRules(&s_ComponentRules);
     SetScriptHeapCollection(&s_HeapCollection);
-    SetAnimationEventHandler(&DeliverAnimationEvent);
-    SetAudioScriptBridge(&GetAudioBridge());
     SetScriptMessageHandler(&DeliverScriptMessage);
-    SetControllerColliderHitMaker(&MakeScriptControllerColliderHit);
     AwakeFromLoadQueue::SetScriptBinder(&BindLoadedScript);
 }
 
 void MonoBehaviour::CleanupClass()
 {
-    SetControllerColliderHitMaker(nullptr);
     AwakeFromLoadQueue::SetScriptBinder(nullptr);
-    SetAudioScriptBridge(nullptr);
     SetScriptMessageHandler(nullptr);
-    SetAnimationEventHandler(nullptr);
     SetScriptComponentRules(nullptr);
     SetScriptHeapCollection(nullptr);
 }
@@ -584,8 +584,8 @@ void MonoBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr)
         return;
-    if (AudioCustomFilter* filter = GetAudioCustomFilter(true))
-        filter->GetDSP().setBypass(false);
+    if (ScriptBehaviourExtension* extension = GetExtension(true))
+        extension->SetActive(true);
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         CallDelayed(&DelayedStart, this, kStartDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
     MonoScript* script = GetScript();
@@ -614,8 +614,8 @@ void MonoBehaviour::RemoveFromManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
-    if (m_AudioCustomFilter != nullptr)
-        m_AudioCustomFilter->GetDSPIfCreated().setBypass(true);
+    if (m_Extension != nullptr)
+        m_Extension->SetActive(false);
     if (GetInstance() == nullptr)
         return;
     if (m_DidAwake && (!CallMethodInactive(kScriptOnDisable) || !CallMethodInactive(kScriptOnDisableInternal)))
@@ -624,11 +624,32 @@ void MonoBehaviour::RemoveFromManager()
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
 }
 
-AudioCustomFilter* MonoBehaviour::GetAudioCustomFilter(bool create)
+ScriptBehaviourExtension* MonoBehaviour::GetExtension(bool create)
 {
-    if (m_AudioCustomFilter == nullptr && create && GetMethod(kScriptOnAudioFilterRead) != nullptr && IsActive())
-        m_AudioCustomFilter = std::make_unique<AudioCustomFilter>(this);
-    return m_AudioCustomFilter.get();
+    if (m_Extension == nullptr && create && s_ExtensionMaker != nullptr && IsActive())
+        m_Extension = s_ExtensionMaker(*this);
+    return m_Extension.get();
+}
+
+void MonoBehaviour::SetExtensionMaker(ExtensionMaker maker) { s_ExtensionMaker = maker; }
+
+void MonoBehaviour::SetMessageArgumentMaker(int parameterType, MessageArgumentMaker maker)
+{
+    ArgumentMakerEntry* free = nullptr;
+    for (ArgumentMakerEntry& entry : s_ArgumentMakers)
+    {
+        if (entry.maker != nullptr && entry.parameterType == parameterType)
+        {
+            entry.maker = maker;
+            return;
+        }
+        if (entry.maker == nullptr && free == nullptr)
+            free = &entry;
+    }
+    if (maker != nullptr && free != nullptr)
+        *free = { parameterType, maker };
+    else if (maker != nullptr)
+        ErrorStringAt("No room for another script message argument maker", "Runtime/Mono/MonoBehaviour", __LINE__);
 }
 
 void MonoBehaviour::CallUpdateMethod(int index)
@@ -750,7 +771,11 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
         }
         break;
     }
-    case kMessageCollision: argument = CollisionToManaged(*static_cast<const Collision*>(data.pointerValue)); break;
+    case kMessageCollision: {
+        MessageArgumentMaker maker = FindMessageArgumentMaker(data.type);
+        argument = maker != nullptr ? maker(data.pointerValue) : nullptr;
+        break;
+    }
     default: argument = NativeObjectToManaged(static_cast<Object*>(data.pointerValue)); break;
     }
     behaviour.CallMethodWithCoroutineSupport(method, argument);

@@ -9,7 +9,16 @@
 
 typedef struct _MonoObject MonoObject;
 struct Coroutine;
-class AudioCustomFilter;
+
+// What a subsystem's bindings keep on a script behaviour (the audio filter of a script with
+// OnAudioFilterRead): made by the maker they install, switched on while the behaviour is in its
+// managers and off while it is out, and destroyed with the behaviour.
+class ScriptBehaviourExtension
+{
+public:
+    virtual ~ScriptBehaviourExtension() {}
+    virtual void SetActive(bool active) = 0;
+};
 
 // The component that carries one instance of a script class and turns the engine's life cycle
 // and messages into calls of the script's methods, through its script's method cache. A script's
@@ -82,10 +91,16 @@ public:
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
     bool IsDestroying() const { return m_IsDestroying; }
 
-    // The audio filter of a script with OnAudioFilterRead; made when create is set and the game
-    // object is active, deleted with the behaviour. Its unit is bypassed while the behaviour is out
-    // of its manager.
-    AudioCustomFilter* GetAudioCustomFilter(bool create);
+    // The behaviour's extension; asked of the installed maker when create is set, the behaviour has an
+    // instance and its game object is active, and none when the maker makes none for its script.
+    ScriptBehaviourExtension* GetExtension(bool create);
+    using ExtensionMaker = std::unique_ptr<ScriptBehaviourExtension> (*)(MonoBehaviour& behaviour);
+    static void SetExtensionMaker(ExtensionMaker maker);
+
+    // The managed argument of a message whose data only a subsystem knows (a collision record), made
+    // by the maker its bindings install for the message's parameter type; without one scripts get null.
+    using MessageArgumentMaker = MonoObject* (*)(const void* data);
+    static void SetMessageArgumentMaker(int parameterType, MessageArgumentMaker maker);
 
 protected:
     ~MonoBehaviour() override;
@@ -123,7 +138,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
-    std::unique_ptr<AudioCustomFilter> m_AudioCustomFilter;
+    std::unique_ptr<ScriptBehaviourExtension> m_Extension;
     // The script's fields as read while there was no instance to take them (on the loading thread,
     // or before the script was bound), with what their references need; read into the instance once
     // it exists.

@@ -7,12 +7,6 @@ using NUnit.Framework;
 
 namespace Ziruz.Testing
 {
-    static class EngineProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern bool IsInternalCallRegistered(string key);
-    }
-
     // Every method of the engine assembly marked as an internal call must have a native in the
     // generated table, or it fails at its first call in a script.
     [TestFixture]

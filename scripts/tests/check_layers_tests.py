@@ -75,6 +75,10 @@ class LayerCheckTests(unittest.TestCase):
              "the folders Core (high), Extra reach one another"),
             ("a split of one layer", split + "split Extra: needless\n", BUILD, "the split folder Extra holds targets of one layer only"),
             ("an allowed cycle that is none", split + "cycle Core Extra: once\n", BUILD, "the allowed cycle of Core, Extra is no cycle"),
+            ("a target kept apart reached through another", split + "apart Side Kit: the top stays clear\n", BUILD,
+             "Side reaches Kit, which the table keeps apart from it: Side -> Top -> Kit"),
+            ("a target kept apart that the build lacks", split + "apart Gone Kit: none\n", BUILD,
+             "the table keeps Gone apart, which is no target of the build"),
         ]
         for what, layers, build, message in cases:
             with self.subTest(what):
@@ -87,6 +91,12 @@ class LayerCheckTests(unittest.TestCase):
         result, page = run(split, changed(Top=("Core", ["Kit", "Side"])))
         self.assertEqual(0, result.returncode, result.stdout)
         self.assertIn("- `Core`, `Extra`: they serve each other.", page)
+
+    def test_targets_kept_apart_that_do_not_reach_each_other_pass(self):
+        split = LAYERS + "split Core: the base below, the top above\napart Kit Top Side: the kit serves the top\n"
+        result, page = run(split, BUILD)
+        self.assertEqual(0, result.returncode, result.stdout)
+        self.assertIn("- `Kit` reaches none of `Top`, `Side`: the kit serves the top.", page)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
-#include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include <mono/metadata/object.h>
@@ -13,68 +12,54 @@ namespace
 {
     // The screen of the probe's player, in pixels.
     const float kScreenHeight = 640;
-
-    void InputProbe_Touch(int64_t identity, int phase, float x, float y, float previousX, float previousY,
-                          MonoArray* touchesDown)
-    {
-        host::InputEvent event;
-        event.kind = host::InputEvent::kTouch;
-        event.touch.identity = uint64_t(identity);
-        event.touch.phase = phase;
-        event.touch.x = x;
-        event.touch.y = y;
-        event.touch.previousX = previousX;
-        event.touch.previousY = previousY;
-        const int count = ManagedArrayLengthOrZero(touchesDown);
-        for (int i = 0; i < count; ++i)
-            event.touchesDown.push_back(uint64_t(mono_array_get(touchesDown, int64_t, i)));
-        ZiruzHandleInputEvent(event, kScreenHeight);
-    }
-
-    void InputProbe_Key(int code, MonoBoolean down)
-    {
-        host::InputEvent event;
-        event.kind = host::InputEvent::kKey;
-        event.keyCode = code;
-        event.down = down != 0;
-        ZiruzHandleInputEvent(event, kScreenHeight);
-    }
-
-    void InputProbe_Type(MonoString* text)
-    {
-        host::InputEvent event;
-        event.kind = host::InputEvent::kText;
-        event.text = MonoStringToCpp(text);
-        ZiruzHandleInputEvent(event, kScreenHeight);
-    }
-
-    void InputProbe_SetMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX)
-    {
-        host::MotionReading reading;
-        reading.acceleration = { accelerationX, accelerationY, accelerationZ };
-        reading.rotationRate = { rotationRateX, 0, 0 };
-        host::SetMotionReading(reading);
-    }
-
-    void InputProbe_ReadAccelerometer(double timestamp) { ZiruzReadAccelerometer(timestamp); }
-
-    void InputProbe_SendMessageFromThread(MonoString* objectName, MonoString* methodName, MonoString* message)
-    {
-        const std::string object = MonoStringToCpp(objectName), method = MonoStringToCpp(methodName),
-                          text = MonoStringToCpp(message);
-        std::thread sender([&] { ZiruzSendMessage(object.c_str(), method.c_str(), text.c_str()); });
-        sender.join();
-    }
-
-    const InternalCall kProbeCalls[] = {
-        { "Ziruz.Testing.InputProbe::Touch", reinterpret_cast<const void*>(&InputProbe_Touch) },
-        { "Ziruz.Testing.InputProbe::Key", reinterpret_cast<const void*>(&InputProbe_Key) },
-        { "Ziruz.Testing.InputProbe::Type", reinterpret_cast<const void*>(&InputProbe_Type) },
-        { "Ziruz.Testing.InputProbe::SetMotion", reinterpret_cast<const void*>(&InputProbe_SetMotion) },
-        { "Ziruz.Testing.InputProbe::ReadAccelerometer", reinterpret_cast<const void*>(&InputProbe_ReadAccelerometer) },
-        { "Ziruz.Testing.InputProbe::SendMessageFromThread",
-          reinterpret_cast<const void*>(&InputProbe_SendMessageFromThread) },
-    };
 }
 
-void RegisterInputProbeInternalCalls() { RegisterInternalCalls(kProbeCalls); }
+void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, float previousY,
+                MonoObject* touchesDown)
+{
+    host::InputEvent event;
+    event.kind = host::InputEvent::kTouch;
+    event.touch.identity = uint64_t(identity);
+    event.touch.phase = phase;
+    event.touch.x = x;
+    event.touch.y = y;
+    event.touch.previousX = previousX;
+    event.touch.previousY = previousY;
+    MonoArray* down = reinterpret_cast<MonoArray*>(touchesDown);
+    const int count = ManagedArrayLengthOrZero(down);
+    for (int i = 0; i < count; ++i)
+        event.touchesDown.push_back(uint64_t(mono_array_get(down, int64_t, i)));
+    ZiruzHandleInputEvent(event, kScreenHeight);
+}
+
+void ProbeKey(int code, bool down)
+{
+    host::InputEvent event;
+    event.kind = host::InputEvent::kKey;
+    event.keyCode = code;
+    event.down = down;
+    ZiruzHandleInputEvent(event, kScreenHeight);
+}
+
+void ProbeType(const std::string& text)
+{
+    host::InputEvent event;
+    event.kind = host::InputEvent::kText;
+    event.text = text;
+    ZiruzHandleInputEvent(event, kScreenHeight);
+}
+
+void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX)
+{
+    host::MotionReading reading;
+    reading.acceleration = { accelerationX, accelerationY, accelerationZ };
+    reading.rotationRate = { rotationRateX, 0, 0 };
+    host::SetMotionReading(reading);
+}
+
+void SendProbeMessageFromThread(const std::string& objectName, const std::string& methodName,
+                                const std::string& message)
+{
+    std::thread sender([&] { ZiruzSendMessage(objectName.c_str(), methodName.c_str(), message.c_str()); });
+    sender.join();
+}

@@ -1,6 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <mono/metadata/object.h>
+#include <string>
 
-// Internal calls that let managed tests be the window system and the sensors: touches and keys go
-// through the same input-event entry point the shell uses, the sensors' readings are set on the
-// host, and messages to scripts are sent from a thread of their own.
-void RegisterInputProbeInternalCalls();
+// The natives of the input probe (ProbeCalls.txt), which let managed tests be the window system and
+// the sensors: touches and keys go through the same input-event entry point the shell uses, the
+// sensors' readings are set on the host, and messages to scripts are sent from a thread of their own.
+
+// touchesDown is a managed long array (or null) of the identities of the fingers still down.
+void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, float previousY,
+                MonoObject* touchesDown);
+void ProbeKey(int code, bool down);
+void ProbeType(const std::string& text);
+void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX);
+void SendProbeMessageFromThread(const std::string& objectName, const std::string& methodName,
+                                const std::string& message);

@@ -4,9 +4,6 @@
 // code is the console's, or not 0 when the child ended before the console finished.
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
-#include "tools/managed-test-host/InputProbe.h"
-#include "tools/managed-test-host/PlayerProbe.h"
-#include "tools/managed-test-host/ProbeInternalCalls.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -20,8 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-// The host's own calls described in ProbeCalls.txt, one area each.
-InternalCallList GetQuellonProbeInternalCalls();
+// The host's own calls, described in ProbeCalls.txt.
+void RegisterInternalCallAreas();
 
 namespace
 {
@@ -34,14 +31,7 @@ namespace
     void RegisterHostInternalCalls()
     {
         RegisterAllStrippedInternalCalls();
-        RegisterProbeInternalCalls();
-        RegisterPlayerProbeInternalCalls();
-        RegisterInputProbeInternalCalls();
-        for (auto* area : { &GetQuellonProbeInternalCalls })
-        {
-            const InternalCallList list = area();
-            RegisterInternalCalls(list.calls, list.count);
-        }
+        RegisterInternalCallAreas();
     }
 
     // Runs the console in this process; its exit code is written to the report before the runtime

@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include "math/MathConstants.h"
 #include <cmath>
 #include <string>
 
@@ -105,7 +106,7 @@ namespace ZudiziDer
         float c = 1, s = 0;
         if (m_Rotation != 0)
         {
-            const float theta = m_Rotation / 360.0f * 2.0f * 3.14159265358979f;
+            const float theta = m_Rotation / 360.0f * kTwoPI;
             c = std::cos(theta);
             s = std::sin(theta);
         }

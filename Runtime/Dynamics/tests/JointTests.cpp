@@ -4,14 +4,13 @@
 #include "Runtime/Dynamics/HingeJoint.h"
 #include "Runtime/Dynamics/SpringJoint.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
+#include "math/MathConstants.h"
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace
 {
-    const float kDegrees = 3.1415927F / 180.0F;
-
     // A 1 kg box whose centre is 1 right of a hinge at (0, 5, 0) about z: gravity swings it down.
     GameObject& Pendulum(PhysicsTest& test, GameObject& gameObject, HingeJoint*& hinge)
     {
@@ -44,8 +43,8 @@ namespace
             gameObject.Activate();
             Step(250);
             Vector3f position = gameObject.QueryComponent<Transform>()->GetPosition();
-            EXPECT_NEAR(std::cos(c.restingDegrees * kDegrees), position.x, 0.05F) << c.min;
-            EXPECT_NEAR(5.0F - std::sin(c.restingDegrees * kDegrees), position.y, 0.05F) << c.min;
+            EXPECT_NEAR(std::cos(c.restingDegrees * kDeg2Rad), position.x, 0.05F) << c.min;
+            EXPECT_NEAR(5.0F - std::sin(c.restingDegrees * kDeg2Rad), position.y, 0.05F) << c.min;
             EXPECT_NEAR(c.restingDegrees, std::fabs(hinge->GetAngle()), 3.0F) << c.min;
             z += 5.0F;
         }
@@ -367,7 +366,7 @@ namespace
             for (int late = 0; late < 2; ++late)
             {
                 GameObject& other = Make("other", Vector3f(x, 5, 3));
-                other.QueryComponent<Transform>()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 90 * kDegrees));
+                other.QueryComponent<Transform>()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 90 * kDeg2Rad));
                 Rigidbody& otherBody = *AddNewComponent<Rigidbody>(other);
                 other.Activate();
                 GameObject& held = Make("held", Vector3f(x, 5, 0));

@@ -1,14 +1,7 @@
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
 
 namespace Ziruz.Testing
 {
-    static class AttachmentProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int AttachFromThreads(int threadCount, out bool allStillAttached);
-    }
-
     [TestFixture]
     public class ThreadAttachmentTests
     {

@@ -7,8 +7,6 @@ namespace Pathfinding
     // translation in m[12..14]. Points transform without the projective divide.
     public class SimpleMatrix4
     {
-        const float kDegreesToRadians = 0.0174532924f;
-
         public float[] m = new float[16];
 
         public SimpleMatrix4()
@@ -36,7 +34,7 @@ namespace Pathfinding
             var result = new SimpleMatrix4();
             if (degrees == 0f)
                 return result;
-            double radians = degrees * kDegreesToRadians;
+            double radians = degrees * Mathf.Deg2Rad;
             float c = (float)Math.Cos(radians);
             float s = (float)Math.Sin(radians);
             result.m[first + 4 * first] = c;

@@ -1,17 +1,10 @@
 using System;
 using System.IO;
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using VarurIzorov;
 
 namespace Ziruz.Testing
 {
-    static class DownloadProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Update();
-    }
-
     // The scripts' face of the bundle cache, over a user folder of its own (XDG_DATA_HOME), and cached
     // downloads from the local test server (the script that ZIRUZ_HTTP_TEST_SERVER names).
     [TestFixture]

@@ -2,32 +2,12 @@ using System;
 using System.Collections.Generic;
 using System.IO;
 using System.Linq;
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
 using VarurIzorov;
 using Ziruz.Testing.InputScripts;
 
 namespace Ziruz.Testing
 {
-    // The window system and the sensors, as the shell hears them.
-    static class InputProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Touch(long identity, int phase, float x, float y, float previousX, float previousY,
-                                        long[] touchesDown);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Key(int code, bool down);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Type(string text);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SetMotion(float accelerationX, float accelerationY, float accelerationZ,
-                                            float rotationRateX);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void ReadAccelerometer(double timestamp);
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SendMessageFromThread(string objectName, string methodName, string message);
-    }
-
     // The player runs a level whose script writes down what Input shows it in each frame, at 30
     // frames a second, while the tests play a finger, the keyboard and the sensors through the
     // shell's entry point. The screen is 640 pixels high, so a point at y = 200 is 440 from the bottom.

@@ -1,19 +1,12 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
-using System.Runtime.CompilerServices;
 using System.Text;
 using NUnit.Framework;
 using VarurIzorov;
 
 namespace Ziruz.Testing
 {
-    static class DownloadProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Update();
-    }
-
     // Downloads from the local test server (the script that ZIRUZ_HTTP_TEST_SERVER names, on
     // 127.0.0.1), driven as the player loop drives them.
     [TestFixture]

@@ -1,21 +1,5 @@
 using System;
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
-
-namespace Ziruz.Testing
-{
-    static class CrashProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void AbortOnNativeThread();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void Abort();
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void ExitWithStatusZero();
-    }
-}
 
 namespace Ziruz.Testing.Crashing
 {

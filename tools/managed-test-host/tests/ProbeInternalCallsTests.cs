@@ -1,21 +1,8 @@
 using System;
-using System.Runtime.CompilerServices;
 using NUnit.Framework;
 
 namespace Ziruz.Testing
 {
-    static class NativeProbe
-    {
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern int Add(int a, int b);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern string Echo(string text);
-
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void ThrowOutOfRange(int index);
-    }
-
     [TestFixture]
     public class ProbeInternalCallsTests
     {

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/ControllerColliderHitBridge.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ControllerColliderHitBridge.h"
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"

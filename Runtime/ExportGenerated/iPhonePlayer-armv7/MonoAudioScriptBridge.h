@@ -37,3 +37,6 @@ private:
     SampleArray m_FilterArray;
     SampleArray m_ClipArray;
 };
+
+// The audio code's script bridge, and each OnAudioFilterRead script's filter kept on its behaviour.
+void InstallAudioScriptBridge();

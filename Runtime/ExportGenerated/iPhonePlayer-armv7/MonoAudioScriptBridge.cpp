@@ -1,4 +1,4 @@
-#include "Runtime/Mono/MonoAudioScriptBridge.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/MonoAudioScriptBridge.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Threads/Thread.h"
 #include <cstring>
+#include <memory>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -43,6 +44,31 @@ namespace
         bool m_Attached;
         bool m_Usable;
     };
+    // The filter of a script with OnAudioFilterRead, deleted with its behaviour; its unit is bypassed
+    // while the behaviour is out of its managers.
+    class ScriptAudioFilter : public ScriptBehaviourExtension
+    {
+    public:
+        explicit ScriptAudioFilter(MonoBehaviour& behaviour) : m_Filter(&behaviour) {}
+        void SetActive(bool active) override
+        {
+            if (active)
+                m_Filter.GetDSP().setBypass(false);
+            else
+                m_Filter.GetDSPIfCreated().setBypass(true);
+        }
+        AudioCustomFilter& GetFilter() { return m_Filter; }
+
+    private:
+        AudioCustomFilter m_Filter;
+    };
+
+    std::unique_ptr<ScriptBehaviourExtension> MakeScriptAudioFilter(MonoBehaviour& behaviour)
+    {
+        if (behaviour.GetMethod(kScriptOnAudioFilterRead) == nullptr)
+            return nullptr;
+        return std::make_unique<ScriptAudioFilter>(behaviour);
+    }
 } // namespace
 
 MonoArray* MonoAudioScriptBridge::SampleArray::Get(int wanted)
@@ -65,7 +91,8 @@ bool MonoAudioScriptBridge::HasFilterMethod(Ziruz::Component& script)
 
 AudioCustomFilter* MonoAudioScriptBridge::GetAudioCustomFilter(Ziruz::Component& script, bool create)
 {
-    return static_cast<MonoBehaviour&>(script).GetAudioCustomFilter(create);
+    auto* filter = dynamic_cast<ScriptAudioFilter*>(static_cast<MonoBehaviour&>(script).GetExtension(create));
+    return filter != nullptr ? &filter->GetFilter() : nullptr;
 }
 
 bool MonoAudioScriptBridge::InvokeWithSamples(MonoObject* instance, MonoMethod* method, SampleArray& array, float* data,
@@ -120,4 +147,11 @@ void MonoAudioScriptBridge::InvokePCMSetPosition(AudioClip& clip, int position)
     mono_runtime_invoke(method, managed, arguments, &exception);
     if (exception != nullptr)
         LogMonoException(exception, clip.GetInstanceID());
+}
+
+void InstallAudioScriptBridge()
+{
+    static MonoAudioScriptBridge bridge;
+    SetAudioScriptBridge(&bridge);
+    MonoBehaviour::SetExtensionMaker(&MakeScriptAudioFilter);
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/AnimationEventDelivery.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/AnimationEventDelivery.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"

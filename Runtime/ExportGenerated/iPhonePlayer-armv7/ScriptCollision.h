@@ -8,3 +8,7 @@ typedef struct _MonoObject MonoObject;
 // receiver, each contact's colliders receiver first. Null when the engine assembly lacks Collision
 // or ContactPoint, or they are not laid out as the engine writes them (logged).
 MonoObject* CollisionToManaged(const Collision& record);
+
+// Collisions and character-controller hits reach scripts: the script behaviours' argument of a
+// collision message and the controller's hit maker.
+void InstallPhysicsScriptBridges();

@@ -1,9 +1,11 @@
-#include "Runtime/Mono/ScriptCollision.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ScriptCollision.h"
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicsReports.h"
 #include "Runtime/Dynamics/Rigidbody.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ControllerColliderHitBridge.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
@@ -66,4 +68,12 @@ MonoObject* CollisionToManaged(const Collision& record)
     mono_field_set_value(collision, fields[2], NativeObjectToManaged(record.colliders[other]));
     mono_field_set_value(collision, fields[3], ContactsToManaged(contactClass, record, receiver, sign));
     return collision;
+}
+
+void InstallPhysicsScriptBridges()
+{
+    MonoBehaviour::SetMessageArgumentMaker(kMessageCollision, [](const void* data) {
+        return CollisionToManaged(*static_cast<const Collision*>(data));
+    });
+    SetControllerColliderHitMaker(&MakeScriptControllerColliderHit);
 }
