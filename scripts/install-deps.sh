@@ -45,6 +45,8 @@ packages=(
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
   # the audio tests' reference encoders and decoders (files and oracles made at build time)
   sox lame vorbis-tools mpg123
+  # reliable UDP under our network kit
+  libenet-dev
   # the animation binding's hash set
   libsparsehash-dev
   # the animation curve tests' table of reference values is made with SciPy

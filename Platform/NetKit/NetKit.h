@@ -1,0 +1,149 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stands in for the reliable-UDP kit under the engine's peer networking: one peer is one UDP socket
+// that both accepts and makes connections, hands out what arrives as messages whose first byte is an
+// identifier, and sends bytes with a reliability on one of 32 ordering channels. Everything runs on
+// the calling thread: a peer moves data only inside Receive, Send and Shutdown, and is used from one
+// thread at a time.
+//
+// The wire, on one ENet host per peer: ENet channel 0 carries the kit's own handshake, channels 1 to
+// 32 the ordering channels 0 to 31. Right after the transport connects, the accepting side sends a
+// challenge (the byte 1, its GUID as 64 bits big-endian, a 32-byte random nonce); the connecting side
+// answers a proof (the byte 2, its GUID, and HMAC-SHA-256 keyed with the password of the nonce and the
+// password's length as 32 bits big-endian), so the password never crosses. The accepting side answers
+// an acceptance (the byte 3) or a refusal (the byte 4 and the refusal's message identifier: 16, 18, 22
+// or 23), then closes. Only then does either side report the connection; a handshake not finished
+// within the time-out is dropped. A disconnection sent as a notice carries the ENet data word
+// 0x4E4B0019; any other ending is a lost connection. Handshake.h reads and writes these messages.
+namespace netkit
+{
+    // The identifiers of the messages the kit makes itself. Data from the wire never carries one:
+    // a received message whose first byte is below kFirstEngineMessage (other than a timestamp
+    // marker before an engine identifier) is dropped.
+    enum MessageID : uint8_t
+    {
+        kConnectionAccepted = 14, // our connection attempt succeeded
+        kConnectionAttemptFailed = 15, // no answer within the attempts
+        kAlreadyConnected = 16, // a connection to that system exists already
+        kNewIncomingConnection = 17, // a system connected to us
+        kNoFreeIncomingConnections = 18, // the remote accepts no more connections
+        kDisconnectionNotification = 19, // the connection was closed on purpose, by either side
+        kConnectionLost = 20, // the remote stopped answering
+        kConnectionBanned = 22, // the remote bans us
+        kInvalidPassword = 23, // the remote asks another password
+        kTimestamp = 27, // marker: a 64-bit big-endian millisecond time follows, then the identifier
+        kFirstEngineMessage = 127,
+    };
+
+    // Reliabilities by the numbers the engine passes. Ordered and unordered reliable messages both
+    // arrive in send order within their channel.
+    enum Reliability
+    {
+        kUnreliable = 0, // may be lost or arrive out of order
+        kUnreliableSequenced = 1, // may be lost; one older than the last one delivered is dropped
+        kReliable = 2,
+        kReliableOrdered = 3,
+    };
+
+    constexpr int kOrderingChannels = 32;
+
+    // An IPv4 address in network byte order and a port in host order. The unassigned address is all
+    // ones in both.
+    struct SystemAddress
+    {
+        uint32_t binaryAddress = 0xFFFFFFFFu;
+        uint16_t port = 0xFFFF;
+
+        bool IsUnassigned() const { return binaryAddress == 0xFFFFFFFFu && port == 0xFFFF; }
+        // Dotted quad, with ":port" when asked.
+        std::string ToString(bool withPort = true) const;
+        friend bool operator==(const SystemAddress&, const SystemAddress&) = default;
+        friend auto operator<=>(const SystemAddress&, const SystemAddress&) = default;
+    };
+
+    // A peer's identity: a random 64-bit value fixed at the peer's creation, and the index of the
+    // remote system's connection inside the peer that reports it (0xFFFF for a peer's own GUID).
+    struct KitGUID
+    {
+        uint64_t g = 0;
+        uint16_t systemIndex = 0xFFFF;
+
+        // The 64-bit value as decimal text.
+        std::string ToString() const;
+        friend bool operator==(const KitGUID& a, const KitGUID& b) { return a.g == b.g; }
+    };
+
+    // One received message, owned by the caller; data is never empty.
+    struct Packet
+    {
+        SystemAddress systemAddress;
+        KitGUID guid;
+        std::vector<uint8_t> data;
+    };
+
+    class Peer
+    {
+    public:
+        Peer();
+        ~Peer();
+        Peer(const Peer&) = delete;
+        Peer& operator=(const Peer&) = delete;
+
+        // Binds a UDP socket on every interface at the port (0 lets the system choose) for up to
+        // maxConnections systems, incoming and outgoing together. False when the socket cannot be
+        // bound or the peer runs already.
+        bool Startup(int maxConnections, uint16_t port);
+        // Closes every connection with a notice, waits up to blockMilliseconds for the remotes to
+        // acknowledge, and releases the socket; unread messages are dropped.
+        void Shutdown(unsigned blockMilliseconds);
+        bool IsActive() const;
+
+        // Incoming connections beyond the count are refused with kNoFreeIncomingConnections.
+        void SetMaximumIncomingConnections(int count);
+        int GetMaximumIncomingConnections() const;
+        void SetIncomingPassword(const void* data, size_t length);
+        const std::string& GetIncomingPassword() const;
+
+        // Starts a connection attempt that sends attempts requests intervalMilliseconds apart. False
+        // when the peer is not active, the host is not a dotted or resolvable IPv4 name, or every
+        // connection is in use. The outcome arrives as a message: kConnectionAccepted,
+        // kConnectionAttemptFailed, kAlreadyConnected or a refusal.
+        bool Connect(const std::string& host, uint16_t port, const void* password, size_t passwordLength,
+                     int attempts = 12, unsigned intervalMilliseconds = 500);
+        // With a notice the remote gets kDisconnectionNotification; without one it finds the
+        // connection lost when its time-out passes. This side gets kDisconnectionNotification either way.
+        void CloseConnection(SystemAddress address, bool sendNotice);
+        // Connections whose handshake is done and that are not closing.
+        bool IsConnected(SystemAddress address) const;
+        // Silence longer than this ends a connection as lost, and ends a handshake not finished in
+        // it; 10 seconds unless set. Applies to connections made afterwards.
+        void SetTimeoutTime(unsigned milliseconds);
+
+        // Queues bytes for a connected system on one of kOrderingChannels channels. False when the
+        // system is not connected, the channel is out of range or the data is empty.
+        bool Send(const void* data, size_t length, Reliability reliability, int channel, SystemAddress address);
+        // The next message, or none.
+        std::unique_ptr<Packet> Receive();
+
+        // The last round-trip time in milliseconds, -1 when not connected.
+        int GetLastPing(SystemAddress address) const;
+        // The address the socket is bound to (the unassigned address while inactive).
+        SystemAddress GetInternalID() const;
+        KitGUID GetMyGUID() const;
+        // The GUID of a connected system; the unassigned address gives this peer's own.
+        KitGUID GetGuidFromSystemAddress(SystemAddress address) const;
+
+        // Milliseconds of a monotonic clock.
+        static uint64_t GetTime();
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_State;
+    };
+}

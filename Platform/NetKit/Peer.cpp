@@ -1,0 +1,470 @@
+#include "Platform/NetKit/Handshake.h"
+#include "Platform/NetKit/NetKit.h"
+#include <enet/enet.h>
+#include <openssl/rand.h>
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace netkit
+{
+    namespace
+    {
+        constexpr unsigned kDefaultTimeout = 10000;
+        constexpr size_t kHandshakeChannel = 0;
+
+        enum class Stage
+        {
+            kAwaitingChallenge, // we connect: the transport is up, the challenge not yet here
+            kAwaitingProof, // they connect: our challenge is out
+            kEstablished,
+            kEnding, // refused, or closed by us: the transport winds down, nothing more is reported
+        };
+
+        struct Link
+        {
+            Link(Stage stage, bool outgoing) : stage(stage), outgoing(outgoing) {}
+            Stage stage;
+            bool outgoing;
+            KitGUID remote;
+            Nonce nonce{};
+            std::string password; // outgoing: the one to prove
+            uint64_t handshakeDeadline = 0;
+            bool reportClose = false; // we closed it: tell our side once the transport is gone
+        };
+
+        SystemAddress FromENet(const ENetAddress& address)
+        {
+            return SystemAddress{ address.host, address.port };
+        }
+
+        uint64_t RandomGUID()
+        {
+            uint64_t value = 0;
+            while (value == 0)
+                RAND_bytes(reinterpret_cast<uint8_t*>(&value), sizeof value);
+            return value;
+        }
+
+        void InitializeENet()
+        {
+            static std::once_flag once;
+            std::call_once(once, [] { enet_initialize(); });
+        }
+    }
+
+    std::string SystemAddress::ToString(bool withPort) const
+    {
+        in_addr in{};
+        in.s_addr = binaryAddress;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &in, text, sizeof text);
+        if (!withPort)
+            return text;
+        return std::string(text) + ":" + std::to_string(port);
+    }
+
+    std::string KitGUID::ToString() const
+    {
+        return std::to_string(g);
+    }
+
+    struct Peer::State
+    {
+        ENetHost* host = nullptr;
+        KitGUID guid{ RandomGUID(), 0xFFFF };
+        int maxIncoming = 0;
+        std::string password;
+        unsigned timeout = kDefaultTimeout;
+        std::map<ENetPeer*, Link> links;
+        std::deque<std::unique_ptr<Packet>> ready;
+
+        void Report(uint8_t id, SystemAddress address, KitGUID remote)
+        {
+            auto packet = std::make_unique<Packet>();
+            packet->systemAddress = address;
+            packet->guid = remote;
+            packet->data.push_back(id);
+            ready.push_back(std::move(packet));
+        }
+
+        ENetPeer* FindPeer(SystemAddress address, bool establishedOnly) const
+        {
+            for (const auto& [peer, link] : links)
+                if (FromENet(peer->address) == address && (!establishedOnly || link.stage == Stage::kEstablished))
+                    return peer;
+            return nullptr;
+        }
+
+        int IncomingCount() const
+        {
+            int count = 0;
+            for (const auto& [peer, link] : links)
+                count += !link.outgoing && link.stage != Stage::kEnding;
+            return count;
+        }
+
+        void SendHandshake(ENetPeer* peer, const HandshakeMessage& message)
+        {
+            std::vector<uint8_t> bytes = WriteHandshake(message);
+            ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+            if (enet_peer_send(peer, kHandshakeChannel, packet) != 0)
+                enet_packet_destroy(packet);
+        }
+
+        // Drops the transport at once; the remote sees a disconnection it never reports as ours.
+        void Drop(ENetPeer* peer)
+        {
+            links.erase(peer);
+            enet_peer_disconnect_now(peer, 0);
+        }
+
+        void Refuse(ENetPeer* peer, Link& link, uint8_t refusal)
+        {
+            SendHandshake(peer, HandshakeMessage{ kHandshakeRefusal, 0, {}, refusal });
+            link.stage = Stage::kEnding;
+            enet_peer_disconnect_later(peer, 0);
+        }
+
+        void OnConnect(ENetPeer* peer)
+        {
+            enet_peer_timeout(peer, 0, timeout, timeout);
+            auto found = links.find(peer);
+            if (found != links.end())
+            {
+                found->second.handshakeDeadline = Peer::GetTime() + timeout;
+                return;
+            }
+            Link& link = links.insert_or_assign(peer, Link(Stage::kAwaitingProof, false)).first->second;
+            link.handshakeDeadline = Peer::GetTime() + timeout;
+            if (IncomingCount() > maxIncoming)
+            {
+                Refuse(peer, link, kNoFreeIncomingConnections);
+                return;
+            }
+            link.nonce = RandomNonce();
+            SendHandshake(peer, HandshakeMessage{ kHandshakeChallenge, guid.g, link.nonce });
+        }
+
+        void OnHandshake(ENetPeer* peer, Link& link, const uint8_t* data, size_t length)
+        {
+            std::optional<HandshakeMessage> message = ParseHandshake(data, length);
+            if (!message)
+            {
+                Drop(peer);
+                return;
+            }
+            SystemAddress address = FromENet(peer->address);
+            uint16_t index = static_cast<uint16_t>(peer - host->peers);
+            if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeChallenge)
+            {
+                link.remote = KitGUID{ message->guid, index };
+                SendHandshake(peer, HandshakeMessage{ kHandshakeProof, guid.g, HandshakeProof(message->bytes, link.password) });
+                link.password.clear();
+            }
+            else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
+                     link.remote.systemIndex != 0xFFFF)
+            {
+                link.stage = Stage::kEstablished;
+                Report(kConnectionAccepted, address, link.remote);
+            }
+            else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeRefusal)
+            {
+                Report(message->refusal, address, link.remote);
+                Drop(peer);
+            }
+            else if (link.stage == Stage::kAwaitingProof && message->kind == kHandshakeProof)
+            {
+                link.remote = KitGUID{ message->guid, index };
+                bool duplicate = false;
+                for (const auto& [other, otherLink] : links)
+                    duplicate |= other != peer && otherLink.stage == Stage::kEstablished && otherLink.remote == link.remote;
+                if (!ProofMatches(HandshakeProof(link.nonce, password), message->bytes))
+                    Refuse(peer, link, kInvalidPassword);
+                else if (duplicate || message->guid == guid.g)
+                    Refuse(peer, link, kAlreadyConnected);
+                else
+                {
+                    link.stage = Stage::kEstablished;
+                    SendHandshake(peer, HandshakeMessage{ kHandshakeAccept });
+                    Report(kNewIncomingConnection, address, link.remote);
+                }
+            }
+            else
+                Drop(peer);
+        }
+
+        void OnReceive(ENetPeer* peer, const ENetEvent& event)
+        {
+            auto found = links.find(peer);
+            if (found == links.end())
+                return;
+            Link& link = found->second;
+            const uint8_t* data = event.packet->data;
+            size_t length = event.packet->dataLength;
+            if (event.channelID == kHandshakeChannel)
+            {
+                if (link.stage == Stage::kAwaitingChallenge || link.stage == Stage::kAwaitingProof)
+                    OnHandshake(peer, link, data, length);
+                return;
+            }
+            if (link.stage != Stage::kEstablished || !IsEngineMessage(data, length))
+                return;
+            auto packet = std::make_unique<Packet>();
+            packet->systemAddress = FromENet(peer->address);
+            packet->guid = link.remote;
+            packet->data.assign(data, data + length);
+            ready.push_back(std::move(packet));
+        }
+
+        void OnDisconnect(ENetPeer* peer, const ENetEvent& event)
+        {
+            auto found = links.find(peer);
+            if (found == links.end())
+                return;
+            Link link = found->second;
+            links.erase(found);
+            SystemAddress address = FromENet(peer->address);
+            if (link.reportClose)
+                Report(kDisconnectionNotification, address, link.remote);
+            else if (link.stage == Stage::kEstablished)
+                Report(event.data == kNoticeWord ? kDisconnectionNotification : kConnectionLost, address, link.remote);
+            else if (link.outgoing && link.stage == Stage::kAwaitingChallenge)
+                Report(kConnectionAttemptFailed, address, link.remote);
+        }
+
+        void ExpireHandshakes()
+        {
+            uint64_t now = Peer::GetTime();
+            for (auto it = links.begin(); it != links.end();)
+            {
+                auto next = std::next(it);
+                Link& link = it->second;
+                bool pending = link.stage == Stage::kAwaitingChallenge || link.stage == Stage::kAwaitingProof;
+                if (pending && link.handshakeDeadline != 0 && now > link.handshakeDeadline)
+                {
+                    if (link.outgoing)
+                        Report(kConnectionAttemptFailed, FromENet(it->first->address), link.remote);
+                    Drop(it->first);
+                }
+                it = next;
+            }
+        }
+
+        void Service()
+        {
+            ENetEvent event;
+            while (host && enet_host_service(host, &event, 0) > 0)
+            {
+                switch (event.type)
+                {
+                case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
+                case ENET_EVENT_TYPE_RECEIVE:
+                    OnReceive(event.peer, event);
+                    enet_packet_destroy(event.packet);
+                    break;
+                case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer, event); break;
+                case ENET_EVENT_TYPE_NONE: break;
+                }
+            }
+            ExpireHandshakes();
+        }
+    };
+
+    Peer::Peer() : m_State(std::make_unique<State>())
+    {
+        InitializeENet();
+    }
+
+    Peer::~Peer()
+    {
+        Shutdown(0);
+    }
+
+    bool Peer::Startup(int maxConnections, uint16_t port)
+    {
+        if (m_State->host || maxConnections <= 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID)
+            return false;
+        ENetAddress address{ ENET_HOST_ANY, port };
+        m_State->host = enet_host_create(&address, static_cast<size_t>(maxConnections), kOrderingChannels + 1, 0, 0);
+        return m_State->host != nullptr;
+    }
+
+    void Peer::Shutdown(unsigned blockMilliseconds)
+    {
+        State& state = *m_State;
+        if (!state.host)
+            return;
+        for (auto& [peer, link] : state.links)
+            enet_peer_disconnect(peer, kNoticeWord);
+        uint64_t end = GetTime() + blockMilliseconds;
+        ENetEvent event;
+        while (!state.links.empty() && GetTime() < end)
+        {
+            int served = enet_host_service(state.host, &event, 1);
+            if (served > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT)
+                state.links.erase(event.peer);
+            else if (served > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        }
+        for (auto& [peer, link] : state.links)
+            enet_peer_disconnect_now(peer, kNoticeWord);
+        enet_host_flush(state.host);
+        enet_host_destroy(state.host);
+        state.host = nullptr;
+        state.links.clear();
+        state.ready.clear();
+    }
+
+    bool Peer::IsActive() const
+    {
+        return m_State->host != nullptr;
+    }
+
+    void Peer::SetMaximumIncomingConnections(int count)
+    {
+        m_State->maxIncoming = count;
+    }
+
+    int Peer::GetMaximumIncomingConnections() const
+    {
+        return m_State->maxIncoming;
+    }
+
+    void Peer::SetIncomingPassword(const void* data, size_t length)
+    {
+        m_State->password.assign(static_cast<const char*>(data), data ? length : 0);
+    }
+
+    const std::string& Peer::GetIncomingPassword() const
+    {
+        return m_State->password;
+    }
+
+    bool Peer::Connect(const std::string& host, uint16_t port, const void* password, size_t passwordLength,
+                       int attempts, unsigned intervalMilliseconds)
+    {
+        State& state = *m_State;
+        ENetAddress address{ 0, port };
+        bool resolved = enet_address_set_host_ip(&address, host.c_str()) == 0 ||
+                        enet_address_set_host(&address, host.c_str()) == 0;
+        if (!state.host || attempts <= 0 || !resolved)
+            return false;
+        if (state.FindPeer(FromENet(address), false))
+        {
+            state.Report(kAlreadyConnected, FromENet(address), KitGUID{});
+            return true;
+        }
+        ENetPeer* peer = enet_host_connect(state.host, &address, kOrderingChannels + 1, 0);
+        if (!peer)
+            return false;
+        unsigned window = static_cast<unsigned>(attempts) * intervalMilliseconds;
+        enet_peer_timeout(peer, 0, window, window);
+        Link& link = state.links.insert_or_assign(peer, Link(Stage::kAwaitingChallenge, true)).first->second;
+        link.password.assign(static_cast<const char*>(password), password ? passwordLength : 0);
+        link.handshakeDeadline = GetTime() + window + state.timeout;
+        enet_host_flush(state.host);
+        return true;
+    }
+
+    void Peer::CloseConnection(SystemAddress address, bool sendNotice)
+    {
+        State& state = *m_State;
+        ENetPeer* peer = state.FindPeer(address, true);
+        if (!peer)
+            return;
+        Link& link = state.links.at(peer);
+        if (sendNotice)
+        {
+            link.stage = Stage::kEnding;
+            link.reportClose = true;
+            enet_peer_disconnect(peer, kNoticeWord);
+            enet_host_flush(state.host);
+            return;
+        }
+        KitGUID remote = link.remote;
+        state.links.erase(peer);
+        enet_peer_reset(peer);
+        state.Report(kDisconnectionNotification, address, remote);
+    }
+
+    bool Peer::IsConnected(SystemAddress address) const
+    {
+        return m_State->FindPeer(address, true) != nullptr;
+    }
+
+    void Peer::SetTimeoutTime(unsigned milliseconds)
+    {
+        m_State->timeout = milliseconds;
+    }
+
+    bool Peer::Send(const void* data, size_t length, Reliability reliability, int channel, SystemAddress address)
+    {
+        State& state = *m_State;
+        ENetPeer* peer = state.FindPeer(address, true);
+        if (!peer || length == 0 || channel < 0 || channel >= kOrderingChannels)
+            return false;
+        enet_uint32 flags = reliability == kReliable || reliability == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE
+                            : reliability == kUnreliable                                ? ENET_PACKET_FLAG_UNSEQUENCED
+                                                                                        : 0;
+        ENetPacket* packet = enet_packet_create(data, length, flags);
+        if (!packet)
+            return false;
+        if (enet_peer_send(peer, static_cast<enet_uint8>(channel + 1), packet) != 0)
+        {
+            enet_packet_destroy(packet);
+            return false;
+        }
+        enet_host_flush(state.host);
+        return true;
+    }
+
+    std::unique_ptr<Packet> Peer::Receive()
+    {
+        State& state = *m_State;
+        state.Service();
+        if (state.ready.empty())
+            return nullptr;
+        std::unique_ptr<Packet> packet = std::move(state.ready.front());
+        state.ready.pop_front();
+        return packet;
+    }
+
+    int Peer::GetLastPing(SystemAddress address) const
+    {
+        ENetPeer* peer = m_State->FindPeer(address, true);
+        return peer ? static_cast<int>(peer->lastRoundTripTime) : -1;
+    }
+
+    SystemAddress Peer::GetInternalID() const
+    {
+        if (!m_State->host)
+            return SystemAddress{};
+        ENetAddress address{};
+        if (enet_socket_get_address(m_State->host->socket, &address) != 0)
+            return SystemAddress{};
+        return FromENet(address);
+    }
+
+    KitGUID Peer::GetMyGUID() const
+    {
+        return m_State->guid;
+    }
+
+    KitGUID Peer::GetGuidFromSystemAddress(SystemAddress address) const
+    {
+        if (address.IsUnassigned())
+            return m_State->guid;
+        ENetPeer* peer = m_State->FindPeer(address, true);
+        return peer ? m_State->links.at(peer).remote : KitGUID{};
+    }
+
+    uint64_t Peer::GetTime()
+    {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+}

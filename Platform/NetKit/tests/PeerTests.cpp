@@ -1,0 +1,411 @@
+#include "Platform/NetKit/Handshake.h"
+#include "Platform/NetKit/NetKit.h"
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace netkit;
+
+namespace
+{
+    // A peer on 127.0.0.1 and what it handed out so far.
+    struct Node
+    {
+        Peer peer;
+        std::deque<std::unique_ptr<Packet>> inbox;
+
+        explicit Node(int maxIncoming = 4, int maxConnections = 4)
+        {
+            EXPECT_TRUE(peer.Startup(maxConnections, 0));
+            peer.SetMaximumIncomingConnections(maxIncoming);
+        }
+        uint16_t Port() const { return peer.GetInternalID().port; }
+        SystemAddress Address() const { return SystemAddress{ htonl(INADDR_LOOPBACK), Port() }; }
+    };
+
+    void PumpAll(std::initializer_list<Node*> nodes)
+    {
+        for (Node* node : nodes)
+            while (std::unique_ptr<Packet> packet = node->peer.Receive())
+                node->inbox.push_back(std::move(packet));
+    }
+
+    // Pumps every node until the target holds a message, at most the given time.
+    std::unique_ptr<Packet> Await(Node& target, std::initializer_list<Node*> nodes, unsigned milliseconds = 3000,
+                                  const std::function<void()>& between = {})
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (target.inbox.empty() && std::chrono::steady_clock::now() < end)
+        {
+            PumpAll(nodes);
+            if (between)
+                between();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (target.inbox.empty())
+            return nullptr;
+        std::unique_ptr<Packet> packet = std::move(target.inbox.front());
+        target.inbox.pop_front();
+        return packet;
+    }
+
+    uint8_t Id(const std::unique_ptr<Packet>& packet)
+    {
+        return packet ? packet->data[0] : 0;
+    }
+
+    // Connects the client to the server and takes both sides' reports.
+    void Connect(Node& client, Node& server, const char* password = "")
+    {
+        ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), password, strlen(password)));
+        ASSERT_EQ(Id(Await(client, { &client, &server })), kConnectionAccepted);
+        ASSERT_EQ(Id(Await(server, { &client, &server })), kNewIncomingConnection);
+    }
+
+    std::vector<uint8_t> Message(uint8_t id, uint32_t sequence, size_t length)
+    {
+        std::vector<uint8_t> bytes(length);
+        bytes[0] = id;
+        for (size_t i = 1; i < length; ++i)
+            bytes[i] = static_cast<uint8_t>(sequence * 31 + i);
+        memcpy(bytes.data() + 1, &sequence, sizeof sequence);
+        return bytes;
+    }
+
+    uint32_t Sequence(const Packet& packet)
+    {
+        uint32_t sequence = 0;
+        memcpy(&sequence, packet.data.data() + 1, sizeof sequence);
+        return sequence;
+    }
+
+    // A plain ENet host on 127.0.0.1 that speaks the kit's wire by hand.
+    struct PlainENet
+    {
+        ENetHost* host = enet_host_create(nullptr, 1, kOrderingChannels + 1, 0, 0);
+        ENetPeer* peer = nullptr;
+
+        ~PlainENet()
+        {
+            if (host)
+                enet_host_destroy(host);
+        }
+        void ConnectTo(uint16_t port)
+        {
+            ENetAddress address{ htonl(INADDR_LOOPBACK), port };
+            peer = enet_host_connect(host, &address, kOrderingChannels + 1, 0);
+        }
+        // Services the transport until it is connected, the server's peer pumped alongside.
+        void ConnectTo(Node& server)
+        {
+            ConnectTo(server.Port());
+            for (int i = 0; i < 2000 && peer->state != ENET_PEER_STATE_CONNECTED; ++i)
+            {
+                PumpAll({ &server });
+                Service();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(peer->state, ENET_PEER_STATE_CONNECTED);
+        }
+        void Send(int channel, std::vector<uint8_t> bytes)
+        {
+            enet_peer_send(peer, static_cast<enet_uint8>(channel),
+                           enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(host);
+        }
+        // Services the host once; a received payload is returned.
+        std::optional<std::vector<uint8_t>> Service(ENetEventType* type = nullptr)
+        {
+            ENetEvent event;
+            if (enet_host_service(host, &event, 0) <= 0)
+                return std::nullopt;
+            if (type)
+                *type = event.type;
+            if (event.type != ENET_EVENT_TYPE_RECEIVE)
+                return std::vector<uint8_t>{};
+            std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            return bytes;
+        }
+        // Runs the connecting side of the handshake against the server with the password.
+        void Handshake(Node& server, const char* password)
+        {
+            ConnectTo(server.Port());
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                PumpAll({ &server });
+                std::optional<std::vector<uint8_t>> bytes = Service();
+                std::optional<HandshakeMessage> message =
+                    bytes ? ParseHandshake(bytes->data(), bytes->size()) : std::nullopt;
+                if (message && message->kind == kHandshakeChallenge)
+                    Send(0, WriteHandshake(HandshakeMessage{ kHandshakeProof, 42, HandshakeProof(message->bytes, password) }));
+                if (message && message->kind == kHandshakeAccept)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ADD_FAILURE() << "the plain peer's handshake did not finish";
+        }
+    };
+}
+
+TEST(PeerTests, ConnectingReportsBothSidesWithTheirGUIDs)
+{
+    Node server, client;
+    EXPECT_FALSE(client.peer.IsConnected(server.Address()));
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), nullptr, 0));
+    std::unique_ptr<Packet> accepted = Await(client, { &client, &server });
+    ASSERT_EQ(Id(accepted), kConnectionAccepted);
+    EXPECT_EQ(accepted->systemAddress, server.Address());
+    EXPECT_EQ(accepted->guid, server.peer.GetMyGUID());
+    std::unique_ptr<Packet> incoming = Await(server, { &client, &server });
+    ASSERT_EQ(Id(incoming), kNewIncomingConnection);
+    EXPECT_EQ(incoming->systemAddress.port, client.Port());
+    EXPECT_EQ(incoming->guid, client.peer.GetMyGUID());
+    EXPECT_NE(server.peer.GetMyGUID(), client.peer.GetMyGUID());
+
+    EXPECT_TRUE(client.peer.IsConnected(server.Address()));
+    EXPECT_TRUE(server.peer.IsConnected(incoming->systemAddress));
+    EXPECT_EQ(server.peer.GetGuidFromSystemAddress(incoming->systemAddress), client.peer.GetMyGUID());
+    EXPECT_EQ(server.peer.GetGuidFromSystemAddress(SystemAddress{}), server.peer.GetMyGUID());
+    EXPECT_GE(client.peer.GetLastPing(server.Address()), 0);
+    EXPECT_EQ(client.peer.GetLastPing(SystemAddress{ htonl(INADDR_LOOPBACK), 1 }), -1);
+}
+
+TEST(PeerTests, ReliableMessagesArriveWholeAndInOrderPerChannel)
+{
+    Node server, client;
+    Connect(client, server);
+    // Sizes past the datagram size make the transport cut and join them.
+    const size_t sizes[] = { 1 + 4, 200, 1400, 5000 };
+    const int channels[] = { 0, 7, 31 };
+    const int count = 300;
+    for (int i = 0; i < count; ++i)
+    {
+        std::vector<uint8_t> bytes = Message(130, static_cast<uint32_t>(i), sizes[i % 4]);
+        ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), i % 2 ? kReliableOrdered : kReliable,
+                                     channels[i % 3], server.Address()));
+    }
+    std::vector<int> seen;
+    while (seen.size() < count)
+    {
+        std::unique_ptr<Packet> packet = Await(server, { &client, &server });
+        ASSERT_TRUE(packet) << "after " << seen.size() << " messages";
+        uint32_t sequence = Sequence(*packet);
+        EXPECT_EQ(packet->data, Message(130, sequence, sizes[sequence % 4]));
+        EXPECT_EQ(packet->guid, client.peer.GetMyGUID());
+        seen.push_back(static_cast<int>(sequence));
+    }
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        int last = -1;
+        for (int sequence : seen)
+            if (sequence % 3 == channel)
+            {
+                EXPECT_EQ(sequence, last == -1 ? channel : last + 3) << "channel " << channels[channel];
+                last = sequence;
+            }
+    }
+}
+
+TEST(PeerTests, UnreliableSequencedMessagesNeverGoBackwards)
+{
+    Node server, client;
+    Connect(client, server);
+    for (uint32_t i = 0; i < 200; ++i)
+    {
+        std::vector<uint8_t> bytes = Message(127, i, 64);
+        ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), kUnreliableSequenced, 0, server.Address()));
+    }
+    // A reliable message on the same channel marks the end of the stream.
+    std::vector<uint8_t> end = Message(128, 0, 8);
+    ASSERT_TRUE(client.peer.Send(end.data(), end.size(), kReliableOrdered, 0, server.Address()));
+    int received = 0;
+    int64_t last = -1;
+    for (;;)
+    {
+        std::unique_ptr<Packet> packet = Await(server, { &client, &server });
+        ASSERT_TRUE(packet);
+        if (packet->data[0] == 128)
+            break;
+        EXPECT_GT(static_cast<int64_t>(Sequence(*packet)), last);
+        last = Sequence(*packet);
+        ++received;
+    }
+    EXPECT_GT(received, 0);
+    EXPECT_LE(received, 200);
+}
+
+TEST(PeerTests, SendsThatCannotGoAreRefused)
+{
+    Node server, client;
+    uint8_t byte = 130;
+    EXPECT_FALSE(client.peer.Send(&byte, 1, kReliable, 0, server.Address())); // not connected
+    Connect(client, server);
+    EXPECT_FALSE(client.peer.Send(&byte, 1, kReliable, kOrderingChannels, server.Address()));
+    EXPECT_FALSE(client.peer.Send(&byte, 1, kReliable, -1, server.Address()));
+    EXPECT_FALSE(client.peer.Send(&byte, 0, kReliable, 0, server.Address()));
+    EXPECT_TRUE(client.peer.Send(&byte, 1, kReliable, 0, server.Address()));
+}
+
+TEST(PeerTests, RefusedConnectionsReportTheReasonToTheConnectingSideOnly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* serverPassword;
+        const char* clientPassword;
+        int maxIncoming;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        { "wrong password", "sesame", "sesamf", 4, kInvalidPassword },
+        { "no password given", "sesame", "", 4, kInvalidPassword },
+        { "password not asked", "", "sesame", 4, kInvalidPassword },
+        { "server full", "", "", 0, kNoFreeIncomingConnections },
+        { "right password", "sesame", "sesame", 4, kConnectionAccepted },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node server(c.maxIncoming), client;
+        server.peer.SetIncomingPassword(c.serverPassword, strlen(c.serverPassword));
+        EXPECT_EQ(server.peer.GetIncomingPassword(), c.serverPassword);
+        ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), c.clientPassword, strlen(c.clientPassword)));
+        EXPECT_EQ(Id(Await(client, { &client, &server })), c.expected);
+        bool accepted = c.expected == kConnectionAccepted;
+        EXPECT_EQ(client.peer.IsConnected(server.Address()), accepted);
+        std::unique_ptr<Packet> reported = Await(server, { &client, &server }, 300);
+        EXPECT_EQ(Id(reported), accepted ? kNewIncomingConnection : 0);
+    }
+}
+
+TEST(PeerTests, SecondConnectToTheSameSystemReportsAlreadyConnected)
+{
+    Node server, client;
+    Connect(client, server);
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), nullptr, 0));
+    EXPECT_EQ(Id(Await(client, { &client, &server })), kAlreadyConnected);
+    EXPECT_TRUE(client.peer.IsConnected(server.Address()));
+}
+
+TEST(PeerTests, ConnectingToASilentPortFailsAfterTheAttempts)
+{
+    int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    Node client;
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", ntohs(address.sin_port), nullptr, 0, 3, 100));
+    std::unique_ptr<Packet> failed = Await(client, { &client }, 3000);
+    EXPECT_EQ(Id(failed), kConnectionAttemptFailed);
+    EXPECT_FALSE(client.peer.Connect("not an address", 1, nullptr, 0));
+    close(silent);
+}
+
+TEST(PeerTests, ClosingWithANoticeIsReportedOnBothSides)
+{
+    Node server, client;
+    Connect(client, server);
+    client.peer.CloseConnection(server.Address(), true);
+    EXPECT_FALSE(client.peer.IsConnected(server.Address()));
+    std::unique_ptr<Packet> remote = Await(server, { &client, &server });
+    EXPECT_EQ(Id(remote), kDisconnectionNotification);
+    EXPECT_EQ(remote->guid, client.peer.GetMyGUID());
+    EXPECT_EQ(Id(Await(client, { &client, &server })), kDisconnectionNotification);
+}
+
+TEST(PeerTests, ClosingWithoutANoticeIsALostConnectionForTheRemote)
+{
+    Node server, client;
+    client.peer.SetTimeoutTime(300);
+    Connect(client, server);
+    SystemAddress clientAddress = SystemAddress{ htonl(INADDR_LOOPBACK), client.Port() };
+    server.peer.CloseConnection(clientAddress, false);
+    EXPECT_EQ(Id(Await(server, { &server })), kDisconnectionNotification);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Id(Await(client, { &client, &server }, 5000)), kConnectionLost);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST(PeerTests, ShutdownTellsConnectedSystems)
+{
+    Node server, client;
+    Connect(client, server);
+    server.peer.Shutdown(200);
+    EXPECT_FALSE(server.peer.IsActive());
+    EXPECT_EQ(server.peer.GetInternalID(), SystemAddress{});
+    EXPECT_EQ(Id(Await(client, { &client })), kDisconnectionNotification);
+    EXPECT_TRUE(server.peer.Startup(4, 0)) << "a shut-down peer starts again";
+}
+
+TEST(PeerTests, GarbageAndForgedMessagesAreHarmless)
+{
+    Node server;
+    server.peer.SetTimeoutTime(500);
+    // Datagrams that are no transport packet at all.
+    int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(server.Port());
+    std::vector<uint8_t> junk(1200);
+    for (size_t length : { 0, 1, 2, 4, 12, 100, 1200 })
+    {
+        for (size_t i = 0; i < length; ++i)
+            junk[i] = static_cast<uint8_t>(i * 97 + length);
+        sendto(udp, junk.data(), length, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    close(udp);
+
+    // A transport connection that sends a malformed handshake is dropped unreported.
+    PlainENet malformed;
+    malformed.ConnectTo(server);
+    malformed.Send(0, { kHandshakeProof, 1, 2, 3 });
+    malformed.Send(1, { 130, 1 }); // data before any handshake
+    EXPECT_EQ(Id(Await(server, { &server }, 300, [&] { malformed.Service(); })), 0);
+
+    // A peer through the handshake cannot make the kit's own messages appear.
+    PlainENet forger;
+    forger.Handshake(server, "");
+    ASSERT_EQ(Id(Await(server, { &server })), kNewIncomingConnection);
+    for (std::vector<uint8_t> forged : std::vector<std::vector<uint8_t>>{
+             { kConnectionAccepted }, { kDisconnectionNotification }, { kTimestamp, 0, 0, 0, 0, 0, 0, 0, 0, 17 },
+             { kTimestamp }, { 1 } })
+        forger.Send(1, forged);
+    forger.Send(0, WriteHandshake(HandshakeMessage{ kHandshakeAccept })); // a handshake out of turn
+    forger.Send(1, { 130, 9 });
+    std::unique_ptr<Packet> first = Await(server, { &server }, 3000, [&] { forger.Service(); });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->data, (std::vector<uint8_t>{ 130, 9 }));
+
+    // The server still takes a real client.
+    Node client;
+    Connect(client, server);
+}
+
+TEST(PeerTests, AnUnfinishedHandshakeFreesItsSlotAfterTheTimeout)
+{
+    Node server(1);
+    server.peer.SetTimeoutTime(300);
+    PlainENet silent;
+    silent.ConnectTo(server);
+    // The plain peer keeps its transport answering but never proves anything.
+    Node early;
+    ASSERT_TRUE(early.peer.Connect("127.0.0.1", server.Port(), nullptr, 0));
+    EXPECT_EQ(Id(Await(early, { &early, &server }, 3000, [&] { silent.Service(); })), kNoFreeIncomingConnections);
+    Node client;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    PumpAll({ &server });
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), nullptr, 0));
+    EXPECT_EQ(Id(Await(client, { &client, &server }, 3000, [&] { silent.Service(); })), kConnectionAccepted);
+}
