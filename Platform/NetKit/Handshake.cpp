@@ -53,7 +53,7 @@ namespace netkit
     {
         if (length == 0)
             return std::nullopt;
-        HandshakeMessage message{ static_cast<HandshakeKind>(data[0]) };
+        HandshakeMessage message { static_cast<HandshakeKind>(data[0]) };
         switch (data[0])
         {
         case kHandshakeChallenge:
@@ -88,7 +88,7 @@ namespace netkit
         // A non-null key keeps libcrypto from taking an empty key as "reuse the previous one".
         static const char kEmpty = 0;
         const char* key = password.empty() ? &kEmpty : password.data();
-        Digest digest{};
+        Digest digest {};
         unsigned int digestLength = 0;
         HMAC(EVP_sha256(), key, static_cast<int>(length), message, sizeof message, digest.data(), &digestLength);
         return digest;
@@ -101,7 +101,7 @@ namespace netkit
 
     Nonce RandomNonce()
     {
-        Nonce nonce{};
+        Nonce nonce {};
         if (RAND_bytes(nonce.data(), static_cast<int>(nonce.size())) != 1)
             std::abort(); // without randomness every challenge could be replayed
         return nonce;

@@ -30,16 +30,13 @@ namespace netkit
             Stage stage;
             bool outgoing;
             KitGUID remote;
-            Nonce nonce{};
+            Nonce nonce {};
             std::string password; // outgoing: the one to prove
             uint64_t handshakeDeadline = 0;
             bool reportClose = false; // we closed it: tell our side once the transport is gone
         };
 
-        SystemAddress FromENet(const ENetAddress& address)
-        {
-            return SystemAddress{ address.host, address.port };
-        }
+        SystemAddress FromENet(const ENetAddress& address) { return SystemAddress { address.host, address.port }; }
 
         uint64_t RandomGUID()
         {
@@ -58,7 +55,7 @@ namespace netkit
 
     std::string SystemAddress::ToString(bool withPort) const
     {
-        in_addr in{};
+        in_addr in {};
         in.s_addr = binaryAddress;
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &in, text, sizeof text);
@@ -67,15 +64,12 @@ namespace netkit
         return std::string(text) + ":" + std::to_string(port);
     }
 
-    std::string KitGUID::ToString() const
-    {
-        return std::to_string(g);
-    }
+    std::string KitGUID::ToString() const { return std::to_string(g); }
 
     struct Peer::State
     {
         ENetHost* host = nullptr;
-        KitGUID guid{ RandomGUID(), 0xFFFF };
+        KitGUID guid { RandomGUID(), 0xFFFF };
         int maxIncoming = 0;
         std::string password;
         unsigned timeout = kDefaultTimeout;
@@ -124,7 +118,7 @@ namespace netkit
 
         void Refuse(ENetPeer* peer, Link& link, uint8_t refusal)
         {
-            SendHandshake(peer, HandshakeMessage{ kHandshakeRefusal, 0, {}, refusal });
+            SendHandshake(peer, HandshakeMessage { kHandshakeRefusal, 0, {}, refusal });
             link.stage = Stage::kEnding;
             enet_peer_disconnect_later(peer, 0);
         }
@@ -146,7 +140,7 @@ namespace netkit
                 return;
             }
             link.nonce = RandomNonce();
-            SendHandshake(peer, HandshakeMessage{ kHandshakeChallenge, guid.g, link.nonce });
+            SendHandshake(peer, HandshakeMessage { kHandshakeChallenge, guid.g, link.nonce });
         }
 
         void OnHandshake(ENetPeer* peer, Link& link, const uint8_t* data, size_t length)
@@ -161,8 +155,9 @@ namespace netkit
             uint16_t index = static_cast<uint16_t>(peer - host->peers);
             if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeChallenge)
             {
-                link.remote = KitGUID{ message->guid, index };
-                SendHandshake(peer, HandshakeMessage{ kHandshakeProof, guid.g, HandshakeProof(message->bytes, link.password) });
+                link.remote = KitGUID { message->guid, index };
+                SendHandshake(peer, HandshakeMessage { kHandshakeProof, guid.g,
+                                                       HandshakeProof(message->bytes, link.password) });
                 link.password.clear();
             }
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
@@ -178,10 +173,11 @@ namespace netkit
             }
             else if (link.stage == Stage::kAwaitingProof && message->kind == kHandshakeProof)
             {
-                link.remote = KitGUID{ message->guid, index };
+                link.remote = KitGUID { message->guid, index };
                 bool duplicate = false;
                 for (const auto& [other, otherLink] : links)
-                    duplicate |= other != peer && otherLink.stage == Stage::kEstablished && otherLink.remote == link.remote;
+                    duplicate |=
+                        other != peer && otherLink.stage == Stage::kEstablished && otherLink.remote == link.remote;
                 if (!ProofMatches(HandshakeProof(link.nonce, password), message->bytes))
                     Refuse(peer, link, kInvalidPassword);
                 else if (duplicate || message->guid == guid.g)
@@ -189,7 +185,7 @@ namespace netkit
                 else
                 {
                     link.stage = Stage::kEstablished;
-                    SendHandshake(peer, HandshakeMessage{ kHandshakeAccept });
+                    SendHandshake(peer, HandshakeMessage { kHandshakeAccept });
                     Report(kNewIncomingConnection, address, link.remote);
                 }
             }
@@ -274,21 +270,15 @@ namespace netkit
         }
     };
 
-    Peer::Peer() : m_State(std::make_unique<State>())
-    {
-        InitializeENet();
-    }
+    Peer::Peer() : m_State(std::make_unique<State>()) { InitializeENet(); }
 
-    Peer::~Peer()
-    {
-        Shutdown(0);
-    }
+    Peer::~Peer() { Shutdown(0); }
 
     bool Peer::Startup(int maxConnections, uint16_t port)
     {
         if (m_State->host || maxConnections <= 0 || maxConnections > ENET_PROTOCOL_MAXIMUM_PEER_ID)
             return false;
-        ENetAddress address{ ENET_HOST_ANY, port };
+        ENetAddress address { ENET_HOST_ANY, port };
         m_State->host = enet_host_create(&address, static_cast<size_t>(maxConnections), kOrderingChannels + 1, 0, 0);
         return m_State->host != nullptr;
     }
@@ -319,43 +309,31 @@ namespace netkit
         state.ready.clear();
     }
 
-    bool Peer::IsActive() const
-    {
-        return m_State->host != nullptr;
-    }
+    bool Peer::IsActive() const { return m_State->host != nullptr; }
 
-    void Peer::SetMaximumIncomingConnections(int count)
-    {
-        m_State->maxIncoming = count;
-    }
+    void Peer::SetMaximumIncomingConnections(int count) { m_State->maxIncoming = count; }
 
-    int Peer::GetMaximumIncomingConnections() const
-    {
-        return m_State->maxIncoming;
-    }
+    int Peer::GetMaximumIncomingConnections() const { return m_State->maxIncoming; }
 
     void Peer::SetIncomingPassword(const void* data, size_t length)
     {
         m_State->password.assign(static_cast<const char*>(data), data ? length : 0);
     }
 
-    const std::string& Peer::GetIncomingPassword() const
-    {
-        return m_State->password;
-    }
+    const std::string& Peer::GetIncomingPassword() const { return m_State->password; }
 
     bool Peer::Connect(const std::string& host, uint16_t port, const void* password, size_t passwordLength,
                        int attempts, unsigned intervalMilliseconds)
     {
         State& state = *m_State;
-        ENetAddress address{ 0, port };
-        bool resolved = enet_address_set_host_ip(&address, host.c_str()) == 0 ||
-                        enet_address_set_host(&address, host.c_str()) == 0;
+        ENetAddress address { 0, port };
+        bool resolved =
+            enet_address_set_host_ip(&address, host.c_str()) == 0 || enet_address_set_host(&address, host.c_str()) == 0;
         if (!state.host || attempts <= 0 || !resolved)
             return false;
         if (state.FindPeer(FromENet(address), false))
         {
-            state.Report(kAlreadyConnected, FromENet(address), KitGUID{});
+            state.Report(kAlreadyConnected, FromENet(address), KitGUID {});
             return true;
         }
         ENetPeer* peer = enet_host_connect(state.host, &address, kOrderingChannels + 1, 0);
@@ -391,15 +369,9 @@ namespace netkit
         state.Report(kDisconnectionNotification, address, remote);
     }
 
-    bool Peer::IsConnected(SystemAddress address) const
-    {
-        return m_State->FindPeer(address, true) != nullptr;
-    }
+    bool Peer::IsConnected(SystemAddress address) const { return m_State->FindPeer(address, true) != nullptr; }
 
-    void Peer::SetTimeoutTime(unsigned milliseconds)
-    {
-        m_State->timeout = milliseconds;
-    }
+    void Peer::SetTimeoutTime(unsigned milliseconds) { m_State->timeout = milliseconds; }
 
     bool Peer::Send(const void* data, size_t length, Reliability reliability, int channel, SystemAddress address)
     {
@@ -442,24 +414,21 @@ namespace netkit
     SystemAddress Peer::GetInternalID() const
     {
         if (!m_State->host)
-            return SystemAddress{};
-        ENetAddress address{};
+            return SystemAddress {};
+        ENetAddress address {};
         if (enet_socket_get_address(m_State->host->socket, &address) != 0)
-            return SystemAddress{};
+            return SystemAddress {};
         return FromENet(address);
     }
 
-    KitGUID Peer::GetMyGUID() const
-    {
-        return m_State->guid;
-    }
+    KitGUID Peer::GetMyGUID() const { return m_State->guid; }
 
     KitGUID Peer::GetGuidFromSystemAddress(SystemAddress address) const
     {
         if (address.IsUnassigned())
             return m_State->guid;
         ENetPeer* peer = m_State->FindPeer(address, true);
-        return peer ? m_State->links.at(peer).remote : KitGUID{};
+        return peer ? m_State->links.at(peer).remote : KitGUID {};
     }
 
     uint64_t Peer::GetTime()

@@ -15,7 +15,7 @@ namespace
 
 TEST(HandshakeTests, MessagesRoundTripWithTheirWireLayout)
 {
-    HandshakeMessage challenge{ kHandshakeChallenge, 0x0102030405060708ull, Filled(0xAB) };
+    HandshakeMessage challenge { kHandshakeChallenge, 0x0102030405060708ull, Filled(0xAB) };
     std::vector<uint8_t> bytes = WriteHandshake(challenge);
     ASSERT_EQ(bytes.size(), 41u);
     EXPECT_EQ(bytes[0], 1);
@@ -28,9 +28,9 @@ TEST(HandshakeTests, MessagesRoundTripWithTheirWireLayout)
     EXPECT_EQ(parsed->guid, challenge.guid);
     EXPECT_EQ(parsed->bytes, challenge.bytes);
 
-    EXPECT_EQ(WriteHandshake(HandshakeMessage{ kHandshakeAccept }), std::vector<uint8_t>{ 3 });
-    std::vector<uint8_t> refusal = WriteHandshake(HandshakeMessage{ kHandshakeRefusal, 0, {}, kInvalidPassword });
-    EXPECT_EQ(refusal, (std::vector<uint8_t>{ 4, 23 }));
+    EXPECT_EQ(WriteHandshake(HandshakeMessage { kHandshakeAccept }), std::vector<uint8_t> { 3 });
+    std::vector<uint8_t> refusal = WriteHandshake(HandshakeMessage { kHandshakeRefusal, 0, {}, kInvalidPassword });
+    EXPECT_EQ(refusal, (std::vector<uint8_t> { 4, 23 }));
     parsed = ParseHandshake(refusal.data(), refusal.size());
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->refusal, kInvalidPassword);
@@ -38,7 +38,7 @@ TEST(HandshakeTests, MessagesRoundTripWithTheirWireLayout)
 
 TEST(HandshakeTests, MalformedMessagesAreRejected)
 {
-    std::vector<uint8_t> proof = WriteHandshake(HandshakeMessage{ kHandshakeProof, 7, Filled(1) });
+    std::vector<uint8_t> proof = WriteHandshake(HandshakeMessage { kHandshakeProof, 7, Filled(1) });
     const std::vector<std::vector<uint8_t>> cases = {
         {},
         { 0 },

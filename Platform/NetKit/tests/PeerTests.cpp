@@ -26,7 +26,7 @@ namespace
             peer.SetMaximumIncomingConnections(maxIncoming);
         }
         uint16_t Port() const { return peer.GetInternalID().port; }
-        SystemAddress Address() const { return SystemAddress{ htonl(INADDR_LOOPBACK), Port() }; }
+        SystemAddress Address() const { return SystemAddress { htonl(INADDR_LOOPBACK), Port() }; }
     };
 
     void PumpAll(std::initializer_list<Node*> nodes)
@@ -55,10 +55,7 @@ namespace
         return packet;
     }
 
-    uint8_t Id(const std::unique_ptr<Packet>& packet)
-    {
-        return packet ? packet->data[0] : 0;
-    }
+    uint8_t Id(const std::unique_ptr<Packet>& packet) { return packet ? packet->data[0] : 0; }
 
     // Connects the client to the server and takes both sides' reports.
     void Connect(Node& client, Node& server, const char* password = "")
@@ -98,7 +95,7 @@ namespace
         }
         void ConnectTo(uint16_t port)
         {
-            ENetAddress address{ htonl(INADDR_LOOPBACK), port };
+            ENetAddress address { htonl(INADDR_LOOPBACK), port };
             peer = enet_host_connect(host, &address, kOrderingChannels + 1, 0);
         }
         // Services the transport until it is connected, the server's peer pumped alongside.
@@ -128,7 +125,7 @@ namespace
             if (type)
                 *type = event.type;
             if (event.type != ENET_EVENT_TYPE_RECEIVE)
-                return std::vector<uint8_t>{};
+                return std::vector<uint8_t> {};
             std::vector<uint8_t> bytes(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
             return bytes;
@@ -145,7 +142,8 @@ namespace
                 std::optional<HandshakeMessage> message =
                     bytes ? ParseHandshake(bytes->data(), bytes->size()) : std::nullopt;
                 if (message && message->kind == kHandshakeChallenge)
-                    Send(0, WriteHandshake(HandshakeMessage{ kHandshakeProof, 42, HandshakeProof(message->bytes, password) }));
+                    Send(0, WriteHandshake(
+                                HandshakeMessage { kHandshakeProof, 42, HandshakeProof(message->bytes, password) }));
                 if (message && message->kind == kHandshakeAccept)
                     return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -173,9 +171,9 @@ TEST(PeerTests, ConnectingReportsBothSidesWithTheirGUIDs)
     EXPECT_TRUE(client.peer.IsConnected(server.Address()));
     EXPECT_TRUE(server.peer.IsConnected(incoming->systemAddress));
     EXPECT_EQ(server.peer.GetGuidFromSystemAddress(incoming->systemAddress), client.peer.GetMyGUID());
-    EXPECT_EQ(server.peer.GetGuidFromSystemAddress(SystemAddress{}), server.peer.GetMyGUID());
+    EXPECT_EQ(server.peer.GetGuidFromSystemAddress(SystemAddress {}), server.peer.GetMyGUID());
     EXPECT_GE(client.peer.GetLastPing(server.Address()), 0);
-    EXPECT_EQ(client.peer.GetLastPing(SystemAddress{ htonl(INADDR_LOOPBACK), 1 }), -1);
+    EXPECT_EQ(client.peer.GetLastPing(SystemAddress { htonl(INADDR_LOOPBACK), 1 }), -1);
 }
 
 TEST(PeerTests, ReliableMessagesArriveWholeAndInOrderPerChannel)
@@ -189,8 +187,8 @@ TEST(PeerTests, ReliableMessagesArriveWholeAndInOrderPerChannel)
     for (int i = 0; i < count; ++i)
     {
         std::vector<uint8_t> bytes = Message(130, static_cast<uint32_t>(i), sizes[i % 4]);
-        ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), i % 2 ? kReliableOrdered : kReliable,
-                                     channels[i % 3], server.Address()));
+        ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), i % 2 ? kReliableOrdered : kReliable, channels[i % 3],
+                                     server.Address()));
     }
     std::vector<int> seen;
     while (seen.size() < count)
@@ -298,7 +296,7 @@ TEST(PeerTests, SecondConnectToTheSameSystemReportsAlreadyConnected)
 TEST(PeerTests, ConnectingToASilentPortFailsAfterTheAttempts)
 {
     int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -329,7 +327,7 @@ TEST(PeerTests, ClosingWithoutANoticeIsALostConnectionForTheRemote)
     Node server, client;
     client.peer.SetTimeoutTime(300);
     Connect(client, server);
-    SystemAddress clientAddress = SystemAddress{ htonl(INADDR_LOOPBACK), client.Port() };
+    SystemAddress clientAddress = SystemAddress { htonl(INADDR_LOOPBACK), client.Port() };
     server.peer.CloseConnection(clientAddress, false);
     EXPECT_EQ(Id(Await(server, { &server })), kDisconnectionNotification);
     auto start = std::chrono::steady_clock::now();
@@ -343,7 +341,7 @@ TEST(PeerTests, ShutdownTellsConnectedSystems)
     Connect(client, server);
     server.peer.Shutdown(200);
     EXPECT_FALSE(server.peer.IsActive());
-    EXPECT_EQ(server.peer.GetInternalID(), SystemAddress{});
+    EXPECT_EQ(server.peer.GetInternalID(), SystemAddress {});
     EXPECT_EQ(Id(Await(client, { &client })), kDisconnectionNotification);
     EXPECT_TRUE(server.peer.Startup(4, 0)) << "a shut-down peer starts again";
 }
@@ -354,7 +352,7 @@ TEST(PeerTests, GarbageAndForgedMessagesAreHarmless)
     server.peer.SetTimeoutTime(500);
     // Datagrams that are no transport packet at all.
     int udp = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
+    sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(server.Port());
@@ -378,15 +376,17 @@ TEST(PeerTests, GarbageAndForgedMessagesAreHarmless)
     PlainENet forger;
     forger.Handshake(server, "");
     ASSERT_EQ(Id(Await(server, { &server })), kNewIncomingConnection);
-    for (std::vector<uint8_t> forged : std::vector<std::vector<uint8_t>>{
-             { kConnectionAccepted }, { kDisconnectionNotification }, { kTimestamp, 0, 0, 0, 0, 0, 0, 0, 0, 17 },
-             { kTimestamp }, { 1 } })
+    for (std::vector<uint8_t> forged : std::vector<std::vector<uint8_t>> { { kConnectionAccepted },
+                                                                           { kDisconnectionNotification },
+                                                                           { kTimestamp, 0, 0, 0, 0, 0, 0, 0, 0, 17 },
+                                                                           { kTimestamp },
+                                                                           { 1 } })
         forger.Send(1, forged);
-    forger.Send(0, WriteHandshake(HandshakeMessage{ kHandshakeAccept })); // a handshake out of turn
+    forger.Send(0, WriteHandshake(HandshakeMessage { kHandshakeAccept })); // a handshake out of turn
     forger.Send(1, { 130, 9 });
     std::unique_ptr<Packet> first = Await(server, { &server }, 3000, [&] { forger.Service(); });
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->data, (std::vector<uint8_t>{ 130, 9 }));
+    EXPECT_EQ(first->data, (std::vector<uint8_t> { 130, 9 }));
 
     // The server still takes a real client.
     Node client;
