@@ -3,9 +3,7 @@
 
 namespace netkit
 {
-    BitStream::BitStream(const uint8_t* data, size_t length) : m_Data(data, data + length), m_BitsUsed(length * 8)
-    {
-    }
+    BitStream::BitStream(const uint8_t* data, size_t length) : m_Data(data, data + length), m_BitsUsed(length * 8) {}
 
     void BitStream::Reset()
     {
@@ -98,10 +96,7 @@ namespace netkit
         return true;
     }
 
-    bool BitStream::ReadBytes(void* out, size_t length)
-    {
-        return ReadBits(static_cast<uint8_t*>(out), length * 8);
-    }
+    bool BitStream::ReadBytes(void* out, size_t length) { return ReadBits(static_cast<uint8_t*>(out), length * 8); }
 
     bool BitStream::ReadAddress(SystemAddress& address)
     {

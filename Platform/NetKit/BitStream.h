@@ -28,7 +28,8 @@ namespace netkit
         void Write1() { WriteBit(true); }
         void WriteBit(bool bit) { AppendBits(bit, 1); }
         // Numbers of 8 to 64 bits, bool as one bit, float and double by their IEEE bits.
-        template<class T> void Write(T value)
+        template<class T>
+        void Write(T value)
         {
             if constexpr (std::is_same_v<T, bool>)
                 WriteBit(value);
@@ -45,7 +46,8 @@ namespace netkit
         void WriteAddress(SystemAddress address);
 
         bool ReadBit(bool& bit);
-        template<class T> bool Read(T& value)
+        template<class T>
+        bool Read(T& value)
         {
             uint64_t bits = 0;
             if constexpr (std::is_same_v<T, bool>)

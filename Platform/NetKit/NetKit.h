@@ -21,6 +21,9 @@
 // or 23), then closes. Only then does either side report the connection; a handshake not finished
 // within the time-out is dropped. A disconnection sent as a notice carries the ENet data word
 // 0x4E4B0019; any other ending is a lost connection. Handshake.h reads and writes these messages.
+// An unconnected ping is a bare datagram of 22 bytes beside ENet's: the bytes FF 4E 4B 50, the kind (1
+// ping, 2 pong), a flag (answer only while accepting connections), a 64-bit token and the pinging
+// side's 64-bit time, both big-endian; a pong repeats the ping with kind 2 and the flag 0.
 namespace netkit
 {
     // The identifiers of the messages the kit makes itself. Data from the wire never carries one:
@@ -38,6 +41,7 @@ namespace netkit
         kConnectionBanned = 22, // the remote bans us
         kInvalidPassword = 23, // the remote asks another password
         kTimestamp = 27, // marker: a 64-bit big-endian millisecond time follows, then the identifier
+        kPong = 28, // answer to our unconnected ping; the ping's send time follows (64 bits big-endian)
         kFirstEngineMessage = 127,
     };
 
@@ -116,6 +120,11 @@ namespace netkit
         // kConnectionAttemptFailed, kAlreadyConnected or a refusal.
         bool Connect(const std::string& host, uint16_t port, const void* password, size_t passwordLength,
                      int attempts = 12, unsigned intervalMilliseconds = 500);
+        // Sends an unconnected ping; an answer from that address to that ping (a random token checks it)
+        // arrives as a kPong message within 10 seconds, other answers are dropped. The remote answers
+        // even unconnected, unless asked to answer only while it accepts connections. False when the
+        // peer is not active or the host does not resolve.
+        bool Ping(const std::string& host, uint16_t port, bool onlyReplyOnAcceptingConnections);
         // With a notice the remote gets kDisconnectionNotification; without one it finds the
         // connection lost when its time-out passes. This side gets kDisconnectionNotification either way.
         void CloseConnection(SystemAddress address, bool sendNotice);

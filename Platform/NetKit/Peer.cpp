@@ -46,6 +46,36 @@ namespace netkit
             return value;
         }
 
+        // Unconnected pings travel as bare datagrams beside the transport's: the magic, the kind, a
+        // flag (answer only while accepting connections), a token and the sender's time.
+        constexpr uint8_t kPingMagic[4] = { 0xFF, 'N', 'K', 'P' };
+        constexpr uint8_t kPingKind = 1;
+        constexpr uint8_t kPongKind = 2;
+        constexpr size_t kPingLength = 4 + 1 + 1 + 8 + 8;
+        constexpr size_t kMaximumPendingPings = 64;
+        constexpr uint64_t kPingLifetime = 10000;
+
+        struct PendingPing
+        {
+            SystemAddress address;
+            uint64_t token;
+            uint64_t sentTime;
+        };
+
+        void PutU64(uint8_t* out, uint64_t value)
+        {
+            for (int i = 0; i < 8; ++i)
+                out[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+        }
+
+        uint64_t GetU64(const uint8_t* data)
+        {
+            uint64_t value = 0;
+            for (int i = 0; i < 8; ++i)
+                value = value << 8 | data[i];
+            return value;
+        }
+
         void InitializeENet()
         {
             static std::once_flag once;
@@ -75,6 +105,56 @@ namespace netkit
         unsigned timeout = kDefaultTimeout;
         std::map<ENetPeer*, Link> links;
         std::deque<std::unique_ptr<Packet>> ready;
+        std::deque<PendingPing> pings;
+
+        // The peer whose host is being serviced on this thread, for the datagram intercept.
+        static thread_local State* t_Servicing;
+
+        static int Intercept(ENetHost* host, ENetEvent*)
+        {
+            State* state = t_Servicing;
+            const uint8_t* data = host->receivedData;
+            if (!state || state->host != host || host->receivedDataLength != kPingLength ||
+                std::memcmp(data, kPingMagic, sizeof kPingMagic) != 0)
+                return 0;
+            state->OnPingDatagram(FromENet(host->receivedAddress), data);
+            return 1;
+        }
+
+        void OnPingDatagram(SystemAddress from, const uint8_t* data)
+        {
+            uint64_t token = GetU64(data + 6);
+            uint64_t time = GetU64(data + 14);
+            if (data[4] == kPingKind)
+            {
+                if (data[5] && IncomingCount() >= maxIncoming)
+                    return;
+                uint8_t pong[kPingLength];
+                std::memcpy(pong, data, kPingLength);
+                pong[4] = kPongKind;
+                pong[5] = 0;
+                ENetAddress to { from.binaryAddress, from.port };
+                ENetBuffer buffer { pong, sizeof pong };
+                enet_socket_send(host->socket, &to, &buffer, 1);
+                return;
+            }
+            if (data[4] != kPongKind)
+                return;
+            // Only the answer to a ping of ours, from where it went, counts.
+            for (auto it = pings.begin(); it != pings.end(); ++it)
+                if (it->address == from && it->token == token && it->sentTime == time)
+                {
+                    pings.erase(it);
+                    auto packet = std::make_unique<Packet>();
+                    packet->systemAddress = from;
+                    packet->guid = KitGUID {};
+                    packet->data.resize(9);
+                    packet->data[0] = kPong;
+                    PutU64(packet->data.data() + 1, time);
+                    ready.push_back(std::move(packet));
+                    return;
+                }
+        }
 
         void Report(uint8_t id, SystemAddress address, KitGUID remote)
         {
@@ -253,6 +333,7 @@ namespace netkit
         void Service()
         {
             ENetEvent event;
+            t_Servicing = this;
             while (host && enet_host_service(host, &event, 0) > 0)
             {
                 switch (event.type)
@@ -266,9 +347,15 @@ namespace netkit
                 case ENET_EVENT_TYPE_NONE: break;
                 }
             }
+            t_Servicing = nullptr;
             ExpireHandshakes();
+            uint64_t now = Peer::GetTime();
+            while (!pings.empty() && now - pings.front().sentTime > kPingLifetime)
+                pings.pop_front();
         }
     };
+
+    thread_local Peer::State* Peer::State::t_Servicing = nullptr;
 
     Peer::Peer() : m_State(std::make_unique<State>()) { InitializeENet(); }
 
@@ -280,7 +367,10 @@ namespace netkit
             return false;
         ENetAddress address { ENET_HOST_ANY, port };
         m_State->host = enet_host_create(&address, static_cast<size_t>(maxConnections), kOrderingChannels + 1, 0, 0);
-        return m_State->host != nullptr;
+        if (!m_State->host)
+            return false;
+        m_State->host->intercept = &State::Intercept;
+        return true;
     }
 
     void Peer::Shutdown(unsigned blockMilliseconds)
@@ -307,6 +397,7 @@ namespace netkit
         state.host = nullptr;
         state.links.clear();
         state.ready.clear();
+        state.pings.clear();
     }
 
     bool Peer::IsActive() const { return m_State->host != nullptr; }
@@ -345,6 +436,31 @@ namespace netkit
         link.password.assign(static_cast<const char*>(password), password ? passwordLength : 0);
         link.handshakeDeadline = GetTime() + window + state.timeout;
         enet_host_flush(state.host);
+        return true;
+    }
+
+    bool Peer::Ping(const std::string& host, uint16_t port, bool onlyReplyOnAcceptingConnections)
+    {
+        State& state = *m_State;
+        ENetAddress address { 0, port };
+        bool resolved =
+            enet_address_set_host_ip(&address, host.c_str()) == 0 || enet_address_set_host(&address, host.c_str()) == 0;
+        if (!state.host || !resolved)
+            return false;
+        PendingPing ping { FromENet(address), 0, GetTime() };
+        RAND_bytes(reinterpret_cast<uint8_t*>(&ping.token), sizeof ping.token);
+        uint8_t datagram[kPingLength];
+        std::memcpy(datagram, kPingMagic, sizeof kPingMagic);
+        datagram[4] = kPingKind;
+        datagram[5] = onlyReplyOnAcceptingConnections;
+        PutU64(datagram + 6, ping.token);
+        PutU64(datagram + 14, ping.sentTime);
+        ENetBuffer buffer { datagram, sizeof datagram };
+        if (enet_socket_send(state.host->socket, &address, &buffer, 1) < 0)
+            return false;
+        if (state.pings.size() == kMaximumPendingPings)
+            state.pings.pop_front();
+        state.pings.push_back(ping);
         return true;
     }
 

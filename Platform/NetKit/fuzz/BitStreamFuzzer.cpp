@@ -18,29 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bool ok = false;
         switch ((data[0] >> (step % 4 * 2)) & 3)
         {
-        case 0:
-        {
+        case 0: {
             bool bit = false;
             if ((ok = reader.ReadBit(bit)))
                 writer.WriteBit(bit);
             break;
         }
-        case 1:
-        {
+        case 1: {
             uint32_t value = 0;
             if ((ok = reader.Read(value)))
                 writer.Write(value);
             break;
         }
-        case 2:
-        {
+        case 2: {
             netkit::SystemAddress address;
             if ((ok = reader.ReadAddress(address)))
                 writer.WriteAddress(address);
             break;
         }
-        case 3:
-        {
+        case 3: {
             uint8_t bytes[3] = {};
             if ((ok = reader.ReadBits(bytes, 19)))
                 writer.WriteBits(bytes, 19);

@@ -1,3 +1,4 @@
+#include "Platform/NetKit/BitStream.h"
 #include "Platform/NetKit/Handshake.h"
 #include "Platform/NetKit/NetKit.h"
 #include <enet/enet.h>
@@ -408,4 +409,51 @@ TEST(PeerTests, AnUnfinishedHandshakeFreesItsSlotAfterTheTimeout)
     PumpAll({ &server });
     ASSERT_TRUE(client.peer.Connect("127.0.0.1", server.Port(), nullptr, 0));
     EXPECT_EQ(Id(Await(client, { &client, &server }, 3000, [&] { silent.Service(); })), kConnectionAccepted);
+}
+
+TEST(PeerTests, UnconnectedPingsAreAnsweredWithAPong)
+{
+    Node server(4), closed(0), pinger;
+    uint64_t before = Peer::GetTime();
+    ASSERT_TRUE(pinger.peer.Ping("127.0.0.1", server.Port(), false));
+    std::unique_ptr<Packet> pong = Await(pinger, { &pinger, &server });
+    ASSERT_EQ(Id(pong), kPong);
+    EXPECT_EQ(pong->systemAddress, server.Address());
+    ASSERT_EQ(pong->data.size(), 9u);
+    BitStream time(pong->data.data() + 1, 8);
+    uint64_t sent = 0;
+    ASSERT_TRUE(time.Read(sent));
+    EXPECT_GE(sent, before);
+    EXPECT_LE(sent, Peer::GetTime());
+    EXPECT_FALSE(pinger.peer.IsConnected(server.Address())) << "a ping makes no connection";
+
+    // Asked to answer only while accepting, a closed server stays silent; unasked, it answers.
+    ASSERT_TRUE(pinger.peer.Ping("127.0.0.1", closed.Port(), true));
+    EXPECT_EQ(Id(Await(pinger, { &pinger, &closed }, 300)), 0);
+    ASSERT_TRUE(pinger.peer.Ping("127.0.0.1", closed.Port(), false));
+    EXPECT_EQ(Id(Await(pinger, { &pinger, &closed })), kPong);
+
+    Peer inactive;
+    EXPECT_FALSE(inactive.Ping("127.0.0.1", server.Port(), false));
+}
+
+TEST(PeerTests, APongThatAnswersNoPingOfOursIsDropped)
+{
+    Node pinger, server;
+    ASSERT_TRUE(pinger.peer.Ping("127.0.0.1", server.Port(), false));
+    // A third socket answers first, in the pong's form, with guesses for the token and time.
+    int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(pinger.Port());
+    uint8_t forged[22] = { 0xFF, 'N', 'K', 'P', 2, 0 };
+    sendto(udp, forged, sizeof forged, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    forged[4] = 9; // not a kind at all
+    sendto(udp, forged, sizeof forged, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    close(udp);
+    std::unique_ptr<Packet> pong = Await(pinger, { &pinger, &server });
+    ASSERT_EQ(Id(pong), kPong);
+    EXPECT_EQ(pong->systemAddress, server.Address());
+    EXPECT_EQ(Id(Await(pinger, { &pinger, &server }, 200)), 0) << "one pong per ping";
 }
