@@ -13,16 +13,8 @@ namespace netkit
 
         void PutU64(std::vector<uint8_t>& out, uint64_t value)
         {
-            for (int shift = 56; shift >= 0; shift -= 8)
-                out.push_back(static_cast<uint8_t>(value >> shift));
-        }
-
-        uint64_t GetU64(const uint8_t* data)
-        {
-            uint64_t value = 0;
-            for (int i = 0; i < 8; ++i)
-                value = value << 8 | data[i];
-            return value;
+            out.resize(out.size() + 8);
+            WriteU64(out.data() + out.size() - 8, value);
         }
 
         bool IsRefusal(uint8_t id)
@@ -30,6 +22,20 @@ namespace netkit
             return id == kAlreadyConnected || id == kNoFreeIncomingConnections || id == kConnectionBanned ||
                    id == kInvalidPassword;
         }
+    }
+
+    void WriteU64(uint8_t* out, uint64_t value)
+    {
+        for (int i = 0; i < 8; ++i)
+            out[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+    }
+
+    uint64_t ReadU64(const uint8_t* data)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = value << 8 | data[i];
+        return value;
     }
 
     std::vector<uint8_t> WriteHandshake(const HandshakeMessage& message)
@@ -45,6 +51,11 @@ namespace netkit
             break;
         case kHandshakeRefusal: out.push_back(message.refusal); break;
         case kHandshakeAccept: break;
+        case kTimeRequest: PutU64(out, message.askedAt); break;
+        case kTimeReply:
+            PutU64(out, message.askedAt);
+            PutU64(out, message.answeredAt);
+            break;
         }
         return out;
     }
@@ -60,7 +71,7 @@ namespace netkit
         case kHandshakeProof:
             if (length != kKeyedLength)
                 return std::nullopt;
-            message.guid = GetU64(data + 1);
+            message.guid = ReadU64(data + 1);
             std::copy(data + 9, data + kKeyedLength, message.bytes.begin());
             return message;
         case kHandshakeAccept:
@@ -71,6 +82,17 @@ namespace netkit
             if (length != 2 || !IsRefusal(data[1]))
                 return std::nullopt;
             message.refusal = data[1];
+            return message;
+        case kTimeRequest:
+            if (length != 9)
+                return std::nullopt;
+            message.askedAt = ReadU64(data + 1);
+            return message;
+        case kTimeReply:
+            if (length != 17)
+                return std::nullopt;
+            message.askedAt = ReadU64(data + 1);
+            message.answeredAt = ReadU64(data + 9);
             return message;
         default: return std::nullopt;
         }

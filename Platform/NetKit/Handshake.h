@@ -17,6 +17,8 @@ namespace netkit
         kHandshakeProof = 2,
         kHandshakeAccept = 3,
         kHandshakeRefusal = 4,
+        kTimeRequest = 5, // on a connection: the asking side's time
+        kTimeReply = 6, // the asking side's time as it came, then the answering side's
     };
 
     constexpr uint32_t kNoticeWord = 0x4E4B0019u;
@@ -29,7 +31,13 @@ namespace netkit
         uint64_t guid = 0; // challenge and proof
         Nonce bytes = {}; // the challenge's nonce or the proof's digest
         uint8_t refusal = 0; // a refusal's message identifier
+        uint64_t askedAt = 0; // time request and reply
+        uint64_t answeredAt = 0; // time reply
     };
+
+    // 64 bits big-endian at out; read from eight bytes at data.
+    void WriteU64(uint8_t* out, uint64_t value);
+    uint64_t ReadU64(const uint8_t* data);
 
     std::vector<uint8_t> WriteHandshake(const HandshakeMessage& message);
     // None for a message of the wrong length, an unknown kind or a refusal that is not one of the

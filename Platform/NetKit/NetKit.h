@@ -19,7 +19,10 @@
 // password's length as 32 bits big-endian), so the password never crosses. The accepting side answers
 // an acceptance (the byte 3) or a refusal (the byte 4 and the refusal's message identifier: 16, 18, 22
 // or 23), then closes. Only then does either side report the connection; a handshake not finished
-// within the time-out is dropped. A disconnection sent as a notice carries the ENet data word
+// within the time-out is dropped. On a connection, each side asks the other's time every second on
+// channel 0, unsequenced (the byte 5 and its own time; the answer is the byte 6, that time, and the
+// answering side's time, all 64 bits big-endian), and keeps the latest difference of the clocks,
+// taking half the round trip as the way back. A disconnection sent as a notice carries the ENet data word
 // 0x4E4B0019; any other ending is a lost connection. Handshake.h reads and writes these messages.
 // An unconnected ping is a bare datagram of 22 bytes beside ENet's: the bytes FF 4E 4B 50, the kind (1
 // ping, 2 pong), a flag (answer only while accepting connections), a 64-bit token and the pinging
@@ -137,7 +140,9 @@ namespace netkit
         // Queues bytes for a connected system on one of kOrderingChannels channels. False when the
         // system is not connected, the channel is out of range or the data is empty.
         bool Send(const void* data, size_t length, Reliability reliability, int channel, SystemAddress address);
-        // The next message, or none.
+        // The next message, or none. A message that begins with a timestamp marker has its time
+        // turned from the sender's clock into this peer's once the sender has told its time; before
+        // that it comes as sent.
         std::unique_ptr<Packet> Receive();
 
         // The last round-trip time in milliseconds, -1 when not connected.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace netkit
 {
@@ -15,6 +16,7 @@ namespace netkit
     {
         constexpr unsigned kDefaultTimeout = 10000;
         constexpr size_t kHandshakeChannel = 0;
+        constexpr uint64_t kClockSyncInterval = 1000;
 
         enum class Stage
         {
@@ -34,6 +36,9 @@ namespace netkit
             std::string password; // outgoing: the one to prove
             uint64_t handshakeDeadline = 0;
             bool reportClose = false; // we closed it: tell our side once the transport is gone
+            // The remote's clock minus ours, from the latest time reply; none before the first.
+            std::optional<int64_t> clockOffset;
+            uint64_t nextClockSync = 0;
         };
 
         SystemAddress FromENet(const ENetAddress& address) { return SystemAddress { address.host, address.port }; }
@@ -61,20 +66,6 @@ namespace netkit
             uint64_t token;
             uint64_t sentTime;
         };
-
-        void PutU64(uint8_t* out, uint64_t value)
-        {
-            for (int i = 0; i < 8; ++i)
-                out[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
-        }
-
-        uint64_t GetU64(const uint8_t* data)
-        {
-            uint64_t value = 0;
-            for (int i = 0; i < 8; ++i)
-                value = value << 8 | data[i];
-            return value;
-        }
 
         void InitializeENet()
         {
@@ -123,8 +114,8 @@ namespace netkit
 
         void OnPingDatagram(SystemAddress from, const uint8_t* data)
         {
-            uint64_t token = GetU64(data + 6);
-            uint64_t time = GetU64(data + 14);
+            uint64_t token = ReadU64(data + 6);
+            uint64_t time = ReadU64(data + 14);
             if (data[4] == kPingKind)
             {
                 if (data[5] && IncomingCount() >= maxIncoming)
@@ -150,7 +141,7 @@ namespace netkit
                     packet->guid = KitGUID {};
                     packet->data.resize(9);
                     packet->data[0] = kPong;
-                    PutU64(packet->data.data() + 1, time);
+                    WriteU64(packet->data.data() + 1, time);
                     ready.push_back(std::move(packet));
                     return;
                 }
@@ -181,10 +172,13 @@ namespace netkit
             return count;
         }
 
+        // Time messages go unsequenced: a resent one would report a round trip that never was.
         void SendHandshake(ENetPeer* peer, const HandshakeMessage& message)
         {
             std::vector<uint8_t> bytes = WriteHandshake(message);
-            ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+            bool timing = message.kind == kTimeRequest || message.kind == kTimeReply;
+            ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                    timing ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
             if (enet_peer_send(peer, kHandshakeChannel, packet) != 0)
                 enet_packet_destroy(packet);
         }
@@ -243,7 +237,7 @@ namespace netkit
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
                      link.remote.systemIndex != 0xFFFF)
             {
-                link.stage = Stage::kEstablished;
+                Establish(link);
                 Report(kConnectionAccepted, address, link.remote);
             }
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeRefusal)
@@ -285,6 +279,8 @@ namespace netkit
             {
                 if (link.stage == Stage::kAwaitingChallenge || link.stage == Stage::kAwaitingProof)
                     OnHandshake(peer, link, data, length);
+                else if (link.stage == Stage::kEstablished)
+                    OnTimeMessage(peer, link, data, length);
                 return;
             }
             if (link.stage != Stage::kEstablished || !IsEngineMessage(data, length))
@@ -293,7 +289,40 @@ namespace netkit
             packet->systemAddress = FromENet(peer->address);
             packet->guid = link.remote;
             packet->data.assign(data, data + length);
+            if (packet->data[0] == kTimestamp && link.clockOffset)
+                WriteU64(packet->data.data() + 1, ReadU64(data + 1) - static_cast<uint64_t>(*link.clockOffset));
             ready.push_back(std::move(packet));
+        }
+
+        void OnTimeMessage(ENetPeer* peer, Link& link, const uint8_t* data, size_t length)
+        {
+            std::optional<HandshakeMessage> message = ParseHandshake(data, length);
+            uint64_t now = Peer::GetTime();
+            if (message && message->kind == kTimeRequest)
+                SendHandshake(peer, HandshakeMessage { kTimeReply, 0, {}, 0, message->askedAt, now });
+            // A reply from the future answers no request of ours.
+            else if (message && message->kind == kTimeReply && message->askedAt <= now)
+            {
+                uint64_t halfTrip = (now - message->askedAt) / 2;
+                link.clockOffset = static_cast<int64_t>(message->answeredAt - (message->askedAt + halfTrip));
+            }
+        }
+
+        void Establish(Link& link)
+        {
+            link.stage = Stage::kEstablished;
+            link.nextClockSync = Peer::GetTime();
+        }
+
+        void SyncClocks()
+        {
+            uint64_t now = Peer::GetTime();
+            for (auto& [peer, link] : links)
+                if (link.stage == Stage::kEstablished && now >= link.nextClockSync)
+                {
+                    SendHandshake(peer, HandshakeMessage { kTimeRequest, 0, {}, 0, now });
+                    link.nextClockSync = now + kClockSyncInterval;
+                }
         }
 
         void OnDisconnect(ENetPeer* peer, const ENetEvent& event)
@@ -349,6 +378,7 @@ namespace netkit
             }
             t_Servicing = nullptr;
             ExpireHandshakes();
+            SyncClocks();
             uint64_t now = Peer::GetTime();
             while (!pings.empty() && now - pings.front().sentTime > kPingLifetime)
                 pings.pop_front();
@@ -453,8 +483,8 @@ namespace netkit
         std::memcpy(datagram, kPingMagic, sizeof kPingMagic);
         datagram[4] = kPingKind;
         datagram[5] = onlyReplyOnAcceptingConnections;
-        PutU64(datagram + 6, ping.token);
-        PutU64(datagram + 14, ping.sentTime);
+        WriteU64(datagram + 6, ping.token);
+        WriteU64(datagram + 14, ping.sentTime);
         ENetBuffer buffer { datagram, sizeof datagram };
         if (enet_socket_send(state.host->socket, &address, &buffer, 1) < 0)
             return false;

@@ -34,6 +34,16 @@ TEST(HandshakeTests, MessagesRoundTripWithTheirWireLayout)
     parsed = ParseHandshake(refusal.data(), refusal.size());
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->refusal, kInvalidPassword);
+
+    std::vector<uint8_t> reply = WriteHandshake(HandshakeMessage { kTimeReply, 0, {}, 0, 0x0102, 0x0304 });
+    EXPECT_EQ(reply, (std::vector<uint8_t> { 6, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 3, 4 }));
+    parsed = ParseHandshake(reply.data(), reply.size());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->askedAt, 0x0102u);
+    EXPECT_EQ(parsed->answeredAt, 0x0304u);
+    std::vector<uint8_t> request = WriteHandshake(HandshakeMessage { kTimeRequest, 0, {}, 0, 9 });
+    EXPECT_EQ(request.size(), 9u);
+    EXPECT_EQ(ParseHandshake(request.data(), request.size())->askedAt, 9u);
 }
 
 TEST(HandshakeTests, MalformedMessagesAreRejected)
@@ -47,6 +57,8 @@ TEST(HandshakeTests, MalformedMessagesAreRejected)
         { 4 }, // refusal without a reason
         { 4, 19 }, // not a refusal identifier
         { 4, 23, 0 },
+        { 5, 0, 0, 0, 0, 0, 0, 0 }, // a time request one byte short
+        { 6, 0, 0, 0, 0, 0, 0, 0, 0 }, // a reply without the answer
         std::vector<uint8_t>(proof.begin(), proof.end() - 1),
         [&] {
             std::vector<uint8_t> longer = proof;

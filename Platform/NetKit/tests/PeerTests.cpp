@@ -131,6 +131,24 @@ namespace
             enet_packet_destroy(event.packet);
             return bytes;
         }
+        // Services the host for a while, answering time requests with a clock off by the offset.
+        void ServeClock(Node& server, int64_t offset, unsigned milliseconds)
+        {
+            auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+            while (std::chrono::steady_clock::now() < end)
+            {
+                PumpAll({ &server });
+                std::optional<std::vector<uint8_t>> bytes = Service();
+                std::optional<HandshakeMessage> message =
+                    bytes ? ParseHandshake(bytes->data(), bytes->size()) : std::nullopt;
+                if (message && message->kind == kTimeRequest)
+                    Send(
+                        0,
+                        WriteHandshake(HandshakeMessage {
+                            kTimeReply, 0, {}, 0, message->askedAt, Peer::GetTime() + static_cast<uint64_t>(offset) }));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         // Runs the connecting side of the handshake against the server with the password.
         void Handshake(Node& server, const char* password)
         {
@@ -456,4 +474,31 @@ TEST(PeerTests, APongThatAnswersNoPingOfOursIsDropped)
     ASSERT_EQ(Id(pong), kPong);
     EXPECT_EQ(pong->systemAddress, server.Address());
     EXPECT_EQ(Id(Await(pinger, { &pinger, &server }, 200)), 0) << "one pong per ping";
+}
+
+TEST(PeerTests, TimestampsArriveInTheReceiversClock)
+{
+    Node server;
+    PlainENet remote;
+    remote.Handshake(server, "");
+    ASSERT_EQ(Id(Await(server, { &server })), kNewIncomingConnection);
+    // The remote's clock runs 1000 s ahead; once the server has asked it the time, a timestamp it
+    // sends arrives converted.
+    const int64_t offset = 1000000;
+    remote.ServeClock(server, offset, 200);
+    uint8_t message[10] = { kTimestamp };
+    WriteU64(message + 1, Peer::GetTime() + offset);
+    message[9] = 127;
+    uint64_t sentAt = Peer::GetTime();
+    remote.Send(1, std::vector<uint8_t>(message, message + sizeof message));
+    std::unique_ptr<Packet> packet = Await(server, { &server }, 3000, [&] { remote.Service(); });
+    ASSERT_TRUE(packet);
+    ASSERT_EQ(packet->data.size(), sizeof message);
+    BitStream stream(packet->data.data(), packet->data.size());
+    uint8_t marker = 0, id = 0;
+    uint64_t time = 0;
+    ASSERT_TRUE(stream.Read(marker) && stream.Read(time) && stream.Read(id));
+    EXPECT_EQ(id, 127);
+    // Within the round trip of the time the message was sent.
+    EXPECT_NEAR(static_cast<double>(time), static_cast<double>(sentAt), 100.0);
 }
