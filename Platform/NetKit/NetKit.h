@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +32,14 @@
 // side's 64-bit time, both big-endian; a pong repeats the ping with kind 2 and the flag 0.
 namespace netkit
 {
+    class BitStream;
+
     // The identifiers of the messages the kit makes itself. Data from the wire never carries one:
     // a received message whose first byte is below kFirstEngineMessage (other than a timestamp
-    // marker before an engine identifier) is dropped.
+    // marker before an engine identifier, or a well-formed call message) is dropped.
     enum MessageID : uint8_t
     {
+        kCall = 11, // a call by name (CallMessage.h); run it with ExecuteCallMessage
         kConnectionAccepted = 14, // our connection attempt succeeded
         kConnectionAttemptFailed = 15, // no answer within the attempts
         kAlreadyConnected = 16, // a connection to that system exists already
@@ -94,6 +100,18 @@ namespace netkit
         std::vector<uint8_t> data;
     };
 
+    // What a call's handler is given; the bytes live only while it runs. The payload's last byte
+    // holds its final bits at the top.
+    struct CallInfo
+    {
+        std::string_view name;
+        const uint8_t* data;
+        uint32_t bitLength;
+        SystemAddress sender;
+        std::optional<uint64_t> timestamp; // in this peer's clock when the sender's is known
+    };
+    using CallHandler = std::function<void(const CallInfo&)>;
+
     class Peer
     {
     public:
@@ -144,6 +162,15 @@ namespace netkit
         // turned from the sender's clock into this peer's once the sender has told its time; before
         // that it comes as sent.
         std::unique_ptr<Packet> Receive();
+
+        // A handler for calls of that name; a second registration replaces the first.
+        void RegisterCall(const std::string& name, CallHandler handler);
+        // Sends a call of a name of 1 to 255 bytes with the stream's bits, stamped with this peer's
+        // time when asked. False as for Send, or for a bad name.
+        bool Call(std::string_view name, const BitStream& arguments, Reliability reliability, int channel,
+                  SystemAddress address, bool timestamped);
+        // Runs the handler of a received call message; the error text when the name has none.
+        std::optional<std::string> ExecuteCallMessage(const uint8_t* data, size_t length, SystemAddress sender) const;
 
         // The last round-trip time in milliseconds, -1 when not connected.
         int GetLastPing(SystemAddress address) const;

@@ -1,3 +1,5 @@
+#include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/CallMessage.h"
 #include "Platform/NetKit/Handshake.h"
 #include "Platform/NetKit/NetKit.h"
 #include <enet/enet.h>
@@ -97,6 +99,7 @@ namespace netkit
         std::map<ENetPeer*, Link> links;
         std::deque<std::unique_ptr<Packet>> ready;
         std::deque<PendingPing> pings;
+        std::map<std::string, CallHandler, std::less<>> calls;
 
         // The peer whose host is being serviced on this thread, for the datagram intercept.
         static thread_local State* t_Servicing;
@@ -283,14 +286,18 @@ namespace netkit
                     OnTimeMessage(peer, link, data, length);
                 return;
             }
-            if (link.stage != Stage::kEstablished || !IsEngineMessage(data, length))
+            bool isCall = data[0] == kCallMessage;
+            if (link.stage != Stage::kEstablished ||
+                !(isCall ? ParseCall(data, length).has_value() : IsEngineMessage(data, length)))
                 return;
             auto packet = std::make_unique<Packet>();
             packet->systemAddress = FromENet(peer->address);
             packet->guid = link.remote;
             packet->data.assign(data, data + length);
-            if (packet->data[0] == kTimestamp && link.clockOffset)
-                WriteU64(packet->data.data() + 1, ReadU64(data + 1) - static_cast<uint64_t>(*link.clockOffset));
+            size_t timeAt = isCall ? (data[1] & 1 ? kCallTimestampOffset : 0) : (data[0] == kTimestamp ? 1 : 0);
+            if (timeAt && link.clockOffset)
+                WriteU64(packet->data.data() + timeAt,
+                         ReadU64(data + timeAt) - static_cast<uint64_t>(*link.clockOffset));
             ready.push_back(std::move(packet));
         }
 
@@ -549,6 +556,33 @@ namespace netkit
         std::unique_ptr<Packet> packet = std::move(state.ready.front());
         state.ready.pop_front();
         return packet;
+    }
+
+    void Peer::RegisterCall(const std::string& name, CallHandler handler) { m_State->calls[name] = std::move(handler); }
+
+    bool Peer::Call(std::string_view name, const BitStream& arguments, Reliability reliability, int channel,
+                    SystemAddress address, bool timestamped)
+    {
+        std::vector<uint8_t> message;
+        if (arguments.GetNumberOfBitsUsed() > UINT32_MAX ||
+            !WriteCall(message, name, timestamped ? std::optional<uint64_t>(GetTime()) : std::nullopt,
+                       arguments.GetData(), static_cast<uint32_t>(arguments.GetNumberOfBitsUsed())))
+            return false;
+        return Send(message.data(), message.size(), reliability, channel, address);
+    }
+
+    std::optional<std::string> Peer::ExecuteCallMessage(const uint8_t* data, size_t length, SystemAddress sender) const
+    {
+        std::optional<CallView> call = ParseCall(data, length);
+        if (!call)
+            return std::string("Malformed call message");
+        auto found = m_State->calls.find(call->name);
+        if (found == m_State->calls.end())
+            return "Call to the unregistered function " + std::string(call->name);
+        // A handler may register calls anew, its own name among them: it runs from a copy.
+        CallHandler handler = found->second;
+        handler(CallInfo { call->name, call->payload, call->payloadBits, sender, call->timestamp });
+        return std::nullopt;
     }
 
     int Peer::GetLastPing(SystemAddress address) const

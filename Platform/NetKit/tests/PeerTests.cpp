@@ -502,3 +502,71 @@ TEST(PeerTests, TimestampsArriveInTheReceiversClock)
     // Within the round trip of the time the message was sent.
     EXPECT_NEAR(static_cast<double>(time), static_cast<double>(sentAt), 100.0);
 }
+
+TEST(PeerTests, CallsByNameRunTheirHandlerWithTheArgumentBits)
+{
+    Node server, client;
+    Connect(client, server);
+    std::vector<CallInfo> seen;
+    std::vector<uint8_t> bits;
+    server.peer.RegisterCall("__RPCNetworkInstantiate", [&](const CallInfo& call) {
+        seen.push_back(call);
+        bits.assign(call.data, call.data + (call.bitLength + 7) / 8);
+    });
+    BitStream arguments;
+    arguments.Write(int32_t { -5 });
+    arguments.Write1();
+    arguments.Write0();
+    arguments.Write1(); // 35 bits: the last byte is partly used
+    uint64_t before = Peer::GetTime();
+    ASSERT_TRUE(client.peer.Call("__RPCNetworkInstantiate", arguments, kReliableOrdered, 0, server.Address(), true));
+    ASSERT_TRUE(client.peer.Call("Missing", arguments, kReliableOrdered, 0, server.Address(), false));
+    EXPECT_FALSE(client.peer.Call("", arguments, kReliableOrdered, 0, server.Address(), false));
+    EXPECT_FALSE(client.peer.Call(std::string(256, 'x'), arguments, kReliableOrdered, 0, server.Address(), false));
+
+    std::unique_ptr<Packet> call = Await(server, { &client, &server });
+    ASSERT_EQ(Id(call), kCall);
+    EXPECT_FALSE(server.peer.ExecuteCallMessage(call->data.data(), call->data.size(), call->systemAddress));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "__RPCNetworkInstantiate");
+    EXPECT_EQ(seen[0].bitLength, 35u);
+    EXPECT_EQ(seen[0].sender, call->systemAddress);
+    ASSERT_TRUE(seen[0].timestamp);
+    // The clocks' difference is known to within a round trip.
+    EXPECT_NEAR(static_cast<double>(*seen[0].timestamp), static_cast<double>(before), 100.0);
+    EXPECT_EQ(bits, std::vector<uint8_t>(arguments.GetData(), arguments.GetData() + 5));
+
+    std::unique_ptr<Packet> missing = Await(server, { &client, &server });
+    ASSERT_EQ(Id(missing), kCall);
+    std::optional<std::string> error =
+        server.peer.ExecuteCallMessage(missing->data.data(), missing->data.size(), missing->systemAddress);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("Missing"), std::string::npos);
+    EXPECT_EQ(seen.size(), 1u);
+    const uint8_t truncated[] = { kCall, 0, 3, 'a' };
+    EXPECT_TRUE(server.peer.ExecuteCallMessage(truncated, sizeof truncated, missing->systemAddress));
+}
+
+TEST(PeerTests, MalformedCallMessagesFromTheWireAreDropped)
+{
+    Node server;
+    PlainENet remote;
+    remote.Handshake(server, "");
+    ASSERT_EQ(Id(Await(server, { &server })), kNewIncomingConnection);
+    const std::vector<std::vector<uint8_t>> malformed = {
+        { kCall },
+        { kCall, 2, 1, 'a', 0, 0, 0, 0 }, // unknown flag
+        { kCall, 0, 0, 0, 0, 0, 0 }, // no name
+        { kCall, 0, 5, 'a', 'b' }, // name past the end
+        { kCall, 0, 1, 'a', 0, 0, 0, 9, 1 }, // 9 bits in one byte
+        { kCall, 0, 1, 'a', 0, 0, 0, 8, 1, 2 }, // a byte past the payload
+        { kCall, 0, 1, 'a', 0xFF, 0xFF, 0xFF, 0xFF }, // 4 Gbit announced
+        { kCall, 1, 0, 0, 0 }, // a timestamp cut short
+    };
+    for (const std::vector<uint8_t>& bytes : malformed)
+        remote.Send(1, bytes);
+    remote.Send(1, { kCall, 0, 1, 'a', 0, 0, 0, 8, 0x5A });
+    std::unique_ptr<Packet> first = Await(server, { &server }, 3000, [&] { remote.Service(); });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->data, (std::vector<uint8_t> { kCall, 0, 1, 'a', 0, 0, 0, 8, 0x5A }));
+}
