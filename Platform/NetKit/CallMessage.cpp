@@ -28,7 +28,7 @@ namespace netkit
     {
         if (length < 2 || data[0] != kCallMessage || data[1] > 1)
             return std::nullopt;
-        CallView call{};
+        CallView call {};
         size_t at = 2;
         if (data[1] & 1)
         {

@@ -193,6 +193,14 @@ namespace netkit
             enet_peer_disconnect_now(peer, 0);
         }
 
+        // A handshake that went wrong: our own attempt fails, theirs ends unreported.
+        void Abandon(ENetPeer* peer, const Link& link)
+        {
+            if (link.outgoing)
+                Report(kConnectionAttemptFailed, FromENet(peer->address), link.remote);
+            Drop(peer);
+        }
+
         void Refuse(ENetPeer* peer, Link& link, uint8_t refusal)
         {
             SendHandshake(peer, HandshakeMessage { kHandshakeRefusal, 0, {}, refusal });
@@ -225,7 +233,7 @@ namespace netkit
             std::optional<HandshakeMessage> message = ParseHandshake(data, length);
             if (!message)
             {
-                Drop(peer);
+                Abandon(peer, link);
                 return;
             }
             SystemAddress address = FromENet(peer->address);
@@ -267,7 +275,7 @@ namespace netkit
                 }
             }
             else
-                Drop(peer);
+                Abandon(peer, link);
         }
 
         void OnReceive(ENetPeer* peer, const ENetEvent& event)

@@ -8,7 +8,8 @@ TEST(CallMessageTests, WritesItsByteLayoutAndReadsItBack)
     const uint8_t payload[] = { 0xAB, 0xE0 };
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteCall(bytes, "Hit", 0x0102030405060708ull, payload, 11));
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{ 11, 1, 1, 2, 3, 4, 5, 6, 7, 8, 3, 'H', 'i', 't', 0, 0, 0, 11, 0xAB, 0xE0 }));
+    EXPECT_EQ(bytes,
+              (std::vector<uint8_t> { 11, 1, 1, 2, 3, 4, 5, 6, 7, 8, 3, 'H', 'i', 't', 0, 0, 0, 11, 0xAB, 0xE0 }));
     std::optional<CallView> call = ParseCall(bytes.data(), bytes.size());
     ASSERT_TRUE(call);
     EXPECT_EQ(call->name, "Hit");
@@ -17,7 +18,7 @@ TEST(CallMessageTests, WritesItsByteLayoutAndReadsItBack)
     EXPECT_EQ(call->payload, bytes.data() + 18);
 
     ASSERT_TRUE(WriteCall(bytes, "a", std::nullopt, nullptr, 0));
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{ 11, 0, 1, 'a', 0, 0, 0, 0 }));
+    EXPECT_EQ(bytes, (std::vector<uint8_t> { 11, 0, 1, 'a', 0, 0, 0, 0 }));
     call = ParseCall(bytes.data(), bytes.size());
     ASSERT_TRUE(call);
     EXPECT_FALSE(call->timestamp);

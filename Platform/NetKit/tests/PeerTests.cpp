@@ -89,6 +89,10 @@ namespace
         ENetHost* host = enet_host_create(nullptr, 1, kOrderingChannels + 1, 0, 0);
         ENetPeer* peer = nullptr;
 
+        PlainENet() = default;
+        // Listening on 127.0.0.1 at a port the system chooses.
+        explicit PlainENet(ENetAddress* listen) : host(enet_host_create(listen, 1, kOrderingChannels + 1, 0, 0)) {}
+
         ~PlainENet()
         {
             if (host)
@@ -569,4 +573,29 @@ TEST(PeerTests, MalformedCallMessagesFromTheWireAreDropped)
     std::unique_ptr<Packet> first = Await(server, { &server }, 3000, [&] { remote.Service(); });
     ASSERT_TRUE(first);
     EXPECT_EQ(first->data, (std::vector<uint8_t> { kCall, 0, 1, 'a', 0, 0, 0, 8, 0x5A }));
+}
+
+TEST(PeerTests, AServerThatAnswersTheHandshakeWithGarbageFailsTheAttempt)
+{
+    ENetAddress listen { htonl(INADDR_LOOPBACK), 0 };
+    PlainENet server(&listen);
+    ASSERT_TRUE(server.host);
+    ENetAddress bound {};
+    enet_socket_get_address(server.host->socket, &bound);
+    Node client;
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", bound.port, nullptr, 0));
+    bool answered = false;
+    std::unique_ptr<Packet> outcome = Await(client, { &client }, 3000, [&] {
+        ENetEventType type = ENET_EVENT_TYPE_NONE;
+        std::optional<std::vector<uint8_t>> event = server.Service(&type);
+        if (event && type == ENET_EVENT_TYPE_CONNECT && !answered)
+        {
+            server.peer = &server.host->peers[0];
+            server.Send(0, { kHandshakeAccept, 1 }); // an acceptance with a tail, before any challenge
+            answered = true;
+        }
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Id(outcome), kConnectionAttemptFailed);
+    EXPECT_FALSE(client.peer.IsConnected(SystemAddress { htonl(INADDR_LOOPBACK), bound.port }));
 }
