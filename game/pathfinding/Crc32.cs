@@ -6,49 +6,61 @@ namespace Pathfinding.Util
     {
         const uint kStart = 0xFFFFFFFF;
         const uint kPolynomial = 0xEDB88320;
+        const int kSlices = 16;
 
-        // table[0] is the byte-at-a-time table; table[k][b] advances table[k - 1][b] by one zero byte,
-        // so eight bytes fold in with eight look-ups and no shift per byte.
-        static readonly uint[][] table = MakeTables();
+        // Entry 256 k + b advances the byte-at-a-time entry b (k = 0) by k zero bytes, so sixteen
+        // bytes fold in with sixteen independent look-ups.
+        static readonly uint[] table = MakeTable();
 
-        static uint[][] MakeTables()
+        static uint[] MakeTable()
         {
-            var tables = new uint[8][];
-            for (int k = 0; k < 8; k++)
-                tables[k] = new uint[256];
+            var made = new uint[256 * kSlices];
             for (uint b = 0; b < 256; b++)
             {
                 uint crc = b;
                 for (int bit = 0; bit < 8; bit++)
                     crc = (crc & 1) != 0 ? (crc >> 1) ^ kPolynomial : crc >> 1;
-                tables[0][b] = crc;
+                made[b] = crc;
             }
-            for (int b = 0; b < 256; b++)
+            for (int k = 1; k < kSlices; k++)
             {
-                for (int k = 1; k < 8; k++)
+                for (int b = 0; b < 256; b++)
                 {
-                    uint previous = tables[k - 1][b];
-                    tables[k][b] = (previous >> 8) ^ tables[0][previous & 0xFF];
+                    uint previous = made[256 * (k - 1) + b];
+                    made[256 * k + b] = (previous >> 8) ^ made[previous & 0xFF];
                 }
             }
-            return tables;
+            return made;
         }
 
-        public static uint Update(byte[] data, uint crc)
+        // Checksums run over every archive entry as it is written and read; without bounds checks per
+        // byte they keep pace with the writing.
+        public static unsafe uint Update(byte[] data, uint crc)
         {
-            uint[] t0 = table[0], t1 = table[1], t2 = table[2], t3 = table[3];
-            uint[] t4 = table[4], t5 = table[5], t6 = table[6], t7 = table[7];
-            int i = 0;
-            int whole = data.Length & ~7;
-            while (i < whole)
+            int length = data.Length;
+            if (length == 0)
+                return crc;
+            fixed (byte* bytes = data)
+            fixed (uint* t = table)
             {
-                uint low = crc ^ (uint)(data[i] | data[i + 1] << 8 | data[i + 2] << 16 | data[i + 3] << 24);
-                crc = t7[low & 0xFF] ^ t6[(low >> 8) & 0xFF] ^ t5[(low >> 16) & 0xFF] ^ t4[low >> 24] ^ t3[data[i + 4]] ^
-                      t2[data[i + 5]] ^ t1[data[i + 6]] ^ t0[data[i + 7]];
-                i += 8;
+                byte* p = bytes;
+                byte* whole = bytes + (length - length % kSlices);
+                while (p < whole)
+                {
+                    uint a = crc ^ (uint)(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
+                    uint b = (uint)(p[4] | p[5] << 8 | p[6] << 16 | p[7] << 24);
+                    uint c = (uint)(p[8] | p[9] << 8 | p[10] << 16 | p[11] << 24);
+                    uint d = (uint)(p[12] | p[13] << 8 | p[14] << 16 | p[15] << 24);
+                    crc = t[0xF00 + (a & 0xFF)] ^ t[0xE00 + ((a >> 8) & 0xFF)] ^ t[0xD00 + ((a >> 16) & 0xFF)] ^ t[0xC00 + (a >> 24)] ^
+                          t[0xB00 + (b & 0xFF)] ^ t[0xA00 + ((b >> 8) & 0xFF)] ^ t[0x900 + ((b >> 16) & 0xFF)] ^ t[0x800 + (b >> 24)] ^
+                          t[0x700 + (c & 0xFF)] ^ t[0x600 + ((c >> 8) & 0xFF)] ^ t[0x500 + ((c >> 16) & 0xFF)] ^ t[0x400 + (c >> 24)] ^
+                          t[0x300 + (d & 0xFF)] ^ t[0x200 + ((d >> 8) & 0xFF)] ^ t[0x100 + ((d >> 16) & 0xFF)] ^ t[d >> 24];
+                    p += kSlices;
+                }
+                byte* end = bytes + length;
+                for (; p < end; p++)
+                    crc = (crc >> 8) ^ t[(crc & 0xFF) ^ *p];
             }
-            for (; i < data.Length; i++)
-                crc = (crc >> 8) ^ t0[(crc & 0xFF) ^ data[i]];
             return crc;
         }
 

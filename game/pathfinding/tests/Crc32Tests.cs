@@ -28,7 +28,7 @@ namespace Morvask.PathfindingTests
         public void RandomBuffersMatchZlibAndChain()
         {
             var random = new Random(29);
-            foreach (int length in new[] { 1, 7, 8, 9, 64, 1000, 65536, 65543 })
+            foreach (int length in new[] { 1, 7, 15, 16, 17, 33, 1000, 65536, 65543 })
             {
                 var data = new byte[length];
                 random.NextBytes(data);
