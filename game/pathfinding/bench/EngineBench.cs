@@ -266,7 +266,8 @@ namespace Morvask.Bench
         }
 
         // What a user would write instead: the graph's settings and a manifest through Newtonsoft, the
-        // nodes' positions, penalties and flags and the grid's own data as binary entries of one zip.
+        // nodes' positions, penalties and flags, their links and the grid's own data as binary entries
+        // of one zip.
         public static long PlainSave(int passes)
         {
             JsonSerializerSettings json = PlainJson();
@@ -295,6 +296,21 @@ namespace Morvask.Bench
                             writer.Write(node.flags);
                     }
                     Entry(zip, "graph0_nodedata.bin", data.ToArray());
+                    var links = new MemoryStream(2 * nodes.Length);
+                    using (var writer = new BinaryWriter(links))
+                    {
+                        foreach (NavNode node in nodes)
+                        {
+                            int count = node.connections != null ? node.connections.Length : 0;
+                            writer.Write((ushort)count);
+                            for (int k = 0; k < count; k++)
+                            {
+                                writer.Write(node.connections[k].globalIndex);
+                                writer.Write(node.connectionCosts[k]);
+                            }
+                        }
+                    }
+                    Entry(zip, "graph0_nodelink.bin", links.ToArray());
                     byte[] extra = grid.SaveExtraData();
                     if (extra != null)
                         Entry(zip, "graph0_graphext.bin", extra);
@@ -309,8 +325,8 @@ namespace Morvask.Bench
             return Nanoseconds(watch);
         }
 
-        // And reading it back: the manifest, a new grid from its settings, its nodes from the binary
-        // entries, laid into the grid's cells.
+        // And reading it back: the manifest, a new grid from its settings, its nodes and links from the
+        // binary entries, laid into the grid's cells.
         public static long PlainLoad(int passes)
         {
             JsonSerializerSettings json = PlainJson();
@@ -333,6 +349,23 @@ namespace Morvask.Bench
                             node.penalty = reader.ReadUInt32();
                         foreach (NavNode node in grid.nodes)
                             node.flags = reader.ReadUInt32();
+                    }
+                    using (var reader = new BinaryReader(new MemoryStream(Read(zip, "graph0_nodelink.bin"), false)))
+                    {
+                        foreach (NavNode node in grid.nodes)
+                        {
+                            int links = reader.ReadUInt16();
+                            if (links == 0)
+                                continue;
+                            node.connections = new NavNode[links];
+                            node.connectionCosts = new int[links];
+                            for (int k = 0; k < links; k++)
+                            {
+                                // The only graph's nodes are numbered from 0.
+                                node.connections[k] = grid.nodes[reader.ReadInt32()];
+                                node.connectionCosts[k] = reader.ReadInt32();
+                            }
+                        }
                     }
                     grid.OnLoaded();
                     loaded = grid.nodes.Length;
