@@ -41,13 +41,15 @@ namespace Pathfinding
 
         public Huffman() { CreateLeaves(); }
 
+        // Counted in a flat array and copied whole: the same counts as AddByte per byte.
         public Huffman(byte[] bytes) : this()
         {
+            var counts = new long[256];
             foreach (byte b in bytes)
-            {
-                AddByte(b);
-                data.WriteByte(b);
-            }
+                counts[b]++;
+            for (int s = 0; s < 256; s++)
+                leaves[s].count += counts[s];
+            data.Write(bytes, 0, bytes.Length);
         }
 
         public Huffman(string text) : this()
