@@ -461,7 +461,10 @@ int Material::GetActualRenderQueue()
     return static_cast<int>(m_RenderQueue & ~kCustomQueueBit);
 }
 
-void Material::SetCustomRenderQueue(int queue) { m_RenderQueue = (uint32_t(queue) & ~kCustomQueueBit) | kCustomQueueBit; }
+void Material::SetCustomRenderQueue(int queue)
+{
+    m_RenderQueue = (uint32_t(queue) & ~kCustomQueueBit) | kCustomQueueBit;
+}
 
 void Material::TakeShaderQueue(int queue)
 {

@@ -3,14 +3,33 @@
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+#include <mono/metadata/object.h>
 
 namespace
 {
     // Script materials outlive level loads.
     const int kScriptMaterialHideFlags = kHideFlagsDontSave;
+
+    MonoClassField* BlockField(MonoObject* managed)
+    {
+        return mono_class_get_field_from_name(mono_object_get_class(managed), "m_Ptr");
+    }
+
+    MaterialPropertyBlock* BlockOf(MonoObject* managed)
+    {
+        return static_cast<MaterialPropertyBlock*>(GetManagedRecordPointer(managed));
+    }
+
+    ZudiziDer::FastPropertyName Handle(int nameID)
+    {
+        ZudiziDer::FastPropertyName name;
+        name.index = nameID;
+        return name;
+    }
 
     ZudiziDer::PropertySheet& GlobalProperties()
     {
@@ -101,4 +120,36 @@ void CopyMaterialPropertiesForScript(Material& material, Material* source)
         return;
     }
     material.CopyPropertiesFromMaterial(*source);
+}
+
+void InitPropertyBlockForScript(MonoObject* managed)
+{
+    void* block = new MaterialPropertyBlock();
+    mono_field_set_value(managed, BlockField(managed), &block);
+}
+
+void DestroyPropertyBlockForScript(MonoObject* managed)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->Release();
+    void* none = nullptr;
+    mono_field_set_value(managed, BlockField(managed), &none);
+}
+
+void AddPropertyBlockFloatForScript(MonoObject* managed, int nameID, float value)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->AddFloat(Handle(nameID), value);
+}
+
+void AddPropertyBlockValuesForScript(MonoObject* managed, int nameID, const float* values, int rows, int columns)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->AddProperty(Handle(nameID), values, rows, columns, 1);
+}
+
+void ClearPropertyBlockForScript(MonoObject* managed)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->Clear();
 }

@@ -32,3 +32,11 @@ void CreateMaterialCopyForScript(MonoObject* managed, Material& source);
 bool SetMaterialPassForScript(Material& material, int pass);
 // A null source logs and copies nothing.
 void CopyMaterialPropertiesForScript(Material& material, Material* source);
+
+// The managed block's native block, made with one reference and kept in its m_Ptr field; dropping
+// it clears the field, so a second drop does nothing.
+void InitPropertyBlockForScript(MonoObject* managed);
+void DestroyPropertyBlockForScript(MonoObject* managed);
+void AddPropertyBlockFloatForScript(MonoObject* managed, int nameID, float value);
+void AddPropertyBlockValuesForScript(MonoObject* managed, int nameID, const float* values, int rows, int columns);
+void ClearPropertyBlockForScript(MonoObject* managed);

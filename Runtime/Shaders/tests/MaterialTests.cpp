@@ -9,6 +9,7 @@
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
@@ -27,7 +28,10 @@ static bool operator==(const ColorRGBAf& a, const ColorRGBAf& b)
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-static void PrintTo(const ColorRGBAf& c, std::ostream* out) { *out << c.r << ", " << c.g << ", " << c.b << ", " << c.a; }
+static void PrintTo(const ColorRGBAf& c, std::ostream* out)
+{
+    *out << c.r << ", " << c.g << ", " << c.b << ", " << c.a;
+}
 
 namespace
 {
@@ -319,4 +323,26 @@ TEST_F(MaterialTest, SetPassRefusesIndicesTheShaderLacks)
     for (const auto& c : cases)
         EXPECT_EQ(material->SetPass(c[0], c[1]), nullptr) << c[0] << " " << c[1];
     EXPECT_NE(material->SetPass(0, 0), nullptr);
+}
+
+// A block's entries lie in one value array, each at its offset; clearing empties both.
+TEST(MaterialPropertyBlockTest, EntriesLieInOneValueArray)
+{
+    MaterialPropertyBlock* block = new MaterialPropertyBlock();
+    const float vector[4] = { 1, 2, 3, 4 };
+    block->AddFloat(Name("_A"), 0.5F);
+    block->AddMatrix(Name("_B"), Matrix4x4f::identity.GetPtr());
+    block->AddVector(Name("_C"), vector);
+    ASSERT_EQ(block->GetProperties().size(), 3u);
+    EXPECT_EQ(block->GetValues().size(), 21u);
+    const MaterialPropertyBlock::Property& matrix = block->GetProperties()[1];
+    EXPECT_EQ(matrix.rows + 256 * matrix.columns, 1028) << "the type code of a matrix";
+    EXPECT_EQ(matrix.offset, 1);
+    const MaterialPropertyBlock::Property& last = block->GetProperties()[2];
+    EXPECT_EQ(last.rows + 256 * last.columns, 1025);
+    EXPECT_EQ(block->GetValues(last)[3], 4);
+    block->Clear();
+    EXPECT_TRUE(block->GetProperties().empty());
+    EXPECT_TRUE(block->GetValues().empty());
+    block->Release();
 }
