@@ -2,6 +2,8 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/DrawMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -323,6 +325,49 @@ TEST_F(MaterialTest, SetPassRefusesIndicesTheShaderLacks)
     for (const auto& c : cases)
         EXPECT_EQ(material->SetPass(c[0], c[1]), nullptr) << c[0] << " " << c[1];
     EXPECT_NE(material->SetPass(0, 0), nullptr);
+}
+
+// A mesh of two sub-meshes, the left and the right half of the screen, drawn with a flat pass.
+TEST_F(MaterialTest, DrawMeshRawDrawsTheSubMeshItIsGiven)
+{
+    Material* flat = Track(Material::CreateMaterial(
+        *ShaderFromText("Shader \"Flat\" { SubShader { Pass { Cull Off ZTest Always Color (1, 0, 0, 1) } } }"), 0));
+    Mesh* mesh = Track(ProduceTyped<Mesh>());
+    mesh->Reset();
+    const Vector3f vertices[] = { { -1, -1, 0 }, { -1, 1, 0 }, { 0, 1, 0 }, { 0, -1, 0 },
+                                  { 0, -1, 0 },  { 0, 1, 0 },  { 1, 1, 0 }, { 1, -1, 0 } };
+    mesh->SetVertices(vertices, 8);
+    mesh->SetSubMeshCount(2);
+    const uint16_t left[] = { 0, 1, 2, 0, 2, 3 }, right[] = { 4, 5, 6, 4, 6, 7 };
+    ASSERT_TRUE(mesh->SetIndices(left, 6, 0, kIndicesSource16Bit));
+    ASSERT_TRUE(mesh->SetIndices(right, 6, 1, kIndicesSource16Bit));
+
+    struct Case
+    {
+        int subMesh;
+        bool left, right;
+    };
+    for (const Case c :
+         { Case { 0, true, false }, { 1, false, true }, { 7, false, true }, { -1, true, true }, { -2, false, false } })
+    {
+        const float black[4] = { 0, 0, 0, 1 };
+        s_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+        s_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        s_Device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+        const ChannelAssigns* channels = flat->SetPass(0, 0);
+        ASSERT_NE(channels, nullptr);
+        DrawMeshRaw(*channels, *mesh, c.subMesh);
+        EXPECT_EQ(Pixel(5, 12)[0], c.left ? 255 : 0) << "sub-mesh " << c.subMesh;
+        EXPECT_EQ(Pixel(35, 12)[0], c.right ? 255 : 0) << "sub-mesh " << c.subMesh;
+    }
+    uint32_t missing = 0;
+    ASSERT_NE(mesh->GetSharedVBO(kShaderChannelMaskNormal, missing), nullptr);
+    EXPECT_EQ(missing, uint32_t(kShaderChannelMaskNormal)) << "the mesh has no normals";
+
+    Mesh* empty = Track(ProduceTyped<Mesh>());
+    empty->Reset();
+    EXPECT_EQ(empty->GetSharedVBO(0, missing), nullptr) << "no indices";
+    DrawMeshRaw(*flat->SetPass(0, 0), *empty, 0);
 }
 
 // A block's entries lie in one value array, each at its offset; clearing empties both.
