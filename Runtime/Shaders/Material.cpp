@@ -17,26 +17,11 @@ namespace
 
     bool RendersLinear() { return GetActiveColorSpace() == kLinearColorSpace; }
 
-    ZudiziDer::TexEnvTexture DescribeTexture(const Texture& texture)
-    {
-        ZudiziDer::TexEnvTexture described;
-        described.textureID = texture.GetTextureID();
-        described.dimension = texture.GetDimension();
-        described.uvScaleX = texture.GetUVScaleX();
-        described.uvScaleY = texture.GetUVScaleY();
-        described.mipBias = texture.GetSettings().m_MipBias;
-        described.texelSizeX = texture.GetTexelSizeX();
-        described.texelSizeY = texture.GetTexelSizeY();
-        described.glWidth = texture.GetGLWidth();
-        described.glHeight = texture.GetGLHeight();
-        return described;
-    }
-
     void SetSheetTexture(PropertySheet& sheet, FastPropertyName name, Texture* texture, const ZiruzTexEnv* placement)
     {
         ZudiziDer::TexEnvTexture described;
         if (texture != nullptr)
-            described = DescribeTexture(*texture);
+            described = DescribeTextureForShaders(*texture);
         const ZudiziDer::TexEnvTexture* given = texture != nullptr ? &described : nullptr;
         if (placement == nullptr)
             sheet.SetTexture(name, given);
@@ -64,6 +49,21 @@ namespace
                 return true;
         return false;
     }
+}
+
+ZudiziDer::TexEnvTexture DescribeTextureForShaders(const Texture& texture)
+{
+    ZudiziDer::TexEnvTexture described;
+    described.textureID = texture.GetTextureID();
+    described.dimension = texture.GetDimension();
+    described.uvScaleX = texture.GetUVScaleX();
+    described.uvScaleY = texture.GetUVScaleY();
+    described.mipBias = texture.GetSettings().m_MipBias;
+    described.texelSizeX = texture.GetTexelSizeX();
+    described.texelSizeY = texture.GetTexelSizeY();
+    described.glWidth = texture.GetGLWidth();
+    described.glHeight = texture.GetGLHeight();
+    return described;
 }
 
 template<class TransferFunction>

@@ -16,7 +16,11 @@ class ChannelAssigns;
 namespace ZudiziDer
 {
     class PropertySheet;
+    struct TexEnvTexture;
 }
+
+// What a texture property records of the texture: identifier, dimension, used part, mip bias, sizes.
+ZudiziDer::TexEnvTexture DescribeTextureForShaders(const Texture& texture);
 
 // Stored by its name; reading registers it.
 template<>

@@ -69,16 +69,7 @@ void SetGlobalMatrixForScript(const std::string& name, const Matrix4x4f& matrix)
 
 void SetGlobalTextureForScript(const std::string& name, Texture& texture)
 {
-    ZudiziDer::TexEnvTexture described;
-    described.textureID = texture.GetTextureID();
-    described.dimension = texture.GetDimension();
-    described.uvScaleX = texture.GetUVScaleX();
-    described.uvScaleY = texture.GetUVScaleY();
-    described.mipBias = texture.GetSettings().m_MipBias;
-    described.texelSizeX = texture.GetTexelSizeX();
-    described.texelSizeY = texture.GetTexelSizeY();
-    described.glWidth = texture.GetGLWidth();
-    described.glHeight = texture.GetGLHeight();
+    const ZudiziDer::TexEnvTexture described = DescribeTextureForShaders(texture);
     GlobalProperties().SetTexture(ScriptPropertyName(name), &described);
 }
 
