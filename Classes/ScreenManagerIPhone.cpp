@@ -64,3 +64,5 @@ ScreenManagerIPhone& GetScreenManager()
     static ScreenManagerIPhone screen;
     return screen;
 }
+
+void ResetScreenManager() { GetScreenManager() = ScreenManagerIPhone(); }

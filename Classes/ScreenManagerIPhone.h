@@ -65,3 +65,6 @@ private:
 };
 
 ScreenManagerIPhone& GetScreenManager();
+// A shut-down player leaves a new screen for the next start-up in the process, which would otherwise
+// find the last orientation current and store no size in its preferences.
+void ResetScreenManager();

@@ -115,6 +115,7 @@ void ZiruzCleanup()
 {
     WaitForScreenshotThread();
     PlayerShutdown(true, true);
+    ResetScreenManager();
     ZiruzInputShutdown();
     if (ScriptingRuntime* runtime = GetScriptingRuntime())
         runtime->Cleanup();

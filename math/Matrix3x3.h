@@ -24,7 +24,12 @@ public:
     float* GetPtr() { return m_Data; }
     const float* GetPtr() const { return m_Data; }
 
-    Vector3f MultiplyPoint3(const Vector3f& v) const;
+    Vector3f MultiplyPoint3(const Vector3f& v) const
+    {
+        return Vector3f(m_Data[0] * v.x + m_Data[3] * v.y + m_Data[6] * v.z,
+                        m_Data[1] * v.x + m_Data[4] * v.y + m_Data[7] * v.z,
+                        m_Data[2] * v.x + m_Data[5] * v.y + m_Data[8] * v.z);
+    }
     Vector3f MultiplyVector3Transpose(const Vector3f& v) const;
 
     Matrix3x3f& SetIdentity();

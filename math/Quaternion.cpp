@@ -4,23 +4,6 @@
 
 constinit const Quaternionf Quaternionf::identity(0.0F, 0.0F, 0.0F, 1.0F);
 
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
-{
-    Matrix3x3f m;
-    QuaternionToMatrix(q, m);
-    return m.MultiplyPoint3(v);
-}
-
-void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m)
-{
-    const float x2 = q.x * 2.0F, y2 = q.y * 2.0F, z2 = q.z * 2.0F;
-    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    m = Matrix3x3f(1.0F - (yy + zz), xy - wz, xz + wy, xy + wz, 1.0F - (xx + zz), yz - wx, xz - wy, yz + wx,
-                   1.0F - (xx + yy));
-}
-
 void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m)
 {
     Matrix3x3f rotation;

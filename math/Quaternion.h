@@ -1,7 +1,7 @@
 #pragma once
+#include "math/Matrix3x3.h"
 #include "math/Vector3.h"
 
-class Matrix3x3f;
 class Matrix4x4f;
 
 struct Quaternionf
@@ -54,10 +54,25 @@ inline Quaternionf NormalizeSafe(const Quaternionf& q)
     return q / length;
 }
 
-// Rotates v by a unit quaternion.
-Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+inline void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m)
+{
+    const float x2 = q.x * 2.0F, y2 = q.y * 2.0F, z2 = q.z * 2.0F;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    m = Matrix3x3f(1.0F - (yy + zz), xy - wz, xz + wy, xy + wz, 1.0F - (xx + zz), yz - wx, xz - wy, yz + wx,
+                   1.0F - (xx + yy));
+}
 
-void QuaternionToMatrix(const Quaternionf& q, Matrix3x3f& m);
+// Rotates v by a unit quaternion. Inline, so the matrix stays in registers: built in memory by one
+// call and read back by another, every read of it waited on the stores it spans.
+inline Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
+{
+    Matrix3x3f m;
+    QuaternionToMatrix(q, m);
+    return m.MultiplyPoint3(v);
+}
+
 void QuaternionToMatrix(const Quaternionf& q, Matrix4x4f& m);
 // R(q) * S(scale): the rotation matrix of a unit quaternion with its columns scaled.
 void QuaternionScaleToMatrix(const Quaternionf& q, const Vector3f& scale, Matrix3x3f& m);

@@ -297,6 +297,9 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
 
     ZiruzCleanup();
     EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u);
+    // The next start-up in the process turns a new screen and stores its size again.
+    EXPECT_EQ(GetScreenManager().GetScreenOrientation(), ScreenManagerIPhone().GetScreenOrientation());
+    EXPECT_EQ(GetScreenManager().GetWidth(), 0);
     CleanupGfxDevice();
     controller.GetGLView().DestroySurface();
     SetScriptingRuntime(nullptr);

@@ -425,6 +425,7 @@ namespace physicskit
         };
         typedef std::pair<const void*, const void*> Key;
 
+        static btDefaultCollisionConstructionInfo ConstructionInfo(const SceneDesc& desc);
         void CollectReports(float step);
         void ReportContacts(std::map<Key, Touch>& now, float step);
         void ReportTriggers(std::set<std::pair<BulletShape*, BulletShape*>>& now);

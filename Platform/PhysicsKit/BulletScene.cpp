@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/BulletKit.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace physicskit
 {
@@ -65,8 +66,17 @@ namespace physicskit
                                     *static_cast<btCollisionObject*>(b->m_clientObject));
     }
 
+    btDefaultCollisionConstructionInfo BulletScene::ConstructionInfo(const SceneDesc& desc)
+    {
+        btDefaultCollisionConstructionInfo info;
+        const int pooled = int(std::clamp<uint32_t>(desc.pooledContacts, 1, uint32_t(std::numeric_limits<int>::max())));
+        info.m_defaultMaxPersistentManifoldPoolSize = pooled;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = pooled;
+        return info;
+    }
+
     BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
-        : m_SDK(sdk), m_Dispatcher(&m_Configuration),
+        : m_SDK(sdk), m_Configuration(ConstructionInfo(desc)), m_Dispatcher(&m_Configuration),
           m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration), m_ContactReport(nullptr),
           m_TriggerReport(nullptr), m_MaxTimeStep(1.0F), m_ResultsPending(false), m_PendingStep(0.0F)
     {

@@ -8,6 +8,9 @@ namespace physicskit
     struct SceneDesc
     {
         Vector3f gravity;
+        // The contacts the scene keeps ready, each pool slot set up when the scene is made; more
+        // are allocated one by one. A scene that is never stepped needs only a few.
+        uint32_t pooledContacts = 4096;
     };
 
     // The root object: parameters shared by all scenes, and the scenes. Main thread only.

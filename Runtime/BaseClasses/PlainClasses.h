@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/BaseClasses/PlainClassList.h"
 #include <type_traits>
 

@@ -161,9 +161,12 @@ void PhysicsManager::CleanupClass()
 
 void PhysicsManager::CreateScenes()
 {
-    physicskit::SceneDesc desc;
+    // The bodies of inactive game objects are never stepped, so they make no contacts.
+    physicskit::SceneDesc inactive;
+    inactive.pooledContacts = 32;
     if (s_InactiveScene == nullptr)
-        s_InactiveScene = s_SDK->createScene(desc);
+        s_InactiveScene = s_SDK->createScene(inactive);
+    physicskit::SceneDesc desc;
     desc.gravity = kDefaultGravity;
     s_DynamicsScene = s_SDK->createScene(desc);
     s_DynamicsScene->setTiming(1.0F, 8);

@@ -142,6 +142,13 @@ void BaseVideoTexture::UpdateVideoTextures()
     }
 }
 
+void BaseVideoTexture::PauseVideoTextures()
+{
+    const std::vector<BaseVideoTexture*>& textures = VideoTextures();
+    for (size_t i = 0; i < textures.size(); ++i)
+        textures[i]->Pause();
+}
+
 void BaseVideoTexture::StopVideoTextures()
 {
     const std::vector<BaseVideoTexture*>& textures = VideoTextures();

@@ -37,6 +37,7 @@ public:
 
     // Once a frame: every playing video texture copies its frame.
     static void UpdateVideoTextures();
+    static void PauseVideoTextures();
     static void StopVideoTextures();
 
     uint32_t* GetImageBuffer() const { return m_ImageBuffer; }

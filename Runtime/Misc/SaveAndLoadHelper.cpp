@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -321,6 +322,7 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::ve
         }
     }
 
+    BaseVideoTexture::PauseVideoTextures();
     DestroyLevelObjects();
     for (int instanceID : flagged)
         if (Object* object = FindLoadedObjectByInstanceID(instanceID))

@@ -55,6 +55,19 @@ void ScriptMapper::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Shaders, "m_Shaders");
 }
 
+namespace
+{
+    Shader* FindShaderThroughMapper(const std::string& name)
+    {
+        ScriptMapper* mapper = GetScriptMapperPtr();
+        return mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    }
+}
+
+void ScriptMapper::InitializeClass() { Shader::SetNameLookup(&FindShaderThroughMapper); }
+
+void ScriptMapper::CleanupClass() { Shader::SetNameLookup(nullptr); }
+
 void ScriptMapper::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);

@@ -1,7 +1,7 @@
 #pragma once
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/Shaders/Shader.h"
 #include <map>
 #include <string>
 
@@ -14,6 +14,9 @@ class ScriptMapper : public GlobalGameManager
     DECLARE_OBJECT_SERIALIZE()
 public:
     ScriptMapper(MemoryLabel memoryLabel, ObjectCreationMode mode) : GlobalGameManager(memoryLabel, mode) {}
+    // The shader language finds shaders by name through the mapper.
+    static void InitializeClass();
+    static void CleanupClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     bool SkipInAssetGarbageTracking() const override { return true; }

@@ -6,5 +6,10 @@ namespace VarurIzorov
         public Shader()
         {
         }
+
+        public static void SetGlobalVector(string propertyName, Vector4 vec)
+        {
+            SetGlobalColor(propertyName, new Color(vec.x, vec.y, vec.z, vec.w));
+        }
     }
 }

@@ -1,8 +1,11 @@
 // Usage: ManagedTestHost <test assembly> [NUnit console options...]
 // Starts the engine's script runtime (its start-up, the generated internal calls and the engine
-// assembly beside the test assembly), then runs the NUnit console inside a child process; the exit
-// code is the console's, or not 0 when the child ended before the console finished.
+// assembly beside the test assembly) over a headless OpenGL ES 2.0 device, so shaders convert for a
+// real device, then runs the NUnit console inside a child process; the exit code is the console's,
+// or not 0 when the child ended before the console finished.
+#include "Platform/Host/GLSurface.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -42,6 +46,19 @@ namespace
         const std::string nunitConsole = ZIRUZ_NUNIT_CONSOLE;
         // Test assemblies and the engine assemblies they reference live in one folder.
         const std::string managedFolder = DirectoryOf(testAssembly);
+
+        host::SurfaceRequest request;
+        request.width = 64;
+        request.height = 64;
+        request.apis = { 2 };
+        std::string error;
+        std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
+        if (surface == nullptr)
+        {
+            fprintf(stderr, "   no headless OpenGL ES 2.0 surface: %s\n", error.c_str());
+            return 1;
+        }
+        SetGfxDevice(CreateGfxDeviceGLES20());
 
         if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
         {

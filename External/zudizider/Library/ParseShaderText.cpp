@@ -32,4 +32,6 @@ namespace ZudiziDer
     }
 
     const std::string& GetCurrentShaderName() { return s_CurrentShaderName; }
+
+    void SetCurrentShaderName(const std::string& name) { s_CurrentShaderName = name; }
 }

@@ -15,4 +15,6 @@ namespace ZudiziDer
     // The name of the shader parsed last (empty when its name was not reached); kept for the messages
     // of fallback and dependency resolution.
     const std::string& GetCurrentShaderName();
+    // Puts back the name saved around the parse of another shader.
+    void SetCurrentShaderName(const std::string& name);
 }

@@ -96,6 +96,7 @@ namespace ZudiziDer
         float GetRotation() const { return m_Rotation; }
         const float* GetScale() const { return m_Scale; }
         const float* GetOffset() const { return m_Offset; }
+        const float* GetPivot() const { return m_Pivot; }
         const float* GetUVScale() const { return m_UVScale; }
         float GetMipBias() const { return m_MipBias; }
         const Matrix4x4f& GetPlacementMatrix() const { return m_Matrix; }

@@ -80,6 +80,33 @@ namespace
         EXPECT_FLOAT_EQ(10.0F, body->getGlobalPosition().y);
     }
 
+    // Past its pooled contacts a scene allocates the rest one by one: boxes on a floor settle on it
+    // just as in a scene whose pool holds them all.
+    TEST_F(PhysicsKitTest, ContactsBeyondThePoolSimulateAsPooledOnes)
+    {
+        std::vector<Vector3f> settled[2];
+        for (uint32_t pooled : { 4096U, 1U })
+        {
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0), pooled });
+            Box(Vector3f(0, -0.5F, 0), Vector3f(20, 0.5F, 20), false);
+            std::vector<Actor*> boxes;
+            for (int i = 0; i < 12; ++i)
+                boxes.push_back(
+                    Box(Vector3f(float(i) * 1.5F - 8, 1.0F + 0.25F * float(i), 0), Vector3f(0.5F, 0.5F, 0.5F), true));
+            Step(150);
+            for (Actor* box : boxes)
+                settled[pooled == 1U].push_back(box->getGlobalPosition());
+        }
+        for (size_t i = 0; i < settled[0].size(); ++i)
+        {
+            EXPECT_NEAR(0.5F, settled[1][i].y, 0.05F) << i;
+            EXPECT_FLOAT_EQ(settled[0][i].x, settled[1][i].x) << i;
+            EXPECT_FLOAT_EQ(settled[0][i].y, settled[1][i].y) << i;
+            EXPECT_FLOAT_EQ(settled[0][i].z, settled[1][i].z) << i;
+        }
+        EXPECT_TRUE(output.errors.empty());
+    }
+
     TEST_F(PhysicsKitTest, DescriptionsWithBadValuesMakeNoActor)
     {
         ActorDesc desc;

@@ -70,12 +70,13 @@ TEST(Object, ObjectsLiveUnderTheirMemoryLabel)
 {
     BaseAllocator* gameObjects = MemoryManager::Get().GetAllocator(kMemBaseObject);
     ASSERT_STREQ("ALLOC_GAMEOBJECT", gameObjects->GetName());
-    const size_t before = gameObjects->GetUsedBytes();
+    // The instance-ID map shares the label and may shrink as the object enters it, so the object's
+    // own block is asked for rather than the label's byte count.
     Object* object = Object::Produce(GameObject::kClassID);
     EXPECT_EQ(kMemBaseObject, object->GetMemoryLabel());
-    EXPECT_GE(gameObjects->GetUsedBytes(), before + sizeof(GameObject));
+    EXPECT_TRUE(gameObjects->Contains(object));
+    EXPECT_GE(gameObjects->GetPtrSize(object), sizeof(GameObject));
     Object::DestroyAndUnregister(object);
-    EXPECT_EQ(before, gameObjects->GetUsedBytes());
 }
 
 TEST(Object, GivenIDIsEnteredOnlyOutsideTheLoadingThreadMode)

@@ -1,11 +1,41 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
-#include "External/zudizider/Library/ParseShaderText.h"
+#include "External/zudizider/Library/PropertySheet.h"
 #include "Runtime/Misc/ScriptMapper.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <mono/metadata/object.h>
 
 namespace
 {
-    // The renderer number of OpenGL ES 2.0 in the shader language: its sub-programs are the ones kept.
-    const int kGLES20Renderer = 8;
+    // Script materials outlive level loads.
+    const int kScriptMaterialHideFlags = kHideFlagsDontSave;
+
+    MonoClassField* BlockField(MonoObject* managed)
+    {
+        return mono_class_get_field_from_name(mono_object_get_class(managed), "m_Ptr");
+    }
+
+    MaterialPropertyBlock* BlockOf(MonoObject* managed)
+    {
+        return static_cast<MaterialPropertyBlock*>(GetManagedRecordPointer(managed));
+    }
+
+    ZudiziDer::FastPropertyName Handle(int nameID)
+    {
+        ZudiziDer::FastPropertyName name;
+        name.index = nameID;
+        return name;
+    }
+
+    ZudiziDer::PropertySheet& GlobalProperties()
+    {
+        ZudiziDer::InitializeZudiziDer();
+        return *ZudiziDer::g_GlobalProperties;
+    }
 }
 
 Shader* FindShaderForScript(const std::string& name)
@@ -14,10 +44,103 @@ Shader* FindShaderForScript(const std::string& name)
     return mapper != nullptr ? mapper->FindShader(name) : nullptr;
 }
 
-bool IsShaderSupported(Shader& shader)
+ZudiziDer::FastPropertyName ScriptPropertyName(const std::string& name)
 {
-    const std::string& text = shader.GetScript();
-    ShaderErrors errors;
-    return ZudiziDer::ParseShaderText(text.data(), text.size(), kGLES20Renderer, errors) != nullptr &&
-           !HasShaderErrors(errors);
+    ZudiziDer::FastPropertyName handle;
+    if (!name.empty())
+        handle.Init(name.c_str());
+    return handle;
+}
+
+void SetGlobalColorForScript(const std::string& name, const ColorRGBAf& color)
+{
+    GlobalProperties().SetVector(ScriptPropertyName(name), { color.r, color.g, color.b, color.a });
+}
+
+void SetGlobalFloatForScript(const std::string& name, float value)
+{
+    GlobalProperties().SetFloat(ScriptPropertyName(name), value);
+}
+
+void SetGlobalMatrixForScript(const std::string& name, const Matrix4x4f& matrix)
+{
+    GlobalProperties().SetMatrix(ScriptPropertyName(name), matrix);
+}
+
+void SetGlobalTextureForScript(const std::string& name, Texture& texture)
+{
+    const ZudiziDer::TexEnvTexture described = DescribeTextureForShaders(texture);
+    GlobalProperties().SetTexture(ScriptPropertyName(name), &described);
+}
+
+void CreateMaterialFromTextForScript(MonoObject* managed, const std::string& contents)
+{
+    BindManagedWrapper(managed, *Material::CreateMaterialFromSource(contents, kScriptMaterialHideFlags));
+}
+
+void CreateMaterialWithShaderForScript(MonoObject* managed, Shader& shader)
+{
+    BindManagedWrapper(managed, *Material::CreateMaterial(shader, kScriptMaterialHideFlags));
+}
+
+void CreateMaterialCopyForScript(MonoObject* managed, Material& source)
+{
+    BindManagedWrapper(managed, *Material::CreateMaterialCopy(source, kScriptMaterialHideFlags));
+}
+
+bool SetMaterialPassForScript(Material& material, int pass)
+{
+    const int passes = material.GetPassCount();
+    if (pass < 0 || pass >= passes)
+    {
+        ErrorStringAt(
+            FormatString("Trying to access pass %d, but material '%s' subshader (0) has only %d valid passes.", pass,
+                         material.GetName().c_str(), passes),
+            "Runtime/Shaders/Material", 0, material.GetInstanceID());
+        return false;
+    }
+    return material.SetPass(pass, 0) != nullptr;
+}
+
+void CopyMaterialPropertiesForScript(Material& material, Material* source)
+{
+    if (source == nullptr)
+    {
+        ErrorStringAt("Trying to copy properties from null material.", "Runtime/Shaders/Material", 0,
+                      material.GetInstanceID());
+        return;
+    }
+    material.CopyPropertiesFromMaterial(*source);
+}
+
+void InitPropertyBlockForScript(MonoObject* managed)
+{
+    void* block = new MaterialPropertyBlock();
+    mono_field_set_value(managed, BlockField(managed), &block);
+}
+
+void DestroyPropertyBlockForScript(MonoObject* managed)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->Release();
+    void* none = nullptr;
+    mono_field_set_value(managed, BlockField(managed), &none);
+}
+
+void AddPropertyBlockFloatForScript(MonoObject* managed, int nameID, float value)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->AddFloat(Handle(nameID), value);
+}
+
+void AddPropertyBlockValuesForScript(MonoObject* managed, int nameID, const float* values, int rows, int columns)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->AddProperty(Handle(nameID), values, rows, columns, 1);
+}
+
+void ClearPropertyBlockForScript(MonoObject* managed)
+{
+    if (MaterialPropertyBlock* block = BlockOf(managed))
+        block->Clear();
 }

@@ -1,13 +1,42 @@
 #pragma once
+#include "External/zudizider/Library/FastPropertyName.h"
+#include "math/Color.h"
+#include "math/Matrix4x4.h"
 #include <string>
 
+class Material;
 class Shader;
+class Texture;
+typedef struct _MonoObject MonoObject;
 
-// The natives of the managed Shader beyond plain forwards.
+// The natives of the managed Shader and Material beyond plain forwards.
 
 // The build's shader of that name, or of the current name an older built-in name stands for; null
 // when there is none or the build has no shader map.
 Shader* FindShaderForScript(const std::string& name);
-// Whether the shader's text is accepted by the shader language for this device's renderer (OpenGL
-// ES 2.0) without errors; a shader that is not would render as the error shader.
-bool IsShaderSupported(Shader& shader);
+
+// The handle of a script's property name; an empty name (a null one arrives so) has none.
+ZudiziDer::FastPropertyName ScriptPropertyName(const std::string& name);
+
+void SetGlobalColorForScript(const std::string& name, const ColorRGBAf& color);
+void SetGlobalFloatForScript(const std::string& name, float value);
+void SetGlobalMatrixForScript(const std::string& name, const Matrix4x4f& matrix);
+void SetGlobalTextureForScript(const std::string& name, Texture& texture);
+
+// The script constructors: a new material bound to the managed one.
+void CreateMaterialFromTextForScript(MonoObject* managed, const std::string& contents);
+void CreateMaterialWithShaderForScript(MonoObject* managed, Shader& shader);
+void CreateMaterialCopyForScript(MonoObject* managed, Material& source);
+
+// A pass of the first subshader; false with the error for one the shader lacks.
+bool SetMaterialPassForScript(Material& material, int pass);
+// A null source logs and copies nothing.
+void CopyMaterialPropertiesForScript(Material& material, Material* source);
+
+// The managed block's native block, made with one reference and kept in its m_Ptr field; dropping
+// it clears the field, so a second drop does nothing.
+void InitPropertyBlockForScript(MonoObject* managed);
+void DestroyPropertyBlockForScript(MonoObject* managed);
+void AddPropertyBlockFloatForScript(MonoObject* managed, int nameID, float value);
+void AddPropertyBlockValuesForScript(MonoObject* managed, int nameID, const float* values, int rows, int columns);
+void ClearPropertyBlockForScript(MonoObject* managed);

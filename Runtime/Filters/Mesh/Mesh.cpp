@@ -1,4 +1,7 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include <cstring>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
@@ -69,6 +72,8 @@ Mesh::Mesh(MemoryLabel memoryLabel, ObjectCreationMode mode)
 
 Mesh::~Mesh()
 {
+    if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
+        GetGfxDevice().DeleteVBO(m_VBO);
     NotifyUsers(kDidDeleteMesh);
     while (!m_ObjectUsers.empty())
         m_ObjectUsers.begin()->RemoveFromList();
@@ -98,6 +103,69 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ResetCaches();
+    // A loaded mesh goes to the device at once with everything it has.
+    uint32_t missing;
+    GetSharedVBO(GetAvailableChannels(), missing);
+}
+
+VBO* Mesh::GetSharedVBO(uint32_t wanted, uint32_t& missing)
+{
+    missing = 0;
+    GfxDevice* device = GetGfxDevicePtr();
+    if (GetIndexCount() == 0 || device == nullptr)
+        return nullptr;
+    if (m_VBO == nullptr)
+        m_VBO = device->CreateVBO();
+    if (m_VBO == nullptr)
+        return nullptr;
+    const uint32_t w = wanted != 0 ? wanted & kShaderChannelsAll : uint32_t(kShaderChannelMaskVertex);
+    const uint32_t u = m_UploadedChannels | w;
+    if (!m_VerticesDirty && !m_IndicesDirty && u == m_UploadedChannels && !m_VBO->IsVertexBufferLost())
+    {
+        missing = m_LastMissingChannels & w;
+        return m_VBO;
+    }
+    const uint32_t available = GetAvailableChannels();
+    const uint32_t present = u & available;
+    if (m_VerticesDirty || u != m_UploadedChannels || m_VBO->IsVertexBufferLost())
+    {
+        // The device takes the channels interleaved tightly in channel order.
+        uint32_t stride = 0;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+            if (present & (1u << c))
+                stride += uint32_t(GetVertexChannelSize(c));
+        const uint32_t count = GetVertexCount();
+        std::vector<uint8_t> packed(size_t(stride) * count);
+        uint32_t offset = 0;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            if ((present & (1u << c)) == 0)
+                continue;
+            const size_t size = size_t(GetVertexChannelSize(c));
+            const uint8_t* source = m_VertexData.GetChannelBegin(c);
+            const size_t sourceStride = size_t(m_VertexData.GetChannelStride(c));
+            for (uint32_t v = 0; v < count; ++v)
+                std::memcpy(packed.data() + size_t(v) * stride + offset, source + v * sourceStride, size);
+            offset += uint32_t(size);
+        }
+        VertexBufferData data;
+        data.buffer = packed.data();
+        data.channelMask = present;
+        data.vertexCount = count;
+        m_VBO->UpdateVertexData(data);
+    }
+    if (m_IndicesDirty || m_VBO->IsVertexBufferLost())
+    {
+        IndexBufferData indices;
+        indices.indices = GetIndexBuffer();
+        indices.count = GetIndexCount();
+        m_VBO->UpdateIndexData(indices);
+    }
+    m_UploadedChannels = u;
+    m_VerticesDirty = m_IndicesDirty = false;
+    m_LastMissingChannels = u & ~available;
+    missing = m_LastMissingChannels & w;
+    return m_VBO;
 }
 
 void Mesh::ResetCaches()

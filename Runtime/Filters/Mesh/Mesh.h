@@ -14,6 +14,8 @@
 struct CombineInstance;
 struct MessageIdentifier;
 
+class VBO;
+
 struct SubMesh
 {
     uint32_t firstByte = 0;
@@ -139,6 +141,11 @@ public:
     // "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".
     void AddObjectUser(ObjectUserNode& node) { m_ObjectUsers.push_back(node); }
 
+    // The mesh's own device buffer holding at least the wanted channels (positions when 0), uploading
+    // only what changed; missing receives the wanted channels the mesh lacks. Null without indices or
+    // without a device.
+    VBO* GetSharedVBO(uint32_t wanted, uint32_t& missing);
+
 protected:
     ~Mesh() override;
 
@@ -171,4 +178,7 @@ private:
     List<Object> m_ObjectUsers;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
+    VBO* m_VBO = nullptr;
+    uint32_t m_UploadedChannels = 0;
+    uint32_t m_LastMissingChannels = 0;
 };

@@ -392,6 +392,21 @@ TEST_F(Player, ALevelLoadUpdatesParticlesAndRenderersBeforeItsFirstFrame)
     EXPECT_NE(std::search(passes.begin(), passes.end(), load.begin(), load.end()), passes.end());
 }
 
+// A level switch pauses the videos that play: the one kept through it stays paused in the new level.
+TEST_F(Player, ALevelSwitchPausesEveryPlayingVideoTexture)
+{
+    VideoTextureHolder video;
+    video->SetHideFlags(kHideFlagsDontSave);
+    video->Play();
+    RunFrame(1.0 / 60.0);
+    ASSERT_EQ(video->updates, 1);
+    LoadLevelInBackground("Town", PreloadLevelOperation::kLoadLevel);
+    EXPECT_FALSE(video->IsPlaying());
+    const int updates = video->updates;
+    RunFrame(1.0 / 60.0);
+    EXPECT_EQ(video->updates, updates);
+}
+
 TEST_F(Player, LevelsSwitchInTheBackgroundKeepingDontDestroyOnLoadObjects)
 {
     GameObject& keeper = CreateGameObject("Keeper", { "Transform" });

@@ -1,7 +1,8 @@
 // The kit's engine in the running player on one 256 x 256 level of box colliders, a quarter of the
 // cells blocked: the grid scan against the same physics queries in a plain loop, and saving and
 // loading the scanned grid with its nodes against the same entries through ZipArchive and Newtonsoft
-// directly. Game time is simulated at 50 frames a second; every figure is real time.
+// directly, and 1,000 requested paths searched on 1, 2 and 4 search threads against one thread. Game
+// time is simulated at 50 frames a second; every figure is real time.
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Input/TimeManager.h"
@@ -11,12 +12,14 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "ManagedBenchHost.h"
 #include <chrono>
+#include <string>
 
 namespace
 {
     constexpr int kSize = 256;
     constexpr double kBlocked = 0.25;
     constexpr int kSeed = 1234;
+    constexpr int kPairs = 1000;
 
     using Clock = std::chrono::steady_clock;
 
@@ -119,6 +122,42 @@ namespace
             state.SetIterationTime(static_cast<double>(CallLong(timed, 1)) * 1e-9);
         state.counters["count"] = static_cast<double>(LastCount());
     }
+
+    // The same pairs through engines with `threads` search threads, each loading the last save of the
+    // kit's own storage runs instead of scanning; every thread count must find the same total cost.
+    void Search(benchmark::State& state, int threads)
+    {
+        static int64_t s_Cost = -1;
+        StartEngine(threads);
+        Call("LoadStored()");
+        RunFrame();
+        static bool s_Chosen = [] {
+            int count = kPairs, seed = kSeed;
+            void* args[] = { &count, &seed };
+            Call("ChoosePairs(int,int)", args);
+            return true;
+        }();
+        (void)s_Chosen;
+        double seconds = 0.0;
+        for (auto _ : state)
+        {
+            double run = Seconds("SearchPairs()");
+            seconds += run;
+            state.SetIterationTime(run);
+            state.PauseTiming();
+            for (int frame = 0; frame < 3; frame++)
+                RunFrame();
+            state.ResumeTiming();
+        }
+        const int64_t cost = *static_cast<int64_t*>(mono_object_unbox(Call("SearchedCost()")));
+        if (cost < 0)
+            Fail("a benchmark path failed");
+        if (s_Cost >= 0 && cost != s_Cost)
+            Fail("the thread counts found paths of different costs");
+        s_Cost = cost;
+        state.counters["paths_per_s"] = static_cast<double>(kPairs) * static_cast<double>(state.iterations()) / seconds;
+        state.counters["cost"] = static_cast<double>(cost);
+    }
 }
 
 int main(int argc, char** argv)
@@ -143,10 +182,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("GridLoad/kit/mono", Store, "Save(int)", "Load(int)")
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    for (int threads : { 1, 2, 4 })
+    {
+        benchmark::RegisterBenchmark(("GridSearch/threads:" + std::to_string(threads)).c_str(), Search, threads)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     bench::RatioReporter reporter(
         "the kit over its references, real time for the same work",
         { { "GridScan/kit/mono/iterations:1/manual_time", "GridScan/plain/mono/iterations:1/manual_time", 1.0, true },
           { "GridSave/kit/mono/manual_time", "GridSave/plain/mono/manual_time", 1.0, true },
-          { "GridLoad/kit/mono/manual_time", "GridLoad/plain/mono/manual_time", 1.0, true } });
+          { "GridLoad/kit/mono/manual_time", "GridLoad/plain/mono/manual_time", 1.0, true },
+          { "GridSearch/threads:2/manual_time", "GridSearch/threads:1/manual_time", 1.0, true },
+          { "GridSearch/threads:4/manual_time", "GridSearch/threads:1/manual_time", 1.0, true } });
     return bench::Run(argc, argv, reporter);
 }

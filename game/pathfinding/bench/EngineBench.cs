@@ -13,8 +13,8 @@ namespace Morvask.Bench
 {
     // The kit's engine in the running player on a 256 x 256 level of box colliders, a quarter of the
     // cells blocked: the grid scan against the same ground ray and capsule check per cell in a plain
-    // loop, and saving and loading the scanned grid with its nodes against the same entries written
-    // and read with ZipArchive and Newtonsoft directly.
+    // loop, saving and loading the scanned grid with its nodes against the same entries written and
+    // read with ZipArchive and Newtonsoft directly, and requested paths searched on 1, 2 and 4 threads.
     public static class EngineBench
     {
         const int kObstacleLayer = 8;
@@ -27,6 +27,10 @@ namespace Morvask.Bench
         static byte[] archive;
         static byte[] plainArchive;
         static long lastCount;
+        static Vector3[] pairs;
+        static int searched;
+        static int searchFailures;
+        static long searchedCost;
 
         static Vector3 CellCenter(int x, int z) { return new Vector3(-size / 2f + x + 0.5f, 0f, -size / 2f + z + 0.5f); }
 
@@ -160,6 +164,72 @@ namespace Morvask.Bench
             return elapsed;
         }
 
+        // The stored archive into the engine, without a scan; LastCount gives the nodes loaded.
+        public static void LoadStored()
+        {
+            engine.graphData.LoadGraphsFromBytes(archive);
+            lastCount = engine.graphData.graphs[0].nodes.Length;
+        }
+
+        // `count` start and goal cell centres, drawn with a fixed seed among the walkable cells of one
+        // region, so that every request finds a path.
+        public static void ChoosePairs(int count, int seed)
+        {
+            NavNode[] nodes = engine.graphData.graphs[0].nodes;
+            var random = new System.Random(seed);
+            var chosen = new List<Vector3>();
+            while (chosen.Count < count * 2)
+            {
+                NavNode start = nodes[random.Next(nodes.Length)], goal = nodes[random.Next(nodes.Length)];
+                if (start != goal && start.walkable && goal.walkable && start.area == goal.area &&
+                    start.area != PathfindingEngine.kSmallArea)
+                {
+                    chosen.Add(start.worldPosition);
+                    chosen.Add(goal.worldPosition);
+                }
+            }
+            pairs = chosen.ToArray();
+        }
+
+        // Submits a request per pair and waits in real time until the search loops have searched them
+        // all; their delivery needs the frames that follow.
+        public static long SearchPairs()
+        {
+            // The nodes carry the search's costs only until the next search starts.
+            PathCompletedHandler count = p =>
+            {
+                if (p.failed)
+                    System.Threading.Interlocked.Increment(ref searchFailures);
+                else
+                    System.Threading.Interlocked.Add(ref searchedCost, p.nodes[p.nodes.Length - 1].g);
+                System.Threading.Interlocked.Increment(ref searched);
+            };
+            PathfindingEngine.afterPathSearch += count;
+            searched = 0;
+            searchFailures = 0;
+            searchedCost = 0;
+            int total = pairs.Length / 2;
+            Stopwatch watch = Stopwatch.StartNew();
+            for (int i = 0; i < total; i++)
+            {
+                var path = new Pathfinding.Path();
+                path.Restart(pairs[2 * i], pairs[2 * i + 1], null);
+                PathfindingEngine.SubmitPath(path);
+            }
+            var spin = new System.Threading.SpinWait();
+            while (System.Threading.Volatile.Read(ref searched) < total && watch.Elapsed.TotalSeconds < 600)
+                spin.SpinOnce();
+            long elapsed = Nanoseconds(watch);
+            PathfindingEngine.afterPathSearch -= count;
+            if (searched < total)
+                throw new TimeoutException("only " + searched + " of " + total + " paths were searched");
+            return elapsed;
+        }
+
+        // The summed cost of the last searched paths, which must not depend on the thread count, or
+        // -1 when one failed.
+        public static long SearchedCost() { return searchFailures == 0 ? searchedCost : -1; }
+
         static JsonSerializerSettings PlainJson()
         {
             return new JsonSerializerSettings {
@@ -196,7 +266,8 @@ namespace Morvask.Bench
         }
 
         // What a user would write instead: the graph's settings and a manifest through Newtonsoft, the
-        // nodes' positions, penalties and flags and the grid's own data as binary entries of one zip.
+        // nodes' positions, penalties and flags, their links and the grid's own data as binary entries
+        // of one zip.
         public static long PlainSave(int passes)
         {
             JsonSerializerSettings json = PlainJson();
@@ -225,6 +296,21 @@ namespace Morvask.Bench
                             writer.Write(node.flags);
                     }
                     Entry(zip, "graph0_nodedata.bin", data.ToArray());
+                    var links = new MemoryStream(2 * nodes.Length);
+                    using (var writer = new BinaryWriter(links))
+                    {
+                        foreach (NavNode node in nodes)
+                        {
+                            int count = node.connections != null ? node.connections.Length : 0;
+                            writer.Write((ushort)count);
+                            for (int k = 0; k < count; k++)
+                            {
+                                writer.Write(node.connections[k].globalIndex);
+                                writer.Write(node.connectionCosts[k]);
+                            }
+                        }
+                    }
+                    Entry(zip, "graph0_nodelink.bin", links.ToArray());
                     byte[] extra = grid.SaveExtraData();
                     if (extra != null)
                         Entry(zip, "graph0_graphext.bin", extra);
@@ -239,8 +325,8 @@ namespace Morvask.Bench
             return Nanoseconds(watch);
         }
 
-        // And reading it back: the manifest, a new grid from its settings, its nodes from the binary
-        // entries, laid into the grid's cells.
+        // And reading it back: the manifest, a new grid from its settings, its nodes and links from the
+        // binary entries, laid into the grid's cells.
         public static long PlainLoad(int passes)
         {
             JsonSerializerSettings json = PlainJson();
@@ -263,6 +349,23 @@ namespace Morvask.Bench
                             node.penalty = reader.ReadUInt32();
                         foreach (NavNode node in grid.nodes)
                             node.flags = reader.ReadUInt32();
+                    }
+                    using (var reader = new BinaryReader(new MemoryStream(Read(zip, "graph0_nodelink.bin"), false)))
+                    {
+                        foreach (NavNode node in grid.nodes)
+                        {
+                            int links = reader.ReadUInt16();
+                            if (links == 0)
+                                continue;
+                            node.connections = new NavNode[links];
+                            node.connectionCosts = new int[links];
+                            for (int k = 0; k < links; k++)
+                            {
+                                // The only graph's nodes are numbered from 0.
+                                node.connections[k] = grid.nodes[reader.ReadInt32()];
+                                node.connectionCosts[k] = reader.ReadInt32();
+                            }
+                        }
                     }
                     grid.OnLoaded();
                     loaded = grid.nodes.Length;

@@ -1,6 +1,6 @@
 // The kit's navigation-mesh build, nearest-triangle query and funnel under Mono beside Detour on the
 // same 20,000 triangles of a seeded height field, in one run: the build against a plain edge-map
-// adjacency plus dtCreateNavMeshData, the query against findNearestPoly, the funnel through 10,000
+// adjacency plus dtCreateNavMeshData, the query against findNearestPoly, the funnel through 100,000
 // corridors of about 50 triangles from findPath against findStraightPath on the same corridors, and
 // 1,000 path searches between the first corridors' ends against findPath. The report ends with the
 // kit's time over Detour's for each.
@@ -23,7 +23,7 @@ namespace
     // The kit scans every triangle per query: it answers a slice of the queries per iteration.
     constexpr int kKitQueries = 200;
     constexpr float kCellSize = 0.01f;
-    constexpr int kCorridors = 10000;
+    constexpr int kCorridors = 100000;
     constexpr int kMaxCorridorPolys = 256;
     constexpr int kPaths = 1000;
 

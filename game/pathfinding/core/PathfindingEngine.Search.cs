@@ -177,7 +177,6 @@ namespace Pathfinding
                 Debug.LogError(kNoGraphs);
                 path.failed = true;
                 path.errorText = kNoGraphs;
-                Debug.LogError(kNoGraphs);
                 return;
             }
             lock (pendingPaths)

@@ -1,5 +1,6 @@
 using System;
 using System.Linq;
+using System.Runtime.InteropServices;
 using System.Text;
 using NUnit.Framework;
 using Pathfinding.Util;
@@ -9,17 +10,11 @@ namespace Morvask.PathfindingTests
     [TestFixture]
     public class Crc32Tests
     {
-        // The reflected CRC-32 bit by bit, without a table and without the final inversion.
-        static uint BitwiseUpdate(byte[] data, uint crc)
-        {
-            foreach (byte b in data)
-            {
-                crc ^= b;
-                for (int bit = 0; bit < 8; bit++)
-                    crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-            }
-            return crc;
-        }
+        // zlib's table, which inverts the running value before and after every call.
+        [DllImport("libz.so.1", EntryPoint = "crc32")]
+        static extern ulong ZlibCrc32(ulong crc, byte[] data, uint length);
+
+        static uint ZlibUpdate(byte[] data, uint crc) { return ~(uint)ZlibCrc32(~crc, data, (uint)data.Length); }
 
         [Test]
         public void MatchesTheStandardCheckValueWithoutItsFinalInversion()
@@ -30,15 +25,15 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
-        public void RandomBuffersMatchTheBitwiseRuleAndChain()
+        public void RandomBuffersMatchZlibAndChain()
         {
             var random = new Random(29);
-            foreach (int length in new[] { 1, 7, 64, 1000, 65536 })
+            foreach (int length in new[] { 1, 7, 15, 16, 17, 33, 1000, 65536, 65543 })
             {
                 var data = new byte[length];
                 random.NextBytes(data);
                 uint start = (uint)random.Next();
-                Assert.AreEqual(BitwiseUpdate(data, start), Crc32.Update(data, start), length + " bytes");
+                Assert.AreEqual(ZlibUpdate(data, start), Crc32.Update(data, start), length + " bytes");
                 int half = length / 2;
                 uint chained = Crc32.Update(data.Skip(half).ToArray(), Crc32.Update(data.Take(half).ToArray(), start));
                 Assert.AreEqual(Crc32.Update(data, start), chained, "two halves of " + length + " bytes");

@@ -227,10 +227,10 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
-        public void ARequestEndsAtTheRequestedPointsAndOnlyTheLatestCallsBack()
+        public void ARequestEndsAtTheRequestedPointsAndOnlyTheLatestCallsBack([Values(0, 2)] int threads)
         {
             using (var level = new GridLevel(new bool[10, 10]))
-            using (var scope = new EngineScope(0))
+            using (var scope = new EngineScope(threads))
             {
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
@@ -242,8 +242,12 @@ namespace Morvask.PathfindingTests
                     var calls = new List<Path>();
                     var start = new Vector3(-4.2f, 0f, -3.9f);
                     var end = new Vector3(4.3f, 0f, 4.1f);
+                    // No search may end before the second request supersedes the first, on any thread.
+                    var bothAsked = new System.Threading.ManualResetEvent(false);
+                    PathfindingEngine.beforePathSearch += p => bothAsked.WaitOne(30000);
                     Path first = requester.StartPath(start, end, calls.Add);
                     Path second = requester.StartPath(start, end, calls.Add);
+                    bothAsked.Set();
                     PathfindingPlayer.RunUntil(() => calls.Count > 0, "the callback");
                     PlayerProbe.RunFrames(5, PathfindingPlayer.kFrame);
                     Assert.AreEqual(new[] { second }, calls.ToArray(), "a superseded request never calls back");
@@ -337,6 +341,18 @@ namespace Morvask.PathfindingTests
                 var scope = new EngineScope(2, e => e.stepTimeBudgetMs = 0.05f);
                 level.AddGraph(scope.engine);
                 scope.engine.Scan();
+                // The first search waits for the shut-down to begin, so paths are in flight whatever the
+                // machine's speed: that one on its thread, the rest behind it in the queue.
+                PathfindingEngine engine = scope.engine;
+                int held = 0;
+                PathfindingEngine.beforePathSearch += p =>
+                {
+                    if (System.Threading.Interlocked.Exchange(ref held, 1) != 0)
+                        return;
+                    var patience = System.Diagnostics.Stopwatch.StartNew();
+                    while (engine.acceptingPaths && patience.Elapsed.TotalSeconds < 30)
+                        System.Threading.Thread.Sleep(1);
+                };
                 List<int[]> pairs = RandomPairs(new GridReference(blocked), 300, 2);
                 foreach (int[] p in pairs)
                 {
@@ -348,7 +364,8 @@ namespace Morvask.PathfindingTests
                 scope.Dispose();
                 string[] log = PlayerProbe.TakeLog();
                 Assert.AreEqual(pairs.Count, delivered.Count, "every accepted path is delivered");
-                Assert.That(delivered.Count(p => p.failed && p.errorText.Contains("shut down")), Is.GreaterThan(0));
+                Assert.AreEqual(pairs.Count, delivered.Count(p => p.failed && p.errorText.Contains("shut down")),
+                                "no frame delivered a path before the shut-down");
                 Assert.IsFalse(log.Any(line => line.Contains("did not end")), string.Join("\n", log));
                 Assert.AreEqual(0, PathfindingEngine.ActiveSearchLoops);
 

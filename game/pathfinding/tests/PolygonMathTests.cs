@@ -1,4 +1,7 @@
 using System;
+using System.IO;
+using System.Linq;
+using Newtonsoft.Json.Linq;
 using NUnit.Framework;
 using Pathfinding;
 using VarurIzorov;
@@ -120,6 +123,27 @@ namespace Morvask.PathfindingTests
             {
                 foreach (Vector3 p in cloud)
                     Assert.IsTrue(PolygonMath.RightOrOnLine(hull[i], hull[(i + 1) % hull.Length], p), "every point lies right of every hull edge");
+            }
+        }
+
+        // Seeded clouds whose hulls scipy.spatial.ConvexHull found (data/make_hulls.py), counter-clockwise
+        // in x, z: the kit's hull has the same corners, walked the other way round.
+        [Test]
+        public void HullsHaveTheCornersScipyFinds()
+        {
+            string file = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(PolygonMathTests).Assembly.Location),
+                                                 "../../game/pathfinding/tests/hulls.json");
+            foreach (JToken cloud in JObject.Parse(File.ReadAllText(file))["clouds"])
+            {
+                Vector3[] points = cloud["points"].Select(p => V((float)p[0], (float)p[1])).ToArray();
+                Vector3[] expected = cloud["hull"].Select(i => points[(int)i]).Reverse().ToArray();
+                Vector3[] hull = PolygonMath.ConvexHull(points);
+                string what = points.Length + " points";
+                Assert.AreEqual(expected.Length, hull.Length, what);
+                int shift = Array.IndexOf(expected, hull[0]);
+                Assert.That(shift, Is.GreaterThanOrEqualTo(0), what + ": the first corner is scipy's");
+                for (int i = 0; i < hull.Length; i++)
+                    Assert.AreEqual(expected[(i + shift) % expected.Length], hull[i], what + ", corner " + i);
             }
         }
 

@@ -41,13 +41,15 @@ namespace Pathfinding
 
         public Huffman() { CreateLeaves(); }
 
+        // Counted in a flat array and copied whole: the same counts as AddByte per byte.
         public Huffman(byte[] bytes) : this()
         {
+            var counts = new long[256];
             foreach (byte b in bytes)
-            {
-                AddByte(b);
-                data.WriteByte(b);
-            }
+                counts[b]++;
+            for (int s = 0; s < 256; s++)
+                leaves[s].count += counts[s];
+            data.Write(bytes, 0, bytes.Length);
         }
 
         public Huffman(string text) : this()
@@ -167,32 +169,47 @@ namespace Pathfinding
                 if (leaves[s].bits > kMaxCodeBits)
                     throw new InvalidOperationException("A Huffman code of " + leaves[s].bits + " bits is longer than the stream carries");
             }
-            var output = new MemoryStream();
-            var writer = new BinaryWriter(output);
-            writer.Write(data.Length);
-            writer.Write((byte)(table.Count - 1));
+            // The coded bits' length is known from the counts: the stream is laid into one array.
+            long codedBits = 0;
             foreach (Leaf leaf in table)
-                writer.Write(((long)(((leaf.symbol << 8) ^ leaf.bits)) << 48) ^ (long)leaf.code);
-            writer.Write(kMarker);
+                codedBits += leaf.count * leaf.bits;
+            int codedStart = kHeaderBytes + 8 * table.Count + kMarkerBytes;
+            var output = new byte[codedStart + (codedBits + 7) / 8];
+            using (var writer = new BinaryWriter(new MemoryStream(output, 0, codedStart)))
+            {
+                writer.Write(data.Length);
+                writer.Write((byte)(table.Count - 1));
+                foreach (Leaf leaf in table)
+                    writer.Write(((long)(((leaf.symbol << 8) ^ leaf.bits)) << 48) ^ (long)leaf.code);
+                writer.Write(kMarker);
+            }
+            var codes = new uint[256];
+            var lengths = new int[256];
+            foreach (Leaf leaf in table)
+            {
+                codes[leaf.symbol] = (uint)leaf.code;
+                lengths[leaf.symbol] = leaf.bits;
+            }
+            byte[] input = data.GetBuffer();
+            int count = (int)data.Length;
+            int at = codedStart;
             ulong buffer = 0;
             int pending = 0;
-            foreach (byte x in data.ToArray())
+            for (int i = 0; i < count; i++)
             {
-                Leaf leaf = leaves[x];
-                pending += leaf.bits;
-                buffer = (buffer << leaf.bits) ^ (uint)leaf.code;
+                byte x = input[i];
+                pending += lengths[x];
+                buffer = (buffer << lengths[x]) ^ codes[x];
                 while (pending >= 8)
                 {
                     pending -= 8;
-                    byte written = (byte)(buffer >> pending);
-                    writer.Write(written);
-                    buffer ^= (ulong)written << pending;
+                    output[at++] = (byte)(buffer >> pending);
                 }
+                buffer &= (1UL << pending) - 1;
             }
             if (pending > 0)
-                writer.Write((byte)(buffer << (8 - pending)));
-            writer.Flush();
-            return output.ToArray();
+                output[at] = (byte)(buffer << (8 - pending));
+            return output;
         }
 
         public byte[] EncodeWithLog(out string codeTable)

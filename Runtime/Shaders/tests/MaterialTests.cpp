@@ -1,0 +1,393 @@
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/DrawMesh.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptMapper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include "External/zudizider/Library/Runtime/IntShader.h"
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using ZudiziDer::FastPropertyName;
+
+static bool operator==(const ColorRGBAf& a, const ColorRGBAf& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+static void PrintTo(const ColorRGBAf& c, std::ostream* out)
+{
+    *out << c.r << ", " << c.g << ", " << c.b << ", " << c.a;
+}
+
+namespace
+{
+    const char kResourcesPath[] = "library/ziruz default resources";
+    const int kWidth = 40, kHeight = 24;
+
+    FastPropertyName Name(const char* text)
+    {
+        FastPropertyName name;
+        name.Init(text);
+        return name;
+    }
+
+    // One headless 2.0 device for the whole program: the default runtime shader is built on it once.
+    class MaterialTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            host::SurfaceRequest request;
+            request.width = kWidth;
+            request.height = kHeight;
+            request.apis = { 2 };
+            std::string error;
+            s_Surface = host::CreateGLSurface(request, error).release();
+            ASSERT_NE(s_Surface, nullptr) << error;
+            KeepGLDriverLoaded();
+            testing::internal::CaptureStdout();
+            s_Device = CreateGfxDeviceGLES20();
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(s_Device, nullptr);
+            SetGfxDevice(s_Device);
+            s_Device->SetViewport(0, 0, kWidth, kHeight);
+        }
+
+        static void TearDownTestSuite()
+        {
+            Shader::CleanupShaders();
+            SetGfxDevice(nullptr);
+            delete s_Device;
+            s_Device = nullptr;
+            delete s_Surface;
+            s_Surface = nullptr;
+        }
+
+        MaterialTest() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
+
+        void SetUp() override
+        {
+            ASSERT_NE(s_Device, nullptr);
+            m_Mapper = ProduceTyped<ScriptMapper>();
+            m_Mapper->Reset();
+            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            m_Table.InitializeDefaultResources();
+            // "Diffuse" falls back to it, as in the build's shader map.
+            if (Shader* vertexLit = Resource<Shader>("Normal-VertexLit.shader"))
+                m_Mapper->AddShader(*vertexLit, "VertexLit");
+        }
+
+        void TearDown() override
+        {
+            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+                if (Object* object = FindLoadedObjectByInstanceID(*it))
+                    Object::DestroyAndUnregister(object);
+            Object::DestroyAndUnregister(m_Mapper);
+        }
+
+        template<class T>
+        T* Track(T* object)
+        {
+            if (object != nullptr)
+                m_Objects.push_back(object->GetInstanceID());
+            return object;
+        }
+
+        template<class T>
+        T* Resource(const char* name)
+        {
+            return Track(static_cast<T*>(m_Table.GetResource(T::kClassID, name)));
+        }
+
+        Shader* ShaderFromText(const std::string& text)
+        {
+            Shader* shader = Track(ProduceTyped<Shader>());
+            shader->Reset();
+            shader->SetScript(text);
+            return shader;
+        }
+
+        // A 2 x 2 texture sampled at its nearest texel.
+        Texture2D* MakeTexture(const uint8_t* rgba)
+        {
+            Texture2D* texture = Track(ProduceTyped<Texture2D>());
+            texture->Reset();
+            EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+            ColorRGBA32 colors[4];
+            for (int i = 0; i < 4; ++i)
+                colors[i] = ColorRGBA32(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+            EXPECT_TRUE(texture->SetPixels32(0, colors, 4));
+            texture->SetFilterMode(0);
+            texture->SetWrapMode(1);
+            texture->UpdateImageData();
+            return texture;
+        }
+
+        static std::array<int, 4> Pixel(int x, int y)
+        {
+            uint8_t rgba[4];
+            glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return { rgba[0], rgba[1], rgba[2], rgba[3] };
+        }
+
+        static inline host::GLSurface* s_Surface = nullptr;
+        static inline GfxDevice* s_Device = nullptr;
+        PathNamePersistentManager m_Manager { 2 };
+        BuiltinResourceManager m_Table;
+        ScriptMapper* m_Mapper = nullptr;
+        std::vector<int> m_Objects;
+    };
+
+    int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
+}
+
+// The material packed on "Diffuse" lights its texture by the ambient colour plus the light's colour
+// times the cosine between the quad's normal and the light.
+TEST_F(MaterialTest, ThePackedDiffuseMaterialDrawsALitTexturedQuad)
+{
+    Material* material = Resource<Material>("Default-Diffuse.mat");
+    ASSERT_NE(material, nullptr);
+    Shader* shader = material->GetShader();
+    EXPECT_EQ(shader->GetShaderName(), "Diffuse");
+    ASSERT_TRUE(shader->IsSupported());
+    EXPECT_EQ(material->GetColor(Name("_Color")), ColorRGBAf(1, 1, 1, 1)) << "the saved colour";
+    EXPECT_EQ(material->GetActualRenderQueue(), 2000);
+
+    // The left and right texels differ, so the coordinates are seen.
+    const uint8_t texels[] = { 200, 100, 50, 255, 40, 220, 120, 255, 200, 100, 50, 255, 40, 220, 120, 255 };
+    material->SetTexture(Name("_MainTex"), MakeTexture(texels));
+    const ColorRGBAf tint(1.0F, 0.8F, 0.6F, 1.0F);
+    material->SetColor(Name("_Color"), tint);
+
+    const float ambient[4] = { 0.1F, 0.15F, 0.2F, 1 };
+    const float light[4] = { 0.9F, 0.7F, 0.5F, 1 };
+    BuiltinShaderParamValues& builtins = s_Device->GetBuiltinParamValues();
+    builtins.SetVector(BuiltinVector("glstate_lightmodel_ambient"), ambient);
+    builtins.SetVector(BuiltinVector("_LightColor0"), light);
+    builtins.SetVector(BuiltinVector("_WorldSpaceLightPos0"), 0, 0, 1, 0);
+
+    const int forward = shader->GetRuntimeShader().GetActiveSubShaderIndex(ZudiziDer::kPathForward);
+    ASSERT_NE(forward, -1);
+    for (const float normalZ : { 1.0F, 0.8F, 0.0F })
+    {
+        const float normal[3] = { 0, std::sqrt(1 - normalZ * normalZ), normalZ };
+        const float black[4] = { 0, 0, 0, 1 };
+        s_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+        const ChannelAssigns* channels = material->SetPass(0, forward);
+        ASSERT_NE(channels, nullptr);
+        s_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        s_Device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+        s_Device->ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = { { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 } };
+        for (const auto& corner : corners)
+        {
+            s_Device->ImmediateNormal(normal[0], normal[1], normal[2]);
+            s_Device->ImmediateTexCoordAll((corner[0] + 1) / 2, (corner[1] + 1) / 2, 0);
+            s_Device->ImmediateVertex(corner[0], corner[1], 0);
+        }
+        s_Device->ImmediateEnd();
+
+        for (const int x : { 5, 35 })
+        {
+            const uint8_t* texel = texels + (x < kWidth / 2 ? 0 : 4);
+            const std::array<int, 4> drawn = Pixel(x, 12);
+            const float tints[3] = { tint.r, tint.g, tint.b };
+            for (int i = 0; i < 3; ++i)
+            {
+                const float expected =
+                    std::min(1.0F, texel[i] / 255.0F * tints[i] * (ambient[i] + light[i] * std::max(0.0F, normalZ)));
+                EXPECT_NEAR(drawn[i], expected * 255, 2) << "channel " << i << " at x " << x << ", n.z " << normalZ;
+            }
+        }
+    }
+}
+
+// A shader whose only subshader has no OpenGL ES 2.0 program cannot draw here; a fallback to a shader
+// that has one makes it usable.
+TEST_F(MaterialTest, ShaderIsSupportedOnlyWithASubShaderThatRunsHere)
+{
+    const std::string onlyD3D = "SubShader { Pass { Program \"vp\" { SubProgram \"d3d9 \" { \"vs_2_0\" } } } }";
+    Shader* desktop = ShaderFromText("Shader \"Desktop\" { " + onlyD3D + " }");
+    EXPECT_FALSE(desktop->IsSupported());
+    EXPECT_EQ(&desktop->GetRuntimeShader(), Shader::GetDefaultRuntimeShader()) << "it draws magenta";
+
+    Shader* diffuse = Resource<Shader>("Normal-Diffuse.shader");
+    ASSERT_NE(diffuse, nullptr);
+    m_Mapper->AddShader(*diffuse, "Diffuse");
+    Shader* fallingBack = ShaderFromText("Shader \"Desktop2\" { " + onlyD3D + " Fallback \"Diffuse\" }");
+    EXPECT_TRUE(fallingBack->IsSupported());
+    EXPECT_EQ(fallingBack->GetRuntimeShader().GetSubShaderCount(), diffuse->GetRuntimeShader().GetSubShaderCount());
+
+    testing::internal::CaptureStdout();
+    Shader* missing = ShaderFromText("Shader \"Desktop3\" { " + onlyD3D + " Fallback \"Nowhere\" }");
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(missing->IsSupported());
+    EXPECT_NE(console.find("Shader 'Desktop3': fallback shader 'Nowhere' not found"), std::string::npos) << console;
+    EXPECT_NE(console.find("Unsupported: Desktop3"), std::string::npos) << console;
+}
+
+// Shaders that fall back to each other end: the one being converted is not found while it converts.
+TEST_F(MaterialTest, ShadersFallingBackToEachOtherComeToAnEnd)
+{
+    const std::string onlyD3D = "SubShader { Pass { Program \"vp\" { SubProgram \"d3d9 \" { \"vs_2_0\" } } } }";
+    Shader* a = Track(ProduceTyped<Shader>());
+    a->Reset();
+    a->SetScriptDirect("Shader \"A\" { " + onlyD3D + " Fallback \"B\" }");
+    Shader* b = Track(ProduceTyped<Shader>());
+    b->Reset();
+    b->SetScriptDirect("Shader \"B\" { " + onlyD3D + " Fallback \"A\" }");
+    m_Mapper->AddShader(*a, "A");
+    m_Mapper->AddShader(*b, "B");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(a->SetScript(a->GetScript()));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Shader 'B': fallback shader 'A' not found"), std::string::npos) << console;
+    EXPECT_FALSE(b->IsSupported()) << "B was parsed on A's asking";
+}
+
+// Scripts' material operations: made from a shader or text, edited, copied and blended.
+TEST_F(MaterialTest, MaterialsAreMadeEditedCopiedAndBlended)
+{
+    Shader* diffuse = Resource<Shader>("Normal-Diffuse.shader");
+    ASSERT_NE(diffuse, nullptr);
+    Material* a = Track(Material::CreateMaterial(*diffuse, 0));
+    EXPECT_EQ(a->GetName(), "Diffuse");
+    EXPECT_EQ(a->GetSavedProperties().m_Colors.count(Name("_Color")), 1u) << "declared colours are saved";
+    EXPECT_EQ(a->GetSavedProperties().m_Colors.count(Name("_MainTex_ST")), 0u) << "companions are not";
+    EXPECT_EQ(a->GetSavedProperties().m_TexEnvs.count(Name("_MainTex")), 1u);
+
+    a->SetColor(Name("_Color"), ColorRGBAf(0.2F, 0.4F, 0.6F, 1));
+    a->SetFloat(Name("_Undeclared"), 3);
+    EXPECT_EQ(a->GetFloat(Name("_Undeclared")), 3);
+    Material* b = Track(Material::CreateMaterialCopy(*a, 0));
+    EXPECT_EQ(b->GetColor(Name("_Color")), ColorRGBAf(0.2F, 0.4F, 0.6F, 1)) << "the saved colour is copied";
+    EXPECT_EQ(b->GetFloat(Name("_Undeclared")), 0) << "live-only values are not";
+    b->SetColor(Name("_Color"), ColorRGBAf(1, 0, 0.6F, 0));
+
+    Material* blend = Track(Material::CreateMaterial(*diffuse, 0));
+    for (const float t : { 0.25F, 1.5F })
+    {
+        blend->Lerp(*a, *b, t);
+        const float u = std::min(t, 1.0F);
+        const ColorRGBAf got = blend->GetColor(Name("_Color"));
+        EXPECT_NEAR(got.r, 0.2F + u * 0.8F, 1e-6) << t;
+        EXPECT_NEAR(got.g, 0.4F - u * 0.4F, 1e-6) << t;
+        EXPECT_NEAR(got.b, 0.6F, 1e-6) << t;
+        EXPECT_NEAR(got.a, 1 - u, 1e-6) << t;
+    }
+    blend->CopyPropertiesFromMaterial(*a);
+    EXPECT_EQ(blend->GetColor(Name("_Color")), ColorRGBAf(0.2F, 0.4F, 0.6F, 1));
+    EXPECT_EQ(blend->GetFloat(Name("_Undeclared")), 3) << "the live sheet is copied whole";
+
+    // Setting a shader again rebuilds the live sheet from the saved values only.
+    a->SetShader(diffuse);
+    EXPECT_EQ(a->GetFloat(Name("_Undeclared")), 0);
+    EXPECT_EQ(a->GetColor(Name("_Color")), ColorRGBAf(0.2F, 0.4F, 0.6F, 1));
+
+    a->SetCustomRenderQueue(3100);
+    a->SetShader(diffuse);
+    EXPECT_EQ(a->GetActualRenderQueue(), 3100);
+
+    Material* fromText = Track(Material::CreateMaterialFromSource(
+        "Shader \"Scripted\" { Properties { _Tint (\"Tint\", Color) = (0.5, 0.5, 0.5, 1) } "
+        "SubShader { Tags { \"Queue\" = \"Transparent+10\" } Pass { Color [_Tint] } } }",
+        0));
+    m_Objects.insert(m_Objects.begin(), fromText->GetShader()->GetInstanceID());
+    EXPECT_TRUE(fromText->GetShader()->IsSupported());
+    EXPECT_EQ(fromText->GetActualRenderQueue(), 3010);
+    EXPECT_EQ(fromText->GetColor(Name("_Tint")), ColorRGBAf(0.5F, 0.5F, 0.5F, 1));
+}
+
+// Pass and subshader indices outside the shader set nothing up.
+TEST_F(MaterialTest, SetPassRefusesIndicesTheShaderLacks)
+{
+    Material* material = Resource<Material>("Default-Diffuse.mat");
+    ASSERT_NE(material, nullptr);
+    const int subShaders = material->GetShader()->GetRuntimeShader().GetSubShaderCount();
+    const int cases[][2] = { { 0, -1 }, { -1, 0 }, { 0, subShaders }, { 99, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(material->SetPass(c[0], c[1]), nullptr) << c[0] << " " << c[1];
+    EXPECT_NE(material->SetPass(0, 0), nullptr);
+}
+
+// A mesh of two sub-meshes, the left and the right half of the screen, drawn with a flat pass.
+TEST_F(MaterialTest, DrawMeshRawDrawsTheSubMeshItIsGiven)
+{
+    Material* flat = Track(Material::CreateMaterial(
+        *ShaderFromText("Shader \"Flat\" { SubShader { Pass { Cull Off ZTest Always Color (1, 0, 0, 1) } } }"), 0));
+    Mesh* mesh = Track(ProduceTyped<Mesh>());
+    mesh->Reset();
+    const Vector3f vertices[] = { { -1, -1, 0 }, { -1, 1, 0 }, { 0, 1, 0 }, { 0, -1, 0 },
+                                  { 0, -1, 0 },  { 0, 1, 0 },  { 1, 1, 0 }, { 1, -1, 0 } };
+    mesh->SetVertices(vertices, 8);
+    mesh->SetSubMeshCount(2);
+    const uint16_t left[] = { 0, 1, 2, 0, 2, 3 }, right[] = { 4, 5, 6, 4, 6, 7 };
+    ASSERT_TRUE(mesh->SetIndices(left, 6, 0, kIndicesSource16Bit));
+    ASSERT_TRUE(mesh->SetIndices(right, 6, 1, kIndicesSource16Bit));
+
+    struct Case
+    {
+        int subMesh;
+        bool left, right;
+    };
+    for (const Case c :
+         { Case { 0, true, false }, { 1, false, true }, { 7, false, true }, { -1, true, true }, { -2, false, false } })
+    {
+        const float black[4] = { 0, 0, 0, 1 };
+        s_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+        s_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        s_Device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+        const ChannelAssigns* channels = flat->SetPass(0, 0);
+        ASSERT_NE(channels, nullptr);
+        DrawMeshRaw(*channels, *mesh, c.subMesh);
+        EXPECT_EQ(Pixel(5, 12)[0], c.left ? 255 : 0) << "sub-mesh " << c.subMesh;
+        EXPECT_EQ(Pixel(35, 12)[0], c.right ? 255 : 0) << "sub-mesh " << c.subMesh;
+    }
+    uint32_t missing = 0;
+    ASSERT_NE(mesh->GetSharedVBO(kShaderChannelMaskNormal, missing), nullptr);
+    EXPECT_EQ(missing, uint32_t(kShaderChannelMaskNormal)) << "the mesh has no normals";
+
+    Mesh* empty = Track(ProduceTyped<Mesh>());
+    empty->Reset();
+    EXPECT_EQ(empty->GetSharedVBO(0, missing), nullptr) << "no indices";
+    DrawMeshRaw(*flat->SetPass(0, 0), *empty, 0);
+}
+
+// A block's entries lie in one value array, each at its offset; clearing empties both.
+TEST(MaterialPropertyBlockTest, EntriesLieInOneValueArray)
+{
+    MaterialPropertyBlock* block = new MaterialPropertyBlock();
+    const float vector[4] = { 1, 2, 3, 4 };
+    block->AddFloat(Name("_A"), 0.5F);
+    block->AddMatrix(Name("_B"), Matrix4x4f::identity.GetPtr());
+    block->AddVector(Name("_C"), vector);
+    ASSERT_EQ(block->GetProperties().size(), 3u);
+    EXPECT_EQ(block->GetValues().size(), 21u);
+    const MaterialPropertyBlock::Property& matrix = block->GetProperties()[1];
+    EXPECT_EQ(matrix.rows + 256 * matrix.columns, 1028) << "the type code of a matrix";
+    EXPECT_EQ(matrix.offset, 1);
+    const MaterialPropertyBlock::Property& last = block->GetProperties()[2];
+    EXPECT_EQ(last.rows + 256 * last.columns, 1025);
+    EXPECT_EQ(block->GetValues(last)[3], 4);
+    block->Clear();
+    EXPECT_TRUE(block->GetProperties().empty());
+    EXPECT_TRUE(block->GetValues().empty());
+    block->Release();
+}
