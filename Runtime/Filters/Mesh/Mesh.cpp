@@ -2,6 +2,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -72,6 +74,71 @@ Mesh::~Mesh()
     NotifyUsers(kDidDeleteMesh);
     while (!m_ObjectUsers.empty())
         m_ObjectUsers.begin()->RemoveFromList();
+    if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
+        GetGfxDevice().DeleteVBO(m_VBO);
+}
+
+VBO* Mesh::GetSharedVBO()
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    if (device == nullptr)
+        return nullptr;
+    if (m_VBO == nullptr)
+    {
+        m_VBO = device->CreateVBO();
+        if (m_VBO == nullptr)
+            return nullptr;
+        m_VerticesDirty = m_IndicesDirty = true;
+    }
+    const uint32_t channels = GetAvailableChannels(), count = GetVertexCount();
+    if (m_VerticesDirty || channels != m_VBOChannels || count != m_VBOVertexCount)
+    {
+        // The buffer takes the channels tightly interleaved in channel order.
+        const uint32_t stride = GetVertexSizeOfChannels(channels);
+        std::vector<uint8_t> interleaved(size_t(stride) * count);
+        uint32_t offset = 0;
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            if (!m_VertexData.HasChannel(c))
+                continue;
+            const int size = GetVertexChannelSize(c);
+            const uint8_t* source = m_VertexData.GetChannelBegin(c);
+            const int sourceStride = m_VertexData.GetChannelStride(c);
+            for (uint32_t v = 0; v < count; ++v)
+                std::memcpy(&interleaved[size_t(v) * stride + offset], source + size_t(v) * sourceStride, size_t(size));
+            offset += uint32_t(size);
+        }
+        VertexBufferData data;
+        data.buffer = interleaved.data();
+        data.channelMask = channels;
+        data.vertexCount = count;
+        m_VBO->UpdateVertexData(data);
+        m_VBOChannels = channels;
+        m_VBOVertexCount = count;
+        m_VerticesDirty = false;
+    }
+    if (m_IndicesDirty)
+    {
+        IndexBufferData data;
+        data.indices = GetIndexBuffer();
+        data.count = GetIndexCount();
+        m_VBO->UpdateIndexData(data);
+        m_IndicesDirty = false;
+    }
+    return m_VBO;
+}
+
+void Mesh::DrawSubMesh(const ChannelAssigns& channels, uint32_t subMesh)
+{
+    if (m_SubMeshes.empty())
+        return;
+    const SubMesh& sub = m_SubMeshes[std::min<size_t>(subMesh, m_SubMeshes.size() - 1)];
+    if (sub.indexCount == 0)
+        return;
+    VBO* vbo = GetSharedVBO();
+    if (vbo == nullptr)
+        return;
+    vbo->DrawVBO(channels, sub.firstByte, sub.indexCount, sub.isTriStrip != 0, sub.firstVertex, sub.vertexCount);
 }
 
 void Mesh::Reset()

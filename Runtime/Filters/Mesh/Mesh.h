@@ -13,6 +13,8 @@
 
 struct CombineInstance;
 struct MessageIdentifier;
+class ChannelAssigns;
+class VBO;
 
 struct SubMesh
 {
@@ -78,6 +80,12 @@ public:
     void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
     int GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int flags) { m_MeshUsageFlags = flags; }
+
+    // The device's copy of the vertices and indices, made on first use and refreshed after they
+    // change; null without a device. DrawSubMesh draws one sub-mesh (the last for a larger index)
+    // with the channels a pass binds.
+    VBO* GetSharedVBO();
+    void DrawSubMesh(const ChannelAssigns& channels, uint32_t subMesh);
 
     // Plain views of a channel for readers (physics, renderers): null when absent.
     const Vector3f* GetVertexPositions() const;
@@ -171,4 +179,7 @@ private:
     List<Object> m_ObjectUsers;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
+    VBO* m_VBO = nullptr;
+    uint32_t m_VBOChannels = 0;
+    uint32_t m_VBOVertexCount = 0;
 };
