@@ -1,7 +1,10 @@
 #include "Classes/ShellEngineServices.h"
 #include "Classes/ScreenManagerIPhone.h"
-#include "Runtime/Input/InputManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
 
 void ShellEngineServices::BeginFrame() { GetGfxDevice().BeginFrame(); }
 
@@ -30,6 +33,27 @@ void ShellEngineServices::UpdatePointerInsideScreen()
     screen.SetCursorInsideWindow(mouse.x >= 0.0F && mouse.x <= float(screen.GetWidth()) && mouse.y >= 0.0F &&
                                  mouse.y <= float(screen.GetHeight()));
 }
+
+void ShellEngineServices::RenderCameras()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    const ScreenManagerIPhone& screen = GetScreenManager();
+    const Rectf window(0, 0, float(screen.GetWidth()), float(screen.GetHeight()));
+    if (!(manager->GetWindowRect() == window))
+        manager->SetWindowRect(window);
+    manager->RenderOffscreenCameras();
+    manager->RenderCameras();
+}
+
+void ShellEngineServices::SendBecameInvisible()
+{
+    if (Scene* scene = GetScenePtr())
+        scene->EndFrameVisibility();
+}
+
+void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
 
 ShellEngineServices& GetShellEngineServices()
 {

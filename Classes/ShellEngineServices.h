@@ -12,6 +12,9 @@ public:
     void HandleInvalidState() override;
     void ResetCursor(bool show) override;
     void UpdatePointerInsideScreen() override;
+    void RenderCameras() override;
+    void SendBecameInvisible() override;
+    void UpdateDirtyRenderers() override;
 };
 
 ShellEngineServices& GetShellEngineServices();

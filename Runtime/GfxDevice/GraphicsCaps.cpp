@@ -115,6 +115,7 @@ void GraphicsCaps::InitGLES20()
     InitGLStrings();
     shaderCaps = 30;
     maxLights = 4;
+    hasForwardRendering = true;
     gles20HasGLSL = true;
     gles20DynamicInClientMemory = true;
 

@@ -41,6 +41,8 @@ struct GraphicsCaps
     bool hasMipMaxLevel = false;
     bool hasVertexPrograms = false;
     bool hasFragmentPrograms = false;
+    // Per-pixel forward rendering (the programmable device); cameras fall back to vertex lit without.
+    bool hasForwardRendering = false;
     bool hasMultiSample = false;
     bool hasBlendSquare = false;
     bool hasSeparateAlphaBlend = false;

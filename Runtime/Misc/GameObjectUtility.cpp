@@ -10,7 +10,6 @@
 namespace
 {
     const char* const kSourceFile = "Runtime/Misc/GameObjectUtility";
-    const int kMainCameraTag = 5;
     const int kGeneratedPrefabHideFlag = 8;
     const char* const kManagedNamespacePrefix = "VarurIzorov.";
 
@@ -467,19 +466,6 @@ GameObject* FindGameObjectWithTag(uint32_t tag)
     for (List<GameObject>::iterator i = tagged.begin(); i != tagged.end(); ++i)
         if (i->GetData()->GetTag() == tag)
             return i->GetData();
-    return nullptr;
-}
-
-Camera* FindMainCamera()
-{
-    std::vector<GameObject*> candidates;
-    FindGameObjectsWithTag(kMainCameraTag, candidates);
-    for (GameObject* gameObject : candidates)
-    {
-        Camera* camera = gameObject->QueryComponent<Camera>();
-        if (camera != nullptr && camera->GetEnabled())
-            return camera;
-    }
     return nullptr;
 }
 

@@ -63,6 +63,7 @@ void DeleteGameObjectMemory(GameObject& gameObject);
 void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data);
 GameObject* FindGameObjectWithTag(uint32_t tag);
 void FindGameObjectsWithTag(uint32_t tag, std::vector<GameObject*>& out);
+// The first enabled camera on a game object tagged "MainCamera"; defined with the cameras.
 Camera* FindMainCamera();
 Component* GetComponentByClassOrScript(GameObject& gameObject, int classID, Object* script);
 

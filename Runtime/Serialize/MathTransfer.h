@@ -8,6 +8,7 @@
 #include "math/Rect.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
+#include "math/Vector4.h"
 
 // The fixed compounds of the maths library: members in order, no padding.
 template<class T>
@@ -40,6 +41,20 @@ struct SerializeTraits<Vector3f> : SerializeTraitsMath<Vector3f>
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
+    }
+};
+
+template<>
+struct SerializeTraits<Vector4f> : SerializeTraitsMath<Vector4f>
+{
+    static std::string GetTypeString() { return "Vector4f"; }
+    template<class TransferFunction>
+    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
     }
 };
 

@@ -169,7 +169,7 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
         if (!description["primitive"].is_string() ||
             !MakePrimitive(description["primitive"].get<std::string>(), arrays))
         {
-            error = "\"primitive\" must be \"cube\", \"sphere\", \"capsule\" or \"plane\"";
+            error = "\"primitive\" must be \"cube\", \"sphere\", \"capsule\", \"cylinder\" or \"plane\"";
             return false;
         }
     }

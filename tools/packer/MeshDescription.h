@@ -6,7 +6,7 @@
 
 // Packs the "mesh" of a Mesh object in a scene description as the mesh's own write transfer stores
 // it. Either a built-in shape or arrays, one entry per vertex:
-//     { "name": "Rock", "primitive": "cube" | "sphere" | "capsule" | "plane" }
+//     { "name": "Rock", "primitive": "cube" | "sphere" | "capsule" | "cylinder" | "plane" }
 //     { "name": "Tri", "vertices": [[x, y, z], …], "normals": [[x, y, z], …], "tangents": [[x, y, z, w], …],
 //       "colors": [[r, g, b, a], …] (bytes), "uv": [[u, v], …], "uv2": [[u, v], …],
 //       "subMeshes": [{ "triangles": [i, …] } or { "strip": [i, …] }, …],

@@ -82,6 +82,15 @@ namespace
         MakeRevolution(out, profile, segments);
     }
 
+    // Side, top cap and bottom cap, each with its own normals so the edges stay sharp.
+    void MakeCylinder(MeshArrays& out, int segments)
+    {
+        const float up = 0.0F, side = kPI / 2, down = kPI;
+        MakeRevolution(out, { { 0.5F, 1, side }, { 0.5F, -1, side } }, segments);
+        MakeRevolution(out, { { 0, 1, up }, { 0.5F, 1, up } }, segments);
+        MakeRevolution(out, { { 0.5F, -1, down }, { 0, -1, down } }, segments);
+    }
+
     void MakePlane(MeshArrays& out)
     {
         const int cells = 10;
@@ -102,6 +111,8 @@ bool MakePrimitive(const std::string& name, MeshArrays& out)
         MakeSphere(out, 0.5F, 0.0F, 24, 48);
     else if (name == "capsule")
         MakeSphere(out, 0.5F, 0.5F, 24, 48);
+    else if (name == "cylinder")
+        MakeCylinder(out, 48);
     else if (name == "plane")
         MakePlane(out);
     else

@@ -17,6 +17,7 @@ struct MeshArrays
 
 // The built-in shapes, centred on the origin, counter-clockwise seen from outside, normals and
 // tangents exact: a tangent points along increasing u, and normal × tangent along increasing v (w = 1): "cube" of side 1; "sphere" of radius
-// 0.5 in 24 rings of 48 segments; "capsule" of radius 0.5 and height 2 along y; "plane" of 10 × 10
+// 0.5 in 24 rings of 48 segments; "capsule" of radius 0.5 and height 2 along y; "cylinder" of radius 0.5 and height 2 along y in 48
+// segments, with flat caps; "plane" of 10 × 10
 // facing +y in 10 × 10 cells. False for any other name.
 bool MakePrimitive(const std::string& name, MeshArrays& out);

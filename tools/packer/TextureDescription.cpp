@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/ImageDecoding.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "tools/packer/FileContents.h"
+#include "tools/packer/GeneratedTextures.h"
 #include <cstring>
 #include <map>
 #include <memory>
@@ -24,18 +25,20 @@ namespace
     bool ReadSpecification(const nlohmann::json& texture, std::string& png, int& format, bool& mipmaps,
                            std::string& error)
     {
-        if (!texture.is_object() || !texture.contains("png") || !texture["png"].is_string())
+        const bool generated = texture.is_object() && texture.contains("generate");
+        if (!generated && (!texture.is_object() || !texture.contains("png") || !texture["png"].is_string()))
         {
-            error = "\"texture\" needs a \"png\" path";
+            error = "\"texture\" needs a \"png\" path or a pattern to \"generate\"";
             return false;
         }
-        for (const auto& [key, value] : texture.items())
-            if (key != "png" && key != "format" && key != "mipmaps")
-            {
-                error = "unknown key '" + key + "' in \"texture\"";
-                return false;
-            }
-        png = texture["png"].get<std::string>();
+        if (!generated)
+            for (const auto& [key, value] : texture.items())
+                if (key != "png" && key != "format" && key != "mipmaps")
+                {
+                    error = "unknown key '" + key + "' in \"texture\"";
+                    return false;
+                }
+        png = generated ? std::string() : texture["png"].get<std::string>();
         format = kTexFormatARGB32;
         if (texture.contains("format"))
         {
@@ -82,20 +85,42 @@ namespace
                 error = std::string("the field '") + derived + "' comes from the picture";
                 return false;
             }
-        const std::string path = png.starts_with("/") ? png : folder + "/" + png;
-        std::string bytes;
-        if (!ReadFileContents(path, kMaxPNGBytes, bytes, error))
-            return false;
         std::unique_ptr<Image> picture;
-        const bool decoded =
-            DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), [&picture](int width, int height) {
-                picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
-                return ImageReference(*picture);
-            });
-        if (!decoded)
+        if (png.empty())
         {
-            error = path + " is not a PNG picture the engine can load";
-            return false;
+            int width = 0, height = 0;
+            std::vector<uint8_t> rgba;
+            if (!GenerateTexture(object["texture"], width, height, rgba, error))
+                return false;
+            picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
+            ImageReference pixels(*picture);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const uint8_t* from = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                    uint8_t* to = pixels.GetImageData() + size_t(y) * size_t(pixels.GetRowBytes()) + size_t(x) * 4;
+                    to[0] = from[3];
+                    to[1] = from[0];
+                    to[2] = from[1];
+                    to[3] = from[2];
+                }
+        }
+        else
+        {
+            const std::string path = png.starts_with("/") ? png : folder + "/" + png;
+            std::string bytes;
+            if (!ReadFileContents(path, kMaxPNGBytes, bytes, error))
+                return false;
+            const bool decoded = DecodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                           [&picture](int width, int height) {
+                                               picture = std::make_unique<Image>(width, height, kTexFormatARGB32);
+                                               return ImageReference(*picture);
+                                           });
+            if (!decoded)
+            {
+                error = path + " is not a PNG picture the engine can load";
+                return false;
+            }
         }
         const int width = picture->GetWidth(), height = picture->GetHeight();
         const int64_t imageSize =

@@ -1,10 +1,9 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/VBO.h"
-#include <cstring>
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -72,11 +71,11 @@ Mesh::Mesh(MemoryLabel memoryLabel, ObjectCreationMode mode)
 
 Mesh::~Mesh()
 {
-    if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
-        GetGfxDevice().DeleteVBO(m_VBO);
     NotifyUsers(kDidDeleteMesh);
     while (!m_ObjectUsers.empty())
         m_ObjectUsers.begin()->RemoveFromList();
+    if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
+        GetGfxDevice().DeleteVBO(m_VBO);
 }
 
 void Mesh::Reset()

@@ -13,7 +13,6 @@
 
 struct CombineInstance;
 struct MessageIdentifier;
-
 class VBO;
 
 struct SubMesh

@@ -24,7 +24,7 @@ namespace
 
 TEST(MeshDescription, PrimitivesHaveOutwardFacesAndExactFrames)
 {
-    for (const char* name : { "cube", "sphere", "capsule", "plane" })
+    for (const char* name : { "cube", "sphere", "capsule", "cylinder", "plane" })
     {
         MeshArrays arrays;
         ASSERT_TRUE(MakePrimitive(name, arrays));

@@ -1,0 +1,735 @@
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Serialize/FieldNameConversion.h"
+#include "Runtime/Serialize/MathTransfer.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Material.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+    void OnTransformChanged(Object* receiver, int, MessageData&)
+    {
+        static_cast<Camera*>(receiver)->ResetWorldToCameraMatrixIfImplicit();
+    }
+
+    Matrix4x4f CameraTransformMatrix(const Transform& transform)
+    {
+        Matrix4x4f m;
+        m.SetTR(transform.GetPosition(), transform.GetRotation());
+        return m;
+    }
+
+    int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
+    int BuiltinMatrix(const char* name) { return FindBuiltinShaderParam(kBuiltinMatrixParam, name); }
+}
+
+IMPLEMENT_CLASS(Camera)
+IMPLEMENT_OBJECT_SERIALIZE(Camera)
+
+Camera::Camera(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Behaviour(memoryLabel, mode), m_RenderLoop(CreateRenderLoop(*this))
+{
+    m_VisibleNodes.reserve(200);
+}
+
+Camera::~Camera()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(*this);
+    if (m_Culler)
+        m_Culler->Flush();
+}
+
+void Camera::InitializeClass()
+{
+    RegisterFieldNameConversion("Camera", "is ortho graphic", "orthographic");
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+}
+
+template<class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaSimpleEditor);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaSimpleEditor);
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", kMetaSimpleEditor);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    transfer.Transfer(m_Depth, "m_Depth");
+    transfer.Transfer(m_CullingMask, "m_CullingMask");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+    transfer.Transfer(m_HDR, "m_HDR");
+}
+
+void Camera::Reset()
+{
+    Super::Reset();
+    m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
+    m_BackGroundColor = ColorRGBAf(49 / 255.0F, 77 / 255.0F, 121 / 255.0F, 5 / 255.0F);
+    m_Depth = 0;
+    m_Aspect = 1;
+    m_NearClip = 0.3F;
+    m_FarClip = 1000;
+    m_RenderingPath = -1;
+    m_Orthographic = false;
+    m_HDR = false;
+    m_OrthographicSize = 100;
+    m_FieldOfView = 60;
+    m_ClearFlags = kSkybox;
+    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
+    if (!m_Orthographic && m_NearClip < 0.01F)
+        m_NearClip = 0.01F;
+    if (m_FarClip < m_NearClip + 0.01F)
+        m_FarClip = m_NearClip + 0.01F;
+}
+
+void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    if ((mode & kAwakeDidLoadFromDisk) == 0 && IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+    m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (m_ClearFlags < 1 || m_ClearFlags > 4)
+    {
+        // Older files stored the clear as device bits.
+        Skybox* skybox = QueryComponent<Skybox>();
+        RenderSettings* settings = GetRenderSettingsPtr();
+        if (skybox != nullptr && skybox->GetEnabled() && settings != nullptr &&
+            settings->GetSkyboxMaterial() != nullptr && !m_Orthographic)
+            m_ClearFlags = kSkybox;
+        else if (m_ClearFlags == 256)
+            m_ClearFlags = kDepthOnly;
+        else if (m_ClearFlags == 16384 || m_ClearFlags == 16640)
+            m_ClearFlags = kSolidColor;
+        else if (m_ClearFlags == 0)
+            m_ClearFlags = kDontClear;
+        else
+            m_ClearFlags = kSkybox;
+    }
+}
+
+void Camera::AddToManager()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(*this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (const Transform* transform = QueryComponent<Transform>())
+        m_LastPosition = transform->GetPosition();
+    m_Velocity = Vector3f(0, 0, 0);
+}
+
+void Camera::RemoveFromManager()
+{
+    GetCuller().Flush();
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(*this);
+}
+
+Culler& Camera::GetCuller()
+{
+    if (!m_Culler)
+        m_Culler = std::make_unique<Culler>();
+    return *m_Culler;
+}
+
+RenderTexture* Camera::GetTargetTexture() const { return m_TargetTexture; }
+
+void Camera::SetLayerCullDistances(const float distances[32]) { std::copy_n(distances, 32, m_LayerCullDistances); }
+
+void Camera::SetFieldOfView(float degrees)
+{
+    m_FieldOfView = degrees;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetNear(float distance)
+{
+    m_NearClip = distance;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetFar(float distance)
+{
+    m_FarClip = distance;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetOrthographicSize(float size)
+{
+    m_OrthographicSize = size;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetOrthographic(bool orthographic)
+{
+    m_Orthographic = orthographic;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetAspect(float aspect)
+{
+    m_Aspect = aspect;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_ImplicitAspect = false;
+}
+
+void Camera::ResetAspect()
+{
+    const Rectf r = GetPixelViewportRect();
+    // An empty rectangle has no aspect: the last one stays, so the projection stays finite.
+    if (r.width > 0.0F && r.height > 0.0F)
+        m_Aspect = r.width / r.height;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    m_ImplicitAspect = true;
+}
+
+void Camera::SetNormalizedViewportRect(const Rectf& rect)
+{
+    m_NormalizedViewPortRect = rect;
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+void Camera::SetScreenViewportRect(const Rectf& pixels)
+{
+    const Vector2f size = GetTargetSize();
+    if (size.x > 0.0F && size.y > 0.0F)
+        SetNormalizedViewportRect(
+            Rectf(pixels.x / size.x, pixels.y / size.y, pixels.width / size.x, pixels.height / size.y));
+    else
+        SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    if (IsActive() && GetEnabled())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    if (PPtr<RenderTexture>(texture) == m_TargetTexture)
+        return;
+    RenderManager* manager = GetRenderManagerPtr();
+    const bool wasCurrent = manager != nullptr && manager->GetCurrentCamera() == this;
+    RenderTexture* old = m_TargetTexture;
+    m_TargetTexture = texture;
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+    if (wasCurrent && old != nullptr && texture != nullptr)
+        manager->SetCurrentCamera(this);
+}
+
+void Camera::ResetWorldToCameraMatrixIfImplicit() { m_DirtyWorldToCameraMatrix = m_DirtyWorldToClipMatrix = true; }
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_WorldToCameraMatrix = matrix;
+    m_ImplicitWorldToCameraMatrix = false;
+    m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::ResetWorldToCameraMatrix()
+{
+    m_ImplicitWorldToCameraMatrix = true;
+    m_DirtyWorldToCameraMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_ProjectionMatrix = matrix;
+    m_ImplicitProjectionMatrix = false;
+    m_DirtyWorldToClipMatrix = true;
+}
+
+void Camera::ResetProjectionMatrix()
+{
+    m_ImplicitProjectionMatrix = true;
+    m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+}
+
+const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
+{
+    if (m_DirtyWorldToCameraMatrix && m_ImplicitWorldToCameraMatrix)
+    {
+        Matrix4x4f inverse = Matrix4x4f::identity;
+        if (const Transform* transform = QueryComponent<Transform>())
+            inverse.SetTRInverse(transform->GetPosition(), transform->GetRotation());
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1, 1, -1));
+        m_WorldToCameraMatrix = flip;
+        m_WorldToCameraMatrix *= inverse;
+        m_DirtyWorldToCameraMatrix = false;
+    }
+    return m_WorldToCameraMatrix;
+}
+
+const Matrix4x4f& Camera::GetProjectionMatrix() const
+{
+    if (m_DirtyProjectionMatrix && m_ImplicitProjectionMatrix)
+    {
+        if (m_Orthographic)
+            m_ProjectionMatrix.SetOrtho(-m_OrthographicSize * m_Aspect, m_OrthographicSize * m_Aspect,
+                                        -m_OrthographicSize, m_OrthographicSize, m_NearClip, m_FarClip);
+        else
+            m_ProjectionMatrix.SetPerspective(m_FieldOfView, m_Aspect, m_NearClip, m_FarClip);
+        m_DirtyProjectionMatrix = false;
+    }
+    return m_ProjectionMatrix;
+}
+
+const Matrix4x4f& Camera::GetWorldToClipMatrix() const
+{
+    if (m_DirtyWorldToClipMatrix)
+    {
+        m_WorldToClipMatrix = GetProjectionMatrix();
+        m_WorldToClipMatrix *= GetWorldToCameraMatrix();
+        m_DirtyWorldToClipMatrix = false;
+    }
+    return m_WorldToClipMatrix;
+}
+
+Matrix4x4f Camera::GetCameraToWorldMatrix() const
+{
+    Matrix4x4f out;
+    GetWorldToCameraMatrix().Invert_Full(&out);
+    return out;
+}
+
+float Camera::GetProjectionNear() const
+{
+    if (m_ImplicitProjectionMatrix)
+        return m_NearClip;
+    const Matrix4x4f& p = m_ProjectionMatrix;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (r != c && p.Get(r, c) != 0.0F)
+                return m_NearClip;
+    float r2[4], r3[4];
+    GetMatrixRow(p, 2, r2);
+    GetMatrixRow(p, 3, r3);
+    const Vector3f sum(r3[0] + r2[0], r3[1] + r2[1], r3[2] + r2[2]);
+    return -(r3[3] + r2[3]) / Magnitude(sum);
+}
+
+float Camera::GetProjectionFar() const
+{
+    if (m_ImplicitProjectionMatrix)
+        return m_FarClip;
+    const Matrix4x4f& p = m_ProjectionMatrix;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (r != c && p.Get(r, c) != 0.0F)
+                return m_FarClip;
+    float r2[4], r3[4];
+    GetMatrixRow(p, 2, r2);
+    GetMatrixRow(p, 3, r3);
+    const Vector3f difference(r3[0] - r2[0], r3[1] - r2[1], r3[2] - r2[2]);
+    return (r3[3] - r2[3]) / Magnitude(difference);
+}
+
+Vector2f Camera::GetTargetSize() const
+{
+    if (RenderTexture* target = m_TargetTexture)
+        return Vector2f(float(target->GetWidth()), float(target->GetHeight()));
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        const Rectf window = manager->GetWindowRect();
+        return Vector2f(window.width, window.height);
+    }
+    return Vector2f(0, 0);
+}
+
+Rectf Camera::GetPixelViewportRect() const
+{
+    const Vector2f size = GetTargetSize();
+    const Rectf& n = m_NormalizedViewPortRect;
+    Rectf r(n.x * size.x, n.y * size.y, n.width * size.x, n.height * size.y);
+    const float x = std::clamp(r.x, 0.0F, size.x);
+    const float y = std::clamp(r.y, 0.0F, size.y);
+    r.width = std::max(std::min(r.x + r.width, size.x) - x, 0.0F);
+    r.height = std::max(std::min(r.y + r.height, size.y) - y, 0.0F);
+    r.x = x;
+    r.y = y;
+    return r;
+}
+
+Rectf Camera::GetRenderRectangle() const
+{
+    RenderTexture* target = m_TargetTexture;
+    if (m_CurrentTargetTexture != nullptr && m_CurrentTargetTexture != target)
+        return Rectf(0, 0, float(m_CurrentTargetTexture->GetWidth()), float(m_CurrentTargetTexture->GetHeight()));
+    return GetPixelViewportRect();
+}
+
+Vector3f Camera::WorldToScreenPoint(const Vector3f& world, bool* ok) const
+{
+    Vector3f out;
+    const bool projected = CameraProject(world, GetCameraToWorldMatrix(), GetWorldToClipMatrix(),
+                                         RectfToRectInt(GetPixelViewportRect()), out);
+    if (ok != nullptr)
+        *ok = projected;
+    return out;
+}
+
+Vector3f Camera::WorldToViewportPoint(const Vector3f& world) const
+{
+    return ScreenToViewportPoint(WorldToScreenPoint(world));
+}
+
+Vector3f Camera::ViewportToScreenPoint(const Vector3f& viewport) const
+{
+    const Rectf r = GetPixelViewportRect();
+    return Vector3f(viewport.x * r.width + r.x, viewport.y * r.height + r.y, viewport.z);
+}
+
+Vector3f Camera::ScreenToViewportPoint(const Vector3f& screen) const
+{
+    const Rectf r = GetPixelViewportRect();
+    if (r.width <= 0.0F || r.height <= 0.0F)
+        return Vector3f(0, 0, 0);
+    return Vector3f((screen.x - r.x) / r.width, (screen.y - r.y) / r.height, screen.z);
+}
+
+Vector3f Camera::ScreenToWorldPoint(const Vector3f& screen, bool* ok) const
+{
+    Matrix4x4f clipToWorld;
+    GetWorldToClipMatrix().Invert_Full(&clipToWorld);
+    Vector3f out;
+    const bool unprojected =
+        CameraUnProject(screen, GetCameraToWorldMatrix(), clipToWorld, RectfToRectInt(GetPixelViewportRect()), out);
+    if (ok != nullptr)
+        *ok = unprojected;
+    return out;
+}
+
+Vector3f Camera::ViewportToWorldPoint(const Vector3f& viewport) const
+{
+    return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
+}
+
+Ray Camera::ScreenPointToRay(const Vector2f& screen) const
+{
+    bool nearOk = false, farOk = false;
+    const Vector3f a = ScreenToWorldPoint(Vector3f(screen.x, screen.y, m_NearClip), &nearOk);
+    const Vector3f b = ScreenToWorldPoint(Vector3f(screen.x, screen.y, m_NearClip + 1.0F), &farOk);
+    if (nearOk && farOk)
+        return Ray(a, Normalize(b - a));
+    const Transform* transform = QueryComponent<Transform>();
+    return Ray(transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0), Vector3f(0, 0, 1));
+}
+
+Ray Camera::ViewportPointToRay(const Vector2f& viewport) const
+{
+    const Vector3f screen = ViewportToScreenPoint(Vector3f(viewport.x, viewport.y, 0));
+    return ScreenPointToRay(Vector2f(screen.x, screen.y));
+}
+
+float Camera::GetFarPlaneWorldWidth() const
+{
+    const Rectf r = GetPixelViewportRect();
+    const Vector3f a = ScreenToWorldPoint(Vector3f(r.x, r.y, m_FarClip));
+    const Vector3f b = ScreenToWorldPoint(Vector3f(r.x + r.width, r.y, m_FarClip));
+    return Magnitude(a - b);
+}
+
+bool Camera::IsValidToRender() const
+{
+    const Rectf& r = m_NormalizedViewPortRect;
+    if (!(r.width > 1.0e-5F && r.height > 1.0e-5F && r.x < 1.0F && r.x + r.width > 0.0F && r.y < 1.0F &&
+          r.y + r.height > 0.0F))
+        return false;
+    if (!(m_NearClip < m_FarClip))
+        return false;
+    if (m_Orthographic)
+        return std::fabs(m_OrthographicSize) >= 1.0e-6F;
+    return m_NearClip > 0.0F && std::fabs(m_FieldOfView) >= 1.0e-6F;
+}
+
+int Camera::CalculateRenderingPath() const
+{
+    int path = m_RenderingPath;
+    if (path == -1)
+        if (PlayerSettings* settings = GetPlayerSettingsPtr())
+            path = settings->m_RenderingPath;
+    if (path == 1 || path == 2)
+        return gGraphicsCaps.shaderCaps >= 20 && gGraphicsCaps.hasForwardRendering ? 1 : 0;
+    return path;
+}
+
+void Camera::CalculateCullingParameters(CullingParameters& p, bool useOcclusion) const
+{
+    p.worldToClip = GetWorldToClipMatrix();
+    const Transform* transform = QueryComponent<Transform>();
+    const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+    p.position = position;
+    ExtractProjectionPlanes(p.worldToClip, p.planes);
+    float layerBase = 0.0F;
+    if (m_ImplicitWorldToCameraMatrix)
+    {
+        const Vector3f forward = -GetCameraToWorldMatrix().GetAxisZ();
+        p.planes[4] = Plane(forward, -Dot(forward, position) - m_NearClip);
+        layerBase = Dot(forward, position);
+        p.planes[5] = Plane(-forward, layerBase + m_FarClip);
+    }
+    else
+        layerBase = p.planes[5].distance - m_FarClip;
+    p.lodPosition = position;
+    p.fieldOfView = m_FieldOfView;
+    p.orthoSize = m_OrthographicSize;
+    p.viewportHeight = int(GetPixelViewportRect().height);
+    p.planeCount = 6;
+    p.cullingMask = m_CullingMask;
+    p.orthographic = m_Orthographic;
+    p.useOcclusionCulling = useOcclusion;
+    if (m_LayerCullSpherical)
+    {
+        std::copy_n(m_LayerCullDistances, 32, p.layerCullDistances);
+        p.layerCullMode = kLayerCullSpherical;
+    }
+    else
+    {
+        for (int i = 0; i < 32; ++i)
+            p.layerCullDistances[i] =
+                (m_LayerCullDistances[i] != 0.0F ? m_LayerCullDistances[i] : m_FarClip) + layerBase;
+        p.layerCullMode = kLayerCullPlanar;
+    }
+}
+
+void Camera::Cull() { DoCull(false); }
+
+void Camera::CullForced() { DoCull(true); }
+
+void Camera::DoCull(bool force)
+{
+    // The culler empties the list itself, and leaves it alone when it refuses a cull from inside its
+    // own.
+    if (!IsValidToRender())
+    {
+        m_VisibleNodes.clear();
+        return;
+    }
+    SetRendering(true);
+    const int id = GetInstanceID();
+    MessageData none;
+    SendMessageAny(kPreCull, none);
+    // "OnPreCull" may have destroyed this camera.
+    Camera* self = PPtr<Camera>(id);
+    if (self == nullptr)
+    {
+        SetRendering(false);
+        return;
+    }
+    CullingParameters parameters;
+    CalculateCullingParameters(parameters, m_UseOcclusionCulling);
+    if ((IsActive() && GetEnabled()) || force)
+        GetCuller().Cull(parameters, m_VisibleNodes);
+    else
+        m_VisibleNodes.clear();
+    SetRendering(false);
+}
+
+void Camera::Render(int renderFlags)
+{
+    if (!IsValidToRender())
+        return;
+    SetRendering(true);
+    const int id = GetInstanceID();
+    if (const Transform* transform = QueryComponent<Transform>())
+    {
+        const Vector3f p = transform->GetPosition();
+        const float inverseDelta = GetTimeManager().GetInvDeltaTime();
+        m_Velocity = (p - m_LastPosition) * inverseDelta;
+        m_LastPosition = p;
+    }
+    GetRenderManager().SetCurrentCamera(this);
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    DoRender();
+    if (PPtr<Camera>(id).Dereference() != nullptr)
+        m_CurrentTargetTexture = m_TargetTexture;
+    SetRendering(false);
+}
+
+void Camera::DoRender()
+{
+    const int id = GetInstanceID();
+    MessageData none;
+    SendMessageAny(kPreRender, none);
+    if (PPtr<Camera>(id).Dereference() == nullptr || !IsValidToRender())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Material* skybox = GetSkyboxMaterial();
+    ClearCamera(int(m_ClearFlags), GetRenderRectangle(), ColorToActiveSpace(m_BackGroundColor), skybox != nullptr, 1.0F,
+                0);
+    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes);
+    device.SetNormalizationBackface(0, false);
+    if (PPtr<Camera>(id).Dereference() != nullptr)
+        SendMessageAny(kPostRender, none);
+}
+
+void Camera::StandaloneRender(int renderFlags)
+{
+    Renderer::UpdateAllRenderers();
+    GfxDevice& device = GetGfxDevice();
+    RenderManager& manager = GetRenderManager();
+    const bool restore = (renderFlags & kRenderFlagDontRestoreRenderState) == 0;
+    const DeviceMatrices matrices = SaveDeviceMatrices(device);
+    int viewport[4];
+    device.GetViewport(viewport);
+    Camera* previous = manager.GetCurrentCamera();
+    const int previousID = previous != nullptr ? previous->GetInstanceID() : 0;
+    manager.SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CullForced();
+    Render(renderFlags | kRenderFlagStandalone);
+    if (!restore)
+        return;
+    Camera* saved = PPtr<Camera>(previousID);
+    manager.SetCurrentCamera(saved);
+    if (saved != nullptr)
+        saved->SetupRender(0);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    RestoreDeviceMatrices(device, matrices);
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture* target = m_TargetTexture;
+    m_CurrentTargetTexture = target;
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentViewport(RectfToRectInt(GetScreenViewportRect()));
+    if (renderFlags & kRenderFlagSetRenderTarget)
+    {
+        RectInt viewport;
+        if (target != nullptr)
+        {
+            RenderTexture::SetActive(target, 0, m_TargetCubeFace);
+            viewport = RectfToRectInt(GetRenderRectangle());
+        }
+        else
+        {
+            RenderTexture::SetActive(nullptr);
+            viewport = manager.GetCurrentViewport();
+        }
+        viewport = FlipScreenRectIfNeeded(viewport);
+        device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
+    device.SetProjectionMatrix(GetProjectionMatrix().GetPtr());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+    SetCameraShaderProps();
+}
+
+void Camera::SetCameraShaderProps()
+{
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const Transform* transform = QueryComponent<Transform>();
+    const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+    values.SetVector(BuiltinVector("_WorldSpaceCameraPos"), position.x, position.y, position.z, 0);
+    if (transform != nullptr)
+    {
+        const Matrix4x4f cameraToWorld = CameraTransformMatrix(*transform);
+        Matrix4x4f worldToCamera;
+        cameraToWorld.InvertAffine3D(&worldToCamera);
+        values.SetExtraMatrix(BuiltinMatrix("_WorldToCamera"), worldToCamera.GetPtr());
+        values.SetExtraMatrix(BuiltinMatrix("_CameraToWorld"), cameraToWorld.GetPtr());
+    }
+    const float t = float(GetTimeManager().GetCurTime());
+    values.SetVector(BuiltinVector("_Time"), t / 20, t, t * 2, t * 3);
+    values.SetVector(BuiltinVector("_SinTime"), std::sin(t / 8), std::sin(t / 4), std::sin(t / 2), std::sin(t));
+    values.SetVector(BuiltinVector("_CosTime"), std::cos(t / 8), std::cos(t / 4), std::cos(t / 2), std::cos(t));
+    const float pi = std::numbers::pi_v<float>;
+    values.SetVector(BuiltinVector("_PiTime"), std::fmod(t, pi), std::fmod(2 * t, pi), std::fmod(3 * t, pi),
+                     std::fmod(4 * t, pi));
+    const float n = GetProjectionNear(), f = GetProjectionFar();
+    values.SetVector(BuiltinVector("_ProjectionParams"), 1, n, f, 1 / f);
+    const Rectf r = GetPixelViewportRect();
+    if (r.width > 0.0F && r.height > 0.0F)
+        values.SetVector(BuiltinVector("_ScreenParams"), r.width, r.height, 1 + 1 / r.width, 1 + 1 / r.height);
+    values.SetVector(BuiltinVector("_ZBufferParams"), 1 - f / n, f / n, (1 - f / n) / f, (f / n) / f);
+    const float grey = IsLinearColorSpace() ? GammaToLinearSpace(0.5F) : 0.5F;
+    values.SetVector(BuiltinVector("ziruz_ColorSpaceGrey"), grey, grey, grey, 0.5F);
+}
+
+Material* Camera::GetSkyboxMaterial() const
+{
+    if (Skybox* skybox = QueryComponent<Skybox>(); skybox != nullptr && skybox->GetEnabled())
+        if (Material* material = skybox->GetMaterial())
+            return material;
+    RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+void Camera::ClearCamera(int mode, const Rectf& rect, const ColorRGBAf& color, bool hasSkybox, float depth, int stencil)
+{
+    uint32_t flags = kGfxClearAll;
+    if (mode == kDepthOnly)
+        flags = kGfxClearDepth | kGfxClearStencil;
+    else if (mode == kDontClear)
+        return;
+    else if (mode == kSkybox && hasSkybox)
+        flags = kGfxClearDepth | kGfxClearStencil;
+    GfxDevice& device = GetGfxDevice();
+    const RectInt r = FlipScreenRectIfNeeded(RectfToRectInt(rect));
+    device.SetScissorRect(r.x, r.y, r.width, r.height);
+    const float rgba[4] = { color.r, color.g, color.b, color.a };
+    device.Clear(flags, rgba, depth, stencil);
+    device.DisableScissor();
+}
+
+Camera* FindMainCamera()
+{
+    const uint32_t kMainCameraTag = 5;
+    std::vector<GameObject*> candidates;
+    FindGameObjectsWithTag(kMainCameraTag, candidates);
+    for (GameObject* gameObject : candidates)
+    {
+        Camera* camera = gameObject->QueryComponent<Camera>();
+        if (camera != nullptr && camera->GetEnabled())
+            return camera;
+    }
+    return nullptr;
+}

@@ -1,0 +1,181 @@
+#pragma once
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "math/Color.h"
+#include "math/Ray.h"
+#include "math/Vector2.h"
+#include <memory>
+
+class Culler;
+class RenderTexture;
+class Shader;
+struct RenderLoop;
+
+// The component that looks at the scene: its view and projection, the part of the target it draws
+// into and how that is cleared, the layers it sees and its order among cameras. The render manager
+// culls and renders it once a frame. A pixel rectangle of zero width or height keeps the last
+// aspect, and the conversions through it answer (0, 0, 0). Main thread only.
+class Camera : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(Camera, Behaviour, kCameraClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    enum ClearMode
+    {
+        kSkybox = 1,
+        kSolidColor = 2,
+        kDepthOnly = 3,
+        kDontClear = 4,
+    };
+    enum RenderFlag
+    {
+        kRenderFlagStandalone = 1,
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagPrepareImageFilters = 4,
+        kRenderFlagDontRestoreRenderState = 8,
+    };
+
+    Camera(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    static void InitializeClass();
+
+    void Reset() override;
+    void CheckConsistency() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Stored values.
+    int GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(int flags) { m_ClearFlags = flags; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    uint32_t GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
+    float GetFieldOfView() const { return m_FieldOfView; }
+    float GetNear() const { return m_NearClip; }
+    float GetFar() const { return m_FarClip; }
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    bool GetOrthographic() const { return m_Orthographic; }
+    float GetAspect() const { return m_Aspect; }
+    float GetDepth() const { return m_Depth; }
+    int GetRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool GetUseOcclusionCulling() const { return m_UseOcclusionCulling; }
+    void SetUseOcclusionCulling(bool use) { m_UseOcclusionCulling = use; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    RenderTexture* GetTargetTexture() const;
+
+    // Setters that invalidate the projection.
+    void SetFieldOfView(float degrees);
+    void SetNear(float distance);
+    void SetFar(float distance);
+    void SetOrthographicSize(float size);
+    void SetOrthographic(bool orthographic);
+    void SetAspect(float aspect);
+    bool IsImplicitAspect() const { return m_ImplicitAspect; }
+    // The pixel rectangle's width over its height; nothing for an empty rectangle.
+    void ResetAspect();
+    void SetNormalizedViewportRect(const Rectf& rect);
+    void SetScreenViewportRect(const Rectf& pixels);
+    void SetDepth(float depth);
+    void SetTargetTexture(RenderTexture* texture);
+
+    // The transform moved: an implicit view is computed again.
+    void ResetWorldToCameraMatrixIfImplicit();
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+
+    Rectf GetPixelViewportRect() const;
+    Rectf GetScreenViewportRect() const { return GetPixelViewportRect(); }
+    Rectf GetRenderRectangle() const;
+
+    // Conversions; a point that cannot be converted is (0, 0, 0).
+    Vector3f WorldToScreenPoint(const Vector3f& world, bool* ok = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& world) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& viewport) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& screen) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& screen, bool* ok = nullptr) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& viewport) const;
+    Ray ScreenPointToRay(const Vector2f& screen) const;
+    Ray ViewportPointToRay(const Vector2f& viewport) const;
+    float GetFarPlaneWorldWidth() const;
+
+    bool IsValidToRender() const;
+    // 0 vertex lit or 1 forward.
+    int CalculateRenderingPath() const;
+    void CalculateCullingParameters(CullingParameters& parameters, bool useOcclusion) const;
+    Culler& GetCuller();
+
+    // The render manager's frame: culls into the visible list, then renders it.
+    void Cull();
+    void CullForced();
+    void Render(int renderFlags);
+    // For scripts and cube maps: culls and renders outside the frame, device state saved.
+    void StandaloneRender(int renderFlags);
+    void SetupRender(int renderFlags);
+    void SetCameraShaderProps();
+    const VisibleNodes& GetVisibleNodes() const { return m_VisibleNodes; }
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The skybox material of the camera's own Skybox, else the render settings'; null for none.
+    Material* GetSkyboxMaterial() const;
+
+    // Clears the rectangle; mode as the clear flags; the skybox is drawn after by the caller.
+    static void ClearCamera(int mode, const Rectf& rect, const ColorRGBAf& color, bool hasSkybox, float depth,
+                            int stencil);
+
+protected:
+    ~Camera() override;
+
+private:
+    void DoCull(bool force);
+    void DoRender();
+    Vector2f GetTargetSize() const;
+
+    VisibleNodes m_VisibleNodes;
+    uint32_t m_ClearFlags = kSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect { 0, 0, 1, 1 };
+    uint32_t m_CullingMask = ~0U;
+    float m_Depth = 0;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    float m_OrthographicSize = 100;
+    float m_FieldOfView = 60;
+    float m_NearClip = 0.3F;
+    float m_FarClip = 1000;
+    int m_RenderingPath = -1;
+    float m_LayerCullDistances[32] = {};
+    bool m_LayerCullSpherical = false;
+    float m_Aspect = 1;
+    std::unique_ptr<Culler> m_Culler;
+    std::unique_ptr<RenderLoop> m_RenderLoop;
+    mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
+    mutable Matrix4x4f m_WorldToClipMatrix = Matrix4x4f::identity;
+    mutable bool m_DirtyWorldToCameraMatrix = true;
+    mutable bool m_DirtyProjectionMatrix = true;
+    mutable bool m_DirtyWorldToClipMatrix = true;
+    bool m_ImplicitWorldToCameraMatrix = true;
+    bool m_ImplicitProjectionMatrix = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_UseOcclusionCulling = true;
+    PPtr<RenderTexture> m_TargetTexture;
+    bool m_HDR = false;
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    int m_TargetCubeFace = -1;
+};

@@ -1,0 +1,121 @@
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <set>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Camera/Culler";
+    const char* const kFlushWhileRendering =
+        "Flushing Culler but we havent completed rendering. Are you setting material.shader inside of a Render call?";
+
+    int s_RenderingDepth = 0;
+
+    std::set<Culler*>& GetCullers()
+    {
+        static std::set<Culler*>* cullers = new std::set<Culler*>();
+        return *cullers;
+    }
+}
+
+void SetRendering(bool rendering) { s_RenderingDepth += rendering ? 1 : -1; }
+bool IsRendering() { return s_RenderingDepth != 0; }
+
+Culler::Culler() { GetCullers().insert(this); }
+
+Culler::~Culler()
+{
+    Flush();
+    GetCullers().erase(this);
+}
+
+bool Culler::CullCallback(void* userData, const SceneNode& node, const AABB&)
+{
+    Culler& self = *static_cast<Culler*>(userData);
+    VisibleNode visible;
+    visible.renderer = node.renderer;
+    const int instanceID = static_cast<Renderer*>(node.renderer)->GetInstanceID();
+    if (node.wantsRenderCallback)
+        self.m_RenderCallbacks.push_back(instanceID);
+    self.m_Visible->push_back(visible);
+    self.m_VisibleIDs.push_back(instanceID);
+    return true;
+}
+
+void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible)
+{
+    SetRendering(true);
+    if (m_CullingInProgress)
+    {
+        ErrorStringAt("Recursive culling with the same camera is not possible", kSourceFile, 114);
+        SetRendering(false);
+        return;
+    }
+    m_Visible = &visible;
+    m_CullingInProgress = true;
+    m_RenderCallbacks.clear();
+    m_VisibleIDs.clear();
+    visible.clear();
+
+    Scene* scene = GetScenePtr();
+    if (parameters.cullingMask != 0 && scene != nullptr)
+        scene->CullScene(parameters, &CullCallback, this);
+
+    if (scene != nullptr)
+        scene->Lock(true);
+    for (int instanceID : m_RenderCallbacks)
+    {
+        Renderer* renderer = PPtr<Renderer>(instanceID);
+        if (renderer == nullptr)
+            continue;
+        MessageData none;
+        renderer->SendMessageAny(kOnWillRenderObject, none);
+    }
+    if (scene != nullptr)
+        scene->Lock(false);
+
+    // The callbacks (and the became-visible ones before them) may have destroyed or removed renderers.
+    size_t kept = 0;
+    for (size_t i = 0; i < visible.size(); ++i)
+    {
+        Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
+        if (renderer == nullptr || !renderer->IsInScene())
+            continue;
+        VisibleNode& node = visible[kept];
+        node = visible[i];
+        node.renderer = renderer;
+        node.transform = renderer->GetTransformInfo();
+        m_VisibleIDs[kept] = m_VisibleIDs[i];
+        ++kept;
+    }
+    visible.resize(kept);
+    m_VisibleIDs.resize(kept);
+
+    m_CullingInProgress = false;
+    SetRendering(false);
+}
+
+void Culler::Flush()
+{
+    if (m_Visible == nullptr)
+        return;
+    if (IsRendering() && !m_Visible->empty())
+        ErrorStringAt(kFlushWhileRendering, kSourceFile, 100);
+    m_Visible->clear();
+    m_VisibleIDs.clear();
+}
+
+void FlushAllCullers()
+{
+    if (IsRendering())
+        ErrorStringAt(kFlushWhileRendering, kSourceFile, 163);
+    for (Culler* culler : GetCullers())
+        culler->Flush();
+    if (Scene* scene = GetScenePtr())
+    {
+        scene->EndFrameVisibility();
+        scene->ClearVisibility();
+    }
+}

@@ -1,0 +1,127 @@
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include <cmath>
+
+namespace
+{
+    const int kFirstTransparentQueue = 2501;
+    const int kLastQueue = 5000;
+}
+
+std::unique_ptr<RenderLoop> CreateRenderLoop(Camera& camera) { return std::make_unique<RenderLoop>(camera); }
+
+bool IsLinearColorSpace() { return GetActiveColorSpace() == kLinearColorSpace; }
+
+ColorRGBAf ColorToActiveSpace(const ColorRGBAf& color)
+{
+    if (!IsLinearColorSpace())
+        return color;
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+}
+
+void SetGlobalTextureProperty(const char* name, Texture& texture)
+{
+    if (ZudiziDer::g_GlobalProperties == nullptr)
+        return;
+    ZudiziDer::FastPropertyName property;
+    property.Init(name);
+    ZudiziDer::TexEnvTexture binding;
+    binding.textureID = texture.GetTextureID();
+    binding.dimension = texture.GetDimension();
+    binding.glWidth = texture.GetGLWidth();
+    binding.glHeight = texture.GetGLHeight();
+    binding.texelSizeX = 1.0F / float(std::max(texture.GetGLWidth(), 1));
+    binding.texelSizeY = 1.0F / float(std::max(texture.GetGLHeight(), 1));
+    ZudiziDer::g_GlobalProperties->SetTexture(property, &binding);
+}
+
+void SetupObjectScaleAndLODFade(float fade, float inverseScale)
+{
+    static const int scale = FindBuiltinShaderParam(kBuiltinVectorParam, "ziruz_Scale");
+    static const int keyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    GfxDevice& device = GetGfxDevice();
+    device.SetInverseScale(inverseScale);
+    device.GetBuiltinParamValues().GetVector(scale)[2] = fade;
+    if (fade == 0.999F)
+        g_ShaderKeywords.Disable(keyword);
+    else
+        g_ShaderKeywords.Enable(keyword);
+}
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible)
+{
+    Camera& camera = loop.camera;
+    loop.worldToCamera = camera.GetWorldToCameraMatrix();
+    const Transform* transform = camera.QueryComponent<Transform>();
+    loop.cameraPosition = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+    loop.sortOrthographic = camera.GetOrthographic();
+    loop.skipRenderables = false;
+    loop.opaqueObjects.clear();
+    loop.transparentObjects.clear();
+
+    RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings != nullptr)
+    {
+        CullingParameters parameters;
+        camera.CalculateCullingParameters(parameters, false);
+        const Vector3f view = -camera.GetCameraToWorldMatrix().GetAxisZ();
+        settings->GetLightManager().CullLights(parameters, view, camera.GetFar());
+    }
+
+    float row2[4];
+    GetMatrixRow(loop.worldToCamera, 2, row2);
+    for (VisibleNode& node : visible)
+    {
+        BaseRenderer& renderer = *node.renderer;
+        const Vector3f c = node.transform.worldAABB.m_Center;
+        const float z = row2[0] * c.x + row2[1] * c.y + row2[2] * c.z + row2[3];
+        const float key = loop.sortOrthographic ? z : -SqrMagnitude(loop.cameraPosition - c);
+        RenderObjectData data;
+        data.distance = key - renderer.GetSortingFudge();
+        data.viewDepth = -z;
+        data.staticBatchIndex = renderer.GetStaticBatchIndex();
+        data.lightmapIndex = renderer.GetLightmapIndex();
+        data.node = &node;
+        for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+        {
+            Material* material = renderer.GetMaterial(i);
+            if (material == nullptr)
+                material = Material::GetDefault();
+            if (material == nullptr)
+                continue;
+            data.material = material;
+            data.shader = material->GetShader();
+            if (data.shader == nullptr)
+                data.shader = Shader::GetDefault();
+            data.subsetIndex = int16_t(renderer.GetSubsetIndex(i));
+            data.materialIndex = int16_t(i);
+            data.queue = int16_t(material->GetActualRenderQueue());
+            (data.queue < kFirstTransparentQueue ? loop.opaqueObjects : loop.transparentObjects).push_back(data);
+        }
+    }
+
+    const auto perform = renderingPath == 1 ? &ForwardPerformRendering : &VertexLitPerformRendering;
+    loop.queueStart = 0;
+    loop.queueEnd = kFirstTransparentQueue;
+    perform(loop, loop.opaqueObjects);
+    if (camera.GetClearFlags() == Camera::kSkybox)
+        if (Material* skybox = camera.GetSkyboxMaterial())
+            Skybox::RenderSkybox(skybox, camera);
+    loop.queueStart = kFirstTransparentQueue;
+    loop.queueEnd = kLastQueue;
+    perform(loop, loop.transparentObjects);
+
+    if (settings != nullptr)
+        settings->GetLightManager().ClearActiveLights();
+}

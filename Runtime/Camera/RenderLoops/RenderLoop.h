@@ -1,0 +1,60 @@
+#pragma once
+#include "Runtime/Camera/CullingParameters.h"
+#include "math/Color.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Camera;
+class Material;
+class Shader;
+class Texture;
+
+// One material slot of a visible object, as the loops sort and draw it.
+struct RenderObjectData
+{
+    Material* material = nullptr;
+    int16_t queue = 0;
+    int16_t subsetIndex = 0;
+    int16_t materialIndex = 0;
+    uint16_t lightmapIndex = 255;
+    int32_t staticBatchIndex = 0;
+    float distance = 0;
+    float viewDepth = 0;
+    VisibleNode* node = nullptr;
+    Shader* shader = nullptr;
+};
+typedef std::vector<RenderObjectData> RenderObjects;
+
+// What the loops know of the camera being rendered, per render. Owned by its camera.
+struct RenderLoop
+{
+    explicit RenderLoop(Camera& camera) : camera(camera) {}
+
+    Camera& camera;
+    Matrix4x4f worldToCamera;
+    Vector3f cameraPosition;
+    bool sortOrthographic = false;
+    bool skipRenderables = false;
+    int queueStart = 0;
+    int queueEnd = 0;
+    RenderObjects opaqueObjects;
+    RenderObjects transparentObjects;
+};
+
+std::unique_ptr<RenderLoop> CreateRenderLoop(Camera& camera);
+// Lights, records, the opaque list, the skybox, the transparent list, by the camera's path.
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible);
+
+// The two loops, each for one list in [queueStart, queueEnd).
+void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects);
+void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects);
+
+// Whether the player renders in linear colour space.
+bool IsLinearColorSpace();
+ColorRGBAf ColorToActiveSpace(const ColorRGBAf& color);
+
+// Sets the texture under the name on the global property sheet.
+void SetGlobalTextureProperty(const char* name, Texture& texture);
+// "ziruz_Scale" (0, 0, fade, inverseScale) and the "ENABLE_LOD_FADE" keyword off at exactly 0.999.
+void SetupObjectScaleAndLODFade(float fade, float inverseScale);

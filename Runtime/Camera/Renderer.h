@@ -1,0 +1,85 @@
+#pragma once
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Utilities/LinkedList.h"
+#include <vector>
+
+class Transform;
+
+// The base of every renderer component: its serialized renderer fields, its node in the level's
+// scene and the visibility messages of its game object. Enabling or loading a renderer only queues
+// it; it joins the scene at the next UpdateAllRenderers. Disabling or deactivating leaves at once.
+// Main thread only.
+class Renderer : public Ziruz::Component, public BaseRenderer
+{
+    REGISTER_DERIVED_CLASS(Renderer, Ziruz::Component, kRendererClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    Renderer(RendererType type, MemoryLabel memoryLabel, ObjectCreationMode mode);
+    static void InitializeClass();
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void SmartReset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void SupportedMessagesDidChange(int mask) override;
+
+    virtual void BecameVisible();
+    virtual void BecameInvisible();
+    virtual void UpdateLocalAABB() {}
+    // Joins, refreshes or leaves the scene as ShouldBeInScene says.
+    virtual void UpdateSceneMembership();
+
+    // BaseRenderer.
+    void UpdateTransformInfo() override;
+    void RendererBecameVisible() override { BecameVisible(); }
+    void RendererBecameInvisible() override { BecameInvisible(); }
+    int GetLayer() const override;
+    int GetMaterialCount() const override { return int(m_Materials.size()); }
+    PPtr<Material> GetMaterial(int index) const override { return m_Materials[index]; }
+    int GetSubsetIndex(int index) const override
+    {
+        return m_SubsetIndices.empty() ? index : int(m_SubsetIndices[index]);
+    }
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    void SetHasContent(bool hasContent);
+    bool IsVisibleInScene() const { return m_SceneHandle != -1 && m_IsVisibleInScene; }
+    bool IsInScene() const { return m_SceneHandle != -1; }
+    int GetSceneHandle() const { return m_SceneHandle; }
+    void SetSceneHandle(int handle) { m_SceneHandle = handle; }
+    void SetMaterial(PPtr<Material> material, int index) { m_Materials[index] = material; }
+    void SetMaterialCount(int count);
+    // The index must be below the material count.
+    void SetSubsetIndex(int materialIndex, int subset);
+    void SetLightmapIndex(int index) { SetLightmapIndexInt(index); }
+    void SetLightmapTilingOffset(const Vector4f& offset);
+    Transform& GetRenderingTransform() const;
+    void SetBoundsDirty();
+    void TransformChanged();
+    void LayersChanged();
+
+    // Every queued renderer joins, refreshes or leaves the scene; the player calls it before rendering.
+    static void UpdateAllRenderers();
+    // Destroys the hidden identity transform that statically batched renderers without a root draw with.
+    static void CleanupClass();
+
+protected:
+    ~Renderer() override;
+    bool ShouldBeInScene() const;
+    void RemoveFromScene();
+    void QueueSceneUpdate(bool add);
+    void UpdateSceneNode();
+    void ResizeSubsetIndices();
+
+    int m_SceneHandle = -1;
+    ListNode<Renderer> m_QueueNode;
+    std::vector<PPtr<Material>> m_Materials;
+    std::vector<uint32_t> m_SubsetIndices;
+    PPtr<Transform> m_StaticBatchRoot;
+    bool m_Enabled = true;
+    bool m_HasContent = true;
+    bool m_UseLightProbes = false;
+    PPtr<Transform> m_LightProbeAnchor;
+};

@@ -1,0 +1,103 @@
+#pragma once
+#include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include <cstdint>
+#include <vector>
+
+class Renderer;
+
+// One renderer the scene culls, by handle (an index that moves when another node is removed).
+struct SceneNode
+{
+    BaseRenderer* renderer = nullptr;
+    int layer = 0;
+    int lodGroup = 0;
+    uint32_t lodMask = 0;
+    bool wantsRenderCallback = false;
+    bool dirtyBounds = false;
+    bool pendingRemoval = false;
+};
+
+namespace Ziruz
+{
+    // The level's renderers as culling sees them: nodes and their world bounds in parallel arrays,
+    // and each node's visibility over the last two frames, from which the became-visible and
+    // became-invisible notifications come. The level's baked occlusion bytes are kept for writing
+    // back; no occlusion kit reads them here, so culling is by frustum alone. While locked (script
+    // callbacks inside culling) additions are refused and removals wait for ProcessPendingRemovals.
+    // Main thread only.
+    class Scene : public LevelGameManager
+    {
+        REGISTER_DERIVED_CLASS(Scene, LevelGameManager, kSceneClassID)
+        DECLARE_OBJECT_SERIALIZE()
+    public:
+        // Reports a node that passed every test; answers whether it counts as visible.
+        typedef bool CullCallback(void* userData, const SceneNode& node, const AABB& bounds);
+
+        Scene(MemoryLabel memoryLabel, ObjectCreationMode mode);
+
+        // -1 while locked.
+        int AddRenderer(Renderer& renderer);
+        int AddNode(BaseRenderer* renderer, int layer, const AABB& bounds);
+        // The removed node's renderer; logs "Invalid SceneHandle" for a handle out of range.
+        BaseRenderer* RemoveRenderer(int handle);
+        void SetRendererAABB(int handle, const AABB& bounds);
+        void SetDirty(int handle);
+        void UpdateDirtyBounds();
+        void SetRendererLayer(int handle, int layer) { m_Nodes[handle].layer = layer; }
+        void SetRendererLOD(int handle, int group, uint32_t mask)
+        {
+            m_Nodes[handle].lodGroup = group;
+            m_Nodes[handle].lodMask = mask;
+        }
+        void SetWantsRenderCallback(int handle, bool wants) { m_Nodes[handle].wantsRenderCallback = wants; }
+        void Lock(bool lock) { m_LockCount += lock ? 1 : -1; }
+        bool IsLocked() const { return m_LockCount > 0; }
+        void ProcessPendingRemovals();
+
+        void MarkVisible(int handle) { m_Visibility[handle] |= kVisibleNow; }
+        // Scripts may run in both: they walk by handle and stop at the live node count.
+        void NotifyBecameVisible();
+        void EndFrameVisibility();
+        void ClearVisibility();
+
+        void BeginCameraRender() {}
+        // Calls back for every node in the frustum, of a layer in the mask and not removed; marks
+        // those the callback keeps, then sends the became-visible notifications.
+        void CullScene(CullingParameters& parameters, CullCallback* callback, void* userData);
+
+        int GetNodeCount() const { return int(m_Nodes.size()); }
+        const SceneNode& GetNode(int handle) const { return m_Nodes[handle]; }
+        const AABB& GetBounds(int handle) const { return m_Bounds[handle]; }
+        uint8_t GetVisibility(int handle) const { return m_Visibility[handle]; }
+
+        enum VisibilityBits
+        {
+            kVisibleNow = 1,
+            kVisibleBefore = 2,
+            kBecameVisibleSent = 4,
+        };
+
+    protected:
+        ~Scene() override;
+
+    private:
+        std::vector<SceneNode> m_Nodes;
+        std::vector<AABB> m_Bounds;
+        std::vector<uint8_t> m_Visibility;
+        std::vector<int> m_DirtyList;
+        std::vector<int> m_PendingRemovals;
+        std::vector<uint8_t> m_PVSData;
+        uint32_t m_QueryMode = 1;
+        std::vector<PPtr<Object>> m_PVSObjectsArray;
+        std::vector<PPtr<Object>> m_PVSPortalsArray;
+        int m_LockCount = 0;
+    };
+}
+using Ziruz::Scene;
+
+// The level's scene, null when none is loaded.
+Scene* GetScenePtr();
+
+// Whether the box passes the planes and the per-layer cull distance of its layer.
+bool IsCulledByLayerDistance(const CullingParameters& parameters, int layer, const AABB& bounds);

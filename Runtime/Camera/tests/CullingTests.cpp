@@ -1,0 +1,214 @@
+#include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/tests/CameraTestScene.h"
+#include <algorithm>
+
+namespace
+{
+    class CullingTests : public CameraTestScene
+    {
+    protected:
+        // The visible renderers' game object names after a cull of the camera.
+        std::vector<std::string> Cull(Camera& camera)
+        {
+            Renderer::UpdateAllRenderers();
+            camera.Cull();
+            std::vector<std::string> names;
+            for (const VisibleNode& node : camera.GetVisibleNodes())
+                names.push_back(static_cast<Renderer*>(node.renderer)->GetGameObject().GetName());
+            std::sort(names.begin(), names.end());
+            return names;
+        }
+
+        std::vector<std::string> Heard(const std::string& what)
+        {
+            std::vector<std::string> heard;
+            for (const std::string& entry : RenderMessageRecorder::Log())
+                if (entry.size() > what.size() && entry.compare(entry.size() - what.size(), what.size(), what) == 0 &&
+                    entry[entry.size() - what.size() - 1] == ':')
+                    heard.push_back(entry);
+            return heard;
+        }
+
+        typedef std::vector<std::string> Names;
+    };
+}
+
+TEST_F(CullingTests, TheFrustumLayersAndCullDistancesDecide)
+{
+    Camera& camera = MakeCamera("camera");
+    camera.SetFar(100);
+    MakeRenderer("ahead", Vector3f(0, 0, 10));
+    MakeRenderer("behind", Vector3f(0, 0, -10));
+    MakeRenderer("aside", Vector3f(100, 0, 10));
+    MakeRenderer("beyond far", Vector3f(0, 0, 102));
+    MakeRenderer("touching far", Vector3f(0, 0, 100.4F));
+    MakeRenderer("layer 8", Vector3f(0, 0, 10), 8);
+    MakeRenderer("layer 9 at 60", Vector3f(0, 0, 60), 9);
+    MakeRenderer("layer 10 at 60", Vector3f(0, 0, 60), 10);
+    camera.SetCullingMask(~(1U << 8));
+    float distances[32] = {};
+    distances[9] = 50;
+    camera.SetLayerCullDistances(distances);
+    camera.SetLayerCullSpherical(true);
+    EXPECT_EQ(Cull(camera), (Names { "ahead", "layer 10 at 60", "touching far" }));
+    camera.SetLayerCullSpherical(false);
+    EXPECT_EQ(Cull(camera), (Names { "ahead", "layer 10 at 60", "touching far" }));
+    distances[9] = 0;
+    camera.SetLayerCullDistances(distances);
+    EXPECT_EQ(Cull(camera), (Names { "ahead", "layer 10 at 60", "layer 9 at 60", "touching far" }));
+    camera.SetCullingMask(0);
+    EXPECT_EQ(Cull(camera), Names {});
+}
+
+// Enabling only queues a renderer; disabling or deactivating takes it out at once.
+TEST_F(CullingTests, RenderersJoinTheSceneAtTheNextUpdate)
+{
+    Camera& camera = MakeCamera("camera");
+    TestRenderer& renderer = MakeRenderer("box", Vector3f(0, 0, 10));
+    EXPECT_FALSE(renderer.IsInScene());
+    Renderer::UpdateAllRenderers();
+    EXPECT_TRUE(renderer.IsInScene());
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.SetEnabled(true);
+    EXPECT_FALSE(renderer.IsInScene());
+    Renderer::UpdateAllRenderers();
+    EXPECT_TRUE(renderer.IsInScene());
+    renderer.GetGameObject().SetActive(false);
+    Renderer::UpdateAllRenderers();
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.SetEnabled(true);
+    Renderer::UpdateAllRenderers();
+    EXPECT_FALSE(renderer.IsInScene()) << "an inactive game object keeps its renderer out";
+    EXPECT_EQ(Cull(camera), Names {});
+}
+
+// Removal moves the last node into the hole and tells its renderer the new handle.
+TEST_F(CullingTests, RemovalMovesTheLastNode)
+{
+    TestRenderer& a = MakeRenderer("a", Vector3f(0, 0, 10));
+    TestRenderer& b = MakeRenderer("b", Vector3f(0, 0, 10));
+    TestRenderer& c = MakeRenderer("c", Vector3f(0, 0, 10));
+    Renderer::UpdateAllRenderers();
+    EXPECT_EQ(a.GetSceneHandle(), 0);
+    EXPECT_EQ(b.GetSceneHandle(), 1);
+    EXPECT_EQ(c.GetSceneHandle(), 2);
+    a.SetEnabled(false);
+    EXPECT_EQ(c.GetSceneHandle(), 0);
+    EXPECT_EQ(m_Scene->GetNode(0).renderer, static_cast<BaseRenderer*>(&c));
+    EXPECT_EQ(m_Scene->GetNodeCount(), 2);
+}
+
+// "OnBecameVisible" once per frame however many cameras see it, "OnBecameInvisible" at the start
+// of the frame after the first one that did not see it.
+TEST_F(CullingTests, VisibilityMessagesAcrossFrames)
+{
+    Camera& first = MakeCamera("first");
+    Camera& second = MakeCamera("second");
+    TestRenderer& box = MakeRenderer("box", Vector3f(0, 0, 10));
+    const auto frame = [&] {
+        m_Scene->EndFrameVisibility();
+        Cull(first);
+        Cull(second);
+    };
+    frame();
+    EXPECT_EQ(Heard("visible"), (Names { "box:visible" }));
+    EXPECT_TRUE(box.IsVisibleInScene());
+    frame();
+    EXPECT_EQ(Heard("visible").size(), 1u);
+    box.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -50));
+    frame();
+    EXPECT_EQ(Heard("invisible"), Names {});
+    frame();
+    EXPECT_EQ(Heard("invisible"), (Names { "box:invisible" }));
+    EXPECT_FALSE(box.IsVisibleInScene());
+    frame();
+    EXPECT_EQ(Heard("invisible").size(), 1u);
+    // A visible renderer that is disabled hears it at once.
+    box.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, 10));
+    frame();
+    box.SetEnabled(false);
+    EXPECT_EQ(Heard("invisible").size(), 2u);
+}
+
+// Scripts inside culling may destroy renderers the pass has already listed: the list keeps none of
+// them, and no later step touches their memory.
+TEST_F(CullingTests, RenderersDestroyedFromCullingCallbacksLeaveTheLists)
+{
+    for (const char* message : { "visible", "willrender" })
+    {
+        RenderMessageRecorder::Log().clear();
+        Camera& camera = MakeCamera("camera");
+        TestRenderer& first = MakeRenderer("first", Vector3f(0, 0, 10));
+        TestRenderer& second = MakeRenderer("second", Vector3f(0, 0, 12));
+        TestRenderer& third = MakeRenderer("third", Vector3f(0, 0, 14));
+        RenderMessageRecorder& recorder = *first.GetGameObject().QueryComponent<RenderMessageRecorder>();
+        recorder.actionOn = message;
+        GameObject* victim = &third.GetGameObject();
+        GameObject* self = &first.GetGameObject();
+        recorder.action = [this, victim, self] {
+            Destroy(*victim);
+            Destroy(*self);
+        };
+        EXPECT_EQ(Cull(camera), (Names { "second" })) << message;
+        m_Scene->ProcessPendingRemovals();
+        EXPECT_EQ(m_Scene->GetNodeCount(), 1) << message;
+        m_Scene->EndFrameVisibility();
+        EXPECT_EQ(Cull(camera), (Names { "second" })) << message;
+        Destroy(camera.GetGameObject());
+        Destroy(second.GetGameObject());
+        EXPECT_EQ(m_Scene->GetNodeCount(), 0) << message;
+    }
+}
+
+// A renderer that leaves the scene from "OnBecameInvisible" of another hears it once, as it leaves,
+// and not again from the walk it left.
+TEST_F(CullingTests, InvisibleCallbacksMayDestroyOtherRenderers)
+{
+    Camera& camera = MakeCamera("camera");
+    TestRenderer& a = MakeRenderer("a", Vector3f(0, 0, 10));
+    TestRenderer& b = MakeRenderer("b", Vector3f(0, 0, 10));
+    Cull(camera);
+    RenderMessageRecorder& recorder = *a.GetGameObject().QueryComponent<RenderMessageRecorder>();
+    recorder.actionOn = "invisible";
+    GameObject* other = &b.GetGameObject();
+    recorder.action = [this, other] { Destroy(*other); };
+    m_Scene->EndFrameVisibility();
+    m_Scene->EndFrameVisibility();
+    EXPECT_EQ(Heard("invisible"), (Names { "a:invisible", "b:invisible" }));
+}
+
+TEST_F(CullingTests, ACullFromInsideItsOwnCullIsRefused)
+{
+    Camera& camera = MakeCamera("camera");
+    TestRenderer& box = MakeRenderer("box", Vector3f(0, 0, 10));
+    MakeRenderer("other", Vector3f(0, 0, 11));
+    RenderMessageRecorder& recorder = *box.GetGameObject().QueryComponent<RenderMessageRecorder>();
+    recorder.actionOn = "willrender";
+    Camera* target = &camera;
+    recorder.action = [target] { target->Cull(); };
+    testing::internal::CaptureStdout();
+    const Names visible = Cull(camera);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Recursive culling with the same camera is not possible"), std::string::npos) << console;
+    EXPECT_EQ(visible, (Names { "box", "other" }));
+}
+
+// The cameras' order is by depth, equal depths in the order added; a target texture moves one to
+// the off-screen list.
+TEST_F(CullingTests, CamerasAreOrderedByDepth)
+{
+    Camera& a = MakeCamera("a");
+    Camera& b = MakeCamera("b");
+    Camera& c = MakeCamera("c");
+    a.SetDepth(0);
+    b.SetDepth(-1);
+    c.SetDepth(0);
+    const std::vector<int> expected = { b.GetInstanceID(), a.GetInstanceID(), c.GetInstanceID() };
+    EXPECT_EQ(m_RenderManager->GetOnscreenCameras(), expected);
+    a.SetEnabled(false);
+    EXPECT_EQ(m_RenderManager->GetOnscreenCameras(), (std::vector<int> { b.GetInstanceID(), c.GetInstanceID() }));
+    a.SetEnabled(true);
+    EXPECT_EQ(m_RenderManager->GetOnscreenCameras(),
+              (std::vector<int> { b.GetInstanceID(), c.GetInstanceID(), a.GetInstanceID() }));
+}

@@ -1,0 +1,260 @@
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptMapper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using ZudiziDer::FastPropertyName;
+
+namespace
+{
+    const char kResourcesPath[] = "library/ziruz default resources";
+    const int kSize = 64;
+
+    FastPropertyName Name(const char* text)
+    {
+        FastPropertyName name;
+        name.Init(text);
+        return name;
+    }
+
+    // A unit cube centred on the origin: four vertices of its own per face, so each face has one normal.
+    void BuildCube(Mesh& mesh)
+    {
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> uv;
+        std::vector<uint16_t> indices;
+        const Vector3f axes[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1) };
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float sign : { 1.0F, -1.0F })
+            {
+                const Vector3f n = axes[axis] * sign;
+                const Vector3f u = axes[(axis + 1) % 3] * 0.5F, v = axes[(axis + 2) % 3] * 0.5F * sign;
+                const uint16_t first = uint16_t(positions.size());
+                const Vector3f corners[4] = { n * 0.5F - u - v, n * 0.5F + u - v, n * 0.5F + u + v, n * 0.5F - u + v };
+                for (int i = 0; i < 4; ++i)
+                {
+                    positions.push_back(corners[i]);
+                    normals.push_back(n);
+                    uv.push_back(i == 1 || i == 2 ? 1.0F : 0.0F);
+                    uv.push_back(i >= 2 ? 1.0F : 0.0F);
+                }
+                for (const int i : { 0, 1, 2, 0, 2, 3 })
+                    indices.push_back(uint16_t(first + i));
+            }
+        mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh.SetNormals(normals.data(), uint32_t(normals.size()));
+        mesh.SetUv(0, uv.data(), uint32_t(positions.size()));
+        mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
+        mesh.RecalculateBounds(true);
+    }
+
+    // A cube under a directional light, seen through an orthographic camera on the 64 x 64 headless
+    // surface (llvmpipe), with the packed built-in shaders.
+    class RenderPixelTests : public CameraTestScene
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            host::SurfaceRequest request;
+            request.width = kSize;
+            request.height = kSize;
+            request.apis = { 2 };
+            std::string error;
+            s_Surface = host::CreateGLSurface(request, error).release();
+            ASSERT_NE(s_Surface, nullptr) << error;
+            KeepGLDriverLoaded();
+            testing::internal::CaptureStdout();
+            s_Device = CreateGfxDeviceGLES20();
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(s_Device, nullptr);
+            SetGfxDevice(s_Device);
+        }
+
+        static void TearDownTestSuite()
+        {
+            Shader::CleanupShaders();
+            SetGfxDevice(nullptr);
+            delete s_Device;
+            s_Device = nullptr;
+            delete s_Surface;
+            s_Surface = nullptr;
+        }
+
+        RenderPixelTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
+
+        void SetUp() override
+        {
+            ASSERT_NE(s_Device, nullptr);
+            CameraTestScene::SetUp();
+            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            m_Mapper = ProduceTyped<ScriptMapper>();
+            m_Mapper->Reset();
+            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            m_Table.InitializeDefaultResources();
+            for (const auto& [file, name] : { std::pair { "Normal-VertexLit.shader", "VertexLit" },
+                                              std::pair { "Normal-Diffuse.shader", "Diffuse" } })
+                if (Shader* shader = Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, file))))
+                    m_Mapper->AddShader(*shader, name);
+        }
+
+        void TearDown() override
+        {
+            CameraTestScene::TearDown();
+            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+                if (Object* object = FindLoadedObjectByInstanceID(*it))
+                    Object::DestroyAndUnregister(object);
+            Object::DestroyAndUnregister(m_Mapper);
+        }
+
+        template<class T>
+        T* Track(T* object)
+        {
+            if (object != nullptr)
+                m_Objects.push_back(object->GetInstanceID());
+            return object;
+        }
+
+        Texture2D* SolidTexture(const ColorRGBA32& color)
+        {
+            Texture2D* texture = Track(ProduceTyped<Texture2D>());
+            texture->Reset();
+            EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+            const ColorRGBA32 colors[4] = { color, color, color, color };
+            EXPECT_TRUE(texture->SetPixels32(0, colors, 4));
+            texture->UpdateImageData();
+            return texture;
+        }
+
+        Material* MakeMaterial(const char* shaderName, const ColorRGBA32& texel, const ColorRGBAf& tint)
+        {
+            Shader* shader = m_Mapper->FindShader(shaderName);
+            EXPECT_NE(shader, nullptr) << shaderName;
+            if (shader == nullptr)
+                return nullptr;
+            Material* material = Track(Material::CreateMaterial(*shader, 0));
+            material->SetTexture(Name("_MainTex"), SolidTexture(texel));
+            material->SetColor(Name("_Color"), tint);
+            return material;
+        }
+
+        MeshRenderer& MakeCube(Material* material)
+        {
+            Mesh* mesh = Track(ProduceTyped<Mesh>());
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kAwakeAfterCopy);
+            BuildCube(*mesh);
+            GameObject& cube = MakeGameObject("cube", { "MeshFilter", "MeshRenderer" }, Vector3f(0, 0, 0));
+            cube.QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
+            MeshRenderer& renderer = *cube.QueryComponent<MeshRenderer>();
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(material, 0);
+            return renderer;
+        }
+
+        // Looks at the origin from the direction, with the cube filling about half the surface.
+        Camera& MakeOrthographicCamera(const Vector3f& from)
+        {
+            Camera& camera = MakeCamera("camera", from * 5.0F);
+            camera.SetOrthographic(true);
+            camera.SetOrthographicSize(1.2F);
+            camera.SetNear(0.1F);
+            camera.SetFar(20);
+            camera.SetClearFlags(Camera::kSolidColor);
+            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            Quaternionf rotation;
+            EXPECT_TRUE(LookRotationToQuaternion(-from, Vector3f(0, 1, 0), &rotation));
+            camera.GetGameObject().QueryComponent<Transform>()->SetRotation(rotation);
+            return camera;
+        }
+
+        Light& MakeSun(const Vector3f& direction, const ColorRGBAf& color, float intensity)
+        {
+            GameObject& sun = MakeGameObject("sun", { "Light" }, Vector3f(0, 0, 0));
+            Quaternionf rotation;
+            EXPECT_TRUE(LookRotationToQuaternion(direction, Vector3f(0, 1, 0), &rotation));
+            sun.QueryComponent<Transform>()->SetRotation(rotation);
+            Light& light = *sun.QueryComponent<Light>();
+            light.SetType(Light::kDirectional);
+            light.SetColor(color);
+            light.SetIntensity(intensity);
+            return light;
+        }
+
+        void RenderFrame()
+        {
+            Renderer::UpdateAllRenderers();
+            m_RenderManager->RenderCameras();
+            glFinish();
+        }
+
+        static std::array<int, 3> Pixel(const Vector3f& screen)
+        {
+            uint8_t rgba[4];
+            glReadPixels(int(screen.x), int(screen.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            return { rgba[0], rgba[1], rgba[2] };
+        }
+
+        static inline host::GLSurface* s_Surface = nullptr;
+        static inline GfxDevice* s_Device = nullptr;
+        PathNamePersistentManager m_Manager { 2 };
+        BuiltinResourceManager m_Table;
+        ScriptMapper* m_Mapper = nullptr;
+        std::vector<int> m_Objects;
+    };
+
+    const Vector3f kFaceNormals[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, -1) };
+}
+
+// Forward rendering on "Diffuse": each face shows albedo x (ambient + light x n.l), where the ambient
+// the shader sees is half the render settings' colour; the background keeps the clear colour.
+TEST_F(RenderPixelTests, ForwardLitCubeMatchesLambert)
+{
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    const ColorRGBAf tint(1.0F, 0.9F, 0.8F, 1.0F);
+    MakeCube(MakeMaterial("Diffuse", texel, tint));
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const Vector3f lightDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+    const ColorRGBAf lightColor(1.0F, 0.9F, 0.7F, 1);
+    MakeSun(lightDirection, lightColor, 0.8F);
+    const ColorRGBAf ambient(0.4F, 0.3F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    ASSERT_EQ(camera.CalculateRenderingPath(), 1);
+
+    RenderFrame();
+
+    const float albedo[3] = { texel.r / 255.0F * tint.r, texel.g / 255.0F * tint.g, texel.b / 255.0F * tint.b };
+    const float ambientSeen[3] = { ambient.r * 0.5F, ambient.g * 0.5F, ambient.b * 0.5F };
+    const float light[3] = { lightColor.r * 0.8F, lightColor.g * 0.8F, lightColor.b * 0.8F };
+    for (const Vector3f& normal : kFaceNormals)
+    {
+        const float lambert = std::max(0.0F, Dot(normal, -lightDirection));
+        const Vector3f screen = camera.WorldToScreenPoint(normal * 0.5F);
+        const std::array<int, 3> drawn = Pixel(screen);
+        for (int i = 0; i < 3; ++i)
+        {
+            const float expected = std::min(1.0F, albedo[i] * (ambientSeen[i] + light[i] * lambert));
+            EXPECT_NEAR(drawn[i], expected * 255, 2)
+                << "channel " << i << " of the face " << normal.x << ", " << normal.y << ", " << normal.z;
+        }
+    }
+    EXPECT_EQ(Pixel(Vector3f(1, 1, 0)), (std::array<int, 3> { 0, 0, 0 })) << "the corner shows the clear colour";
+}

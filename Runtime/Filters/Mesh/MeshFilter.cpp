@@ -1,0 +1,54 @@
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Serialize/FieldNameConversion.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+namespace
+{
+    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    {
+        static_cast<MeshFilter*>(receiver)->AssignMeshToRenderers();
+    }
+}
+
+IMPLEMENT_CLASS(MeshFilter)
+IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
+
+void MeshFilter::InitializeClass()
+{
+    RegisterFieldNameConversion("MeshFilter", "m_LodMesh", "m_Mesh");
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &OnDidAddComponent, kMessageComponent);
+}
+
+template<class TransferFunction>
+void MeshFilter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Mesh, "m_Mesh", kMetaSimpleEditor);
+}
+
+void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    AssignMeshToRenderers();
+}
+
+Mesh* MeshFilter::GetSharedMesh() const { return m_Mesh; }
+
+void MeshFilter::SetSharedMesh(Mesh* mesh)
+{
+    m_Mesh = mesh;
+    if (MeshRenderer* renderer = QueryComponent<MeshRenderer>())
+        renderer->SetSharedMesh(mesh);
+}
+
+void MeshFilter::AssignMeshToRenderers()
+{
+    if (GetGameObjectPtr() == nullptr)
+        return;
+    if (MeshRenderer* renderer = QueryComponent<MeshRenderer>();
+        renderer != nullptr && renderer->GetSharedMesh() != static_cast<Mesh*>(m_Mesh))
+        renderer->SetSharedMesh(m_Mesh);
+}

@@ -1,0 +1,98 @@
+#include "tools/packer/GeneratedTextures.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    nlohmann::json Pattern(const char* name, int width, int height, int cells)
+    {
+        return { { "generate", name },
+                 { "width", width },
+                 { "height", height },
+                 { "cells", cells },
+                 { "colors", { { 10, 20, 30, 255 }, { 200, 100, 50, 128 } } },
+                 { "seed", 7 } };
+    }
+
+    std::vector<int> Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y)
+    {
+        const uint8_t* p = &rgba[size_t(y * width + x) * 4];
+        return { p[0], p[1], p[2], p[3] };
+    }
+}
+
+TEST(GeneratedTextures, CheckerAndStripesAlternateTheColours)
+{
+    const std::vector<int> first = { 10, 20, 30, 255 }, second = { 200, 100, 50, 128 };
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(GenerateTexture(Pattern("checker", 8, 4, 2), width, height, rgba, error)) << error;
+    ASSERT_EQ(rgba.size(), 8u * 4 * 4);
+    EXPECT_EQ(Pixel(rgba, 8, 0, 0), first);
+    EXPECT_EQ(Pixel(rgba, 8, 3, 1), first);
+    EXPECT_EQ(Pixel(rgba, 8, 4, 0), second);
+    EXPECT_EQ(Pixel(rgba, 8, 0, 2), second);
+    EXPECT_EQ(Pixel(rgba, 8, 7, 3), first);
+    ASSERT_TRUE(GenerateTexture(Pattern("stripes", 6, 2, 3), width, height, rgba, error)) << error;
+    const std::vector<std::vector<int>> row = { first, first, second, second, first, first };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(Pixel(rgba, 6, x, y), row[x]) << x << ", " << y;
+}
+
+// Noise stays between the colours, is continuous and repeats for a seed.
+TEST(GeneratedTextures, NoiseBlendsSmoothlyAndRepeats)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> a, b, c;
+    std::string error;
+    ASSERT_TRUE(GenerateTexture(Pattern("noise", 64, 64, 4), width, height, a, error)) << error;
+    ASSERT_TRUE(GenerateTexture(Pattern("noise", 64, 64, 4), width, height, b, error));
+    nlohmann::json other = Pattern("noise", 64, 64, 4);
+    other["seed"] = 8;
+    ASSERT_TRUE(GenerateTexture(other, width, height, c, error));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    int worstStep = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const int red = Pixel(a, 64, x, y)[0];
+            EXPECT_GE(red, 10);
+            EXPECT_LE(red, 200);
+            if (x > 0)
+                worstStep = std::max(worstStep, std::abs(red - Pixel(a, 64, x - 1, y)[0]));
+        }
+    EXPECT_LT(worstStep, 20) << "16 pixels a lattice cell cannot jump";
+}
+
+TEST(GeneratedTextures, FaultsNameTheirKey)
+{
+    struct Case
+    {
+        const char* key;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "generate", "plasma", "\"generate\" must be" },
+        { "width", 0, "\"width\" must be an integer from 1 to 4096" },
+        { "height", 5000, "\"height\" must be" },
+        { "cells", 9, "\"cells\" must be an integer from 1 to 8" },
+        { "colors", { { 1, 2, 3, 4 } }, "\"colors\" must hold two colours" },
+        { "colors", { { 1, 2, 3, 4 }, { 1, 2, 300, 4 } }, "colours of four bytes" },
+        { "seed", "x", "\"seed\" must be" },
+        { "shade", 1, "unknown key 'shade'" },
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json d = Pattern("noise", 8, 8, 2);
+        d[c.key] = c.value;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;
+        EXPECT_FALSE(GenerateTexture(d, width, height, rgba, error)) << c.key;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.key << ": " << error;
+    }
+}
