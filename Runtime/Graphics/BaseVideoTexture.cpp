@@ -84,6 +84,7 @@ bool BaseVideoTexture::InitVideoMemory(int width, int height)
     m_DidUpdateThisFrame = true;
     m_UVScaleX = float(m_VideoWidth) / float(m_PaddedWidth);
     m_UVScaleY = float(m_VideoHeight) / float(m_PaddedHeight);
+    NotifyUVScaleChanged();
     return true;
 }
 

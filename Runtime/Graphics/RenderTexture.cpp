@@ -127,6 +127,7 @@ void RenderTexture::ApplySettings()
     m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
     if (m_DepthIsTexture)
         m_TextureSettings.Apply(m_SecondaryTexID, GetDimension(), m_MipMap, colorSpace);
+    NotifyMipBiasChanged();
 }
 
 void RenderTexture::UpdateTexelSize()
@@ -137,6 +138,7 @@ void RenderTexture::UpdateTexelSize()
         m_TexelSizeX = 1.0F / float(m_Width);
         m_TexelSizeY = 1.0F / float(m_Height);
     }
+    NotifyUVScaleChanged();
 }
 
 void RenderTexture::DestroySurfaces()

@@ -88,7 +88,27 @@ void Texture::Reset()
 
 int Texture::ActiveColorSpaceFlag() const { return GetActiveColorSpace() == kLinearColorSpace ? m_ColorSpace : 0; }
 
-void Texture::ApplySettings() { m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), ActiveColorSpaceFlag()); }
+void Texture::ApplySettings()
+{
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), ActiveColorSpaceFlag());
+    NotifyMipBiasChanged();
+}
+
+void Texture::NotifyMipBiasChanged()
+{
+    for (auto& user : m_TexEnvUsers)
+        user.GetData()->SetMipBias(m_TextureSettings.m_MipBias);
+}
+
+void Texture::NotifyUVScaleChanged()
+{
+    for (auto& user : m_TexEnvUsers)
+    {
+        ZudiziDer::TexEnv& texEnv = *user.GetData();
+        texEnv.SetTexelSize(m_TexelSizeX, m_TexelSizeY, GetGLWidth(), GetGLHeight());
+        texEnv.SetUVScale(m_UVScaleX, m_UVScaleY);
+    }
+}
 
 namespace
 {

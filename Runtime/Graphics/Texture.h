@@ -1,4 +1,5 @@
 #pragma once
+#include "External/zudizider/Library/PropertySheet.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/GfxDevice/TextureDevice.h"
 
@@ -70,6 +71,12 @@ public:
     float GetTexelSizeX() const { return m_TexelSizeX; }
     float GetTexelSizeY() const { return m_TexelSizeY; }
 
+    // The shader texture records showing this texture; they join and leave the list themselves.
+    ZudiziDer::TexEnvUsers& GetTexEnvUsers() const { return m_TexEnvUsers; }
+    // Hand the current mip bias, or UV scale and texel size, to every record showing the texture.
+    void NotifyMipBiasChanged();
+    void NotifyUVScaleChanged();
+
     // The colour-space flag the device receives: the stored one while the player renders linear.
     int ActiveColorSpaceFlag() const;
 
@@ -90,6 +97,10 @@ protected:
     int32_t m_ColorSpace;
     float m_UVScaleX, m_UVScaleY;
     float m_TexelSizeX, m_TexelSizeY;
+
+private:
+    // Not part of the texture's value: records of const users link in as well.
+    mutable ZudiziDer::TexEnvUsers m_TexEnvUsers;
 };
 
 void SetGlobalAnisoLimits(int minimum, int maximum);

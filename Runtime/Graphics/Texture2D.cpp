@@ -67,6 +67,7 @@ void Texture2D::SetStorage(uint8_t* data, int width, int height, int format, int
     m_PowerOfTwo = IsPowerOfTwo(uint32_t(width)) && IsPowerOfTwo(uint32_t(height));
     m_TexelSizeX = m_GLWidth ? 1.0F / m_GLWidth : 1.0F;
     m_TexelSizeY = m_GLHeight ? 1.0F / m_GLHeight : 1.0F;
+    NotifyUVScaleChanged();
 }
 
 template<class TransferFunction>
@@ -343,6 +344,7 @@ void Texture2D::ApplySettings()
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), ActiveColorSpaceFlag());
     if (m_UnscaledTextureUploaded)
         m_TextureSettings.Apply(GetUnscaledTextureID(), GetDimension(), HasMipMap(), ActiveColorSpaceFlag());
+    NotifyMipBiasChanged();
 }
 
 void Texture2D::ReloadToGfxDevice()

@@ -63,6 +63,7 @@ ZudiziDer::TexEnvTexture DescribeTextureForShaders(const Texture& texture)
     described.texelSizeY = texture.GetTexelSizeY();
     described.glWidth = texture.GetGLWidth();
     described.glHeight = texture.GetGLHeight();
+    described.users = &texture.GetTexEnvUsers();
     return described;
 }
 

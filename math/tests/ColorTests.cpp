@@ -30,3 +30,21 @@ TEST(Color, GammaCurves)
     for (float v = 0.0F; v <= 1.0F; v += 0.0625F)
         EXPECT_NEAR(v, LinearToGammaSpace(GammaToLinearSpace(v)), 1e-4F) << v;
 }
+
+// Every 8-bit sRGB code against IEC 61966-2-1's curves, written out here in double with the exact
+// exponent 2.4: decoding matches them, and encoding the true linear value gives the code back.
+TEST(Color, EightBitCodesFollowTheSRGBStandard)
+{
+    const auto decode = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto encode = [](double l) { return l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055; };
+    for (int code = 0; code <= 255; ++code)
+    {
+        const double v = code / 255.0;
+        const double linear = decode(v);
+        ASSERT_NEAR(encode(linear), v, 1e-12) << code;
+        EXPECT_NEAR(GammaToLinearSpace(float(v)), linear, 1e-6 + 2e-6 * linear) << code;
+        const float encoded = LinearToGammaSpace(float(linear));
+        EXPECT_EQ(std::lround(encoded * 255.0F), code) << code;
+        EXPECT_NEAR(encoded, v, 5e-5) << code;
+    }
+}

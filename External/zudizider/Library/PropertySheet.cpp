@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include "math/MathConstants.h"
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,25 @@ namespace ZudiziDer
         m_Identity = true;
     }
 
+    TexEnv::TexEnv(const TexEnv& other)
+        : scaleOffset(other.scaleOffset), texelSize(other.texelSize), m_Matrix(other.m_Matrix),
+          m_Rotation(other.m_Rotation), m_MipBias(other.m_MipBias), m_TextureID(other.m_TextureID),
+          m_Dimension(other.m_Dimension), m_DeclaredDimension(other.m_DeclaredDimension), m_TexGen(other.m_TexGen),
+          m_DefaultName(other.m_DefaultName), m_MatrixName(other.m_MatrixName), m_Identity(other.m_Identity),
+          m_Owner(other.m_Owner)
+    {
+        std::copy_n(other.m_Scale, 2, m_Scale);
+        std::copy_n(other.m_Offset, 2, m_Offset);
+        std::copy_n(other.m_Pivot, 2, m_Pivot);
+        std::copy_n(other.m_UVScale, 2, m_UVScale);
+        // A texture that went away emptied its list, so the pointer is only followed while linked.
+        if (other.m_UserLink.IsInList())
+        {
+            m_Users = other.m_Users;
+            m_Users->push_back(m_UserLink);
+        }
+    }
+
     void TexEnv::Declare(int dimension, FastPropertyName defaultName, FastPropertyName matrixName, int texGen)
     {
         m_DeclaredDimension = dimension;
@@ -84,6 +104,11 @@ namespace ZudiziDer
         m_UVScale[0] = texture.uvScaleX;
         m_UVScale[1] = texture.uvScaleY;
         m_MipBias = texture.mipBias;
+        m_Users = texture.users;
+        if (m_Users != nullptr)
+            m_Users->push_back(m_UserLink);
+        else
+            m_UserLink.RemoveFromList();
         if (m_DeclaredDimension != 5 && m_DeclaredDimension != texture.dimension)
             ErrorStringAt(FormatString("Error assigning %s texture to %s texture property: Dimensions must match",
                                        GetTextureDimensionName(texture.dimension),
@@ -99,6 +124,14 @@ namespace ZudiziDer
         m_Dimension = 0;
         m_UVScale[0] = m_UVScale[1] = 1;
         m_MipBias = 0;
+        m_UserLink.RemoveFromList();
+        m_Users = nullptr;
+    }
+
+    void TexEnv::SetTexelSize(float x, float y, int32_t width, int32_t height)
+    {
+        if (texelSize != nullptr)
+            *texelSize = { x, y, static_cast<float>(width), static_cast<float>(height) };
     }
 
     void TexEnv::UpdatePlacementMatrix()
@@ -380,9 +413,7 @@ namespace ZudiziDer
     void PropertySheet::AssignTexture(FastPropertyName name, TexEnv& texEnv, const TexEnvTexture& texture, int line)
     {
         texEnv.SetTexture(texture, texEnv.scaleOffset);
-        if (texEnv.texelSize != nullptr)
-            *texEnv.texelSize = { texture.texelSizeX, texture.texelSizeY, static_cast<float>(texture.glWidth),
-                                  static_cast<float>(texture.glHeight) };
+        texEnv.SetTexelSize(texture.texelSizeX, texture.texelSizeY, texture.glWidth, texture.glHeight);
         const int declared = texEnv.GetDeclaredDimension();
         if (declared != 5 && declared != texture.dimension)
             ErrorStringAt(FormatString("Error assigning %s texture to %s texture property '%s': Dimensions must match",

@@ -1,5 +1,6 @@
 #pragma once
 #include "External/zudizider/Library/FastPropertyName.h"
+#include "Runtime/Utilities/LinkedList.h"
 #include "math/Matrix4x4.h"
 #include <atomic>
 #include <cstdint>
@@ -18,6 +19,10 @@ namespace ZudiziDer
     };
 
     class PropertySheet;
+    class TexEnv;
+
+    // The records that show one texture, kept by the texture so it can tell them when its values change.
+    typedef List<TexEnv> TexEnvUsers;
 
     // What a texture tells the records that show it: its identifier and dimension, the scale of its
     // used part and its mip bias, its texel size and device size.
@@ -29,6 +34,8 @@ namespace ZudiziDer
         float mipBias = 0;
         float texelSizeX = 1, texelSizeY = 1;
         int32_t glWidth = 1, glHeight = 1;
+        // The texture's list of records; a record showing it joins the list. Null for none.
+        TexEnvUsers* users = nullptr;
     };
 
     // What the device binds on one texture unit.
@@ -57,6 +64,9 @@ namespace ZudiziDer
     {
     public:
         TexEnv() { Reset(); }
+        // A copy shows the same texture, so it joins the same list of users.
+        TexEnv(const TexEnv& other);
+        TexEnv& operator=(const TexEnv&) = delete;
 
         // Identity matrix and placement, no matrix property, identity flag set.
         void Reset();
@@ -64,6 +74,8 @@ namespace ZudiziDer
         void SetTexture(const TexEnvTexture& texture, Vector4* scaleOffset);
         // Texture 0, dimension 0, UV scale (1, 1), mip bias 0: the default texture takes over.
         void DropTexture();
+        // Writes (texel size x, y, width, height) of the device texture into the texel-size companion.
+        void SetTexelSize(float x, float y, int32_t width, int32_t height);
         void SetScale(float x, float y);
         void SetOffset(float x, float y);
         void SetPivot(float x, float y);
@@ -128,6 +140,8 @@ namespace ZudiziDer
         FastPropertyName m_MatrixName;
         bool m_Identity;
         PropertySheet* m_Owner = nullptr;
+        ListNode<TexEnv> m_UserLink { this };
+        TexEnvUsers* m_Users = nullptr;
     };
 
     // Names of texture dimensions by number: "NONE", "1D", "2D", "3D", "cubemap", "any".

@@ -315,6 +315,48 @@ TEST_F(MaterialTest, MaterialsAreMadeEditedCopiedAndBlended)
     EXPECT_EQ(fromText->GetColor(Name("_Tint")), ColorRGBAf(0.5F, 0.5F, 0.5F, 1));
 }
 
+// A texture resized or re-biased after it was assigned updates the materials showing it, copies
+// included; a material or texture that goes away first leaves the other whole.
+TEST_F(MaterialTest, MaterialsFollowTheirTexturesSizeAndMipBias)
+{
+    Shader* diffuse = Resource<Shader>("Normal-Diffuse.shader");
+    ASSERT_NE(diffuse, nullptr);
+    const uint8_t white[16] = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
+    Texture2D* texture = MakeTexture(white);
+    Material* material = Track(Material::CreateMaterial(*diffuse, 0));
+    material->SetTexture(Name("_MainTex"), texture);
+    material->SetTextureScale(Name("_MainTex"), Vector2f(2, 3));
+    Material* copy = Track(Material::CreateMaterialCopy(*material, 0));
+    Material* gone = Track(Material::CreateMaterialCopy(*material, 0));
+    Object::DestroyAndUnregister(gone);
+
+    // 3 x 5 texels live in a 4 x 8 device texture.
+    ASSERT_TRUE(texture->InitTexture(3, 5, kTexFormatRGBA32, 0, 1));
+    texture->SetMipMapBias(-0.75F);
+    for (Material* shown : { material, copy })
+    {
+        ZudiziDer::PropertySheet& sheet = shown->GetProperties();
+        EXPECT_EQ(sheet.GetVector(Name("_MainTex_TexelSize")), (ZudiziDer::Vector4 { 0.25F, 0.125F, 4, 8 }));
+        EXPECT_EQ(sheet.GetVector(Name("_MainTex_ST")), (ZudiziDer::Vector4 { 2, 3, 0, 0 }));
+        const ZudiziDer::TexEnv* texEnv = sheet.GetTexEnv(Name("_MainTex"));
+        ASSERT_NE(texEnv, nullptr);
+        EXPECT_EQ(texEnv->GetMipBias(), -0.75F);
+    }
+
+    // A record given another texture no longer follows the first.
+    Texture2D* other = MakeTexture(white);
+    copy->SetTexture(Name("_MainTex"), other);
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
+    EXPECT_EQ(material->GetProperties().GetVector(Name("_MainTex_TexelSize")),
+              (ZudiziDer::Vector4 { 1.0F / 16, 1.0F / 16, 16, 16 }));
+    EXPECT_EQ(copy->GetProperties().GetVector(Name("_MainTex_TexelSize")), (ZudiziDer::Vector4 { 0.5F, 0.5F, 2, 2 }));
+
+    Object::DestroyAndUnregister(texture);
+    material->SetTexture(Name("_MainTex"), other);
+    other->SetMipMapBias(1.5F);
+    EXPECT_EQ(material->GetProperties().GetTexEnv(Name("_MainTex"))->GetMipBias(), 1.5F);
+}
+
 // Pass and subshader indices outside the shader set nothing up.
 TEST_F(MaterialTest, SetPassRefusesIndicesTheShaderLacks)
 {

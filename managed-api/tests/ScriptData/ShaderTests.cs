@@ -37,6 +37,29 @@ namespace Ziruz.Testing.ScriptData
         }
 
         [Test]
+        public void TheLODLimitsReadBackAsSet()
+        {
+            Shader glow = Shader.Find("Custom/Glow");
+            int own = glow.maximumLOD, global = Shader.globalMaximumLOD;
+            try
+            {
+                glow.maximumLOD = 150;
+                Shader.globalMaximumLOD = 300;
+                Assert.AreEqual(150, glow.maximumLOD);
+                Assert.AreEqual(300, Shader.globalMaximumLOD);
+                Assert.AreEqual(own, Shader.Find("Custom/Broken").maximumLOD, "the other shader keeps its own");
+            }
+            finally
+            {
+                glow.maximumLOD = own;
+                Shader.globalMaximumLOD = global;
+            }
+            Assert.AreEqual(own, glow.maximumLOD);
+            Assert.AreEqual(global, Shader.globalMaximumLOD);
+            Assert.Throws<System.NullReferenceException>(() => { int lod = new Shader().maximumLOD; });
+        }
+
+        [Test]
         public void FindBuiltinTakesTheResourceNamesOfTheShippedShaders()
         {
             Shader shipped = Shader.FindBuiltin("Normal-DiffuseFast.shader");
