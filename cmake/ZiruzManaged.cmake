@@ -63,13 +63,15 @@ endfunction()
 # Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
 add_custom_target(ziruz_managed_tests)
 
-# ziruz_add_managed_test(<assembly> [SOURCES ...] [REFERENCES ...]): an NUnit test assembly,
-# run as one CTest test inside the managed test host, so its tests reach native code.
+# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...]): an NUnit test
+# assembly, run as one CTest test inside the managed test host, so its tests reach native code.
+# SANITIZED labels it "sanitized" too: the sanitizer build (build-sanitize/) runs it under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 function(ziruz_add_managed_test name)
   if(NOT ZIRUZ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
   ziruz_add_assembly(${name} SOURCES ${ARG_SOURCES}
     REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
     SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
@@ -79,4 +81,10 @@ function(ziruz_add_managed_test name)
     COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
+  if(ARG_SANITIZED)
+    set_property(TEST ${name} APPEND PROPERTY LABELS sanitized)
+  endif()
+  if(ZIRUZ_SANITIZE)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT}")
+  endif()
 endfunction()

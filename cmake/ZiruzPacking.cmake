@@ -7,15 +7,20 @@ function(ziruz_pack_scene output description)
   cmake_parse_arguments(ARG "" "" "SCRIPTS;DEPENDS" ${ARGN})
   set(options)
   set(assemblies)
+  set(environment)
   if(ARG_SCRIPTS)
     list(POP_FRONT ARG_SCRIPTS folder)
     set(options --scripts ${folder})
+    # The packer reads the script classes through the runtime.
+    if(ZIRUZ_SANITIZE)
+      set(environment ${CMAKE_COMMAND} -E env ${ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT})
+    endif()
     foreach(assembly VarurIzorov ${ARG_SCRIPTS})
       list(APPEND assemblies ${assembly} ${ZIRUZ_MANAGED_DIR}/${assembly}.dll)
     endforeach()
   endif()
   add_custom_command(OUTPUT ${output}
-    COMMAND packer ${options} ${description} ${output}
+    COMMAND ${environment} $<TARGET_FILE:packer> ${options} ${description} ${output}
     DEPENDS packer ${description} ${assemblies} ${ARG_DEPENDS}
     COMMENT "Packing ${description}")
 endfunction()

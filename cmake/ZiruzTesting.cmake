@@ -14,6 +14,11 @@ endif()
 set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0")
 set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0")
+# The environment of a program that embeds the script runtime, a test's or a build step's (the list
+# suits CTest's ENVIRONMENT and `cmake -E env` alike): the runtime turns null dereferences into
+# exceptions through SIGSEGV, which AddressSanitizer must leave to it.
+set(ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS}:handle_segv=0;${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
 
 # ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] SOURCES ... LIBS ...): one GoogleTest
 # program, run as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the format of the C and C++ files, then builds and runs every test. C++ tests run under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/, which also checks the layers,
-# links each library alone, compiles the benchmarks without running them and runs each fuzz target
-# briefly), the threaded ones under ThreadSanitizer too (build-tsan/); the managed tests run in their
-# host from the plain build (build/), since the embedded runtime and the sanitizers clash.
+# links each library alone, compiles the benchmarks without running them, runs each fuzz target
+# briefly and runs the managed tests labelled "sanitized" in a sanitized host), the threaded ones
+# under ThreadSanitizer too (build-tsan/); every managed test runs in its host from the plain build
+# (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,7 +15,7 @@ scripts/check-format.sh || status=1
 # Every option is given, so a build folder configured otherwise by hand is put right.
 ZIRUZ_BUILD_DIR=build-sanitize scripts/build.sh -DCMAKE_BUILD_TYPE=Debug \
   -DZIRUZ_SANITIZE=ON -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=ON \
-  -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=ON -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10 \
+  -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=ON -DZIRUZ_BUILD_FUZZERS=ON -DZIRUZ_FUZZ_SECONDS=10 \
   -DZIRUZ_CHECK_LINKS=ON
 # The fuzz targets' nested build runs a parallel build of its own: after the outer one, not beside it.
 cmake --build build-sanitize --target ziruz_fuzz_build
@@ -27,7 +28,9 @@ ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -
   -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
   -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_CHECK_LINKS=OFF
 
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" || status=1
+# Of the managed tests the sanitizer build runs only those labelled "sanitized"; build/ runs them all.
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -LE managed || status=1
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -L sanitized || status=1
 ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads || status=1
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L managed || status=1
 exit $status

@@ -88,7 +88,13 @@ namespace Ziruz
         m_Component.push_back(ComponentPair { component->GetClassID(), LazyObjectPtr<Component>(component) });
         component->SetHideFlags(GetHideFlags() & kHideFlagsMask);
         component->m_GameObject.SetPointer(this);
+        const int gameObjectID = GetInstanceID();
+        const int componentID = component->GetInstanceID();
         component->AwakeAfterLoad(IsActive() ? kAwakeActivate : kAwakeDefault);
+        // A script's Awake may have destroyed its component or this game object.
+        if (FindLoadedObjectByInstanceID(gameObjectID) != this ||
+            FindLoadedObjectByInstanceID(componentID) != component)
+            return;
         MessageData data = MessageData::Pointer(kMessageComponent, component);
         SendMessageAny(kDidAddComponent, data);
         SetSupportedMessagesDirty();

@@ -529,7 +529,7 @@ MonoObject* MonoBehaviour::CallMethodWithCoroutineSupport(MonoMethod* method, Mo
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = InvokeMethodWithArgument(method, argument, &exception);
-    return FinishCall(instanceID, method, result, exception, started);
+    return FinishCall(this, instanceID, method, result, exception, started);
 }
 
 MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** arguments)
@@ -540,11 +540,11 @@ MonoObject* MonoBehaviour::CallMethodWithArguments(MonoMethod* method, void** ar
     const int instanceID = GetInstanceID();
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method, instance, arguments, &exception);
-    return FinishCall(instanceID, method, result, exception, nullptr);
+    return FinishCall(this, instanceID, method, result, exception, nullptr);
 }
 
-MonoObject* MonoBehaviour::FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
-                                      Coroutine** started)
+MonoObject* MonoBehaviour::FinishCall(MonoBehaviour* behaviour, int instanceID, MonoMethod* method, MonoObject* result,
+                                      MonoObject* exception, Coroutine** started)
 {
     if (exception != nullptr)
     {
@@ -552,14 +552,14 @@ MonoObject* MonoBehaviour::FinishCall(int instanceID, MonoMethod* method, MonoOb
         return nullptr;
     }
     // A script that destroyed its behaviour has no coroutine to start: the behaviour is gone.
-    if (!Survived(this, instanceID))
+    if (!Survived(behaviour, instanceID))
         return result;
     MonoClass* enumerator = GetCommonClass(kCommonIEnumerator);
     MonoType* returnType = mono_signature_get_return_type(mono_method_signature(method));
     if (result != nullptr && enumerator != nullptr && mono_class_from_mono_type(returnType) == enumerator &&
-        GetInstance() != nullptr)
+        behaviour->GetInstance() != nullptr)
     {
-        Coroutine* coroutine = StartCoroutineManaged(*this, result, method);
+        Coroutine* coroutine = StartCoroutineManaged(*behaviour, result, method);
         if (started != nullptr)
             *started = coroutine;
     }

@@ -114,8 +114,10 @@ private:
     // has one, else the runtime's invoke; an exception is logged under the instance ID.
     void InvokeCallback(int index, MonoObject* instance, int instanceID) const;
     MonoObject* InvokeMethodWithArgument(MonoMethod* method, MonoObject* argument, MonoObject** exception);
-    MonoObject* FinishCall(int instanceID, MonoMethod* method, MonoObject* result, MonoObject* exception,
-                           Coroutine** started);
+    // The behaviour may be gone after the call it follows: static, so no member is called on it unless
+    // its instance ID still resolves to it.
+    static MonoObject* FinishCall(MonoBehaviour* behaviour, int instanceID, MonoMethod* method, MonoObject* result,
+                                  MonoObject* exception, Coroutine** started);
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void LogScriptProblem(const std::string& message);
