@@ -3,15 +3,10 @@
 // the handlers' reads and a counting scene against deserialising the same payloads alone;
 // SendMove and SendHits against serialising the record and one socket send of its bytes; and the
 // upload and acknowledgement of 10,000 pending records.
-#include "Platform/Host/DeviceFolders.h"
-#include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include <benchmark/benchmark.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,45 +14,16 @@
 
 namespace
 {
-    [[noreturn]] void Fail(const char* what)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
-    }
-
-    MonoObject* Call(const char* method, void** args = nullptr);
-
     MonoImage* BenchImage()
     {
-        static MonoImage* image = [] {
-            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
-                Fail("cannot start the runtime");
-            host::SetBundlePath(ZIRUZ_BENCH_APP);
-            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
-                Fail("the player did not start");
-            PlayerLoadFirstLevel();
-            MonoAssembly* assembly =
-                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/GameNetBenchManaged.dll");
-            if (assembly == nullptr)
-                Fail("cannot load GameNetBenchManaged.dll");
-            return mono_assembly_get_image(assembly);
-        }();
+        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                                 "GameNetBenchManaged.dll", bench::GameClock::Real);
         return image;
     }
 
-    MonoObject* Call(const char* method, void** args)
+    MonoObject* Call(const char* method, void** args = nullptr)
     {
-        const std::string signature = std::string("Morvask.Net.Bench.GameNetBench:") + method;
-        MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
-        MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
-        mono_method_desc_free(desc);
-        if (found == nullptr)
-            Fail(signature.c_str());
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(found, nullptr, args, &exception);
-        if (exception != nullptr)
-            Fail(signature.c_str());
-        return result;
+        return bench::CallStatic(BenchImage(), std::string("Morvask.Net.Bench.GameNetBench:") + method, args);
     }
 
     void Prepare()

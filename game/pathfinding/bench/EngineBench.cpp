@@ -3,13 +3,9 @@
 // loading the scanned grid with its nodes against the same entries through ZipArchive and Newtonsoft
 // directly, and 1,000 requested paths searched on 1, 2 and 4 search threads against one thread. Game
 // time is simulated at 50 frames a second; every figure is real time.
-#include "Platform/Host/DeviceFolders.h"
-#include "Runtime/ExportGenerated/InternalCallTable.h"
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include "ManagedBenchHost.h"
 #include <chrono>
 #include <string>
@@ -23,42 +19,17 @@ namespace
 
     using Clock = std::chrono::steady_clock;
 
-    double s_Now = 1000.0;
-    double SimulatedClock() { return s_Now; }
-
-    void RunFrame()
-    {
-        s_Now += 0.02;
-        PlayerLoop();
-    }
-
-    [[noreturn]] void Fail(const char* what)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
-    }
-
     MonoImage* BenchImage()
     {
         static MonoImage* image = [] {
-            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
-                Fail("cannot start the runtime");
-            TimeManager::SetClock(&SimulatedClock);
-            host::SetBundlePath(ZIRUZ_BENCH_APP);
-            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
-                Fail("the player did not start");
-            PlayerLoadFirstLevel();
+            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                               "EngineBenchManaged.dll", bench::GameClock::Simulated);
             std::atexit([] { PlayerShutdown(true, true); });
-            MonoAssembly* assembly =
-                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/EngineBenchManaged.dll");
-            if (assembly == nullptr)
-                Fail("cannot load EngineBenchManaged.dll");
-            MonoImage* opened = mono_assembly_get_image(assembly);
             int size = kSize, seed = kSeed;
             double blocked = kBlocked;
             void* args[] = { &size, &blocked, &seed };
-            bench::Invoke(bench::FindMethod(opened, "Morvask.Bench.EngineBench:Lay(int,double,int)"), args);
-            RunFrame();
+            bench::CallStatic(opened, "Morvask.Bench.EngineBench:Lay(int,double,int)", args);
+            bench::RunSimulatedFrame();
             return opened;
         }();
         return image;
@@ -67,7 +38,7 @@ namespace
     MonoObject* Call(const char* method, void** args = nullptr)
     {
         const std::string signature = std::string("Morvask.Bench.EngineBench:") + method;
-        return bench::Invoke(bench::FindMethod(BenchImage(), signature.c_str()), args);
+        return bench::CallStatic(BenchImage(), signature, args);
     }
 
     int64_t CallLong(const char* method, int passes)
@@ -90,10 +61,10 @@ namespace
     void StartEngine(int threads)
     {
         Call("StopEngine()");
-        RunFrame();
+        bench::RunSimulatedFrame();
         void* args[] = { &threads };
         Call("StartEngine(int)", args);
-        RunFrame();
+        bench::RunSimulatedFrame();
     }
 
     // The scan over 65,536 cells is slow enough that one run of each side is the figure; the engine
@@ -130,7 +101,7 @@ namespace
         static int64_t s_Cost = -1;
         StartEngine(threads);
         Call("LoadStored()");
-        RunFrame();
+        bench::RunSimulatedFrame();
         static bool s_Chosen = [] {
             int count = kPairs, seed = kSeed;
             void* args[] = { &count, &seed };
@@ -146,14 +117,14 @@ namespace
             state.SetIterationTime(run);
             state.PauseTiming();
             for (int frame = 0; frame < 3; frame++)
-                RunFrame();
+                bench::RunSimulatedFrame();
             state.ResumeTiming();
         }
         const int64_t cost = *static_cast<int64_t*>(mono_object_unbox(Call("SearchedCost()")));
         if (cost < 0)
-            Fail("a benchmark path failed");
+            bench::Fail("a benchmark path failed");
         if (s_Cost >= 0 && cost != s_Cost)
-            Fail("the thread counts found paths of different costs");
+            bench::Fail("the thread counts found paths of different costs");
         s_Cost = cost;
         state.counters["paths_per_s"] = static_cast<double>(kPairs) * static_cast<double>(state.iterations()) / seconds;
         state.counters["cost"] = static_cast<double>(cost);

@@ -2,17 +2,10 @@
 // that each move their own transform, launches of a travel against adding an empty behaviour, and
 // the curves called through a tween's curve function against five of their formulas written out in
 // a loop. Game time is simulated at 50 frames a second, so the frame-rate limit never waits.
-#include "Platform/Host/DeviceFolders.h"
-#include "Runtime/ExportGenerated/InternalCallTable.h"
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include <benchmark/benchmark.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
 #include <chrono>
 #include <cstdio>
@@ -28,54 +21,20 @@ namespace
 
     typedef std::chrono::steady_clock Clock;
 
-    double s_Now = 1000.0;
-    double SimulatedClock() { return s_Now; }
-
-    void RunFrame()
-    {
-        s_Now += 0.02;
-        PlayerLoop();
-    }
-
-    [[noreturn]] void Fail(const char* what)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
-    }
-
     MonoImage* BenchImage()
     {
         static MonoImage* image = [] {
-            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
-                Fail("cannot start the runtime");
-            TimeManager::SetClock(&SimulatedClock);
-            host::SetBundlePath(ZIRUZ_BENCH_APP);
-            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
-                Fail("the player did not start");
-            PlayerLoadFirstLevel();
+            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                               "TweenBenchManaged.dll", bench::GameClock::Simulated);
             std::atexit([] { PlayerShutdown(true, true); });
-            MonoAssembly* assembly =
-                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/TweenBenchManaged.dll");
-            if (assembly == nullptr)
-                Fail("cannot load TweenBenchManaged.dll");
-            return mono_assembly_get_image(assembly);
+            return opened;
         }();
         return image;
     }
 
     MonoObject* Call(const char* method, void** args = nullptr)
     {
-        const std::string signature = std::string("Morvask.Tween.Bench.TweenBench:") + method;
-        MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
-        MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
-        mono_method_desc_free(desc);
-        if (found == nullptr)
-            Fail(signature.c_str());
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(found, nullptr, args, &exception);
-        if (exception != nullptr)
-            Fail(signature.c_str());
-        return result;
+        return bench::CallStatic(BenchImage(), std::string("Morvask.Tween.Bench.TweenBench:") + method, args);
     }
 
     double Nanoseconds(const char* method, int a, int b)
@@ -95,20 +54,20 @@ namespace
         int count = kObjects;
         void* args[] = { &count };
         Call(method, args);
-        RunFrame();
+        bench::RunSimulatedFrame();
     }
 
     void ClearScene()
     {
         Call("Clear()");
-        RunFrame();
+        bench::RunSimulatedFrame();
     }
 
     double SecondsOfFrames()
     {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kFrames; ++i)
-            RunFrame();
+            bench::RunSimulatedFrame();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 

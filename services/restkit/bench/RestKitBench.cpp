@@ -4,18 +4,11 @@
 // unthrottled) against HttpWebRequest on as many threads as the client keeps in flight. Each case
 // reports both sides and a ratio: for JSON and the GETs the kit's rate over the reference's (higher
 // is better), for the header the kit's time over HMAC-SHA1's (lower is better).
-#include "Platform/Host/DeviceFolders.h"
-#include "Runtime/ExportGenerated/InternalCallTable.h"
-#include "Runtime/Input/TimeManager.h"
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
-#include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include <benchmark/benchmark.h>
-#include <mono/metadata/appdomain.h>
-#include <mono/metadata/assembly.h>
-#include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
 #include <chrono>
 #include <cstdio>
@@ -35,64 +28,25 @@ namespace
 
     typedef std::chrono::steady_clock Clock;
 
-    double s_Now = 1000.0;
-    double SimulatedClock() { return s_Now; }
-
-    void RunFrame()
-    {
-        s_Now += 0.02;
-        PlayerLoop();
-    }
-
-    [[noreturn]] void Fail(const char* what)
-    {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
-    }
-
     bool s_PlayerStarted = false;
 
     MonoImage* BenchImage()
     {
         static MonoImage* image = [] {
-            if (!InitializeMono({ ZIRUZ_BENCH_APP "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
-                Fail("cannot start the runtime");
-            TimeManager::SetClock(&SimulatedClock);
-            host::SetBundlePath(ZIRUZ_BENCH_APP);
-            if (!PlayerInitEngineNoGraphics(ZIRUZ_BENCH_APP "/Data", ZIRUZ_BENCH_APP) || !PlayerInitEngineGraphics())
-                Fail("the player did not start");
-            PlayerLoadFirstLevel();
+            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                               "RestKitBenchManaged.dll", bench::GameClock::Simulated);
             // HttpWebRequest reads the class libraries' network settings through the domain's
             // configuration file, which an embedding host has to name; none need exist.
             mono_domain_set_config(mono_domain_get(), ZIRUZ_BENCH_APP "/", ZIRUZ_BENCH_APP "/RestKitBench.config");
             s_PlayerStarted = true;
-            MonoAssembly* assembly =
-                mono_domain_assembly_open(mono_domain_get(), ZIRUZ_MANAGED_DIR "/RestKitBenchManaged.dll");
-            if (assembly == nullptr)
-                Fail("cannot load RestKitBenchManaged.dll");
-            return mono_assembly_get_image(assembly);
+            return opened;
         }();
         return image;
     }
 
     MonoObject* Call(const char* method, void** args = nullptr)
     {
-        const std::string signature = std::string("Morvask.RestKit.Bench.RestKitBench:") + method;
-        MonoMethodDesc* desc = mono_method_desc_new(signature.c_str(), true);
-        MonoMethod* found = mono_method_desc_search_in_image(desc, BenchImage());
-        mono_method_desc_free(desc);
-        if (found == nullptr)
-            Fail(signature.c_str());
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(found, nullptr, args, &exception);
-        if (exception != nullptr)
-        {
-            MonoString* text = mono_object_to_string(exception, nullptr);
-            char* message = text != nullptr ? mono_string_to_utf8(text) : nullptr;
-            std::fprintf(stderr, "%s\n", message != nullptr ? message : "");
-            Fail(signature.c_str());
-        }
-        return result;
+        return bench::CallStatic(BenchImage(), std::string("Morvask.RestKit.Bench.RestKitBench:") + method, args);
     }
 
     int CallInt(const char* method, void** args = nullptr)
@@ -179,12 +133,12 @@ namespace
         while (CallInt("CompletedGets()") < kGets)
         {
             if (std::chrono::duration<double>(Clock::now() - start).count() > kGetPatienceSeconds)
-                Fail("the client's GETs did not finish in time");
-            RunFrame();
+                bench::Fail("the client's GETs did not finish in time");
+            bench::RunSimulatedFrame();
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (CallInt("FailedGets()") != 0)
-            Fail("some of the client's GETs failed");
+            bench::Fail("some of the client's GETs failed");
         return seconds;
     }
 
