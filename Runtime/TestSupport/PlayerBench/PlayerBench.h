@@ -10,6 +10,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -36,7 +37,11 @@ namespace bench
         PlayerLoop();
     }
 
-    enum class GameClock { Real, Simulated };
+    enum class GameClock
+    {
+        Real,
+        Simulated
+    };
 
     // Opens assemblyFile from managedDir once the player runs on app's Data with its first level.
     inline MonoImage* StartPlayerWithAssembly(const std::string& app, const std::string& managedDir,
