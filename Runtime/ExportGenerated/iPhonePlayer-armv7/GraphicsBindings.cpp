@@ -130,11 +130,11 @@ void BeginImmediateForScript(int mode)
     int primitive;
     switch (mode)
     {
-        case 1: primitive = kPrimitiveLines; break;
-        case 4: primitive = kPrimitiveTriangles; break;
-        case 5: primitive = kPrimitiveTriangleStripDeprecated; break;
-        case 7: primitive = kPrimitiveQuads; break;
-        default: RaiseZiruzException("Invalid mode for GL.Begin"); return;
+    case 1: primitive = kPrimitiveLines; break;
+    case 4: primitive = kPrimitiveTriangles; break;
+    case 5: primitive = kPrimitiveTriangleStripDeprecated; break;
+    case 7: primitive = kPrimitiveQuads; break;
+    default: RaiseZiruzException("Invalid mode for GL.Begin"); return;
     }
     GetGfxDevice().ImmediateBegin(primitive);
 }
@@ -178,8 +178,8 @@ void LoadPixelMatrixForScript()
 
 void ClearForScript(bool clearDepth, bool clearColor, const float color[4])
 {
-    const uint32_t flags = (clearColor ? uint32_t(kGfxClearColor) : 0u) |
-                           (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
+    const uint32_t flags =
+        (clearColor ? uint32_t(kGfxClearColor) : 0u) | (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
     if (flags != 0)
         GetGfxDevice().Clear(flags, color, 1.0f, 0);
 }

@@ -19,10 +19,10 @@ namespace
     };
 
     const ChannelInfo kChannels[] = {
-        { kShaderChannelVertex, kCommonVector3, 12 },    { kShaderChannelNormal, kCommonVector3, 12 },
-        { kShaderChannelTangent, kCommonVector4, 16 },   { kShaderChannelTexCoord0, kCommonVector2, 8 },
-        { kShaderChannelTexCoord1, kCommonVector2, 8 },  { kShaderChannelColor, kCommonColor, 16 },
-        { kShaderChannelColor, kCommonColor32, 4 },      { -1, -1, sizeof(BoneInfluence) },
+        { kShaderChannelVertex, kCommonVector3, 12 },   { kShaderChannelNormal, kCommonVector3, 12 },
+        { kShaderChannelTangent, kCommonVector4, 16 },  { kShaderChannelTexCoord0, kCommonVector2, 8 },
+        { kShaderChannelTexCoord1, kCommonVector2, 8 }, { kShaderChannelColor, kCommonColor, 16 },
+        { kShaderChannelColor, kCommonColor32, 4 },     { -1, -1, sizeof(BoneInfluence) },
         { -1, kCommonMatrix4x4, sizeof(Matrix4x4f) },
     };
 
@@ -113,15 +113,15 @@ void SetMeshChannelForScript(Mesh& mesh, ScriptMeshChannel which, MonoObject* ar
     const void* elements = Elements(array, count);
     switch (which)
     {
-        case kScriptMeshVertices: mesh.SetVertices(static_cast<const Vector3f*>(elements), count); break;
-        case kScriptMeshNormals: mesh.SetNormals(static_cast<const Vector3f*>(elements), count); break;
-        case kScriptMeshTangents: mesh.SetTangents(static_cast<const float*>(elements), count); break;
-        case kScriptMeshUv: mesh.SetUv(0, static_cast<const float*>(elements), count); break;
-        case kScriptMeshUv2: mesh.SetUv(1, static_cast<const float*>(elements), count); break;
-        case kScriptMeshColors: mesh.SetColors(static_cast<const ColorRGBAf*>(elements), count); break;
-        case kScriptMeshColors32: mesh.SetColors32(static_cast<const ColorRGBA32*>(elements), count); break;
-        case kScriptMeshBoneWeights: mesh.SetBoneWeights(static_cast<const BoneInfluence*>(elements), count); break;
-        case kScriptMeshBindposes: mesh.SetBindposes(static_cast<const Matrix4x4f*>(elements), count); break;
+    case kScriptMeshVertices: mesh.SetVertices(static_cast<const Vector3f*>(elements), count); break;
+    case kScriptMeshNormals: mesh.SetNormals(static_cast<const Vector3f*>(elements), count); break;
+    case kScriptMeshTangents: mesh.SetTangents(static_cast<const float*>(elements), count); break;
+    case kScriptMeshUv: mesh.SetUv(0, static_cast<const float*>(elements), count); break;
+    case kScriptMeshUv2: mesh.SetUv(1, static_cast<const float*>(elements), count); break;
+    case kScriptMeshColors: mesh.SetColors(static_cast<const ColorRGBAf*>(elements), count); break;
+    case kScriptMeshColors32: mesh.SetColors32(static_cast<const ColorRGBA32*>(elements), count); break;
+    case kScriptMeshBoneWeights: mesh.SetBoneWeights(static_cast<const BoneInfluence*>(elements), count); break;
+    case kScriptMeshBindposes: mesh.SetBindposes(static_cast<const Matrix4x4f*>(elements), count); break;
     }
 }
 
