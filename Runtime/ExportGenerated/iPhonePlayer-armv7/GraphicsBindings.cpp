@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -123,6 +124,25 @@ void DrawMeshNowForScript(Mesh* mesh, const Vector3f& position, const Quaternion
     Matrix4x4f matrix;
     matrix.SetTR(position, rotation);
     DrawMeshNowForScript(mesh, matrix, materialIndex);
+}
+
+void RenderRendererForScript(Renderer& renderer, int materialIndex)
+{
+    const ChannelAssigns* channels = GetScriptPassChannels();
+    if (channels == nullptr)
+    {
+        ErrorStringAt("Render requires material.SetPass before!", kSourceFile, __LINE__, renderer.GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f view = FromDevice(device.GetViewMatrix());
+    const Matrix4x4f world = FromDevice(device.GetWorldMatrix());
+    const TransformInfo& placement = renderer.GetTransformInfo();
+    SetupObjectMatrix(placement.worldMatrix, placement.transformType);
+    const bool slot = materialIndex >= 0 && materialIndex < renderer.GetMaterialCount();
+    renderer.Render(slot ? renderer.GetSubsetIndex(materialIndex) : materialIndex, *channels);
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
 }
 
 void BeginImmediateForScript(int mode)

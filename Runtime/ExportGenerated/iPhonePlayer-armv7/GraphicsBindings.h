@@ -5,6 +5,7 @@
 #include "math/Vector3.h"
 
 class Mesh;
+class Renderer;
 class RenderTexture;
 typedef struct _MonoObject MonoObject;
 
@@ -19,6 +20,10 @@ void DrawMeshNowForScript(Mesh* mesh, const Vector3f& position, const Quaternion
 
 // The opaque managed RenderBuffer: its natives find its fields by name.
 struct ScriptRenderBuffer;
+
+// The renderer's part of a material slot drawn now, under its own placement, with the last pass a
+// script set up; without a pass, an error and nothing drawn.
+void RenderRendererForScript(Renderer& renderer, int materialIndex);
 
 // GL.Begin's modes (1 lines, 4 triangles, 5 strip, 7 quads) in the device's; any other raises.
 void BeginImmediateForScript(int mode);

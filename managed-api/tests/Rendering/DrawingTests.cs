@@ -199,6 +199,31 @@ void main() {
         }
 
         [Test]
+        public void ARendererDrawsAtOnceUnderItsTransform()
+        {
+            Mesh quad = BuildQuad();
+            quad.colors = new[] { Color.green, Color.green, Color.green, Color.green };
+            var go = new GameObject("drawn at once");
+            ((MeshFilter)go.AddComponent(typeof(MeshFilter))).sharedMesh = quad;
+            var renderer = (Renderer)go.AddComponent("MeshRenderer");
+            go.transform.position = new Vector3(0.75f, 0.25f, 0);
+            go.transform.localScale = new Vector3(0.5f, 0.5f, 1);
+            var material = new Material(kVertexColorShader);
+            renderer.sharedMaterial = material;
+            Assert.IsTrue(material.SetPass(0));
+            renderer.Render(0);
+            Color32[] pixels = ReadBack();
+            AssertPixel(Color.green, pixels, 24, 8, "inside the renderer's quad");
+            AssertPixel(Color.black, pixels, 8, 24, "outside it");
+            Object.DestroyImmediate(material.shader);
+            RenderingPlayer.ForgetLog();
+            renderer.Render(0);
+            Assert.IsTrue(RenderingPlayer.Logged("Render requires material.SetPass before!"));
+            Object.DestroyImmediate(go);
+            Object.DestroyImmediate(quad);
+        }
+
+        [Test]
         public void ImmediatePrimitivesDrawTheirVertexColours()
         {
             var material = new Material(kVertexColorShader);
