@@ -179,9 +179,15 @@ namespace Ziruz.Testing.Rendering
             CollectionAssert.AreEqual(new[] { 0, 1, 2, 0, 1, 3, 3, 1, 2, 2, 3, 0 }, mesh.triangles);
             mesh.triangles = kQuadTriangles;
             Assert.AreEqual(1, mesh.subMeshCount, "triangles makes one sub-mesh");
+            mesh.uv = new Vector2[4];
             mesh.Clear();
             Assert.AreEqual(0, mesh.vertexCount);
             Assert.AreEqual(1, mesh.subMeshCount);
+            mesh.vertices = kQuad;
+            Assert.AreEqual(4, mesh.uv.Length, "Clear() keeps the declared channels");
+            mesh.Clear(false);
+            mesh.vertices = kQuad;
+            Assert.AreEqual(0, mesh.uv.Length, "Clear(false) drops them");
             Object.DestroyImmediate(mesh);
         }
 
