@@ -26,8 +26,9 @@ namespace
             if (surface == nullptr)
                 bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
             SetGfxDevice(CreateGfxDeviceGLES20());
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                               "RenderingBenchManaged.dll", bench::GameClock::Simulated);
+            MonoImage* opened =
+                bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "RenderingBenchManaged.dll",
+                                               bench::GameClock::Simulated);
             bench::CallStatic(opened, "VarurIzorov.Bench.RenderingBench:Setup()");
             std::atexit([] { PlayerShutdown(true, true); });
             return opened;
@@ -37,8 +38,8 @@ namespace
 
     double Nanoseconds(const char* method, void** args)
     {
-        return double(*static_cast<int64_t*>(
-            mono_object_unbox(bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.RenderingBench:") + method, args))));
+        return double(*static_cast<int64_t*>(mono_object_unbox(
+            bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.RenderingBench:") + method, args))));
     }
 
     void BM_MeshVerticesSetAndGet(benchmark::State& state)
@@ -61,18 +62,22 @@ namespace
     void BM_TenThousandQuads(benchmark::State& state)
     {
         int frames = 5;
-        MonoBoolean immediate = 1, mesh = 0;
+        int none = 0, immediate = 1, mesh = 2;
         void* glArgs[] = { &frames, &immediate };
         void* meshArgs[] = { &frames, &mesh };
-        double ours = 0, reference = 0;
+        void* bareArgs[] = { &frames, &none };
+        double ours = 0, reference = 0, bare = 0;
         for (auto _ : state)
         {
-            ours += Nanoseconds("Quads(int,bool)", glArgs);
-            reference += Nanoseconds("Quads(int,bool)", meshArgs);
+            ours += Nanoseconds("Quads(int,int)", glArgs);
+            reference += Nanoseconds("Quads(int,int)", meshArgs);
+            bare += Nanoseconds("Quads(int,int)", bareArgs);
         }
         const double count = double(state.iterations()) * frames;
         state.counters["ms_gl"] = ours / count / 1e6;
         state.counters["ms_drawmeshnow"] = reference / count / 1e6;
+        // The clear, pass and read back alone, which both sides include.
+        state.counters["ms_frame_alone"] = bare / count / 1e6;
         state.counters["ratio"] = ours / reference;
     }
     BENCHMARK(BM_TenThousandQuads)->Unit(benchmark::kMillisecond);

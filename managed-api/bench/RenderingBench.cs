@@ -31,8 +31,15 @@ namespace VarurIzorov.Bench
             s_Vertices = new Vector3[kVertices];
             for (int i = 0; i < kVertices; ++i)
                 s_Vertices[i] = new Vector3((float)random.NextDouble(), (float)random.NextDouble(), (float)random.NextDouble());
+            var coordinates = new float[kVertices * 3];
+            for (int i = 0; i < kVertices; ++i)
+            {
+                coordinates[i * 3] = s_Vertices[i].x;
+                coordinates[i * 3 + 1] = s_Vertices[i].y;
+                coordinates[i * 3 + 2] = s_Vertices[i].z;
+            }
             s_Bytes = new byte[kVertices * 12];
-            Buffer.BlockCopy(s_Vertices, 0, s_Bytes, 0, s_Bytes.Length);
+            Buffer.BlockCopy(coordinates, 0, s_Bytes, 0, s_Bytes.Length);
             s_Stored = new byte[s_Bytes.Length];
             s_Channels = new Mesh();
             s_Channels.vertices = s_Vertices;
@@ -86,8 +93,9 @@ namespace VarurIzorov.Bench
             return watch.Elapsed.Ticks * 100;
         }
 
-        // Nanoseconds for frames of the quads, through GL when immediate, else as one mesh draw.
-        public static long Quads(int frames, bool immediate)
+        // Nanoseconds for frames of the quads: 1 through GL, 2 as one mesh draw, 0 only the frame's
+        // clear, pass and read back, which both sides pay.
+        public static long Quads(int frames, int way)
         {
             RenderTexture.active = s_Target;
             GL.Viewport(new Rect(0, 0, kTarget, kTarget));
@@ -98,7 +106,7 @@ namespace VarurIzorov.Bench
             {
                 GL.Clear(true, true, Color.black);
                 s_Material.SetPass(0);
-                if (immediate)
+                if (way == 1)
                 {
                     Vector3[] corners = s_QuadCorners;
                     GL.Begin(GL.QUADS);
@@ -106,13 +114,13 @@ namespace VarurIzorov.Bench
                         GL.Vertex3(corners[i].x, corners[i].y, corners[i].z);
                     GL.End();
                 }
-                else
+                else if (way == 2)
                     Graphics.DrawMeshNow(s_Quads, Matrix4x4.identity);
                 s_Sync.ReadPixels(new Rect(kTarget / 2, kTarget / 2, 1, 1), 0, 0, false);
             }
             long elapsed = watch.Elapsed.Ticks * 100;
             GL.PopMatrix();
-            if (s_Sync.GetPixel(0, 0).r < 0.5f)
+            if (way != 0 && s_Sync.GetPixel(0, 0).r < 0.5f)
                 throw new InvalidOperationException("the quads were not drawn");
             RenderTexture.active = null;
             return elapsed;
