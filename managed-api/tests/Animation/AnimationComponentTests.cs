@@ -122,6 +122,22 @@ namespace Ziruz.Testing.Animation
         }
 
         [Test]
+        public void AQueuedCloneTakesClipWrapModeAndLayerButNotSpeedOrBlendMode()
+        {
+            AnimationState wave = animation["Wave"];
+            wave.layer = 3;
+            wave.wrapMode = WrapMode.PingPong;
+            wave.speed = 2f;
+            wave.blendMode = AnimationBlendMode.Additive;
+            AnimationState clone = animation.PlayQueued("Wave");
+            Assert.AreSame(wave.clip, clone.clip);
+            Assert.AreEqual(3, clone.layer);
+            Assert.AreEqual(WrapMode.PingPong, clone.wrapMode);
+            Assert.AreEqual(1f, clone.speed);
+            Assert.AreEqual(AnimationBlendMode.Blend, clone.blendMode);
+        }
+
+        [Test]
         public void PlayModeOneQueuesByName()
         {
             animation.Play("Walk");
