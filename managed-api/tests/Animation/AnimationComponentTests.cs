@@ -322,6 +322,21 @@ namespace Ziruz.Testing.Animation
         }
 
         [Test]
+        public void CurvesOfTypesThatCannotBeAnimatedAreLoggedAndLeaveTheClip()
+        {
+            var clip = new AnimationClip();
+            var curve = new AnimationCurve(new Keyframe(0f, 0f), new Keyframe(3f, 1f));
+            clip.SetCurve("", typeof(UnpackedScript), "reach", curve);
+            clip.SetCurve("", typeof(string), "Length", curve);
+            Assert.That(AnimationPlayer.LogMessages(), Is.EqualTo(new[] {
+                "The script class couldn't be found",
+                "Can't assign curve because the type does not inherit from Component." }));
+            Assert.AreEqual(1f, clip.length, "still empty");
+            clip.SetCurve("", typeof(EventListener), "reach", curve);
+            Assert.AreEqual(3f, clip.length, "a packed script's field takes the curve");
+        }
+
+        [Test]
         public void ClipsMadeByScriptsTakeEventsAndCurves()
         {
             var clip = new AnimationClip();

@@ -42,4 +42,10 @@ namespace Ziruz.Testing.Animation
             }
         }
     }
+
+    // A script class that the packed data has no script asset for.
+    public class UnpackedScript : MonoBehaviour
+    {
+        public float reach;
+    }
 }
