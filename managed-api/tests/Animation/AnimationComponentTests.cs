@@ -147,6 +147,29 @@ namespace Ziruz.Testing.Animation
         }
 
         [Test]
+        public void StopAndRewindReachTheNamedStatesAndTheirClones()
+        {
+            animation.Play("Walk");
+            AnimationState clone = animation.PlayQueued("Wave", QueueMode.PlayNow, PlayMode.StopAll);
+            Run(10);
+            animation.Rewind("Wave");
+            Assert.AreEqual(0f, animation["Wave"].time);
+            Assert.AreEqual(0.2f, clone.time, kTolerance, "rewinding a name leaves its clones");
+            animation.Stop("Wave");
+            Assert.IsFalse(clone.enabled, "stopping a name stops its clones");
+            Assert.IsFalse(animation.IsPlaying("Wave"));
+            animation.Play("Walk");
+            Run(10);
+            animation.Rewind();
+            Assert.AreEqual(0f, animation["Walk"].time);
+            Assert.IsTrue(animation.isPlaying);
+            Run(5);
+            animation.Stop();
+            Assert.IsFalse(animation.isPlaying);
+            Assert.AreEqual(0f, animation["Walk"].time, "stopping rewinds");
+        }
+
+        [Test]
         public void NamesWithoutAStateLogAndPlayNothing()
         {
             Assert.IsTrue(animation.Play("Run"));
