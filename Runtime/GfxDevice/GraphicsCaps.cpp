@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/GLSurface.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES2/gl2.h>
@@ -190,6 +191,34 @@ void GraphicsCaps::InitGLES20()
     gles20MaxVertexAttribs = GLInteger(GL_MAX_VERTEX_ATTRIBS, 16);
 }
 
+namespace
+{
+    // Mesa lists the extension on 1.1 contexts but answers its calls as unsupported: one object is
+    // made and bound to see whether the driver really keeps them.
+    bool VertexArrayObjectsWork()
+    {
+        typedef void(GL_APIENTRYP Generate)(GLsizei, GLuint*);
+        typedef void(GL_APIENTRYP Bind)(GLuint);
+        const auto generate = reinterpret_cast<Generate>(host::GetGLProcAddress("glGenVertexArraysOES"));
+        const auto bind = reinterpret_cast<Bind>(host::GetGLProcAddress("glBindVertexArrayOES"));
+        const auto remove = reinterpret_cast<Generate>(host::GetGLProcAddress("glDeleteVertexArraysOES"));
+        if (generate == nullptr || bind == nullptr || remove == nullptr)
+            return false;
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        GLuint name = 0;
+        generate(1, &name);
+        bind(name);
+        bind(0);
+        const bool failed = glGetError() != GL_NO_ERROR;
+        const bool works = name != 0 && !failed;
+        if (name != 0)
+            remove(1, &name);
+        return works;
+    }
+}
+
 int32_t NpotLevelFromExtensions(const char* extensions)
 {
     if (HasWordInList(extensions, "GL_OES_texture_npot") ||
@@ -265,7 +294,7 @@ void GraphicsCaps::InitGLES11()
     gles20MaxVertexAttribs = 0;
     noDepthBufferFromTexture = disableBatchingOfFlaggedPasses = false;
 
-    glesHasVertexArrayObject = QueryGLExtension("GL_OES_vertex_array_object");
+    glesHasVertexArrayObject = QueryGLExtension("GL_OES_vertex_array_object") && VertexArrayObjectsWork();
     glesHasDepth24 = QueryGLExtension("GL_OES_depth24");
     glesIsMali = rendererString.find("Mali") != std::string::npos;
     glesIsPowerVR = rendererString.find("PowerVR") != std::string::npos;

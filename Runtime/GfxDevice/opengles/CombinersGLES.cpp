@@ -18,8 +18,8 @@ namespace
 
     const GLenum kSources[4] = { GL_PREVIOUS, GL_TEXTURE, GL_CONSTANT, GL_PRIMARY_COLOR };
     const GLenum kOperands[4] = { GL_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA };
-    const GLenum kFunctions[8] = { GL_REPLACE,      GL_MODULATE, GL_ADD,     GL_ADD_SIGNED,
-                                   GL_SUBTRACT,     GL_INTERPOLATE, GL_DOT3_RGB, GL_DOT3_RGBA };
+    const GLenum kFunctions[8] = { GL_REPLACE,  GL_MODULATE,    GL_ADD,      GL_ADD_SIGNED,
+                                   GL_SUBTRACT, GL_INTERPOLATE, GL_DOT3_RGB, GL_DOT3_RGBA };
     const GLenum kWrapModes[2] = { GL_REPEAT, GL_CLAMP_TO_EDGE };
     const GLenum kMipFilters[3] = { GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR };
 
@@ -111,7 +111,8 @@ void GfxDeviceGLES::DisableUnitsFrom(int32_t first)
 void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle handle, const ZudiziDer::PropertySheet* properties)
 {
     // Inside the vertex-lit loop the same pass with the same sheet leaves the units as they are.
-    const bool cached = gInsideVertexLitDrawing && handle == m_State.combiners && properties == m_State.combinerProperties;
+    const bool cached =
+        gInsideVertexLitDrawing && handle == m_State.combiners && properties == m_State.combinerProperties;
     if (!cached && handle != nullptr)
     {
         m_State.combiners = handle;
@@ -129,7 +130,8 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle handle, const Zud
             }
             else
             {
-                ZudiziDer::GetTexEnvForStage(properties, stage.textureName, stage.matrixName)->ApplyBinding(i, properties);
+                ZudiziDer::GetTexEnvForStage(properties, stage.textureName, stage.matrixName)
+                    ->ApplyBinding(i, properties);
                 const ZudiziDer::Vector4 color = stage.constantColorRef.Evaluate(properties);
                 const float components[4] = { color.x, color.y, color.z, color.w };
                 std::copy_n(components, 4, constant);

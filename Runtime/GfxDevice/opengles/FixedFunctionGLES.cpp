@@ -167,8 +167,8 @@ void GfxDeviceGLES::SetFFLighting(bool on, bool, int32_t colorMaterial)
     if (colorMaterial == m_State.colorMaterial)
         return;
     if (colorMaterial != 0 && colorMaterial != 2)
-        ErrorStringAt("Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!",
-                      kSourceFile, __LINE__);
+        ErrorStringAt("Unsupported color material mode (only AmbientAndDiffuse is supported by OpenGLES)!", kSourceFile,
+                      __LINE__);
     if (colorMaterial != 0)
         glEnable(GL_COLOR_MATERIAL);
     else

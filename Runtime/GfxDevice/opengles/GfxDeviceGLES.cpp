@@ -12,17 +12,10 @@ namespace
     const char kSourceFile[] = "Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp";
     const GLenum kUnsupported = ~0u;
     // 1.1 has no colour factors on the own side of the blend.
-    const GLenum kSourceFactors[kBlendModeCount] = { GL_ZERO,
-                                                     GL_ONE,
-                                                     GL_DST_COLOR,
-                                                     kUnsupported,
-                                                     GL_ONE_MINUS_DST_COLOR,
-                                                     GL_SRC_ALPHA,
-                                                     kUnsupported,
-                                                     GL_DST_ALPHA,
-                                                     GL_ONE_MINUS_DST_ALPHA,
-                                                     GL_SRC_ALPHA_SATURATE,
-                                                     GL_ONE_MINUS_SRC_ALPHA };
+    const GLenum kSourceFactors[kBlendModeCount] = {
+        GL_ZERO,      GL_ONE,       GL_DST_COLOR,           kUnsupported,          GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
+        kUnsupported, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA
+    };
     const GLenum kDestFactors[kBlendModeCount] = { GL_ZERO,
                                                    GL_ONE,
                                                    kUnsupported,

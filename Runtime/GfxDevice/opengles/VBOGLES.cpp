@@ -130,10 +130,7 @@ void UnbindAllArraysGLES()
     s_ArrayMask = 0;
 }
 
-GLESVBO::~GLESVBO()
-{
-    UnloadBuffers();
-}
+GLESVBO::~GLESVBO() { UnloadBuffers(); }
 
 void GLESVBO::UpdateVertexData(const VertexBufferData& data)
 {
@@ -218,7 +215,8 @@ void GLESVBO::DrawInternal(const ChannelAssigns& channels, const uint16_t* indic
         return;
     const uint64_t start = GetStatsTicks();
     const uint32_t savedMask = s_ArrayMask;
-    const bool useVertexArrays = CanUseVertexArrays() && m_Buffer != 0 && !m_Device.IsPositionRequiredForTexGenAnyUnit() &&
+    const bool useVertexArrays = CanUseVertexArrays() && m_Buffer != 0 &&
+                                 !m_Device.IsPositionRequiredForTexGenAnyUnit() &&
                                  !m_Device.IsNormalRequiredForTexGenAnyUnit() && channels.IsDirectlyWired();
     bool recorded = false;
     if (useVertexArrays)
@@ -240,8 +238,8 @@ void GLESVBO::DrawInternal(const ChannelAssigns& channels, const uint16_t* indic
     }
     m_Device.BeforeDrawCall(false);
     glDrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
-    m_Device.GetFrameStats().AddDrawCall(GfxDevice::GetPrimitiveCount(int32_t(indexCount), strip),
-                                         int32_t(vertexCount), GetStatsTicks() - start);
+    m_Device.GetFrameStats().AddDrawCall(GfxDevice::GetPrimitiveCount(int32_t(indexCount), strip), int32_t(vertexCount),
+                                         GetStatsTicks() - start);
     if (useVertexArrays)
     {
         GetExtensionsGLES().bindVertexArray(0);
@@ -304,8 +302,8 @@ DynamicGLESVBO::DynamicGLESVBO(GfxDeviceGLES& device)
 {
 }
 
-bool DynamicGLESVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
-                              DynamicTopology topology, void** outVertices, void** outIndices)
+bool DynamicGLESVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
+                              void** outVertices, void** outIndices)
 {
     if (m_Active)
     {

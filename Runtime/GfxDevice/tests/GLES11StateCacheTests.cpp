@@ -65,10 +65,10 @@ TEST_F(GLES11StateCache, Dot3LeavesTheAlphaCombinerAsItWas)
     const TextureID texture = MakeNearestTexture(1, 1, white);
     GfxTextureStage stage;
     stage.texture = texture;
-    stage.combinerColor = PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious,
-                                       kCombOperandColor, 1);
-    stage.combinerAlpha = PackCombiner(kCombAdd, kCombSrcTexture, kCombOperandAlpha, kCombSrcPrevious,
-                                       kCombOperandAlpha, 1);
+    stage.combinerColor =
+        PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious, kCombOperandColor, 1);
+    stage.combinerAlpha =
+        PackCombiner(kCombAdd, kCombSrcTexture, kCombOperandAlpha, kCombSrcPrevious, kCombOperandAlpha, 1);
     TextureCombinersHandle first = m_Device->CreateTextureCombiners(1, &stage, nullptr);
     m_Device->SetTextureCombiners(first, nullptr);
     EXPECT_EQ(TexEnv(GL_COMBINE_ALPHA), GL_ADD);

@@ -49,8 +49,8 @@ TEST_F(ImmediateGLES, ThreeHundredQuadVerticesDrawEveryQuadInTwoBatches)
     for (int q = 0; q < 80; ++q)
     {
         const int x = q % kColumns * kCellWidth + 1, y = q / kColumns * kCellHeight + 1;
-        const std::array<float, 4> expected = q < quads ? std::array<float, 4> { float(q + 1) / 100.0f, 1, 0, 1 }
-                                                        : std::array<float, 4> { 0, 0, 0, 1 };
+        const std::array<float, 4> expected =
+            q < quads ? std::array<float, 4> { float(q + 1) / 100.0f, 1, 0, 1 } : std::array<float, 4> { 0, 0, 0, 1 };
         EXPECT_TRUE(PixelIs(x, y, expected, 3)) << "quad " << q;
     }
 }

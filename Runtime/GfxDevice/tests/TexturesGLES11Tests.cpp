@@ -42,8 +42,8 @@ namespace
             std::vector<typename DeviceFixture::RGBA> texels;
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x)
-                    texels.push_back(this->Pixel(x * DeviceFixture::kWidth / kSize + 2,
-                                                 y * DeviceFixture::kHeight / kSize + 1));
+                    texels.push_back(
+                        this->Pixel(x * DeviceFixture::kWidth / kSize + 2, y * DeviceFixture::kHeight / kSize + 1));
             return texels;
         }
 
@@ -122,12 +122,11 @@ TEST_F(TexturesGLES11, PVRTCIsDecodedInSoftwareWithoutTheExtension)
 {
     const std::vector<uint8_t> blocks = RandomBytes(size_t(kSize) * kSize / 2);
     std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
-    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatPVRTC_RGBA4, kSize, kSize, blocks.data(), kSize, kSize,
-                                              rgba.data()));
+    ASSERT_TRUE(
+        DecompressNativeTextureFormat(kTexFormatPVRTC_RGBA4, kSize, kSize, blocks.data(), kSize, kSize, rgba.data()));
     testing::internal::CaptureStdout();
     const std::vector<RGBA> sampled = Sample(Upload(blocks, kSize, kTexFormatPVRTC_RGBA4));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("PVRTC texture format is not supported"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("PVRTC texture format is not supported"), std::string::npos);
     std::vector<RGBA> expected;
     for (size_t i = 0; i < rgba.size(); i += 4)
         expected.push_back({ rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3] });
