@@ -74,7 +74,7 @@ TEST(GraphicsCapsGLES11, NonPowerOfTwoSupportFollowsTheStrongestExtension)
 
 TEST(GraphicsCapsGLES11, FixedFunctionUnitsStayWithinOneToEight)
 {
-    for (const auto& [reported, used] : { std::pair { 0, 1 }, std::pair { -3, 1 }, std::pair { 2, 2 },
-                                          std::pair { 8, 8 }, std::pair { 16, 8 } })
+    for (const auto& [reported, used] :
+         { std::pair { 0, 1 }, std::pair { -3, 1 }, std::pair { 2, 2 }, std::pair { 8, 8 }, std::pair { 16, 8 } })
         EXPECT_EQ(FixedFunctionTexUnits(reported), used) << reported;
 }

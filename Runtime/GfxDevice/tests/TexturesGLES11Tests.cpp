@@ -1,4 +1,5 @@
 // Texture uploads on the 1.1 device: decoded, converted or sent as they are, then sampled.
+#include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
 #include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
@@ -178,4 +179,24 @@ TEST_F(TexturesGLES11, SkippedAndTooLargeLevelsLeaveTheFirstFittingLevelAtZero)
     const TextureID shortData = Upload(data, size, kTexFormatRGBA32, mips, 0);
     EXPECT_EQ(log.Count(), 1u) << "data that ends before the last level is refused";
     m_Device->DeleteTexture(shortData);
+}
+
+TEST_F(TexturesGLES11, ReadBackIntoImagesOfEachFormatAndOnlyInsideThem)
+{
+    ClearTo(0.2f, 0.4f, 0.6f, 0.8f);
+    const RGBA clear = Pixel(0, 0);
+    Image rgb(4, 4, kTexFormatRGB24), argb(4, 4, kTexFormatARGB32), alpha(4, 4, kTexFormatAlpha8);
+    for (Image* image : { &rgb, &argb, &alpha })
+        std::fill_n(image->GetImageData(), image->GetRowBytes() * 4, uint8_t(7));
+    GetTextureDevice()->ReadbackImage(rgb, 0, 0, 2, 2, 1, 1);
+    GetTextureDevice()->ReadbackImage(argb, 0, 0, 4, 4, 0, 0);
+    GetTextureDevice()->ReadbackImage(alpha, 0, 0, 8, 8, 2, 2);
+    const uint8_t* p = rgb.GetImageData() + rgb.GetRowBytes() + 3;
+    EXPECT_EQ((RGBA { p[0], p[1], p[2], 255 }), (RGBA { clear[0], clear[1], clear[2], 255 }));
+    EXPECT_EQ(rgb.GetImageData()[0], 7) << "outside the rectangle nothing is written";
+    EXPECT_EQ(rgb.GetImageData()[rgb.GetRowBytes() * 3 + 9], 7);
+    const uint8_t* q = argb.GetImageData();
+    EXPECT_EQ((RGBA { q[1], q[2], q[3], q[0] }), clear);
+    EXPECT_EQ(alpha.GetImageData()[alpha.GetRowBytes() * 3 + 3], uint8_t(clear[3])) << "clipped to the image";
+    EXPECT_EQ(alpha.GetImageData()[alpha.GetRowBytes() * 1 + 1], 7);
 }
