@@ -83,11 +83,11 @@ namespace
     const MaterialData kMaterials[2] = {
         { GfxBlendState(), { 0.8f, 0.6f, 0.4f, 1 }, { 200, 180, 90, 255 } },
         { [] {
-              GfxBlendState b;
-              b.srcBlend = b.srcBlendAlpha = kBlendSrcAlpha;
-              b.dstBlend = b.dstBlendAlpha = kBlendOneMinusSrcAlpha;
-              return b;
-          }(),
+             GfxBlendState b;
+             b.srcBlend = b.srcBlendAlpha = kBlendSrcAlpha;
+             b.dstBlend = b.dstBlendAlpha = kBlendOneMinusSrcAlpha;
+             return b;
+         }(),
           { 0.3f, 0.7f, 0.9f, 0.5f },
           { 90, 160, 240, 200 } },
     };
@@ -99,161 +99,222 @@ namespace
         return world;
     }
 
-    // The mesh drawn kMeshDraws times through a device, materials alternating; seconds per frame.
-    double DrawMeshFrameThroughDevice(GfxDevice& device, const Cube& cube, int frames)
+    // The mesh and two materials made on a device; Frame draws the mesh kMeshDraws times, the
+    // materials alternating.
+    class DeviceMeshScene
     {
-        VBO* vbo = device.CreateVBO();
-        VertexBufferData data;
-        data.buffer = reinterpret_cast<const uint8_t*>(cube.vertices.data());
-        data.channelMask = kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0;
-        data.vertexCount = uint32_t(cube.vertices.size());
-        vbo->UpdateVertexData(data);
-        vbo->UpdateIndexData({ cube.indices.data(), uint32_t(cube.indices.size()) });
-        ChannelAssigns channels;
-        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        channels.Bind(kShaderChannelNormal, kVertexCompNormal);
-        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    public:
+        DeviceMeshScene(GfxDevice& device, const Cube& cube) : m_Device(device), m_Cube(cube)
+        {
+            m_VBO = device.CreateVBO();
+            VertexBufferData data;
+            data.buffer = reinterpret_cast<const uint8_t*>(cube.vertices.data());
+            data.channelMask = kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0;
+            data.vertexCount = uint32_t(cube.vertices.size());
+            m_VBO->UpdateVertexData(data);
+            m_VBO->UpdateIndexData({ cube.indices.data(), uint32_t(cube.indices.size()) });
+            m_Channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+            m_Channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+            m_Channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+            for (int i = 0; i < 2; ++i)
+            {
+                Material& m = m_Materials[i];
+                m.blend = device.CreateBlendState(kMaterials[i].blend);
+                m.texture = device.CreateTextureID();
+                GetTextureDevice()->UploadTexture2D(m.texture, kTexDim2D, kMaterials[i].texel, 4, 1, 1,
+                                                    kTexFormatRGBA32, 1, true, 0, 0, 0);
+                device.SetTextureParams(m.texture, kTexDim2D, 0, 0, 1, false);
+                GfxTextureStage stage;
+                stage.texture = m.texture;
+                stage.combinerColor = stage.combinerAlpha =
+                    PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrimaryColor,
+                                 kCombOperandColor, 1);
+                m.combiners = device.CreateTextureCombiners(1, &stage, nullptr);
+            }
+            m_Depth = device.CreateDepthState(GfxDepthState());
+            m_Raster = device.CreateRasterState(GfxRasterState());
+        }
 
-        struct DeviceMaterial
+        ~DeviceMeshScene()
+        {
+            for (Material& m : m_Materials)
+            {
+                m_Device.DeleteTextureCombiners(m.combiners);
+                m_Device.DeleteTexture(m.texture);
+            }
+            m_Device.DeleteVBO(m_VBO);
+        }
+
+        void Frame()
+        {
+            GfxDevice& device = m_Device;
+            device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
+            device.SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+            GfxVertexLight light;
+            light.position[2] = -1;
+            light.color[0] = light.color[1] = light.color[2] = light.color[3] = 1;
+            device.SetLight(0, light);
+            device.DisableLights(1);
+            const float ambient[4] = { 0.2f, 0.2f, 0.2f, 1 }, black[4] = { 0, 0, 0, 1 }, clear[4] = { 0, 0, 0, 1 };
+            device.SetAmbient(ambient);
+            device.SetFFLighting(true, false, 0);
+            device.Clear(kGfxClearAll, clear, 1.0f, 0);
+            for (int d = 0; d < kMeshDraws; ++d)
+            {
+                const Material& m = m_Materials[d & 1];
+                device.SetBlendState(m.blend, 0.0f);
+                device.SetDepthState(m_Depth);
+                device.SetRasterState(m_Raster);
+                device.SetTextureCombiners(m.combiners, nullptr);
+                device.SetMaterial(kMaterials[d & 1].diffuse, kMaterials[d & 1].diffuse, black, black, 0.0f);
+                device.SetWorldMatrix(WorldOf(d).GetPtr());
+                m_VBO->DrawVBO(m_Channels, 0, uint32_t(m_Cube.indices.size()), false, 0,
+                               uint32_t(m_Cube.vertices.size()));
+            }
+            glFinish();
+        }
+
+    private:
+        struct Material
         {
             const DeviceBlendState* blend;
             TextureID texture;
             TextureCombinersHandle combiners;
-        } materials[2];
-        for (int i = 0; i < 2; ++i)
-        {
-            materials[i].blend = device.CreateBlendState(kMaterials[i].blend);
-            materials[i].texture = device.CreateTextureID();
-            GetTextureDevice()->UploadTexture2D(materials[i].texture, kTexDim2D, kMaterials[i].texel, 4, 1, 1,
-                                                kTexFormatRGBA32, 1, true, 0, 0, 0);
-            device.SetTextureParams(materials[i].texture, kTexDim2D, 0, 0, 1, false);
-            GfxTextureStage stage;
-            stage.texture = materials[i].texture;
-            stage.combinerColor = stage.combinerAlpha = PackCombiner(
-                kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrimaryColor, kCombOperandColor, 1);
-            materials[i].combiners = device.CreateTextureCombiners(1, &stage, nullptr);
-        }
-        const DeviceDepthState* depth = device.CreateDepthState(GfxDepthState());
-        const DeviceRasterState* raster = device.CreateRasterState(GfxRasterState());
-        device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
-        device.SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
-        GfxVertexLight light;
-        light.position[2] = -1;
-        light.color[0] = light.color[1] = light.color[2] = light.color[3] = 1;
-        device.SetLight(0, light);
-        device.DisableLights(1);
-        const float ambient[4] = { 0.2f, 0.2f, 0.2f, 1 }, black[4] = { 0, 0, 0, 1 };
-        device.SetAmbient(ambient);
-        device.SetFFLighting(true, false, 0);
-        const float clear[4] = { 0, 0, 0, 1 };
-
-        const Clock::time_point start = Clock::now();
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            device.Clear(kGfxClearAll, clear, 1.0f, 0);
-            for (int d = 0; d < kMeshDraws; ++d)
-            {
-                const DeviceMaterial& m = materials[d & 1];
-                device.SetBlendState(m.blend, 0.0f);
-                device.SetDepthState(depth);
-                device.SetRasterState(raster);
-                device.SetTextureCombiners(m.combiners, nullptr);
-                device.SetMaterial(kMaterials[d & 1].diffuse, kMaterials[d & 1].diffuse, black, black, 0.0f);
-                device.SetWorldMatrix(WorldOf(d).GetPtr());
-                vbo->DrawVBO(channels, 0, uint32_t(cube.indices.size()), false, 0, uint32_t(cube.vertices.size()));
-            }
-            glFinish();
-        }
-        const double seconds = Seconds(start, Clock::now()) / frames;
-        for (DeviceMaterial& m : materials)
-        {
-            device.DeleteTextureCombiners(m.combiners);
-            device.DeleteTexture(m.texture);
-        }
-        device.DeleteVBO(vbo);
-        return seconds;
-    }
+        };
+        GfxDevice& m_Device;
+        const Cube& m_Cube;
+        VBO* m_VBO;
+        ChannelAssigns m_Channels;
+        Material m_Materials[2];
+        const DeviceDepthState* m_Depth;
+        const DeviceRasterState* m_Raster;
+    };
 
     // Only the calls the frame needs, issued by a renderer that knows the two materials alternate.
-    double DrawMeshFramePlain(const Cube& cube, int frames)
+    class PlainMeshScene
     {
-        GLuint buffer = 0, textures[2] = {};
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cube.vertices.size() * sizeof(MeshVertex)), cube.vertices.data(),
-                     GL_STATIC_DRAW);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), nullptr);
-        glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<void*>(12));
-        glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<void*>(24));
-        glGenTextures(2, textures);
-        for (int i = 0; i < 2; ++i)
+    public:
+        explicit PlainMeshScene(const Cube& cube) : m_Cube(cube)
         {
-            glBindTexture(GL_TEXTURE_2D, textures[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kMaterials[i].texel);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenBuffers(1, &m_Buffer);
+            glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cube.vertices.size() * sizeof(MeshVertex)), cube.vertices.data(),
+                         GL_STATIC_DRAW);
+            glGenTextures(2, m_Textures);
+            for (int i = 0; i < 2; ++i)
+            {
+                glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kMaterials[i].texel);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            }
         }
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glMatrixMode(GL_MODELVIEW);
 
-        const Clock::time_point start = Clock::now();
-        for (int frame = 0; frame < frames; ++frame)
+        ~PlainMeshScene()
         {
+            glDeleteTextures(2, m_Textures);
+            glDeleteBuffers(1, &m_Buffer);
+        }
+
+        void Frame()
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glClientActiveTexture(GL_TEXTURE0);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), nullptr);
+            glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+            glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The engine's front faces wind clockwise: the same faces are culled on both sides.
+            glFrontFace(GL_CW);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_LIGHT0);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glMatrixMode(GL_MODELVIEW);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             for (int d = 0; d < kMeshDraws; ++d)
             {
                 const int i = d & 1;
                 i ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-                glBindTexture(GL_TEXTURE_2D, textures[i]);
+                glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
                 glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kMaterials[i].diffuse);
                 glLoadMatrixf(WorldOf(d).GetPtr());
-                glDrawElements(GL_TRIANGLES, GLsizei(cube.indices.size()), GL_UNSIGNED_SHORT, cube.indices.data());
+                glDrawElements(GL_TRIANGLES, GLsizei(m_Cube.indices.size()), GL_UNSIGNED_SHORT, m_Cube.indices.data());
             }
             glFinish();
         }
-        const double seconds = Seconds(start, Clock::now()) / frames;
-        glDeleteTextures(2, textures);
-        glDeleteBuffers(1, &buffer);
-        return seconds;
-    }
 
+    private:
+        const Cube& m_Cube;
+        GLuint m_Buffer = 0;
+        GLuint m_Textures[2] = {};
+    };
+
+    // The device's frames and the plain frames alternate on one 1.1 context; the device forgets
+    // its cache after each plain frame, which changed GL behind it.
     void BM_MeshDrawsInTwoMaterials(benchmark::State& state)
     {
+        std::unique_ptr<host::GLSurface> surface = MakeSurface(1, state);
+        if (!surface)
+            return;
         const Cube cube = MakeCube();
-        double device11 = 0, plain = 0, device20 = 0;
-        for (auto _ : state)
+        std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES());
+        device->SetViewport(0, 0, kSize, kSize);
+        double deviceSeconds = 0, plainSeconds = 0;
         {
+            DeviceMeshScene ours(*device, cube);
+            PlainMeshScene plain(cube);
+            ours.Frame();
+            plain.Frame();
+            for (auto _ : state)
             {
-                std::unique_ptr<host::GLSurface> surface = MakeSurface(1, state);
-                if (!surface)
-                    return;
-                std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES());
-                device->SetViewport(0, 0, kSize, kSize);
-                device11 += DrawMeshFrameThroughDevice(*device, cube, 3);
-                device.reset();
-                plain += DrawMeshFramePlain(cube, 3);
+                device->InvalidateState();
+                const Clock::time_point start = Clock::now();
+                ours.Frame();
+                const Clock::time_point middle = Clock::now();
+                plain.Frame();
+                plainSeconds += Seconds(middle, Clock::now());
+                deviceSeconds += Seconds(start, middle);
             }
-            std::unique_ptr<host::GLSurface> surface = MakeSurface(2, state);
-            if (!surface)
-                return;
-            std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES20());
-            device->SetViewport(0, 0, kSize, kSize);
-            device20 += DrawMeshFrameThroughDevice(*device, cube, 3);
         }
+        device.reset();
         const double n = double(state.iterations());
-        state.counters["gles11_device_ms_per_frame"] = 1000 * device11 / n;
-        state.counters["plain_gles11_ms_per_frame"] = 1000 * plain / n;
-        state.counters["gles20_device_ms_per_frame"] = 1000 * device20 / n;
-        state.counters["gles11_device_vs_plain"] = device11 / plain;
+        state.counters["gles11_device_ms_per_frame"] = 1000 * deviceSeconds / n;
+        state.counters["plain_gles11_ms_per_frame"] = 1000 * plainSeconds / n;
+        state.counters["gles11_device_vs_plain"] = deviceSeconds / plainSeconds;
+    }
+
+    // The same frames through the 2.0 device, beside the 1.1 ones.
+    void BM_MeshDrawsInTwoMaterialsOnGLES20(benchmark::State& state)
+    {
+        std::unique_ptr<host::GLSurface> surface = MakeSurface(2, state);
+        if (!surface)
+            return;
+        const Cube cube = MakeCube();
+        std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES20());
+        device->SetViewport(0, 0, kSize, kSize);
+        double seconds = 0;
+        {
+            DeviceMeshScene ours(*device, cube);
+            ours.Frame();
+            for (auto _ : state)
+            {
+                const Clock::time_point start = Clock::now();
+                ours.Frame();
+                seconds += Seconds(start, Clock::now());
+            }
+        }
+        device.reset();
+        state.counters["gles20_device_ms_per_frame"] = 1000 * seconds / double(state.iterations());
     }
 
     void BM_ImmediateQuads(benchmark::State& state)
@@ -279,7 +340,8 @@ namespace
             const float x = float(q % 100) * 0.02f - 1, y = float(q / 100 % 100) * 0.02f - 1;
             const uint8_t shade = uint8_t(q);
             for (int corner : { 0, 1, 3, 2 })
-                vertices.push_back({ { x + (corner & 1) * 0.02f, y + (corner >> 1) * 0.02f, 0 }, { shade, 90, 200, 255 } });
+                vertices.push_back(
+                    { { x + (corner & 1) * 0.02f, y + (corner >> 1) * 0.02f, 0 }, { shade, 90, 200, 255 } });
         }
         // One draw of 16-bit indices reaches 16,384 quads: the reference draws in as few as that allows.
         const int quadsPerDraw = 16384;
@@ -380,6 +442,7 @@ namespace
     }
 }
 
-BENCHMARK(BM_MeshDrawsInTwoMaterials)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MeshDrawsInTwoMaterials)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_MeshDrawsInTwoMaterialsOnGLES20)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_ImmediateQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploadRGBA32WithMips)->Unit(benchmark::kMillisecond);

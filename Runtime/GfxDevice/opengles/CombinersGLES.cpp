@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-bool gInsideVertexLitDrawing = false;
-
 namespace
 {
     struct TextureCombinersGLES
@@ -137,8 +135,13 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle handle, const Zud
                 std::copy_n(components, 4, constant);
             }
             ActivateTextureUnit(i);
-            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
-            ApplyCombinerStage(m_State.textures[i], stage.combinerColor, stage.combinerAlpha);
+            TextureUnitStateGLES& unit = m_State.textures[i];
+            if (!std::equal(constant, constant + 4, unit.constantColor))
+            {
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+                std::copy_n(constant, 4, unit.constantColor);
+            }
+            ApplyCombinerStage(unit, stage.combinerColor, stage.combinerAlpha);
         }
         DisableUnitsFrom(count);
     }
@@ -170,7 +173,7 @@ void GfxDeviceGLES::ApplyCombinerStage(TextureUnitStateGLES& unit, uint32_t colo
 
 void GfxDeviceGLES::SetTexture(int32_t unit, TextureID texture, int32_t)
 {
-    if (unit < 0 || unit >= kGLESMaxTexUnits)
+    if (unit < 0 || unit >= std::min<int>(gGraphicsCaps.maxTexUnits, kGLESMaxTexUnits))
         return;
     ActivateTextureUnit(unit);
     TextureUnitStateGLES& record = m_State.textures[unit];

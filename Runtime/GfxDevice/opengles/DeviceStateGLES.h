@@ -23,6 +23,7 @@ struct TextureUnitStateGLES
     int32_t texGen = -1;
     Matrix4x4f matrix = Matrix4x4f::identity;
     float bias = 1.0e6f;
+    float constantColor[4] = { -1, -1, -1, -1 };
     bool identityMatrix = true;
     bool identityLoaded = false;
     bool enabled = false;

@@ -22,6 +22,10 @@ namespace
     // The client arrays enabled now, as vertex-component bits (1 position, 2 colour, 3 normal,
     // 5-12 texture coordinates of units 0-7).
     uint32_t s_ArrayMask = 0;
+    // The buffer whose set-up the client arrays hold now (null when another set-up came since),
+    // and the assignment it was made for: drawing the same again needs no pointer calls.
+    const GLESVBO* s_ArraysOwner = nullptr;
+    uint32_t s_ArraysSources = 0, s_ArraysTargets = 0;
 
     bool CanUseVertexArrays() { return gGraphicsCaps.glesHasVertexArrayObject && GetExtensionsGLES().bindVertexArray; }
 
@@ -81,6 +85,7 @@ namespace
 void SetupVertexArraysGLES(GfxDeviceGLES& device, const ChannelAssigns& channels, const VertexChannelPointers& layout,
                            uint32_t missingChannels)
 {
+    s_ArraysOwner = nullptr;
     uint32_t mask = s_ArrayMask;
     const int lastComponent = kVertexCompTexCoord0 + TexCoordUnits() - 1;
     for (int component = kVertexCompVertex; component <= lastComponent; ++component)
@@ -128,6 +133,7 @@ void UnbindAllArraysGLES()
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     s_ArrayMask = 0;
+    s_ArraysOwner = nullptr;
 }
 
 GLESVBO::~GLESVBO() { UnloadBuffers(); }
@@ -230,11 +236,21 @@ void GLESVBO::DrawInternal(const ChannelAssigns& channels, const uint16_t* indic
         if (made)
             s_ArrayMask = 0;
     }
-    if (!recorded)
+    // Units generating coordinates change with the pass, so their set-up is never taken as kept.
+    const bool texGen = m_Device.IsPositionRequiredForTexGenAnyUnit() || m_Device.IsNormalRequiredForTexGenAnyUnit();
+    const bool kept = !useVertexArrays && !texGen && s_ArraysOwner == this &&
+                      s_ArraysSources == channels.GetSourceMap() && s_ArraysTargets == channels.GetTargetMap();
+    if (!recorded && !kept)
     {
         glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
         const uint8_t* base = m_Buffer != 0 ? nullptr : m_Kept;
         SetupVertexArraysGLES(m_Device, channels, DescribeChannels(base, m_ChannelMask, m_Stride), ~m_ChannelMask);
+        if (!useVertexArrays && !texGen)
+        {
+            s_ArraysOwner = this;
+            s_ArraysSources = channels.GetSourceMap();
+            s_ArraysTargets = channels.GetTargetMap();
+        }
     }
     m_Device.BeforeDrawCall(false);
     glDrawElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_SHORT, indices);
@@ -278,6 +294,9 @@ bool GLESVBO::IsVertexBufferLost() const { return m_Buffer == 0 && !InClientMemo
 
 void GLESVBO::DeleteVertexArrays()
 {
+    // The layout or the buffer changes: a set-up kept from this buffer no longer holds.
+    if (s_ArraysOwner == this)
+        s_ArraysOwner = nullptr;
     if (CanUseVertexArrays())
         for (const auto& entry : m_VertexArrays)
             GetExtensionsGLES().deleteVertexArrays(1, &entry.second);

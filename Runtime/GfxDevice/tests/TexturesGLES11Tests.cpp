@@ -175,9 +175,18 @@ TEST_F(TexturesGLES11, SkippedAndTooLargeLevelsLeaveTheFirstFittingLevelAtZero)
     ExpectNear(Sample(Upload(data, size, kTexFormatRGBA32, mips, 0)), std::vector<RGBA>(64, { 40, 100, 0, 255 }), 1);
 
     LogCapture log;
+    const std::vector<uint8_t> atc(size_t(kSize) * kSize / 2, 0x5a);
+    testing::internal::CaptureStdout();
+    m_Device->DeleteTexture(Upload(atc, kSize, 35));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("ATC texture format is not supported"), std::string::npos);
+    ASSERT_EQ(log.Count(), 2u) << "the warning, then no software decoder for ATC: nothing is uploaded";
+    EXPECT_EQ(log.Entries()[1].message, "Texture format 35 cannot be decompressed");
+
     data.resize(data.size() - 8);
     const TextureID shortData = Upload(data, size, kTexFormatRGBA32, mips, 0);
-    EXPECT_EQ(log.Count(), 1u) << "data that ends before the last level is refused";
+    ASSERT_EQ(log.Count(), 3u);
+    EXPECT_EQ(log.Entries()[2].message, "Texture data ends before its mip level")
+        << "data that ends before the last level is refused";
     m_Device->DeleteTexture(shortData);
 }
 
