@@ -31,8 +31,8 @@ int EmissionModule::CalculateCount(EmissionAccumulator& accumulator, const Vecto
     // A count beyond any storage is cut here, so a huge rate cannot overflow the integer part.
     const float whole = std::min(std::floor(accumulator.fraction), 1.0e6F);
     rateCount = int(whole);
-    accumulator.fraction = std::isfinite(accumulator.fraction) ? accumulator.fraction - std::floor(accumulator.fraction)
-                                                               : 0.0F;
+    accumulator.fraction =
+        std::isfinite(accumulator.fraction) ? accumulator.fraction - std::floor(accumulator.fraction) : 0.0F;
     if (m_Type == 1)
         return rateCount;
     if (wraps)

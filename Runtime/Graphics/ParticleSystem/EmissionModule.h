@@ -17,8 +17,8 @@ struct EmissionModule : ParticleSystemModule
     uint8_t m_BurstCount = 0;
 
     // The count over cycle times (t0, t1) of a cycle of length d; rateCount gets its rate part.
-    int CalculateCount(EmissionAccumulator& accumulator, const Vector3f& emitterVelocity, float t0, float t1,
-                       float dt, float d, int& rateCount) const;
+    int CalculateCount(EmissionAccumulator& accumulator, const Vector3f& emitterVelocity, float t0, float t1, float dt,
+                       float d, int& rateCount) const;
     void CheckConsistency();
 
     template<class TransferFunction>

@@ -69,8 +69,8 @@ MinMaxCurve::MinMaxCurve()
 void MinMaxCurve::BuildPolynomials()
 {
     const bool twoCurves = minMaxState == kMMCTwoCurves || minMaxState == kMMCTwoConstants;
-    isOptimized = maxPolynomial.BuildFrom(maxCurve, scalar) &&
-                  minPolynomial.BuildFrom(twoCurves ? minCurve : maxCurve, scalar);
+    isOptimized =
+        maxPolynomial.BuildFrom(maxCurve, scalar) && minPolynomial.BuildFrom(twoCurves ? minCurve : maxCurve, scalar);
 }
 
 namespace
@@ -117,10 +117,8 @@ ColorRGBAf MinMaxGradient::Evaluate(float t, float r) const
 {
     switch (minMaxState)
     {
-    case kMMGGradient:
-        return maxGradient.Evaluate(t).ToColorRGBAf();
-    case kMMGRandomBetweenTwoColors:
-    {
+    case kMMGGradient: return maxGradient.Evaluate(t).ToColorRGBAf();
+    case kMMGRandomBetweenTwoColors: {
         const int f = int(r * 255.0F + 0.5F);
         // An arithmetic shift floors the negative steps too, so r = 0 gives minColor exactly.
         auto lane = [f](uint8_t low, uint8_t high) { return uint8_t(low + ((int(high) - int(low)) * f >> 8)); };
@@ -128,14 +126,12 @@ ColorRGBAf MinMaxGradient::Evaluate(float t, float r) const
                             lane(minColor.a, maxColor.a));
         return c.ToColorRGBAf();
     }
-    case kMMGRandomBetweenTwoGradients:
-    {
+    case kMMGRandomBetweenTwoGradients: {
         const ColorRGBAf a = minGradient.Evaluate(t).ToColorRGBAf();
         const ColorRGBAf b = maxGradient.Evaluate(t).ToColorRGBAf();
         return ColorRGBAf((1.0F - r) * a.r + r * b.r, (1.0F - r) * a.g + r * b.g, (1.0F - r) * a.b + r * b.b,
                           (1.0F - r) * a.a + r * b.a);
     }
-    default:
-        return maxColor.ToColorRGBAf();
+    default: return maxColor.ToColorRGBAf();
     }
 }

@@ -29,7 +29,8 @@ namespace
 
         void Sheet(int i, SheetFrames& out) const
         {
-            const float q = m_Job.values->sheetPosition.empty() ? 0.0F : m_Frames * m_Job.values->sheetPosition[size_t(i)];
+            const float q =
+                m_Job.values->sheetPosition.empty() ? 0.0F : m_Frames * m_Job.values->sheetPosition[size_t(i)];
             const uint32_t frame = uint32_t(q);
             out.blend = q - std::floor(q);
             SheetFrameRect(frame, m_Job.params->columns, m_ColumnWidth, m_RowHeight, out.current);
@@ -82,8 +83,10 @@ namespace
             const float h = writer.HalfSize(i, c.z);
             const float rotation = job.particles->rotation[size_t(i)];
             const float a = h * std::cos(rotation), b = h * std::sin(rotation);
-            const Vector3f corners[4] = { Vector3f(c.x - a + b, c.y + a + b, c.z), Vector3f(c.x + a + b, c.y + a - b, c.z),
-                                          Vector3f(c.x + a - b, c.y - a - b, c.z), Vector3f(c.x - a - b, c.y - a + b, c.z) };
+            const Vector3f corners[4] = { Vector3f(c.x - a + b, c.y + a + b, c.z),
+                                          Vector3f(c.x + a + b, c.y + a - b, c.z),
+                                          Vector3f(c.x + a - b, c.y - a - b, c.z),
+                                          Vector3f(c.x - a - b, c.y - a + b, c.z) };
             writer.Write(i, out, corners);
         }
     }
@@ -98,16 +101,19 @@ namespace
             Vector3f v = p.world.MultiplyVector3(job.particles->velocity[s] + job.particles->animatedVelocity[s]);
             v -= p.cameraVelocity * p.cameraVelocityScale;
             const float speedSquared = SqrMagnitude(v);
-            const float k = speedSquared > 1e-5F ? p.velocityScale + job.values->size[s] * p.lengthScale / std::sqrt(speedSquared)
-                                                 : 0.0F;
+            const float k = speedSquared > 1e-5F
+                                ? p.velocityScale + job.values->size[s] * p.lengthScale / std::sqrt(speedSquared)
+                                : 0.0F;
             const Vector3f world = p.world.MultiplyPoint3(job.particles->position[s]);
             const Vector3f head = p.view.MultiplyPoint3(world);
             const Vector3f tail = p.view.MultiplyPoint3(world - v * k);
             const float h = writer.HalfSize(i, tail.z);
             float sx, sy;
             StripSideOffset(head, head - tail, h, sx, sy);
-            const Vector3f corners[4] = { Vector3f(head.x + sx, head.y + sy, head.z), Vector3f(tail.x + sx, tail.y + sy, tail.z),
-                                          Vector3f(tail.x - sx, tail.y - sy, tail.z), Vector3f(head.x - sx, head.y - sy, head.z) };
+            const Vector3f corners[4] = { Vector3f(head.x + sx, head.y + sy, head.z),
+                                          Vector3f(tail.x + sx, tail.y + sy, tail.z),
+                                          Vector3f(tail.x - sx, tail.y - sy, tail.z),
+                                          Vector3f(head.x - sx, head.y - sy, head.z) };
             writer.Write(i, out, corners);
         }
     }
@@ -170,20 +176,11 @@ void* GenerateParticleQuads(void* data)
     const QuadWriter writer(job);
     switch (job.params->renderMode)
     {
-    case kRenderBillboard:
-        Billboards(job, writer);
-        break;
-    case kRenderStretched:
-        Stretched(job, writer);
-        break;
-    case kRenderHorizontalBillboard:
-        Horizontal(job, writer);
-        break;
-    case kRenderVerticalBillboard:
-        Vertical(job, writer);
-        break;
-    default:
-        break;
+    case kRenderBillboard: Billboards(job, writer); break;
+    case kRenderStretched: Stretched(job, writer); break;
+    case kRenderHorizontalBillboard: Horizontal(job, writer); break;
+    case kRenderVerticalBillboard: Vertical(job, writer); break;
+    default: break;
     }
     return nullptr;
 }

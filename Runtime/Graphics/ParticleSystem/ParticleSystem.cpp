@@ -352,7 +352,8 @@ bool ParticleSystem::PreUpdate(float dt)
     if (m_State.playing && dt > kMinFrame)
     {
         const Vector3f p = transform->GetPosition();
-        m_State.emitterVelocity = m_Settings.moveWithTransform ? Vector3f(0, 0, 0) : (p - m_State.previousPosition) / dt;
+        m_State.emitterVelocity =
+            m_Settings.moveWithTransform ? Vector3f(0, 0, 0) : (p - m_State.previousPosition) / dt;
         m_State.previousPosition = p;
     }
     if (m_Collision.enabled)
@@ -482,9 +483,9 @@ void ParticleSystem::EmissionStep(float t0, float t1, float dt, bool timeBased)
     ParticleSystemState& s = m_State;
     int rateCount = 0;
     if (timeBased && m_Emission.enabled)
-        s.pendingEmitCount = SaturatedAdd(s.pendingEmitCount,
-                                          m_Emission.CalculateCount(s.emission, s.emitterVelocity, t0, t1, dt,
-                                                                    m_Settings.lengthInSec, rateCount));
+        s.pendingEmitCount =
+            SaturatedAdd(s.pendingEmitCount, m_Emission.CalculateCount(s.emission, s.emitterVelocity, t0, t1, dt,
+                                                                       m_Settings.lengthInSec, rateCount));
     if (s.pendingEmitCount > 0)
     {
         const size_t first = m_Particles.count();

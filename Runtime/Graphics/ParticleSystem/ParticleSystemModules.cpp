@@ -41,8 +41,8 @@ namespace
 
 InitialModule::InitialModule() : ParticleSystemModule(true), random(0) {}
 
-void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays& ps, const Matrix4x4f& m,
-                          size_t first, float t)
+void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays& ps, const Matrix4x4f& m, size_t first,
+                          float t)
 {
     const float x = t / settings.lengthInSec;
     const Vector3f forward = m.MultiplyVector3(Vector3f(0, 0, 1));
@@ -66,8 +66,8 @@ void InitialModule::Start(const ParticleSystemSettings& settings, ParticleArrays
     }
 }
 
-void InitialModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state,
-                           ParticleArrays& ps, size_t first, size_t end, float dt) const
+void InitialModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
+                           size_t first, size_t end, float dt) const
 {
     Vector3f g = state.gravity * gravityModifier;
     if (settings.moveWithTransform)
@@ -112,8 +112,8 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
     }
 }
 
-void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state,
-                         ParticleArrays& ps, size_t first, size_t end, float dt)
+void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
+                         size_t first, size_t end, float dt)
 {
     for (size_t i = first; i < end; ++i)
     {

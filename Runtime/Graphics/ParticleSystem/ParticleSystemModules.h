@@ -52,8 +52,7 @@ struct InitialModule : ParticleSystemModule
 
     // Births [first, count) at M's translation moving along M's forward axis at speed 1; T is the
     // system's cycle time.
-    void Start(const ParticleSystemSettings& settings, ParticleArrays& ps, const Matrix4x4f& m, size_t first,
-               float t);
+    void Start(const ParticleSystemSettings& settings, ParticleArrays& ps, const Matrix4x4f& m, size_t first, float t);
     // Clears the step's animated and angular velocities and applies gravity.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
                 size_t first, size_t end, float dt) const;

@@ -9,15 +9,10 @@ bool ShapeModule::Sample(Vector3f& p, Vector3f& d)
     switch (type)
     {
     case kSphere:
-    case kHemisphere:
-        p = RandomInsideUnitSphere(random) * radius;
-        break;
+    case kHemisphere: p = RandomInsideUnitSphere(random) * radius; break;
     case kSphereShell:
-    case kHemisphereShell:
-        p = RandomOnUnitSphere(random) * radius;
-        break;
-    case kCone:
-    {
+    case kHemisphereShell: p = RandomOnUnitSphere(random) * radius; break;
+    case kCone: {
         const Vector2f c1 = RandomInsideUnitCircle(random);
         const Vector2f c2 = RandomInsideUnitCircle(random);
         const float a = angle / 360.0F * kTwoPI;

@@ -18,7 +18,8 @@ namespace
         double worst = 0.0;
         const double n = double(samples.size());
         for (size_t i = 0; i < samples.size(); ++i)
-            worst = std::max({ worst, std::fabs(samples[i] - double(i) / n), std::fabs(double(i + 1) / n - samples[i]) });
+            worst =
+                std::max({ worst, std::fabs(samples[i] - double(i) / n), std::fabs(double(i + 1) / n - samples[i]) });
         return worst;
     }
 
