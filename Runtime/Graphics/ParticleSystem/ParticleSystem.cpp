@@ -297,12 +297,8 @@ float ParticleSystem::StepSize(float x, bool fixed)
     return x / std::ceil(x / kMaxStep);
 }
 
-void ParticleSystem::UpdateFrame()
+void ParticleSystem::UpdateFrame(float dt)
 {
-    TimeManager* time = static_cast<TimeManager*>(GetManagerPtrFromContext(ManagerContext::kTimeManager));
-    if (time == nullptr)
-        return;
-    const float dt = time->GetDeltaTime();
     if (dt < kMinFrame)
         return;
     UpdateAll(GetActiveSystems(), dt, false);

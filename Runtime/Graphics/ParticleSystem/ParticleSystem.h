@@ -96,8 +96,9 @@ public:
     // Render-time values of a storage of this system, after its render-time modules.
     void ComputeRenderValues(const ParticleArrays& ps, ParticleRenderValues& out) const;
 
-    // The player loop's entry: the time manager's delta time over every active system.
-    static void UpdateFrame();
+    // The player loop's entry: every active system advances by the frame's delta time; a frame
+    // shorter than 0.0001 s does nothing.
+    static void UpdateFrame(float dt);
     static void UpdateAll(SystemList& systems, float dt, bool fixed);
     // The same on a chosen scheduler (one without workers runs every system on this thread).
     static void UpdateAll(SystemList& systems, float dt, bool fixed, JobScheduler& scheduler);

@@ -137,7 +137,9 @@ namespace
         // has its bounds.
         ParticleSystemRenderer& MakeSystem(const std::vector<ParticleSystemParticle>& particles)
         {
-            GameObject& gameObject = Make("particles", { "ParticleSystem" }, Vector3f(0, 0, 0));
+            // World-space particles draw where they are, wherever their game object stands.
+            GameObject& gameObject = Make("particles", { "ParticleSystem" }, Vector3f(3, -2, 1));
+            gameObject.QueryComponent<Transform>()->SetRotation(Quaternionf(-0.70710678F, 0, 0, 0.70710678F));
             ParticleSystem& system = *gameObject.QueryComponent<ParticleSystem>();
             system.GetSettings().moveWithTransform = false;
             system.m_Emission.enabled = false;
@@ -242,7 +244,8 @@ TEST_F(ParticleRenderTests, BillboardCoversItsProjectedSquare)
 // Larger than maxParticleSize of the view's width at its depth, a particle is drawn at that limit.
 TEST_F(ParticleRenderTests, SizeIsLimitedToAShareOfTheView)
 {
-    ParticleSystemRenderer& renderer = MakeSystem({ Particle(Vector3f(0, 0, 4), 50.0F, ColorRGBA32(255, 255, 255, 255)) });
+    ParticleSystemRenderer& renderer =
+        MakeSystem({ Particle(Vector3f(0, 0, 4), 50.0F, ColorRGBA32(255, 255, 255, 255)) });
     renderer.SetMaxParticleSize(0.25F);
     RenderFrame();
     ExpectSpan(LitSpan(kSize / 2), kSize / 2, kSize * 0.25F * 0.5F, "a quarter of the view");
@@ -292,4 +295,20 @@ TEST_F(ParticleRenderTests, DistanceSortingBlendsBackToFront)
         DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
         m_Objects.pop_back();
     }
+}
+
+// The built-in "Default-Particle.mat" draws a soft disc: opaque white at the centre, nothing at the
+// square's corners, and half way out about the smoothstep of one half.
+TEST_F(ParticleRenderTests, DefaultParticleMaterialDrawsASoftDisc)
+{
+    Material* material = static_cast<Material*>(m_Table.GetResource(Material::kClassID, "Default-Particle.mat"));
+    ASSERT_NE(material, nullptr);
+    ParticleSystemRenderer& renderer =
+        MakeSystem({ Particle(Vector3f(0, 0, 5), 2.5F, ColorRGBA32(255, 255, 255, 255)) });
+    renderer.SetMaterial(material, 0);
+    RenderFrame();
+    const float h = HalfPixels(2.5F, 5.0F);
+    EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 240);
+    EXPECT_LT(Pixel(int(kSize / 2 - h * 0.9F), int(kSize / 2 - h * 0.9F))[0], 8);
+    EXPECT_NEAR(Pixel(int(kSize / 2 + h * 0.5F), kSize / 2)[0], 128, 24);
 }

@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSorting.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -508,4 +510,23 @@ TEST_F(ParticleSystemTests, LoadingClampsTheSettings)
     EXPECT_EQ(loaded.m_UV.tilesY, 1);
     EXPECT_EQ(loaded.m_UV.cycles, 2.0F);
     EXPECT_EQ(loaded.m_Collision.dampen, 2.0F);
+}
+
+TEST_F(ParticleSystemTests, RendererSettingsRoundTrip)
+{
+    ParticleSystem& system = MakeSystem();
+    ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr) << "a new system adds its renderer";
+    renderer->SetSortMode(kSortByDistance);
+    renderer->SetLengthScale(3.0F);
+    dynamic_array<uint8_t> buffer;
+    WriteToBuffer(*renderer, buffer);
+    ParticleSystemRenderer* loaded = ProduceTyped<ParticleSystemRenderer>();
+    loaded->Reset();
+    ReadFromBuffer(*loaded, buffer);
+    EXPECT_EQ(loaded->GetMaxParticleSize(), 0.5F);
+    EXPECT_EQ(loaded->GetLengthScale(), 3.0F);
+    EXPECT_EQ(loaded->GetSortMode(), int(kSortByDistance));
+    EXPECT_EQ(loaded->GetCameraVelocityScale(), 0.0F);
+    Object::DestroyAndUnregister(loaded);
 }
