@@ -6,8 +6,9 @@ namespace
 {
     ParticleSystemParticle* Records(MonoObject* particles)
     {
-        return particles != nullptr ? mono_array_addr(reinterpret_cast<MonoArray*>(particles), ParticleSystemParticle, 0)
-                                    : nullptr;
+        return particles != nullptr
+                   ? mono_array_addr(reinterpret_cast<MonoArray*>(particles), ParticleSystemParticle, 0)
+                   : nullptr;
     }
 }
 

@@ -150,7 +150,8 @@ namespace
             particles.resize(n);
             for (int i = 0; i < n; ++i)
             {
-                particles.position[size_t(i)] = Vector3f(float(i % 200) * 0.1F, float(i / 200) * 0.1F, 5.0F + float(i % 13));
+                particles.position[size_t(i)] =
+                    Vector3f(float(i % 200) * 0.1F, float(i / 200) * 0.1F, 5.0F + float(i % 13));
                 particles.rotation[size_t(i)] = float(i) * 0.01F;
             }
             values.color.assign(size_t(n), ColorRGBA32(255, 200, 100, 255));
