@@ -14,7 +14,7 @@ status=$?
 echo "$out"
 fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
-echo "$out" | grep -q "^Loaded level 0: 9 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light)$" || fail "no level line"
+echo "$out" | grep -q "^Loaded level 0: 10 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Lamp Smoke)$" || fail "no level line"
 echo "$out" | grep -q "^Ran 5 frames in [0-9.]* s: [0-9.]* frames per second$" || fail "no frame rate line"
 python3 - "$shot" "$width" "$height" <<'PY' || fail "the screenshot is not a ${width} x ${height} PNG"
 import struct, sys
@@ -22,7 +22,8 @@ data = open(sys.argv[1], "rb").read(24)
 assert data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "not a PNG"
 assert struct.unpack(">II", data[16:24]) == (int(sys.argv[2]), int(sys.argv[3])), struct.unpack(">II", data[16:24])
 PY
-# The harbour is drawn: the sky's clear colour above the horizon, the lit water below it.
+# The harbour is drawn: the sky's clear colour above the horizon, the lit water below it, and the
+# lamp's smoke (grey, so its blue no longer stands out) in the sky above the lighthouse.
 python3 - "$shot" <<'PY' || fail "the screenshot does not show the harbour"
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -53,4 +54,6 @@ def pixel(x, y):
 sky, water = pixel(width // 2, height // 20), pixel(width // 2, height * 19 // 20)
 assert all(abs(s - e) <= 8 for s, e in zip(sky, (140, 179, 217))), ("sky", sky)
 assert water[2] > water[0] + 20 and water[2] > 40, ("water", water)
+column = [pixel(x, y) for x in range(width * 28 // 100, width * 38 // 100) for y in range(height // 64, height * 20 // 100)]
+assert any(p[2] - p[0] < 25 for p in column), "no smoke above the lighthouse"
 PY
