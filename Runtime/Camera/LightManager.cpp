@@ -24,10 +24,12 @@ namespace
     }
 }
 
-LightManager::~LightManager()
+LightManager::~LightManager() { GetUnmanagedLights().append(m_Lights); }
+
+List<Light>& LightManager::GetUnmanagedLights()
 {
-    while (!m_Lights.empty())
-        (*m_Lights.begin()).RemoveFromList();
+    static List<Light> lights;
+    return lights;
 }
 
 void LightManager::AddLight(Light& light)
@@ -80,6 +82,9 @@ void LightManager::RecomputeMainLight()
 
 void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDirection, float farClip)
 {
+    List<Light>& unmanaged = GetUnmanagedLights();
+    while (!unmanaged.empty())
+        AddLight(*(*unmanaged.begin()).GetData());
     m_ActiveLights.clear();
     const float infinity = std::numeric_limits<float>::infinity();
     for (ListNode<Light>& node : m_Lights)

@@ -143,3 +143,31 @@ TEST_F(LightTests, FogPublishesOnlyKnownModes)
     m_Settings->SetUseFog(false);
     EXPECT_EQ(m_Settings->CalcFogFactor(2), 0);
 }
+
+// A level's lights awake before its render settings take their slot, and a light kept across a load
+// outlives the old level's settings: the next render settings adopt both at their first cull, and a
+// light disabled while it waits stays out.
+TEST_F(LightTests, LightsWithoutRenderSettingsJoinTheNextOnes)
+{
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    Light& sun = MakeLight("sun", Light::kDirectional);
+    Light& lamp = MakeLight("lamp", Light::kPoint, Vector3f(0, 0, 2));
+    SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
+    CullingParameters p;
+    camera.CalculateCullingParameters(p, false);
+    m_Settings->GetLightManager().CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    EXPECT_EQ(m_Settings->GetLightManager().GetActiveLights().size(), 2U);
+    EXPECT_EQ(m_Settings->GetLightManager().GetMainLight(), &sun);
+
+    Object::DestroyAndUnregister(m_Settings);
+    lamp.SetEnabled(false);
+    m_Settings = ProduceTyped<RenderSettings>();
+    m_Settings->Reset();
+    SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    LightManager& next = m_Settings->GetLightManager();
+    next.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    ASSERT_EQ(next.GetActiveLights().size(), 1U);
+    EXPECT_EQ(next.GetActiveLights()[0].light, &sun);
+    EXPECT_EQ(next.GetMainLight(), &sun);
+}
