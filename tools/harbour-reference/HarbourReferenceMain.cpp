@@ -186,7 +186,8 @@ void main() {
                 {
                     const Vector3f& p = mesh.positions[v];
                     const Vector3f& n = mesh.normals[v];
-                    vertices.insert(vertices.end(), { p.x, p.y, p.z, n.x, n.y, n.z, mesh.uv[v * 2], mesh.uv[v * 2 + 1] });
+                    vertices.insert(vertices.end(),
+                                    { p.x, p.y, p.z, n.x, n.y, n.z, mesh.uv[v * 2], mesh.uv[v * 2 + 1] });
                 }
                 std::vector<uint16_t> indices(mesh.triangles.begin(), mesh.triangles.end());
                 glGenBuffers(2, u.buffers);
@@ -262,8 +263,8 @@ void main() {
                 glUniform4f(Location("u_light"), 0, 1, 0, 0);
                 return;
             }
-            glUniform3f(Location("u_lightColor"), light->color[0] * light->intensity, light->color[1] * light->intensity,
-                        light->color[2] * light->intensity);
+            glUniform3f(Location("u_lightColor"), light->color[0] * light->intensity,
+                        light->color[1] * light->intensity, light->color[2] * light->intensity);
             if (light->type == 1)
                 glUniform4f(Location("u_light"), light->toLight[0], light->toLight[1], light->toLight[2], 0);
             else
