@@ -1,9 +1,7 @@
 #pragma once
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include <GLES2/gl2.h>
 #include <array>
@@ -25,25 +23,16 @@ public:
 protected:
     void SetUp() override
     {
-        host::SurfaceRequest request;
-        request.width = kWidth;
-        request.height = kHeight;
-        request.apis = { 2 };
         std::string error;
-        m_Surface = host::CreateGLSurface(request, error);
-        ASSERT_NE(m_Surface, nullptr) << error;
-        KeepGLDriverLoaded();
-        testing::internal::CaptureStdout();
-        m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
-        m_Console = testing::internal::GetCapturedStdout();
-        ASSERT_NE(m_Device, nullptr);
+        ASSERT_TRUE(m_Headless.Start(kWidth, kHeight, error)) << error;
+        m_Device = m_Headless.GetDevice();
+        m_Console = m_Headless.GetConsole();
         m_DeviceCaps = gGraphicsCaps;
-        m_Device->SetViewport(0, 0, kWidth, kHeight);
     }
 
     void TearDown() override
     {
-        m_Device.reset();
+        m_Headless.Stop();
         gGraphicsCaps = m_DeviceCaps;
     }
 
@@ -132,8 +121,8 @@ protected:
         return Near(Pixel(x, y), bytes, tolerance) << " at pixel (" << x << ", " << y << ")";
     }
 
-    std::unique_ptr<host::GLSurface> m_Surface;
-    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    HeadlessGLES20Device m_Headless;
+    GfxDeviceGLES20* m_Device = nullptr;
     std::string m_Console;
     // The capabilities the device found, for a test to put back after taking one away.
     GraphicsCaps m_DeviceCaps;
