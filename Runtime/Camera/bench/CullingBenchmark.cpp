@@ -27,7 +27,10 @@ namespace
     public:
         BoxRenderer(MemoryLabel memoryLabel, ObjectCreationMode mode) : Renderer(kRendererMesh, memoryLabel, mode) {}
         void Render(int, const ChannelAssigns&) override {}
-        void UpdateLocalAABB() override { m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5F, 0.5F, 0.5F)); }
+        void UpdateLocalAABB() override
+        {
+            m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5F, 0.5F, 0.5F));
+        }
 
     protected:
         ~BoxRenderer() override {}
@@ -93,7 +96,8 @@ namespace
         }
         state.counters["visible"] = double(visible.size());
         state.counters["ns per node"] =
-            benchmark::Counter(double(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            benchmark::Counter(double(kNodes),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         culler.Flush();
     }
 
@@ -125,7 +129,8 @@ namespace
         }
         state.counters["visible"] = double(visible.size());
         state.counters["ns per node"] =
-            benchmark::Counter(double(kNodes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            benchmark::Counter(double(kNodes),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 }
 
@@ -135,8 +140,7 @@ BENCHMARK(PlainLoop)->Name("Culling/PlainLoop100000Nodes")->Unit(benchmark::kMic
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter("Culling/Engine100000Nodes", "Culling/PlainLoop100000Nodes",
-                                    "for 100,000 nodes");
+    BenchmarkRatioReporter reporter("Culling/Engine100000Nodes", "Culling/PlainLoop100000Nodes", "for 100,000 nodes");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
