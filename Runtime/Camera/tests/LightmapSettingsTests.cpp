@@ -80,7 +80,8 @@ TEST_F(LightmapSettingsTests, AppendStopsAtTheLimit)
         ASSERT_EQ(m_Settings->GetLightmaps().size(), size_t(c.current + c.offered)) << c.current << " + " << c.offered;
         EXPECT_EQ(m_Settings->GetLightmapTextureIDCount(), c.current + c.offered);
         for (int i = c.current; i < c.current + c.offered; ++i)
-            EXPECT_EQ(m_Settings->GetLightmapTextureIDs(i).ids[0], i < c.current + c.kept ? m_Texture->GetTextureID() : 0)
+            EXPECT_EQ(m_Settings->GetLightmapTextureIDs(i).ids[0],
+                      i < c.current + c.kept ? m_Texture->GetTextureID() : 0)
                 << "element " << i << " of " << c.current << " + " << c.offered;
         if (c.kept == c.offered)
             EXPECT_EQ(log.Count(), 0U);
