@@ -1,7 +1,7 @@
 #pragma once
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include <fstream>
 #include <map>
@@ -17,7 +17,7 @@ protected:
         GLES20DeviceFixture::SetUp();
         if (HasFatalFailure())
             return;
-        SetGfxDevice(m_Device.get());
+        SetGfxDevice(m_Device);
         ZudiziDer::InitializeZudiziDer();
         ZudiziDer::SetShaderFinder(&FindByName);
         g_ShaderKeywords.Reset();
