@@ -128,30 +128,15 @@ void BitstreamPacker::SerializeNumber(T& value)
     AppendNew(value);
 }
 
-void BitstreamPacker::Serialize(char& value)
-{
-    SerializeNumber(value);
-}
+void BitstreamPacker::Serialize(char& value) { SerializeNumber(value); }
 
-void BitstreamPacker::Serialize(uint8_t& value)
-{
-    SerializeNumber(value);
-}
+void BitstreamPacker::Serialize(uint8_t& value) { SerializeNumber(value); }
 
-void BitstreamPacker::Serialize(int16_t& value)
-{
-    SerializeNumber(value);
-}
+void BitstreamPacker::Serialize(int16_t& value) { SerializeNumber(value); }
 
-void BitstreamPacker::Serialize(int32_t& value)
-{
-    SerializeNumber(value);
-}
+void BitstreamPacker::Serialize(int32_t& value) { SerializeNumber(value); }
 
-void BitstreamPacker::Serialize(uint32_t& value)
-{
-    SerializeNumber(value);
-}
+void BitstreamPacker::Serialize(uint32_t& value) { SerializeNumber(value); }
 
 bool BitstreamPacker::ReadFloat(float& value)
 {

@@ -16,15 +16,9 @@ namespace
     }
 }
 
-void SetNetworkLogLevel(int level)
-{
-    s_Level.store(level, std::memory_order_relaxed);
-}
+void SetNetworkLogLevel(int level) { s_Level.store(level, std::memory_order_relaxed); }
 
-int GetNetworkLogLevel()
-{
-    return s_Level.load(std::memory_order_relaxed);
-}
+int GetNetworkLogLevel() { return s_Level.load(std::memory_order_relaxed); }
 
 void NetworkError(int context, const char* format, ...)
 {

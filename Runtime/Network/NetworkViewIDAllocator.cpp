@@ -26,6 +26,11 @@ int NetworkViewIDAllocator::AllocateBatch(int player)
     return static_cast<int>(m_BatchOwners.size() - 1);
 }
 
+int NetworkViewIDAllocator::CountBatchesOf(int player) const
+{
+    return int(std::count(m_BatchOwners.begin(), m_BatchOwners.end(), player));
+}
+
 void NetworkViewIDAllocator::AddRange(uint64_t first, uint64_t count)
 {
     uint64_t end = std::min<uint64_t>(first + count, uint64_t { NetworkViewID::kMaxAllocatedID } + 1);

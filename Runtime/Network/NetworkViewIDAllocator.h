@@ -22,6 +22,8 @@ public:
     void FeedAvailableBatchOnServer(int batch);
     // Client: records a batch the server handed out and makes it available.
     void FeedAvailableBatchOnClient(int batch);
+    // Server: the batches a player was given.
+    int CountBatchesOf(int player) const;
     // Whether a batch holds numbers with a wire form; a client takes no other from its server.
     bool IsBatchInWireRange(uint32_t batch) const;
 

@@ -57,15 +57,13 @@ bool ReadRPCArgument(BitstreamPacker& packer, RPCParameterType type, RPCArgument
     case RPCParameterType::kVector3: return ReadValue<Vector3f>(packer, out);
     case RPCParameterType::kQuaternion: return ReadValue<Quaternionf>(packer, out);
     case RPCParameterType::kNetworkViewID: return ReadValue<NetworkViewID>(packer, out);
-    case RPCParameterType::kNetworkPlayer:
-    {
+    case RPCParameterType::kNetworkPlayer: {
         RPCNetworkPlayer player;
         packer.Serialize(player.index);
         out = player;
         return packer.IsReadOk();
     }
-    case RPCParameterType::kString:
-    {
+    case RPCParameterType::kString: {
         std::string text;
         netkit::BitStream& stream = packer.GetStream();
         size_t start = stream.GetReadOffset();
@@ -77,8 +75,7 @@ bool ReadRPCArgument(BitstreamPacker& packer, RPCParameterType type, RPCArgument
             out = std::move(text);
         return true;
     }
-    case RPCParameterType::kByteArray:
-    {
+    case RPCParameterType::kByteArray: {
         int32_t count = 0;
         packer.Serialize(count);
         if (!packer.IsReadOk() || count < 0 || size_t(count) > packer.GetStream().GetNumberOfUnreadBits() / 8)

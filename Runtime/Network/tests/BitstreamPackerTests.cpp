@@ -124,8 +124,8 @@ TEST(BitstreamPackerTests, CostsOfBoolsAndUnchangedNumbers)
         SCOPED_TRACE(c.name);
         BitStream stream;
         std::vector<uint8_t> next;
-        BitstreamPacker packer = c.delta ? BitstreamPacker(stream, &next, nullptr, 0, false)
-                                         : BitstreamPacker(stream, false);
+        BitstreamPacker packer =
+            c.delta ? BitstreamPacker(stream, &next, nullptr, 0, false) : BitstreamPacker(stream, false);
         bool flag = true;
         int32_t number = 0;
         int16_t small = 0;
