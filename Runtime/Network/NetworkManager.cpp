@@ -20,25 +20,16 @@ namespace
     const char kReceiveViewIDBatch[] = "__RPCReceiveViewIDBatch";
     constexpr int kTimestampedMessageLength = 9;
 
-    void EngineError(const std::string& message)
-    {
-        ErrorStringAt(message, __FILE__, __LINE__);
-    }
+    void EngineError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
 
-    void EngineLog(const std::string& message)
-    {
-        LogStringAt(message, __FILE__, __LINE__);
-    }
+    void EngineLog(const std::string& message) { LogStringAt(message, __FILE__, __LINE__); }
 
     void Notify(const MessageIdentifier& message, MessageData data = MessageData())
     {
         SendMessageToEveryone(message, data);
     }
 
-    bool GroupBit(uint32_t mask, int group)
-    {
-        return group >= 0 && group < 32 && (mask >> group & 1u) != 0;
-    }
+    bool GroupBit(uint32_t mask, int group) { return group >= 0 && group < 32 && (mask >> group & 1u) != 0; }
 
     void SetGroupBit(uint32_t& mask, int group, bool enabled)
     {
@@ -50,10 +41,7 @@ namespace
             mask &= ~(1u << group);
     }
 
-    std::string Text(SystemAddress address)
-    {
-        return address.ToString(true);
-    }
+    std::string Text(SystemAddress address) { return address.ToString(true); }
 }
 
 IMPLEMENT_CLASS(NetworkManager)
@@ -105,6 +93,28 @@ void NetworkManager::NetworkUpdate()
         HandleMessage(*packet);
         packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
     }
+
+    if (m_Peer->IsActive())
+        SendStates();
+}
+
+void NetworkManager::SendStates()
+{
+    // The kit's clock is as monotonic as the engine's real time and differs from it by its origin alone.
+    const double now = GetTime();
+    if (!(m_LastStateSendTime + 1.0 / m_Sendrate < now) || m_Connections.empty())
+        return;
+    for (ListNode<NetworkView>& node : m_SyncViews)
+    {
+        NetworkView& view = *node.GetData();
+        if (!GroupBit(m_SendingGroups, int(view.GetGroup())))
+            continue;
+        if (IsServer())
+            view.SendStateToAllButOwner();
+        else if (IsViewIDMine(view.GetViewID()))
+            view.SendState(m_ServerAddress, false);
+    }
+    m_LastStateSendTime = now;
 }
 
 void NetworkManager::HandleMessage(const Packet& packet)
@@ -122,7 +132,8 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     {
     case 1: break;
     case netkit::kCall:
-        if (std::optional<std::string> error = m_Peer->ExecuteCallMessage(packet.data.data(), packet.data.size(), sender))
+        if (std::optional<std::string> error =
+                m_Peer->ExecuteCallMessage(packet.data.data(), packet.data.size(), sender))
             NetworkError(0, "%s", error->c_str());
         break;
     case netkit::kConnectionAccepted: ConnectionAccepted(packet); break;
@@ -171,6 +182,8 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
             SendConnectRequest(sender.ToString(false), sender.port, m_ConnectPassword);
         }
         break;
+    case ID_VIEW_STATE:
+    case ID_VIEW_INITIAL_STATE: ProcessStateUpdate(packet); break;
     case ID_CLIENT_SETUP: ProcessClientSetup(packet); break;
     case ID_RPC_REMOVAL: ProcessRemoveRPCs(packet); break;
     case ID_SETUP_REQUEST: RegisterClient(packet); break;
@@ -178,10 +191,7 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     }
 }
 
-void NetworkManager::FailedToConnect(int error)
-{
-    Notify(kFailedToConnect, MessageData::Int(error));
-}
+void NetworkManager::FailedToConnect(int error) { Notify(kFailedToConnect, MessageData::Int(error)); }
 
 void NetworkManager::ConnectionAccepted(const Packet& packet)
 {
@@ -249,10 +259,120 @@ int NetworkManager::AllocateConnectionSlot()
         if (!m_ConnectionSlots.test(slot))
         {
             m_ConnectionSlots.set(slot);
+            // The player who had the slot before took its initial states along.
+            for (ListNode<NetworkView>& node : m_AllViews)
+            {
+                node.GetData()->SetInitialStateSent(int(slot), false);
+                node.GetData()->SetScopeByIndex(int(slot), true);
+            }
             return int(slot);
         }
     m_ConnectionSlots.resize(m_ConnectionSlots.size() + 1, true);
-    return int(m_ConnectionSlots.size() - 1);
+    const int slot = int(m_ConnectionSlots.size() - 1);
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->SetScopeByIndex(slot, true);
+    return slot;
+}
+
+void NetworkManager::ProcessStateUpdate(const Packet& packet)
+{
+    const SystemAddress sender = packet.systemAddress;
+    BitStream stream(packet.data.data(), packet.data.size());
+    uint8_t id = 0;
+    uint64_t time = 0;
+    NetworkViewID viewID;
+    if (!stream.Read(id) || (id == netkit::kTimestamp && (!stream.Read(time) || !stream.Read(id))) ||
+        !viewID.Read(stream))
+    {
+        NetworkError(0, "Ignored a malformed state update from %s", Text(sender).c_str());
+        return;
+    }
+    NetworkView* view = FindView(viewID);
+    if (!view)
+    {
+        NetworkError(0, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                     viewID.ToString().c_str());
+        return;
+    }
+    const int player = FindPlayerID(sender);
+    if (player == -1 || !GetReceivingEnabled(sender, int(view->GetGroup())))
+    {
+        NetworkInfo(0, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), int(view->GetGroup()));
+        return;
+    }
+    if (IsClient())
+    {
+        if (IsViewIDMine(viewID))
+        {
+            NetworkError(0, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        if (sender != m_ServerAddress)
+        {
+            NetworkError(
+                0, "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                Text(sender).c_str());
+            return;
+        }
+    }
+    else if (IsServer() && GetViewIDOwner(viewID) != player)
+    {
+        NetworkError(0, "State update for view %s from player %d, who does not own it, was ignored",
+                     viewID.ToString().c_str(), player);
+        return;
+    }
+    view->ReceiveState(stream, id);
+}
+
+void NetworkManager::AddSyncView(NetworkView& view)
+{
+    view.GetSyncListNode().RemoveFromList();
+    m_SyncViews.push_back(view.GetSyncListNode());
+}
+
+void NetworkManager::AddUnsyncView(NetworkView& view)
+{
+    view.GetSyncListNode().RemoveFromList();
+    m_UnsyncViews.push_back(view.GetSyncListNode());
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    view.GetAllViewsNode().RemoveFromList();
+    m_AllViews.push_back(view.GetAllViewsNode());
+}
+
+NetworkView* NetworkManager::FindView(NetworkViewID id)
+{
+    for (List<NetworkView>* list : { &m_SyncViews, &m_UnsyncViews })
+        for (ListNode<NetworkView>& node : *list)
+            if (node.GetData()->GetViewID() == id)
+                return node.GetData();
+    EngineError(FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
+    return nullptr;
+}
+
+NetworkViewID NetworkManager::GetNewSceneViewID()
+{
+    uint32_t highest = 0;
+    for (ListNode<NetworkView>& node : m_AllViews)
+        if (node.GetData()->GetViewID().IsScene())
+            highest = std::max(highest, node.GetData()->GetViewID().m_ID);
+    return NetworkViewID::Scene(highest + 1);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(NetworkView& self, NetworkViewID id)
+{
+    bool valid = id.m_Type == NetworkViewID::kScene && id.m_ID != 0;
+    for (List<NetworkView>* list : { &m_SyncViews, &m_UnsyncViews })
+        for (ListNode<NetworkView>& node : *list)
+            if (node.GetData() != &self && node.GetData()->GetViewID() == id)
+                valid = false;
+    if (valid)
+        return id;
+    EngineLog(FormatString("Fixing invalid scene view ID %s", id.ToString().c_str()));
+    return GetNewSceneViewID();
 }
 
 void NetworkManager::ProcessClientSetup(const Packet& packet)
@@ -407,8 +527,7 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
     {
         if (ip.empty())
             continue;
-        if (!m_Peer->IsActive() &&
-            (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort))))
+        if (!m_Peer->IsActive() && (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort))))
         {
             EngineError("Failed to initialize network connection before connecting.");
             return kCreateSocketOrThreadFailure;
@@ -439,7 +558,10 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
     m_PlayerID = -1;
     m_LastAssignedPlayerID = 0;
     m_PingConnectPending = false;
+    m_LastStateSendTime = -1.0;
     m_ConnectionSlots = DynamicBitSet();
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->ResetOnDisconnect();
 }
 
 void NetworkManager::ApplicationQuit()
@@ -506,20 +628,11 @@ std::string NetworkManager::GetGUID(int player) const
     return connection ? connection->guid : std::string("0");
 }
 
-int NetworkManager::GetLastPing(int player) const
-{
-    return m_Peer->GetLastPing(GetPlayerAddress(player));
-}
+int NetworkManager::GetLastPing(int player) const { return m_Peer->GetLastPing(GetPlayerAddress(player)); }
 
-int NetworkManager::GetLocalPort() const
-{
-    return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0;
-}
+int NetworkManager::GetLocalPort() const { return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
 
-std::string NetworkManager::GetLocalGUID() const
-{
-    return m_Peer->GetMyGUID().ToString();
-}
+std::string NetworkManager::GetLocalGUID() const { return m_Peer->GetMyGUID().ToString(); }
 
 void NetworkManager::SetMinimumAllocatableViewIDs(int count)
 {
@@ -540,10 +653,7 @@ void NetworkManager::SetIncomingPassword(const std::string& password)
     m_Peer->SetIncomingPassword(password.empty() ? nullptr : password.data(), password.size());
 }
 
-std::string NetworkManager::GetIncomingPassword() const
-{
-    return m_Peer->GetIncomingPassword();
-}
+std::string NetworkManager::GetIncomingPassword() const { return m_Peer->GetIncomingPassword(); }
 
 bool NetworkManager::Call(const std::string& name, const BitStream& payload, SystemAddress address,
                           std::optional<uint64_t> timestamp)
@@ -632,8 +742,8 @@ void NetworkManager::AddRPC(const std::string& name, int player, NetworkViewID v
             return;
         }
     }
-    m_BufferedRPCs.push_back(BufferedRPC { name, viewID, player, group,
-                                           BitStream(payload.GetData(), payload.GetNumberOfBytesUsed()) });
+    m_BufferedRPCs.push_back(
+        BufferedRPC { name, viewID, player, group, BitStream(payload.GetData(), payload.GetNumberOfBytesUsed()) });
     NetworkInfo(0, "Added RPC '%s' to buffer.", name.c_str());
 }
 
@@ -675,22 +785,18 @@ void NetworkManager::RemoveRPCs(int player, NetworkViewID viewID, uint32_t group
     NetworkInfo(0, "%d RPC function were removed with RemoveRPC", removed);
 }
 
-void NetworkManager::SetSendingGlobal(int group, bool enabled)
-{
-    SetGroupBit(m_SendingGroups, group, enabled);
-}
+void NetworkManager::SetSendingGlobal(int group, bool enabled) { SetGroupBit(m_SendingGroups, group, enabled); }
 
-bool NetworkManager::GetSendingGlobal(int group) const
-{
-    return GroupBit(m_SendingGroups, group);
-}
+bool NetworkManager::GetSendingGlobal(int group) const { return GroupBit(m_SendingGroups, group); }
 
 void NetworkManager::SetSendingEnabled(int player, int group, bool enabled)
 {
     for (Connection& connection : m_Connections)
         if (connection.playerID == player)
         {
-            NetworkInfo(0, enabled ? "Enabling sending group %d for player %d" : "Disabling sending group %d for player %d",
+            NetworkInfo(0,
+                        enabled ? "Enabling sending group %d for player %d"
+                                : "Disabling sending group %d for player %d",
                         group, player);
             SetGroupBit(connection.sendingGroups, group, enabled);
             return;
@@ -703,7 +809,8 @@ bool NetworkManager::GetSendingEnabled(SystemAddress address, int group) const
     const Connection* connection = FindConnectionByAddress(address);
     if (!connection)
     {
-        NetworkInfo(0, "NetworkPlayer instance not found for address %s, probably not connected", Text(address).c_str());
+        NetworkInfo(0, "NetworkPlayer instance not found for address %s, probably not connected",
+                    Text(address).c_str());
         return false;
     }
     return GroupBit(connection->sendingGroups, group);

@@ -3,6 +3,7 @@
 #include "Platform/NetKit/NetKit.h"
 #include "Runtime/BaseClasses/DynamicBitSet.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include <cstdint>
 #include <ctime>
@@ -154,6 +155,19 @@ public:
     void SetReceivingEnabled(int player, int group, bool enabled);
     bool GetReceivingEnabled(netkit::SystemAddress address, int group) const;
 
+    // Views join the list of all views when they load, and the list of synchronised or of
+    // unsynchronised views while they are enabled.
+    void AddSyncView(NetworkView& view);
+    void AddUnsyncView(NetworkView& view);
+    void AddToAllViews(NetworkView& view);
+    // The enabled view with the identifier, or null (reported).
+    NetworkView* FindView(NetworkViewID id);
+    int GetConnectionSlotCount() const { return int(m_ConnectionSlots.size()); }
+    // Scene identifiers: one past the largest scene number of all views, and an identifier kept
+    // when it is a scene identifier no other enabled view holds.
+    NetworkViewID GetNewSceneViewID();
+    NetworkViewID ValidateSceneViewID(NetworkView& view, NetworkViewID id);
+
     // View identifiers: asks for batches before the stock runs low.
     NetworkViewID AllocateViewID();
     int GetViewIDOwner(NetworkViewID id) const { return m_ViewIDAllocator.FindOwner(id); }
@@ -169,6 +183,8 @@ private:
     void RegisterClient(const netkit::Packet& packet);
     void ProcessClientSetup(const netkit::Packet& packet);
     void ProcessRemoveRPCs(const netkit::Packet& packet);
+    void ProcessStateUpdate(const netkit::Packet& packet);
+    void SendStates();
     void ProcessDisconnection(int id, const netkit::Packet& packet);
     void HandleClientDisconnect(netkit::SystemAddress address);
     void HandleServerDisconnect(int id);
@@ -182,6 +198,7 @@ private:
 
     bool m_MessageQueueRunning = true;
     float m_Sendrate = 15.0F;
+    double m_LastStateSendTime = -1.0;
     int m_PeerType = kDisconnected;
     int m_PlayerID = -1;
     int m_LastAssignedPlayerID = 0;
@@ -192,6 +209,9 @@ private:
     netkit::SystemAddress m_ServerAddress;
     std::string m_ConnectPassword;
     std::vector<BufferedRPC> m_BufferedRPCs;
+    List<NetworkView> m_SyncViews;
+    List<NetworkView> m_UnsyncViews;
+    List<NetworkView> m_AllViews;
     std::vector<Connection> m_Connections;
     int m_DebugLevel = 0;
     NetworkViewIDAllocator m_ViewIDAllocator;

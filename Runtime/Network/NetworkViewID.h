@@ -50,5 +50,14 @@ struct NetworkViewID
     // A failed read leaves the identifier unassigned.
     bool Read(netkit::BitStream& stream);
 
+    // Stored as number and type; the level prefix comes from the manager when a view loads.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
+
     friend bool operator==(const NetworkViewID&, const NetworkViewID&) = default;
 };

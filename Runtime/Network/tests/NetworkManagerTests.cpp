@@ -1,212 +1,17 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "NetworkWireOracle.h"
 #include "Platform/NetKit/CallMessage.h"
-#include "Runtime/BaseClasses/MessageIdentifier.h"
-#include "Runtime/BaseClasses/MessageIdentifierList.h"
 #include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Network/tests/NetworkTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
-#include <arpa/inet.h>
-#include <chrono>
-#include <deque>
-#include <functional>
-#include <gtest/gtest.h>
-#include <thread>
 
 using netkit::BitStream;
 using netkit::Packet;
 using netkit::SystemAddress;
 
-// Hears the network messages scripts get and logs "<message> <argument>" for each, in order; a test
-// may act inside a message through the hook.
-class NetworkMessageRecorder : public Component
-{
-    REGISTER_DERIVED_CLASS(NetworkMessageRecorder, Component, kFirstTestClassID)
-public:
-    NetworkMessageRecorder(MemoryLabel memoryLabel, ObjectCreationMode mode) : Component(memoryLabel, mode) {}
-    static void InitializeClass();
-    static inline std::vector<std::string> log;
-    static inline std::function<void(const std::string&)> hook;
-
-protected:
-    ~NetworkMessageRecorder() override {}
-};
-
-IMPLEMENT_CLASS(NetworkMessageRecorder)
-
 namespace
 {
-    void Record(Object*, int messageIndex, MessageData& data)
-    {
-        for (const MessageIdentifier* message : GetMessageIdentifierList())
-            if (message->messageID == messageIndex)
-            {
-                std::string entry = message->messageName;
-                if (data.type == kMessageInt)
-                    entry += " " + std::to_string(data.intValue);
-                NetworkMessageRecorder::log.push_back(entry);
-                if (NetworkMessageRecorder::hook)
-                    NetworkMessageRecorder::hook(entry);
-            }
-    }
-
-    void RegisterTestClasses()
-    {
-        RegisterClassCallbacks<NetworkMessageRecorder>();
-    }
-
-    const TestClassRegistration s_Classes(&RegisterTestClasses);
-
-    const MessageIdentifier* const kNetworkMessages[] = { &kServerInitialized,   &kPlayerConnected,
-                                                          &kPlayerDisconnected,  &kDisconnectedFromServer,
-                                                          &kFailedToConnect };
-}
-
-void NetworkMessageRecorder::InitializeClass()
-{
-    for (const MessageIdentifier* message : kNetworkMessages)
-        GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageInt);
-    GameObject::RegisterMessageHandler(kClassID, kConnectedToServer, &Record, kMessageNoData);
-}
-
-namespace
-{
-    std::vector<uint8_t> Bytes(const BitStream& stream)
-    {
-        return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-    }
-
-    // A plain kit peer on 127.0.0.1 standing for the other side, and what it received so far.
-    struct TestPeer
-    {
-        netkit::Peer peer;
-        std::deque<std::unique_ptr<Packet>> inbox;
-
-        explicit TestPeer(int maxIncoming = 0)
-        {
-            EXPECT_TRUE(peer.Startup(4, 0));
-            peer.SetMaximumIncomingConnections(maxIncoming);
-        }
-        uint16_t Port() const { return peer.GetInternalID().port; }
-        void Poll()
-        {
-            while (std::unique_ptr<Packet> packet = peer.Receive())
-                inbox.push_back(std::move(packet));
-        }
-        // Takes the first message with the identifier, dropping what came before it.
-        std::unique_ptr<Packet> Take(uint8_t id)
-        {
-            while (!inbox.empty())
-            {
-                std::unique_ptr<Packet> packet = std::move(inbox.front());
-                inbox.pop_front();
-                if (packet->data[0] == id)
-                    return packet;
-            }
-            return nullptr;
-        }
-        bool Has(uint8_t id) const
-        {
-            for (const auto& packet : inbox)
-                if (packet->data[0] == id)
-                    return true;
-            return false;
-        }
-        size_t Count(uint8_t id) const
-        {
-            size_t count = 0;
-            for (const auto& packet : inbox)
-                count += packet->data[0] == id;
-            return count;
-        }
-        bool Send(const std::vector<uint8_t>& bytes, SystemAddress to)
-        {
-            return peer.Send(bytes.data(), bytes.size(), netkit::kReliableOrdered, 0, to);
-        }
-    };
-
-    SystemAddress Loopback(uint16_t port)
-    {
-        return SystemAddress { htonl(INADDR_LOOPBACK), port };
-    }
-
-    // The names of the calls in a peer's inbox, in order of arrival.
-    std::vector<std::string> CallNames(const TestPeer& peer)
-    {
-        std::vector<std::string> names;
-        for (const auto& packet : peer.inbox)
-            if (packet->data[0] == netkit::kCall)
-                if (std::optional<netkit::CallView> call = netkit::ParseCall(packet->data.data(), packet->data.size()))
-                    names.emplace_back(call->name);
-        return names;
-    }
-
-    class NetworkManagerTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            NetworkMessageRecorder::log.clear();
-            NetworkMessageRecorder::hook = nullptr;
-            listener = NewGameObject("listener");
-            AddNewComponent<NetworkMessageRecorder>(*listener);
-            listener->Activate();
-        }
-        void TearDown() override
-        {
-            NetworkMessageRecorder::hook = nullptr;
-            for (NetworkManager* manager : managers)
-                Object::DestroyAndUnregister(manager);
-            DestroyGameObject(listener);
-        }
-
-        NetworkManager& Make()
-        {
-            NetworkManager* manager = ProduceTyped<NetworkManager>();
-            managers.push_back(manager);
-            return *manager;
-        }
-
-        // Runs every manager's pump and polls the test peers until done, at most five seconds.
-        bool RunUntil(const std::function<bool()>& done, std::initializer_list<TestPeer*> peers = {})
-        {
-            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (std::chrono::steady_clock::now() < end)
-            {
-                for (NetworkManager* manager : managers)
-                    manager->NetworkUpdate();
-                for (TestPeer* peer : peers)
-                    peer->Poll();
-                if (done())
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return false;
-        }
-
-        bool Heard(const std::string& entry) const
-        {
-            return std::find(NetworkMessageRecorder::log.begin(), NetworkMessageRecorder::log.end(), entry) !=
-                   NetworkMessageRecorder::log.end();
-        }
-
-        // A test peer that connects to the server and sets itself up as a client; its setup message
-        // stays in its inbox.
-        void JoinAsClient(TestPeer& client, NetworkManager& server)
-        {
-            ASSERT_TRUE(client.peer.Connect("127.0.0.1", uint16_t(server.GetLocalPort()), "", 0));
-            ASSERT_TRUE(RunUntil([&] { return client.Has(netkit::kConnectionAccepted); }, { &client }));
-            client.Take(netkit::kConnectionAccepted);
-            ASSERT_TRUE(client.Send(Oracle("SetupRequest").bytes, Loopback(uint16_t(server.GetLocalPort()))));
-            ASSERT_TRUE(RunUntil([&] { return client.Has(ID_CLIENT_SETUP); }, { &client }));
-        }
-
-        SystemAddress AddressOf(const TestPeer& client) const { return Loopback(client.Port()); }
-
-        GameObject* listener = nullptr;
-        std::vector<NetworkManager*> managers;
-    };
+    using NetworkManagerTests = NetworkTest;
 
     std::vector<uint8_t> ExpectedSetup(int32_t player, std::vector<uint32_t> batches)
     {
@@ -220,7 +25,7 @@ namespace
     }
 }
 
-TEST_F(NetworkManagerTest, ServerGivesClientsPlayersSlotsAndBatchesInOrder)
+TEST_F(NetworkManagerTests, ServerGivesClientsPlayersSlotsAndBatchesInOrder)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
@@ -273,7 +78,7 @@ TEST_F(NetworkManagerTest, ServerGivesClientsPlayersSlotsAndBatchesInOrder)
     EXPECT_EQ(server.GetPeerType(), NetworkManager::kDisconnected);
 }
 
-TEST_F(NetworkManagerTest, ClientTakesOneWellFormedSetupFromItsServerAlone)
+TEST_F(NetworkManagerTests, ClientTakesOneWellFormedSetupFromItsServerAlone)
 {
     TestPeer server(4);
     NetworkManager& client = Make();
@@ -315,8 +120,8 @@ TEST_F(NetworkManagerTest, ClientTakesOneWellFormedSetupFromItsServerAlone)
     // Ten in stock against a hundred wanted: the first allocation asks for nine batches and still
     // hands out the first number.
     EXPECT_EQ(client.AllocateViewID(), NetworkViewID::Allocated(70));
-    ASSERT_TRUE(RunUntil([&] { return CallNames(server).size() == 9; }, { &server }));
-    EXPECT_EQ(CallNames(server)[0], "__RPCRequestViewIDBatch");
+    ASSERT_TRUE(RunUntil([&] { return server.CallNames().size() == 9; }, { &server }));
+    EXPECT_EQ(server.CallNames()[0], "__RPCRequestViewIDBatch");
 
     BitStream batch;
     batch.Write(uint32_t { 12 });
@@ -333,7 +138,7 @@ TEST_F(NetworkManagerTest, ClientTakesOneWellFormedSetupFromItsServerAlone)
     EXPECT_EQ(client.GetPeerType(), NetworkManager::kDisconnected);
 }
 
-TEST_F(NetworkManagerTest, RefusedConnectionsReachScriptsAsFailedToConnect)
+TEST_F(NetworkManagerTests, RefusedConnectionsReachScriptsAsFailedToConnect)
 {
     NetworkManager& server = Make();
     server.SetIncomingPassword("harbour");
@@ -358,7 +163,7 @@ TEST_F(NetworkManagerTest, RefusedConnectionsReachScriptsAsFailedToConnect)
     EXPECT_EQ(late.ConnectToIPs({}, port, 0, ""), NetworkManager::kEmptyConnectTarget);
 }
 
-TEST_F(NetworkManagerTest, BufferedCallsReachALateJoinerInOrderBeforeOnPlayerConnected)
+TEST_F(NetworkManagerTests, BufferedCallsReachALateJoinerInOrderBeforeOnPlayerConnected)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
@@ -376,8 +181,8 @@ TEST_F(NetworkManagerTest, BufferedCallsReachALateJoinerInOrderBeforeOnPlayerCon
     };
     TestPeer client;
     JoinAsClient(client, server);
-    ASSERT_TRUE(RunUntil([&] { return CallNames(client).size() == 3; }, { &client }));
-    EXPECT_EQ(CallNames(client), (std::vector<std::string> { "First", "Second", "Welcome" }));
+    ASSERT_TRUE(RunUntil([&] { return client.CallNames().size() == 3; }, { &client }));
+    EXPECT_EQ(client.CallNames(), (std::vector<std::string> { "First", "Second", "Welcome" }));
 
     std::unique_ptr<Packet> first = client.Take(netkit::kCall);
     std::optional<netkit::CallView> call = netkit::ParseCall(first->data.data(), first->data.size());
@@ -387,7 +192,7 @@ TEST_F(NetworkManagerTest, BufferedCallsReachALateJoinerInOrderBeforeOnPlayerCon
     EXPECT_TRUE(call->timestamp);
 }
 
-TEST_F(NetworkManagerTest, RemoveRPCsMatchesPlayerViewAndGroup)
+TEST_F(NetworkManagerTests, RemoveRPCsMatchesPlayerViewAndGroup)
 {
     struct Case
     {
@@ -424,7 +229,7 @@ TEST_F(NetworkManagerTest, RemoveRPCsMatchesPlayerViewAndGroup)
     }
 }
 
-TEST_F(NetworkManagerTest, ClientsRemoveOnlyTheirOwnBufferedCalls)
+TEST_F(NetworkManagerTests, ClientsRemoveOnlyTheirOwnBufferedCalls)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
@@ -452,7 +257,7 @@ TEST_F(NetworkManagerTest, ClientsRemoveOnlyTheirOwnBufferedCalls)
     EXPECT_EQ(server.GetBufferedRPCs()[1].name, "ofServer");
 }
 
-TEST_F(NetworkManagerTest, ServerRelaysCallsByModeGroupAndTarget)
+TEST_F(NetworkManagerTests, ServerRelaysCallsByModeGroupAndTarget)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
@@ -475,9 +280,9 @@ TEST_F(NetworkManagerTest, ServerRelaysCallsByModeGroupAndTarget)
     server.BroadcastRPC("GroupThree", payload, SystemAddress(), std::nullopt, 3);
     server.BroadcastRPC("GroupFour", payload, SystemAddress(), std::nullopt, 4);
     server.RelayRPCToPlayer("Targeted", payload, 2);
-    ASSERT_TRUE(RunUntil([&] { return CallNames(two).size() == 3 && CallNames(one).size() == 2; }, { &one, &two }));
-    EXPECT_EQ(CallNames(two), (std::vector<std::string> { "Relayed", "GroupFour", "Targeted" }));
-    EXPECT_EQ(CallNames(one), (std::vector<std::string> { "GroupThree", "GroupFour" }));
+    ASSERT_TRUE(RunUntil([&] { return two.CallNames().size() == 3 && one.CallNames().size() == 2; }, { &one, &two }));
+    EXPECT_EQ(two.CallNames(), (std::vector<std::string> { "Relayed", "GroupFour", "Targeted" }));
+    EXPECT_EQ(one.CallNames(), (std::vector<std::string> { "GroupThree", "GroupFour" }));
     std::unique_ptr<Packet> relayed = two.Take(netkit::kCall);
     std::optional<netkit::CallView> call = netkit::ParseCall(relayed->data.data(), relayed->data.size());
     ASSERT_TRUE(call && call->timestamp);
@@ -490,7 +295,7 @@ TEST_F(NetworkManagerTest, ServerRelaysCallsByModeGroupAndTarget)
     EXPECT_TRUE(log.Contains("SetSendingEnabled failed because the player is not connected."));
 }
 
-TEST_F(NetworkManagerTest, BatchRequestsAreAnsweredForPlayersAloneAndBounded)
+TEST_F(NetworkManagerTests, BatchRequestsAreAnsweredForPlayersAloneAndBounded)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
@@ -512,7 +317,7 @@ TEST_F(NetworkManagerTest, BatchRequestsAreAnsweredForPlayersAloneAndBounded)
     for (int i = 0; i < requests; ++i)
         ASSERT_TRUE(client.peer.Call("__RPCRequestViewIDBatch", empty, netkit::kReliableOrdered, 0, to, std::nullopt));
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Refused a view ID batch to player 1"); }, { &client }));
-    ASSERT_TRUE(RunUntil([&] { return CallNames(client).size() == size_t(requests - 2); }, { &client }));
+    ASSERT_TRUE(RunUntil([&] { return client.CallNames().size() == size_t(requests - 2); }, { &client }));
     std::unique_ptr<Packet> reply = client.Take(netkit::kCall);
     std::optional<netkit::CallView> call = netkit::ParseCall(reply->data.data(), reply->data.size());
     ASSERT_TRUE(call);
@@ -524,7 +329,7 @@ TEST_F(NetworkManagerTest, BatchRequestsAreAnsweredForPlayersAloneAndBounded)
     EXPECT_EQ(server.GetViewIDAllocator().CountBatchesOf(1), NetworkManager::kMaxBatchesPerPlayer);
 }
 
-TEST_F(NetworkManagerTest, PumpDispatchesByIdentifierAndStopsWhenScriptsAskIt)
+TEST_F(NetworkManagerTests, PumpDispatchesByIdentifierAndStopsWhenScriptsAskIt)
 {
     NetworkManager& server = Make();
     ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
