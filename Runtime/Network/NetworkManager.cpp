@@ -119,6 +119,8 @@ void NetworkManager::SendStates()
 
 void NetworkManager::HandleMessage(const Packet& packet)
 {
+    if (packet.data.empty())
+        return;
     int id = packet.data[0];
     if (id == netkit::kTimestamp && packet.data.size() > kTimestampedMessageLength)
         id = packet.data[kTimestampedMessageLength];

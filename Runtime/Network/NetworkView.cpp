@@ -79,10 +79,7 @@ void NetworkView::AddToManager()
     }
 }
 
-void NetworkView::RemoveFromManager()
-{
-    m_SyncListNode.RemoveFromList();
-}
+void NetworkView::RemoveFromManager() { m_SyncListNode.RemoveFromList(); }
 
 void NetworkView::SetGroup(int group)
 {
@@ -121,8 +118,9 @@ void NetworkView::SetScopeByIndex(int slot, bool inScope)
     if (added)
         m_Scope.resize(size_t(slot) + 1, false);
     m_Scope.set(size_t(slot), inScope);
-    NetworkInfo(GetInstanceID(), added ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s",
-                slot, inScope ? "in" : "out of", m_ViewID.ToString().c_str());
+    NetworkInfo(GetInstanceID(),
+                added ? "New scope index %d is now %s scope for %s" : "Scope index %d is now %s scope for %s", slot,
+                inScope ? "in" : "out of", m_ViewID.ToString().c_str());
 }
 
 bool NetworkView::SetScope(int player, bool inScope)
@@ -146,7 +144,8 @@ bool NetworkView::GetScope(int slot)
     if (size_t(slot) >= m_Scope.size())
     {
         m_Scope.resize(size_t(slot) + 1, true);
-        NetworkInfo(GetInstanceID(), "New scope index %d is now %s scope for %s", slot, "in", m_ViewID.ToString().c_str());
+        NetworkInfo(GetInstanceID(), "New scope index %d is now %s scope for %s", slot, "in",
+                    m_ViewID.ToString().c_str());
         return true;
     }
     return m_Scope.test(size_t(slot));
@@ -192,11 +191,12 @@ namespace
         if (packer.IsReading() && packer.IsReadOk())
         {
             // A rotation of length zero has no direction to normalise to.
-            const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y +
-                                           rotation.z * rotation.z + rotation.w * rotation.w);
+            const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                           rotation.w * rotation.w);
             if (length > 0.0F)
-                transform.SetLocalTRS(position, Quaternionf(rotation.x / length, rotation.y / length,
-                                                            rotation.z / length, rotation.w / length),
+                transform.SetLocalTRS(position,
+                                      Quaternionf(rotation.x / length, rotation.y / length, rotation.z / length,
+                                                  rotation.w / length),
                                       scale);
         }
         return true;
@@ -263,9 +263,9 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     std::vector<NetworkManager::Connection> updates, initials, skipped;
     for (const NetworkManager::Connection& connection : manager->GetConnections())
     {
-        bool recipient = manager->IsClient() ||
-                         ((broadcast ? connection.address != address : connection.address == address) &&
-                          manager->GetSendingEnabled(connection.address, int(m_Group)));
+        bool recipient =
+            manager->IsClient() || ((broadcast ? connection.address != address : connection.address == address) &&
+                                    manager->GetSendingEnabled(connection.address, int(m_Group)));
         if (recipient && GetScope(connection.slot))
             (GetInitialStateSent(connection.slot) ? updates : initials).push_back(connection);
         else
@@ -327,9 +327,10 @@ void NetworkView::ReceiveState(BitStream& stream, uint8_t messageID)
     }
     else if (!m_HasReceivedInitialState && delta)
     {
-        NetworkError(GetInstanceID(),
-                     "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
-                     m_ViewID.ToString().c_str());
+        NetworkError(
+            GetInstanceID(),
+            "Received state update for view ID %s but no initial state has ever been sent. Ignoring message.\n",
+            m_ViewID.ToString().c_str());
         return;
     }
     if (!m_Observed)
@@ -339,9 +340,9 @@ void NetworkView::ReceiveState(BitStream& stream, uint8_t messageID)
         return;
     }
     std::vector<uint8_t> next(m_LastReceivedState.size(), 0);
-    BitstreamPacker packer = delta ? BitstreamPacker(stream, &next, m_LastReceivedState.data(),
-                                                     int(m_LastReceivedState.size()), true)
-                                   : BitstreamPacker(stream, true);
+    BitstreamPacker packer =
+        delta ? BitstreamPacker(stream, &next, m_LastReceivedState.data(), int(m_LastReceivedState.size()), true)
+              : BitstreamPacker(stream, true);
     if (!SerializeObservedState(packer))
     {
         ErrorStringAt("Network View synchronization error. Received packet but the observed class is not supported as "

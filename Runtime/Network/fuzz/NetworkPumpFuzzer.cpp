@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         at += 2;
         if (length == 0 || at + length > size)
             break;
-        netkit::Packet packet = Message(senders[(selector >> 1) & 3], std::vector<uint8_t>(data + at, data + at + length));
+        netkit::Packet packet =
+            Message(senders[(selector >> 1) & 3], std::vector<uint8_t>(data + at, data + at + length));
         at += length;
         (selector & 1 ? client : server).HandleMessage(packet);
     }

@@ -31,10 +31,7 @@ namespace
             }
     }
 
-    void RegisterTestClasses()
-    {
-        RegisterClassCallbacks<NetworkMessageRecorder>();
-    }
+    void RegisterTestClasses() { RegisterClassCallbacks<NetworkMessageRecorder>(); }
 
     const TestClassRegistration s_Classes(&RegisterTestClasses);
 }
@@ -52,10 +49,7 @@ std::vector<uint8_t> Bytes(const BitStream& stream)
     return std::vector<uint8_t>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
 }
 
-SystemAddress Loopback(uint16_t port)
-{
-    return SystemAddress { htonl(INADDR_LOOPBACK), port };
-}
+SystemAddress Loopback(uint16_t port) { return SystemAddress { htonl(INADDR_LOOPBACK), port }; }
 
 TestPeer::TestPeer(int maxIncoming)
 {

@@ -92,8 +92,8 @@ namespace
         stream.Write(id);
         viewID.Write(stream);
         std::vector<uint8_t> record;
-        BitstreamPacker packer = delta ? BitstreamPacker(stream, &record, nullptr, 0, false)
-                                       : BitstreamPacker(stream, false);
+        BitstreamPacker packer =
+            delta ? BitstreamPacker(stream, &record, nullptr, 0, false) : BitstreamPacker(stream, false);
         Quaternionf rotation;
         Vector3f scale(1.0F, 1.0F, 1.0F);
         packer.Serialize(position, 0.00001F);
@@ -204,8 +204,8 @@ TEST_F(NetworkViewTests, ClientAppliesOnlyWholeStatesOfItsServersViews)
           "Ignored a malformed state update" },
         { "a state of the client's own view", StateMessage(ID_VIEW_INITIAL_STATE, own.GetViewID(), Vector3f(1, 1, 1)),
           "this players owns" },
-        { "a view that does not exist", StateMessage(ID_VIEW_INITIAL_STATE, NetworkViewID::Scene(99), Vector3f(1, 1, 1)),
-          "doesn't exist" },
+        { "a view that does not exist",
+          StateMessage(ID_VIEW_INITIAL_STATE, NetworkViewID::Scene(99), Vector3f(1, 1, 1)), "doesn't exist" },
     };
     for (const auto& c : refused)
     {
