@@ -131,6 +131,25 @@ def cases():
     return out
 
 
+# The address classes of the local-address rules: 127.0.0.1 and the hosts of 10/8, 169.254/16,
+# 172.16/12 and 192.168/16 (ranges inclusive, network and broadcast addresses excluded) are not public.
+PRIVATE_RANGES = [('127.0.0.1', '127.0.0.1'), ('10.0.0.1', '10.255.255.254'), ('169.254.0.1', '169.254.255.254'),
+                  ('172.16.0.1', '172.31.255.254'), ('192.168.0.1', '192.168.255.254')]
+ADDRESSES = ['127.0.0.1', '127.0.0.2', '10.0.0.0', '10.0.0.1', '10.255.255.254', '10.255.255.255', '169.254.0.0',
+             '169.254.3.4', '172.15.255.255', '172.16.0.1', '172.31.255.254', '172.32.0.1', '192.168.0.0',
+             '192.168.255.254', '192.168.255.255', '8.8.8.8', '0.0.0.0', '255.255.255.255']
+
+
+def as_number(text):
+    a, b, c, d = (int(x) for x in text.split('.'))
+    return a << 24 | b << 16 | c << 8 | d
+
+
+def is_public(text):
+    n = as_number(text)
+    return not any(as_number(lo) <= n <= as_number(hi) for lo, hi in PRIVATE_RANGES)
+
+
 def main():
     lines = ['#pragma once', '// Written by network_wire_oracle.py from the message layouts.', '#include <cstddef>',
              '#include <cstdint>', '#include <string_view>', '#include <vector>', '',
@@ -140,7 +159,10 @@ def main():
         data = ', '.join(str(x) for x in b.to_bytes())
         lines.append(f'    if (name == "{name}")')
         lines.append(f'        return {{ {{ {data} }}, {len(b.bits)} }};')
-    lines += ['    return { {}, 0 };', '}', '']
+    lines += ['    return { {}, 0 };', '}', '', 'struct OracleAddress', '{', '    const char* text;', '    bool isPublic;',
+              '};', 'inline const OracleAddress kOracleAddresses[] = {']
+    lines += [f'    {{ "{a}", {"true" if is_public(a) else "false"} }},' for a in ADDRESSES]
+    lines += ['};', '']
     with open(sys.argv[1], 'w') as f:
         f.write('\n'.join(lines))
 
