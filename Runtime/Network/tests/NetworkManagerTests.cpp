@@ -364,3 +364,17 @@ TEST_F(NetworkManagerTests, PumpDispatchesByIdentifierAndStopsWhenScriptsAskIt)
     server.SetMessageQueueRunning(true);
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Unhandled message 250"); }, { &client }));
 }
+
+TEST_F(NetworkManagerTests, RPCBufferHoldsABoundedNumberOfCallsPerRemotePlayer)
+{
+    NetworkManager& server = Make();
+    ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
+    BitStream payload;
+    LogCapture log;
+    for (int i = 0; i <= NetworkManager::kMaxBufferedRPCsPerPlayer; ++i)
+        server.AddRPC("Flood", 1, NetworkViewID(), 0, payload);
+    server.AddRPC("Other", 2, NetworkViewID(), 0, payload);
+    EXPECT_EQ(server.GetBufferedRPCs().size(), size_t(NetworkManager::kMaxBufferedRPCsPerPlayer) + 1);
+    EXPECT_TRUE(log.Contains("RPC 'Flood' of player 1 was not buffered"));
+    EXPECT_EQ(server.GetBufferedRPCs().back().name, "Other");
+}
