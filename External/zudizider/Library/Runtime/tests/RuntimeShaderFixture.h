@@ -17,7 +17,7 @@ protected:
         GLES20DeviceFixture::SetUp();
         if (HasFatalFailure())
             return;
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         ZudiziDer::InitializeZudiziDer();
         ZudiziDer::SetShaderFinder(&FindByName);
         g_ShaderKeywords.Reset();
