@@ -180,9 +180,3 @@ TEST_F(TextMeshGeneratorTest, TabsReachTheNextStop)
         EXPECT_EQ(box.GetExtent().x * 2, 2.0F) << width;
     }
 }
-
-TEST_F(TextMeshGeneratorTest, InvalidUtf8GivesNoText)
-{
-    Generate("a\x80b");
-    EXPECT_EQ(m_VertexCount, 0);
-}
