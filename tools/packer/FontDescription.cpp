@@ -101,8 +101,15 @@ namespace
                 continue;
             const FT_GlyphSlot slot = ft.face->glyph;
             const FT_Bitmap& bitmap = slot->bitmap;
-            Glyph glyph { character, slot->bitmap_left, slot->bitmap_top, int(bitmap.width), int(bitmap.rows), 0, 0,
-                          float(slot->advance.x) / 64.0F, {} };
+            Glyph glyph { character,
+                          slot->bitmap_left,
+                          slot->bitmap_top,
+                          int(bitmap.width),
+                          int(bitmap.rows),
+                          0,
+                          0,
+                          float(slot->advance.x) / 64.0F,
+                          {} };
             for (int row = 0; row < glyph.height; ++row)
                 glyph.coverage.insert(glyph.coverage.end(), bitmap.buffer + ptrdiff_t(row) * bitmap.pitch,
                                       bitmap.buffer + ptrdiff_t(row) * bitmap.pitch + glyph.width);
@@ -136,13 +143,12 @@ namespace
                 std::copy_n(&glyph.coverage[size_t(row) * size_t(glyph.width)], glyph.width,
                             &texels[size_t(height - 1 - glyph.y - row) * kTextureWidth + size_t(glyph.x)]);
             const float w = float(kTextureWidth), h = float(height);
-            rects.push_back(
-                { { "index", glyph.character },
-                  { "uv", RectJson(float(glyph.x) / w, float(height - glyph.y - glyph.height) / h, float(glyph.width) / w,
-                                   float(glyph.height) / h) },
-                  { "vert", RectJson(float(glyph.left), float(glyph.top) - ascender, float(glyph.width),
-                                     -float(glyph.height)) },
-                  { "width", glyph.advance } });
+            rects.push_back({ { "index", glyph.character },
+                              { "uv", RectJson(float(glyph.x) / w, float(height - glyph.y - glyph.height) / h,
+                                               float(glyph.width) / w, float(glyph.height) / h) },
+                              { "vert", RectJson(float(glyph.left), float(glyph.top) - ascender, float(glyph.width),
+                                                 -float(glyph.height)) },
+                              { "width", glyph.advance } });
         }
 
         nlohmann::json kerning = nlohmann::json::array();
@@ -155,8 +161,9 @@ namespace
                                        FT_Get_Char_Index(ft.face, FT_ULong(second.character)), FT_KERNING_DEFAULT,
                                        &delta) == 0 &&
                         delta.x != 0)
-                        kerning.push_back({ { "first", { { "first", first.character }, { "second", second.character } } },
-                                            { "second", float(delta.x) / 64.0F } });
+                        kerning.push_back(
+                            { { "first", { { "first", first.character }, { "second", second.character } } },
+                              { "second", float(delta.x) / 64.0F } });
                 }
 
         nlohmann::json& fields = object["fields"];

@@ -51,10 +51,10 @@ void CharacterInfo::Transfer(TransferFunction& transfer)
 const float* KerningValues::Find(uint16_t previous, uint16_t current) const
 {
     const std::pair<uint16_t, uint16_t> key(previous, current);
-    auto found = std::lower_bound(begin(), end(), key,
-                                  [](const KerningPair& entry, const std::pair<uint16_t, uint16_t>& k) {
-                                      return entry.first < k;
-                                  });
+    auto found =
+        std::lower_bound(begin(), end(), key, [](const KerningPair& entry, const std::pair<uint16_t, uint16_t>& k) {
+            return entry.first < k;
+        });
     return found != end() && found->first == key ? &found->second : nullptr;
 }
 
@@ -135,8 +135,7 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 void Font::SetupDynamicFont()
 {
-    ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__,
-                  GetInstanceID());
+    ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__, GetInstanceID());
 }
 
 void Font::SetFontCount(int columns, int rows)
@@ -176,8 +175,9 @@ const CharacterInfo* Font::FindCharacter(uint32_t index, int size, int style) co
 {
     if (index <= 255 && size == 0 && style == 0)
         return &m_AsciiCharacters[index];
-    auto found = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), index,
-                                  [size, style](const CharacterInfo& a, uint32_t i) { return LessKey(a, i, size, style); });
+    auto found =
+        std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), index,
+                         [size, style](const CharacterInfo& a, uint32_t i) { return LessKey(a, i, size, style); });
     if (found == m_SortedCharacters.end() || found->index != index || found->size != size || found->style != style)
         return nullptr;
     return &*found;
@@ -310,9 +310,10 @@ void Font::AddCharacterToLookup(const CharacterInfo& info)
         m_AsciiCharacters[info.index] = info;
         return;
     }
-    auto at = std::lower_bound(
-        m_SortedCharacters.begin(), m_SortedCharacters.end(), info,
-        [](const CharacterInfo& a, const CharacterInfo& b) { return LessKey(a, b.index, b.size, b.style); });
+    auto at = std::lower_bound(m_SortedCharacters.begin(), m_SortedCharacters.end(), info,
+                               [](const CharacterInfo& a, const CharacterInfo& b) {
+                                   return LessKey(a, b.index, b.size, b.style);
+                               });
     if (at == m_SortedCharacters.end() || LessKey(info, at->index, at->size, at->style))
         m_SortedCharacters.insert(at, info);
 }

@@ -211,8 +211,8 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
             WriteVertex(vertices, k + 2, right, bottom, z, uv.x + uv.width, uv.y);
         }
         WriteVertex(vertices, k + 3, left, bottom, z, uv.x, uv.y);
-        const uint16_t quad[6] = { uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2), uint16_t(k + 3),
-                                   uint16_t(k) };
+        const uint16_t quad[6] = { uint16_t(k + 1), uint16_t(k + 2), uint16_t(k),
+                                   uint16_t(k + 2), uint16_t(k + 3), uint16_t(k) };
         std::memcpy(indices + indexCount, quad, sizeof(quad));
         vertexCount += 4;
         indexCount += 6;

@@ -26,7 +26,10 @@ public:
     const dynamic_array<uint16_t>& GetText() const { return m_Text; }
     // Anchors outside 0-8 and alignments outside 0-2 count as 0.
     void SetAnchor(int anchor) { m_Anchor = anchor >= 0 && anchor <= 8 ? int16_t(anchor) : int16_t(0); }
-    void SetAlignment(int alignment) { m_Alignment = alignment >= 0 && alignment <= 2 ? int16_t(alignment) : int16_t(0); }
+    void SetAlignment(int alignment)
+    {
+        m_Alignment = alignment >= 0 && alignment <= 2 ? int16_t(alignment) : int16_t(0);
+    }
     void SetZOffset(float z) { m_ZOffset = z; }
     void SetScale(float scale) { m_Scale = scale; }
     void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }

@@ -95,7 +95,8 @@ TEST(Font, CaseConversionWorksOnTheSignedLowByte)
 TEST(Font, LookupRebuildNumbersUnsetRecordsAndKeepsTheLastAsciiEntry)
 {
     CharacterInfo unset = Glyph(0xFFFFFFFF, 7);
-    FontPtr font(MakeRectFont({ Glyph(1, 1), Glyph(2, 1), Glyph(3, 1), Glyph(4, 1), Glyph(65, 2), unset, Glyph(65, 3) }));
+    FontPtr font(
+        MakeRectFont({ Glyph(1, 1), Glyph(2, 1), Glyph(3, 1), Glyph(4, 1), Glyph(65, 2), unset, Glyph(65, 3) }));
     EXPECT_EQ(font->GetCharacterWidth(5), 7.0F) << "the record at position 5 answers for index 5";
     EXPECT_EQ(font->GetCharacterWidth(65), 3.0F) << "the later record of 65 replaces the earlier";
     EXPECT_EQ(font->GetCharacterWidth(66), 0.0F);
@@ -140,9 +141,9 @@ TEST(Font, PairKerningComparesWholeUnits)
         const float* expected;
     };
     const float av = -1.5F, to = -2.0F, lv = -0.5F;
-    for (const Case& c : { Case { 'A', 'V', &av }, Case { 'T', 'o', &to }, Case { 0x141, 'V', &lv },
-                           Case { 0x4100 | 'A', 'V', nullptr }, Case { 'A', 0x100 | 'V', nullptr },
-                           Case { 'V', 'A', nullptr } })
+    for (const Case& c :
+         { Case { 'A', 'V', &av }, Case { 'T', 'o', &to }, Case { 0x141, 'V', &lv },
+           Case { 0x4100 | 'A', 'V', nullptr }, Case { 'A', 0x100 | 'V', nullptr }, Case { 'V', 'A', nullptr } })
     {
         const float* found = kerning.Find(c.previous, c.current);
         if (c.expected == nullptr)

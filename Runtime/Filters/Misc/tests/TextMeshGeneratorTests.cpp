@@ -92,8 +92,8 @@ TEST_F(TextMeshGeneratorTest, AnchorsPlaceTheBlock)
 
 TEST_F(TextMeshGeneratorTest, AlignmentShiftsShorterLines)
 {
-    for (const auto& [alignment, shift] : { std::pair { 0, 0.0F }, std::pair { 1, 1.0F }, std::pair { 2, 2.0F },
-                                            std::pair { 3, 0.0F } })
+    for (const auto& [alignment, shift] :
+         { std::pair { 0, 0.0F }, std::pair { 1, 1.0F }, std::pair { 2, 2.0F }, std::pair { 3, 0.0F } })
     {
         m_Generator.SetAlignment(alignment);
         Generate("aaa\naaaaa");
