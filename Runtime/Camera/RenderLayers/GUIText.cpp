@@ -112,8 +112,7 @@ std::pair<Font*, Material*> GUIText::GetFontAndMaterial()
     Material* fallbackMaterial = fallback->GetMaterial();
     if (fallbackMaterial == nullptr)
     {
-        LogStringToConsole("Couldn't load default font material!", 0, kSourceFile, __LINE__, kLogInfo,
-                           GetInstanceID());
+        LogStringToConsole("Couldn't load default font material!", 0, kSourceFile, __LINE__, kLogInfo, GetInstanceID());
         return { nullptr, nullptr };
     }
     return { font != nullptr ? font : fallback, material != nullptr ? material : fallbackMaterial };

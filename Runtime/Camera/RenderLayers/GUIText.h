@@ -50,6 +50,9 @@ public:
     void SetFontSize(int size) { m_FontSize = size; }
     int GetFontStyle() const { return m_FontStyle; }
     void SetFontStyle(int style) { m_FontStyle = style; }
+    // The material copy scripts were given for this element, if any (never stored).
+    int GetInstancedMaterialID() const { return m_InstancedMaterialID; }
+    void SetInstancedMaterialID(int instanceID) { m_InstancedMaterialID = instanceID; }
     bool GetPixelCorrect() const { return m_PixelCorrect; }
     void SetPixelCorrect(bool pixelCorrect) { m_PixelCorrect = pixelCorrect; }
 
@@ -70,4 +73,5 @@ private:
     int m_FontSize = 0;
     int m_FontStyle = 0;
     bool m_PixelCorrect = true;
+    int m_InstancedMaterialID = 0;
 };
