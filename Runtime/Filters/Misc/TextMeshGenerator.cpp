@@ -154,7 +154,8 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     for (size_t i = 0; i < m_Text.size(); ++i)
     {
         const uint16_t c = m_Text[i];
-        if (lineStart)
+        // Left-aligned lines need no width of their own.
+        if (lineStart && m_Alignment != 0)
         {
             size_t next;
             const float line = MeasureLine(i, next);
