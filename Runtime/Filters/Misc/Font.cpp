@@ -13,6 +13,9 @@ namespace
 {
     const char kSourceFile[] = "Runtime/Filters/Misc/Font.cpp";
 
+    int g_TextMeshClassID = 0;
+    void (*g_RefreshTextMesh)(Object&) = nullptr;
+
     bool LessKey(const CharacterInfo& a, uint32_t index, int size, int style)
     {
         if (a.index != index)
@@ -131,6 +134,26 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
         }
         SetupDynamicFont();
     }
+    if ((mode & kAwakeDidLoadFromDisk) == 0)
+        ApplyToAllTextMeshes();
+}
+
+void Font::SetTextMeshRefresh(int classID, void (*refresh)(Object& textMesh))
+{
+    g_TextMeshClassID = classID;
+    g_RefreshTextMesh = refresh;
+}
+
+void Font::ApplyToAllTextMeshes()
+{
+    if (g_RefreshTextMesh == nullptr)
+        return;
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(g_TextMeshClassID, &ids, false);
+    // A refresh may load or destroy objects: each text mesh is found again by its ID.
+    for (const int id : ids)
+        if (Object* textMesh = FindLoadedObjectByInstanceID(id))
+            g_RefreshTextMesh(*textMesh);
 }
 
 void Font::SetupDynamicFont()

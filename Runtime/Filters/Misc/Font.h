@@ -87,6 +87,10 @@ public:
     bool CacheFontForText(const uint16_t* text, int length, int size, int style);
     void SetFontNames(const std::vector<std::string>& names);
     void RebuildCharacterLookup();
+    // Every loaded text mesh (objects of the class the text meshes install) lays its text out again;
+    // the text meshes sit above fonts, so they hand in how.
+    static void ApplyToAllTextMeshes();
+    static void SetTextMeshRefresh(int classID, void (*refresh)(Object& textMesh));
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     bool IsGridFont() const { return m_GridFont; }
