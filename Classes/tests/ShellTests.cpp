@@ -194,8 +194,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 10 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
-                  "Lamp, Lamp Light, Title)\n"),
+                  "Loaded level 0: 11 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Lamp, Lamp Light, Title, Sign)\n"),
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";

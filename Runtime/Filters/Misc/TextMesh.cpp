@@ -15,7 +15,10 @@ namespace
     const char kSourceFile[] = "Runtime/Filters/Misc/TextMesh.cpp";
     const int kTextMeshHideFlags = 13;
 
-    void OnDidAddComponent(Object* receiver, int, MessageData&) { static_cast<TextMesh*>(receiver)->SetupMeshRenderer(); }
+    void OnDidAddComponent(Object* receiver, int, MessageData&)
+    {
+        static_cast<TextMesh*>(receiver)->SetupMeshRenderer();
+    }
 
     void RefreshTextMesh(Object& object) { static_cast<TextMesh&>(object).ApplyToMesh(); }
 

@@ -2,6 +2,9 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUIText.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
@@ -12,6 +15,7 @@
 #include <GLES2/gl2.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +24,8 @@ namespace
     const int kWidth = 480, kHeight = 320;
     const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    // Screen-space text on a 480 x 320 headless surface (llvmpipe) with the packed built-in font.
+    // Screen-space text and text meshes on a 480 x 320 headless surface (llvmpipe) with the packed
+    // built-in font.
     class GUITextPixelTests : public CameraTestScene
     {
     protected:
@@ -247,4 +252,51 @@ TEST_F(GUITextPixelTests, HitTestFindsTheTopmostElement)
     low.SetEnabled(true);
     RenderFrame();
     EXPECT_EQ(layer.HitTest(r.x + 1, r.y + 1), &low) << "disabled and enabled in one frame stays in the set";
+}
+
+// A sign in the scene: the glyph's rectangle, a tenth of a font unit per character size, seen through
+// an orthographic camera of 100 pixels per unit.
+TEST_F(GUITextPixelTests, TextMeshShowsItsGlyphInTheScene)
+{
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.6F);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    GameObject& sign = MakeGameObject("sign", { "MeshRenderer", "TextMesh" });
+    Font* font = GetBuiltinResource<Font>("Arial.ttf");
+    ASSERT_NE(font, nullptr);
+    MeshRenderer& renderer = *sign.QueryComponent<MeshRenderer>();
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(font->GetMaterial(), 0);
+    TextMesh& text = *sign.QueryComponent<TextMesh>();
+    text.SetAnchor(4);
+    text.SetCharacterSize(2);
+    text.SetText("H");
+    Renderer::UpdateAllRenderers();
+    RenderFrame();
+    const std::vector<uint8_t> drawn = ReadRed();
+
+    Rectf vert, uv;
+    bool flipped;
+    font->GetCharacterRenderInfo('H', 0, 0, vert, uv, flipped);
+    const float scale = 0.2F, advance = font->GetCharacterWidth('H') * scale;
+    const float lineHeight = font->GetLineSpacing() * scale;
+    // The block is one advance wide and one line tall, centred on the origin.
+    const float left = -advance / 2 + vert.x * scale, top = lineHeight / 2 + vert.y * scale;
+    const float right = left + vert.width * scale, bottom = top + vert.height * scale;
+    auto at = [&](float x, float y) {
+        const Vector3f screen = camera.WorldToScreenPoint(Vector3f(x, y, 0));
+        return int(drawn[size_t(screen.y) * kWidth + size_t(screen.x)]);
+    };
+    // The H's stems fill the texel columns at the box's left and right edges (at their centres,
+    // where filtering adds nothing), the box's middle row holds its bar; beyond the box nothing shows.
+    const float texel = scale, middle = (top + bottom) / 2;
+    EXPECT_GT(std::max(at(left + texel / 2, middle), at(left + texel * 1.5F, middle)), 200);
+    EXPECT_GT(std::max(at(right - texel / 2, middle), at(right - texel * 1.5F, middle)), 200);
+    EXPECT_EQ(at((left + right) / 2, top - texel * 1.5F), 0) << "between the stems above the bar";
+    EXPECT_EQ(at(left - 0.05F, (top + bottom) / 2), 0);
+    EXPECT_EQ(at(right + 0.05F, (top + bottom) / 2), 0);
+    EXPECT_EQ(at((left + right) / 2, top + 0.05F), 0);
+    EXPECT_EQ(at((left + right) / 2, bottom - 0.05F), 0);
 }
