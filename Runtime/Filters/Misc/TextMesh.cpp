@@ -91,6 +91,8 @@ Font* TextMesh::GetFont() const
     return builtin;
 }
 
+Font* TextMesh::GetStoredFont() const { return m_Font; }
+
 Mesh* TextMesh::GetMesh()
 {
     if (Mesh* mesh = m_Mesh)

@@ -32,7 +32,8 @@ public:
 
     const std::string& GetText() const { return m_Text; }
     void SetText(const std::string& text);
-    PPtr<Font> GetFontReference() const { return m_Font; }
+    // The stored font, null when the built-in one serves.
+    Font* GetStoredFont() const;
     void SetFont(Font* font);
     float GetOffsetZ() const { return m_OffsetZ; }
     void SetOffsetZ(float offset);
