@@ -29,7 +29,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
-SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(\w+|-)\]$")
+SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(record\s+\w+|\w+|-)\]$")
 DECLARATION = re.compile(r"^((?:(?:public|internal|sealed|static|abstract)\s+)*)(class|struct)\s+(\w+)(\s*:\s*.+)?$")
 CALL = re.compile(r"^((?:\[[^\]]*\]\s*)*)(.*?)(?<![\w.])([\w.]+)$")
 KIND = re.compile(r"^(\w+(?:\[\])?)(?:\((\w+)\))?(!)?$")
@@ -194,8 +194,11 @@ def instance(section, call, lines):
     elif section["native"] == "record":
         lines.append("    void* self = GetManagedRecordPointer(managedSelf);")
     else:
-        native = section["native"]
-        lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
+        native = section["native"].split()[-1]
+        if section["native"].startswith("record "):
+            lines.append("    %s* selfPointer = static_cast<%s*>(GetManagedRecordPointer(managedSelf));" % (native, native))
+        else:
+            lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
         lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
                      % neutral(call["result"]))
         # Some calls only need the instance to exist.
