@@ -8,7 +8,6 @@ namespace Pathfinding
     public partial class TriangleMeshGraph
     {
         const string kNoNodesError = "The navigation mesh has no nodes to search";
-        const float kThousandthsSquaredPerSquareUnit = 1e6f;
 
         public override NearestNodeResult FindNearest(Vector3 position, NodeConstraint constraint, NavNode hint)
         {
@@ -41,63 +40,40 @@ namespace Pathfinding
             return result;
         }
 
-        // One pass over all triangles. Accurate mode scores the squared distance to the nearest point of
-        // each triangle; fast mode scores a triangle under or over the point by its centre's height
-        // difference and any other by its centre's squared distance, both in thousandths, so there the
-        // distance limit is scaled to thousandths as well. The first of equal scores wins.
+        // Accurate mode scores the squared distance to the nearest point of each triangle; fast mode
+        // scores a triangle under or over the point by its centre's height difference and any other by
+        // its centre's squared distance, both in thousandths, so there the distance limit is scaled to
+        // thousandths as well. The first of equal scores wins. A large mesh is searched through its
+        // bounding-volume tree, a small one or a point off the number line in one pass over all
+        // triangles; both answer alike.
         public static NearestNodeResult FindNearestTriangle(NavNode[] nodes, Int3[] vertices, Vector3 position,
                                                             NodeConstraint constraint, bool accurate)
         {
-            var q = (Int3)position;
             float limit = float.PositiveInfinity;
             if (constraint.limitDistance && PathfindingEngine.HasInstance)
                 limit = (float)((double)PathfindingEngine.instance.nearestSearchLimit * PathfindingEngine.instance.nearestSearchLimit);
             if (nodes == null || nodes.Length == 0)
                 return new NearestNodeResult();
-            TriangleNode best = null;
-            TriangleNode bestSuitable = null;
-            float bestDistance = -1f;
-            float bestSuitableDistance = -1f;
-            foreach (NavNode entry in nodes)
-            {
-                var node = (TriangleNode)entry;
-                float d;
-                float limitScore;
-                if (accurate)
-                {
-                    Vector3 p = PolygonMath.NearestTrianglePoint((Vector3)vertices[node.cornerA], (Vector3)vertices[node.cornerB],
-                                                                 (Vector3)vertices[node.cornerC], position);
-                    d = ((Vector3)q - p).sqrMagnitude;
-                    limitScore = d;
-                }
-                else if (PolygonMath.TurnsClockwise(vertices[node.cornerA], vertices[node.cornerB], q) &&
-                         PolygonMath.TurnsClockwise(vertices[node.cornerB], vertices[node.cornerC], q) &&
-                         PolygonMath.TurnsClockwise(vertices[node.cornerC], vertices[node.cornerA], q))
-                {
-                    d = NavNode.Abs(node.position.y - q.y);
-                    limitScore = d * d / kThousandthsSquaredPerSquareUnit;
-                }
-                else
-                {
-                    d = (node.position - q).SquaredLength;
-                    limitScore = d / kThousandthsSquaredPerSquareUnit;
-                }
-                if (best == null || d < bestDistance)
-                {
-                    best = node;
-                    bestDistance = d;
-                }
-                if (limitScore < limit && constraint.Accepts(node) && (bestSuitable == null || d < bestSuitableDistance))
-                {
-                    bestSuitable = node;
-                    bestSuitableDistance = d;
-                }
-            }
+            var search = new NearestTriangleSearch(nodes, vertices, position, constraint, limit, accurate);
+            if (nodes.Length >= TriangleNearestIndex.kSmallestIndexed && IsFinite(position))
+                TriangleNearestIndex.For(nodes, vertices).Search(ref search);
+            else
+                search.ConsiderAll();
+            var best = (TriangleNode)nodes[search.best];
             var result = new NearestNodeResult(best);
             result.nearestPoint = NearestPointOnTriangle(best, vertices, position);
-            if (bestSuitable != null)
-                result.SetSuitable(bestSuitable, NearestPointOnTriangle(bestSuitable, vertices, position));
+            if (search.bestSuitable >= 0)
+            {
+                var suitable = (TriangleNode)nodes[search.bestSuitable];
+                result.SetSuitable(suitable, NearestPointOnTriangle(suitable, vertices, position));
+            }
             return result;
+        }
+
+        static bool IsFinite(Vector3 p)
+        {
+            return !float.IsNaN(p.x) && !float.IsInfinity(p.x) && !float.IsNaN(p.y) && !float.IsInfinity(p.y) &&
+                   !float.IsNaN(p.z) && !float.IsInfinity(p.z);
         }
 
         // Strict: a point on an edge is outside.

@@ -222,6 +222,107 @@ namespace Morvask.PathfindingTests
             }
         }
 
+        // The rule a nearest-node query answers by, scored over every triangle in order: the squared
+        // distance from the point on the grid of thousandths to the nearest point of the triangle, or
+        // (fast) the centre's height difference for a triangle under or over the point and the centre's
+        // squared distance for any other; the first of equal scores wins.
+        static int[] NearestByScan(TriangleMeshGraph graph, Vector3 p, NodeConstraint constraint, float limit, bool accurate)
+        {
+            var q = (Int3)p;
+            int best = -1, suitable = -1;
+            float bestScore = 0f, suitableScore = 0f;
+            for (int i = 0; i < graph.nodes.Length; i++)
+            {
+                var t = (TriangleNode)graph.nodes[i];
+                Int3 a = graph.vertices[t.cornerA], b = graph.vertices[t.cornerB], c = graph.vertices[t.cornerC];
+                float score, limitScore;
+                if (accurate)
+                {
+                    score = ((Vector3)q - PolygonMath.NearestTrianglePoint((Vector3)a, (Vector3)b, (Vector3)c, p)).sqrMagnitude;
+                    limitScore = score;
+                }
+                else if (PolygonMath.TurnsClockwise(a, b, q) && PolygonMath.TurnsClockwise(b, c, q) && PolygonMath.TurnsClockwise(c, a, q))
+                {
+                    score = Math.Abs(t.position.y - q.y);
+                    limitScore = score * score / 1e6f;
+                }
+                else
+                {
+                    score = (t.position - q).SquaredLength;
+                    limitScore = score / 1e6f;
+                }
+                if (best < 0 || score < bestScore)
+                {
+                    best = i;
+                    bestScore = score;
+                }
+                if (limitScore < limit && constraint.Accepts(t) && (suitable < 0 || score < suitableScore))
+                {
+                    suitable = i;
+                    suitableScore = score;
+                }
+            }
+            return new[] { best, suitable };
+        }
+
+        [Test]
+        public void ALargeMeshAnswersAsTheScanOverEveryTriangle()
+        {
+            // Two rough floors five units apart, so points lie over, under and between triangles; the
+            // upper one lists its triangles last to first, so the first of tied triangles lies on
+            // either side of the lower ones; a third of the triangles unwalkable.
+            Vector3[] floor;
+            int[] floorTriangles;
+            TestMeshes.HeightField(20, 2f, 3, out floor, out floorTriangles);
+            Vector3 lift = new Vector3(0.5f, 5f, 0.25f);
+            Vector3[] vertices = floor.Concat(floor.Select(v => v + lift)).ToArray();
+            int triangleCount = floorTriangles.Length / 3;
+            IEnumerable<int> upper = Enumerable.Range(0, triangleCount).Reverse().SelectMany(
+                t => new[] { floorTriangles[3 * t], floorTriangles[3 * t + 1], floorTriangles[3 * t + 2] }).Select(i => i + floor.Length);
+            int[] triangles = floorTriangles.Concat(upper).ToArray();
+            using (var scope = new EngineScope(0))
+            {
+                TriangleMeshGraph graph = TestMeshes.Build(vertices, triangles);
+                for (int i = 0; i < graph.nodes.Length; i += 3)
+                    graph.nodes[i].walkable = false;
+                var random = new System.Random(12);
+                var points = new List<Vector3>();
+                for (int n = 0; n < 300; n++)
+                    points.Add(new Vector3((float)random.NextDouble() * 26f - 3f, (float)random.NextDouble() * 12f - 3f,
+                                           (float)random.NextDouble() * 26f - 3f));
+                // Corners shared by up to six triangles tie at zero; far points tie by centres.
+                points.AddRange(floor.Take(40));
+                points.AddRange(floor.Skip(200).Take(40).Select(v => v + lift));
+                points.Add(new Vector3(1e4f, 0f, -1e4f));
+                points.Add(new Vector3(10f, 1e5f, 10f));
+                var cases = new[] {
+                    new { constraint = NodeConstraint.AcceptAll, limit = float.PositiveInfinity },
+                    new { constraint = new NodeConstraint { limitDistance = false }, limit = float.PositiveInfinity },
+                    new { constraint = new NodeConstraint(), limit = 1.5f },
+                    new { constraint = new NodeConstraint { requiredWalkable = false, limitDistance = false, requireTags = false },
+                          limit = float.PositiveInfinity },
+                };
+                foreach (bool accurate in new[] { true, false })
+                {
+                    graph.exactNearestSearch = accurate;
+                    foreach (var c in cases)
+                    {
+                        scope.engine.nearestSearchLimit = float.IsInfinity(c.limit) ? 100f : c.limit;
+                        float limit = c.constraint.limitDistance ? c.limit * c.limit : float.PositiveInfinity;
+                        foreach (Vector3 p in points)
+                        {
+                            int[] expected = NearestByScan(graph, p, c.constraint, limit, accurate);
+                            NearestNodeResult found = TriangleMeshGraph.FindNearestTriangle(graph.nodes, graph.vertices, p, c.constraint, accurate);
+                            string what = (accurate ? "accurate " : "fast ") + p + " limit " + c.limit;
+                            Assert.AreEqual(expected[0], Array.IndexOf(graph.nodes, found.nearestNode), what);
+                            Assert.AreEqual(expected[1], found.nearestSuitableNode == null ? -1 : Array.IndexOf(graph.nodes, found.nearestSuitableNode),
+                                            "suitable, " + what);
+                        }
+                    }
+                }
+            }
+        }
+
         [Test]
         public void ContainmentMatchesBarycentricCoordinates()
         {
