@@ -20,7 +20,7 @@ namespace
         const char* mesh;
     };
     const Primitive kPrimitives[] = {
-        { "Sphere", "SphereCollider", "New-Sphere.fbx" },    { "Capsule", "CapsuleCollider", "New-Capsule.fbx" },
+        { "Sphere", "SphereCollider", "New-Sphere.fbx" },      { "Capsule", "CapsuleCollider", "New-Capsule.fbx" },
         { "Cylinder", "CapsuleCollider", "New-Cylinder.fbx" }, { "Cube", "BoxCollider", "Cube.fbx" },
         { "Plane", "MeshCollider", "New-Plane.fbx" },
     };

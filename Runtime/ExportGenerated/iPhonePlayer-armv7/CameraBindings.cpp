@@ -74,8 +74,8 @@ float ScreenHeightForScript() { return GetRenderManager().GetWindowRect().height
 void ClearCameraForScript(Camera& camera)
 {
     Material* skybox = camera.GetClearFlags() == Camera::kSkybox ? camera.GetSkyboxMaterial() : nullptr;
-    Camera::ClearCamera(camera.GetClearFlags(), camera.GetRenderRectangle(), ColorToActiveSpace(camera.GetBackgroundColor()),
-                        skybox != nullptr, 1.0F, 0);
+    Camera::ClearCamera(camera.GetClearFlags(), camera.GetRenderRectangle(),
+                        ColorToActiveSpace(camera.GetBackgroundColor()), skybox != nullptr, 1.0F, 0);
     if (skybox != nullptr)
         Skybox::RenderSkybox(skybox, camera);
 }
