@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -9,7 +10,9 @@
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
@@ -40,6 +43,37 @@ namespace
             if (Camera* camera = PPtr<Camera>(id))
                 cameras.push_back(camera);
     }
+
+    LightmapSettings* LightmapSettingsForScripts()
+    {
+        LightmapSettings* settings = GetLightmapSettingsPtr();
+        if (settings == nullptr)
+            RaiseNullReferenceException();
+        return settings;
+    }
+
+    // The managed LightmapData and its two map fields, far then near.
+    struct LightmapDataClass
+    {
+        MonoClass* klass = nullptr;
+        MonoClassField* far = nullptr;
+        MonoClassField* near = nullptr;
+
+        LightmapDataClass()
+        {
+            klass = GetMonoManager().GetClass("LightmapData", "VarurIzorov");
+            far = klass != nullptr ? mono_class_get_field_from_name(klass, "m_Lightmap") : nullptr;
+            near = klass != nullptr ? mono_class_get_field_from_name(klass, "m_IndirectLightmap") : nullptr;
+        }
+        bool IsValid() const { return far != nullptr && near != nullptr; }
+
+        PPtr<Texture2D> Read(MonoObject* data, MonoClassField* field) const
+        {
+            MonoObject* texture = nullptr;
+            mono_field_get_value(data, field, &texture);
+            return ManagedObjectToNative<Texture2D>(texture);
+        }
+    };
 
     // The planes of a managed Plane[], which has the engine's layout; null raises.
     Plane* PlanesOf(MonoObject* planes, int& count)
@@ -136,6 +170,68 @@ MonoObject* LightsForScript(int type, int layer)
 MonoObject* EmptyProbePositionsForScript()
 {
     return reinterpret_cast<MonoObject*>(mono_array_new(mono_domain_get(), GetCommonClass(kCommonVector3), 0));
+}
+
+MonoObject* LightmapsForScript()
+{
+    LightmapSettings* settings = LightmapSettingsForScripts();
+    const LightmapDataClass data;
+    if (settings == nullptr || !data.IsValid())
+        return nullptr;
+    const std::vector<LightmapData>& lightmaps = settings->GetLightmaps();
+    MonoArray* array = mono_array_new(mono_domain_get(), data.klass, lightmaps.size());
+    for (size_t i = 0; i < lightmaps.size(); ++i)
+    {
+        MonoObject* entry = mono_object_new(mono_domain_get(), data.klass);
+        mono_field_set_value(entry, data.far, NativeObjectToManaged(lightmaps[i].m_Lightmap));
+        mono_field_set_value(entry, data.near, NativeObjectToManaged(lightmaps[i].m_IndirectLightmap));
+        mono_array_setref(array, i, entry);
+    }
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetLightmapsForScript(MonoObject* lightmaps)
+{
+    LightmapSettings* settings = LightmapSettingsForScripts();
+    const LightmapDataClass data;
+    if (settings == nullptr || !data.IsValid())
+        return;
+    MonoArray* array = reinterpret_cast<MonoArray*>(lightmaps);
+    const uintptr_t count = array != nullptr ? mono_array_length(array) : 0;
+    bool complete = array != nullptr;
+    for (uintptr_t i = 0; i < count; ++i)
+        complete = complete && mono_array_get(array, MonoObject*, i) != nullptr;
+    if (!complete)
+    {
+        RaiseNullReferenceExceptionFormat("(null)");
+        return;
+    }
+    std::vector<LightmapData> entries(count);
+    for (uintptr_t i = 0; i < count; ++i)
+    {
+        MonoObject* element = mono_array_get(array, MonoObject*, i);
+        entries[i].m_Lightmap = data.Read(element, data.far);
+        entries[i].m_IndirectLightmap = data.Read(element, data.near);
+    }
+    settings->SetLightmaps(entries);
+}
+
+int32_t LightmapsModeForScript()
+{
+    LightmapSettings* settings = LightmapSettingsForScripts();
+    return settings != nullptr ? settings->GetLightmapsMode() : 0;
+}
+
+void SetLightmapsModeForScript(int32_t mode)
+{
+    if (LightmapSettings* settings = LightmapSettingsForScripts())
+        settings->SetLightmapsMode(mode);
+}
+
+int32_t BakedColorSpaceForScript()
+{
+    LightmapSettings* settings = LightmapSettingsForScripts();
+    return settings != nullptr ? settings->GetBakedColorSpace() : 0;
 }
 
 int32_t MaxQueuedFramesForScript() { return GetGfxDevice().GetMaxBufferedFrames(); }

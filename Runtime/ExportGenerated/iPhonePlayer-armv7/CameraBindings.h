@@ -7,8 +7,8 @@ class Camera;
 
 class Light;
 
-// The natives of the managed Camera, Light, LightProbeGroup, RenderSettings, QualitySettings and
-// GeometryUtility beyond plain forwards. Main thread only.
+// The natives of the managed Camera, Light, LightProbeGroup, RenderSettings, QualitySettings,
+// LightmapSettings and GeometryUtility beyond plain forwards. Main thread only.
 
 // The render settings of the loaded level for a script's call; null, with a NullReferenceException
 // raised for the managed caller, before a level is loaded.
@@ -47,6 +47,14 @@ void CopyCameraForScript(MonoObject* managedCamera, Camera* source);
 MonoObject* LightsForScript(int type, int layer);
 // An empty Vector3[]: this player keeps no probe positions in its groups.
 MonoObject* EmptyProbePositionsForScript();
+
+// The level's lightmaps as new LightmapData objects holding their far and near maps.
+MonoObject* LightmapsForScript();
+// From LightmapData objects; a null array or element raises NullReferenceException and changes nothing.
+void SetLightmapsForScript(MonoObject* lightmaps);
+int32_t LightmapsModeForScript();
+void SetLightmapsModeForScript(int32_t mode);
+int32_t BakedColorSpaceForScript();
 
 // The quality settings' per-device values, which live with the device rather than a level.
 int32_t MaxQueuedFramesForScript();

@@ -1,3 +1,4 @@
+using System;
 using NUnit.Framework;
 using VarurIzorov;
 
@@ -73,6 +74,38 @@ namespace Ziruz.Testing.Rendering
             QualitySettings.shadowDistance = -4;
             Assert.AreEqual(0f, QualitySettings.shadowDistance);
             Assert.AreEqual(ColorSpace.Gamma, QualitySettings.desiredColorSpace);
+        }
+
+        [Test]
+        public void LightmapsReadBackAsNewRecordsOfTheSameTextures()
+        {
+            var far = new Texture2D(4, 4);
+            var near = new Texture2D(4, 4);
+            var data = new LightmapData();
+            data.lightmapFar = far;
+            Assert.AreSame(far, data.lightmap, "lightmap and lightmapFar are one");
+            data.lightmapNear = near;
+            LightmapSettings.lightmaps = new[] { data, new LightmapData() };
+            LightmapData[] read = LightmapSettings.lightmaps;
+            Assert.AreEqual(2, read.Length);
+            Assert.AreNotSame(data, read[0]);
+            Assert.AreEqual(far, read[0].lightmap);
+            Assert.AreEqual(near, read[0].lightmapNear);
+            Assert.IsNull(read[1].lightmapFar);
+
+            Assert.Throws<NullReferenceException>(() => LightmapSettings.lightmaps = null);
+            Assert.Throws<NullReferenceException>(() => LightmapSettings.lightmaps = new[] { data, null });
+            Assert.AreEqual(2, LightmapSettings.lightmaps.Length, "a refused array changes nothing");
+
+            Assert.AreEqual(LightmapsMode.Dual, LightmapSettings.lightmapsMode, "as the level holds it");
+            LightmapSettings.lightmapsMode = LightmapsMode.Directional;
+            Assert.AreEqual(LightmapsMode.Directional, LightmapSettings.lightmapsMode);
+            LightmapSettings.bakedColorSpace = ColorSpace.Linear;
+            Assert.AreEqual(ColorSpace.Gamma, LightmapSettings.bakedColorSpace, "scripts cannot change it");
+            LightmapSettings.lightmaps = new LightmapData[0];
+            LightmapSettings.lightmapsMode = LightmapsMode.Dual;
+            VarurIzorov.Object.DestroyImmediate(far);
+            VarurIzorov.Object.DestroyImmediate(near);
         }
     }
 }
