@@ -170,12 +170,20 @@ AnimationState::WalkResult AnimationState::FireEvent(const AnimationEvent& event
     // The handlers get a copy: one of them may change the clip's event list under the others.
     AnimationEvent copy = event;
     copy.stateSender = this;
+    // Deliveries do not nest: only the animation manager's update fires events.
+    m_DeliveredEvent = &copy;
     for (int instanceID : scripts)
     {
         if (Component* component = dynamic_object_cast<Component>(FindLoadedObjectByInstanceID(instanceID)))
             s_EventHandler(*component, copy);
-        if (!Animation::StillOwnsState(receiverID, this) || m_Clip != clip)
+        if (!Animation::StillOwnsState(receiverID, this))
             return kWalkAborted;
+        if (m_Clip != clip)
+        {
+            m_DeliveredEvent = nullptr;
+            return kWalkAborted;
+        }
     }
+    m_DeliveredEvent = nullptr;
     return kWalkDone;
 }

@@ -11,19 +11,27 @@ namespace
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     int Sign(float v) { return v > 0.0F ? 1 : (v < 0.0F ? -1 : 0); }
     bool StopsAtEnd(int wrapMode) { return wrapMode == kWrapDefault || wrapMode == kWrapOnce; }
+    AnimationStateWrapperRelease s_WrapperRelease = nullptr;
 } // namespace
 
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release) { s_WrapperRelease = release; }
+
 AnimationState::AnimationState()
-    : m_ScriptWrapper(0), m_Curves(nullptr), m_Weight(0.0F), m_WrappedTime(0.0F), m_Time(0.0), m_LastGlobalTime(0.0),
-      m_Layer(0), m_Speed(1.0F), m_SyncedSpeed(1.0F), m_StopTime(0.0F), m_EndFadeLength(0.0F), m_FadeTarget(0.0F),
-      m_FlagsA(0), m_FlagsB(0), m_EventIndex(-1), m_DirtyMask(0), m_WrapMode(0), m_BlendMode(0), m_FadeSpeed(0.0F),
-      m_SavedWrappedTime(0.0F), m_SavedWeight(0.0F), m_RangeStart(0.0F), m_RangeEnd(0.0F), m_Clip(nullptr),
-      m_ClipNode(this)
+    : m_ScriptWrapper(0), m_DeliveredEvent(nullptr), m_Curves(nullptr), m_Weight(0.0F), m_WrappedTime(0.0F),
+      m_Time(0.0), m_LastGlobalTime(0.0), m_Layer(0), m_Speed(1.0F), m_SyncedSpeed(1.0F), m_StopTime(0.0F),
+      m_EndFadeLength(0.0F), m_FadeTarget(0.0F), m_FlagsA(0), m_FlagsB(0), m_EventIndex(-1), m_DirtyMask(0),
+      m_WrapMode(0), m_BlendMode(0), m_FadeSpeed(0.0F), m_SavedWrappedTime(0.0F), m_SavedWeight(0.0F),
+      m_RangeStart(0.0F), m_RangeEnd(0.0F), m_Clip(nullptr), m_ClipNode(this)
 {
 }
 
 AnimationState::~AnimationState()
 {
+    // A handler that removed this state's clip must not read the state back from its event.
+    if (m_DeliveredEvent != nullptr)
+        m_DeliveredEvent->stateSender = nullptr;
+    if (m_ScriptWrapper != 0 && s_WrapperRelease != nullptr)
+        s_WrapperRelease(m_ScriptWrapper);
     m_Clip = nullptr;
     FreeCurves();
     m_ClipNode.RemoveFromList();

@@ -19,6 +19,12 @@ typedef void (*AnimationEventHandler)(Component& scriptComponent, const Animatio
 void SetAnimationEventHandler(AnimationEventHandler handler);
 AnimationEventHandler GetAnimationEventHandler();
 
+// The script bridge keeps a state's managed wrapper through a runtime handle held by the state, and
+// installs this, which a state's destruction calls with that handle: the wrapper is left without an
+// address, so its later calls raise, and the handle is freed. Without it no wrapper is ever made.
+typedef void (*AnimationStateWrapperRelease)(uint32_t handle);
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release);
+
 // One clip playing inside an Animation component: time, speed, weight and fade, layer, wrap and
 // blend mode, mixing transforms and the cursor into the clip's events. Owned by its component;
 // listed in its clip's users. Main thread only.
@@ -129,6 +135,9 @@ public:
     bool IsAutoDestroy() const { return (m_FlagsA & kAutoDestroy) != 0; }
     void SetAutoDestroy() { m_FlagsA |= kAutoDestroy; }
     bool Contributes() const { return m_Clip != nullptr && GetEnabled() && m_Weight > 0.0001F; }
+    // The runtime handle of the managed wrapper, 0 before a script first saw the state.
+    uint32_t GetScriptWrapper() const { return m_ScriptWrapper; }
+    void SetScriptWrapper(uint32_t handle) { m_ScriptWrapper = handle; }
 
 private:
     enum WalkResult
@@ -149,7 +158,8 @@ private:
                           bool mirrored);
     WalkResult FireEvent(const AnimationEvent& event, Animation& receiver);
 
-    int m_ScriptWrapper;
+    uint32_t m_ScriptWrapper;
+    AnimationEvent* m_DeliveredEvent; // the copy its handlers see while one of its events is delivered
     CurvePointer* m_Curves;
     float m_Weight;
     float m_WrappedTime;

@@ -25,11 +25,14 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "JointMotor": "JointMotor", "JointSpring": "JointSpring", "JointLimits": "JointLimits",
           "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
-          "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo"}
+          "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
+          "Resolution": "ScreenManager::Resolution",
+          # A record holding a managed reference: its natives find its fields by offset.
+          "RenderBuffer": "ScriptRenderBuffer"}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
-SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(\w+|-)\]$")
+SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(record\s+\w+|\w+|-)\]$")
 DECLARATION = re.compile(r"^((?:(?:public|internal|sealed|static|abstract)\s+)*)(class|struct)\s+(\w+)(\s*:\s*.+)?$")
 CALL = re.compile(r"^((?:\[[^\]]*\]\s*)*)(.*?)(?<![\w.])([\w.]+)$")
 KIND = re.compile(r"^(\w+(?:\[\])?)(?:\((\w+)\))?(!)?$")
@@ -194,8 +197,11 @@ def instance(section, call, lines):
     elif section["native"] == "record":
         lines.append("    void* self = GetManagedRecordPointer(managedSelf);")
     else:
-        native = section["native"]
-        lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
+        native = section["native"].split()[-1]
+        if section["native"].startswith("record "):
+            lines.append("    %s* selfPointer = static_cast<%s*>(GetManagedRecordPointer(managedSelf));" % (native, native))
+        else:
+            lines.append("    %s* selfPointer = ManagedObjectToNative<%s>(managedSelf);" % (native, native))
         lines.append("    if (selfPointer == nullptr)\n    {\n        RaiseNullReferenceException();\n        %s\n    }"
                      % neutral(call["result"]))
         # Some calls only need the instance to exist.

@@ -23,6 +23,7 @@ enum CommonScriptingClass
     kCommonColor = 12,
     kCommonColor32 = 13,
     kCommonRaycastHit = 14,
+    kCommonAnimationState = 15,
     kCommonRenderTexture = 18,
     kCommonLayerMask = 19,
     kCommonSerializeField = 20,

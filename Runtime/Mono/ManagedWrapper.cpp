@@ -202,18 +202,37 @@ int ClassIDForManagedClass(MonoClass* klass)
     return -1;
 }
 
+namespace
+{
+    // The first field is declared by the class nearest the root that declares any: the walk up keeps
+    // the last class's first instance field it meets.
+    void** ManagedRecordField(MonoObject* managed)
+    {
+        MonoClassField* first = nullptr;
+        for (MonoClass* klass = mono_object_get_class(managed); klass != nullptr; klass = mono_class_get_parent(klass))
+        {
+            void* iterator = nullptr;
+            while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+                if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
+                {
+                    first = field;
+                    break;
+                }
+        }
+        return first != nullptr
+                   ? reinterpret_cast<void**>(reinterpret_cast<char*>(managed) + mono_field_get_offset(first))
+                   : nullptr;
+    }
+} // namespace
+
 void* GetManagedRecordPointer(MonoObject* managed)
 {
-    std::vector<MonoClass*> chain;
-    for (MonoClass* klass = mono_object_get_class(managed); klass != nullptr; klass = mono_class_get_parent(klass))
-        chain.push_back(klass);
-    // The first field is declared by the class nearest the root that declares any.
-    for (auto klass = chain.rbegin(); klass != chain.rend(); ++klass)
-    {
-        void* iterator = nullptr;
-        while (MonoClassField* field = mono_class_get_fields(*klass, &iterator))
-            if ((mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) == 0)
-                return *reinterpret_cast<void**>(reinterpret_cast<char*>(managed) + mono_field_get_offset(field));
-    }
-    return nullptr;
+    void** field = ManagedRecordField(managed);
+    return field != nullptr ? *field : nullptr;
+}
+
+void SetManagedRecordPointer(MonoObject* managed, void* record)
+{
+    if (void** field = ManagedRecordField(managed))
+        *field = record;
 }

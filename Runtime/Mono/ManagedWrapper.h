@@ -46,6 +46,7 @@ bool MakeManagedWrapperStrong(Object& object);
 // The native record a managed record wrapper stands for: its first field, found by asking the
 // runtime for the field's offset.
 void* GetManagedRecordPointer(MonoObject* managed);
+void SetManagedRecordPointer(MonoObject* managed, void* record);
 // Unbinds a managed object from whatever engine object it stood for.
 void ClearManagedWrapperFields(MonoObject* managed);
 

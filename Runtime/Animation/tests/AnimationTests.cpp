@@ -274,6 +274,54 @@ TEST_F(AnimationTest, EventHandlerThatRemovesTheClipOrDestroysTheObjectEndsTheWa
     }
 }
 
+namespace
+{
+    std::vector<uint32_t> s_ReleasedWrappers;
+    void RecordReleasedWrapper(uint32_t handle) { s_ReleasedWrappers.push_back(handle); }
+} // namespace
+
+// The script bridge's wrapper of a state and the sender of the event being delivered must not
+// outlive the state, whichever way it goes.
+TEST_F(AnimationTest, DestroyingAStateReleasesItsWrapperAndClearsItsEventsSender)
+{
+    SetAnimationStateWrapperRelease(&RecordReleasedWrapper);
+    AnimationClip* current = nullptr;
+    const std::function<void()> removals[] = {
+        [this] { animation->RemoveClip("events"); },
+        [&] { animation->RemoveClip(*current); },
+        [this] {
+            GameObject* gone = root;
+            root = nullptr;
+            DestroyGameObject(gone);
+        },
+    };
+    uint32_t handle = 40;
+    for (const auto& removal : removals)
+    {
+        AnimationClip& clip = MakeClip("events", 0.0F, 1.0F, 1.0F, kWrapRepeat);
+        current = &clip;
+        AnimationEvent event;
+        event.time = 0.2F;
+        event.functionName = "hit";
+        clip.AddEvent(event);
+        animation->GetState("events")->SetScriptWrapper(++handle);
+        animation->Play("events", Animation::kStopSameLayer);
+        s_ReleasedWrappers.clear();
+        bool senderCleared = false;
+        recorder.onEvent = [&](const AnimationEvent& delivered) {
+            removal();
+            senderCleared = delivered.stateSender == nullptr;
+        };
+        animation->UpdateAnimation(0.5);
+        EXPECT_TRUE(senderCleared);
+        EXPECT_EQ(std::vector<uint32_t> { handle }, s_ReleasedWrappers);
+        recorder.onEvent = nullptr;
+        if (root == nullptr)
+            break;
+    }
+    SetAnimationStateWrapperRelease(nullptr);
+}
+
 TEST_F(AnimationTest, EachScriptComponentHearsEachEventInComponentOrder)
 {
     MonoBehaviour* second = AddNewComponent<MonoBehaviour>(*root);

@@ -3,7 +3,7 @@ using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     [TestFixture]
     public class PrimitiveTests : SceneFixture
@@ -25,7 +25,7 @@ namespace Ziruz.Testing.Rendering
                 Assert.IsInstanceOf(c.collider, primitive.collider, c.name);
                 Assert.IsNotNull(primitive.GetComponent("MeshFilter"), c.name);
                 Assert.IsNotNull(primitive.GetComponent("MeshRenderer"), c.name);
-                RenderingPlayer.Near(c.size, primitive.collider.bounds.size, 1e-3f, c.name + "'s collider fits its mesh");
+                CameraPlayer.Near(c.size, primitive.collider.bounds.size, 1e-3f, c.name + "'s collider fits its mesh");
             }
             int before = Resources.FindObjectsOfTypeAll(typeof(GameObject)).Length;
             Assert.IsNull(GameObject.CreatePrimitive((PrimitiveType)5));
@@ -60,7 +60,7 @@ namespace Ziruz.Testing.Rendering
                     // The light shines along its +z, onto the cube's face toward the camera.
                     sun.transform.rotation = Quaternion.Euler(0, angle, 0);
                     camera.Render();
-                    Color[] screen = RenderingPlayer.ReadScreen();
+                    Color[] screen = CameraPlayer.ReadScreen();
                     float lambert = Mathf.Cos(angle * Mathf.Deg2Rad);
                     Color expected = new Color(0.1f + 0.8f * lambert, 0.2f + 0.4f * lambert, 0.3f + 0.2f * lambert);
                     Color centre = screen[32 * 64 + 32];
@@ -75,6 +75,34 @@ namespace Ziruz.Testing.Rendering
                 diffuse.mainTexture = null;
                 VarurIzorov.Object.DestroyImmediate(white);
             }
+        }
+
+        // A camera with a target texture draws into it, at the texture's size, and the screen keeps
+        // what it had.
+        [Test]
+        public void ACameraDrawsIntoItsTargetTexture()
+        {
+            Camera camera = MakeCamera("Camera", new Vector3(0, 0, -5));
+            camera.backgroundColor = Color.blue;
+            Keep(GameObject.CreatePrimitive(PrimitiveType.Cube), Vector3.zero);
+            var green = new Material("Shader \"Green\" { SubShader { Pass { Color (0, 1, 0, 1) } } }");
+            var target = new RenderTexture(32, 16, 16);
+            camera.targetTexture = target;
+            Assert.AreEqual(target, camera.targetTexture);
+            Assert.AreEqual(new Rect(0, 0, 32, 16), camera.pixelRect);
+            camera.RenderWithShader(green.shader, "");
+            Assert.AreEqual(2f, camera.aspect, "a render takes the target's aspect");
+            RenderTexture.active = target;
+            var read = new Texture2D(32, 16, TextureFormat.RGB24, false);
+            read.ReadPixels(new Rect(0, 0, 32, 16), 0, 0, false);
+            RenderTexture.active = null;
+            Assert.AreEqual(Color.green, read.GetPixel(16, 8), "the cube in the middle");
+            Assert.AreEqual(Color.blue, read.GetPixel(1, 1), "the background");
+            camera.targetTexture = null;
+            Assert.AreEqual(new Rect(0, 0, 64, 64), camera.pixelRect, "back on the screen");
+            VarurIzorov.Object.DestroyImmediate(read);
+            VarurIzorov.Object.DestroyImmediate(green);
+            VarurIzorov.Object.DestroyImmediate(target);
         }
 
         // With a replacement, the cube draws with the replacement's subshader whose "RenderType" is
@@ -95,14 +123,14 @@ namespace Ziruz.Testing.Rendering
             foreach (var c in cases)
             {
                 camera.RenderWithShader(c.shader, c.tag);
-                Assert.AreEqual(c.expected, RenderingPlayer.ReadScreen()[32 * 64 + 32], c.shader.name + " by \"" + c.tag + "\"");
+                Assert.AreEqual(c.expected, CameraPlayer.ReadScreen()[32 * 64 + 32], c.shader.name + " by \"" + c.tag + "\"");
             }
             camera.SetReplacementShader(green.shader, "RenderType");
             camera.Render();
-            Assert.AreEqual(Color.green, RenderingPlayer.ReadScreen()[32 * 64 + 32], "the camera's own replacement");
+            Assert.AreEqual(Color.green, CameraPlayer.ReadScreen()[32 * 64 + 32], "the camera's own replacement");
             camera.ResetReplacementShader();
             camera.Render();
-            Assert.AreNotEqual(Color.green, RenderingPlayer.ReadScreen()[32 * 64 + 32], "reset to the cube's own shader");
+            Assert.AreNotEqual(Color.green, CameraPlayer.ReadScreen()[32 * 64 + 32], "reset to the cube's own shader");
             VarurIzorov.Object.DestroyImmediate(green);
             VarurIzorov.Object.DestroyImmediate(other);
         }

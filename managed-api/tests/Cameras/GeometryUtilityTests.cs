@@ -3,7 +3,7 @@ using System.Reflection;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     [TestFixture]
     public class GeometryUtilityTests : SceneFixture
@@ -16,7 +16,7 @@ namespace Ziruz.Testing.Rendering
             Assert.AreEqual(6, planes.Length);
             for (int i = 0; i < 6; i++)
             {
-                RenderingPlayer.Near(normals[i], planes[i].normal, 1e-6f, "plane " + i);
+                CameraPlayer.Near(normals[i], planes[i].normal, 1e-6f, "plane " + i);
                 Assert.AreEqual(1f, planes[i].distance, 1e-6f, "plane " + i);
             }
         }

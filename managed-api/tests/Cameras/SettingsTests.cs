@@ -2,7 +2,7 @@ using System;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     // The level's render settings and the quality levels of the test data ("Fast", "Good", "Fantastic").
     [TestFixture]

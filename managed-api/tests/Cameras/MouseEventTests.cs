@@ -2,7 +2,7 @@ using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     // Writes down every pointer message its object hears.
     public class MouseJournal : MonoBehaviour
@@ -56,7 +56,7 @@ namespace Ziruz.Testing.Rendering
             Cube("A", a, 0);
             Cube("B", b, 0);
             Cube("C", ignored, 2);
-            PlayerProbe.RunFrames(2, RenderingPlayer.kFrame);
+            PlayerProbe.RunFrames(2, CameraPlayer.kFrame);
             MouseJournal.Heard.Clear();
 
             var frames = new[] {
@@ -77,7 +77,7 @@ namespace Ziruz.Testing.Rendering
             {
                 if (frame.phase >= 0)
                     Touch(frame.phase, frame.at);
-                PlayerProbe.RunFrames(1, RenderingPlayer.kFrame);
+                PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
                 CollectionAssert.AreEqual(frame.heard, MouseJournal.Heard, frame.what + ": " + string.Join(", ", MouseJournal.Heard.ToArray()));
                 MouseJournal.Heard.Clear();
             }
@@ -95,7 +95,7 @@ namespace Ziruz.Testing.Rendering
             late.depth = 1;
             late.cullingMask = 1 << 8;
             Cube("Late", new Vector3(0, 0, -5), 8);
-            PlayerProbe.RunFrames(2, RenderingPlayer.kFrame);
+            PlayerProbe.RunFrames(2, CameraPlayer.kFrame);
             var cases = new[] {
                 new { what = "both find a cube", lateMask = 1 << 8, lateClear = CameraClearFlags.Depth, far = 1000f, pressed = "Late" },
                 new { what = "only the first finds one", lateMask = 1 << 9, lateClear = CameraClearFlags.Depth, far = 1000f, pressed = "A" },
@@ -109,11 +109,11 @@ namespace Ziruz.Testing.Rendering
                 late.farClipPlane = c.far;
                 MouseJournal.Heard.Clear();
                 Touch(kBegan, Vector3.zero);
-                PlayerProbe.RunFrames(1, RenderingPlayer.kFrame);
+                PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
                 string[] expected = c.pressed != null ? new[] { c.pressed + ".OnMouseDown" } : new string[0];
                 CollectionAssert.AreEqual(expected, MouseJournal.Heard.FindAll(m => m.EndsWith(".OnMouseDown")), c.what);
                 Touch(kEnded, Vector3.zero);
-                PlayerProbe.RunFrames(1, RenderingPlayer.kFrame);
+                PlayerProbe.RunFrames(1, CameraPlayer.kFrame);
             }
         }
     }

@@ -2,7 +2,7 @@ using System;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     // The camera's projection, conversions and settings as scripts see them, on the host's 64 x 64
     // screen.
@@ -40,26 +40,26 @@ namespace Ziruz.Testing.Rendering
             foreach (var c in cases)
             {
                 string what = c.camera.name + " " + c.world;
-                RenderingPlayer.Near(c.screen, c.camera.WorldToScreenPoint(c.world), 1e-3f, what + " to screen");
-                RenderingPlayer.Near(c.world, c.camera.ScreenToWorldPoint(c.screen), 2e-3f, what + " to world");
+                CameraPlayer.Near(c.screen, c.camera.WorldToScreenPoint(c.world), 1e-3f, what + " to screen");
+                CameraPlayer.Near(c.world, c.camera.ScreenToWorldPoint(c.screen), 2e-3f, what + " to world");
                 Vector3 viewport = new Vector3(c.screen.x / 64, c.screen.y / 64, c.screen.z);
-                RenderingPlayer.Near(viewport, c.camera.WorldToViewportPoint(c.world), 1e-5f, what + " to viewport");
-                RenderingPlayer.Near(c.world, c.camera.ViewportToWorldPoint(viewport), 2e-3f, what + " from viewport");
-                RenderingPlayer.Near(viewport, c.camera.ScreenToViewportPoint(c.screen), 1e-6f, what + " screen to viewport");
-                RenderingPlayer.Near(c.screen, c.camera.ViewportToScreenPoint(viewport), 1e-4f, what + " viewport to screen");
+                CameraPlayer.Near(viewport, c.camera.WorldToViewportPoint(c.world), 1e-5f, what + " to viewport");
+                CameraPlayer.Near(c.world, c.camera.ViewportToWorldPoint(viewport), 2e-3f, what + " from viewport");
+                CameraPlayer.Near(viewport, c.camera.ScreenToViewportPoint(c.screen), 1e-6f, what + " screen to viewport");
+                CameraPlayer.Near(c.screen, c.camera.ViewportToScreenPoint(viewport), 1e-4f, what + " viewport to screen");
             }
             Assert.Less(perspective.WorldToScreenPoint(new Vector3(0, 0, -5)).z, 0f, "behind the camera");
 
             Ray ray = orthographic.ScreenPointToRay(new Vector3(48, 48, 0));
-            RenderingPlayer.Near(new Vector3(2, 3, -9.7f), ray.origin, 1e-3f, "orthographic ray origin");
-            RenderingPlayer.Near(Vector3.forward, ray.direction, 1e-5f, "orthographic ray direction");
+            CameraPlayer.Near(new Vector3(2, 3, -9.7f), ray.origin, 1e-3f, "orthographic ray origin");
+            CameraPlayer.Near(Vector3.forward, ray.direction, 1e-5f, "orthographic ray direction");
             Ray slanted = perspective.ScreenPointToRay(new Vector3(16, 40, 123));
             Assert.AreEqual(slanted, perspective.ScreenPointToRay(new Vector3(16, 40, -7)), "z does not move a ray");
-            RenderingPlayer.Near(new Vector3(-2.5f, 1.25f, 5).normalized, slanted.direction, 1e-4f, "perspective ray");
-            RenderingPlayer.Near(perspective.ScreenToWorldPoint(new Vector3(16, 40, perspective.nearClipPlane)),
+            CameraPlayer.Near(new Vector3(-2.5f, 1.25f, 5).normalized, slanted.direction, 1e-4f, "perspective ray");
+            CameraPlayer.Near(perspective.ScreenToWorldPoint(new Vector3(16, 40, perspective.nearClipPlane)),
                                  slanted.origin, 1e-4f, "the ray starts on the near plane");
             Ray centre = perspective.ViewportPointToRay(new Vector3(0.5f, 0.5f, 9));
-            RenderingPlayer.Near(Vector3.forward, centre.direction, 1e-5f, "viewport ray");
+            CameraPlayer.Near(Vector3.forward, centre.direction, 1e-5f, "viewport ray");
         }
 
         [Test]

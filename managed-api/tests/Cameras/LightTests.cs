@@ -2,7 +2,7 @@ using System;
 using NUnit.Framework;
 using VarurIzorov;
 
-namespace Ziruz.Testing.Rendering
+namespace Ziruz.Testing.Cameras
 {
     [TestFixture]
     public class LightTests : SceneFixture
