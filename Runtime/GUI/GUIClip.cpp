@@ -108,8 +108,8 @@ namespace GUIClip
     {
         GUIClipState& s = GetGUIClipState();
         s.absoluteMousePosition = Vector2f(event.mousePosition.x, event.mousePosition.y);
-        s.previousAbsoluteMousePosition = Vector2f(event.mousePosition.x - event.delta.x,
-                                                   event.mousePosition.y - event.delta.y);
+        s.previousAbsoluteMousePosition =
+            Vector2f(event.mousePosition.x - event.delta.x, event.mousePosition.y - event.delta.y);
         s.stack.clear();
         s.matrix.SetIdentity();
         s.inverseMatrix.SetIdentity();
@@ -165,11 +165,11 @@ namespace GUIClip
         GUIClipEntry entry;
         entry.rect = Rectf(left, top, right - left, bottom - top);
         entry.scrollOffset = scrollOffset;
-        entry.globalScrollOffset = Vector2f(parent.globalScrollOffset.x + scrollOffset.x,
-                                            parent.globalScrollOffset.y + scrollOffset.y);
-        entry.renderOffset = resetOffset ? Vector2f(left + scrollOffset.x + renderOffset.x,
-                                                    top + scrollOffset.y + renderOffset.y)
-                                         : parent.renderOffset;
+        entry.globalScrollOffset =
+            Vector2f(parent.globalScrollOffset.x + scrollOffset.x, parent.globalScrollOffset.y + scrollOffset.y);
+        entry.renderOffset =
+            resetOffset ? Vector2f(left + scrollOffset.x + renderOffset.x, top + scrollOffset.y + renderOffset.y)
+                        : parent.renderOffset;
         s.stack.push_back(entry);
         Apply(event, type);
     }

@@ -42,6 +42,50 @@ namespace Ziruz.Testing
         }
     }
 
+    [TestFixture]
+    public class RectOffsetTests
+    {
+        [Test]
+        public void OffsetsGrowAndShrinkRectangles()
+        {
+            var offset = new RectOffset(1, 2, 3, 4);
+            var r = new Rect(10, 10, 100, 100);
+            Assert.AreEqual(new Rect(9, 7, 103, 107), offset.Add(r));
+            Assert.AreEqual(new Rect(11, 13, 97, 93), offset.Remove(r));
+            Assert.AreEqual(new Rect(10, 10, 100, 100), r);
+            Assert.AreEqual(3, offset.horizontal);
+            Assert.AreEqual(7, offset.vertical);
+            StringAssert.Contains("1", offset.ToString());
+        }
+
+        [Test]
+        public void AStyleCopiesAssignedOffsetsIntoItsOwn()
+        {
+            var style = new GUIStyle();
+            RectOffset own = style.margin;
+            var given = new RectOffset(5, 6, 7, 8);
+            style.margin = given;
+            Assert.AreSame(own, style.margin);
+            Assert.AreEqual(6, style.margin.right);
+            given.left = 99;
+            Assert.AreEqual(5, style.margin.left);
+            var copy = new GUIStyle(style);
+            Assert.AreNotSame(style.margin, copy.margin);
+            Assert.AreEqual(8, copy.margin.bottom);
+        }
+
+        [Test]
+        public void AStateAssignsBackgroundAndColourOnly()
+        {
+            var a = new GUIStyleState();
+            Assert.AreEqual(new Color(0, 0, 0, 1), a.textColor);
+            var b = new GUIStyleState();
+            b.textColor = Color.red;
+            a.Assign(b);
+            Assert.AreEqual(Color.red, a.textColor);
+        }
+    }
+
     // The content's internal members, as the controls reach them.
     static class GUIPassContent
     {
