@@ -65,7 +65,7 @@ bool AppController::CreateWindowAndContext()
         PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
         return false;
     }
-    GetScreenManager().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
+    GetScreenManagerIPhone().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
     ZiruzSetScreenOrientation(orientation);
     m_ViewController.SetOrientation(orientation);
     m_GLReady = true;
@@ -101,7 +101,7 @@ void AppController::RepaintDisplayLink()
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
     for (const host::InputEvent& event : input)
-        ZiruzHandleInputEvent(event, float(GetScreenManager().GetHeight()));
+        ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
     ZiruzReadAccelerometer(GetTimeSinceStartup());
     for (host::ApplicationEvent event : events)
         HandleEvent(event);

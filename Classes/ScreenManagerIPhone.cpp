@@ -9,60 +9,48 @@ namespace
     const int kDarkenTimeout = 15;
 }
 
-bool ScreenManagerIPhone::SetResolution(int width, int height, bool, int)
+bool ScreenManagerIPhone::SetResolutionImmediate(int width, int height, bool, int)
 {
-    if (m_CurrentOrientation == kPortrait || m_CurrentOrientation == kPortraitUpsideDown)
+    if (m_ScreenOrientation == kPortrait || m_ScreenOrientation == kPortraitUpsideDown)
     {
         m_Width = std::min(width, height);
         m_Height = std::max(width, height);
     }
-    else if (IsLandscape(m_CurrentOrientation))
+    else if (IsLandscape(m_ScreenOrientation))
     {
         m_Width = std::max(width, height);
         m_Height = std::min(width, height);
     }
     PlayerPrefs::SetInt("Screenmanager Resolution Width", m_Width);
     PlayerPrefs::SetInt("Screenmanager Resolution Height", m_Height);
-    PlayerPrefs::SetInt("Screenmanager Is Fullscreen mode", IsFullScreen());
+    PlayerPrefs::SetInt("Screenmanager Is Fullscreen mode", IsFullscreen());
     return true;
 }
 
-void ScreenManagerIPhone::GetCurrentResolution(int& width, int& height, int& refreshRate) const
+ScreenManager::Resolution ScreenManagerIPhone::GetCurrentResolution() const
 {
-    width = m_Width;
-    height = m_Height;
-    refreshRate = kRefreshRate;
+    return { m_Width, m_Height, kRefreshRate };
 }
 
 void ScreenManagerIPhone::SetScreenOrientation(int orientation)
 {
-    if (orientation == m_CurrentOrientation || orientation > kAutoRotation)
+    if (orientation == m_ScreenOrientation || orientation > kAutoRotation)
         return;
-    m_CurrentOrientation = orientation;
-    SetResolution(GetWidth(), GetHeight(), true, kRefreshRate);
-}
-
-void ScreenManagerIPhone::SetAllowedOrientation(int bit, bool allowed)
-{
-    m_AllowedOrientations = allowed ? m_AllowedOrientations | bit : m_AllowedOrientations & ~bit;
+    m_ScreenOrientation = orientation;
+    SetResolutionImmediate(GetWidth(), GetHeight(), true, kRefreshRate);
 }
 
 int ScreenManagerIPhone::GetSleepTimeout() const { return GetScreenCanDarken() ? kDarkenTimeout : -1; }
 
 void ScreenManagerIPhone::SetSleepTimeout(int timeout) { SetScreenCanDarken(timeout != -1); }
 
-void ScreenManagerIPhone::SetScreenSize(int width, int height)
-{
-    m_Width = width;
-    m_Height = height;
-}
-
 float ScreenManagerIPhone::GetDPI() const { return GetScreenDPI(); }
 
-ScreenManagerIPhone& GetScreenManager()
+ScreenManagerIPhone& GetScreenManagerIPhone()
 {
     static ScreenManagerIPhone screen;
+    SetScreenManager(&screen);
     return screen;
 }
 
-void ResetScreenManager() { GetScreenManager() = ScreenManagerIPhone(); }
+void ResetScreenManager() { GetScreenManagerIPhone() = ScreenManagerIPhone(); }

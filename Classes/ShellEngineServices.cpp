@@ -21,14 +21,14 @@ bool ShellEngineServices::IsValidState() { return GetGfxDevice().IsValidState();
 void ShellEngineServices::HandleInvalidState() { GetGfxDevice().HandleInvalidState(); }
 
 // The device's cursor is always shown and never locked: only the pointer's place is state.
-void ShellEngineServices::ResetCursor(bool) { GetScreenManager().SetCursorInsideWindow(false); }
+void ShellEngineServices::ResetCursor(bool) { GetScreenManagerIPhone().SetCursorInsideWindow(false); }
 
 void ShellEngineServices::UpdatePointerInsideScreen()
 {
     const InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     const InputManager::Point& mouse = input->GetMousePosition();
     screen.SetCursorInsideWindow(mouse.x >= 0.0F && mouse.x <= float(screen.GetWidth()) && mouse.y >= 0.0F &&
                                  mouse.y <= float(screen.GetHeight()));
@@ -39,7 +39,7 @@ void ShellEngineServices::RenderCameras()
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return;
-    const ScreenManagerIPhone& screen = GetScreenManager();
+    const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     const Rectf window(0, 0, float(screen.GetWidth()), float(screen.GetHeight()));
     if (!(manager->GetWindowRect() == window))
         manager->SetWindowRect(window);

@@ -27,7 +27,7 @@ namespace
 
     void ApplyOrientationSettings(const PlayerSettings& settings)
     {
-        ScreenManagerIPhone& screen = GetScreenManager();
+        ScreenManagerIPhone& screen = GetScreenManagerIPhone();
         screen.SetAllowedOrientation(kAllowPortrait, settings.allowedAutorotateToPortrait);
         screen.SetAllowedOrientation(kAllowPortraitUpsideDown, settings.allowedAutorotateToPortraitUpsideDown);
         screen.SetAllowedOrientation(kAllowLandscapeRight, settings.allowedAutorotateToLandscapeRight);
@@ -72,7 +72,7 @@ GfxDevice* CreateGfxDevice()
     if (!GetAppController().CreateWindowAndContext())
         return nullptr;
     SetRootView(&view.GetSurface());
-    GetScreenManager().SetScreenSize(view.GetWidth(), view.GetHeight());
+    GetScreenManagerIPhone().SetScreenSize(view.GetWidth(), view.GetHeight());
     if (view.GetAPI() != 2)
     {
         PrintConsole("OpenGL ES %d.x context: this player has no device for it yet\n", view.GetAPI());
@@ -128,6 +128,6 @@ int ZiruzGetTargetFrameRate()
     return rate <= 0 ? 30 : rate >= 60 ? 60 : rate;
 }
 
-int ZiruzRequestedScreenOrientation() { return GetScreenManager().GetRequestedOrientation(); }
+int ZiruzRequestedScreenOrientation() { return GetScreenManagerIPhone().GetRequestedOrientation(); }
 
-void ZiruzSetScreenOrientation(int orientation) { GetScreenManager().SetScreenOrientation(orientation); }
+void ZiruzSetScreenOrientation(int orientation) { GetScreenManagerIPhone().SetScreenOrientation(orientation); }

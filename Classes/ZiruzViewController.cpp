@@ -29,7 +29,7 @@ void ZiruzViewController::OrientView(int orientation)
         ViewSizeFor(orientation, width, height);
         if (view.ResizeSurface(width, height))
         {
-            GetScreenManager().SetScreenSize(view.GetWidth(), view.GetHeight());
+            GetScreenManagerIPhone().SetScreenSize(view.GetWidth(), view.GetHeight());
             GetGfxDevice().SetViewport(0, 0, view.GetWidth(), view.GetHeight());
         }
         // The new surface is filled before anything of it shows.

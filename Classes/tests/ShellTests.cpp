@@ -182,7 +182,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     ASSERT_NE(GetGfxDevicePtr(), nullptr);
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
 
-    ScreenManagerIPhone& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     EXPECT_EQ(screen.GetRequestedOrientation(), kLandscapeLeft) << "defaultScreenOrientation 3";
     EXPECT_EQ(screen.GetScreenOrientation(), kLandscapeLeft);
     EXPECT_EQ(screen.GetWidth(), 960);
@@ -300,8 +300,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     ZiruzCleanup();
     EXPECT_EQ(Object::FindAllDerivedObjects(kObjectClassID, nullptr, false), 0u);
     // The next start-up in the process turns a new screen and stores its size again.
-    EXPECT_EQ(GetScreenManager().GetScreenOrientation(), ScreenManagerIPhone().GetScreenOrientation());
-    EXPECT_EQ(GetScreenManager().GetWidth(), 0);
+    EXPECT_EQ(GetScreenManagerIPhone().GetScreenOrientation(), ScreenManagerIPhone().GetScreenOrientation());
+    EXPECT_EQ(GetScreenManagerIPhone().GetWidth(), 0);
     CleanupGfxDevice();
     controller.GetGLView().DestroySurface();
     SetScriptingRuntime(nullptr);
@@ -325,12 +325,10 @@ TEST(ScreenManager, ResolutionAndOrientationFollowEachOther)
         screen.SetScreenSize(100, 200);
         screen.SetScreenOrientation(c.orientation);
         screen.SetScreenSize(100, 200);
-        EXPECT_TRUE(screen.SetResolution(c.width, c.height, false, 30));
+        EXPECT_TRUE(screen.SetResolutionImmediate(c.width, c.height, false, 30));
         EXPECT_EQ(screen.GetWidth(), c.expectedWidth) << "orientation " << c.orientation;
         EXPECT_EQ(screen.GetHeight(), c.expectedHeight) << "orientation " << c.orientation;
-        int width, height, refresh;
-        screen.GetCurrentResolution(width, height, refresh);
-        EXPECT_EQ(refresh, 60);
+        EXPECT_EQ(screen.GetCurrentResolution().refreshRate, 60);
         EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Height"), c.expectedHeight);
         EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Is Fullscreen mode"), 1);
     }

@@ -1,7 +1,9 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
@@ -267,6 +269,24 @@ void Renderer::SetSubsetIndex(int materialIndex, int subset)
     }
     m_SubsetIndices[materialIndex] = uint32_t(subset);
     SetBoundsDirty();
+}
+
+Material* Renderer::GetAndAssignInstantiatedMaterial(int index)
+{
+    Material* source = index < int(m_Materials.size()) ? static_cast<Material*>(m_Materials[index]) : nullptr;
+    if (source == nullptr)
+        source = GetBuiltinResource<Material>("Default-Diffuse.mat");
+    if (source == nullptr)
+        return nullptr;
+    if (source->GetOwner() == PPtr<Object>(this))
+        return source;
+    Material* copy = static_cast<Material*>(CloneObject(*source));
+    copy->SetName(source->GetName() + " (Instance)");
+    copy->SetOwner(PPtr<Object>(this));
+    if (index >= int(m_Materials.size()))
+        SetMaterialCount(index + 1);
+    m_Materials[index] = copy;
+    return copy;
 }
 
 void Renderer::SetLightmapTilingOffset(const Vector4f& offset)

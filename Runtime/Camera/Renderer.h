@@ -53,8 +53,18 @@ public:
     void SetMaterialCount(int count);
     // The index must be below the material count.
     void SetSubsetIndex(int materialIndex, int subset);
+    // The renderer's own copy of slot index's material (the built-in default material when the slot
+    // is missing, empty or gone), named with " (Instance)"; made once and stored in the slot, which
+    // is added when the count is smaller.
+    Material* GetAndAssignInstantiatedMaterial(int index);
     void SetLightmapIndex(int index) { SetLightmapIndexInt(index); }
     void SetLightmapTilingOffset(const Vector4f& offset);
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
+    void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
+    void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
     Transform& GetRenderingTransform() const;
     void SetBoundsDirty();
     void TransformChanged();

@@ -25,7 +25,10 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "JointMotor": "JointMotor", "JointSpring": "JointSpring", "JointLimits": "JointLimits",
           "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
-          "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo"}
+          "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
+          "Resolution": "ScreenManager::Resolution",
+          # A record holding a managed reference: its natives find its fields by offset.
+          "RenderBuffer": "ScriptRenderBuffer"}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")

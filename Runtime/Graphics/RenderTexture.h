@@ -41,6 +41,8 @@ public:
     bool Create();
     void Release();
     bool IsCreated() const { return m_ColorHandle != nullptr || m_DepthHandle != nullptr; }
+    RenderSurfaceHandle GetColorSurfaceHandle() const { return m_ColorHandle; }
+    RenderSurfaceHandle GetDepthSurfaceHandle() const { return m_DepthHandle; }
 
     // Makes rt (created on demand) the target; null or a texture that cannot be created is the back
     // buffer. False when the targets did not change.

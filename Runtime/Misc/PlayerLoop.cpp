@@ -14,6 +14,7 @@
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <chrono>
 #include <cmath>
@@ -120,6 +121,8 @@ bool PlayerLoop()
     s_InPlayerLoop = true;
     s_OutsideDrawingFrame = true;
     EngineServices& services = GetEngineServices();
+    // Resolution and full-screen requests of the last frame's scripts.
+    GetScreenManager().Update();
     services.UpdatePointerInsideScreen();
 
     if (!s_FirstFrame)

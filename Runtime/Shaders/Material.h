@@ -125,6 +125,9 @@ public:
     // The shader's queue, unless a custom one is set.
     void TakeShaderQueue(int queue);
     void ClearCachedPassState() { m_PropertiesChanged = false; }
+    // The object a per-object copy was made for (a renderer's own material); none when shared.
+    PPtr<Object> GetOwner() const { return m_Owner; }
+    void SetOwner(PPtr<Object> owner) { m_Owner = owner; }
 
     ZudiziDer::PropertySheet& GetProperties();
     const ZiruzPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
@@ -146,4 +149,5 @@ private:
     uint32_t m_RenderQueue = 2000;
     ZiruzPropertySheet m_SavedProperties;
     ListNode<Material> m_ShaderUserNode;
+    PPtr<Object> m_Owner;
 };

@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
 #include "External/zudizider/Library/PropertySheet.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -30,6 +31,14 @@ namespace
         name.index = nameID;
         return name;
     }
+
+    // The last pass a script set up: the shader it came from and the channels it binds.
+    struct ScriptPassSlot
+    {
+        PPtr<Shader> shader;
+        ChannelAssigns channels;
+    };
+    ScriptPassSlot g_ScriptPass;
 
     ZudiziDer::PropertySheet& GlobalProperties()
     {
@@ -99,7 +108,17 @@ bool SetMaterialPassForScript(Material& material, int pass)
             "Runtime/Shaders/Material", 0, material.GetInstanceID());
         return false;
     }
-    return material.SetPass(pass, 0) != nullptr;
+    const ChannelAssigns* channels = material.SetPass(pass, 0);
+    if (channels == nullptr)
+        return false;
+    g_ScriptPass.shader = material.GetShader();
+    g_ScriptPass.channels = *channels;
+    return true;
+}
+
+const ChannelAssigns* GetScriptPassChannels()
+{
+    return static_cast<Shader*>(g_ScriptPass.shader) != nullptr ? &g_ScriptPass.channels : nullptr;
 }
 
 void CopyMaterialPropertiesForScript(Material& material, Material* source)

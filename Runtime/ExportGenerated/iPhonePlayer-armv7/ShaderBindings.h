@@ -4,6 +4,7 @@
 #include "math/Matrix4x4.h"
 #include <string>
 
+class ChannelAssigns;
 class Material;
 class Shader;
 class Texture;
@@ -28,8 +29,11 @@ void CreateMaterialFromTextForScript(MonoObject* managed, const std::string& con
 void CreateMaterialWithShaderForScript(MonoObject* managed, Shader& shader);
 void CreateMaterialCopyForScript(MonoObject* managed, Material& source);
 
-// A pass of the first subshader; false with the error for one the shader lacks.
+// A pass of the first subshader; false with the error for one the shader lacks. A pass set up is
+// remembered for the script draws that follow (Graphics.DrawMeshNow).
 bool SetMaterialPassForScript(Material& material, int pass);
+// The channels of the last pass a script set up, or null when there was none or its shader is gone.
+const ChannelAssigns* GetScriptPassChannels();
 // A null source logs and copies nothing.
 void CopyMaterialPropertiesForScript(Material& material, Material* source);
 

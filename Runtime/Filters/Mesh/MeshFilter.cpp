@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -42,6 +43,29 @@ void MeshFilter::SetSharedMesh(Mesh* mesh)
     m_Mesh = mesh;
     if (MeshRenderer* renderer = QueryComponent<MeshRenderer>())
         renderer->SetSharedMesh(mesh);
+}
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* shared = m_Mesh;
+    if (shared != nullptr && m_Mesh == m_OwnMesh)
+        return shared;
+    Mesh* copy;
+    if (shared != nullptr)
+    {
+        copy = static_cast<Mesh*>(CloneObject(*shared));
+        copy->SetName(shared->GetName() + " Instance");
+    }
+    else
+    {
+        copy = static_cast<Mesh*>(Object::Produce(kMeshClassID));
+        copy->Reset();
+        copy->SetName(GetGameObjectPtr() != nullptr ? GetGameObject().GetName() : std::string());
+        copy->AwakeAfterLoad(kAwakeDefault);
+    }
+    m_OwnMesh = copy;
+    SetSharedMesh(copy);
+    return copy;
 }
 
 void MeshFilter::AssignMeshToRenderers()

@@ -15,6 +15,9 @@ public:
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     Mesh* GetSharedMesh() const;
     void SetSharedMesh(Mesh* mesh);
+    // The filter's own copy of its mesh, named after the shared one with " Instance", made on the
+    // first call and stored as the mesh; without a mesh, a new empty one named after the game object.
+    Mesh* GetInstantiatedMesh();
     void AssignMeshToRenderers();
 
 protected:
@@ -22,4 +25,6 @@ protected:
 
 private:
     PPtr<Mesh> m_Mesh;
+    // The copy GetInstantiatedMesh made; the filter owns it while it is still its mesh.
+    PPtr<Mesh> m_OwnMesh;
 };

@@ -1,0 +1,295 @@
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/DrawMesh.h"
+#include "Runtime/Graphics/MatrixStack.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <cstring>
+#include <mono/metadata/object.h>
+
+namespace
+{
+    const char kSourceFile[] = "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.cpp";
+
+    // GL's saved matrices, one stack each, as PushMatrix and PopMatrix keep them.
+    MatrixStack g_WorldStack, g_ViewStack, g_ProjectionStack;
+
+    Matrix4x4f FromDevice(const float* m)
+    {
+        Matrix4x4f matrix;
+        std::memcpy(matrix.GetPtr(), m, sizeof(float) * 16);
+        return matrix;
+    }
+
+    void RestoreFromStacks(GfxDevice& device)
+    {
+        device.SetViewMatrix(g_ViewStack.GetMatrix().GetPtr());
+        device.SetWorldMatrix(g_WorldStack.GetMatrix().GetPtr());
+        device.SetProjectionMatrix(g_ProjectionStack.GetMatrix().GetPtr());
+    }
+
+    // A RenderBuffer's two fields, found by name: the managed layout is the runtime's, not a word pair.
+    struct RenderBufferFields
+    {
+        int texture, surface;
+    };
+
+    RenderBufferFields BufferFields()
+    {
+        MonoClass* klass = mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", "RenderBuffer");
+        const int header = int(sizeof(MonoObject));
+        return { int(mono_field_get_offset(mono_class_get_field_from_name(klass, "m_RenderTexture"))) - header,
+                 int(mono_field_get_offset(mono_class_get_field_from_name(klass, "m_BufferPtr"))) - header };
+    }
+
+    RenderTexture* BufferTexture(const ScriptRenderBuffer* record)
+    {
+        MonoObject* texture;
+        std::memcpy(&texture, reinterpret_cast<const char*>(record) + BufferFields().texture, sizeof(texture));
+        return ManagedObjectToNative<RenderTexture>(texture);
+    }
+
+    RenderSurfaceHandle BufferSurface(const ScriptRenderBuffer* record)
+    {
+        RenderSurfaceHandle surface;
+        std::memcpy(&surface, reinterpret_cast<const char*>(record) + BufferFields().surface, sizeof(surface));
+        return surface;
+    }
+
+    void FillBuffer(ScriptRenderBuffer* record, MonoObject* texture, RenderSurfaceHandle surface)
+    {
+        const RenderBufferFields fields = BufferFields();
+        mono_gc_wbarrier_generic_store(reinterpret_cast<char*>(record) + fields.texture, texture);
+        std::memcpy(reinterpret_cast<char*>(record) + fields.surface, &surface, sizeof(surface));
+    }
+
+    // Colour and depth from render textures, or both from the screen; a mix is refused.
+    bool CheckBufferMix(RenderTexture* color, RenderTexture* depth)
+    {
+        if (color != nullptr && depth == nullptr)
+        {
+            ErrorStringAt("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to "
+                          "set depth buffer from the screen.",
+                          kSourceFile, __LINE__);
+            return false;
+        }
+        if (color == nullptr && depth != nullptr)
+        {
+            ErrorStringAt("SetRenderTarget can only mix color & depth buffers from RenderTextures. You're trying to "
+                          "set color buffer from the screen.",
+                          kSourceFile, __LINE__);
+            return false;
+        }
+        return true;
+    }
+}
+
+void DrawMeshNowForScript(Mesh* mesh, const Matrix4x4f& matrix, int materialIndex)
+{
+    const ChannelAssigns* channels = GetScriptPassChannels();
+    if (channels == nullptr)
+    {
+        ErrorStringAt("DrawMesh requires material.SetPass before!", kSourceFile, __LINE__);
+        return;
+    }
+    if (mesh == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f view = FromDevice(device.GetViewMatrix());
+    const Matrix4x4f world = FromDevice(device.GetWorldMatrix());
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        device.SetViewMatrix(camera->GetWorldToCameraMatrix().GetPtr());
+    device.SetWorldMatrix(matrix.GetPtr());
+    DrawMeshRaw(*channels, *mesh, materialIndex);
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
+}
+
+void DrawMeshNowForScript(Mesh* mesh, const Vector3f& position, const Quaternionf& rotation, int materialIndex)
+{
+    Matrix4x4f matrix;
+    matrix.SetTR(position, rotation);
+    DrawMeshNowForScript(mesh, matrix, materialIndex);
+}
+
+void RenderRendererForScript(Renderer& renderer, int materialIndex)
+{
+    const ChannelAssigns* channels = GetScriptPassChannels();
+    if (channels == nullptr)
+    {
+        ErrorStringAt("Render requires material.SetPass before!", kSourceFile, __LINE__, renderer.GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f view = FromDevice(device.GetViewMatrix());
+    const Matrix4x4f world = FromDevice(device.GetWorldMatrix());
+    const TransformInfo& placement = renderer.GetTransformInfo();
+    SetupObjectMatrix(placement.worldMatrix, placement.transformType);
+    const bool slot = materialIndex >= 0 && materialIndex < renderer.GetMaterialCount();
+    renderer.Render(slot ? renderer.GetSubsetIndex(materialIndex) : materialIndex, *channels);
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
+}
+
+void BeginImmediateForScript(int mode)
+{
+    int primitive;
+    switch (mode)
+    {
+    case 1: primitive = kPrimitiveLines; break;
+    case 4: primitive = kPrimitiveTriangles; break;
+    case 5: primitive = kPrimitiveTriangleStripDeprecated; break;
+    case 7: primitive = kPrimitiveQuads; break;
+    default: RaiseZiruzException("Invalid mode for GL.Begin"); return;
+    }
+    GetGfxDevice().ImmediateBegin(primitive);
+}
+
+void PushDeviceMatricesForScript()
+{
+    const GfxDevice& device = GetGfxDevice();
+    g_ViewStack.Push(FromDevice(device.GetViewMatrix()));
+    g_WorldStack.Push(FromDevice(device.GetWorldMatrix()));
+    g_ProjectionStack.Push(FromDevice(device.GetProjectionMatrix()));
+}
+
+void PopDeviceMatricesForScript()
+{
+    g_ViewStack.Pop();
+    g_WorldStack.Pop();
+    g_ProjectionStack.Pop();
+    RestoreFromStacks(GetGfxDevice());
+}
+
+void InvalidateDeviceStateForScript()
+{
+    GfxDevice& device = GetGfxDevice();
+    const DeviceMatrices saved = SaveDeviceMatrices(device);
+    device.InvalidateState();
+    RestoreDeviceMatrices(device, saved);
+}
+
+Matrix4x4f GetModelViewForScript()
+{
+    Matrix4x4f modelView;
+    GetGfxDevice().GetWorldViewMatrix(modelView.GetPtr());
+    return modelView;
+}
+
+void LoadPixelMatrixForScript()
+{
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        LoadPixelMatrix(camera->GetPixelViewportRect(), GetGfxDevice(), true, false);
+}
+
+void ClearForScript(bool clearDepth, bool clearColor, const float color[4])
+{
+    const uint32_t flags =
+        (clearColor ? uint32_t(kGfxClearColor) : 0u) | (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
+    if (flags != 0)
+        GetGfxDevice().Clear(flags, color, 1.0f, 0);
+}
+
+Matrix4x4f GetGPUProjectionMatrixForScript(const Matrix4x4f& projection, bool)
+{
+    // Both OpenGL ES devices use GL's clip space, in a render texture as on the screen.
+    return projection;
+}
+
+void GetRenderBufferForScript(MonoObject* texture, bool depth, ScriptRenderBuffer* record)
+{
+    RenderTexture* rt = ManagedObjectToNative<RenderTexture>(texture);
+    if (rt == nullptr)
+    {
+        FillBuffer(record, nullptr, nullptr);
+        return;
+    }
+    if (!rt->IsCreated())
+        rt->Create();
+    FillBuffer(record, texture, depth ? rt->GetDepthSurfaceHandle() : rt->GetColorSurfaceHandle());
+}
+
+void GetActiveRenderBufferForScript(bool depth, ScriptRenderBuffer* record)
+{
+    RenderTexture* rt = RenderTexture::GetActive();
+    if (rt == nullptr)
+    {
+        FillBuffer(record, nullptr, nullptr);
+        return;
+    }
+    const GfxDevice& device = GetGfxDevice();
+    FillBuffer(record, NativeObjectToManaged(rt),
+               depth ? device.GetActiveRenderDepthSurface() : device.GetActiveRenderColorSurface(0));
+}
+
+void SetRenderBuffersForScript(const ScriptRenderBuffer* color, const ScriptRenderBuffer* depth)
+{
+    RenderTexture* colorTexture = BufferTexture(color);
+    RenderTexture* depthTexture = BufferTexture(depth);
+    if (!CheckBufferMix(colorTexture, depthTexture))
+        return;
+    if (colorTexture == nullptr)
+    {
+        RenderTexture::SetActive(nullptr);
+        return;
+    }
+    RenderTexture::SetActiveTargets(BufferSurface(color), BufferSurface(depth), colorTexture, colorTexture->GetWidth(),
+                                    colorTexture->GetHeight(), 0, -1, 0);
+}
+
+void SetRenderBufferArrayForScript(MonoObject* colors, const ScriptRenderBuffer* depth)
+{
+    MonoArray* array = reinterpret_cast<MonoArray*>(colors);
+    const int count = ManagedArrayLengthOrZero(array);
+    if (count < 1 || count > 4)
+    {
+        ErrorStringAt("Invalid color buffer count for SetRenderTarget", kSourceFile, __LINE__);
+        return;
+    }
+    const int size = mono_array_element_size(mono_object_get_class(colors));
+    const char* elements = mono_array_addr_with_size(array, size, 0);
+    // The device takes one colour surface; the first buffer decides the target.
+    SetRenderBuffersForScript(reinterpret_cast<const ScriptRenderBuffer*>(elements), depth);
+}
+
+void CreateRenderTextureForScript(MonoObject* managed)
+{
+    RenderTexture* texture = static_cast<RenderTexture*>(Object::Produce(kRenderTextureClassID));
+    texture->Reset();
+    BindManagedWrapper(managed, *texture);
+    texture->AwakeAfterLoad(kAwakeAfterCopy);
+}
+
+RenderTexture* GetTemporaryRenderTextureForScript(int width, int height, int depthBits, int format, int readWrite)
+{
+    return GetRenderBufferManager().GetTempBuffer(width, height, DepthBitsToFormat(depthBits), format, false, false,
+                                                  readWrite);
+}
+
+int DepthBitsToFormat(int bits) { return bits <= 0 ? 0 : bits <= 16 ? 1 : 2; }
+
+int DepthFormatToBits(int format)
+{
+    static const int kBits[] = { 0, 16, 24 };
+    return format >= 0 && format <= 2 ? kBits[format] : 0;
+}
+
+bool IsPowerOfTwoSize(const RenderTexture& texture)
+{
+    auto powerOfTwo = [](int n) { return n <= 0 || (n & (n - 1)) == 0; };
+    return powerOfTwo(texture.GetWidth()) && powerOfTwo(texture.GetHeight());
+}
