@@ -92,15 +92,14 @@ namespace
     }
 }
 
-void InitializeGUIClip() { s_State = std::make_unique<GUIClipState>(); }
-void CleanupGUIClip() { s_State.reset(); }
-
 GUIClipState& GetGUIClipState()
 {
     if (s_State == nullptr)
-        InitializeGUIClip();
+        s_State = std::make_unique<GUIClipState>();
     return *s_State;
 }
+
+void CleanupGUIClip() { s_State.reset(); }
 
 namespace GUIClip
 {

@@ -30,9 +30,9 @@ struct GUIClipState
     bool enabled = false; // the pointer lies inside the top rectangle, or a script said so
 };
 
-void InitializeGUIClip();
-void CleanupGUIClip();
+// Made on first use; engine clean-up frees it.
 GUIClipState& GetGUIClipState();
+void CleanupGUIClip();
 
 // Every operation that takes an event rewrites its mouse position and delta into the coordinates of
 // the new top entry; type is the event's type as the GUI sees it. Misuse is logged, never fatal.
