@@ -132,6 +132,8 @@ void Light::AddToManager()
     UpdateTransformCache();
     if (LightManager* manager = GetLightManagerPtr())
         manager->AddLight(*this);
+    else
+        LightManager::GetUnmanagedLights().push_back(m_ListNode);
 }
 
 void Light::RemoveFromManager()
@@ -198,6 +200,23 @@ void Light::SetShadows(int type)
     m_Shadows.m_Type = type;
     UpdateMainLight();
 }
+
+Texture* Light::GetCookie() const { return m_Cookie; }
+
+void Light::SetCookie(Texture* cookie)
+{
+    if (PPtr<Texture>(cookie) == m_Cookie)
+        return;
+    m_Cookie = cookie;
+    CheckConsistency();
+    m_VertexLightValid = false;
+    Precalc();
+}
+
+Flare* Light::GetFlare() const { return m_Flare; }
+
+// No flares are drawn here, so the flare is only kept.
+void Light::SetFlare(Flare* flare) { m_Flare = flare; }
 
 bool Light::HasCookie() const { return m_Cookie.GetInstanceID() != 0 && static_cast<Texture*>(m_Cookie) != nullptr; }
 

@@ -1,6 +1,8 @@
 #include "tools/managed-test-host/PlayerProbe.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Input/TimeManager.h"
@@ -39,6 +41,9 @@ bool StartProbePlayer(const std::string& folder)
     RecordProbePlayerLog();
     if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
         return false;
+    // As the shell tells it its window.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetWindowRect(Rectf(0, 0, kProbeSurfaceWidth, kProbeSurfaceHeight));
     ZiruzInputInit();
     PlayerLoadFirstLevel();
     return true;
@@ -54,6 +59,8 @@ void RunProbePlayerFrames(int count, float seconds)
         PlayerLoop();
     }
 }
+
+void RenderProbePlayerCameras() { GetRenderManager().RenderCameras(); }
 
 void SetProbePlayerPaused(bool paused) { SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning); }
 

@@ -2,7 +2,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 
