@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/GUI/GUIClip.h"
 #include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -230,6 +231,7 @@ void CleanupEngine()
     Object::CleanupAllClasses();
     delete GetGUIEventManager();
     SetGUIEventManager(nullptr);
+    CleanupGUIClip();
     DestroyJobScheduler();
     s_EngineGraphicsInitialized = false;
 }

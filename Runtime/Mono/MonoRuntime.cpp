@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/GUI/GUIState.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/File.h"
@@ -10,6 +11,8 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-config.h>
+#include <mono/metadata/object.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/threads.h>
 #include <mono/metadata/image.h>
 #include <mono/metadata/mono-debug.h>
@@ -137,10 +140,30 @@ MonoImage* LoadScriptAssembly(const std::string& absolutePath, const std::string
     return mono_assembly_get_image(assembly);
 }
 
+namespace
+{
+    // The in-game windows number their controls in the process's own list, which outlives the
+    // assemblies: each load wraps it in a new managed IDList.
+    void WrapInGameWindowsIDList(MonoImage* engine)
+    {
+        MonoClass* klass = engine != nullptr ? mono_class_from_name(engine, "VarurIzorov", "IDList") : nullptr;
+        if (klass == nullptr)
+            return;
+        MonoObject* wrapper = mono_object_new(mono_domain_get(), klass);
+        mono_runtime_object_init(wrapper);
+        GUIState& state = GetGUIState();
+        SetManagedRecordPointer(wrapper, &state.m_InGameWindowList);
+        if (state.m_InGameWindowListHandle != 0)
+            mono_gchandle_free(state.m_InGameWindowListHandle);
+        state.m_InGameWindowListHandle = mono_gchandle_new(wrapper, 1);
+    }
+}
+
 void BindScriptAssemblies(MonoImage* const* assemblies, int count)
 {
     RebuildCommonScriptingClasses(assemblies, count);
     RebuildScriptingObjectLayout();
+    WrapInGameWindowsIDList(count > 0 ? assemblies[0] : nullptr);
 }
 
 bool AttachCurrentThread(MonoDomain* domain)

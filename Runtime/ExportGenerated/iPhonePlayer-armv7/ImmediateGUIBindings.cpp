@@ -1,0 +1,95 @@
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ImmediateGUIBindings.h"
+#include "Runtime/GUI/GUIState.h"
+#include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include <cstring>
+#include <mono/metadata/object.h>
+
+namespace
+{
+    IDList* ListOrRaise(intptr_t list, const char* call)
+    {
+        if (list == 0)
+            RaiseNullReferenceExceptionFormat("%s accessing GUI state from destroyed monobehaviour", call);
+        return reinterpret_cast<IDList*>(list);
+    }
+
+    bool IsUTF8(const char* text)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        while (*p != 0)
+        {
+            int extra = *p < 0x80 ? 0 : (*p >> 5) == 0x6 ? 1 : (*p >> 4) == 0xE ? 2 : (*p >> 3) == 0x1E ? 3 : -1;
+            if (extra < 0)
+                return false;
+            ++p;
+            for (; extra > 0; --extra, ++p)
+                if ((*p & 0xC0) != 0x80)
+                    return false;
+        }
+        return true;
+    }
+}
+
+void ResetIDListForScript(intptr_t list)
+{
+    if (IDList* l = ListOrRaise(list, "ResetIDx"))
+        l->Reset();
+}
+
+int CalculateNextFromHintListForScript(intptr_t list, int hint)
+{
+    IDList* l = ListOrRaise(list, "CalculateNextFromHintList");
+    return l != nullptr ? l->CalculateNextFromHintList(GetGUIState(), hint) : 0;
+}
+
+void SkipToControlIDForScript(intptr_t list, int controlID)
+{
+    if (IDList* l = ListOrRaise(list, "SkipToControlID"))
+        l->SkipToControlID(controlID);
+}
+
+MonoObject* InGameWindowsIDListForScript()
+{
+    const uint32_t handle = GetGUIState().m_InGameWindowListHandle;
+    return handle != 0 ? mono_gchandle_get_target(handle) : nullptr;
+}
+
+GUIEventManager& GUIDispatchForScript()
+{
+    if (GUIEventManager* manager = GetGUIEventManager())
+        return *manager;
+    static GUIEventManager s_Detached;
+    return s_Detached;
+}
+
+InputEvent& ManagedEventRecord(MonoObject* event)
+{
+    // The managed Event is laid out sequentially, so its fields follow the object header as the
+    // record's members follow one another.
+    return *reinterpret_cast<InputEvent*>(reinterpret_cast<char*>(event) + sizeof(MonoObject));
+}
+
+void CopyEventForScript(MonoObject* source, MonoObject* target)
+{
+    ManagedEventRecord(target) = ManagedEventRecord(source);
+}
+
+intptr_t ReplaceEventCommandName(intptr_t old, MonoObject* text)
+{
+    delete[] reinterpret_cast<char*>(old);
+    if (text == nullptr)
+        return 0;
+    const std::string utf8 = MonoStringToCpp(reinterpret_cast<MonoString*>(text));
+    char* copy = new char[utf8.size() + 1];
+    std::memcpy(copy, utf8.c_str(), utf8.size() + 1);
+    return reinterpret_cast<intptr_t>(copy);
+}
+
+MonoString* EventCommandNameText(intptr_t name)
+{
+    const char* text = reinterpret_cast<const char*>(name);
+    return MonoStringNew(text != nullptr && IsUTF8(text) ? text : "");
+}

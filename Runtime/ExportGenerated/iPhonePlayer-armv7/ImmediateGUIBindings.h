@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <mono/metadata/object.h>
+#include <string>
+
+class GUIEventManager;
+struct InputEvent;
+
+// The natives of the managed immediate-mode GUI beyond plain forwards: the ID lists the managed
+// IDList holds by address, and the event record that the managed Event lays out as InputEvent does.
+
+// A null list (its script is gone) raises a NullReferenceException naming the call.
+void ResetIDListForScript(intptr_t list);
+int CalculateNextFromHintListForScript(intptr_t list, int hint);
+void SkipToControlIDForScript(intptr_t list, int controlID);
+// The managed wrapper of the in-game windows' list, or null before the script assemblies load.
+MonoObject* InGameWindowsIDListForScript();
+
+// The player's GUI dispatch; a program without one (the test host) gets a dispatch of its own, with
+// no behaviours, so the managed GUI's bookkeeping still holds.
+GUIEventManager& GUIDispatchForScript();
+
+// The record of a managed Event: its own fields, which it declares in InputEvent's order.
+InputEvent& ManagedEventRecord(MonoObject* event);
+void CopyEventForScript(MonoObject* source, MonoObject* target);
+// Frees old (when set) and returns a new UTF-8 copy of text, or 0 for a null text.
+intptr_t ReplaceEventCommandName(intptr_t old, MonoObject* text);
+// The empty text for a null pointer or text that is not UTF-8.
+MonoString* EventCommandNameText(intptr_t name);

@@ -1,0 +1,9 @@
+using System;
+
+namespace VarurIzorov
+{
+    // Thrown by GUIUtility.ExitGUI to end the rest of a script's GUI pass silently.
+    public class ExitGUIException : Exception
+    {
+    }
+}

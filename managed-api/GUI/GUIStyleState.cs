@@ -1,0 +1,18 @@
+namespace VarurIzorov
+{
+    // How a style looks in one of its states: a background and a text colour.
+    public class GUIStyleState
+    {
+        Texture2D m_Background;
+        Color m_TextColor = new Color(0, 0, 0, 1);
+
+        public Texture2D background { get { return m_Background; } set { m_Background = value; } }
+        public Color textColor { get { return m_TextColor; } set { m_TextColor = value; } }
+
+        public void Assign(GUIStyleState other)
+        {
+            m_Background = other.m_Background;
+            m_TextColor = other.m_TextColor;
+        }
+    }
+}
