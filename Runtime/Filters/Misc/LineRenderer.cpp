@@ -11,17 +11,15 @@
 IMPLEMENT_CLASS(LineRenderer)
 IMPLEMENT_OBJECT_SERIALIZE(LineRenderer)
 
-LineRenderer::LineRenderer(MemoryLabel memoryLabel, ObjectCreationMode mode) : Renderer(kRendererLine, memoryLabel, mode)
+LineRenderer::LineRenderer(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : Renderer(kRendererLine, memoryLabel, mode)
 {
     m_HasContent = false;
 }
 
 LineRenderer::~LineRenderer() = default;
 
-void LineRenderer::InitializeClass()
-{
-    RegisterFieldNameConversion("LineRenderer", "m_WorldSpace", "m_UseWorldSpace");
-}
+void LineRenderer::InitializeClass() { RegisterFieldNameConversion("LineRenderer", "m_WorldSpace", "m_UseWorldSpace"); }
 
 template<class TransferFunction>
 void LineRenderer::Transfer(TransferFunction& transfer)

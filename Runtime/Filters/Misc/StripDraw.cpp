@@ -7,7 +7,8 @@
 
 namespace
 {
-    constexpr uint32_t kStripChannels = kShaderChannelMaskVertex | kShaderChannelMaskColor | kShaderChannelMaskTexCoord0;
+    constexpr uint32_t kStripChannels =
+        kShaderChannelMaskVertex | kShaderChannelMaskColor | kShaderChannelMaskTexCoord0;
 }
 
 void DrawStrip(LineParameters& params, const Vector3f* points, int n, const ChannelAssigns& channels)

@@ -125,13 +125,8 @@ TEST_F(LineTrailTests, TrailPointsAgeOutOverSteppedTime)
     } steps[] = {
         { 0.0, 0, false, 1 }, // recorded after Reset
         { 0.25, 0.5F, true, 1 }, // exactly minVertexDistance away
-        { 0.5, 0.51F, true, 2 },
-        { 0.75, 2, true, 3 },
-        { 1.0, 2, false, 3 }, // the first point lives up to its time
-        { 1.25, 2, false, 2 },
-        { 1.5, 2, false, 2 },
-        { 1.6, 2, false, 1 },
-        { 1.8, 2, false, 0 },
+        { 0.5, 0.51F, true, 2 }, { 0.75, 2, true, 3 }, { 1.0, 2, false, 3 }, // the first point lives up to its time
+        { 1.25, 2, false, 2 },   { 1.5, 2, false, 2 }, { 1.6, 2, false, 1 }, { 1.8, 2, false, 0 },
     };
     for (const auto& s : steps)
     {

@@ -40,7 +40,9 @@ TEST(StripBuilderTests, PairsLieAcrossTheOutgoingSegment)
         std::vector<Vector3f> points;
         std::vector<Vector3f> expected;
     } cases[] = {
-        { "straight", { { 0, 0, 5 }, { 2, 0, 5 } }, { { 0, 0.5F, 5 }, { 0, -0.5F, 5 }, { 2, 0.5F, 5 }, { 2, -0.5F, 5 } } },
+        { "straight",
+          { { 0, 0, 5 }, { 2, 0, 5 } },
+          { { 0, 0.5F, 5 }, { 0, -0.5F, 5 }, { 2, 0.5F, 5 }, { 2, -0.5F, 5 } } },
         { "corner",
           { { 0, 0, 5 }, { 2, 0, 5 }, { 2, 2, 5 } },
           { { 0, 0.5F, 5 }, { 0, -0.5F, 5 }, { 1.5F, 0, 5 }, { 2.5F, 0, 5 }, { 1.5F, 2, 5 }, { 2.5F, 2, 5 } } },
