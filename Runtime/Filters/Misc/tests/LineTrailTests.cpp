@@ -6,7 +6,9 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -155,4 +157,52 @@ TEST_F(LineTrailTests, TrailAutodestructArmsPastTwoPoints)
     trail.SetAutodestruct(false);
     EXPECT_EQ(trail.GetAutodestructState(), TrailRenderer::kAutodestructOff);
     EXPECT_EQ(trail.GetBounds().GetMax().x, 2.0F);
+}
+
+// Points, widths, colours and the space survive a round trip; older files name the space flag
+// "m_WorldSpace".
+TEST_F(LineTrailTests, LineRoundTripsItsFields)
+{
+    LineRenderer& line = Make<LineRenderer>("LineRenderer");
+    line.SetVertexCount(3);
+    line.SetPosition(2, Vector3f(1, 2, 3));
+    line.SetWidth(0.25F, 4.0F);
+    line.SetColors(ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 0.5F));
+    line.SetUseWorldSpace(false);
+    dynamic_array<uint8_t> buffer;
+    WriteToBuffer(line, buffer);
+    LineRenderer& copy = Make<LineRenderer>("LineRenderer");
+    EXPECT_EQ(ReadFromBuffer(copy, buffer), buffer.size());
+    ASSERT_EQ(copy.GetVertexCount(), 3);
+    EXPECT_EQ(copy.GetPosition(2), Vector3f(1, 2, 3));
+    EXPECT_EQ(copy.GetParameters().startWidth, 0.25F);
+    EXPECT_EQ(copy.GetParameters().endWidth, 4.0F);
+    EXPECT_EQ(copy.GetParameters().endColor, ColorRGBA32(0, 255, 0, 128));
+    EXPECT_FALSE(copy.GetUseWorldSpace());
+    const std::set<std::string>* old = GetFieldNameConversions("LineRenderer", "m_UseWorldSpace");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->count("m_WorldSpace"), 1u);
+}
+
+// Reading autodestruct true keeps an armed trail armed; false turns it off.
+TEST_F(LineTrailTests, TrailAutodestructReadKeepsTheArmedState)
+{
+    TrailRenderer& trail = Make<TrailRenderer>("TrailRenderer");
+    trail.SetAutodestruct(true);
+    Transform& transform = *trail.QueryComponent<Transform>();
+    for (int i = 0; i < 3; ++i)
+    {
+        transform.SetPosition(Vector3f(float(i), 0, 0));
+        Frame(i * 0.1);
+    }
+    ASSERT_EQ(trail.GetAutodestructState(), TrailRenderer::kAutodestructArmed);
+    dynamic_array<uint8_t> buffer;
+    WriteToBuffer(trail, buffer);
+    EXPECT_EQ(ReadFromBuffer(trail, buffer), buffer.size());
+    EXPECT_EQ(trail.GetAutodestructState(), TrailRenderer::kAutodestructArmed);
+    trail.SetAutodestruct(false);
+    WriteToBuffer(trail, buffer);
+    trail.SetAutodestruct(true);
+    ReadFromBuffer(trail, buffer);
+    EXPECT_EQ(trail.GetAutodestructState(), TrailRenderer::kAutodestructOff);
 }
