@@ -2,7 +2,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <random>
 #include <vector>

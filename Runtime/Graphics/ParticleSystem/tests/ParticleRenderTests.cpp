@@ -6,7 +6,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSorting.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"

@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include <array>
 #include <cstdlib>
