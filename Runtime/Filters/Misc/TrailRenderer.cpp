@@ -8,7 +8,6 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include <algorithm>
-#include <cstdio>
 
 IMPLEMENT_CLASS(TrailRenderer)
 IMPLEMENT_OBJECT_SERIALIZE(TrailRenderer)
@@ -119,6 +118,6 @@ void TrailRenderer::Render(int, const ChannelAssigns& channels)
     DrawStrip(m_Parameters, points.data(), n, channels);
     m_Parameters.bounds = nullptr;
     const float grow = std::max(m_Parameters.startWidth, m_Parameters.endWidth);
-    if (box.m_Min.x <= box.m_Max.x)
-        m_Bounds = AABB(box.ToAABB().m_Center, box.ToAABB().m_Extent + Vector3f(grow, grow, grow));
+    m_Bounds = box.ToAABB();
+    m_Bounds.m_Extent += Vector3f(grow, grow, grow);
 }

@@ -231,4 +231,10 @@ TEST_F(LineRenderTests, TrailReachesBackToItsOldestLivingPoint)
     RenderFrame();
     const float half = ScreenX(0.5F, 5.0F) - kSize * 0.5F;
     ExpectCoversRect(ScreenX(-0.1F, 5), ScreenX(0.5F, 5), kSize * 0.5F - half, kSize * 0.5F + half);
+    // Drawing redoes the bounds from the drawn points, widened by the larger width.
+    const AABB& bounds = trail.GetBounds();
+    EXPECT_NEAR(bounds.GetMin().x, -1.1F, 1e-5F);
+    EXPECT_NEAR(bounds.GetMax().x, 1.5F, 1e-5F);
+    EXPECT_NEAR(bounds.GetMax().y, 1.0F, 1e-5F);
+    EXPECT_NEAR(bounds.GetMin().z, 4.0F, 1e-5F);
 }
