@@ -22,6 +22,13 @@ namespace
         return *queue;
     }
 
+    // Renderers that asked during the walk to be updated again in the next one.
+    List<Renderer>& GetNextUpdateQueue()
+    {
+        static List<Renderer>* queue = new List<Renderer>();
+        return *queue;
+    }
+
     Transform* s_IdentityTransform = nullptr;
 
     void OnTransformChanged(Object* receiver, int, MessageData&)
@@ -131,6 +138,12 @@ void Renderer::QueueSceneUpdate(bool add)
         m_QueueNode.RemoveFromList();
     else if (!m_QueueNode.IsInList())
         GetUpdateQueue().push_back(m_QueueNode);
+}
+
+void Renderer::QueueSceneUpdateNextFrame()
+{
+    if (!m_QueueNode.IsInList())
+        GetNextUpdateQueue().push_back(m_QueueNode);
 }
 
 void Renderer::UpdateSceneNode()
@@ -339,6 +352,7 @@ void Renderer::UpdateTransformInfo()
 void Renderer::UpdateAllRenderers()
 {
     List<Renderer>& queue = GetUpdateQueue();
+    queue.append(GetNextUpdateQueue());
     // A membership update may queue or unqueue others: take the front each time.
     while (!queue.empty())
     {

@@ -80,6 +80,9 @@ protected:
     bool ShouldBeInScene() const;
     void RemoveFromScene();
     void QueueSceneUpdate(bool add);
+    // Queues the renderer for the next UpdateAllRenderers rather than the running one, for renderers
+    // that update themselves once a frame.
+    void QueueSceneUpdateNextFrame();
     void UpdateSceneNode();
     void ResizeSubsetIndices();
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "Runtime/Filters/Misc/StripBuilder.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleArrays.h"
 #include "math/Matrix4x4.h"
-#include <cmath>
 #include <cstdint>
 
 struct ParticleRenderValues;
@@ -73,15 +73,3 @@ struct ParticleQuadJob
 void* GenerateParticleQuads(void* job);
 // The uv rectangle (x, y, width, height) of a sheet frame; row 0 is the top of the texture.
 void SheetFrameRect(uint32_t frame, int columns, float columnWidth, float rowHeight, float out[4]);
-
-// The view-space x and y offset, halfWidth long, that turns a strip along d through p to face the
-// camera: the cross product p x d normalised in two dimensions. A zero cross gives no offset.
-inline void StripSideOffset(const Vector3f& p, const Vector3f& d, float halfWidth, float& x, float& y)
-{
-    const float cx = p.y * d.z - p.z * d.y;
-    const float cy = p.z * d.x - p.x * d.z;
-    const float length = std::sqrt(cx * cx + cy * cy);
-    const float scale = length > 0.0F ? halfWidth / length : 0.0F;
-    x = cx * scale;
-    y = cy * scale;
-}
