@@ -15,6 +15,7 @@ public:
     void RenderCameras() override;
     void SendBecameInvisible() override;
     void UpdateDirtyRenderers() override;
+    void UpdateSkinnedMeshes() override;
 };
 
 ShellEngineServices& GetShellEngineServices();

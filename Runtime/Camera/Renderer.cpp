@@ -338,8 +338,10 @@ void Renderer::UpdateTransformInfo()
 
 void Renderer::UpdateAllRenderers()
 {
-    List<Renderer>& queue = GetUpdateQueue();
-    // A membership update may queue or unqueue others: take the front each time.
+    // A membership update may queue or unqueue others: take the front each time. A renderer that
+    // queues itself again (one that refreshes every frame) waits for the next call.
+    List<Renderer> queue;
+    queue.swap(GetUpdateQueue());
     while (!queue.empty())
     {
         Renderer& renderer = *(*queue.begin()).GetData();
