@@ -139,6 +139,8 @@ void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update)
     SetBoundsDirty();
 }
 
+Mesh* SkinnedMeshRenderer::GetMesh() const { return m_Mesh; }
+
 void SkinnedMeshRenderer::SetMesh(Mesh* mesh)
 {
     m_Mesh = mesh;

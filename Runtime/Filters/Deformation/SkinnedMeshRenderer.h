@@ -36,7 +36,7 @@ public:
     int GetBonesPerVertex() const;
     bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool update);
-    Mesh* GetMesh() const { return m_Mesh; }
+    Mesh* GetMesh() const;
     void SetMesh(Mesh* mesh);
     const std::vector<PPtr<Transform>>& GetBones() const { return m_Bones; }
     void SetBones(const std::vector<PPtr<Transform>>& bones);

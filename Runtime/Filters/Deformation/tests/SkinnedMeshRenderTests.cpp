@@ -125,7 +125,8 @@ namespace
             m_Mapper->Reset();
             SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
             m_Table.InitializeDefaultResources();
-            Shader* shader = Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-VertexLit.shader")));
+            Shader* shader =
+                Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-VertexLit.shader")));
             ASSERT_NE(shader, nullptr);
             m_Material = Track(Material::CreateMaterial(*shader, 0));
             Texture2D* white = Track(ProduceTyped<Texture2D>());
