@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -63,6 +64,8 @@ Renderer::Renderer(RendererType type, MemoryLabel memoryLabel, ObjectCreationMod
 
 Renderer::~Renderer()
 {
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     RemoveFromScene();
     m_QueueNode.RemoveFromList();
 }
@@ -142,7 +145,19 @@ void Renderer::UpdateSceneNode()
     scene->SetWantsRenderCallback(m_SceneHandle,
                                   (GetGameObject().GetSupportedMessages() & kSupportsWillRenderObject) != 0);
     scene->SetRendererLayer(m_SceneHandle, GetLayer());
-    scene->SetRendererLOD(m_SceneHandle, 0, 0);
+    UpdateLODData();
+}
+
+void Renderer::UpdateLODData()
+{
+    Scene* scene = GetScenePtr();
+    if (m_SceneHandle == -1 || scene == nullptr)
+        return;
+    int group = 0;
+    uint32_t mask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetRendererLODData(*this, group, mask);
+    scene->SetRendererLOD(m_SceneHandle, group, mask);
 }
 
 void Renderer::SetEnabled(bool enabled)
