@@ -57,6 +57,7 @@ bool AppController::CreateWindowAndContext()
     const int orientation = requested >= kPortrait && requested <= kLandscapeRight ? requested : kPortrait;
     host::SurfaceRequest request;
     request.mode = m_Options.surfaceMode;
+    request.apis = m_Options.contextVersions;
     request.title = "Morvask";
     ZiruzViewController::ViewSizeFor(orientation, request.width, request.height);
     std::string error;

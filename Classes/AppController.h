@@ -4,6 +4,7 @@
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
 #include <string>
+#include <vector>
 
 struct LaunchOptions
 {
@@ -12,6 +13,8 @@ struct LaunchOptions
     int frameLimit = 0;
     // Where the last frame goes as a PNG when the run ends; empty for none.
     std::string screenshotPath;
+    // OpenGL ES versions to try for the context, in order; the device follows the one made.
+    std::vector<int> contextVersions = { 2, 1 };
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's

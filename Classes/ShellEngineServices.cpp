@@ -5,6 +5,7 @@
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 
 void ShellEngineServices::BeginFrame() { GetGfxDevice().BeginFrame(); }
@@ -53,6 +54,8 @@ void ShellEngineServices::SendBecameInvisible()
     if (Scene* scene = GetScenePtr())
         scene->EndFrameVisibility();
 }
+
+void ShellEngineServices::UpdateParticleSystems(float deltaTime) { ParticleSystem::UpdateFrame(deltaTime); }
 
 void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
 

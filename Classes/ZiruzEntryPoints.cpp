@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -73,12 +74,7 @@ GfxDevice* CreateGfxDevice()
         return nullptr;
     SetRootView(&view.GetSurface());
     GetScreenManagerIPhone().SetScreenSize(view.GetWidth(), view.GetHeight());
-    if (view.GetAPI() != 2)
-    {
-        PrintConsole("OpenGL ES %d.x context: this player has no device for it yet\n", view.GetAPI());
-        return nullptr;
-    }
-    GfxDevice* device = CreateGfxDeviceGLES20();
+    GfxDevice* device = view.GetAPI() == 2 ? CreateGfxDeviceGLES20() : CreateGfxDeviceGLES();
     if (device != nullptr)
         device->SetViewport(0, 0, view.GetWidth(), view.GetHeight());
     return device;

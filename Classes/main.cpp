@@ -23,6 +23,7 @@ namespace
         "  --screenshot FILE  write the last frame to FILE as a PNG\n"
         "  --headless         render off-screen, without a window (also ZIRUZ_HEADLESS=1)\n"
         "  --window           open a window (the default where a display exists)\n"
+        "  --gles 1|2         draw with OpenGL ES 1.1 or 2.0 only (default: 2.0, else 1.1)\n"
         "  --help             show this text\n";
 
     // The embedded Mono runtime with every internal call of the engine assembly.
@@ -50,6 +51,13 @@ namespace
             Fail(std::string("--frames needs a positive whole number, not \"") + text + "\"");
         return static_cast<int>(count);
     }
+
+    int ParseContextVersion(const char* text)
+    {
+        if (strcmp(text, "1") != 0 && strcmp(text, "2") != 0)
+            Fail(std::string("--gles needs 1 or 2, not \"") + text + "\"");
+        return text[0] - '0';
+    }
 }
 
 int main(int argc, char** argv)
@@ -71,12 +79,15 @@ int main(int argc, char** argv)
             windowed = false;
         else if (option == "--window")
             windowed = true;
-        else if ((option == "--frames" || option == "--screenshot" || option == "--app") && !hasValue)
+        else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles") &&
+                 !hasValue)
             Fail(option + " needs a value");
         else if (option == "--frames")
             options.frameLimit = ParseFrameCount(argv[++i]);
         else if (option == "--screenshot")
             options.screenshotPath = std::filesystem::absolute(argv[++i]).string();
+        else if (option == "--gles")
+            options.contextVersions = { ParseContextVersion(argv[++i]) };
         else if (option == "--app")
             application = std::filesystem::absolute(argv[++i]).string();
         else

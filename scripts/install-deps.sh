@@ -19,6 +19,8 @@ packages=(
   valgrind
   # OpenGL ES 2 through EGL on Mesa (headless: the surfaceless platform)
   libegl-dev libgles-dev libegl-mesa0
+  # the built-in font, baked by the packer from DejaVu Sans with FreeType, which its tests also read
+  libfreetype-dev fonts-dejavu-core
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
   # JSON: the REST kit's oracle and benchmark reference, the pathfinding kit's graph archives

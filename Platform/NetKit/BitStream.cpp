@@ -14,7 +14,9 @@ namespace netkit
 
     void BitStream::AppendBits(uint64_t value, size_t count)
     {
-        m_Data.resize((m_BitsUsed + count + 7) / 8, 0);
+        // Byte by byte: a resize per value costs a call to fill one or two bytes.
+        for (size_t needed = (m_BitsUsed + count + 7) / 8; m_Data.size() < needed;)
+            m_Data.push_back(0);
         while (count > 0)
         {
             size_t free = 8 - m_BitsUsed % 8;

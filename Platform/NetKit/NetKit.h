@@ -165,10 +165,11 @@ namespace netkit
 
         // A handler for calls of that name; a second registration replaces the first.
         void RegisterCall(const std::string& name, CallHandler handler);
-        // Sends a call of a name of 1 to 255 bytes with the stream's bits, stamped with this peer's
-        // time when asked. False as for Send, or for a bad name.
+        // Sends a call of a name of 1 to 255 bytes with the stream's bits, stamped when given a time
+        // of this peer's clock (GetTime, or a received call's time, to pass a call on). False as for
+        // Send, or for a bad name.
         bool Call(std::string_view name, const BitStream& arguments, Reliability reliability, int channel,
-                  SystemAddress address, bool timestamped);
+                  SystemAddress address, std::optional<uint64_t> timestamp);
         // Runs the handler of a received call message; the error text when the name has none.
         std::optional<std::string> ExecuteCallMessage(const uint8_t* data, size_t length, SystemAddress sender) const;
 

@@ -569,12 +569,12 @@ namespace netkit
     void Peer::RegisterCall(const std::string& name, CallHandler handler) { m_State->calls[name] = std::move(handler); }
 
     bool Peer::Call(std::string_view name, const BitStream& arguments, Reliability reliability, int channel,
-                    SystemAddress address, bool timestamped)
+                    SystemAddress address, std::optional<uint64_t> timestamp)
     {
         std::vector<uint8_t> message;
         if (arguments.GetNumberOfBitsUsed() > UINT32_MAX ||
-            !WriteCall(message, name, timestamped ? std::optional<uint64_t>(GetTime()) : std::nullopt,
-                       arguments.GetData(), static_cast<uint32_t>(arguments.GetNumberOfBitsUsed())))
+            !WriteCall(message, name, timestamp, arguments.GetData(),
+                       static_cast<uint32_t>(arguments.GetNumberOfBitsUsed())))
             return false;
         return Send(message.data(), message.size(), reliability, channel, address);
     }

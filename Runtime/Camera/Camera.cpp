@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -605,6 +606,13 @@ void Camera::DoRender()
                 0);
     DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes);
     device.SetNormalizationBackface(0, false);
+    if (GUILayer* layer = QueryComponent<GUILayer>(); layer != nullptr && layer->GetEnabled())
+    {
+        layer->RenderGUILayer();
+        // A GUI element may have destroyed the camera.
+        if (PPtr<Camera>(id).Dereference() == nullptr)
+            return;
+    }
     if (PPtr<Camera>(id).Dereference() != nullptr)
         SendMessageAny(kPostRender, none);
 }

@@ -132,6 +132,8 @@ void Light::AddToManager()
     UpdateTransformCache();
     if (LightManager* manager = GetLightManagerPtr())
         manager->AddLight(*this);
+    else
+        LightManager::GetUnmanagedLights().push_back(m_ListNode);
 }
 
 void Light::RemoveFromManager()

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Geometry/Intersection.h"
 #include <algorithm>
 #include <cmath>
@@ -24,10 +25,12 @@ namespace
     }
 }
 
-LightManager::~LightManager()
+LightManager::~LightManager() { GetUnmanagedLights().append(m_Lights); }
+
+List<Light>& LightManager::GetUnmanagedLights()
 {
-    while (!m_Lights.empty())
-        (*m_Lights.begin()).RemoveFromList();
+    static List<Light> lights;
+    return lights;
 }
 
 void LightManager::AddLight(Light& light)
@@ -80,6 +83,9 @@ void LightManager::RecomputeMainLight()
 
 void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDirection, float farClip)
 {
+    List<Light>& unmanaged = GetUnmanagedLights();
+    while (!unmanaged.empty())
+        AddLight(*(*unmanaged.begin()).GetData());
     m_ActiveLights.clear();
     const float infinity = std::numeric_limits<float>::infinity();
     for (ListNode<Light>& node : m_Lights)
@@ -102,9 +108,26 @@ void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDi
                 radius *= light.GetInvCosHalfSpotAngle();
             active.viewDepth = Dot(position - p.position, viewDirection);
             active.visible = IntersectSpherePlaneBounds(position, radius, p.planes, 6);
-            if (light.GetType() == Light::kSpot && farClip < active.viewDepth - radius)
-                active.visible = false;
             active.bounds = AABB(position, Vector3f(radius, radius, radius));
+            if (light.GetType() == Light::kSpot)
+            {
+                // The cone's own box, and its nearest point against the far plane.
+                Matrix4x4f lightToWorld;
+                light.GetWorldToLocalMatrix().InvertAffine3D(&lightToWorld);
+                Vector3f points[5];
+                CalculateSpotLightPoints(light, lightToWorld, points);
+                Vector3f low = points[0], high = points[0];
+                float nearest = Dot(points[0] - p.position, viewDirection);
+                for (const Vector3f& point : points)
+                {
+                    low = Min(low, point);
+                    high = Max(high, point);
+                    nearest = std::min(nearest, Dot(point - p.position, viewDirection));
+                }
+                if (farClip < std::max(nearest, active.viewDepth - radius))
+                    active.visible = false;
+                active.bounds = AABB((low + high) * 0.5F, (high - low) * 0.5F);
+            }
         }
         m_ActiveLights.push_back(active);
     }
@@ -123,7 +146,25 @@ int LightManager::FindLightsForObject(const AABB& worldBounds, const AABB& local
         if ((light.GetCullingMask() & layerMask) == 0 || !light.IsValidToRender())
             continue;
         const int type = light.GetType();
-        if (type == Light::kSpot || type == Light::kPoint)
+        if (type == Light::kSpot)
+        {
+            if (!Overlaps(worldBounds, active.bounds))
+                continue;
+            // The cone as a clip volume in the object's space: looking down the light's +z.
+            const float range = light.GetRange();
+            Matrix4x4f cone;
+            cone.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), std::max(range * 0.00001F, 0.0001F), range);
+            Matrix4x4f flip;
+            flip.SetScale(Vector3f(1, 1, -1));
+            cone *= flip;
+            cone *= light.GetWorldToLocalMatrix();
+            cone *= localToWorld;
+            Plane planes[6];
+            ExtractProjectionPlanes(cone, planes);
+            if (!IntersectAABBFrustum(localBounds, planes))
+                continue;
+        }
+        else if (type == Light::kPoint)
         {
             if (!Overlaps(worldBounds, active.bounds))
                 continue;

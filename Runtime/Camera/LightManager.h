@@ -43,7 +43,13 @@ public:
     Light* GetMainLight() const { return m_MainLight; }
     List<Light>& GetLights() { return m_Lights; }
 
+    // Lights enabled while no level's render settings hold a light manager wait here: a level's
+    // objects awake as they are integrated, before the level's managers take their slots, and a light
+    // kept across a load outlives the old level's manager. The next cull adopts them.
+    static List<Light>& GetUnmanagedLights();
+
     // The camera at position looking along viewDirection, its planes those of the culling parameters.
+    // Adopts the unmanaged lights first.
     void CullLights(const CullingParameters& parameters, const Vector3f& viewDirection, float farClip);
     void ClearActiveLights() { m_ActiveLights.clear(); }
     const std::vector<ActiveLight>& GetActiveLights() const { return m_ActiveLights; }

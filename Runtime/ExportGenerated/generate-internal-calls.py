@@ -18,7 +18,7 @@ import sys
 GENERATED = "// Generated from %s by generate-internal-calls.py: edit those instead."
 
 SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "double": "double", "uint": "uint32_t",
-           "ulong": "uint64_t", "bool": "MonoBoolean"}
+           "ulong": "uint64_t", "bool": "MonoBoolean", "char": "uint16_t"}
 # The managed value types and the engine types that share their layouts.
 VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
           "Bounds": "AABB", "Ray": "Ray", "Color": "ColorRGBAf", "Rect": "Rectf", "Keyframe": "ScriptKeyframe",

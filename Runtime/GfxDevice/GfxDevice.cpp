@@ -157,6 +157,8 @@ void SetGfxDevice(GfxDevice* device) { s_Device = device; }
 
 void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = callback; }
 
+bool gInsideVertexLitDrawing = false;
+
 void CallGfxPresentCallback()
 {
     if (s_PresentCallback != nullptr)

@@ -383,6 +383,10 @@ private:
     bool m_Skinning = false;
 };
 
+// Set by the vertex-lit render loop while it draws: the 1.1 device may then keep a pass's texture
+// stages when the same pass and sheet come again. Main thread.
+extern bool gInsideVertexLitDrawing;
+
 // Nanoseconds of a steady clock, the unit of the statistics' times.
 uint64_t GetStatsTicks();
 

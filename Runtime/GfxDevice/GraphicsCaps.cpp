@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/GLSurface.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES2/gl2.h>
@@ -39,6 +40,8 @@ namespace
         kRTFormatRGHalf = 10,
     };
     const int kMaxTextureUnits = 8;
+    // Fixed-function units of OpenGL ES 1.1, which the 2.0 headers lack.
+    const GLenum kGLMaxTextureUnits = 0x84E2;
 
     std::string GLString(GLenum name)
     {
@@ -95,6 +98,7 @@ void GraphicsCaps::InitGLStrings()
 {
     vendorID = 0;
     rendererID = 0;
+    ReloadGLExtensions();
     rendererString = GLString(GL_RENDERER);
     vendorString = GLString(GL_VENDOR);
     versionString = GLString(GL_VERSION);
@@ -185,6 +189,115 @@ void GraphicsCaps::InitGLES20()
         rendererString.find("PowerVR") != std::string::npos || rendererString.find("Adreno") != std::string::npos;
     gles20IsTegra = rendererString.find("Tegra") != std::string::npos;
     gles20MaxVertexAttribs = GLInteger(GL_MAX_VERTEX_ATTRIBS, 16);
+}
+
+namespace
+{
+    // Mesa lists the extension on 1.1 contexts but answers its calls as unsupported: one object is
+    // made and bound to see whether the driver really keeps them.
+    bool VertexArrayObjectsWork()
+    {
+        typedef void(GL_APIENTRYP Generate)(GLsizei, GLuint*);
+        typedef void(GL_APIENTRYP Bind)(GLuint);
+        const auto generate = reinterpret_cast<Generate>(host::GetGLProcAddress("glGenVertexArraysOES"));
+        const auto bind = reinterpret_cast<Bind>(host::GetGLProcAddress("glBindVertexArrayOES"));
+        const auto remove = reinterpret_cast<Generate>(host::GetGLProcAddress("glDeleteVertexArraysOES"));
+        if (generate == nullptr || bind == nullptr || remove == nullptr)
+            return false;
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        GLuint name = 0;
+        generate(1, &name);
+        bind(name);
+        bind(0);
+        const bool failed = glGetError() != GL_NO_ERROR;
+        const bool works = name != 0 && !failed;
+        if (name != 0)
+            remove(1, &name);
+        return works;
+    }
+}
+
+int32_t NpotLevelFromExtensions(const char* extensions)
+{
+    if (HasWordInList(extensions, "GL_OES_texture_npot") ||
+        HasWordInList(extensions, "GL_ARB_texture_non_power_of_two"))
+        return 2;
+    if (HasWordInList(extensions, "GL_APPLE_texture_2D_limited_npot") ||
+        HasWordInList(extensions, "GL_IMG_texture_npot"))
+        return 1;
+    return 0;
+}
+
+int32_t FixedFunctionTexUnits(int32_t reported) { return std::clamp(reported, 1, kMaxTextureUnits); }
+
+void GraphicsCaps::InitGLES11()
+{
+    InitGLStrings();
+    shaderCaps = 6;
+    maxLights = 8;
+    hasAnisoFilter = QueryGLExtension("GL_EXT_texture_filter_anisotropic");
+    maxAnisoLevel = hasAnisoFilter ? GLInteger(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, 1) : 1;
+    maxTexCoords = 2;
+    maxTexImageUnits = 0;
+    maxTexUnits = FixedFunctionTexUnits(GLInteger(kGLMaxTextureUnits, 2));
+    maxTextureSize = GLInteger(GL_MAX_TEXTURE_SIZE, 1024);
+    maxCubeMapSize = 0;
+    maxRenderTextureSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE, 1024);
+    hasMipLevelBias = QueryGLExtension("GL_EXT_texture_lod_bias");
+    hasMipMaxLevel = QueryGLExtension("GL_APPLE_texture_max_level");
+
+    hasMultiSample = hasSeparateAlphaBlend = hasBlendMinMax = false;
+    hasBlendSquare = true;
+    hasForwardRendering = false;
+    hasRenderTextureMipMaps = hasVertexPrograms = hasFragmentPrograms = false;
+    hasCubeMaps = has3DTextures = false;
+
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    npotRT = NpotLevelFromExtensions(reinterpret_cast<const char*>(extensions));
+    hasRenderToTexture = true;
+    hasRenderToCubemap = hasPackedDepthStencil = hasTwoSidedStencil = renderLoopFlag = false;
+    hasNativeDepthTexture = hasDepthBufferTexture = hasNativeShadowMap = false;
+
+    const bool s3tc = QueryGLExtension("GL_EXT_texture_compression_s3tc");
+    const bool atc =
+        QueryGLExtension("GL_AMD_compressed_ATC_texture") || QueryGLExtension("GL_ATI_texture_compression_atitc");
+    const bool pvrtc = QueryGLExtension("GL_IMG_texture_compression_pvrtc");
+    for (int code : { int(kTexFormatAlphaLum16), 8, 9 })
+        supportsTextureFormat[code] = false;
+    supportsTextureFormat[kTexFormatDXT1] = s3tc || QueryGLExtension("GL_EXT_texture_compression_dxt1");
+    supportsTextureFormat[kTexFormatDXT3] = supportsTextureFormat[kTexFormatDXT5] = s3tc;
+    for (int code = kTexFormatPVRTC_RGB2; code <= kTexFormatPVRTC_RGBA4; ++code)
+        supportsTextureFormat[code] = pvrtc;
+    supportsTextureFormat[kTexFormatETC_RGB4] = QueryGLExtension("GL_OES_compressed_ETC1_RGB8_texture");
+    supportsTextureFormat[kTexFormatATC_RGB4] = supportsTextureFormat[kTexFormatATC_RGBA8] = atc;
+    // GL takes BGRA only through one of the two extensions (which differ in the internal format).
+    supportsTextureFormat[kTexFormatBGRA32] =
+        QueryGLExtension("GL_EXT_texture_format_BGRA8888") || QueryGLExtension("GL_APPLE_texture_format_BGRA8888");
+
+    supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    RenderTextureFormatProbe probe;
+    BeginRenderTextureFormatProbes(probe);
+    supportsRenderTextureFormat[kRTFormatRGB565] =
+        CheckRenderTextureFormat(probe, GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+    supportsRenderTextureFormat[kRTFormatARGB4444] =
+        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
+    supportsRenderTextureFormat[kRTFormatARGB1555] =
+        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    EndRenderTextureFormatProbes(probe);
+    for (int code : { int(kRTFormatDepth), int(kRTFormatARGBHalf), 3, int(kRTFormatARGBFloat), int(kRTFormatRGHalf) })
+        supportsRenderTextureFormat[code] = false;
+    skinningFlag = false;
+    gles20HasGLSL = gles20HasDepth24 = gles20HasVertexArrayObject = gles20HasMapBuffer = false;
+    gles20AlphaTestWorkaround = gles20ColorMaskWorkaround = gles20DynamicInClientMemory = gles20IsTegra = false;
+    gles20MaxVertexAttribs = 0;
+    noDepthBufferFromTexture = disableBatchingOfFlaggedPasses = false;
+
+    glesHasVertexArrayObject = QueryGLExtension("GL_OES_vertex_array_object") && VertexArrayObjectsWork();
+    glesHasDepth24 = QueryGLExtension("GL_OES_depth24");
+    glesIsMali = rendererString.find("Mali") != std::string::npos;
+    glesIsPowerVR = rendererString.find("PowerVR") != std::string::npos;
 }
 
 void BeginRenderTextureFormatProbes(RenderTextureFormatProbe& probe)

@@ -66,6 +66,17 @@ struct GraphicsCaps
     bool hasDepthBufferTexture = false;
     bool hasNativeShadowMap = false;
     bool hasTwoSidedStencil = false;
+    // Read by the forward render loops when more than two texture units exist.
+    bool renderLoopFlag = true;
+    // Read by the skinned-mesh code.
+    bool skinningFlag = false;
+
+    // Written by the OpenGL ES 1.1 probe only.
+    bool glesHasVertexArrayObject = false;
+    bool glesHasDepth24 = false;
+    // PowerVR: the alpha test Greater with a tiny reference is dropped.
+    bool glesIsPowerVR = false;
+    bool glesIsMali = false;
 
     // Written by the OpenGL ES 2.0 probe only.
     bool gles20HasGLSL = false;
@@ -78,11 +89,18 @@ struct GraphicsCaps
     bool gles20DynamicInClientMemory = false;
     bool gles20IsTegra = false;
 
+    // Render textures keep a depth buffer of their own instead of taking their depth texture.
+    bool noDepthBufferFromTexture = false;
+    // Dynamic batching skips passes whose flags have bit 5 (32) set.
+    bool disableBatchingOfFlaggedPasses = false;
+
     // The identification strings and the memory estimate, printed to the console; every probe
     // starts with it.
     void InitGLStrings();
     // The OpenGL ES 2.0 probe.
     void InitGLES20();
+    // The OpenGL ES 1.1 probe.
+    void InitGLES11();
 };
 
 extern GraphicsCaps gGraphicsCaps;
@@ -90,6 +108,11 @@ extern GraphicsCaps gGraphicsCaps;
 // The driver part of a version text "OpenGL ES <number> <driver...>": everything after the space
 // that follows the number, or "n/a" when the text has another shape.
 std::string DriverVersionFromGLVersion(const char* version);
+
+// Non-power-of-two support a 1.1 driver's extension list gives: 0 none, 1 limited, 2 full.
+int32_t NpotLevelFromExtensions(const char* extensions);
+// The fixed-function units to use for the GL_MAX_TEXTURE_UNITS a driver reports: 1 to 8.
+int32_t FixedFunctionTexUnits(int32_t reported);
 
 // A guess at video memory from system memory, both in megabytes.
 int32_t EstimateVideoMemoryMB(int32_t systemMemoryMB);

@@ -86,6 +86,20 @@ struct SerializeTraits<ColorRGBAf> : SerializeTraitsMath<ColorRGBAf>
     }
 };
 
+// Four bytes, red first, written as one word of the machine's order.
+template<>
+struct SerializeTraits<ColorRGBA32> : SerializeTraitsMath<ColorRGBA32>
+{
+    static std::string GetTypeString() { return "ColorRGBA"; }
+    template<class TransferFunction>
+    static void Transfer(ColorRGBA32& data, TransferFunction& transfer)
+    {
+        uint32_t rgba = uint32_t(data.r) | uint32_t(data.g) << 8 | uint32_t(data.b) << 16 | uint32_t(data.a) << 24;
+        transfer.Transfer(rgba, "rgba");
+        data = ColorRGBA32(uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16), uint8_t(rgba >> 24));
+    }
+};
+
 template<>
 struct SerializeTraits<Rectf> : SerializeTraitsMath<Rectf>
 {

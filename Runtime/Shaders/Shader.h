@@ -37,6 +37,8 @@ public:
     void AwakeAfterThreadedLoad() override;
 
     // Never null: the default runtime shader stands in for a shader not (yet) parsed.
+    // Whether a parse (or the default shader standing in for a failed one) gave it a runtime shader.
+    bool HasRuntimeShader() const { return m_Shader != nullptr; }
     ZudiziDer::IntShader& GetRuntimeShader() const;
     bool NeedsParsing() const { return m_NeedsParsing; }
     // Whether Parse ran since the shader was made or unloaded.

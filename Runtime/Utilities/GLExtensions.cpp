@@ -18,16 +18,23 @@ bool HasWordInList(const char* list, const char* word)
     return false;
 }
 
-bool QueryGLExtension(const char* name)
+namespace
 {
     // A copy, not the driver's pointer: a test or a rebuilt surface may outlive the first context.
-    static std::string s_Extensions;
-    static bool s_Fetched = false;
+    std::string s_Extensions;
+    bool s_Fetched = false;
+}
+
+void ReloadGLExtensions()
+{
+    const GLubyte* list = glGetString(GL_EXTENSIONS);
+    s_Fetched = list != nullptr;
+    s_Extensions = s_Fetched ? reinterpret_cast<const char*>(list) : "";
+}
+
+bool QueryGLExtension(const char* name)
+{
     if (!s_Fetched)
-        if (const GLubyte* list = glGetString(GL_EXTENSIONS))
-        {
-            s_Extensions = reinterpret_cast<const char*>(list);
-            s_Fetched = true;
-        }
+        ReloadGLExtensions();
     return s_Fetched && HasWordInList(s_Extensions.c_str(), name);
 }

@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/PlayerProbe.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -54,6 +55,8 @@ void RunProbePlayerFrames(int count, float seconds)
         PlayerLoop();
     }
 }
+
+void RenderProbePlayerCameras() { GetRenderManager().RenderCameras(); }
 
 void SetProbePlayerPaused(bool paused) { SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning); }
 

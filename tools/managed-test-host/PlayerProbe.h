@@ -13,6 +13,7 @@ class Transform;
 bool StartProbePlayer(const std::string& folder);
 // Moves the clock on by seconds before each frame.
 void RunProbePlayerFrames(int count, float seconds);
+void RenderProbePlayerCameras();
 void SetProbePlayerPaused(bool paused);
 // What was logged since the last take ("type|message|stack trace"), as a managed string array.
 MonoObject* TakeProbePlayerLog();

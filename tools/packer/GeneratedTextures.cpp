@@ -77,9 +77,9 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
             return false;
         }
     const std::string pattern = d["generate"].get<std::string>();
-    if (pattern != "checker" && pattern != "stripes" && pattern != "noise")
+    if (pattern != "checker" && pattern != "stripes" && pattern != "noise" && pattern != "disc")
     {
-        error = "\"generate\" must be \"checker\", \"stripes\" or \"noise\"";
+        error = "\"generate\" must be \"checker\", \"stripes\", \"noise\" or \"disc\"";
         return false;
     }
     int cells = 0, seed = 0;
@@ -99,6 +99,12 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
                 t = float((cx + cy) & 1);
             else if (pattern == "stripes")
                 t = float(cx & 1);
+            else if (pattern == "disc")
+            {
+                const float dx = (float(x) + 0.5F) / float(width) * 2 - 1,
+                            dy = (float(y) + 0.5F) / float(height) * 2 - 1;
+                t = Smooth(std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0F, 1.0F));
+            }
             else
             {
                 const float fx = (float(x) + 0.5F) * float(cells) / float(width);

@@ -2,6 +2,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/TextDescription.h"
+#include "tools/packer/FontDescription.h"
 #include "tools/packer/TextureDescription.h"
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -99,6 +100,7 @@ namespace
         PackedFile file;
         const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
         if (!ParseSceneDescription(text, scene, error) ||
+            !ExpandFontDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !PackSceneDescription(scene, file, error))

@@ -79,12 +79,6 @@ namespace
             error = "\"fields\" must be an object";
             return false;
         }
-        for (const char* derived : kDerivedFields)
-            if (fields.contains(derived))
-            {
-                error = std::string("the field '") + derived + "' comes from the picture";
-                return false;
-            }
         std::unique_ptr<Image> picture;
         if (png.empty())
         {
@@ -131,17 +125,31 @@ namespace
         if (mipmaps)
             CreateMipMap(data.data(), width, height, 1, GetBytesFromTextureFormat(format), format);
 
-        fields["m_Width"] = width;
-        fields["m_Height"] = height;
-        fields["m_CompleteImageSize"] = imageSize;
-        fields["m_TextureFormat"] = format;
-        fields["m_MipMap"] = mipmaps;
-        fields["m_ImageCount"] = 1;
-        fields["m_TextureDimension"] = 2;
-        fields["image data"] = data;
+        if (!SetPictureFields(fields, width, height, format, mipmaps, data, error))
+            return false;
         object.erase("texture");
         return true;
     }
+}
+
+bool SetPictureFields(nlohmann::json& fields, int width, int height, int format, bool mipmaps,
+                      const std::vector<uint8_t>& data, std::string& error)
+{
+    for (const char* derived : kDerivedFields)
+        if (fields.contains(derived))
+        {
+            error = std::string("the field '") + derived + "' comes from the picture";
+            return false;
+        }
+    fields["m_Width"] = width;
+    fields["m_Height"] = height;
+    fields["m_CompleteImageSize"] = data.size();
+    fields["m_TextureFormat"] = format;
+    fields["m_MipMap"] = mipmaps;
+    fields["m_ImageCount"] = 1;
+    fields["m_TextureDimension"] = 2;
+    fields["image data"] = data;
+    return true;
 }
 
 bool ExpandTextureDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error)

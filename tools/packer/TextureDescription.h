@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Objects of a scene description that name a PNG file under "texture" get their pixels from it:
 //     { "id": 5, "class": "Texture2D", "texture": { "png": "bricks.png", "format": "RGB24", "mipmaps": true },
@@ -12,3 +14,8 @@
 // data fields come from the picture and may not be given as fields too. The "texture" key is
 // replaced by those fields. False, with a message naming the object, on any error.
 bool ExpandTextureDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);
+
+// Gives a Texture2D's fields one image of the size and format and its bytes (with its mip chain when
+// mipmaps); false when a field the picture decides is given already.
+bool SetPictureFields(nlohmann::json& fields, int width, int height, int format, bool mipmaps,
+                      const std::vector<uint8_t>& data, std::string& error);

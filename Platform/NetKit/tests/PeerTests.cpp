@@ -523,10 +523,12 @@ TEST(PeerTests, CallsByNameRunTheirHandlerWithTheArgumentBits)
     arguments.Write0();
     arguments.Write1(); // 35 bits: the last byte is partly used
     uint64_t before = Peer::GetTime();
-    ASSERT_TRUE(client.peer.Call("__RPCNetworkInstantiate", arguments, kReliableOrdered, 0, server.Address(), true));
-    ASSERT_TRUE(client.peer.Call("Missing", arguments, kReliableOrdered, 0, server.Address(), false));
-    EXPECT_FALSE(client.peer.Call("", arguments, kReliableOrdered, 0, server.Address(), false));
-    EXPECT_FALSE(client.peer.Call(std::string(256, 'x'), arguments, kReliableOrdered, 0, server.Address(), false));
+    ASSERT_TRUE(
+        client.peer.Call("__RPCNetworkInstantiate", arguments, kReliableOrdered, 0, server.Address(), Peer::GetTime()));
+    ASSERT_TRUE(client.peer.Call("Missing", arguments, kReliableOrdered, 0, server.Address(), std::nullopt));
+    EXPECT_FALSE(client.peer.Call("", arguments, kReliableOrdered, 0, server.Address(), std::nullopt));
+    EXPECT_FALSE(
+        client.peer.Call(std::string(256, 'x'), arguments, kReliableOrdered, 0, server.Address(), std::nullopt));
 
     std::unique_ptr<Packet> call = Await(server, { &client, &server });
     ASSERT_EQ(Id(call), kCall);

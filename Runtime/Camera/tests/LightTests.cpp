@@ -143,3 +143,90 @@ TEST_F(LightTests, FogPublishesOnlyKnownModes)
     m_Settings->SetUseFog(false);
     EXPECT_EQ(m_Settings->CalcFogFactor(2), 0);
 }
+
+// A level's lights awake before its render settings take their slot, and a light kept across a load
+// outlives the old level's settings: the next render settings adopt both at their first cull, and a
+// light disabled while it waits stays out.
+TEST_F(LightTests, LightsWithoutRenderSettingsJoinTheNextOnes)
+{
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    Light& sun = MakeLight("sun", Light::kDirectional);
+    Light& lamp = MakeLight("lamp", Light::kPoint, Vector3f(0, 0, 2));
+    SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
+    CullingParameters p;
+    camera.CalculateCullingParameters(p, false);
+    m_Settings->GetLightManager().CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    EXPECT_EQ(m_Settings->GetLightManager().GetActiveLights().size(), 2U);
+    EXPECT_EQ(m_Settings->GetLightManager().GetMainLight(), &sun);
+
+    Object::DestroyAndUnregister(m_Settings);
+    lamp.SetEnabled(false);
+    m_Settings = ProduceTyped<RenderSettings>();
+    m_Settings->Reset();
+    SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    LightManager& next = m_Settings->GetLightManager();
+    next.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    ASSERT_EQ(next.GetActiveLights().size(), 1U);
+    EXPECT_EQ(next.GetActiveLights()[0].light, &sun);
+    EXPECT_EQ(next.GetMainLight(), &sun);
+}
+
+// A spot light reaches what its cone holds, not all its bounding sphere holds: beside the cone's
+// mouth or behind its apex is out. Its culled bounds are the cone's box.
+TEST_F(LightTests, SpotLightsReachWhatTheirConeHolds)
+{
+    Light& spot = MakeLight("spot", Light::kSpot);
+    spot.SetRange(10);
+    spot.SetSpotAngle(30);
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
+    CullingParameters p;
+    camera.CalculateCullingParameters(p, false);
+    LightManager& manager = m_Settings->GetLightManager();
+    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    ASSERT_EQ(manager.GetActiveLights().size(), 1U);
+    const AABB& cone = manager.GetActiveLights()[0].bounds;
+    const float b = 10 * std::tan(15 * 3.1415927F / 180);
+    EXPECT_NEAR(cone.m_Center.z, 5, 1e-4F);
+    EXPECT_NEAR(cone.m_Extent.z, 5, 1e-4F);
+    EXPECT_NEAR(cone.m_Extent.x, b, 1e-4F);
+    EXPECT_NEAR(cone.m_Extent.y, b, 1e-4F);
+
+    struct Case
+    {
+        Vector3f centre;
+        bool reached;
+    };
+    const Case cases[] = {
+        { Vector3f(0, 0, 5), true },  { Vector3f(0, 0, 9.8F), true }, { Vector3f(1.5F, 0, 5), true },
+        { Vector3f(3, 0, 5), false }, { Vector3f(0, 0, -2), false },  { Vector3f(0, 2.5F, 3), false }
+    };
+    const Vector3f extent(0.5F, 0.5F, 0.5F);
+    const AABB local(Vector3f(0, 0, 0), extent);
+    for (const Case& c : cases)
+    {
+        Matrix4x4f world;
+        world.SetTranslate(c.centre);
+        std::vector<LightCandidate> candidates;
+        const int count = manager.FindLightsForObject(AABB(c.centre, extent), local, world, 1, 1, candidates, false);
+        EXPECT_EQ(count, c.reached ? 1 : 0) << c.centre.x << ", " << c.centre.y << ", " << c.centre.z;
+    }
+}
+
+// A spot light whose whole cone lies beyond the far clip plane is listed but not visible.
+TEST_F(LightTests, SpotLightBeyondTheFarPlaneIsNotVisible)
+{
+    Light& spot = MakeLight("spot", Light::kSpot, Vector3f(0, 0, 50));
+    spot.SetRange(5);
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, 0));
+    camera.SetFar(40);
+    CullingParameters p;
+    camera.CalculateCullingParameters(p, false);
+    LightManager& manager = m_Settings->GetLightManager();
+    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    ASSERT_EQ(manager.GetActiveLights().size(), 1U);
+    EXPECT_FALSE(manager.GetActiveLights()[0].visible);
+    spot.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, 38));
+    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    EXPECT_TRUE(manager.GetActiveLights()[0].visible);
+}

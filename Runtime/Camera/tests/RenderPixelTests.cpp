@@ -1,13 +1,12 @@
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -64,6 +63,8 @@ namespace
         mesh.RecalculateBounds(true);
     }
 
+    const Vector3f kFaceNormals[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, -1) };
+
     // A cube under a directional light, seen through an orthographic camera on the 64 x 64 headless
     // surface (llvmpipe), with the packed built-in shaders.
     class RenderPixelTests : public CameraTestScene
@@ -71,18 +72,10 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            host::SurfaceRequest request;
-            request.width = kSize;
-            request.height = kSize;
-            request.apis = { 2 };
+            s_Headless = new HeadlessGLES20Device();
             std::string error;
-            s_Surface = host::CreateGLSurface(request, error).release();
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = CreateGfxDeviceGLES20();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
+            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
+            s_Device = s_Headless->GetDevice();
             SetGfxDevice(s_Device);
         }
 
@@ -90,10 +83,9 @@ namespace
         {
             Shader::CleanupShaders();
             SetGfxDevice(nullptr);
-            delete s_Device;
             s_Device = nullptr;
-            delete s_Surface;
-            s_Surface = nullptr;
+            delete s_Headless;
+            s_Headless = nullptr;
         }
 
         RenderPixelTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -211,50 +203,117 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        static inline host::GLSurface* s_Surface = nullptr;
+        // Each face of the cube shows albedo x (ambient + light x n.l), where the ambient the shaders see
+        // is half the render settings' colour; the background keeps the clear colour.
+        void ExpectLambertCube(const char* shaderName, int renderingPath)
+        {
+            const ColorRGBA32 texel(200, 180, 120, 255);
+            const ColorRGBAf tint(1.0F, 0.9F, 0.8F, 1.0F);
+            Material* material = MakeMaterial(shaderName, texel, tint);
+            ASSERT_NE(material, nullptr);
+            // Without a highlight, so the fixed-function pass lights by Lambert alone.
+            material->SetColor(Name("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
+            MakeCube(material);
+            const Vector3f view = Normalize(Vector3f(1, 1, -1));
+            Camera& camera = MakeOrthographicCamera(view);
+            const Vector3f lightDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+            const ColorRGBAf lightColor(1.0F, 0.9F, 0.7F, 1);
+            MakeSun(lightDirection, lightColor, 0.8F);
+            const ColorRGBAf ambient(0.4F, 0.3F, 0.2F, 1);
+            m_Settings->SetAmbientLight(ambient);
+            camera.SetRenderingPath(renderingPath);
+            ASSERT_EQ(camera.CalculateRenderingPath(), renderingPath);
+
+            RenderFrame();
+
+            const float albedo[3] = { texel.r / 255.0F * tint.r, texel.g / 255.0F * tint.g, texel.b / 255.0F * tint.b };
+            const float ambientSeen[3] = { ambient.r * 0.5F, ambient.g * 0.5F, ambient.b * 0.5F };
+            const float light[3] = { lightColor.r * 0.8F, lightColor.g * 0.8F, lightColor.b * 0.8F };
+            for (const Vector3f& normal : kFaceNormals)
+            {
+                const float lambert = std::max(0.0F, Dot(normal, -lightDirection));
+                const Vector3f screen = camera.WorldToScreenPoint(normal * 0.5F);
+                const std::array<int, 3> drawn = Pixel(screen);
+                for (int i = 0; i < 3; ++i)
+                {
+                    const float expected = std::min(1.0F, albedo[i] * (ambientSeen[i] + light[i] * lambert));
+                    EXPECT_NEAR(drawn[i], expected * 255, 2) << shaderName << ": channel " << i << " of the face "
+                                                             << normal.x << ", " << normal.y << ", " << normal.z;
+                }
+            }
+            EXPECT_EQ(Pixel(Vector3f(1, 1, 0)), (std::array<int, 3> { 0, 0, 0 }))
+                << "the corner shows the clear colour";
+        }
+
+        static inline HeadlessGLES20Device* s_Headless = nullptr;
         static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
         ScriptMapper* m_Mapper = nullptr;
         std::vector<int> m_Objects;
     };
-
-    const Vector3f kFaceNormals[3] = { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, -1) };
 }
 
-// Forward rendering on "Diffuse": each face shows albedo x (ambient + light x n.l), where the ambient
-// the shader sees is half the render settings' colour; the background keeps the clear colour.
-TEST_F(RenderPixelTests, ForwardLitCubeMatchesLambert)
+// Forward rendering on "Diffuse": the sun lights the base pass per pixel.
+TEST_F(RenderPixelTests, ForwardLitCubeMatchesLambert) { ExpectLambertCube("Diffuse", 1); }
+
+// The vertex-lit path on "VertexLit": the sun is a fixed-function light of the vertex pass.
+TEST_F(RenderPixelTests, VertexLitCubeMatchesLambert) { ExpectLambertCube("VertexLit", 0); }
+
+// A point light without a sun lights the cube in the additive pass: each face centre shows the fogged
+// base, fog colour x (1 - f) + albedo x ambient / 2 x f, plus albedo x light x n.l towards the light x f,
+// the addition fogged to black. Linear fog runs on the clip-space depth of the orthographic camera.
+TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
 {
+    QualitySettings* quality = ProduceTyped<QualitySettings>();
+    quality->Reset();
+    quality->SetPixelLightCount(2);
+    SetManagerInContext(ManagerContext::kQualitySettings, quality);
     const ColorRGBA32 texel(200, 180, 120, 255);
-    const ColorRGBAf tint(1.0F, 0.9F, 0.8F, 1.0F);
-    MakeCube(MakeMaterial("Diffuse", texel, tint));
+    MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
     const Vector3f view = Normalize(Vector3f(1, 1, -1));
     Camera& camera = MakeOrthographicCamera(view);
-    const Vector3f lightDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
-    const ColorRGBAf lightColor(1.0F, 0.9F, 0.7F, 1);
-    MakeSun(lightDirection, lightColor, 0.8F);
+    const Vector3f lightPosition(1.5F, 2.5F, -2.0F);
+    GameObject& lamp = MakeGameObject("lamp", { "Light" }, lightPosition);
+    Light& light = *lamp.QueryComponent<Light>();
+    light.SetType(Light::kPoint);
+    light.SetRange(30);
+    const ColorRGBAf lightColor(0.9F, 0.8F, 0.6F, 1);
+    light.SetColor(lightColor);
     const ColorRGBAf ambient(0.4F, 0.3F, 0.2F, 1);
     m_Settings->SetAmbientLight(ambient);
+    const ColorRGBAf fogColor(0.2F, 0.6F, 0.9F, 1);
+    const float fogStart = -2, fogEnd = 1;
+    m_Settings->SetFogColor(fogColor);
+    m_Settings->SetFogMode(1);
+    m_Settings->SetLinearFogStart(fogStart);
+    m_Settings->SetLinearFogEnd(fogEnd);
+    m_Settings->SetUseFog(true);
     camera.SetRenderingPath(1);
-    ASSERT_EQ(camera.CalculateRenderingPath(), 1);
 
     RenderFrame();
 
-    const float albedo[3] = { texel.r / 255.0F * tint.r, texel.g / 255.0F * tint.g, texel.b / 255.0F * tint.b };
-    const float ambientSeen[3] = { ambient.r * 0.5F, ambient.g * 0.5F, ambient.b * 0.5F };
-    const float light[3] = { lightColor.r * 0.8F, lightColor.g * 0.8F, lightColor.b * 0.8F };
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    const float base[3] = { ambient.r * 0.5F, ambient.g * 0.5F, ambient.b * 0.5F };
+    const float fog[3] = { fogColor.r, fogColor.g, fogColor.b };
+    const float lit[3] = { lightColor.r, lightColor.g, lightColor.b };
+    const float nearClip = 0.1F, farClip = 20;
     for (const Vector3f& normal : kFaceNormals)
     {
-        const float lambert = std::max(0.0F, Dot(normal, -lightDirection));
-        const Vector3f screen = camera.WorldToScreenPoint(normal * 0.5F);
-        const std::array<int, 3> drawn = Pixel(screen);
+        const Vector3f centre = normal * 0.5F;
+        const float depth = 5 - Dot(centre, view);
+        const float clipZ = (2 * depth - (farClip + nearClip)) / (farClip - nearClip);
+        const float f = std::clamp((fogEnd - clipZ) / (fogEnd - fogStart), 0.0F, 1.0F);
+        const float lambert = std::max(0.0F, Dot(normal, Normalize(lightPosition - centre)));
+        const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(centre));
         for (int i = 0; i < 3; ++i)
         {
-            const float expected = std::min(1.0F, albedo[i] * (ambientSeen[i] + light[i] * lambert));
-            EXPECT_NEAR(drawn[i], expected * 255, 2)
+            const float expected =
+                std::min(1.0F, fog[i] * (1 - f) + albedo[i] * base[i] * f + albedo[i] * lit[i] * lambert * f);
+            EXPECT_NEAR(drawn[i], expected * 255, 3)
                 << "channel " << i << " of the face " << normal.x << ", " << normal.y << ", " << normal.z;
         }
     }
-    EXPECT_EQ(Pixel(Vector3f(1, 1, 0)), (std::array<int, 3> { 0, 0, 0 })) << "the corner shows the clear colour";
+    SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
+    Object::DestroyAndUnregister(quality);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Utilities/GLExtensions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -42,7 +43,10 @@ namespace
         case kTexFormatPVRTC_RGB4: return { GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0, 0, kTexFormatRGBA32 };
         case kTexFormatPVRTC_RGBA4: return { GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0, 0, kTexFormatRGBA32 };
         case kTexFormatETC_RGB4: return { GL_ETC1_RGB8_OES, 0, 0, kTexFormatRGBA32 };
-        case kTexFormatBGRA32: return { GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 0 };
+        // The EXT form of the extension wants BGRA as the internal format too, the APPLE one RGBA.
+        case kTexFormatBGRA32:
+            return { QueryGLExtension("GL_EXT_texture_format_BGRA8888") ? GLenum(GL_BGRA_EXT) : GLenum(GL_RGBA),
+                     GL_BGRA_EXT, GL_UNSIGNED_BYTE, kTexFormatRGBA32 };
         default: return { 0, 0, 0, kTexFormatRGBA32 };
         }
     }
@@ -215,7 +219,11 @@ void TexturesGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t
     LevelUpload upload(format);
     Bind(textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int skip = std::clamp(skipMipLevels, 0, mipCount - 1);
+    // Levels larger than GL takes are stepped over too, so that the first one sent is level 0.
+    int skip = std::clamp(skipMipLevels, 0, mipCount - 1);
+    while (skip < mipCount - 1 && (std::max(width >> skip, 1) > gGraphicsCaps.maxTextureSize ||
+                                   std::max(height >> skip, 1) > gGraphicsCaps.maxTextureSize))
+        ++skip;
     int64_t offset = 0;
     for (int level = 0; level < mipCount; ++level)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include <cmath>
 #include <cstring>
 
@@ -63,87 +64,107 @@ namespace
         return scene;
     }
 
-    // The oracle draws first: one EGL display serves both contexts, and ending one ends it.
-    class FixedFunctionOracle : public GLES20DeviceFixture, public testing::WithParamInterface<OracleCase>
+    // The oracle draws first: one EGL display serves both contexts, and ending one ends it. The
+    // device draws the same scene through its fixed-function operations.
+    template<typename DeviceFixture>
+    class OracleFixture : public DeviceFixture, public testing::WithParamInterface<OracleCase>
     {
     protected:
         void SetUp() override
         {
-            m_Scene = MakeScene(GetParam(), kWidth, kHeight);
+            m_Scene = MakeScene(this->GetParam(), DeviceFixture::kWidth, DeviceFixture::kHeight);
             std::string error;
             m_Expected = DrawWithGLES11(m_Scene, error);
             ASSERT_FALSE(m_Expected.empty()) << error;
-            GLES20DeviceFixture::SetUp();
+            DeviceFixture::SetUp();
+        }
+
+        void DrawAndCompare()
+        {
+            const int kWidth = DeviceFixture::kWidth, kHeight = DeviceFixture::kHeight;
+            auto& m_Device = this->m_Device;
+            const OracleScene& scene = m_Scene;
+            const TextureID texture = this->MakeTexture(2, 2, scene.texels);
+            m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
+            GfxTextureStage stage;
+            stage.texture = texture;
+            stage.combinerColor = stage.combinerAlpha =
+                PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious, kCombOperandColor, 1);
+            TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage, nullptr);
+            m_Device->SetTextureCombiners(combiners, nullptr);
+
+            GfxRasterState noCulling;
+            noCulling.cullMode = kCullOff;
+            m_Device->SetRasterState(m_Device->CreateRasterState(noCulling));
+            m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
+            m_Device->SetDepthState(m_Device->CreateDepthState(GfxDepthState()));
+            this->ClearTo(0, 0, 0);
+            m_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+            m_Device->SetProjectionMatrix(scene.projection);
+
+            GfxVertexLight light;
+            light.type = this->GetParam().pointLight ? kLightPoint : kLightDirectional;
+            // A directional light is given by the direction it travels.
+            for (int i = 0; i < 3; ++i)
+                light.position[i] = this->GetParam().pointLight ? scene.light[i] : -scene.light[i];
+            light.position[3] = 1;
+            light.quadAtten = scene.quadraticAttenuation;
+            std::memcpy(light.color, scene.lightColor, sizeof(light.color));
+            m_Device->SetLight(0, light);
+            m_Device->DisableLights(1);
+            m_Device->SetAmbient(scene.sceneAmbient);
+            m_Device->SetMaterial(scene.matAmbient, scene.matDiffuse, scene.matSpecular, scene.matEmission,
+                                  scene.shininess / 128.0f);
+            m_Device->SetFFLighting(true, true, 0);
+            GfxFogParams fog = { scene.fogMode, {}, scene.fogStart, scene.fogEnd, scene.fogDensity };
+            std::memcpy(fog.color, scene.fogColor, sizeof(fog.color));
+            m_Device->EnableFog(fog);
+
+            m_Device->ImmediateBegin(kPrimitiveQuads);
+            for (int i = 0; i < 4; ++i)
+            {
+                m_Device->ImmediateNormal(scene.normals[i][0], scene.normals[i][1], scene.normals[i][2]);
+                m_Device->ImmediateTexCoordAll(scene.uvs[i][0], scene.uvs[i][1], 0);
+                m_Device->ImmediateVertex(scene.positions[i][0], scene.positions[i][1], scene.positions[i][2]);
+            }
+            m_Device->ImmediateEnd();
+
+            std::vector<uint8_t> drawn(m_Expected.size());
+            ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, kWidth, kHeight, drawn.data()));
+            int worst = 0, lit = 0;
+            for (size_t i = 0; i < drawn.size(); ++i)
+            {
+                worst = std::max(worst, std::abs(drawn[i] - m_Expected[i]));
+                lit += m_Expected[i] > 16 && i % 4 != 3;
+            }
+            EXPECT_LE(worst, 3) << "largest difference of a channel from the 1.1 pipeline's pixels";
+            EXPECT_GT(lit, kWidth * kHeight) << "the oracle drew the quad";
+            m_Device->DeleteTextureCombiners(combiners);
+            m_Device->DeleteTexture(texture);
         }
 
         OracleScene m_Scene;
         std::vector<uint8_t> m_Expected;
     };
+
+    class FixedFunctionOracle : public OracleFixture<GLES20DeviceFixture>
+    {
+    };
+    class GLES11FixedFunctionOracle : public OracleFixture<GLES11DeviceFixture>
+    {
+    };
 }
 
-TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline)
-{
-    const OracleScene& scene = m_Scene;
-    const TextureID texture = MakeTexture(2, 2, scene.texels);
-    m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
-    GfxTextureStage stage;
-    stage.texture = texture;
-    stage.combinerColor = stage.combinerAlpha =
-        PackCombiner(kCombModulate, kCombSrcTexture, kCombOperandColor, kCombSrcPrevious, kCombOperandColor, 1);
-    TextureCombinersHandle combiners = m_Device->CreateTextureCombiners(1, &stage, nullptr);
-    m_Device->SetTextureCombiners(combiners, nullptr);
+TEST_P(FixedFunctionOracle, ALitFoggedTexturedQuadMatchesTheGLES11Pipeline) { DrawAndCompare(); }
 
-    GfxRasterState noCulling;
-    noCulling.cullMode = kCullOff;
-    m_Device->SetRasterState(m_Device->CreateRasterState(noCulling));
-    m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendState()), 0.0f);
-    m_Device->SetDepthState(m_Device->CreateDepthState(GfxDepthState()));
-    ClearTo(0, 0, 0);
-    m_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
-    m_Device->SetProjectionMatrix(scene.projection);
-
-    GfxVertexLight light;
-    light.type = GetParam().pointLight ? kLightPoint : kLightDirectional;
-    // A directional light is given by the direction it travels.
-    for (int i = 0; i < 3; ++i)
-        light.position[i] = GetParam().pointLight ? scene.light[i] : -scene.light[i];
-    light.position[3] = 1;
-    light.quadAtten = scene.quadraticAttenuation;
-    std::memcpy(light.color, scene.lightColor, sizeof(light.color));
-    m_Device->SetLight(0, light);
-    m_Device->DisableLights(1);
-    m_Device->SetAmbient(scene.sceneAmbient);
-    m_Device->SetMaterial(scene.matAmbient, scene.matDiffuse, scene.matSpecular, scene.matEmission,
-                          scene.shininess / 128.0f);
-    m_Device->SetFFLighting(true, true, 0);
-    GfxFogParams fog = { scene.fogMode, {}, scene.fogStart, scene.fogEnd, scene.fogDensity };
-    std::memcpy(fog.color, scene.fogColor, sizeof(fog.color));
-    m_Device->EnableFog(fog);
-
-    m_Device->ImmediateBegin(kPrimitiveQuads);
-    for (int i = 0; i < 4; ++i)
-    {
-        m_Device->ImmediateNormal(scene.normals[i][0], scene.normals[i][1], scene.normals[i][2]);
-        m_Device->ImmediateTexCoordAll(scene.uvs[i][0], scene.uvs[i][1], 0);
-        m_Device->ImmediateVertex(scene.positions[i][0], scene.positions[i][1], scene.positions[i][2]);
-    }
-    m_Device->ImmediateEnd();
-
-    std::vector<uint8_t> drawn(m_Expected.size());
-    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, kWidth, kHeight, drawn.data()));
-    int worst = 0, lit = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
-    {
-        worst = std::max(worst, std::abs(drawn[i] - m_Expected[i]));
-        lit += m_Expected[i] > 16 && i % 4 != 3;
-    }
-    EXPECT_LE(worst, 3) << "largest difference of a channel from the 1.1 pipeline's pixels";
-    EXPECT_GT(lit, kWidth * kHeight) << "the oracle drew the quad";
-    m_Device->DeleteTextureCombiners(combiners);
-    m_Device->DeleteTexture(texture);
-}
+TEST_P(GLES11FixedFunctionOracle, TheGLES11DeviceDrawsTheSameLitFoggedTexturedQuad) { DrawAndCompare(); }
 
 INSTANTIATE_TEST_SUITE_P(LightsAndFogs, FixedFunctionOracle,
+                         testing::Values(OracleCase { "DirectionalLinear", false, 1 },
+                                         OracleCase { "PointExponential", true, 2 },
+                                         OracleCase { "PointExponentialSquared", true, 3 }),
+                         [](const testing::TestParamInfo<OracleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LightsAndFogs, GLES11FixedFunctionOracle,
                          testing::Values(OracleCase { "DirectionalLinear", false, 1 },
                                          OracleCase { "PointExponential", true, 2 },
                                          OracleCase { "PointExponentialSquared", true, 3 }),

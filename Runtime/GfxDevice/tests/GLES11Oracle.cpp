@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
 #include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include <GLES/gl.h>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2ext.h>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>

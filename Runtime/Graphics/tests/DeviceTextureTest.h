@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GLES20DeviceFixture::SetUp();
-        SetGfxDevice(m_Device.get());
+        SetGfxDevice(m_Device);
         m_Device->GetFrameStats().screenWidth = kSurfaceSize;
         m_Device->GetFrameStats().screenHeight = kSurfaceSize;
         m_Device->SetViewport(0, 0, kSurfaceSize, kSurfaceSize);

@@ -99,7 +99,7 @@ namespace
 TEST(ObjectTransfer, GameObjectAndBehaviourFieldsAreDescribedInOrder)
 {
     GameObject* gameObject = NewGameObject("described");
-    GUILayer* guiLayer = AddNewComponent<GUILayer>(*gameObject);
+    HaloLayer* haloLayer = AddNewComponent<HaloLayer>(*gameObject);
     ExpectTree(*gameObject, "GameObject",
                {
                    { "m_Component", "vector", -1, kMetaObjectLinkStrong },
@@ -121,7 +121,7 @@ TEST(ObjectTransfer, GameObjectAndBehaviourFieldsAreDescribedInOrder)
     EXPECT_EQ(names, (std::vector<std::string> { "m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive" }));
     EXPECT_GE(FindTypeTreeChild(tree, "m_Layer")->m_ByteOffset, 0);
 
-    ExpectTree(*guiLayer, "GUILayer",
+    ExpectTree(*haloLayer, "HaloLayer",
                {
                    { "m_GameObject", "PPtr<GameObject>", 8, kMetaObjectLinkStrong },
                    { "m_Enabled", "bool", 1, kMetaToggleHidden | kMetaAlignAfter },
@@ -160,8 +160,8 @@ TEST(ObjectTransfer, GameObjectAndComponentsRoundTripThroughBuffers)
 {
     GameObject* source = NewGameObject("Hero");
     source->SetLayer(5);
-    GUILayer* guiLayer = AddNewComponent<GUILayer>(*source);
-    guiLayer->SetEnabled(false);
+    HaloLayer* haloLayer = AddNewComponent<HaloLayer>(*source);
+    haloLayer->SetEnabled(false);
 
     dynamic_array<uint8_t> buffer;
     WriteObjectToVector(*source, buffer);
@@ -172,14 +172,14 @@ TEST(ObjectTransfer, GameObjectAndComponentsRoundTripThroughBuffers)
     EXPECT_EQ(read->GetName(), "Hero");
     EXPECT_EQ(read->GetLayer(), 5u);
     ASSERT_EQ(read->GetComponentCount(), 1);
-    EXPECT_EQ(read->GetComponentClassIDAtIndex(0), GUILayer::kClassID);
-    EXPECT_EQ(read->GetComponentPtrAtIndex(0), guiLayer);
+    EXPECT_EQ(read->GetComponentClassIDAtIndex(0), HaloLayer::kClassID);
+    EXPECT_EQ(read->GetComponentPtrAtIndex(0), haloLayer);
 
-    WriteObjectToVector(*guiLayer, buffer);
-    GUILayer* readGUILayer = ProduceTyped<GUILayer>();
-    ReadObjectFromVector(*readGUILayer, buffer);
-    EXPECT_EQ(readGUILayer->GetGameObjectInstanceID(), source->GetInstanceID());
-    EXPECT_FALSE(readGUILayer->GetEnabled());
+    WriteObjectToVector(*haloLayer, buffer);
+    HaloLayer* readHaloLayer = ProduceTyped<HaloLayer>();
+    ReadObjectFromVector(*readHaloLayer, buffer);
+    EXPECT_EQ(readHaloLayer->GetGameObjectInstanceID(), source->GetInstanceID());
+    EXPECT_FALSE(readHaloLayer->GetEnabled());
 
     // Without object links the component list and the game-object link are left out.
     dynamic_array<uint8_t> withoutLinks;
@@ -187,10 +187,10 @@ TEST(ObjectTransfer, GameObjectAndComponentsRoundTripThroughBuffers)
     WriteObjectToVector(*source, buffer);
     EXPECT_EQ(buffer.size() - withoutLinks.size(), 4u + 12u);
     TypeTree tree;
-    GenerateTypeTree(*guiLayer, tree, kTransferSkipObjectLinks);
+    GenerateTypeTree(*haloLayer, tree, kTransferSkipObjectLinks);
     EXPECT_EQ(FindTypeTreeChild(tree, "m_GameObject"), nullptr);
 
-    Object::DestroyAndUnregister(readGUILayer);
+    Object::DestroyAndUnregister(readHaloLayer);
     Object::DestroyAndUnregister(read);
     DestroyGameObject(source);
 }
@@ -284,15 +284,15 @@ TEST(ObjectTransfer, CopySerializedCopiesFieldsAndKeepsTheDestinationsIdentity)
 TEST(ObjectTransfer, CollectPPtrsFollowsStrongReferencesOnce)
 {
     GameObject* gameObject = NewGameObject("collected");
-    GUILayer* guiLayer = AddNewComponent<GUILayer>(*gameObject);
+    HaloLayer* haloLayer = AddNewComponent<HaloLayer>(*gameObject);
     TransferTestAsset* asset = NewAsset("self");
     TransferTestAsset* weakTarget = NewAsset("weak");
     asset->strong = PPtr<Object>(asset);
     asset->weak = PPtr<Object>(weakTarget);
 
     std::set<int> collected;
-    CollectPPtrs(*guiLayer, collected);
-    EXPECT_EQ(collected, (std::set<int> { gameObject->GetInstanceID(), guiLayer->GetInstanceID() }));
+    CollectPPtrs(*haloLayer, collected);
+    EXPECT_EQ(collected, (std::set<int> { gameObject->GetInstanceID(), haloLayer->GetInstanceID() }));
 
     collected.clear();
     CollectPPtrs(*asset, collected);

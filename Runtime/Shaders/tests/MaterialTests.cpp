@@ -1,7 +1,5 @@
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/DrawMesh.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -53,30 +51,20 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            host::SurfaceRequest request;
-            request.width = kWidth;
-            request.height = kHeight;
-            request.apis = { 2 };
+            s_Headless = new HeadlessGLES20Device();
             std::string error;
-            s_Surface = host::CreateGLSurface(request, error).release();
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = CreateGfxDeviceGLES20();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
+            ASSERT_TRUE(s_Headless->Start(kWidth, kHeight, error)) << error;
+            s_Device = s_Headless->GetDevice();
             SetGfxDevice(s_Device);
-            s_Device->SetViewport(0, 0, kWidth, kHeight);
         }
 
         static void TearDownTestSuite()
         {
             Shader::CleanupShaders();
             SetGfxDevice(nullptr);
-            delete s_Device;
             s_Device = nullptr;
-            delete s_Surface;
-            s_Surface = nullptr;
+            delete s_Headless;
+            s_Headless = nullptr;
         }
 
         MaterialTest() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -147,7 +135,7 @@ namespace
             return { rgba[0], rgba[1], rgba[2], rgba[3] };
         }
 
-        static inline host::GLSurface* s_Surface = nullptr;
+        static inline HeadlessGLES20Device* s_Headless = nullptr;
         static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;

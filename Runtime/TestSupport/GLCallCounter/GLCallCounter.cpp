@@ -39,6 +39,27 @@ namespace
         "glDrawArrays",
         "glDrawElements",
         "glGenBuffers",
+        // OpenGL ES 1.1's fixed-function calls; the program links GLESv1_CM to count them.
+        "glBlendFunc",
+        "glAlphaFunc",
+        "glFogf",
+        "glFogfv",
+        "glLightf",
+        "glLightfv",
+        "glLightModelfv",
+        "glMaterialf",
+        "glMaterialfv",
+        "glTexEnvi",
+        "glTexEnvf",
+        "glTexEnvfv",
+        "glMatrixMode",
+        "glLoadMatrixf",
+        "glLoadIdentity",
+        "glEnableClientState",
+        "glDisableClientState",
+        "glClientActiveTexture",
+        "glVertexPointer",
+        "glColor4f",
     };
     const int kCountedNumber = sizeof(kCounted) / sizeof(kCounted[0]);
     int s_Counts[kCountedNumber];
@@ -122,3 +143,25 @@ ZIRUZ_COUNTED_GL(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode,
 ZIRUZ_COUNTED_GL(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
                  (mode, count, type, indices))
 ZIRUZ_COUNTED_GL(glGenBuffers, (GLsizei count, GLuint* buffers), (count, buffers))
+
+ZIRUZ_COUNTED_GL(glBlendFunc, (GLenum source, GLenum destination), (source, destination))
+ZIRUZ_COUNTED_GL(glAlphaFunc, (GLenum func, GLfloat ref), (func, ref))
+ZIRUZ_COUNTED_GL(glFogf, (GLenum name, GLfloat value), (name, value))
+ZIRUZ_COUNTED_GL(glFogfv, (GLenum name, const GLfloat* value), (name, value))
+ZIRUZ_COUNTED_GL(glLightf, (GLenum light, GLenum name, GLfloat value), (light, name, value))
+ZIRUZ_COUNTED_GL(glLightfv, (GLenum light, GLenum name, const GLfloat* value), (light, name, value))
+ZIRUZ_COUNTED_GL(glLightModelfv, (GLenum name, const GLfloat* value), (name, value))
+ZIRUZ_COUNTED_GL(glMaterialf, (GLenum face, GLenum name, GLfloat value), (face, name, value))
+ZIRUZ_COUNTED_GL(glMaterialfv, (GLenum face, GLenum name, const GLfloat* value), (face, name, value))
+ZIRUZ_COUNTED_GL(glTexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value))
+ZIRUZ_COUNTED_GL(glTexEnvf, (GLenum target, GLenum name, GLfloat value), (target, name, value))
+ZIRUZ_COUNTED_GL(glTexEnvfv, (GLenum target, GLenum name, const GLfloat* value), (target, name, value))
+ZIRUZ_COUNTED_GL(glMatrixMode, (GLenum mode), (mode))
+ZIRUZ_COUNTED_GL(glLoadMatrixf, (const GLfloat* m), (m))
+ZIRUZ_COUNTED_GL(glLoadIdentity, (), ())
+ZIRUZ_COUNTED_GL(glEnableClientState, (GLenum array), (array))
+ZIRUZ_COUNTED_GL(glDisableClientState, (GLenum array), (array))
+ZIRUZ_COUNTED_GL(glClientActiveTexture, (GLenum unit), (unit))
+ZIRUZ_COUNTED_GL(glVertexPointer, (GLint size, GLenum type, GLsizei stride, const void* pointer),
+                 (size, type, stride, pointer))
+ZIRUZ_COUNTED_GL(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))

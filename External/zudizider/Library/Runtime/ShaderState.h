@@ -56,6 +56,7 @@ namespace ZudiziDer
         bool HasShadowVariants() const { return m_HasShadowVariants; }
         int GetSubProgramCount() const { return static_cast<int>(m_SubPrograms.size()); }
         SubProgram& GetSubProgram(int index) { return *m_SubPrograms[index]; }
+        uint64_t GetKeywordMask(int index) const { return m_KeywordMasks[index]; }
 
     private:
         ~Program() = default;

@@ -56,6 +56,8 @@ void main() {
 			Tags { "LightMode" = "ForwardAdd" }
 			ZWrite Off
 			Blend One One
+			// What the base pass fogged, this pass must not brighten again.
+			Fog { Color (0, 0, 0, 0) }
 			Program "vp" {
 				SubProgram "gles " {
 					Bind "vertex" Vertex

@@ -1,7 +1,7 @@
 #pragma once
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
-#include "Runtime/GfxDevice/tests/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include <fstream>
 #include <map>

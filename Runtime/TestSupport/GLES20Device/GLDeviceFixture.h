@@ -1,21 +1,21 @@
 #pragma once
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include <GLES2/gl2.h>
 #include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
-// A headless 2.0 context of a small known size and the device made on it, with helpers that
-// draw through the device and read pixels back. The capabilities are put back after each test,
-// so a test may take one away to reach a fall-back path.
-class GLES20DeviceFixture : public testing::Test
+// A headless context of a small known size (OpenGL ES version Api) and the device made on it, with
+// helpers that draw through the device and read pixels back. The capabilities are put back after
+// each test, so a test may take one away to reach a fall-back path.
+template<typename Device, int Api, GfxDevice* (*CreateDevice)()>
+class GLDeviceFixture : public testing::Test
 {
 public:
     static constexpr int kWidth = 40;
@@ -28,13 +28,13 @@ protected:
         host::SurfaceRequest request;
         request.width = kWidth;
         request.height = kHeight;
-        request.apis = { 2 };
+        request.apis = { Api };
         std::string error;
         m_Surface = host::CreateGLSurface(request, error);
         ASSERT_NE(m_Surface, nullptr) << error;
         KeepGLDriverLoaded();
         testing::internal::CaptureStdout();
-        m_Device.reset(static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20()));
+        m_Device.reset(static_cast<Device*>(CreateDevice()));
         m_Console = testing::internal::GetCapturedStdout();
         ASSERT_NE(m_Device, nullptr);
         m_DeviceCaps = gGraphicsCaps;
@@ -89,6 +89,14 @@ protected:
         return texture;
     }
 
+    // The same, sampled nearest and clamped, without mip maps.
+    TextureID MakeNearestTexture(int width, int height, const uint8_t* rgba)
+    {
+        const TextureID texture = MakeTexture(width, height, rgba);
+        m_Device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false);
+        return texture;
+    }
+
     // The fixed-function passes that follow draw the unlit vertex colour or, given a texture, its
     // texels on unit 0 at coordinates 0 in place of the colour.
     void UseTexture(TextureID texture)
@@ -133,7 +141,7 @@ protected:
     }
 
     std::unique_ptr<host::GLSurface> m_Surface;
-    std::unique_ptr<GfxDeviceGLES20> m_Device;
+    std::unique_ptr<Device> m_Device;
     std::string m_Console;
     // The capabilities the device found, for a test to put back after taking one away.
     GraphicsCaps m_DeviceCaps;

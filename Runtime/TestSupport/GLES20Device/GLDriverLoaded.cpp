@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>

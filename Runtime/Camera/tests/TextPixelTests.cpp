@@ -1,0 +1,302 @@
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/Camera/RenderLayers/GUILayer.h"
+#include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include <GLES2/gl2.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+    const int kWidth = 480, kHeight = 320;
+    const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Screen-space text and text meshes on a 480 x 320 headless surface (llvmpipe) with the packed
+    // built-in font.
+    class GUITextPixelTests : public CameraTestScene
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            host::SurfaceRequest request;
+            request.width = kWidth;
+            request.height = kHeight;
+            request.apis = { 2 };
+            std::string error;
+            s_Surface = host::CreateGLSurface(request, error).release();
+            ASSERT_NE(s_Surface, nullptr) << error;
+            KeepGLDriverLoaded();
+            testing::internal::CaptureStdout();
+            s_Device = CreateGfxDeviceGLES20();
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(s_Device, nullptr);
+            SetGfxDevice(s_Device);
+        }
+
+        static void TearDownTestSuite()
+        {
+            Shader::CleanupShaders();
+            SetGfxDevice(nullptr);
+            delete s_Device;
+            s_Device = nullptr;
+            delete s_Surface;
+            s_Surface = nullptr;
+        }
+
+        GUITextPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
+
+        void SetUp() override
+        {
+            ASSERT_NE(s_Device, nullptr);
+            CameraTestScene::SetUp();
+            m_RenderManager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+            GetBuiltinResourceManager().InitializeDefaultResources();
+        }
+
+        Camera& MakeGUICamera()
+        {
+            Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
+            camera.SetClearFlags(Camera::kSolidColor);
+            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            AddNewComponent<GUILayer>(camera.GetGameObject());
+            return camera;
+        }
+
+        GUIText& MakeText(const std::string& text, const Vector3f& position, int layer = 0)
+        {
+            GameObject& gameObject = MakeGameObject("text", { "GUIText" }, position);
+            gameObject.SetLayer(uint32_t(layer));
+            GUIText& element = *gameObject.QueryComponent<GUIText>();
+            element.SetText(text);
+            return element;
+        }
+
+        static std::vector<uint8_t> ReadRed()
+        {
+            std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            std::vector<uint8_t> red(size_t(kWidth) * kHeight);
+            for (size_t i = 0; i < red.size(); ++i)
+                red[i] = rgba[i * 4];
+            return red;
+        }
+
+        void RenderFrame()
+        {
+            m_RenderManager->RenderCameras();
+            glFinish();
+        }
+
+        static inline host::GLSurface* s_Surface = nullptr;
+        static inline GfxDevice* s_Device = nullptr;
+        PathNamePersistentManager m_Manager { 2 };
+    };
+
+    // The text as FreeType draws it: coverage of each glyph's bitmap at FreeType's pen positions (its
+    // advances and kerning), the line's top at (x, top) and rows counted from the bottom.
+    std::vector<uint8_t> ComposeWithFreeType(const std::string& text, int x, int top, int& boxesChecked,
+                                             std::vector<bool>& inBox)
+    {
+        FT_Library library;
+        FT_Face face;
+        std::vector<uint8_t> image(size_t(kWidth) * kHeight, 0);
+        inBox.assign(image.size(), false);
+        if (FT_Init_FreeType(&library) != 0)
+            return image;
+        if (FT_New_Face(library, kFace, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, 16) != 0)
+        {
+            FT_Done_FreeType(library);
+            return image;
+        }
+        const int baseline = top - int(face->size->metrics.ascender / 64);
+        FT_UInt previous = 0;
+        int pen = x;
+        for (const char c : text)
+        {
+            const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(uint8_t(c)));
+            FT_Vector delta { 0, 0 };
+            if (previous != 0)
+                FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
+            pen += int(delta.x / 64);
+            FT_Load_Glyph(face, glyph, FT_LOAD_RENDER);
+            const FT_GlyphSlot slot = face->glyph;
+            for (int row = 0; row < int(slot->bitmap.rows); ++row)
+                for (int column = 0; column < int(slot->bitmap.width); ++column)
+                {
+                    const int px = pen + slot->bitmap_left + column, py = baseline + slot->bitmap_top - 1 - row;
+                    if (px < 0 || px >= kWidth || py < 0 || py >= kHeight)
+                        continue;
+                    image[size_t(py) * kWidth + size_t(px)] = slot->bitmap.buffer[row * slot->bitmap.pitch + column];
+                    inBox[size_t(py) * kWidth + size_t(px)] = true;
+                }
+            boxesChecked += slot->bitmap.width > 0;
+            pen += int(slot->advance.x / 64);
+            previous = glyph;
+        }
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return image;
+    }
+}
+
+TEST_F(GUITextPixelTests, PixelCorrectTextMatchesFreeTypesComposition)
+{
+    MakeGUICamera();
+    const std::string text = "Harbour of Morvask: AV To Wa";
+    MakeText(text, Vector3f(0.1F, 0.5F, 0));
+    RenderFrame();
+    const std::vector<uint8_t> drawn = ReadRed();
+
+    int boxes = 0;
+    std::vector<bool> inBox;
+    const std::vector<uint8_t> expected = ComposeWithFreeType(text, 48, 160, boxes, inBox);
+    ASSERT_GT(boxes, 20);
+    // Within the glyph boxes, where a blank frame would fail; outside them nothing may show.
+    size_t close = 0, boxPixels = 0, strayOutside = 0, covered = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+    {
+        if (!inBox[i])
+        {
+            strayOutside += drawn[i] > 16;
+            continue;
+        }
+        ++boxPixels;
+        close += std::abs(int(drawn[i]) - int(expected[i])) <= 16;
+        covered += expected[i] > 128;
+    }
+    EXPECT_GT(covered, 300u) << "the reference shows the text";
+    EXPECT_EQ(strayOutside, 0u) << "nothing is drawn outside FreeType's glyph boxes";
+    EXPECT_GE(double(close), 0.99 * double(boxPixels)) << "coverage within 16/255 on 99 % of the box pixels";
+}
+
+TEST_F(GUITextPixelTests, PixelOffsetAndCulledLayers)
+{
+    Camera& camera = MakeGUICamera();
+    GUIText& element = MakeText("I", Vector3f(0.5F, 0.5F, 0));
+    const Rectf at = element.GetScreenRect(camera.GetPixelViewportRect());
+    element.SetPixelOffset(Vector2f(10, 0));
+    const Rectf moved = element.GetScreenRect(camera.GetPixelViewportRect());
+    EXPECT_EQ(moved.x - at.x, 10.0F);
+    EXPECT_GE(at.x, 240.0F) << "the pen starts at the rounded centre pixel";
+    RenderFrame();
+    std::vector<uint8_t> drawn = ReadRed();
+    const int row = int(moved.y + moved.height / 2), column = int(moved.x + moved.width / 2);
+    EXPECT_GT(drawn[size_t(row) * kWidth + size_t(column)], 128) << "the I is drawn where its rectangle says";
+
+    element.GetGameObject().SetLayer(3);
+    camera.SetCullingMask(~(1U << 3));
+    RenderFrame();
+    drawn = ReadRed();
+    EXPECT_EQ(drawn[size_t(row) * kWidth + size_t(column)], 0) << "a culled layer is not drawn";
+}
+
+TEST_F(GUITextPixelTests, EmptyTextAndNoLayerDrawNothing)
+{
+    Camera& camera = MakeGUICamera();
+    GUIText& element = MakeText("", Vector3f(0.5F, 0.5F, 0));
+    EXPECT_EQ(element.GetScreenRect(camera.GetPixelViewportRect()), Rectf());
+    element.SetText("Morvask");
+    camera.QueryComponent<GUILayer>()->SetEnabled(false);
+    RenderFrame();
+    for (const uint8_t value : ReadRed())
+        ASSERT_EQ(value, 0);
+}
+
+TEST_F(GUITextPixelTests, OverridesOnAFixedFontAreCleared)
+{
+    MakeGUICamera();
+    GUIText& element = MakeText("a", Vector3f(0.5F, 0.5F, 0));
+    element.SetFontSize(20);
+    LogCapture log;
+    RenderFrame();
+    EXPECT_TRUE(log.Contains("Font size and style overrides are only supported for dynamic fonts."));
+    EXPECT_EQ(element.GetFontSize(), 0);
+    EXPECT_EQ(element.GetFontAndMaterial().first, GetBuiltinResource<Font>("Arial.ttf"));
+}
+
+TEST_F(GUITextPixelTests, HitTestFindsTheTopmostElement)
+{
+    Camera& camera = MakeGUICamera();
+    GUILayer& layer = *camera.QueryComponent<GUILayer>();
+    GUIText& low = MakeText("MMMM", Vector3f(0.5F, 0.5F, 0));
+    GUIText& high = MakeText("MMMM", Vector3f(0.5F, 0.5F, 1));
+    GUIText& ignored = MakeText("MMMM", Vector3f(0.1F, 0.1F, 0), 2);
+    RenderFrame(); // brings the element set up to date
+    const Rectf r = low.GetScreenRect(camera.GetPixelViewportRect());
+    EXPECT_EQ(layer.HitTest(r.x + 1, r.y + 1), &high) << "the greater z wins";
+    EXPECT_EQ(layer.HitTest(r.x, r.y), &high) << "the left and bottom edges hit";
+    EXPECT_EQ(layer.HitTest(r.x + r.width, r.y + 1), nullptr) << "the right edge does not";
+    EXPECT_EQ(layer.HitTest(r.x + 1, r.y + r.height), nullptr) << "the top edge does not";
+    const Rectf i = ignored.GetScreenRect(camera.GetPixelViewportRect());
+    EXPECT_EQ(layer.HitTest(i.x + 1, i.y + 1), nullptr) << "layer 2 is never hit";
+    EXPECT_EQ(layer.HitTest(-5, 10), nullptr) << "outside the viewport";
+
+    high.SetEnabled(false);
+    EXPECT_EQ(layer.HitTest(r.x + 1, r.y + 1), &high) << "a change joins at the next GUI render";
+    RenderFrame();
+    EXPECT_EQ(layer.HitTest(r.x + 1, r.y + 1), &low);
+    low.SetEnabled(false);
+    low.SetEnabled(true);
+    RenderFrame();
+    EXPECT_EQ(layer.HitTest(r.x + 1, r.y + 1), &low) << "disabled and enabled in one frame stays in the set";
+}
+
+// A sign in the scene: the glyph's rectangle, a tenth of a font unit per character size, seen through
+// an orthographic camera of 100 pixels per unit.
+TEST_F(GUITextPixelTests, TextMeshShowsItsGlyphInTheScene)
+{
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.6F);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    GameObject& sign = MakeGameObject("sign", { "MeshRenderer", "TextMesh" });
+    Font* font = GetBuiltinResource<Font>("Arial.ttf");
+    ASSERT_NE(font, nullptr);
+    MeshRenderer& renderer = *sign.QueryComponent<MeshRenderer>();
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(font->GetMaterial(), 0);
+    TextMesh& text = *sign.QueryComponent<TextMesh>();
+    text.SetAnchor(4);
+    text.SetCharacterSize(2);
+    text.SetText("H");
+    Renderer::UpdateAllRenderers();
+    RenderFrame();
+    const std::vector<uint8_t> drawn = ReadRed();
+
+    Rectf vert, uv;
+    bool flipped;
+    font->GetCharacterRenderInfo('H', 0, 0, vert, uv, flipped);
+    const float scale = 0.2F, advance = font->GetCharacterWidth('H') * scale;
+    const float lineHeight = font->GetLineSpacing() * scale;
+    // The block is one advance wide and one line tall, centred on the origin.
+    const float left = -advance / 2 + vert.x * scale, top = lineHeight / 2 + vert.y * scale;
+    const float right = left + vert.width * scale, bottom = top + vert.height * scale;
+    auto at = [&](float x, float y) {
+        const Vector3f screen = camera.WorldToScreenPoint(Vector3f(x, y, 0));
+        return int(drawn[size_t(screen.y) * kWidth + size_t(screen.x)]);
+    };
+    // The H's stems fill the texel columns at the box's left and right edges (at their centres,
+    // where filtering adds nothing), the box's middle row holds its bar; beyond the box nothing shows.
+    const float texel = scale, middle = (top + bottom) / 2;
+    EXPECT_GT(std::max(at(left + texel / 2, middle), at(left + texel * 1.5F, middle)), 200);
+    EXPECT_GT(std::max(at(right - texel / 2, middle), at(right - texel * 1.5F, middle)), 200);
+    EXPECT_EQ(at((left + right) / 2, top - texel * 1.5F), 0) << "between the stems above the bar";
+    EXPECT_EQ(at(left - 0.05F, (top + bottom) / 2), 0);
+    EXPECT_EQ(at(right + 0.05F, (top + bottom) / 2), 0);
+    EXPECT_EQ(at((left + right) / 2, top + 0.05F), 0);
+    EXPECT_EQ(at((left + right) / 2, bottom - 0.05F), 0);
+}

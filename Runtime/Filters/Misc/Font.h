@@ -1,0 +1,149 @@
+#pragma once
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "math/Rect.h"
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Material;
+class Texture;
+
+// One glyph: where it sits relative to the pen (vert, y up, height usually negative as the glyph
+// hangs below its top edge), where it lies in the font texture (uv, normalised) and how far the pen
+// advances. index 0xFFFFFFFF is "not set".
+struct CharacterInfo
+{
+    uint32_t index = 0xFFFFFFFF;
+    Rectf uv;
+    Rectf vert;
+    float width = 0;
+    int size = 0;
+    int style = 0;
+    int lastUsedInFrame = 0;
+    bool flipped = false;
+
+    static std::string GetTypeString() { return "CharacterInfo"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// Pair kerning, (previous, current) UTF-16 unit -> extra advance. Kept in stored order and searched
+// by bisection over whole 16-bit units, so the table must be written sorted by (first, second).
+typedef std::pair<std::pair<uint16_t, uint16_t>, float> KerningPair;
+struct KerningValues : std::vector<KerningPair>
+{
+    // The entry of the pair, or null.
+    const float* Find(uint16_t previous, uint16_t current) const;
+};
+
+template<>
+struct SerializeTraits<KerningValues> : SerializeTraitsContainer<std::vector<KerningPair>>
+{
+    static std::string GetTypeString() { return "map"; }
+    template<class TransferFunction>
+    static void Transfer(KerningValues& data, TransferFunction& transfer)
+    {
+        transfer.template TransferSTLStyleArray<SerializeTraits<KerningValues>>(
+            static_cast<std::vector<KerningPair>&>(data));
+    }
+};
+
+// The asset that turns character codes into glyph quads. Grid fonts cut their texture into equal
+// cells; character-rectangle fonts list their glyphs; dynamic fonts (m_ConvertCase -2) would render
+// glyphs at run time, but this platform has no rasteriser, so their cache stays empty. Sizes and
+// styles passed as 0 mean the font's own. The lookups are valid after AwakeAfterLoad or
+// RebuildCharacterLookup; no lookup allocates. Main thread.
+class Font : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(Font, NamedObject, kFontClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    enum
+    {
+        kUpperCase = 1,
+        kLowerCase = 2,
+        kDynamicFont = -2,
+    };
+
+    Font(MemoryLabel memoryLabel, ObjectCreationMode mode);
+
+    void Reset() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    uint32_t ConvertCharacterToIndex(int character) const;
+    void GetCharacterRenderInfo(int character, int size, int style, Rectf& vert, Rectf& uv, bool& flipped);
+    float GetCharacterWidth(int character, int size = 0, int style = 0);
+    float GetTabWidth();
+    float GetLineSpacing(int size = 0) const;
+    float GetCellPixelScale() const;
+    bool HasCharacterInTexture(int character, int size, int style);
+    bool HasCharacter(int character, int size = 0, int style = 0);
+    // Makes the text's glyphs available; true at once, as no font here renders glyphs at run time.
+    bool CacheFontForText(const uint16_t* text, int length, int size, int style);
+    void SetFontNames(const std::vector<std::string>& names);
+    void RebuildCharacterLookup();
+    // Every loaded text mesh (objects of the class the text meshes install) lays its text out again;
+    // the text meshes sit above fonts, so they hand in how.
+    static void ApplyToAllTextMeshes();
+    static void SetTextMeshRefresh(int classID, void (*refresh)(Object& textMesh));
+
+    bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
+    bool IsGridFont() const { return m_GridFont; }
+    int GetFontSize() const { return m_FontSize; }
+    int GetFontCountX() const { return m_FontCountX; }
+    const KerningValues& GetKerningValues() const { return m_KerningValues; }
+    const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
+    Material* GetMaterial() const;
+    void SetMaterial(Material* material);
+    Texture* GetTexture() const;
+
+    // For tests and the packer's checks: the stored glyph list.
+    std::vector<CharacterInfo>& GetCharacterRects() { return m_CharacterRects; }
+    void SetGridFont(bool grid) { m_GridFont = grid; }
+    void SetConvertCase(int mode) { m_ConvertCase = mode; }
+    void SetAsciiStartOffset(int offset) { m_AsciiStartOffset = offset; }
+    void SetFontCount(int columns, int rows);
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    void SetKerning(float kerning) { m_Kerning = kerning; }
+    void SetFontSize(int size) { m_FontSize = size; }
+    void SetTexture(Texture* texture);
+    KerningValues& GetKerningValuesForWriting() { return m_KerningValues; }
+
+protected:
+    ~Font() override;
+
+private:
+    // Size and style as a non-dynamic font can honour them: 0 and 0, with an error for overrides.
+    void ApplyOverrides(int& size, int& style) const;
+    const CharacterInfo* FindCharacter(uint32_t index, int size, int style) const;
+    void AddCharacterToLookup(const CharacterInfo& info);
+    // A grid without columns or rows would divide by zero in every lookup.
+    bool HasUsableGrid() const { return m_FontCountX > 0 && m_FontCountY > 0; }
+    void SetupDynamicFont();
+
+    KerningValues m_KerningValues;
+    std::vector<std::pair<int, float>> m_PerCharacterKerning;
+    std::map<uint32_t, float> m_CharacterAdvanceFactors;
+    float m_Kerning = 1;
+    float m_LineSpacing = 0.1F;
+    int m_AsciiStartOffset = 0;
+    int m_FontCountX = 16;
+    int m_FontCountY = 16;
+    int m_FontSize = 0;
+    int m_ConvertCase = 0;
+    PPtr<Material> m_DefaultMaterial;
+    PPtr<Texture> m_Texture;
+    bool m_GridFont = true;
+    std::vector<CharacterInfo> m_CharacterRects;
+    std::vector<CharacterInfo> m_SortedCharacters;
+    std::array<CharacterInfo, 256> m_AsciiCharacters;
+    std::vector<char> m_FontData;
+    std::vector<std::string> m_FontNames;
+    unsigned int m_DefaultStyle = 0;
+    float m_Ascent = 0;
+};

@@ -1,0 +1,182 @@
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+namespace
+{
+    struct Vertex
+    {
+        float x, y, z, u, v;
+    };
+
+    // Unit-wide glyphs one unit tall hanging from the pen, a 0.6-wide 'j', a space of 1 and a line
+    // height of 1; 'b' is stored transposed.
+    class TextMeshGeneratorTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_Font = ProduceTyped<Font>();
+            m_Font->Reset();
+            m_Font->SetGridFont(false);
+            m_Font->SetLineSpacing(1);
+            for (const uint32_t c : { uint32_t(' '), uint32_t('a'), uint32_t('b'), uint32_t('V'), uint32_t('A') })
+            {
+                CharacterInfo info;
+                info.index = c;
+                info.width = 1;
+                info.vert = c == ' ' ? Rectf() : Rectf(0, 0, 1, -1);
+                info.uv = Rectf(0.25F, 0.5F, 0.125F, 0.25F);
+                m_Font->GetCharacterRects().push_back(info);
+            }
+            CharacterInfo j;
+            j.index = 'j';
+            j.width = 0.6F;
+            j.vert = Rectf(0.2F, 0.3F, 0.6F, -1.3F);
+            m_Font->GetCharacterRects().push_back(j);
+            m_Font->AwakeAfterLoad(kAwakeDefault);
+            m_Font->GetKerningValuesForWriting() = KerningValues { { KerningPair { { 'A', 'V' }, -0.5F } } };
+            m_Generator.SetFont(m_Font);
+            m_Generator.SetLineSpacing(1);
+            m_Generator.SetTabWidth(2);
+        }
+
+        void TearDown() override { Object::DestroyAndUnregister(m_Font); }
+
+        AABB Generate(const std::string& text)
+        {
+            m_Generator.SetText(text);
+            const size_t units = m_Generator.GetText().size();
+            std::vector<uint8_t> bytes(units * 4 * TextMeshGenerator::kVertexStride + 1);
+            m_Indices.assign(units * 6, 0);
+            const AABB box = m_Generator.Generate(bytes.data(), m_Indices.data(), m_VertexCount, m_IndexCount);
+            m_Vertices.resize(size_t(m_VertexCount));
+            if (m_VertexCount > 0)
+                std::memcpy(m_Vertices.data(), bytes.data(), m_Vertices.size() * sizeof(Vertex));
+            m_Indices.resize(size_t(m_IndexCount));
+            return box;
+        }
+
+        Font* m_Font = nullptr;
+        TextMeshGenerator m_Generator;
+        std::vector<Vertex> m_Vertices;
+        std::vector<uint16_t> m_Indices;
+        int m_VertexCount = 0, m_IndexCount = 0;
+    };
+}
+
+TEST_F(TextMeshGeneratorTest, AnchorsPlaceTheBlock)
+{
+    struct Case
+    {
+        int anchor;
+        float centerX, centerY;
+    };
+    // Two lines of widths 3 and 5: a block 5 wide and 2 tall.
+    for (const Case& c : { Case { 0, 2.5F, -1 }, Case { 1, 0, -1 }, Case { 2, -2.5F, -1 }, Case { 3, 2.5F, 0 },
+                           Case { 4, 0, 0 }, Case { 5, -2.5F, 0 }, Case { 6, 2.5F, 1 }, Case { 7, 0, 1 },
+                           Case { 8, -2.5F, 1 }, Case { 9, 2.5F, -1 }, Case { -1, 2.5F, -1 } })
+    {
+        m_Generator.SetAnchor(c.anchor);
+        m_Generator.SetZOffset(0.5F);
+        const AABB box = Generate("aaa\naaaaa");
+        EXPECT_EQ(box.GetCenter(), Vector3f(c.centerX, c.centerY, 0.5F)) << "anchor " << c.anchor;
+        EXPECT_EQ(box.GetExtent(), Vector3f(2.5F, 1, 0)) << "anchor " << c.anchor;
+    }
+}
+
+TEST_F(TextMeshGeneratorTest, AlignmentShiftsShorterLines)
+{
+    for (const auto& [alignment, shift] :
+         { std::pair { 0, 0.0F }, std::pair { 1, 1.0F }, std::pair { 2, 2.0F }, std::pair { 3, 0.0F } })
+    {
+        m_Generator.SetAlignment(alignment);
+        Generate("aaa\naaaaa");
+        ASSERT_EQ(m_VertexCount, 36);
+        EXPECT_EQ(m_Vertices[0].x - m_Vertices[16].x, shift) << "alignment " << alignment;
+    }
+}
+
+TEST_F(TextMeshGeneratorTest, QuadsIndicesAndWhitespace)
+{
+    Generate("a\n");
+    EXPECT_EQ(m_VertexCount, 8) << "a newline gets four vertices of its own";
+    EXPECT_EQ(m_IndexCount, 6);
+    for (int k = 4; k < 8; ++k)
+        EXPECT_EQ(m_Vertices[k].y, -1.0F) << "the newline's vertices sit one line down";
+    EXPECT_EQ(m_Indices, (std::vector<uint16_t> { 1, 2, 0, 2, 3, 0 }));
+    // Vertices k..k+3: top left, top right, bottom right, bottom left.
+    EXPECT_EQ(m_Vertices[0].x, 0.0F);
+    EXPECT_EQ(m_Vertices[0].v, 0.75F);
+    EXPECT_EQ(m_Vertices[2].x, 1.0F);
+    EXPECT_EQ(m_Vertices[2].y, -1.0F);
+    EXPECT_EQ(m_Vertices[3].u, 0.25F);
+    EXPECT_EQ(m_Vertices[3].v, 0.5F);
+
+    AABB box = Generate("a  a   ");
+    EXPECT_EQ(box.GetExtent().x * 2, 4.0F) << "inner spaces count, trailing ones do not";
+    EXPECT_EQ(m_VertexCount, 28);
+    EXPECT_EQ(m_IndexCount, 12);
+    EXPECT_EQ(m_Vertices[12].x, 3.0F);
+
+    box = Generate("");
+    EXPECT_EQ(m_VertexCount, 0);
+    EXPECT_EQ(box.GetExtent(), Vector3f(0, 0, 0));
+}
+
+TEST_F(TextMeshGeneratorTest, KerningMovesTheRestOfTheLineButNotTheBlock)
+{
+    const AABB box = Generate("AVa");
+    EXPECT_EQ(box.GetExtent().x * 2, 3.0F);
+    EXPECT_EQ(m_Vertices[4].x, 0.5F);
+    EXPECT_EQ(m_Vertices[8].x, 1.5F);
+}
+
+TEST_F(TextMeshGeneratorTest, FlippedGlyphsSwapTheirTextureCorners)
+{
+    m_Font->GetCharacterRects()[2].flipped = true;
+    m_Font->RebuildCharacterLookup();
+    Generate("b");
+    EXPECT_EQ(m_Vertices[0].u, 0.375F);
+    EXPECT_EQ(m_Vertices[0].v, 0.5F);
+    EXPECT_EQ(m_Vertices[2].u, 0.25F);
+    EXPECT_EQ(m_Vertices[2].v, 0.75F);
+}
+
+TEST_F(TextMeshGeneratorTest, SnappingRoundsPositionsOfCharacterFonts)
+{
+    m_Generator.SetPixelSnapping(true);
+    Generate("jja");
+    for (const Vertex& v : m_Vertices)
+    {
+        EXPECT_EQ(v.x, std::floor(v.x));
+        EXPECT_EQ(v.y, std::floor(v.y));
+    }
+    EXPECT_EQ(m_Vertices[8].x, 2.0F) << "the pen is rounded after each glyph";
+
+    m_Generator.SetPixelSnapping(false);
+    Generate("jja");
+    EXPECT_FLOAT_EQ(m_Vertices[4].x, 0.8F);
+}
+
+TEST_F(TextMeshGeneratorTest, TabsReachTheNextStop)
+{
+    Generate("aa\ta");
+    EXPECT_EQ(m_Vertices[12].x, 4.0F) << "a pen on a stop moves to the following one";
+    Generate("a\ta");
+    EXPECT_EQ(m_Vertices[8].x, 2.0F);
+    EXPECT_EQ(m_Generator.GetNextTabStop(-0.5F), 0.0F);
+    // A tab width that is not positive has no stops: the pen stays where it is.
+    for (const float width : { 0.0F, -2.0F, std::numeric_limits<float>::quiet_NaN() })
+    {
+        m_Generator.SetTabWidth(width);
+        const AABB box = Generate("a\ta");
+        EXPECT_EQ(m_Vertices[8].x, 1.0F) << width;
+        EXPECT_EQ(box.GetExtent().x * 2, 2.0F) << width;
+    }
+}

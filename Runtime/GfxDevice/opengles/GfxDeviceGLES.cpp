@@ -1,0 +1,480 @@
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/ExtensionsGLES.h"
+#include "Runtime/GfxDevice/opengles/VBOGLES.h"
+#include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
+#include <new>
+
+namespace
+{
+    const char kSourceFile[] = "Runtime/GfxDevice/opengles/GfxDeviceGLES.cpp";
+    const GLenum kUnsupported = ~0u;
+    // 1.1 has no colour factors on the own side of the blend.
+    const GLenum kSourceFactors[kBlendModeCount] = {
+        GL_ZERO,      GL_ONE,       GL_DST_COLOR,           kUnsupported,          GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
+        kUnsupported, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA
+    };
+    const GLenum kDestFactors[kBlendModeCount] = { GL_ZERO,
+                                                   GL_ONE,
+                                                   kUnsupported,
+                                                   GL_SRC_COLOR,
+                                                   kUnsupported,
+                                                   GL_SRC_ALPHA,
+                                                   GL_ONE_MINUS_SRC_COLOR,
+                                                   GL_DST_ALPHA,
+                                                   GL_ONE_MINUS_DST_ALPHA,
+                                                   kUnsupported,
+                                                   GL_ONE_MINUS_SRC_ALPHA };
+    const GLenum kCompareFuncs[kFuncCount] = { GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS };
+    const GLenum kStencilOps[kStencilOpCount] = { GL_KEEP, GL_ZERO,   GL_REPLACE, GL_INCR,
+                                                  GL_DECR, GL_INVERT, GL_INCR,    GL_DECR };
+
+    void SetCapability(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+
+    bool InRange(int32_t value, int32_t count) { return value >= 0 && value < count; }
+
+    // Descriptions come from shader files: one with a value outside its enumeration is refused
+    // (logged) and the default description stands in for it.
+    template<typename Description>
+    Description Checked(const Description& state, bool valid, const char* kind)
+    {
+        if (valid)
+            return state;
+        ErrorStringAt(std::string("Invalid ") + kind + " state description; using the default one", kSourceFile,
+                      __LINE__);
+        return Description();
+    }
+
+    bool IsValid(const GfxBlendState& s)
+    {
+        return InRange(s.srcBlend, kBlendModeCount) && InRange(s.dstBlend, kBlendModeCount) &&
+               InRange(s.srcBlendAlpha, kBlendModeCount) && InRange(s.dstBlendAlpha, kBlendModeCount) &&
+               InRange(s.blendOp, kBlendOpCount) && InRange(s.blendOpAlpha, kBlendOpCount) &&
+               InRange(s.alphaTest, kFuncCount);
+    }
+
+    bool IsValid(const GfxDepthState& s) { return InRange(s.depthFunc, kFuncCount); }
+
+    bool IsValid(const GfxStencilState& s)
+    {
+        const int32_t ops[6] = { s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront,
+                                 s.stencilFailOpBack,  s.stencilZFailOpBack,  s.stencilPassOpBack };
+        return InRange(s.stencilFuncFront, kFuncCount) && InRange(s.stencilFuncBack, kFuncCount) &&
+               std::all_of(ops, ops + 6, [](int32_t op) { return InRange(op, kStencilOpCount); });
+    }
+
+    bool IsValid(const GfxRasterState& s) { return InRange(s.cullMode, kCullModeCount); }
+
+    void LogError(const char* message) { ErrorStringAt(message, kSourceFile, __LINE__); }
+}
+
+GfxDeviceGLES::GfxDeviceGLES()
+{
+    m_QuadIndices.resize(kGLESImmediateQuads * 6);
+    for (int quad = 0; quad < kGLESImmediateQuads; ++quad)
+    {
+        const uint16_t v = static_cast<uint16_t>(quad * 4);
+        const uint16_t triangles[6] = { uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v };
+        std::copy_n(triangles, 6, &m_QuadIndices[size_t(quad) * 6]);
+    }
+    PrintConsole("Creating OpenGLES1.x graphics device\n");
+    InvalidateState();
+    m_Renderer = kGfxRendererOpenGLES;
+    m_UsesOpenGLConventions = true;
+    m_UsesHalfTexelOffset = false;
+    SetTextureDevice(&m_Textures);
+}
+
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    if (GetTextureDevice() == &m_Textures)
+        SetTextureDevice(nullptr);
+    m_DynamicVBO.reset();
+    if (m_State.sharedFramebuffer != 0 && GetExtensionsGLES().deleteFramebuffers)
+        GetExtensionsGLES().deleteFramebuffers(1, &m_State.sharedFramebuffer);
+}
+
+void GfxDeviceGLES::InvalidateState()
+{
+    m_FogParams.mode = -1;
+    m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+
+    // The state-object pointers go too: the same object after a reset must reach GL again. The
+    // shared framebuffer is deleted rather than forgotten, so that resets never leak one, unless a
+    // render texture is drawn into through it now.
+    const uint32_t framebuffer = m_State.sharedFramebuffer;
+    std::vector<ImmediateVertexGLES> immediate;
+    immediate.swap(m_State.immediateVertices);
+    m_State = DeviceStateGLES();
+    immediate.clear();
+    m_State.immediateVertices.swap(immediate);
+    if (m_ActiveColor != nullptr || m_ActiveDepth != nullptr)
+        m_State.sharedFramebuffer = framebuffer;
+    else if (framebuffer != 0 && GetExtensionsGLES().deleteFramebuffers)
+        GetExtensionsGLES().deleteFramebuffers(1, &framebuffer);
+
+    const int units = std::min<int>(gGraphicsCaps.maxTexUnits, kGLESMaxTexUnits);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    for (int light = 0; light < kGLESMaxLights; ++light)
+        glDisable(GL_LIGHT0 + light);
+    glDisable(GL_LIGHTING);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 0.0f);
+    ApplyFrontFace();
+    m_DynamicVBO.reset();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    UnbindAllArraysGLES();
+
+    glFogf(GL_FOG_DENSITY, 0.0f);
+    glDisable(GL_FOG);
+    m_FogParams.mode = 0;
+    m_FogParams.density = 0.0f;
+}
+
+void GfxDeviceGLES::InvalidatePropertyCache(const void*, bool)
+{
+    m_State.combiners = nullptr;
+    m_State.combinerProperties = nullptr;
+}
+
+bool GfxDeviceGLES::CanTakeColor() const { return m_ActiveColor == nullptr || m_ActiveColor->format != kRTFormatDepth; }
+
+void GfxDeviceGLES::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
+{
+    GLbitfield mask = 0;
+    // A depth-only render texture has no colour worth clearing.
+    if ((flags & kGfxClearColor) && CanTakeColor())
+    {
+        if (m_State.colorWriteMask != kColorWriteAll)
+        {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.colorWriteMask = kColorWriteAll;
+            m_State.blendState = nullptr;
+        }
+        glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGfxClearDepth)
+    {
+        glDepthMask(GL_TRUE);
+        m_State.depthWrite = GL_TRUE;
+        m_State.depthState = nullptr;
+        glClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearStencil)
+    {
+        glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+}
+
+const DeviceBlendState* GfxDeviceGLES::CreateBlendState(const GfxBlendState& description)
+{
+    const GfxBlendState state = Checked(description, IsValid(description), "blend");
+    auto [it, made] = m_BlendStates.try_emplace(state);
+    if (made)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+const DeviceDepthState* GfxDeviceGLES::CreateDepthState(const GfxDepthState& description)
+{
+    const GfxDepthState state = Checked(description, IsValid(description), "depth");
+    auto [it, made] = m_DepthStates.try_emplace(state);
+    if (made)
+    {
+        it->second.sourceState = state;
+        it->second.depthFunc = kCompareFuncs[state.depthFunc];
+    }
+    return &it->second;
+}
+
+const DeviceStencilState* GfxDeviceGLES::CreateStencilState(const GfxStencilState& description)
+{
+    const GfxStencilState state = Checked(description, IsValid(description), "stencil");
+    auto [it, made] = m_StencilStates.try_emplace(state);
+    if (made)
+    {
+        DeviceStencilState& s = it->second;
+        s.sourceState = state;
+        s.stencilFuncFront = kCompareFuncs[state.stencilFuncFront];
+        s.stencilFailOpFront = kStencilOps[state.stencilFailOpFront];
+        s.stencilZFailOpFront = kStencilOps[state.stencilZFailOpFront];
+        s.stencilPassOpFront = kStencilOps[state.stencilPassOpFront];
+        s.stencilFuncBack = kCompareFuncs[state.stencilFuncBack];
+        s.stencilFailOpBack = kStencilOps[state.stencilFailOpBack];
+        s.stencilZFailOpBack = kStencilOps[state.stencilZFailOpBack];
+        s.stencilPassOpBack = kStencilOps[state.stencilPassOpBack];
+    }
+    return &it->second;
+}
+
+const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const GfxRasterState& description)
+{
+    const GfxRasterState state = Checked(description, IsValid(description), "raster");
+    auto [it, made] = m_RasterStates.try_emplace(state);
+    if (made)
+        it->second.sourceState = state;
+    return &it->second;
+}
+
+void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    if (state == m_State.blendState && alphaRef == m_State.alphaValue)
+        return;
+    m_State.blendState = state;
+    if (state == nullptr)
+        return;
+    const GfxBlendState& desc = state->sourceState;
+
+    // A depth-only render texture has no colour to write.
+    const int32_t mask = CanTakeColor() ? desc.renderTargetWriteMask : 0;
+    if (mask != m_State.colorWriteMask)
+    {
+        glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
+                    (mask & kColorWriteA) != 0);
+        m_State.colorWriteMask = mask;
+    }
+
+    const GLenum src = kSourceFactors[desc.srcBlend], dst = kDestFactors[desc.dstBlend];
+    if (src == kUnsupported || dst == kUnsupported)
+    {
+        LogError(dst == kUnsupported ? "Blend mode not supported by OpenGLES! Check destination factor"
+                                     : "Blend mode not supported by OpenGLES! Check source factor");
+        if (m_State.blending != 0)
+        {
+            glDisable(GL_BLEND);
+            m_State.blending = 0;
+        }
+    }
+    else
+    {
+        const GLenum srcAlpha = kSourceFactors[desc.srcBlendAlpha], dstAlpha = kDestFactors[desc.dstBlendAlpha];
+        if (src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO)
+        {
+            if (m_State.blending != 0)
+            {
+                glDisable(GL_BLEND);
+                m_State.blending = 0;
+            }
+        }
+        else
+        {
+            if (int32_t(src) != m_State.srcBlend || int32_t(dst) != m_State.destBlend ||
+                int32_t(srcAlpha) != m_State.srcBlendAlpha || int32_t(dstAlpha) != m_State.destBlendAlpha)
+            {
+                glBlendFunc(src, dst);
+                m_State.srcBlend = int32_t(src);
+                m_State.destBlend = int32_t(dst);
+                m_State.srcBlendAlpha = int32_t(srcAlpha);
+                m_State.destBlendAlpha = int32_t(dstAlpha);
+            }
+            if (m_State.blending != 1)
+            {
+                glEnable(GL_BLEND);
+                m_State.blending = 1;
+            }
+        }
+    }
+
+    int32_t alphaTest = desc.alphaTest;
+    if (gGraphicsCaps.glesIsPowerVR && alphaTest == kFuncGreater && alphaRef <= 0.01f)
+        alphaTest = kFuncDisabled;
+    if (alphaTest != m_State.alphaFunc || alphaRef != m_State.alphaValue)
+    {
+        if (alphaTest != kFuncDisabled)
+        {
+            glAlphaFunc(kCompareFuncs[alphaTest], alphaRef);
+            glEnable(GL_ALPHA_TEST);
+        }
+        else
+            glDisable(GL_ALPHA_TEST);
+        m_State.alphaFunc = alphaTest;
+        m_State.alphaValue = alphaRef;
+    }
+}
+
+void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
+{
+    if (state == m_State.depthState)
+        return;
+    m_State.depthState = state;
+    if (state == nullptr)
+        return;
+    const int32_t func = state->sourceState.depthFunc;
+    if (func != m_State.depthFunc)
+    {
+        if (func != kFuncDisabled)
+        {
+            glDepthFunc(state->depthFunc);
+            glEnable(GL_DEPTH_TEST);
+        }
+        else
+            glDisable(GL_DEPTH_TEST);
+        m_State.depthFunc = func;
+    }
+    const int32_t write = state->sourceState.depthWrite ? GL_TRUE : GL_FALSE;
+    if (write != m_State.depthWrite)
+    {
+        glDepthMask(static_cast<GLboolean>(write));
+        m_State.depthWrite = write;
+    }
+}
+
+void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
+{
+    if (state == m_State.stencilState && stencilRef == m_State.stencilRef)
+        return;
+    m_State.stencilState = state;
+    if (state == nullptr)
+        return;
+    const GfxStencilState& desc = state->sourceState;
+    SetCapability(GL_STENCIL_TEST, desc.stencilEnable);
+    glStencilFunc(state->stencilFuncFront, stencilRef, desc.readMask);
+    glStencilOp(state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
+    glStencilMask(desc.writeMask);
+    m_State.stencilRef = stencilRef;
+}
+
+void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
+{
+    m_State.rasterState = state;
+    if (state == nullptr)
+        return;
+    const GfxRasterState& desc = state->sourceState;
+    if (desc.cullMode != m_State.culling)
+    {
+        if (desc.cullMode == kCullOff)
+            glDisable(GL_CULL_FACE);
+        else
+        {
+            glCullFace(desc.cullMode == kCullFront ? GL_FRONT : GL_BACK);
+            glEnable(GL_CULL_FACE);
+        }
+        m_State.culling = desc.cullMode;
+    }
+    const float factor = desc.slopeScaledDepthBias;
+    const float units = static_cast<float>(desc.depthBias);
+    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
+    {
+        glPolygonOffset(factor, units);
+        SetCapability(GL_POLYGON_OFFSET_FILL, factor != 0.0f || units != 0.0f);
+        m_State.offsetFactor = factor;
+        m_State.offsetUnits = units;
+    }
+}
+
+void GfxDeviceGLES::ApplyFrontFace()
+{
+    glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES::SetUserBackfaceMode(bool reverse)
+{
+    if (m_State.userBackfaceMode == reverse)
+        return;
+    m_State.userBackfaceMode = reverse;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
+{
+    if (normalizeMode != m_State.normalization)
+    {
+        SetCapability(GL_NORMALIZE, normalizeMode != 0 && normalizeMode != 2);
+        SetCapability(GL_RESCALE_NORMAL, normalizeMode == 2);
+        m_State.normalization = normalizeMode;
+    }
+    if (m_State.appBackfaceMode == mirrored)
+        return;
+    m_State.appBackfaceMode = mirrored;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_State.viewport[0] = x;
+    m_State.viewport[1] = y;
+    m_State.viewport[2] = width;
+    m_State.viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+void GfxDeviceGLES::GetViewport(int32_t out[4]) const { std::copy_n(m_State.viewport, 4, out); }
+
+void GfxDeviceGLES::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (m_State.scissor != 1)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        m_State.scissor = 1;
+    }
+    m_State.scissorRect[0] = x;
+    m_State.scissorRect[1] = y;
+    m_State.scissorRect[2] = width;
+    m_State.scissorRect[3] = height;
+    glScissor(x, y, width, height);
+}
+
+void GfxDeviceGLES::DisableScissor()
+{
+    if (m_State.scissor == 0)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    m_State.scissor = 0;
+}
+
+void GfxDeviceGLES::GetScissorRect(int32_t out[4]) const { std::copy_n(m_State.scissorRect, 4, out); }
+
+void GfxDeviceGLES::SetColor(const float color[4])
+{
+    if (std::equal(color, color + 4, m_State.color))
+        return;
+    glColor4f(color[0], color[1], color[2], color[3]);
+    std::copy_n(color, 4, m_State.color);
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet*)
+{
+    if (vertex != nullptr || fragment != nullptr)
+        LogError("Shaders are not supported by OpenGLES!");
+}
+
+void GfxDeviceGLES::PresentFrame() { CallGfxPresentCallback(); }
+
+void GfxDeviceGLES::FinishRendering() { glFinish(); }
+
+VBO* GfxDeviceGLES::CreateVBO()
+{
+    GLESVBO* vbo = new GLESVBO(*this);
+    m_VBOList.push_back(vbo->m_ListNode);
+    return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = std::make_unique<DynamicGLESVBO>(*this);
+    return *m_DynamicVBO;
+}
+
+GfxDevice* CreateGfxDeviceGLES()
+{
+    gGraphicsCaps.InitGLES11();
+    return new (std::nothrow) GfxDeviceGLES();
+}

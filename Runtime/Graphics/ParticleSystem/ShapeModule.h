@@ -1,0 +1,57 @@
+#pragma once
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
+
+class Mesh;
+
+// Places new particles on or in a shape around the emitter and turns their direction.
+struct ShapeModule : ParticleSystemModule
+{
+    enum Type
+    {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemisphere = 2,
+        kHemisphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMesh = 6,
+    };
+
+    ShapeModule() : ParticleSystemModule(true), random(0) {}
+    static const char* GetTypeString() { return "ShapeModule"; }
+
+    int type = kCone;
+    float radius = 1.0F;
+    float angle = 25.0F;
+    float boxX = 1.0F, boxY = 1.0F, boxZ = 1.0F;
+    int placementMode = 0;
+    PPtr<Mesh> m_Mesh;
+    bool randomDirection = false;
+    RandomGenerator random;
+
+    // Shapes [first, count) with the emitter matrix m; their speed is kept.
+    void Start(const ParticleSystemState& state, ParticleArrays& ps, const Matrix4x4f& m, size_t first);
+    void CheckConsistency();
+
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferEnabled(transfer);
+        transfer.Transfer(type, "type");
+        transfer.Transfer(radius, "radius");
+        transfer.Transfer(angle, "angle");
+        transfer.Transfer(boxX, "boxX");
+        transfer.Transfer(boxY, "boxY");
+        transfer.Transfer(boxZ, "boxZ");
+        transfer.Transfer(placementMode, "placementMode");
+        transfer.Transfer(m_Mesh, "m_Mesh");
+        transfer.Transfer(randomDirection, "randomDirection");
+        transfer.Align();
+        CheckConsistency();
+    }
+
+private:
+    // The local position and direction of one new particle; false when the shape places nothing.
+    bool Sample(Vector3f& position, Vector3f& direction);
+};

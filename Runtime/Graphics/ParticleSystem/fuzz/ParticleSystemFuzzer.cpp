@@ -1,0 +1,79 @@
+// Arbitrary bytes as a particle system's stored form, read into a fresh system on a game object;
+// whatever loads is then played, simulated, stepped, drawn into quads and written back. No input
+// may crash, hang or read outside a buffer.
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include <cstdio>
+
+namespace
+{
+    JobScheduler* s_Alone = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refused times are reported on the console, which would only slow the search.
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
+    StartObjectModel();
+    TimeManager* time = ProduceTyped<TimeManager>();
+    time->Reset();
+    SetManagerInContext(ManagerContext::kTimeManager, time);
+    s_Alone = new JobScheduler(0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.resize_uninitialized(size);
+    std::copy(data, data + size, bytes.begin());
+    GameObject& gameObject = CreateGameObject("fuzzed", { "Transform", "ParticleSystem" });
+    ParticleSystem& system = *gameObject.QueryComponent<ParticleSystem>();
+    {
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(kTransferFromFile);
+        transfer.SetupRead(reader, 0, bytes.size());
+        system.VirtualRedirectTransfer(transfer);
+    }
+    system.AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    system.Play();
+    system.Simulate(0.5F);
+    system.Play();
+    for (int frame = 0; frame < 3; ++frame)
+        ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.05F, false, *s_Alone);
+
+    ParticleRenderValues values;
+    system.ComputeRenderValues(system.GetParticleArrays(), values);
+    ParticleRenderParams params;
+    params.view = Matrix4x4f::identity;
+    params.world = Matrix4x4f::identity;
+    params.columns = system.GetState().uvTilesX;
+    params.rows = system.GetState().uvTilesY;
+    const int count = system.GetParticleCount();
+    std::vector<ParticleVertex> quads(size_t(count) * 4);
+    for (int mode = kRenderBillboard; mode <= kRenderVerticalBillboard; ++mode)
+    {
+        params.renderMode = mode;
+        ParticleQuadJob job { &params, &system.GetParticleArrays(), &values, 0, count, quads.data() };
+        GenerateParticleQuads(&job);
+    }
+
+    dynamic_array<uint8_t> written;
+    {
+        MemoryCacheWriter writer(written);
+        BinaryWriteTransfer transfer(kTransferFromFile);
+        transfer.SetupWrite(writer);
+        system.VirtualRedirectTransfer(transfer);
+        transfer.CompleteWriting();
+    }
+    DestroyObjectImmediately(&gameObject);
+    return 0;
+}

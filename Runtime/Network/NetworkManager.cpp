@@ -1,0 +1,905 @@
+#include "Runtime/Network/NetworkManager.h"
+#include "Platform/NetKit/CallMessage.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Network/NetworkLog.h"
+#include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <algorithm>
+
+using netkit::BitStream;
+using netkit::Packet;
+using netkit::SystemAddress;
+
+namespace
+{
+    const char kRequestViewIDBatch[] = "__RPCRequestViewIDBatch";
+    const char kReceiveViewIDBatch[] = "__RPCReceiveViewIDBatch";
+    constexpr int kTimestampedMessageLength = 9;
+
+    void EngineError(const std::string& message) { ErrorStringAt(message, __FILE__, __LINE__); }
+
+    void EngineLog(const std::string& message) { LogStringAt(message, __FILE__, __LINE__); }
+
+    void Notify(const MessageIdentifier& message, MessageData data = MessageData())
+    {
+        SendMessageToEveryone(message, data);
+    }
+
+    bool GroupBit(uint32_t mask, int group) { return group >= 0 && group < 32 && (mask >> group & 1u) != 0; }
+
+    void SetGroupBit(uint32_t& mask, int group, bool enabled)
+    {
+        if (group < 0 || group >= 32)
+            return;
+        if (enabled)
+            mask |= 1u << group;
+        else
+            mask &= ~(1u << group);
+    }
+
+    std::string Text(SystemAddress address) { return address.ToString(true); }
+}
+
+IMPLEMENT_CLASS(NetworkManager)
+IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
+
+template<class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+}
+
+NetworkManager::NetworkManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : GlobalGameManager(memoryLabel, mode), m_Peer(std::make_unique<netkit::Peer>())
+{
+    m_Peer->RegisterCall(kRequestViewIDBatch, [this](const netkit::CallInfo& call) { RPCRequestViewIDBatch(call); });
+    m_Peer->RegisterCall(kReceiveViewIDBatch, [this](const netkit::CallInfo& call) { RPCReceiveViewIDBatch(call); });
+    Disconnect(0, true);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    SetNetworkLogLevel(m_DebugLevel);
+}
+
+void NetworkManager::SetDebugLevel(int level)
+{
+    m_DebugLevel = level;
+    SetNetworkLogLevel(level);
+}
+
+void NetworkManager::NetworkUpdate()
+{
+    std::unique_ptr<Packet> packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+
+    if (m_PingConnectPending && std::time(nullptr) - m_PingConnectTime > 5)
+    {
+        m_PingConnectPending = false;
+        NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
+        FailedToConnect(kInternalDirectConnectFailed);
+    }
+
+    while (packet)
+    {
+        HandleMessage(*packet);
+        packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    }
+
+    if (m_Peer->IsActive())
+        SendStates();
+}
+
+void NetworkManager::SendStates()
+{
+    // The kit's clock is as monotonic as the engine's real time and differs from it by its origin alone.
+    const double now = GetTime();
+    if (!(m_LastStateSendTime + 1.0 / m_Sendrate < now) || m_Connections.empty())
+        return;
+    for (ListNode<NetworkView>& node : m_SyncViews)
+    {
+        NetworkView& view = *node.GetData();
+        if (!GroupBit(m_SendingGroups, int(view.GetGroup())))
+            continue;
+        if (IsServer())
+            view.SendStateToAllButOwner();
+        else if (IsViewIDMine(view.GetViewID()))
+            view.SendState(m_ServerAddress, false);
+    }
+    m_LastStateSendTime = now;
+}
+
+void NetworkManager::HandleMessage(const Packet& packet)
+{
+    if (packet.data.empty())
+        return;
+    int id = packet.data[0];
+    if (id == netkit::kTimestamp && packet.data.size() > kTimestampedMessageLength)
+        id = packet.data[kTimestampedMessageLength];
+    ProcessPacket(id, packet);
+}
+
+void NetworkManager::ProcessPacket(int id, const Packet& packet)
+{
+    const SystemAddress sender = packet.systemAddress;
+    switch (id)
+    {
+    case 1: break;
+    case netkit::kCall:
+        if (std::optional<std::string> error =
+                m_Peer->ExecuteCallMessage(packet.data.data(), packet.data.size(), sender))
+            NetworkError(0, "%s", error->c_str());
+        break;
+    case netkit::kConnectionAccepted: ConnectionAccepted(packet); break;
+    case netkit::kConnectionAttemptFailed:
+        EngineError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
+                                 Text(sender).c_str()));
+        FailedToConnect(id);
+        break;
+    case netkit::kAlreadyConnected:
+        NetworkError(0,
+                     "Failed to connect to %s because this system is already connected. This can occur when the "
+                     "network connection is disconnected too quickly for the remote system to receive the disconnect "
+                     "notification, for example when using Network.Disconnect(0).",
+                     Text(sender).c_str());
+        FailedToConnect(id);
+        break;
+    case netkit::kNewIncomingConnection:
+        if (IsServer())
+            NetworkInfo(0, "New connection established (%s)", Text(sender).c_str());
+        else
+        {
+            m_Peer->CloseConnection(sender, true);
+            NetworkError(0, "New incoming connection but not a server.");
+        }
+        break;
+    case netkit::kNoFreeIncomingConnections:
+        EngineError("The system we attempted to connect to is not accepting new connections.");
+        FailedToConnect(id);
+        break;
+    case netkit::kDisconnectionNotification:
+    case netkit::kConnectionLost: ProcessDisconnection(id, packet); break;
+    case netkit::kConnectionBanned:
+        EngineError("We are banned from the system we attempted to connect to.");
+        FailedToConnect(id);
+        break;
+    case netkit::kInvalidPassword:
+        EngineError("The remote system is using a password and has refused our connection because we did not set "
+                    "the correct password.");
+        FailedToConnect(id);
+        break;
+    case netkit::kPong:
+        EngineLog(FormatString("Received pong from %s", Text(sender).c_str()));
+        if (m_PingConnectPending)
+        {
+            m_PingConnectPending = false;
+            SendConnectRequest(sender.ToString(false), sender.port, m_ConnectPassword);
+        }
+        break;
+    case ID_VIEW_STATE:
+    case ID_VIEW_INITIAL_STATE: ProcessStateUpdate(packet); break;
+    case ID_CLIENT_SETUP: ProcessClientSetup(packet); break;
+    case ID_RPC_REMOVAL: ProcessRemoveRPCs(packet); break;
+    case ID_SETUP_REQUEST: RegisterClient(packet); break;
+    default: NetworkError(0, "Unhandled message %d from %s", packet.data[0], Text(sender).c_str()); break;
+    }
+}
+
+void NetworkManager::FailedToConnect(int error) { Notify(kFailedToConnect, MessageData::Int(error)); }
+
+void NetworkManager::ConnectionAccepted(const Packet& packet)
+{
+    m_Scratch.Reset();
+    WriteSetupRequest(m_Scratch);
+    m_ServerAddress = packet.systemAddress;
+    if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
+                      packet.systemAddress))
+        EngineError("Failed to send client init to server.");
+    NetworkInfo(0, "Connected to %s\n", Text(packet.systemAddress).c_str());
+}
+
+void NetworkManager::RegisterClient(const Packet& packet)
+{
+    if (!IsServer() || FindConnectionByAddress(packet.systemAddress))
+    {
+        NetworkError(0, "Ignored a setup request from %s: %s", Text(packet.systemAddress).c_str(),
+                     IsServer() ? "that player is set up already" : "this peer is not a server");
+        return;
+    }
+    BitStream request(packet.data.data(), packet.data.size());
+    int32_t version = 0;
+    if (!ReadSetupRequest(request, version))
+    {
+        NetworkError(0, "Ignored a malformed setup request from %s", Text(packet.systemAddress).c_str());
+        return;
+    }
+    NetworkLogFull(0, "Network protocol version %d connected", version);
+
+    Connection connection;
+    connection.playerID = ++m_LastAssignedPlayerID;
+    connection.slot = AllocateConnectionSlot();
+    connection.address = packet.systemAddress;
+    connection.guid = packet.guid.ToString();
+    m_Connections.push_back(connection);
+
+    ClientSetup setup;
+    setup.serverPlayer = m_PlayerID;
+    setup.clientPlayer = connection.playerID;
+    setup.batchSize = uint32_t(m_ViewIDAllocator.GetBatchSize());
+    uint32_t count = uint32_t(m_MinimumAllocatableViewIDs - 1) / setup.batchSize + 1;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        int batch = m_ViewIDAllocator.AllocateBatch(connection.playerID);
+        if (batch >= 0)
+            setup.batches.push_back(uint32_t(batch));
+    }
+    NetworkLogFull(0, "Allocated %d batches of size %d for player %d", int(setup.batches.size()), int(setup.batchSize),
+                   connection.playerID);
+    m_Scratch.Reset();
+    WriteClientSetup(m_Scratch, setup);
+    if (m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
+                     packet.systemAddress))
+        NetworkInfo(0, "Sent initalization to player %d", connection.playerID);
+    else
+        EngineError("Failed to send initialization message to new client");
+
+    SendBufferedRPCs(connection);
+    Notify(kPlayerConnected, MessageData::Int(connection.playerID));
+}
+
+int NetworkManager::AllocateConnectionSlot()
+{
+    for (size_t slot = 0; slot < m_ConnectionSlots.size(); ++slot)
+        if (!m_ConnectionSlots.test(slot))
+        {
+            m_ConnectionSlots.set(slot);
+            // The player who had the slot before took its initial states along.
+            for (ListNode<NetworkView>& node : m_AllViews)
+            {
+                node.GetData()->SetInitialStateSent(int(slot), false);
+                node.GetData()->SetScopeByIndex(int(slot), true);
+            }
+            return int(slot);
+        }
+    m_ConnectionSlots.resize(m_ConnectionSlots.size() + 1, true);
+    const int slot = int(m_ConnectionSlots.size() - 1);
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->SetScopeByIndex(slot, true);
+    return slot;
+}
+
+void NetworkManager::ProcessStateUpdate(const Packet& packet)
+{
+    const SystemAddress sender = packet.systemAddress;
+    BitStream stream(packet.data.data(), packet.data.size());
+    uint8_t id = 0;
+    uint64_t time = 0;
+    NetworkViewID viewID;
+    if (!stream.Read(id) || (id == netkit::kTimestamp && (!stream.Read(time) || !stream.Read(id))) ||
+        !viewID.Read(stream))
+    {
+        NetworkError(0, "Ignored a malformed state update from %s", Text(sender).c_str());
+        return;
+    }
+    NetworkView* view = FindView(viewID);
+    if (!view)
+    {
+        NetworkError(0, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                     viewID.ToString().c_str());
+        return;
+    }
+    const int player = FindPlayerID(sender);
+    if (player == -1 || !GetReceivingEnabled(sender, int(view->GetGroup())))
+    {
+        NetworkInfo(0, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), int(view->GetGroup()));
+        return;
+    }
+    if (IsClient())
+    {
+        if (IsViewIDMine(viewID))
+        {
+            NetworkError(0, "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        if (sender != m_ServerAddress)
+        {
+            NetworkError(
+                0, "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                Text(sender).c_str());
+            return;
+        }
+    }
+    else if (IsServer() && GetViewIDOwner(viewID) != player)
+    {
+        NetworkError(0, "State update for view %s from player %d, who does not own it, was ignored",
+                     viewID.ToString().c_str(), player);
+        return;
+    }
+    view->ReceiveState(stream, id);
+}
+
+void NetworkManager::AddSyncView(NetworkView& view)
+{
+    view.GetSyncListNode().RemoveFromList();
+    m_SyncViews.push_back(view.GetSyncListNode());
+}
+
+void NetworkManager::AddUnsyncView(NetworkView& view)
+{
+    view.GetSyncListNode().RemoveFromList();
+    m_UnsyncViews.push_back(view.GetSyncListNode());
+}
+
+void NetworkManager::AddToAllViews(NetworkView& view)
+{
+    view.GetAllViewsNode().RemoveFromList();
+    m_AllViews.push_back(view.GetAllViewsNode());
+}
+
+NetworkView* NetworkManager::FindView(NetworkViewID id)
+{
+    for (List<NetworkView>* list : { &m_SyncViews, &m_UnsyncViews })
+        for (ListNode<NetworkView>& node : *list)
+            if (node.GetData()->GetViewID() == id)
+                return node.GetData();
+    EngineError(FormatString("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str()));
+    return nullptr;
+}
+
+NetworkViewID NetworkManager::GetNewSceneViewID()
+{
+    uint32_t highest = 0;
+    for (ListNode<NetworkView>& node : m_AllViews)
+        if (node.GetData()->GetViewID().IsScene())
+            highest = std::max(highest, node.GetData()->GetViewID().m_ID);
+    return NetworkViewID::Scene(highest + 1);
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(NetworkView& self, NetworkViewID id)
+{
+    bool valid = id.m_Type == NetworkViewID::kScene && id.m_ID != 0;
+    for (List<NetworkView>* list : { &m_SyncViews, &m_UnsyncViews })
+        for (ListNode<NetworkView>& node : *list)
+            if (node.GetData() != &self && node.GetData()->GetViewID() == id)
+                valid = false;
+    if (valid)
+        return id;
+    EngineLog(FormatString("Fixing invalid scene view ID %s", id.ToString().c_str()));
+    return GetNewSceneViewID();
+}
+
+void NetworkManager::ProcessClientSetup(const Packet& packet)
+{
+    if (m_PeerType != kDisconnected || packet.systemAddress != m_ServerAddress)
+    {
+        NetworkError(0, "Ignored a client setup from %s, which is not a server being connected to",
+                     Text(packet.systemAddress).c_str());
+        return;
+    }
+    BitStream stream(packet.data.data(), packet.data.size());
+    ClientSetup setup;
+    if (!ReadClientSetup(stream, setup))
+    {
+        NetworkError(0, "Ignored a malformed client setup from %s", Text(packet.systemAddress).c_str());
+        return;
+    }
+    m_PlayerID = setup.clientPlayer;
+    m_ViewIDAllocator.Initialize(int(setup.batchSize), m_MinimumAllocatableViewIDs, setup.serverPlayer, m_PlayerID);
+    for (uint32_t batch : setup.batches)
+        m_ViewIDAllocator.FeedAvailableBatchOnClient(int(batch));
+
+    Connection server;
+    server.playerID = setup.serverPlayer;
+    server.slot = 0;
+    server.address = packet.systemAddress;
+    m_Connections.push_back(server);
+    m_PeerType = kClient;
+    m_SendingGroups = 0xFFFFFFFFu;
+    Notify(kConnectedToServer);
+    NetworkInfo(0, "Set player ID to %d\n", m_PlayerID);
+}
+
+void NetworkManager::ProcessRemoveRPCs(const Packet& packet)
+{
+    const int sender = FindPlayerID(packet.systemAddress);
+    BitStream stream(packet.data.data(), packet.data.size());
+    RPCRemoval removal;
+    if (!IsServer() || sender < 0 || !ReadRPCRemoval(stream, removal) ||
+        (removal.player != -1 && removal.player != sender))
+    {
+        NetworkError(0, "Ignored an RPC removal request from %s: only a connected client may remove its own calls",
+                     Text(packet.systemAddress).c_str());
+        return;
+    }
+    RemoveRPCs(sender, removal.viewID, removal.groupMask);
+}
+
+void NetworkManager::ProcessDisconnection(int id, const Packet& packet)
+{
+    if (IsServer())
+    {
+        NetworkInfo(0, "A client has disconnected from this server. Player ID %d, IP %s",
+                    FindPlayerID(packet.systemAddress), Text(packet.systemAddress).c_str());
+        HandleClientDisconnect(packet.systemAddress);
+    }
+    else
+    {
+        EngineLog("The server has disconnected from the client. Most likely the server has shut down.");
+        HandleServerDisconnect(id);
+    }
+}
+
+void NetworkManager::HandleClientDisconnect(SystemAddress address)
+{
+    const int player = FindPlayerID(address);
+    if (player == -1)
+    {
+        EngineError("A client which was not in the connected player list disconnected. ???");
+        return;
+    }
+    for (Connection& connection : m_Connections)
+        if (connection.playerID == player)
+            connection.disconnected = true;
+    Notify(kPlayerDisconnected, MessageData::Int(player));
+    // Scripts may have disconnected everything meanwhile: look the record up again.
+    auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
+                              [&](const Connection& c) { return c.address == address; });
+    if (found == m_Connections.end())
+        return;
+    if (found->slot >= 0 && size_t(found->slot) < m_ConnectionSlots.size())
+        m_ConnectionSlots.set(size_t(found->slot), false);
+    m_Connections.erase(found);
+}
+
+void NetworkManager::HandleServerDisconnect(int id)
+{
+    Notify(kDisconnectedFromServer, MessageData::Int(id));
+    m_PeerType = kDisconnected;
+    m_Connections.clear();
+}
+
+int NetworkManager::InitializeServer(int connections, int listenPort)
+{
+    Disconnect(200, false);
+    m_MaxConnections = connections;
+    if (connections < 0 || listenPort < 0 || listenPort > 0xFFFF ||
+        !m_Peer->Startup(connections + 2, uint16_t(listenPort)))
+    {
+        EngineError("Failed to initialize network interface. Is the listen port already in use?");
+        return kCreateSocketOrThreadFailure;
+    }
+    m_Peer->SetMaximumIncomingConnections(connections);
+    m_PlayerID = 0;
+    m_SendingGroups = 0xFFFFFFFFu;
+    m_LastAssignedPlayerID = 0;
+    m_ViewIDAllocator.Initialize(50, m_MinimumAllocatableViewIDs, 0, -1);
+    m_ViewIDAllocator.FeedAvailableBatchOnServer(m_ViewIDAllocator.AllocateBatch(0));
+    m_PeerType = kServer;
+    NetworkInfo(0, "Running as server. Player ID is 0.");
+    Notify(kServerInitialized, MessageData::Int(m_PlayerID));
+    return kNoError;
+}
+
+int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort,
+                                      const std::string& password)
+{
+    Disconnect(200, true);
+    if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
+    {
+        EngineError("Failed to initialize network connection before connecting.");
+        return kCreateSocketOrThreadFailure;
+    }
+    return SendConnectRequest(ip, remotePort, password);
+}
+
+int NetworkManager::SendConnectRequest(const std::string& ip, int port, const std::string& password)
+{
+    if (port < 0 || port > 0xFFFF || !m_Peer->Connect(ip, uint16_t(port), password.data(), password.size()))
+    {
+        EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                    "existing connections.");
+        return kConnectFailed;
+    }
+    NetworkInfo(0, "Running as client. No player ID set yet.");
+    return kNoError;
+}
+
+int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort,
+                                 const std::string& password)
+{
+    if (ips.size() == 1)
+        return ConnectToSingleIP(ips[0], remotePort, listenPort, password);
+    if (ips.empty())
+    {
+        EngineError("Empty host IP list given in Connect\n");
+        return kEmptyConnectTarget;
+    }
+    if (!password.empty())
+        m_ConnectPassword = password;
+    for (const std::string& ip : ips)
+    {
+        if (ip.empty())
+            continue;
+        if (!m_Peer->IsActive() && (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort))))
+        {
+            EngineError("Failed to initialize network connection before connecting.");
+            return kCreateSocketOrThreadFailure;
+        }
+        if (remotePort >= 0 && remotePort <= 0xFFFF)
+            m_Peer->Ping(ip, uint16_t(remotePort), false);
+        m_PingConnectPending = true;
+        m_PingConnectTime = std::time(nullptr);
+    }
+    return kNoError;
+}
+
+void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
+{
+    m_Peer->Shutdown(unsigned(std::max(timeoutMilliseconds, 0)));
+    if (m_PeerType == kServer || m_PeerType == kClient)
+        Notify(kDisconnectedFromServer, MessageData::Int(netkit::kDisconnectionNotification));
+    if (resetSettings)
+        m_Peer->SetIncomingPassword(nullptr, 0);
+    m_Connections.clear();
+    m_PeerType = kDisconnected;
+    m_MessageQueueRunning = true;
+    m_SendingGroups = 0;
+    m_LevelPrefix = 0;
+    m_BufferedRPCs.clear();
+    m_ServerAddress = SystemAddress();
+    m_ConnectPassword.clear();
+    m_PlayerID = -1;
+    m_LastAssignedPlayerID = 0;
+    m_PingConnectPending = false;
+    m_LastStateSendTime = -1.0;
+    m_ConnectionSlots = DynamicBitSet();
+    for (ListNode<NetworkView>& node : m_AllViews)
+        node.GetData()->ResetOnDisconnect();
+}
+
+void NetworkManager::ApplicationQuit()
+{
+    Disconnect(100, true);
+    SetMinimumAllocatableViewIDs(100);
+    m_MaxConnections = 0;
+}
+
+void NetworkManager::CloseConnection(int player, bool sendNotice)
+{
+    SystemAddress address = GetPlayerAddress(player);
+    if (address.IsUnassigned())
+    {
+        EngineError("Couldn't close connection because the player is not connected.");
+        return;
+    }
+    m_Peer->CloseConnection(address, sendNotice);
+}
+
+const NetworkManager::Connection* NetworkManager::FindConnection(int player) const
+{
+    for (const Connection& connection : m_Connections)
+        if (connection.playerID == player)
+            return &connection;
+    return nullptr;
+}
+
+const NetworkManager::Connection* NetworkManager::FindConnectionByAddress(SystemAddress address) const
+{
+    for (const Connection& connection : m_Connections)
+        if (connection.address == address)
+            return &connection;
+    return nullptr;
+}
+
+int NetworkManager::FindPlayerID(SystemAddress address) const
+{
+    const Connection* connection = FindConnectionByAddress(address);
+    return connection ? connection->playerID : -1;
+}
+
+SystemAddress NetworkManager::GetPlayerAddress(int player) const
+{
+    const Connection* connection = FindConnection(player);
+    return connection ? connection->address : SystemAddress();
+}
+
+std::string NetworkManager::GetIPAddress(int player) const
+{
+    const Connection* connection = FindConnection(player);
+    return connection ? connection->address.ToString(false) : std::string();
+}
+
+int NetworkManager::GetPort(int player) const
+{
+    const Connection* connection = FindConnection(player);
+    return connection ? connection->address.port : 0;
+}
+
+std::string NetworkManager::GetGUID(int player) const
+{
+    const Connection* connection = FindConnection(player);
+    return connection ? connection->guid : std::string("0");
+}
+
+int NetworkManager::GetLastPing(int player) const { return m_Peer->GetLastPing(GetPlayerAddress(player)); }
+
+int NetworkManager::GetLocalPort() const { return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
+
+std::string NetworkManager::GetLocalGUID() const { return m_Peer->GetMyGUID().ToString(); }
+
+void NetworkManager::SetMinimumAllocatableViewIDs(int count)
+{
+    m_MinimumAllocatableViewIDs = count;
+    m_ViewIDAllocator.SetMinAvailable(count);
+}
+
+void NetworkManager::SetMaxConnections(int count)
+{
+    if (count == -1)
+        count = GetConnectionCount();
+    m_Peer->SetMaximumIncomingConnections(int(uint16_t(count)));
+    m_MaxConnections = count;
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    m_Peer->SetIncomingPassword(password.empty() ? nullptr : password.data(), password.size());
+}
+
+std::string NetworkManager::GetIncomingPassword() const { return m_Peer->GetIncomingPassword(); }
+
+bool NetworkManager::Call(const std::string& name, const BitStream& payload, SystemAddress address,
+                          std::optional<uint64_t> timestamp)
+{
+    return m_Peer->Call(name, payload, netkit::kReliableOrdered, 0, address, timestamp);
+}
+
+void NetworkManager::PerformRPC(const std::string& name, int mode, const BitStream& payload, NetworkViewID viewID,
+                                uint32_t group)
+{
+    const uint64_t timestamp = netkit::Peer::GetTime();
+    if (IsClient())
+    {
+        // Every mode goes to the server, which passes the call on.
+        if (!Call(name, payload, m_ServerAddress, timestamp))
+            NetworkError(0, "Couldn't send RPC function '%s' to server\n", name.c_str());
+    }
+    else if (IsServer())
+    {
+        BroadcastRPC(name, payload, SystemAddress(), timestamp, group);
+        NetworkInfo(0, "Sent RPC call '%s' to all connected clients\n", name.c_str());
+        if (mode & 4)
+            AddRPC(name, m_PlayerID, viewID, group, payload);
+    }
+}
+
+void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& payload, SystemAddress excluded,
+                                  std::optional<uint64_t> timestamp, uint32_t group)
+{
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const Connection connection = m_Connections[i];
+        if (connection.address == excluded || connection.disconnected ||
+            !GetSendingEnabled(connection.address, int(group)))
+            continue;
+        if (!Call(name, payload, connection.address, timestamp))
+            NetworkError(0, "Couldn't send RPC function '%s'\n", name.c_str());
+    }
+}
+
+void NetworkManager::SendRPCToConnection(const std::string& name, const Connection& connection,
+                                         const BitStream& payload, uint32_t group)
+{
+    if (!GetSendingEnabled(connection.address, int(group)))
+        return;
+    if (!Call(name, payload, connection.address, netkit::Peer::GetTime()))
+        NetworkError(0, "Couldn't send RPC function '%s'\n", name.c_str());
+}
+
+void NetworkManager::RelayAndBufferRPC(const std::string& name, int mode, NetworkViewID viewID, uint32_t group,
+                                       std::optional<uint64_t> timestamp, SystemAddress sender,
+                                       const BitStream& payload)
+{
+    NetworkLogFull(0, "Relay RPC - name: %s - mode %d - sender %s", name.c_str(), mode & 3, Text(sender).c_str());
+    if (!IsServer())
+        return;
+    if ((mode & 3) == 1 || (mode & 3) == 2)
+        BroadcastRPC(name, payload, sender, timestamp, group);
+    if (mode & 4)
+        AddRPC(name, FindPlayerID(sender), viewID, group, payload);
+}
+
+void NetworkManager::RelayRPCToPlayer(const std::string& name, const BitStream& payload, int player)
+{
+    const Connection* connection = FindConnection(player);
+    if (!connection)
+    {
+        NetworkError(0, "Couldn't relay RPC call '%s' because the player %d is not connected", name.c_str(), player);
+        return;
+    }
+    if (!Call(name, payload, connection->address, netkit::Peer::GetTime()))
+        NetworkError(0, "Couldn't relay RPC call '%s'", name.c_str());
+}
+
+void NetworkManager::AddRPC(const std::string& name, int player, NetworkViewID viewID, uint32_t group,
+                            const BitStream& payload)
+{
+    if (player != m_PlayerID)
+    {
+        int held = int(std::count_if(m_BufferedRPCs.begin(), m_BufferedRPCs.end(),
+                                     [&](const BufferedRPC& call) { return call.player == player; }));
+        if (held >= kMaxBufferedRPCsPerPlayer)
+        {
+            NetworkError(0, "RPC '%s' of player %d was not buffered: the buffer holds %d calls of that player already",
+                         name.c_str(), player, held);
+            return;
+        }
+    }
+    m_BufferedRPCs.push_back(
+        BufferedRPC { name, viewID, player, group, BitStream(payload.GetData(), payload.GetNumberOfBytesUsed()) });
+    NetworkInfo(0, "Added RPC '%s' to buffer.", name.c_str());
+}
+
+void NetworkManager::SendBufferedRPCs(const Connection& connection)
+{
+    const uint64_t timestamp = netkit::Peer::GetTime();
+    for (const BufferedRPC& call : m_BufferedRPCs)
+        if (!Call(call.name, call.payload, connection.address, timestamp))
+            EngineError("Couldn't send buffered RPCs to client");
+}
+
+void NetworkManager::RemoveRPCs(int player, NetworkViewID viewID, uint32_t groupMask)
+{
+    if (IsClient())
+    {
+        m_Scratch.Reset();
+        WriteRPCRemoval(m_Scratch, RPCRemoval { player, viewID, groupMask });
+        if (m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
+                         m_ServerAddress))
+            NetworkInfo(0, "Sent remove RPCs player command to server");
+        else
+            NetworkError(0, "Failed to send remove RPCs command to network");
+        return;
+    }
+    int removed = 0;
+    auto matches = [&](const BufferedRPC& call) {
+        if (!GroupBit(groupMask, int(call.group)))
+            return false;
+        if (call.viewID != viewID && !viewID.IsUnassigned())
+            return false;
+        if (call.player != player && player != -1)
+            return false;
+        NetworkInfo(0, "RPC %s with %s, player ID %d and group %d, removed from RPC buffer.", call.name.c_str(),
+                    call.viewID.ToString().c_str(), call.player, int(call.group));
+        ++removed;
+        return true;
+    };
+    m_BufferedRPCs.erase(std::remove_if(m_BufferedRPCs.begin(), m_BufferedRPCs.end(), matches), m_BufferedRPCs.end());
+    NetworkInfo(0, "%d RPC function were removed with RemoveRPC", removed);
+}
+
+void NetworkManager::SetSendingGlobal(int group, bool enabled) { SetGroupBit(m_SendingGroups, group, enabled); }
+
+bool NetworkManager::GetSendingGlobal(int group) const { return GroupBit(m_SendingGroups, group); }
+
+void NetworkManager::SetSendingEnabled(int player, int group, bool enabled)
+{
+    for (Connection& connection : m_Connections)
+        if (connection.playerID == player)
+        {
+            NetworkInfo(0,
+                        enabled ? "Enabling sending group %d for player %d"
+                                : "Disabling sending group %d for player %d",
+                        group, player);
+            SetGroupBit(connection.sendingGroups, group, enabled);
+            return;
+        }
+    EngineError("SetSendingEnabled failed because the player is not connected.");
+}
+
+bool NetworkManager::GetSendingEnabled(SystemAddress address, int group) const
+{
+    const Connection* connection = FindConnectionByAddress(address);
+    if (!connection)
+    {
+        NetworkInfo(0, "NetworkPlayer instance not found for address %s, probably not connected",
+                    Text(address).c_str());
+        return false;
+    }
+    return GroupBit(connection->sendingGroups, group);
+}
+
+void NetworkManager::SetReceivingEnabled(int player, int group, bool enabled)
+{
+    for (Connection& connection : m_Connections)
+        if (connection.playerID == player)
+        {
+            SetGroupBit(connection.receivingGroups, group, enabled);
+            return;
+        }
+    EngineError("SetReceivingEnabled failed because the player is not connected.");
+}
+
+bool NetworkManager::GetReceivingEnabled(SystemAddress address, int group) const
+{
+    const Connection* connection = FindConnectionByAddress(address);
+    return connection && GroupBit(connection->receivingGroups, group);
+}
+
+NetworkViewID NetworkManager::AllocateViewID()
+{
+    const int batches = m_ViewIDAllocator.NumberOfBatchesToRequest();
+    if (batches > 0)
+    {
+        if (IsServer())
+        {
+            for (int i = 0; i < batches; ++i)
+                m_ViewIDAllocator.FeedAvailableBatchOnServer(m_ViewIDAllocator.AllocateBatch(m_PlayerID));
+        }
+        else if (IsClient())
+        {
+            m_ViewIDAllocator.AddRequestedBatches(batches);
+            BitStream empty;
+            for (int i = 0; i < batches; ++i)
+                if (!Call(kRequestViewIDBatch, empty, m_ServerAddress, std::nullopt))
+                    EngineError("Failed to request view id batch");
+        }
+    }
+    NetworkViewID id = m_ViewIDAllocator.AllocateViewID();
+    if (id.IsUnassigned())
+        EngineError("Failed to allocate view id because no NetworkView's were available to allocate from. You "
+                    "should increase the minimum client NetworkViewID count.");
+    NetworkInfo(0, "Allocating view ID %s.\n", id.ToString().c_str());
+    return id;
+}
+
+void NetworkManager::RPCRequestViewIDBatch(const netkit::CallInfo& call)
+{
+    const int player = FindPlayerID(call.sender);
+    if (!IsServer() || player == -1 || player == m_PlayerID)
+    {
+        NetworkError(0, "Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    int held = m_ViewIDAllocator.CountBatchesOf(player);
+    int batch = held < kMaxBatchesPerPlayer ? m_ViewIDAllocator.AllocateBatch(player) : -1;
+    if (batch < 0)
+    {
+        NetworkError(0, "Refused a view ID batch to player %d, who holds %d batches", player, held);
+        return;
+    }
+    BitStream reply;
+    reply.Write(uint32_t(batch));
+    if (Call(kReceiveViewIDBatch, reply, call.sender, std::nullopt))
+        NetworkLogFull(0, "Sent batch %d of size %d to %d\n", batch, m_ViewIDAllocator.GetBatchSize(), player);
+    else
+        NetworkError(0, "Failed to send RPC batch to client!");
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(const netkit::CallInfo& call)
+{
+    BitStream stream(call.data, (call.bitLength + 7) / 8);
+    uint32_t batch = 0;
+    if (call.bitLength >= 32 && stream.Read(batch) && IsClient() && call.sender == m_ServerAddress &&
+        m_ViewIDAllocator.IsBatchInWireRange(batch))
+    {
+        m_ViewIDAllocator.FeedAvailableBatchOnClient(int(batch));
+        m_ViewIDAllocator.ReceivedRequestedBatch();
+    }
+    else
+        NetworkError(0, "Failed receiving RPC batch index");
+}
+
+NetworkManager* GetNetworkManagerPtr()
+{
+    return static_cast<NetworkManager*>(GetManagerPtrFromContext(ManagerContext::kNetworkManager));
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The device's own IPv4 addresses and the Internet checksum of ICMP messages.
+
+// Slots of the local address list: zero-terminated dotted IPv4 texts of 16 bytes each.
+constexpr int kMaxLocalAddresses = 10;
+constexpr size_t kLocalAddressLength = 16;
+
+// Fills the 160-byte buffer with the IPv4 addresses of the interfaces that are up, in the system's
+// order, 127.0.0.1 left out, at most ten; returns how many leading slots hold one.
+int GetLocalAddresses(char (&addresses)[kMaxLocalAddresses][kLocalAddressLength]);
+// False for 127.0.0.1 and for the hosts of the private and link-local blocks (10/8, 169.254/16,
+// 172.16/12, 192.168/16; their network and broadcast addresses count as public). Network byte order.
+bool IsPublicAddress(uint32_t address);
+// Whether any local address is public.
+bool HasPublicAddress();
+// RFC 1071's checksum of the bytes as the machine stores them: stored back in machine order it
+// gives the checksum bytes of the message in network order.
+uint16_t InternetChecksum(const void* data, size_t length);

@@ -1,0 +1,14 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+// A Font object of a scene description may name a face to bake under "font":
+//     { "id": 10102, "class": "Font", "font": { "face": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+//       "size": 16, "texture": 10103 }, "fields": { "m_Name": "Arial", "m_DefaultMaterial": 10100 } }
+// FreeType renders the printable ASCII and Latin-1 characters at that pixel size (4 to 128) into an
+// alpha texture of 256 texels' width with one texel of padding around each glyph, which becomes the
+// fields of the Texture2D object "texture" names; the font gets a character rectangle per glyph
+// (its vertex rectangle hangs from the line's top, one unit per pixel), advances, the line height
+// and the face's pair kerning, sorted by (first, second) unit. The "font" key is replaced by those
+// fields. False, with a message naming the object, on any error.
+bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);

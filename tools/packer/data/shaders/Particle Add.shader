@@ -1,0 +1,63 @@
+// Particles: the texture times the particle's vertex colour, added over the scene, scaled by the alpha.
+Shader "Particles/Additive" {
+	Properties {
+		_MainTex ("Particle Texture", 2D) = "white" {}
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+		Pass {
+			Lighting Off
+			Cull Off
+			ZWrite Off
+			Fog { Mode Off }
+			Blend SrcAlpha One
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_COLOR = _glesColor;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+	gl_FragColor = xlv_COLOR * texture2D(_MainTex, xlv_TEXCOORD0);
+}
+#endif"
+				}
+			}
+		}
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+		Lighting Off
+		Cull Off
+		ZWrite Off
+		Fog { Mode Off }
+		Blend SrcAlpha One
+		BindChannels {
+			Bind "vertex", vertex
+			Bind "color", color
+			Bind "texcoord", texcoord
+		}
+		Pass {
+			SetTexture [_MainTex] { combine texture * primary }
+		}
+	}
+}
