@@ -15,10 +15,13 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
+#include "External/zudizider/Library/ShaderTags.h"
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -97,6 +100,7 @@ void Camera::Reset()
     m_RenderingPath = -1;
     m_Orthographic = false;
     m_HDR = false;
+    m_TransparencySortMode = 0;
     m_OrthographicSize = 100;
     m_FieldOfView = 60;
     m_ClearFlags = kSkybox;
@@ -169,6 +173,54 @@ Culler& Camera::GetCuller()
 }
 
 RenderTexture* Camera::GetTargetTexture() const { return m_TargetTexture; }
+
+void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
+{
+    m_ReplacementShader = shader;
+    m_ReplacementTag = tag;
+}
+
+Shader* Camera::GetReplacementShader() const { return m_ReplacementShader; }
+
+void Camera::CopyFrom(const Camera& other)
+{
+    Transform* transform = QueryComponent<Transform>();
+    const Transform* source = other.QueryComponent<Transform>();
+    if (transform != nullptr && source != nullptr)
+    {
+        transform->SetLocalScale(source->GetLocalScale());
+        transform->SetPosition(source->GetPosition());
+        transform->SetRotation(source->GetRotation());
+    }
+    GetGameObject().SetLayer(other.GetGameObject().GetLayer());
+    m_ClearFlags = other.m_ClearFlags;
+    m_BackGroundColor = other.m_BackGroundColor;
+    m_NormalizedViewPortRect = other.m_NormalizedViewPortRect;
+    m_CullingMask = other.m_CullingMask;
+    m_Velocity = other.m_Velocity;
+    m_LastPosition = other.m_LastPosition;
+    m_OrthographicSize = other.m_OrthographicSize;
+    m_FieldOfView = other.m_FieldOfView;
+    m_NearClip = other.m_NearClip;
+    m_FarClip = other.m_FarClip;
+    m_Aspect = other.m_Aspect;
+    m_WorldToCameraMatrix = other.m_WorldToCameraMatrix;
+    m_ProjectionMatrix = other.m_ProjectionMatrix;
+    m_WorldToClipMatrix = other.m_WorldToClipMatrix;
+    m_DirtyWorldToCameraMatrix = other.m_DirtyWorldToCameraMatrix;
+    m_DirtyProjectionMatrix = other.m_DirtyProjectionMatrix;
+    m_DirtyWorldToClipMatrix = other.m_DirtyWorldToClipMatrix;
+    m_ImplicitWorldToCameraMatrix = other.m_ImplicitWorldToCameraMatrix;
+    m_ImplicitAspect = other.m_ImplicitAspect;
+    m_Orthographic = other.m_Orthographic;
+    m_TargetTexture = other.m_TargetTexture;
+    m_CurrentTargetTexture = other.m_CurrentTargetTexture;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
+    m_DepthTextureMode = other.m_DepthTextureMode;
+    // The depth order among cameras follows the copied depth.
+    SetDepth(other.m_Depth);
+}
 
 void Camera::SetLayerCullDistances(const float distances[32]) { std::copy_n(distances, 32, m_LayerCullDistances); }
 
@@ -572,7 +624,7 @@ void Camera::DoCull(bool force)
     SetRendering(false);
 }
 
-void Camera::Render(int renderFlags)
+void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag)
 {
     if (!IsValidToRender())
         return;
@@ -587,24 +639,32 @@ void Camera::Render(int renderFlags)
     }
     GetRenderManager().SetCurrentCamera(this);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
-    DoRender();
+    DoRender(replacement, tag);
     if (PPtr<Camera>(id).Dereference() != nullptr)
         m_CurrentTargetTexture = m_TargetTexture;
     SetRendering(false);
 }
 
-void Camera::DoRender()
+void Camera::DoRender(Shader* replacement, const std::string& tag)
 {
     const int id = GetInstanceID();
+    // A script's render with a shader of its own is a bare draw: no render messages.
+    const bool scriptShader = replacement != nullptr;
     MessageData none;
-    SendMessageAny(kPreRender, none);
+    if (!scriptShader)
+        SendMessageAny(kPreRender, none);
     if (PPtr<Camera>(id).Dereference() == nullptr || !IsValidToRender())
         return;
     GfxDevice& device = GetGfxDevice();
     Material* skybox = GetSkyboxMaterial();
     ClearCamera(int(m_ClearFlags), GetRenderRectangle(), ColorToActiveSpace(m_BackGroundColor), skybox != nullptr, 1.0F,
                 0);
-    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes);
+    ShaderReplacement replacing;
+    replacing.shader = scriptShader ? replacement : GetReplacementShader();
+    const std::string& replacingTag = scriptShader ? tag : m_ReplacementTag;
+    if (replacing.shader != nullptr && !replacingTag.empty())
+        replacing.tag = ZudiziDer::GetShaderTagID(replacingTag);
+    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, replacing);
     device.SetNormalizationBackface(0, false);
     if (GUILayer* layer = QueryComponent<GUILayer>(); layer != nullptr && layer->GetEnabled())
     {
@@ -613,11 +673,11 @@ void Camera::DoRender()
         if (PPtr<Camera>(id).Dereference() == nullptr)
             return;
     }
-    if (PPtr<Camera>(id).Dereference() != nullptr)
+    if (!scriptShader && PPtr<Camera>(id).Dereference() != nullptr)
         SendMessageAny(kPostRender, none);
 }
 
-void Camera::StandaloneRender(int renderFlags)
+void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::string& tag)
 {
     Renderer::UpdateAllRenderers();
     GfxDevice& device = GetGfxDevice();
@@ -632,7 +692,7 @@ void Camera::StandaloneRender(int renderFlags)
     if (m_ImplicitAspect)
         ResetAspect();
     CullForced();
-    Render(renderFlags | kRenderFlagStandalone);
+    Render(renderFlags | kRenderFlagStandalone, replacement, tag);
     if (!restore)
         return;
     Camera* saved = PPtr<Camera>(previousID);
@@ -641,6 +701,16 @@ void Camera::StandaloneRender(int renderFlags)
         saved->SetupRender(0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     RestoreDeviceMatrices(device, matrices);
+}
+
+void Camera::SetupCurrent(Camera* camera)
+{
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(camera);
+    if (camera != nullptr)
+        camera->SetupRender(kRenderFlagStandalone | kRenderFlagSetRenderTarget);
+    else
+        RenderTexture::SetActive(nullptr);
 }
 
 void Camera::SetupRender(int renderFlags)
@@ -669,6 +739,11 @@ void Camera::SetupRender(int renderFlags)
     device.SetProjectionMatrix(GetProjectionMatrix().GetPtr());
     device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
     SetCameraShaderProps();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool multisampled = quality != nullptr && quality->GetCurrent().antiAliasing != 0;
+    const int hdrFormat = device.GetDefaultHDRRTFormat();
+    m_HDRAllowed = hdrFormat >= 0 && hdrFormat < kRenderTextureFormatCount &&
+                   gGraphicsCaps.supportsRenderTextureFormat[hdrFormat] && !(multisampled && m_RenderingPath != 2);
 }
 
 void Camera::SetCameraShaderProps()

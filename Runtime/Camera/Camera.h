@@ -6,6 +6,7 @@
 #include "math/Ray.h"
 #include "math/Vector2.h"
 #include <memory>
+#include <string>
 
 class Culler;
 class RenderTexture;
@@ -70,6 +71,25 @@ public:
     void SetUseOcclusionCulling(bool use) { m_UseOcclusionCulling = use; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     RenderTexture* GetTargetTexture() const;
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // The request as the last render set-up could meet it: the device renders into its HDR format
+    // and the quality level does not multisample a forward camera.
+    bool GetUsingHDR() const { return m_HDR && m_HDRAllowed; }
+
+    // Renders every object with the shader's subshader whose tag has the value the object's own
+    // shader gives it (with an empty tag, the shader's first subshader); objects whose shader lacks
+    // the tag, or whose value the shader has no subshader for, are not drawn. Null for none.
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    void ResetReplacementShader() { SetReplacementShader(nullptr, std::string()); }
+    Shader* GetReplacementShader() const;
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+    // Placement, layer and the settings a second camera needs to draw the same view.
+    void CopyFrom(const Camera& other);
 
     // Setters that invalidate the projection.
     void SetFieldOfView(float degrees);
@@ -123,9 +143,13 @@ public:
     // The render manager's frame: culls into the visible list, then renders it.
     void Cull();
     void CullForced();
-    void Render(int renderFlags);
+    void Render(int renderFlags, Shader* replacement = nullptr, const std::string& tag = std::string());
     // For scripts and cube maps: culls and renders outside the frame, device state saved.
-    void StandaloneRender(int renderFlags);
+    // With a replacement shader (null for the camera's own), which only this render uses.
+    void StandaloneRender(int renderFlags, Shader* replacement = nullptr, const std::string& tag = std::string());
+    // Makes the camera current and sets its target, viewport and matrices up, rendering nothing; a
+    // null camera makes none current and the screen the target.
+    static void SetupCurrent(Camera* camera);
     void SetupRender(int renderFlags);
     void SetCameraShaderProps();
     const VisibleNodes& GetVisibleNodes() const { return m_VisibleNodes; }
@@ -142,7 +166,7 @@ protected:
 
 private:
     void DoCull(bool force);
-    void DoRender();
+    void DoRender(Shader* replacement, const std::string& tag);
     Vector2f GetTargetSize() const;
 
     VisibleNodes m_VisibleNodes;
@@ -176,6 +200,11 @@ private:
     bool m_UseOcclusionCulling = true;
     PPtr<RenderTexture> m_TargetTexture;
     bool m_HDR = false;
+    bool m_HDRAllowed = false;
+    int m_TransparencySortMode = 0;
+    int m_DepthTextureMode = 0;
+    PPtr<Shader> m_ReplacementShader;
+    std::string m_ReplacementTag;
     RenderTexture* m_CurrentTargetTexture = nullptr;
     int m_TargetCubeFace = -1;
 };

@@ -201,6 +201,23 @@ void Light::SetShadows(int type)
     UpdateMainLight();
 }
 
+Texture* Light::GetCookie() const { return m_Cookie; }
+
+void Light::SetCookie(Texture* cookie)
+{
+    if (PPtr<Texture>(cookie) == m_Cookie)
+        return;
+    m_Cookie = cookie;
+    CheckConsistency();
+    m_VertexLightValid = false;
+    Precalc();
+}
+
+Flare* Light::GetFlare() const { return m_Flare; }
+
+// No flares are drawn here, so the flare is only kept.
+void Light::SetFlare(Flare* flare) { m_Flare = flare; }
+
 bool Light::HasCookie() const { return m_Cookie.GetInstanceID() != 0 && static_cast<Texture*>(m_Cookie) != nullptr; }
 
 int Light::GetLightmappingForRender() const

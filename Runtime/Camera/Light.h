@@ -93,6 +93,17 @@ public:
     void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
     int GetShadows() const { return m_Shadows.m_Type; }
     void SetShadows(int type);
+    // Stored as given; the consistency check brings them into range.
+    const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
+    void SetShadowStrength(float strength) { m_Shadows.m_Strength = strength; }
+    void SetShadowBias(float bias) { m_Shadows.m_Bias = bias; }
+    void SetShadowSoftness(float softness) { m_Shadows.m_Softness = softness; }
+    void SetShadowSoftnessFade(float fade) { m_Shadows.m_SoftnessFade = fade; }
+    Texture* GetCookie() const;
+    // A cookie of the wrong kind for the light's type is dropped again.
+    void SetCookie(Texture* cookie);
+    Flare* GetFlare() const;
+    void SetFlare(Flare* flare);
     bool HasCookie() const;
     int GetLightmappingForRender() const;
 

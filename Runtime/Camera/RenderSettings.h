@@ -55,6 +55,9 @@ public:
     void SetSkyboxMaterial(Material* material);
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
+    // No halos or flares are drawn here, so these are only kept.
+    void SetHaloStrength(float strength) { m_HaloStrength = strength; }
+    void SetFlareStrength(float strength) { m_FlareStrength = strength; }
 
     LightManager& GetLightManager() { return m_LightManager; }
 

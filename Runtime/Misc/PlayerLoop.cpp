@@ -15,9 +15,11 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ScreenManager.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <chrono>
 #include <cmath>
+#include <mono/metadata/class.h>
 
 namespace
 {
@@ -79,6 +81,18 @@ namespace
             ++steps;
         }
         s_FrameStats.fixedStepCount = steps;
+    }
+
+    // The pointer's messages to the game objects under it (the engine assembly's MouseObjectEvents),
+    // which ray casts find: nothing without scripts or physics.
+    void DispatchMouseEvents()
+    {
+        if (Manager(ManagerContext::kPhysicsManager) == nullptr)
+            return;
+        MonoManager* mono = GetMonoManagerPtr();
+        MonoClass* events = mono != nullptr ? mono->GetClass("MouseObjectEvents", "VarurIzorov") : nullptr;
+        if (MonoMethod* dispatch = events != nullptr ? mono_class_get_method_from_name(events, "Dispatch", 0) : nullptr)
+            mono->CallStaticMonoMethod(dispatch, nullptr);
     }
 
     void RenderFrame(EngineServices& services)
@@ -144,7 +158,10 @@ bool PlayerLoop()
 
     InputManager* input = GetInputManagerPtr();
     if (worldPlaying && input != nullptr)
+    {
         input->ProcessInput();
+        DispatchMouseEvents();
+    }
     UpdateDelayedCalls(kDelayedCallFrameStart);
     if (std::fabs(time.GetTimeScale()) < kPausedTimeScale)
         CallManager(ManagerContext::kPhysicsManager, &GameManager::PausedUpdate);

@@ -1,8 +1,16 @@
-// The managed value types' hot operations against System.Numerics, and the transform's calls into
-// the engine against the same operations on managed values, in the same embedded runtime with the
+// The managed value types' hot operations against System.Numerics, the transform's calls into the
+// engine against the same operations on managed values, and a camera's world-to-screen conversion
+// against its arithmetic over System.Numerics, in the same embedded runtime with the
 // runtime options the player uses. Each case runs both sides over the same inputs and reports
 // nanoseconds per operation of each and their ratio (ours over the reference).
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -85,8 +93,31 @@ namespace
         return transform;
     }
 
+    template<class T>
+    void InstallManager(int slot)
+    {
+        T* manager = static_cast<T*>(Object::Produce(T::kClassID));
+        manager->Reset();
+        SetManagerInContext(slot, manager);
+    }
+
+    // A camera on a 960 x 640 screen, turned and moved as a game's follows its player.
+    Camera& NewCamera()
+    {
+        InstallManager<TimeManager>(ManagerContext::kTimeManager);
+        InstallManager<RenderManager>(ManagerContext::kRenderManager);
+        InstallManager<Scene>(ManagerContext::kScene);
+        InstallManager<RenderSettings>(ManagerContext::kRenderSettings);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 960, 640));
+        GameObject& gameObject = CreateGameObject("Camera", { "Transform", "Camera" });
+        gameObject.QueryComponent<Transform>()->SetLocalTRS(Vector3f(2, 6, -12),
+                                                            EulerToQuaternion(Vector3f(20, -10, 0) * kDeg2Rad),
+                                                            Vector3f(1, 1, 1));
+        return *gameObject.QueryComponent<Camera>();
+    }
+
     // The player's own start-up (its runtime options and every internal call of the table) over the
-    // object model, and a leaf transform two levels down, turned, moved and scaled at each.
+    // object model, a leaf transform two levels down, turned, moved and scaled at each, and a camera.
     std::vector<Suite>& Suites()
     {
         static std::vector<Suite> suites = [] {
@@ -107,9 +138,12 @@ namespace
                 NewTransform("Hand", &arm, Vector3f(0.5F, 0, 0), Vector3f(0, 0, -20), Vector3f(1, 0.5F, 1));
             void* args[] = { NativeObjectToManaged(&hand) };
             Invoke(Find(image, "VarurIzorov.Bench.TransformBench:Use(VarurIzorov.Transform)"), args);
+            void* camera[] = { NativeObjectToManaged(&NewCamera()) };
+            Invoke(Find(image, "VarurIzorov.Bench.CameraBench:Use(VarurIzorov.Camera)"), camera);
 
             return std::vector<Suite> { Suite(image, "VarurIzorov.Bench.ValueTypesBench"),
-                                        Suite(image, "VarurIzorov.Bench.TransformBench") };
+                                        Suite(image, "VarurIzorov.Bench.TransformBench"),
+                                        Suite(image, "VarurIzorov.Bench.CameraBench") };
         }();
         return suites;
     }

@@ -7,6 +7,7 @@
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "tools/managed-test-host/PlayerProbe.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
@@ -48,8 +49,8 @@ namespace
         const std::string managedFolder = DirectoryOf(testAssembly);
 
         host::SurfaceRequest request;
-        request.width = 64;
-        request.height = 64;
+        request.width = kProbeSurfaceWidth;
+        request.height = kProbeSurfaceHeight;
         request.apis = { 2 };
         std::string error;
         std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);

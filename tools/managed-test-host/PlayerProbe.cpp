@@ -2,6 +2,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/Input/TimeManager.h"
@@ -40,6 +41,9 @@ bool StartProbePlayer(const std::string& folder)
     RecordProbePlayerLog();
     if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
         return false;
+    // As the shell tells it its window.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetWindowRect(Rectf(0, 0, kProbeSurfaceWidth, kProbeSurfaceHeight));
     ZiruzInputInit();
     PlayerLoadFirstLevel();
     return true;

@@ -9,6 +9,10 @@ class Transform;
 // frames on a simulated clock, pause it, read what was logged, make bare game objects in its scene,
 // and shut it down.
 
+// The host's headless surface, which the probe's player draws into and takes as its screen.
+constexpr int kProbeSurfaceWidth = 64;
+constexpr int kProbeSurfaceHeight = 64;
+
 // Starts the player on the application folder's Data, on the simulated clock, recording the log.
 bool StartProbePlayer(const std::string& folder);
 // Moves the clock on by seconds before each frame.

@@ -78,7 +78,7 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
         const bool lightmapped = o.node->renderer->IsLightmapped();
         scratch.objects.push_back(ObjectData());
         IntShader& shader = o.shader->GetRuntimeShader();
-        int subShader = shader.GetActiveSubShaderIndex(kPathForward);
+        int subShader = o.subShader >= 0 ? o.subShader : shader.GetActiveSubShaderIndex(kPathForward);
         bool vertexLit = false, noAddPasses = false;
         if (subShader >= 0)
             noAddPasses = !shader.GetSubShader(subShader).HasForwardAddPass();

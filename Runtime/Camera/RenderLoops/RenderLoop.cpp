@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "External/zudizider/Library/PropertySheet.h"
+#include "External/zudizider/Library/Runtime/IntShader.h"
+#include "External/zudizider/Library/ShaderTags.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
@@ -17,6 +19,20 @@ namespace
 {
     const int kFirstTransparentQueue = 2501;
     const int kLastQueue = 5000;
+
+    // The replacement subshader for an object's shader: the one whose tag has the value the shader's
+    // first subshader with the tag gives it; -1 when either has none.
+    int FindReplacementSubShader(const Shader& own, const ShaderReplacement& replacement)
+    {
+        const ZudiziDer::IntShader& shader = own.GetRuntimeShader();
+        for (int s = 0; s < shader.GetSubShaderCount(); ++s)
+        {
+            const ZudiziDer::TagMap& tags = shader.GetSubShader(s).tags;
+            if (auto found = tags.find(replacement.tag); found != tags.end())
+                return replacement.shader->FindSubShaderWithTag(replacement.tag, found->second);
+        }
+        return -1;
+    }
 }
 
 std::unique_ptr<RenderLoop> CreateRenderLoop(Camera& camera) { return std::make_unique<RenderLoop>(camera); }
@@ -59,7 +75,7 @@ void SetupObjectScaleAndLODFade(float fade, float inverseScale)
         g_ShaderKeywords.Enable(keyword);
 }
 
-void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible)
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible, const ShaderReplacement& replacement)
 {
     Camera& camera = loop.camera;
     loop.worldToCamera = camera.GetWorldToCameraMatrix();
@@ -104,6 +120,14 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible)
             data.shader = material->GetShader();
             if (data.shader == nullptr)
                 data.shader = Shader::GetDefault();
+            if (replacement.shader != nullptr)
+            {
+                data.subShader =
+                    replacement.tag < 0 ? -1 : int16_t(FindReplacementSubShader(*data.shader, replacement));
+                if (replacement.tag >= 0 && data.subShader < 0)
+                    continue;
+                data.shader = replacement.shader;
+            }
             data.subsetIndex = int16_t(renderer.GetSubsetIndex(i));
             data.materialIndex = int16_t(i);
             data.queue = int16_t(material->GetActualRenderQueue());

@@ -23,6 +23,8 @@ struct RenderObjectData
     float viewDepth = 0;
     VisibleNode* node = nullptr;
     Shader* shader = nullptr;
+    // The replacement subshader the object draws with; -1 lets the loop pick the shader's own.
+    int16_t subShader = -1;
 };
 typedef std::vector<RenderObjectData> RenderObjects;
 
@@ -43,8 +45,17 @@ struct RenderLoop
 };
 
 std::unique_ptr<RenderLoop> CreateRenderLoop(Camera& camera);
+// What a camera renders with instead of the objects' own shaders (Camera::SetReplacementShader).
+struct ShaderReplacement
+{
+    Shader* shader = nullptr;
+    // A shader tag's ID, or -1 for every object with the shader's first suitable subshader.
+    int tag = -1;
+};
+
 // Lights, records, the opaque list, the skybox, the transparent list, by the camera's path.
-void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible);
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible,
+                  const ShaderReplacement& replacement = ShaderReplacement());
 
 // The two loops, each for one list in [queueStart, queueEnd).
 void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects);

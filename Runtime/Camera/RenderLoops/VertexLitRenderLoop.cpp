@@ -64,7 +64,9 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
         const bool lightmapped = false;
         scratch.objects.push_back(ObjectData());
         IntShader& shader = o.shader->GetRuntimeShader();
-        const int subShader = shader.GetActiveSubShaderIndex(lightmapped ? kPathVertexLitLightmapped : kPathVertexLit);
+        const int subShader =
+            o.subShader >= 0 ? o.subShader
+                             : shader.GetActiveSubShaderIndex(lightmapped ? kPathVertexLitLightmapped : kPathVertexLit);
         if (subShader < 0)
             continue;
         ObjectData& data = scratch.objects.back();

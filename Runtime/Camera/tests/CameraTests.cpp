@@ -242,3 +242,43 @@ TEST_F(CameraTests, CullingParametersCarryTheFrustumAndLayerDistances)
     EXPECT_EQ(p.layerCullMode, kLayerCullSpherical);
     EXPECT_FLOAT_EQ(p.layerCullDistances[3], 40);
 }
+
+// A copy takes the placement, the layer and the view settings, and keeps its own rendering path,
+// layer distances and depth-order entry.
+TEST_F(CameraTests, CopyFromTakesTheViewButNotThePath)
+{
+    Camera& source = MakeCamera("source", Vector3f(1, 2, 3));
+    source.GetGameObject().QueryComponent<Transform>()->SetRotation(EulerToQuaternion(Vector3f(0.2F, 0.4F, 0)));
+    source.GetGameObject().SetLayer(5);
+    source.SetFieldOfView(40);
+    source.SetOrthographic(true);
+    source.SetOrthographicSize(7);
+    source.SetCullingMask(0x30);
+    source.SetClearFlags(Camera::kDepthOnly);
+    source.SetNormalizedViewportRect(Rectf(0.5F, 0, 0.5F, 1));
+    source.SetDepthTextureMode(2);
+    source.SetRenderingPath(0);
+    float distances[32] = {};
+    distances[1] = 9;
+    source.SetLayerCullDistances(distances);
+    source.SetDepth(3);
+
+    Camera& copy = MakeCamera("copy", Vector3f(-4, 0, 0));
+    copy.CopyFrom(source);
+    const Transform& from = *source.GetGameObject().QueryComponent<Transform>();
+    const Transform& to = *copy.GetGameObject().QueryComponent<Transform>();
+    ExpectNear(to.GetPosition(), from.GetPosition(), 1e-5F, "position");
+    EXPECT_NEAR(Dot(to.GetRotation(), from.GetRotation()), 1.0F, 1e-5F);
+    EXPECT_EQ(copy.GetGameObject().GetLayer(), 5U);
+    EXPECT_EQ(copy.GetFieldOfView(), 40);
+    EXPECT_TRUE(copy.GetOrthographic());
+    EXPECT_EQ(copy.GetOrthographicSize(), 7);
+    EXPECT_EQ(copy.GetCullingMask(), 0x30U);
+    EXPECT_EQ(copy.GetClearFlags(), int(Camera::kDepthOnly));
+    EXPECT_EQ(copy.GetNormalizedViewportRect(), Rectf(0.5F, 0, 0.5F, 1));
+    EXPECT_EQ(copy.GetDepthTextureMode(), 2);
+    EXPECT_EQ(copy.GetDepth(), 3);
+    EXPECT_TRUE(CompareApproximately(copy.GetWorldToClipMatrix(), source.GetWorldToClipMatrix(), 1e-5F));
+    EXPECT_EQ(copy.GetRenderingPath(), -1) << "the path stays the copy's own";
+    EXPECT_EQ(copy.GetLayerCullDistances()[1], 0) << "so do the layer distances";
+}

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GLES20DeviceFixture::SetUp();
-        SetGfxDevice(m_Device);
+        SetGfxDevice(m_Device.get());
         m_Device->GetFrameStats().screenWidth = kSurfaceSize;
         m_Device->GetFrameStats().screenHeight = kSurfaceSize;
         m_Device->SetViewport(0, 0, kSurfaceSize, kSurfaceSize);

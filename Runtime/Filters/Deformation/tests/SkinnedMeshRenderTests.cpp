@@ -1,11 +1,8 @@
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/tests/GLDriverLoaded.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -13,6 +10,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "External/zudizider/Library/PropertySheet.h"
 #include <GLES2/gl2.h>
@@ -87,18 +85,10 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
-            host::SurfaceRequest request;
-            request.width = kSize;
-            request.height = kSize;
-            request.apis = { 2 };
+            s_Headless = new HeadlessGLES20Device();
             std::string error;
-            s_Surface = host::CreateGLSurface(request, error).release();
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = CreateGfxDeviceGLES20();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
+            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
+            s_Device = s_Headless->GetDevice();
             SetGfxDevice(s_Device);
             CreateJobScheduler();
         }
@@ -108,10 +98,9 @@ namespace
             DestroyJobScheduler();
             Shader::CleanupShaders();
             SetGfxDevice(nullptr);
-            delete s_Device;
             s_Device = nullptr;
-            delete s_Surface;
-            s_Surface = nullptr;
+            delete s_Headless;
+            s_Headless = nullptr;
         }
 
         SkinnedMeshRenderTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -221,7 +210,7 @@ namespace
             return pixels[at] > 64;
         }
 
-        static inline host::GLSurface* s_Surface = nullptr;
+        static inline HeadlessGLES20Device* s_Headless = nullptr;
         static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
