@@ -88,12 +88,14 @@ namespace
 TEST_F(ShaderWarmupTest, EachVariantOfEachPassIsDrawnOnceAndTheKeywordsAndMatricesComeBack)
 {
     const WarmupReport before = Warmup();
-    s_Library = ShaderFromText(std::string("Shader \"Warm/Library\" { SubShader { Pass { Name \"LIT\" Program \"vp\" {\n") +
-                               "SubProgram \"gles \" { Keywords { \"WARM_A\" } " + kFlatProgram + " }\n" +
-                               "SubProgram \"gles \" { Keywords { \"WARM_B\" } " + kFlatProgram + " }\n" +
-                               "SubProgram \"gles \" { Keywords { } " + kFlatProgram + " }\n} }\n" +
-                               "Pass { Name \"FLAT\" Color (0, 1, 0, 1) } } }");
-    ShaderFromText("Shader \"Warm/User\" { SubShader { Pass { Color (1, 0, 0, 1) } UsePass \"Warm/Library/LIT\" UsePass \"Warm/Library/FLAT\" } }");
+    s_Library =
+        ShaderFromText(std::string("Shader \"Warm/Library\" { SubShader { Pass { Name \"LIT\" Program \"vp\" {\n") +
+                       "SubProgram \"gles \" { Keywords { \"WARM_A\" } " + kFlatProgram + " }\n" +
+                       "SubProgram \"gles \" { Keywords { \"WARM_B\" } " + kFlatProgram + " }\n" +
+                       "SubProgram \"gles \" { Keywords { } " + kFlatProgram + " }\n} }\n" +
+                       "Pass { Name \"FLAT\" Color (0, 1, 0, 1) } } }");
+    ShaderFromText("Shader \"Warm/User\" { SubShader { Pass { Color (1, 0, 0, 1) } UsePass \"Warm/Library/LIT\" "
+                   "UsePass \"Warm/Library/FLAT\" } }");
     ASSERT_EQ(s_Library->GetRuntimeShader().GetSubShader(0).GetPass(0).state.GetProgram(1)->GetSubProgramCount(), 3);
 
     g_ShaderKeywords.Reset();

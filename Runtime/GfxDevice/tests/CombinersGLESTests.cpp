@@ -1,5 +1,5 @@
 // The 1.1 device's texture combiners against the combiner arithmetic, read back from llvmpipe.
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include <algorithm>
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The 1.1 device's state cache, counted over GLESv1_CM: what a call sends and what it skips.
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLCallCounter/GLCallCounter.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES/gl.h>

@@ -1,6 +1,6 @@
 // The OpenGL ES 1.1 capability probe on a real 1.1 context, and its tables.
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -1,5 +1,5 @@
 // Immediate mode of the 1.1 device: batches of client-memory vertices, read back from llvmpipe.
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 namespace

@@ -1,6 +1,6 @@
 // Render textures of the 1.1 device through its shared framebuffer, drawn on llvmpipe.
 #include "Runtime/GfxDevice/opengles/ExtensionsGLES.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 namespace

@@ -1,7 +1,7 @@
 // Texture uploads on the 1.1 device: decoded, converted or sent as they are, then sampled.
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <random>

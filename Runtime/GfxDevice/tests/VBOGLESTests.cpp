@@ -1,7 +1,7 @@
 // The 1.1 device's mesh buffers and dynamic buffer, drawn on llvmpipe and read back.
 #include "Runtime/GfxDevice/opengles/VBOGLES.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
-#include "Runtime/GfxDevice/tests/GLES11DeviceFixture.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <cstring>
 #include <vector>
