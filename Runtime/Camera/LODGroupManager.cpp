@@ -74,7 +74,8 @@ void LODGroupManager::UpdateLODGroupParameters(int index, LODGroup& group, const
     data.maxDistanceSqr = farthest * farthest;
     const float band = group.GetScreenRelativeTransitionHeight();
     const float h0 = data.lodCount > 0 ? lods[0].screenRelativeHeight : 0.0F;
-    data.fadeDistance = band > 1e-5F && data.lodCount > 0 && band < h0 ? worldSize / (h0 - band) - worldSize / h0 : 0.0F;
+    data.fadeDistance =
+        band > 1e-5F && data.lodCount > 0 && band < h0 ? worldSize / (h0 - band) - worldSize / h0 : 0.0F;
 }
 
 const uint8_t* LODGroupManager::ComputeLODMasks(const CullingParameters& p)
@@ -129,6 +130,7 @@ float LODGroupManager::GetLODFade(int groupIndex, uint32_t rendererMask) const
     if ((active & rendererMask) == active)
         return 0.999F;
     const uint32_t low = active & (~active + 1);
-    const float fade = (rendererMask & low) != 0 ? m_LODFades[size_t(groupIndex)] : 1.0F - m_LODFades[size_t(groupIndex)];
+    const float fade =
+        (rendererMask & low) != 0 ? m_LODFades[size_t(groupIndex)] : 1.0F - m_LODFades[size_t(groupIndex)];
     return std::clamp(fade, 0.0F, 0.999F);
 }

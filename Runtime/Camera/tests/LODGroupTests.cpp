@@ -133,7 +133,8 @@ TEST_F(LODGroupTests, OrthographicSizeAloneDecides)
     CullingParameters p;
     p.orthographic = true;
     p.lodPosition = Vector3f(0, 0, -1000);
-    for (const auto& [size, mask] : { std::pair { 0.5F, 1 }, std::pair { 1.5F, 2 }, std::pair { 3.0F, 4 }, std::pair { 6.0F, 0 } })
+    for (const auto& [size, mask] :
+         { std::pair { 0.5F, 1 }, std::pair { 1.5F, 2 }, std::pair { 3.0F, 4 }, std::pair { 6.0F, 0 } })
     {
         p.orthoSize = size;
         EXPECT_EQ(Select(group, p).first, mask) << "size " << size;
