@@ -27,8 +27,9 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
           "Resolution": "ScreenManager::Resolution",
-          # A record holding a managed reference: its natives find its fields by offset.
-          "RenderBuffer": "ScriptRenderBuffer"}
+          # Records holding managed references: their natives find their fields by offset.
+          "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
+          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments"}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
