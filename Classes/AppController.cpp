@@ -77,6 +77,7 @@ void AppController::PrepareRunLoop()
 {
     ZiruzPrepareFirstFrame();
     m_RunLoopReady = true;
+    m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
@@ -116,7 +117,16 @@ void AppController::Repaint()
         return;
     ZiruzPlayerLoopEntry();
     ++m_FramesRun;
-    if (m_Options.frameLimit > 0 && m_FramesRun >= m_Options.frameLimit)
+    // The first scene may go on to another (a boot scene loading the title): the run ends on the
+    // level the game went to, whatever the load took, and its frames since its load are the same.
+    if (GetLevelLoadCount() != m_LevelLoadsSeen)
+    {
+        m_LevelLoadsSeen = GetLevelLoadCount();
+        m_FramesOfLevel = 0;
+        PrintLoadedLevel();
+    }
+    ++m_FramesOfLevel;
+    if (m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel())
         Finish();
     m_ViewController.CheckOrientationRequest();
     ReportFrameRate(false);
