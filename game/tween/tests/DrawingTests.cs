@@ -26,18 +26,32 @@ namespace Morvask.Tween.Tests
         static readonly Vector3[] kPath = { new Vector3(0f, 0f, 0f), new Vector3(4f, 0f, 0f), new Vector3(4f, 0f, 4f) };
 
         RecordingPen pen;
+        ILinePen enginePen;
 
         [SetUp]
         public void InstallThePen()
         {
+            enginePen = TweenEngine.gizmoPen;
             pen = new RecordingPen();
             TweenEngine.gizmoPen = pen;
         }
 
         [TearDown]
-        public void RemoveThePen()
+        public void PutTheEnginePenBack()
         {
-            TweenEngine.gizmoPen = null;
+            TweenEngine.gizmoPen = enginePen;
+        }
+
+        // The game's named-path gizmo draws through the engine's gizmo lines, which the player
+        // takes and does not show.
+        [Test]
+        public void TheEnginesGizmosAreThePenUnlessAnotherIsInstalled()
+        {
+            Assert.IsInstanceOf<GizmoLinePen>(enginePen);
+            TweenEngine.gizmoPen = enginePen;
+            TweenEngine.DrawPathCurve(kPath, Color.red);
+            TweenEngine.DrawPointLine(kPath, Color.green);
+            Assert.AreEqual(0, TweenPlayer.Logged("").Length);
         }
 
         [Test]
