@@ -147,6 +147,71 @@ namespace Morvask.PathfindingTests
             }
         }
 
+        // In search-tree mode only what the last search reached is drawn, each node to its parent: a
+        // node outside the search is passed over and the drawing goes on with the next.
+        [Test]
+        public void TheSearchTreeShowsWhatTheLastSearchReachedEachNodeToItsParent()
+        {
+            var blocked = new bool[3, 1];
+            using (var level = new GridLevel(blocked))
+            using (var scope = new EngineScope(0))
+            {
+                GridCellGraph graph = level.AddGraph(scope.engine);
+                scope.engine.Scan();
+                GridCellNode left = graph.gridNodes[0], middle = graph.gridNodes[1], right = graph.gridNodes[2];
+                var search = new Path { searchContext = new SearchRunData(), pathNumber = 7 };
+                left.pathId = middle.pathId = 7;
+                right.pathId = 6;
+                middle.parent = left;
+                right.parent = middle;
+                scope.engine.lastSearchedPath = search;
+                scope.engine.drawSearchTree = true;
+                scope.engine.drawUnwalkableNodes = false;
+                Drawn.Take();
+                scope.engine.OnDrawGizmos();
+                List<Drawn> lines = Drawn.Take().Where(d => d.kind == "line").ToList();
+                Assert.AreEqual(1, lines.Count, "the middle cell to its parent; the right one is outside the search");
+                Near(middle.worldPosition, lines[0].a, "from the reached cell");
+                Near(left.worldPosition, lines[0].b, "to its parent");
+                scope.engine.drawSearchTree = false;
+                scope.engine.OnDrawGizmos();
+                Assert.AreEqual(4, Drawn.Take().Count(d => d.kind == "line"), "every link both ways otherwise");
+            }
+        }
+
+        [Test]
+        public void AFollowerDrawsTheWayToItsWaypointAndTheCircleThatReachesIt()
+        {
+            var host = new GameObject("Follower");
+            try
+            {
+                var follower = (TargetFollower)host.AddComponent(typeof(TargetFollower));
+                follower.enabled = false;
+                follower.path = new[] { Vector3.zero, new Vector3(5f, 0f, 0f), new Vector3(5f, 0f, 5f) };
+                follower.waypointIndex = 1;
+                Drawn.Take();
+                follower.OnDrawGizmos();
+                Assert.AreEqual(0, Drawn.Take().Count, "nothing unless asked");
+                follower.drawPath = true;
+                follower.OnDrawGizmos();
+                List<Drawn> drawn = Drawn.Take();
+                Near(new Vector3(5f, 0f, 0f), drawn[0].b, "the way to the waypoint");
+                List<Drawn> circle = drawn.Skip(1).ToList();
+                Assert.IsTrue(circle.All(d => d.colour == Color.yellow));
+                Assert.IsTrue(circle.All(d => Mathf.Abs((d.a - new Vector3(5f, 0f, 0f)).magnitude - 1f) < 1e-4f),
+                              "a circle of the reach distance");
+                Near(circle[0].a, circle[circle.Count - 1].b, "a full turn");
+                follower.waypointIndex = 2;
+                follower.OnDrawGizmos();
+                Assert.AreEqual(0.2f, (Drawn.Take()[1].a - new Vector3(5f, 0f, 5f)).magnitude, 1e-4f,
+                                "the last waypoint's circle is the end reach");
+            }
+            finally
+            {
+                DestroyNow(host);
+            }
+        }
+
         [Test]
         public void OnlyTheScenesEngineDraws()
         {
