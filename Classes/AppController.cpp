@@ -117,8 +117,9 @@ void AppController::Repaint()
         return;
     ZiruzPlayerLoopEntry();
     ++m_FramesRun;
-    // The first scene may go on to another (a boot scene loading the title): the run ends on the
-    // level the game went to, whatever the load took, and its frames since its load are the same.
+    // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
+    // scene's wait for its title scene does not use them up, and the last frame shows the same
+    // moment of that level however long its load took.
     if (GetLevelLoadCount() != m_LevelLoadsSeen)
     {
         m_LevelLoadsSeen = GetLevelLoadCount();
