@@ -1,7 +1,8 @@
 #!/bin/sh
 # Boots the demo headless on a user's installation, as it comes to be: a new one gets its user key,
 # its settings and its enciphered save (both owner-only) and goes on to the title scene; the next
-# start reads them with code 0 and keeps the key; a damaged save falls back to its backup.
+# start reads them with code 0 and keeps the key; a damaged save falls back to its backup; damaged
+# settings start a new installation.
 # Usage: boot-morvask.sh <morvask> <work folder>
 set -u
 program=$1 work=$2
@@ -45,4 +46,10 @@ echo "$out" | grep -q "A new installation" && fail "the damaged save made a new 
 echo "$out" | grep -Eq "The save file was read with code [123]$" || fail "the damaged save was not reported"
 echo "$out" | grep -q "Save record read" || fail "the backup was not read"
 [ "$(cksum < "$save")" = "$saved" ] || fail "the backup did not take the save's place"
-echo "booted a new, a sound and a damaged installation"
+
+# Settings that are no settings lose the key: the start makes a new installation and goes on.
+printf '\001~|~|~|x\377' > "$settings"
+boot
+echo "$out" | grep -q "A new installation: making the user key and the first save" || fail "damaged settings made no new installation"
+[ "$(mode "$settings")" = 600 ] || fail "the new settings are not owner-only"
+echo "booted a new, a sound, a damaged-save and a damaged-settings installation"
