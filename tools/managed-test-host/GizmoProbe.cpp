@@ -38,9 +38,7 @@ namespace
     void DrawLine(Vector3f* from, Vector3f* to) { Keep("line", *from, *to); }
     void DrawCube(Vector3f* center, Vector3f* size) { Keep("cube", *center, *size); }
     void DrawWireCube(Vector3f* center, Vector3f* size) { Keep("wirecube", *center, *size); }
-    void GetColor(ColorRGBAf* value) { *value = s_Color; }
     void SetColor(ColorRGBAf* value) { s_Color = *value; }
-    void GetMatrix(Matrix4x4f* value) { *value = s_Matrix; }
     void SetMatrix(Matrix4x4f* value) { s_Matrix = *value; }
 }
 
@@ -50,15 +48,15 @@ void RegisterGizmoRecorder()
     mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_CALL_DrawCube", reinterpret_cast<const void*>(&DrawCube));
     mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_CALL_DrawWireCube",
                            reinterpret_cast<const void*>(&DrawWireCube));
-    mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_get_color", reinterpret_cast<const void*>(&GetColor));
     mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_set_color", reinterpret_cast<const void*>(&SetColor));
-    mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_get_matrix", reinterpret_cast<const void*>(&GetMatrix));
     mono_add_internal_call("VarurIzorov.Gizmos::INTERNAL_set_matrix", reinterpret_cast<const void*>(&SetMatrix));
 }
 
 void RecordProbeGizmos(bool on)
 {
     s_Recording = on;
+    s_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    s_Matrix = Matrix4x4f::identity;
     s_Drawn.clear();
 }
 
