@@ -6,17 +6,26 @@ using Ziruz.Testing;
 namespace Morvask.Effects.Tests
 {
     // The shipped demo as the player runs it: its data names the engine's and the game's assemblies,
-    // and the game's spinner on the pier turns it about its up axis, 30 degrees a second.
+    // its boot scene goes on to the harbour, and the game's spinner on the pier turns it about its up
+    // axis, 30 degrees a second. The boot keeps its settings and save in a folder of the test's own.
     [TestFixture]
     public class DemoTests
     {
         const float kFrame = 0.05f;
+        string home;
 
         [TestFixtureSetUp]
         public void StartTheDemo()
         {
+            home = Path.Combine(Path.GetTempPath(), "morvask-demo-" + System.Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             string application = Path.Combine(Path.GetDirectoryName(typeof(DemoTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (Application.loadedLevelName != "Title" && clock.Elapsed.TotalSeconds < 60)
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual("Title", Application.loadedLevelName, "the boot scene loads the harbour as the title scene");
             PlayerProbe.RunFrames(2, kFrame);
         }
 
@@ -24,6 +33,7 @@ namespace Morvask.Effects.Tests
         public void ShutTheDemoDown()
         {
             Assert.IsTrue(PlayerProbe.Shutdown());
+            Directory.Delete(home, true);
         }
 
         [Test]
