@@ -67,9 +67,8 @@ public class FrameSequence
     }
 
     // False once the sequence has ended; the frame is then left as it was.
-    public bool TryAdvance(out SPRITE_FRAME frame)
+    public bool TryAdvance(ref SPRITE_FRAME frame)
     {
-        frame = default(SPRITE_FRAME);
         int count = frameList.Length;
         if (count == 0)
             return false;

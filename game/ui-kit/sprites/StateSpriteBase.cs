@@ -123,7 +123,7 @@ public abstract class StateSpriteBase : SpriteBase
         }
         while (framesToAdvance >= 1)
         {
-            if (curAnim.TryAdvance(out currentFrame))
+            if (curAnim.TryAdvance(ref currentFrame))
             {
                 framesToAdvance -= 1;
                 frameTimeLeft -= secondsPerFrame;
@@ -172,7 +172,7 @@ public abstract class StateSpriteBase : SpriteBase
         if (blendFrames && geometry != null)
         {
             int index = curAnim.FrameIndex, direction = curAnim.Direction;
-            if (curAnim.TryAdvance(out nextFrameInfo))
+            if (curAnim.TryAdvance(ref nextFrameInfo))
             {
                 Rect r = nextFrameInfo.texRect;
                 Vector2[] uvs2 = geometry.UV2s;

@@ -24,8 +24,8 @@ namespace Morvask.SpriteKit.Tests
         static string Played(FrameSequence sequence, int most)
         {
             var shown = new List<string>();
-            SPRITE_FRAME frame;
-            for (int i = 0; i < most && sequence.TryAdvance(out frame); ++i)
+            var frame = new SPRITE_FRAME(0);
+            for (int i = 0; i < most && sequence.TryAdvance(ref frame); ++i)
                 shown.Add(((int)frame.texRect.x).ToString());
             return string.Join(" ", shown.ToArray());
         }
@@ -45,6 +45,10 @@ namespace Morvask.SpriteKit.Tests
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.played, Played(c.sequence, 10), c.what);
+            var kept = new SPRITE_FRAME(0);
+            kept.texRect = new Rect(7, 7, 1, 1);
+            Assert.IsFalse(Numbered(0, 0, false).TryAdvance(ref kept));
+            Assert.AreEqual(7, kept.texRect.x, "an ended sequence leaves the frame as it was");
         }
 
         [Test]

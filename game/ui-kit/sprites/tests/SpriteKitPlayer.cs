@@ -57,7 +57,7 @@ namespace Morvask.SpriteKit.Tests
         {
             width = (int)Camera.GetScreenWidth();
             height = (int)Camera.GetScreenHeight();
-            var texture = new Texture2D(width, height, TextureFormat.ARGB32, false);
+            var texture = new Texture2D(width, height, TextureFormat.RGB24, false);
             texture.ReadPixels(new Rect(0, 0, width, height), 0, 0, false);
             Color32[] pixels = texture.GetPixels32();
             Object.DestroyImmediate(texture);
