@@ -6,6 +6,9 @@ public interface IKitUIManager
 {
     // The camera of the first camera slot, or none when there is no slot.
     Camera FirstUICamera { get; }
+    // What a text without a font of its own shows in.
+    TextAsset DefaultFont { get; }
+    Material DefaultFontMaterial { get; }
 }
 
 public static class KitUIManagerLink
