@@ -90,7 +90,15 @@ public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject 
     {
         if (mode != ANIM_MODE.FromTo && subject != null)
         {
+            // Mode To keeps its target and takes its change from the start read now; mode By keeps its change.
+            Color target = end;
             start = Read();
+            if (mode == ANIM_MODE.To)
+            {
+                delta = target - start;
+                if (alphaOnly)
+                    delta = new Color(0, 0, 0, delta.a);
+            }
             end = start + delta;
         }
         if (alphaOnly)

@@ -81,7 +81,10 @@ public abstract class KitVectorAnimation : KitAnimation
     {
         if (mode == ANIM_MODE.FromTo || subjectTransform == null)
             return;
+        // Mode To keeps its target and takes its change from the start read now; mode By keeps its change.
+        Vector3 target = end;
         start = Read();
+        delta = mode == ANIM_MODE.To ? target - start : delta;
         end = start + delta;
     }
 
