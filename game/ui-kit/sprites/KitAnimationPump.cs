@@ -78,6 +78,7 @@ public class KitAnimationPump : MonoBehaviour
             case KitAnimation.ANIM_TYPE.FadeTextAlpha: return new KitFadeTextAlpha();
             case KitAnimation.ANIM_TYPE.Translate: return new KitTranslation();
             case KitAnimation.ANIM_TYPE.Scale: return new KitScaleAnimation();
+            case KitAnimation.ANIM_TYPE.TranslateScreen: return new KitTranslateScreen();
             default: return null;
         }
     }

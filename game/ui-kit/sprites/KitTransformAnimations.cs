@@ -202,3 +202,61 @@ public class KitScaleAnimation : KitVectorAnimation
         return anim;
     }
 }
+
+// Tweens the screen offset of the subject's positioner (x, y in pixels, z the depth) and repositions
+// the subject after each write. A subject without a positioner is refused with an error.
+public class KitTranslateScreen : KitVectorAnimation
+{
+    ScreenPositioner anchor;
+
+    public KitTranslateScreen() : base(ANIM_TYPE.TranslateScreen)
+    {
+    }
+
+    protected override Vector3 Read() { return anchor != null ? anchor.screenOffset : Vector3.zero; }
+
+    protected override void Write(Vector3 value)
+    {
+        if (anchor == null)
+            return;
+        anchor.screenOffset = value;
+        anchor.PositionNow();
+    }
+
+    protected override string Notice { get { return KitTranslation.PositionNotice; } }
+
+    bool Bind(GameObject target)
+    {
+        if (target == null)
+            return false;
+        anchor = (ScreenPositioner)target.GetComponent(typeof(ScreenPositioner));
+        if (anchor == null)
+            Debug.LogError("A screen-position animation needs a ScreenPositioner on its subject: " + target.name);
+        return anchor != null;
+    }
+
+    public override bool Start(GameObject target, KitAnimationSettings settings)
+    {
+        return Bind(target) && base.Start(target, settings);
+    }
+
+    public static KitTranslateScreen Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
+                                            Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
+                                            CompletionDelegate onCompleted)
+    {
+        var anim = (KitTranslateScreen)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.TranslateScreen);
+        if (anim.Bind(subject))
+            anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+
+    public static KitTranslateScreen Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
+                                            float duration, float delay, CompletionDelegate onStarted,
+                                            CompletionDelegate onCompleted)
+    {
+        var anim = (KitTranslateScreen)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.TranslateScreen);
+        if (anim.Bind(subject))
+            anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+}

@@ -19,6 +19,8 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     IDrivenSprite prevDriven;
     IDrivenSprite nextDriven;
     public Camera viewCamera;
+    // The positioner on the same object, or none; camera changes are passed on to it.
+    protected ScreenPositioner screenPlacement;
     protected ResizeListener resizeListener;
     Mesh meshFromFilter;
     public bool keepAcrossLevels;
@@ -143,6 +145,8 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         }
         viewCamera = c;
         cameraPixels = new Vector2(c.pixelWidth, c.pixelHeight);
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(c);
         float d = depthPlane.GetDistanceToPoint(transform.position);
         worldPerPixel = Vector3.Distance(c.ScreenToWorldPoint(new Vector3(0, 1, d)), c.ScreenToWorldPoint(new Vector3(0, 0, d)));
         if (Application.isPlaying || !startHidden)
@@ -357,6 +361,9 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
 
     public virtual void InitQuad()
     {
+        screenPlacement = (ScreenPositioner)GetComponent(typeof(ScreenPositioner));
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(viewCamera);
         if (geometry == null)
             return;
         var quad = geometry as StandaloneQuad;

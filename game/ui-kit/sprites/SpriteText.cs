@@ -77,6 +77,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
     GlyphFont font;
     Texture texture;
     public Camera renderCamera;
+    // The positioner on the same object, or none; camera changes are passed on to it.
+    protected ScreenPositioner screenPlacement;
     object parentControl;
 
     MeshFilter meshFilter;
@@ -288,6 +290,9 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
 
     public virtual void Setup()
     {
+        screenPlacement = (ScreenPositioner)GetComponent(typeof(ScreenPositioner));
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(renderCamera);
         LanguageManager language = LanguageManager.Instance;
         IKitUIManager ui = KitUIManagerLink.Current;
         bool followsLanguage = fontLanguageMode != FontLanguageMode.None && language != null;

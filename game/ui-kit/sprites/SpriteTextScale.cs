@@ -43,6 +43,8 @@ public partial class SpriteText
         if (camera == null || !started)
             return;
         renderCamera = camera;
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(camera);
         MeasureScreenPixel();
         RecomputeScale();
     }
