@@ -226,6 +226,34 @@ namespace Morvask.SpriteKit.Tests
             StringAssert.Contains("only its first 16383", string.Join("\n", PlayerProbeLog.Take()));
             Assert.AreEqual(4 * SpriteText.MaxCharacters, text.GetComponent<MeshFilter>().sharedMesh.vertexCount);
         }
+
+        // A label pinned 40 units in from the right edge and 30 below the top follows its camera there.
+        [Test]
+        public void ALabelPassesItsCameraToItsPositioner()
+        {
+            GameObject gameObject = Make("Pinned", Vector3.zero);
+            gameObject.active = false;
+            var positioner = (ScreenPositioner)gameObject.AddComponent(typeof(ScreenPositioner));
+            positioner.anchors.horizontal = ScreenPositioner.HorizontalAnchor.Right;
+            positioner.anchors.vertical = ScreenPositioner.VerticalAnchor.Top;
+            positioner.aspectCorrection = false;
+            positioner.screenOffset = new Vector3(-40, -30, 10);
+            gameObject.AddComponent(typeof(MeshFilter));
+            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = m_Sheet;
+            var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+            text.fontAsset = SpriteKitPlayer.Font("block");
+            text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            text.renderCamera = m_Camera;
+            gameObject.active = true;
+            text.Text = "AB";
+            SpriteKitPlayer.Run(1);
+            Vector3 screen = m_Camera.WorldToScreenPoint(gameObject.transform.position);
+            float scale = 0.5f * m_Camera.pixelHeight / m_Camera.orthographicSize;
+            Assert.AreEqual(new Vector2(scale, scale), positioner.unitScale);
+            Assert.AreEqual(m_Camera.pixelWidth - scale * 40, screen.x, 0.01f);
+            Assert.AreEqual(m_Camera.pixelHeight - scale * 30, screen.y, 0.01f);
+            Assert.AreSame(m_Camera, positioner.viewCamera);
+        }
     }
 
     static class PlayerProbeLog
