@@ -83,6 +83,53 @@ public class KitAnimationPump : MonoBehaviour
         }
     }
 
+    // Starts each animation of a transition from its settings record: the colour kinds once per
+    // further subject, every kind once on the main subject. An animation that cannot start on its
+    // subject goes back to its pool; one that keeps running occupies one of the transition's nodes.
+    public void RunTransition(KitTransition transition)
+    {
+        KitAnimation.ANIM_TYPE[] types = transition.animationTypes;
+        KitAnimationSettings[] settings = transition.animationSettings;
+        if (types == null || settings == null)
+            return;
+        for (int i = 0; i < types.Length && i < settings.Length; ++i)
+        {
+            KitAnimation.ANIM_TYPE type = types[i];
+            List<GameObject> others = transition.SubSubjects;
+            if (IsColourKind(type) && others != null)
+                for (int s = 0; s < others.Count; ++s)
+                    StartForTransition(transition, type, settings[i], others[s]);
+            if (transition.MainSubject != null)
+                StartForTransition(transition, type, settings[i], transition.MainSubject);
+        }
+    }
+
+    static bool IsColourKind(KitAnimation.ANIM_TYPE type)
+    {
+        return type == KitAnimation.ANIM_TYPE.FadeSprite || type == KitAnimation.ANIM_TYPE.FadeMaterial ||
+               type == KitAnimation.ANIM_TYPE.FadeText || type == KitAnimation.ANIM_TYPE.FadeSpriteAlpha ||
+               type == KitAnimation.ANIM_TYPE.FadeTextAlpha;
+    }
+
+    void StartForTransition(KitTransition transition, KitAnimation.ANIM_TYPE type, KitAnimationSettings settings,
+                            GameObject subject)
+    {
+        KitAnimation anim = GetAnimation(type);
+        if (anim == null || settings == null)
+            return;
+        settings.Owner = transition;
+        if (!anim.Start(subject, settings))
+        {
+            ReturnToPool(anim);
+            return;
+        }
+        if (!anim.running)
+            return;
+        LinkedItemBox<KitAnimation> node = transition.ClaimNode();
+        node.value = anim;
+        anim.Data = node;
+    }
+
     public void Add(KitAnimation anim)
     {
         if (!anim.running)
