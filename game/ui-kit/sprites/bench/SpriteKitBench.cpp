@@ -1,0 +1,95 @@
+// The sprite kit's animation pump in the running player: frames of 10,000 running position tweens
+// against one behaviour that does the same easing, writes and notices for 10,000 objects in a plain
+// loop, with the managed bytes allocated per frame on each side. Game time is simulated at 50
+// frames a second, so the frame-rate limit never waits; both sides step on real time.
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/object.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+    const int kAnimations = 10000;
+    const int kFrames = 200;
+
+    typedef std::chrono::steady_clock Clock;
+
+    MonoImage* BenchImage()
+    {
+        static MonoImage* image = [] {
+            MonoImage* opened =
+                bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "SpriteKitBenchManaged.dll",
+                                               bench::GameClock::Simulated);
+            std::atexit([] { PlayerShutdown(true, true); });
+            return opened;
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method, void** args = nullptr)
+    {
+        return bench::CallStatic(BenchImage(), std::string("Morvask.SpriteKit.Bench.SpriteKitBench:") + method, args);
+    }
+
+    int64_t AllocatedBytes() { return *static_cast<int64_t*>(mono_object_unbox(Call("AllocatedBytes()"))); }
+
+    void Populate(const char* method)
+    {
+        int count = kAnimations;
+        void* args[] = { &count };
+        Call(method, args);
+        // Two frames: the pump's loop starts a frame after the first request, behaviours start too.
+        bench::RunSimulatedFrame();
+        bench::RunSimulatedFrame();
+    }
+
+    void ClearScene()
+    {
+        Call("Clear()");
+        bench::RunSimulatedFrame();
+    }
+
+    // Seconds and allocated bytes of kFrames frames.
+    double SecondsOfFrames(double* bytes)
+    {
+        const int64_t before = AllocatedBytes();
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            bench::RunSimulatedFrame();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        *bytes += double(AllocatedBytes() - before);
+        return seconds;
+    }
+
+    // Both sides in each iteration, so the ratio compares frames of the same run.
+    void BM_RunningAnimations(benchmark::State& state)
+    {
+        double kit = 0, plain = 0, kitBytes = 0, plainBytes = 0, running = 0;
+        for (auto _ : state)
+        {
+            Populate("AddPlainLoop(int)");
+            plain += SecondsOfFrames(&plainBytes);
+            ClearScene();
+            Populate("AddAnimations(int)");
+            running = *static_cast<int*>(mono_object_unbox(Call("RunningAnimations()")));
+            const double seconds = SecondsOfFrames(&kitBytes);
+            kit += seconds;
+            state.SetIterationTime(seconds);
+            ClearScene();
+        }
+        const double steps = double(state.iterations()) * kFrames * kAnimations;
+        const double frames = double(state.iterations()) * kFrames;
+        state.counters["kit ns/step"] = kit * 1e9 / steps;
+        state.counters["plain ns/step"] = plain * 1e9 / steps;
+        state.counters["ratio"] = kit / plain;
+        state.counters["kit bytes/frame"] = kitBytes / frames;
+        state.counters["plain bytes/frame"] = plainBytes / frames;
+        state.counters["running"] = running;
+    }
+    BENCHMARK(BM_RunningAnimations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
