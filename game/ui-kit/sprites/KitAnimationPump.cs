@@ -79,6 +79,8 @@ public class KitAnimationPump : MonoBehaviour
             case KitAnimation.ANIM_TYPE.Translate: return new KitTranslation();
             case KitAnimation.ANIM_TYPE.Scale: return new KitScaleAnimation();
             case KitAnimation.ANIM_TYPE.TranslateScreen: return new KitTranslateScreen();
+            case KitAnimation.ANIM_TYPE.RotateEuler: return new KitRotateEuler();
+            case KitAnimation.ANIM_TYPE.Rotate: return new KitRotation();
             default: return null;
         }
     }

@@ -260,3 +260,171 @@ public class KitTranslateScreen : KitVectorAnimation
         return anim;
     }
 }
+
+public class KitRotateEuler : KitVectorAnimation
+{
+    public const string RotationNotice = "OnKitRotationChanged";
+
+    public KitRotateEuler() : base(ANIM_TYPE.RotateEuler)
+    {
+    }
+
+    protected override Vector3 Read() { return subjectTransform.localEulerAngles; }
+    protected override void Write(Vector3 value) { subjectTransform.localEulerAngles = value; }
+    protected override string Notice { get { return RotationNotice; } }
+
+    public static KitRotateEuler Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
+                                        Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
+                                        CompletionDelegate onCompleted)
+    {
+        var anim = (KitRotateEuler)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.RotateEuler);
+        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+
+    public static KitRotateEuler Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
+                                        float duration, float delay, CompletionDelegate onStarted,
+                                        CompletionDelegate onCompleted)
+    {
+        var anim = (KitRotateEuler)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.RotateEuler);
+        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+}
+
+// Turns the subject's local rotation by spherical interpolation from a start to an end rotation,
+// both given as Euler angles in degrees. Mode By ends at the rotation of (start angles + value), taken
+// again from the subject's angles when the delay ends; mode To keeps its target rotation.
+public class KitRotation : KitAnimation
+{
+    GameObject subject;
+    Transform subjectTransform;
+    Quaternion current;
+    Vector3 byAngles;
+    Quaternion start;
+    Quaternion end;
+
+    public KitRotation()
+    {
+        type = ANIM_TYPE.Rotate;
+    }
+
+    public override object GetSubject()
+    {
+        return subject;
+    }
+
+    public void Start(GameObject target, ANIM_MODE animMode, Vector3 fromAngles, Vector3 value, Interpolator easing, float time,
+                      float wait, CompletionDelegate started, CompletionDelegate completed)
+    {
+        subject = target;
+        subjectTransform = target.transform;
+        mode = animMode;
+        byAngles = value;
+        start = Quaternion.Euler(fromAngles);
+        end = animMode == ANIM_MODE.By ? Quaternion.Euler(fromAngles + value) : Quaternion.Euler(value);
+        interpolator = easing;
+        duration = time;
+        delay = wait;
+        onCompleted = completed;
+        onStarted = started;
+        ResetTiming();
+        if (animMode == ANIM_MODE.FromTo && wait == 0)
+            subjectTransform.localRotation = start;
+        KitAnimationPump.Instance.Add(this);
+    }
+
+    public void Start(GameObject target, ANIM_MODE animMode, Vector3 value, Interpolator easing, float time, float wait,
+                      CompletionDelegate started, CompletionDelegate completed)
+    {
+        if (target == null)
+            return;
+        Start(target, animMode, target.transform.localEulerAngles, value, easing, time, wait, started, completed);
+    }
+
+    public override bool Start(GameObject target, KitAnimationSettings settings)
+    {
+        if (target == null)
+            return false;
+        pingPong = settings.pingPong;
+        restartOnRepeat = settings.restartOnRepeat;
+        repeatDelay = settings.repeatDelay;
+        Interpolator easing = GetInterpolator((EASING_TYPE)settings.easing);
+        if (settings.mode == ANIM_MODE.FromTo)
+            Start(target, settings.mode, settings.vec, settings.vec2, easing, settings.duration, settings.delay, null,
+                  settings.OwnerEndHandler());
+        else
+            Start(target, settings.mode, settings.vec, easing, settings.duration, settings.delay, null, settings.OwnerEndHandler());
+        return true;
+    }
+
+    protected override void OnBegin()
+    {
+        if (mode == ANIM_MODE.FromTo || subjectTransform == null)
+            return;
+        start = subjectTransform.localRotation;
+        if (mode == ANIM_MODE.By)
+            end = Quaternion.Euler(subjectTransform.localEulerAngles + byAngles);
+    }
+
+    protected override void OnRepeat()
+    {
+        if (mode != ANIM_MODE.By || restartOnRepeat)
+            return;
+        start = end;
+        end = Quaternion.Euler(end.eulerAngles + byAngles);
+    }
+
+    public override void End()
+    {
+        if (subjectTransform != null)
+        {
+            subjectTransform.localRotation = end;
+            subjectTransform.BroadcastMessage(KitRotateEuler.RotationNotice, SendMessageOptions.DontRequireReceiver);
+        }
+        base.End();
+    }
+
+    protected override void DoAnim()
+    {
+        if (subjectTransform == null)
+        {
+            Stop();
+            return;
+        }
+        current = Quaternion.Slerp(start, end, interpolator(timeElapsed, 0, 1, interval));
+        subjectTransform.localRotation = current;
+        subjectTransform.BroadcastMessage(KitRotateEuler.RotationNotice, SendMessageOptions.DontRequireReceiver);
+    }
+
+    public void Restart()
+    {
+        if (subject == null)
+            return;
+        direction = 1;
+        timeElapsed = 0;
+        wait = delay;
+        if (mode == ANIM_MODE.By)
+        {
+            start = subjectTransform.localRotation;
+            end = Quaternion.Euler(subjectTransform.localEulerAngles + byAngles);
+        }
+        KitAnimationPump.Instance.Add(this);
+    }
+
+    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value, Interpolator easing,
+                                     float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    {
+        var anim = (KitRotation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Rotate);
+        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+
+    public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing, float duration,
+                                     float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    {
+        var anim = (KitRotation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Rotate);
+        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+}

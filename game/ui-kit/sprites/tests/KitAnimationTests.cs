@@ -175,5 +175,44 @@ namespace Morvask.SpriteKit.Tests
                 KitAnimationPump.TimeScale = 1;
             }
         }
+
+        static float Degrees(Quaternion a, Quaternion b)
+        {
+            float dot = Mathf.Abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+            return 2 * Mathf.Acos(Mathf.Min(1, dot)) * Mathf.Rad2Deg;
+        }
+
+        [Test]
+        public void RotationsTurnBySphericalAndEulerSteps()
+        {
+            GameObject turned = Make("Turned", Vector3.zero);
+            KitRotation.Launch(turned, KitAnimation.ANIM_MODE.To, new Vector3(0, 90, 0), KitAnimation.Linear, 0.2f, 0, null, null);
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(45, Degrees(Quaternion.identity, turned.transform.localRotation), 6, "about half way");
+            SpriteKitPlayer.Run(10);
+            Assert.AreEqual(0, Degrees(Quaternion.Euler(0, 90, 0), turned.transform.localRotation), 0.01f);
+
+            GameObject late = Make("Late turn", Vector3.zero);
+            KitRotation.Launch(late, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0.2f, null, null);
+            SpriteKitPlayer.Run(2);
+            late.transform.localRotation = Quaternion.Euler(0, 0, 10);
+            SpriteKitPlayer.Run(30);
+            Assert.AreEqual(0, Degrees(Quaternion.Euler(0, 0, 40), late.transform.localRotation), 0.01f,
+                            "By turns on from the angles the delay ended on");
+
+            GameObject wheel = Make("Wheel", Vector3.zero);
+            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0, null, null);
+            SpriteKitPlayer.Run(10);
+            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.By, new Vector3(0, 0, 30), KitAnimation.Linear, 0.1f, 0, null, null);
+            SpriteKitPlayer.Run(10);
+            Assert.AreEqual(60, wheel.transform.localEulerAngles.z, 0.01f);
+            KitRotateEuler.Launch(wheel, KitAnimation.ANIM_MODE.FromTo, new Vector3(0, 0, 0), new Vector3(0, 0, 120),
+                                  KitAnimation.Linear, 0.2f, 0, null, null);
+            Assert.AreEqual(0, wheel.transform.localEulerAngles.z, 0.01f, "FromTo without a delay writes its start at once");
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(60, wheel.transform.localEulerAngles.z, 8, "Euler angles step linearly");
+            SpriteKitPlayer.Run(10);
+            Assert.AreEqual(120, wheel.transform.localEulerAngles.z, 0.01f);
+        }
     }
 }
