@@ -81,6 +81,14 @@ public class KitAnimationPump : MonoBehaviour
             case KitAnimation.ANIM_TYPE.TranslateScreen: return new KitTranslateScreen();
             case KitAnimation.ANIM_TYPE.RotateEuler: return new KitRotateEuler();
             case KitAnimation.ANIM_TYPE.Rotate: return new KitRotation();
+            case KitAnimation.ANIM_TYPE.PunchPosition: return new KitPunchPosition();
+            case KitAnimation.ANIM_TYPE.PunchScale: return new KitPunchScale();
+            case KitAnimation.ANIM_TYPE.PunchRotation: return new KitPunchRotation();
+            case KitAnimation.ANIM_TYPE.CrashPosition: return new KitCrashPosition();
+            case KitAnimation.ANIM_TYPE.ShakePosition: return new KitShakePosition();
+            case KitAnimation.ANIM_TYPE.ShakeRotation: return new KitShakeRotation();
+            case KitAnimation.ANIM_TYPE.SmoothShakePosition: return new KitSmoothShakePosition();
+            case KitAnimation.ANIM_TYPE.SmoothShakeRotation: return new KitSmoothShakeRotation();
             default: return null;
         }
     }

@@ -214,5 +214,66 @@ namespace Morvask.SpriteKit.Tests
             SpriteKitPlayer.Run(10);
             Assert.AreEqual(120, wheel.transform.localEulerAngles.z, 0.01f);
         }
+
+        [Test]
+        public void ReturningMotionsEndWhereTheyStarted()
+        {
+            GameObject hit = Make("Hit", new Vector3(1, 2, 3));
+            KitPunchPosition.Launch(hit, new Vector3(2, 0, 0), 0.5f, 0, null, null);
+            float furthest = 0;
+            for (int i = 0; i < 24; ++i)
+            {
+                SpriteKitPlayer.Run(1);
+                furthest = Mathf.Max(furthest, Mathf.Abs(hit.transform.localPosition.x - 1));
+                Assert.AreEqual(2, hit.transform.localPosition.y, "the punch moves only its own axes");
+            }
+            Assert.That(furthest > 0.5f && furthest <= 2, "springs out: " + furthest);
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(new Vector3(1, 2, 3), hit.transform.localPosition, "and back");
+
+            // The jitter shrinks to nothing by the end.
+            GameObject crashed = Make("Crashed", Vector3.zero);
+            KitCrashPosition crash = KitCrashPosition.Launch(crashed, new Vector3(4, 4, 0), 1, 0, null, null);
+            SpriteKitPlayer.Run(45);
+            Assert.That(crashed.transform.localPosition.magnitude <= 4 * 1.5f * (1 - crash.TimeElapsed) + 1e-3f);
+            SpriteKitPlayer.Run(10);
+            Assert.AreEqual(Vector3.zero, crashed.transform.localPosition);
+
+            // A negative size asks for one drawn between 1 and its absolute value; a shake decays.
+            GameObject shaken = Make("Shaken", Vector3.zero);
+            KitShakeRotation.Launch(shaken, new Vector3(0, 0, -3), new Vector3(0, 0, 2), 0.4f, 0, null, null);
+            float peak = 0;
+            for (int i = 0; i < 19; ++i)
+            {
+                SpriteKitPlayer.Run(1);
+                float z = Mathf.DeltaAngle(0, shaken.transform.localEulerAngles.z);
+                peak = Mathf.Max(peak, Mathf.Abs(z));
+                Assert.That(Mathf.Abs(z) <= 3.001f, "within the drawn size: " + z);
+            }
+            Assert.That(peak > 0.2f, "it shook: " + peak);
+            SpriteKitPlayer.Run(5);
+            Assert.AreEqual(Quaternion.identity, shaken.transform.localRotation);
+
+            // A second punch of the kind ends the first at its start, then runs around its own.
+            GameObject pressed = Make("Pressed", Vector3.zero);
+            KitPunchScale first = KitPunchScale.Launch(pressed, new Vector3(1, 1, 0), 1, 0, null, null);
+            SpriteKitPlayer.Run(3);
+            Vector3 midway = pressed.transform.localScale;
+            var ends = new List<string>();
+            first.CompletedDelegate = a => ends.Add("first");
+            KitPunchScale.Launch(pressed, new Vector3(1, 1, 0), 0.2f, 0, null, a => ends.Add("second"));
+            CollectionAssert.AreEqual(new[] { "first" }, ends);
+            SpriteKitPlayer.Run(15);
+            CollectionAssert.AreEqual(new[] { "first", "second" }, ends);
+            Assert.AreEqual(midway, pressed.transform.localScale, "the second returns to the value it took at its call");
+
+            // The undamped swing keeps its size to the end and stops exactly at the start.
+            GameObject swung = Make("Swung", Vector3.zero);
+            KitSmoothShakePosition.Launch(swung, new Vector3(0, 5, 0), 1, 1, 0, null, null);
+            SpriteKitPlayer.Run(38);
+            Assert.AreEqual(-5 * Mathf.Sin(2 * Mathf.PI * 0.25f), swung.transform.localPosition.y, 0.6f, "three quarters in");
+            SpriteKitPlayer.Run(15);
+            Assert.AreEqual(Vector3.zero, swung.transform.localPosition);
+        }
     }
 }
