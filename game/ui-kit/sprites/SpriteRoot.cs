@@ -24,6 +24,12 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     protected ResizeListener resizeListener;
     Mesh meshFromFilter;
     public bool keepAcrossLevels;
+    // Batched sprites are drawn by a SpriteBatcher through a BatchedQuad slot instead of a mesh of their own.
+    public SpriteBatcher batcher;
+    SpriteBatcher savedBatcher;
+    public bool batched;
+    bool addedToBatcher;
+    public int batchOrder;
     public QuadPlane plane = QuadPlane.XY;
     public QuadWinding winding = QuadWinding.Clockwise;
     public float width;
@@ -287,10 +293,25 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
 
     public virtual void OnDisable()
     {
+        if (batched && batcher != null)
+        {
+            savedBatcher = batcher;
+            batcher.WithdrawSprite(this);
+        }
     }
 
     public virtual void OnEnable()
     {
+        if (batched && batcher != null && hasStarted)
+        {
+            SPRITE_FRAME frame = currentFrame;
+            batcher.EnrolSprite(this);
+            currentFrame = frame;
+            shownUV = currentFrame.texRect;
+            ApplyEdgeInset();
+        }
+        else if (savedBatcher != null)
+            savedBatcher.EnrolSprite(this);
     }
 
     public virtual void OnDestroy()
@@ -379,9 +400,14 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         if (hasStarted)
             return;
         hasStarted = true;
-        if (Application.isPlaying && meshFromFilter != null && !nameMatched)
-            Object.Destroy(meshFromFilter);
-        meshFromFilter = null;
+        if (!batched)
+        {
+            if (Application.isPlaying && meshFromFilter != null && !nameMatched)
+                Object.Destroy(meshFromFilter);
+            meshFromFilter = null;
+        }
+        else if (geometry != null)
+            InitQuad();
         if (keepAcrossLevels)
         {
             Object.DontDestroyOnLoad(gameObject);
@@ -389,10 +415,10 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
             if (quad != null)
                 quad.KeepMeshAcrossLevels();
         }
-        if (geometry == null)
+        if (geometry == null && !batched)
             CreateStandaloneQuad();
         RecomputeSizePerUV();
-        if (geometry.Texture != null)
+        if (geometry != null && geometry.Texture != null)
             TakeTextureSize(geometry.Texture);
         if (viewCamera == null)
             viewCamera = Camera.main;
@@ -407,6 +433,14 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
     {
         cameraPixels = Vector2.zero;
         nameMatched = gameObject.name.EndsWith(KeepMeshSuffix);
+        if (batched)
+        {
+            if (batcher != null)
+                batcher.EnrolSprite(this);
+            else
+                Debug.LogError("The batched sprite \"" + name + "\" has no batcher to draw it; it stays undrawn.");
+            return;
+        }
         var filter = (MeshFilter)GetComponent(typeof(MeshFilter));
         if (filter != null)
         {
@@ -433,8 +467,66 @@ public abstract class SpriteRoot : MonoBehaviour, ICameraDependent
         set
         {
             geometry = value;
-            if (geometry != null && geometry.Owner != this)
+            if (geometry == null)
+                return;
+            if (geometry.Owner != this)
                 geometry.Owner = this;
+            var slot = geometry as BatchedQuad;
+            if (batched && slot != null)
+                batcher = slot.Batcher;
+        }
+    }
+
+    public bool Batched { get { return batched; } }
+    public bool AddedToBatcher { get { return addedToBatcher; } set { addedToBatcher = value; } }
+
+    public void SetBatchOrder(int order)
+    {
+        var slot = geometry as BatchedQuad;
+        if (!batched)
+            return;
+        batchOrder = order;
+        if (slot != null)
+            slot.batchOrder = order;
+        if (batcher != null)
+            batcher.SortByDrawOrder();
+    }
+
+    // Batched: the sprite's own renderer and filter go at once, and a batcher's slot draws it.
+    // Standalone again: it leaves its batcher and gets a quad of its own.
+    public void SetBatched(bool value)
+    {
+        if (value)
+        {
+            if (!batched)
+            {
+                if (geometry != null)
+                    geometry.Owner = null;
+                geometry = null;
+                DestroyStandaloneQuad();
+            }
+            batched = true;
+            return;
+        }
+        if (batched && batcher != null)
+            batcher.WithdrawSprite(this);
+        batcher = null;
+        batched = false;
+        if (!(geometry is StandaloneQuad))
+            CreateStandaloneQuad();
+    }
+
+    void DestroyStandaloneQuad()
+    {
+        Component meshRenderer = renderer;
+        if (meshRenderer != null)
+            Object.DestroyImmediate(meshRenderer);
+        var filter = (MeshFilter)GetComponent(typeof(MeshFilter));
+        if (filter != null)
+        {
+            if (filter.sharedMesh != null && Application.isPlaying)
+                Object.Destroy(filter.sharedMesh);
+            Object.DestroyImmediate(filter);
         }
     }
 
