@@ -1,7 +1,11 @@
-// The sprite kit's animation pump in the running player: frames of 10,000 running position tweens
-// against one behaviour that does the same easing, writes and notices for 10,000 objects in a plain
-// loop, with the managed bytes allocated per frame on each side. Game time is simulated at 50
-// frames a second, so the frame-rate limit never waits; both sides step on real time.
+// The sprite kit in the running player over a headless OpenGL ES 2.0 device: frames of 10,000
+// running position tweens against one behaviour that does the same easing, writes and notices for
+// 10,000 objects in a plain loop, with the managed bytes allocated per frame on each side; and
+// frames of 1,000 sprites, a tenth of them moving and re-tinted each frame, drawn by one batcher
+// against each with a mesh of its own. Game time is simulated at 50 frames a second, so the
+// frame-rate limit never waits; the tweens step on real time.
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -10,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
@@ -21,7 +26,17 @@ namespace
 
     MonoImage* BenchImage()
     {
+        static std::unique_ptr<host::GLSurface> surface;
         static MonoImage* image = [] {
+            host::SurfaceRequest request;
+            request.width = 256;
+            request.height = 256;
+            request.apis = { 2 };
+            std::string error;
+            surface = host::CreateGLSurface(request, error);
+            if (surface == nullptr)
+                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
+            SetGfxDevice(CreateGfxDeviceGLES20());
             MonoImage* opened =
                 bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "SpriteKitBenchManaged.dll",
                                                bench::GameClock::Simulated);
@@ -92,4 +107,48 @@ namespace
         state.counters["running"] = running;
     }
     BENCHMARK(BM_RunningAnimations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    const int kSpriteFrames = 100;
+
+    // Seconds of kSpriteFrames frames of moving, updating and drawing.
+    double SecondsOfSpriteFrames()
+    {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kSpriteFrames; ++i)
+        {
+            Call("Animate()");
+            bench::RunSimulatedFrame();
+            Call("Render()");
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    void AddSprites(int batched)
+    {
+        void* args[] = { &batched };
+        Call("AddSprites(int)", args);
+        bench::RunSimulatedFrame();
+        Call("Render()");
+    }
+
+    void BM_ThousandSprites(benchmark::State& state)
+    {
+        double batched = 0, standalone = 0;
+        for (auto _ : state)
+        {
+            AddSprites(0);
+            standalone += SecondsOfSpriteFrames();
+            ClearScene();
+            AddSprites(1);
+            const double seconds = SecondsOfSpriteFrames();
+            batched += seconds;
+            state.SetIterationTime(seconds);
+            ClearScene();
+        }
+        const double frames = double(state.iterations()) * kSpriteFrames;
+        state.counters["batched ms/frame"] = batched * 1e3 / frames;
+        state.counters["standalone ms/frame"] = standalone * 1e3 / frames;
+        state.counters["speed-up"] = standalone / batched;
+    }
+    BENCHMARK(BM_ThousandSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -98,6 +98,92 @@ namespace Morvask.SpriteKit.Bench
             return GC.GetAllocatedBytesForCurrentThread();
         }
 
+        // 1,000 sprites of 4 x 4 pixels on a 256 x 256 screen, either each with a mesh of its own or
+        // all in one batcher; every frame a tenth of them move and take a new tint.
+        const int kSprites = 1000;
+        const int kScreen = 256;
+        static Camera s_Camera;
+        static Material s_Material;
+        static StateSprite[] s_Sprites;
+        static Texture2D s_Sync;
+        static int s_Frame;
+
+        static Vector3 Place(int i, int frame)
+        {
+            return new Vector3((i % 40) * 6 - 120 + (frame % 3), (i / 40) * 6 - 75, 0);
+        }
+
+        public static void AddSprites(int batched)
+        {
+            if (s_Camera == null)
+            {
+                var eye = new GameObject("Bench camera", typeof(Camera));
+                eye.transform.position = new Vector3(0, 0, -10);
+                s_Camera = eye.camera;
+                s_Camera.orthographic = true;
+                s_Camera.orthographicSize = kScreen / 2;
+                s_Camera.nearClipPlane = 0.1f;
+                s_Camera.farClipPlane = 100;
+                s_Camera.clearFlags = CameraClearFlags.SolidColor;
+                s_Camera.backgroundColor = Color.black;
+                var texture = new Texture2D(4, 4, TextureFormat.ARGB32, false);
+                var pixels = new Color[16];
+                for (int i = 0; i < 16; ++i)
+                    pixels[i] = Color.white;
+                texture.SetPixels(pixels);
+                texture.Apply();
+                s_Material = new Material(Shader.Find("Kit/Sprite"));
+                s_Material.mainTexture = texture;
+                s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+            }
+            SpriteBatcher batcher = null;
+            if (batched != 0)
+            {
+                GameObject host = Make(-1);
+                ((Renderer)host.AddComponent("SkinnedMeshRenderer")).sharedMaterial = s_Material;
+                batcher = (SpriteBatcher)host.AddComponent(typeof(SpriteBatcher));
+                batcher.growBy = kSprites;
+            }
+            s_Sprites = new StateSprite[kSprites];
+            for (int i = 0; i < kSprites; ++i)
+            {
+                GameObject gameObject = Make(i);
+                gameObject.transform.position = Place(i, 0);
+                var sprite = (StateSprite)gameObject.AddComponent(typeof(StateSprite));
+                if (batcher != null)
+                    sprite.SetBatched(true);
+                else
+                    sprite.SetMaterial(s_Material);
+                sprite.width = 4;
+                sprite.height = 4;
+                sprite.ViewCamera = s_Camera;
+                if (batcher != null)
+                    batcher.EnrolSprite(sprite);
+                else
+                    sprite.Resize(4, 4);
+                s_Sprites[i] = sprite;
+            }
+        }
+
+        // A tenth of the sprites move and take a new tint.
+        public static void Animate()
+        {
+            ++s_Frame;
+            var tint = new Color((s_Frame % 5) / 4f, 1, 1, 1);
+            for (int i = s_Frame % 10; i < kSprites; i += 10)
+            {
+                s_Sprites[i].transform.position = Place(i, s_Frame);
+                s_Sprites[i].SetTint(tint);
+            }
+        }
+
+        // Draws the screen and reads one pixel back, so the frame includes the device's work.
+        public static void Render()
+        {
+            s_Camera.Render();
+            s_Sync.ReadPixels(new Rect(kScreen / 2, kScreen / 2, 1, 1), 0, 0, false);
+        }
+
         public static void Clear()
         {
             KitAnimationPump.Instance.ClearAll(0);
