@@ -110,17 +110,26 @@ namespace
 
     const int kSpriteFrames = 100;
 
-    // Seconds of kSpriteFrames frames of moving, updating and drawing.
-    double SecondsOfSpriteFrames()
+    // Seconds of kSpriteFrames frames of moving, updating and drawing; phases gets the seconds of
+    // the script changes, the player's frame and the draw with its read back.
+    double SecondsOfSpriteFrames(double* phases)
     {
-        const Clock::time_point start = Clock::now();
+        double total = 0;
         for (int i = 0; i < kSpriteFrames; ++i)
         {
+            const Clock::time_point start = Clock::now();
             Call("Animate()");
+            const Clock::time_point animated = Clock::now();
             bench::RunSimulatedFrame();
+            const Clock::time_point updated = Clock::now();
             Call("Render()");
+            const Clock::time_point drawn = Clock::now();
+            phases[0] += std::chrono::duration<double>(animated - start).count();
+            phases[1] += std::chrono::duration<double>(updated - animated).count();
+            phases[2] += std::chrono::duration<double>(drawn - updated).count();
+            total += std::chrono::duration<double>(drawn - start).count();
         }
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return total;
     }
 
     void AddSprites(int batched)
@@ -134,13 +143,14 @@ namespace
     void BM_ThousandSprites(benchmark::State& state)
     {
         double batched = 0, standalone = 0;
+        double batchedPhases[3] = {}, standalonePhases[3] = {};
         for (auto _ : state)
         {
             AddSprites(0);
-            standalone += SecondsOfSpriteFrames();
+            standalone += SecondsOfSpriteFrames(standalonePhases);
             ClearScene();
             AddSprites(1);
-            const double seconds = SecondsOfSpriteFrames();
+            const double seconds = SecondsOfSpriteFrames(batchedPhases);
             batched += seconds;
             state.SetIterationTime(seconds);
             ClearScene();
@@ -149,6 +159,12 @@ namespace
         state.counters["batched ms/frame"] = batched * 1e3 / frames;
         state.counters["standalone ms/frame"] = standalone * 1e3 / frames;
         state.counters["speed-up"] = standalone / batched;
+        const char* names[] = { "script", "update", "draw" };
+        for (int p = 0; p < 3; ++p)
+        {
+            state.counters[std::string("batched ") + names[p] + " ms"] = batchedPhases[p] * 1e3 / frames;
+            state.counters[std::string("standalone ") + names[p] + " ms"] = standalonePhases[p] * 1e3 / frames;
+        }
     }
     BENCHMARK(BM_ThousandSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
