@@ -72,7 +72,11 @@ public class KitAnimationPump : MonoBehaviour
     {
         switch (type)
         {
+            case KitAnimation.ANIM_TYPE.PlayClip: return new KitPlayClip();
             case KitAnimation.ANIM_TYPE.FadeSprite: return new KitFadeSprite();
+            case KitAnimation.ANIM_TYPE.FadeVolume: return new KitFadeVolume();
+            case KitAnimation.ANIM_TYPE.FadePitch: return new KitFadePitch();
+            case KitAnimation.ANIM_TYPE.FadeMaterial: return new KitFadeMaterial();
             case KitAnimation.ANIM_TYPE.FadeSpriteAlpha: return new KitFadeSpriteAlpha();
             case KitAnimation.ANIM_TYPE.FadeText: return new KitFadeText();
             case KitAnimation.ANIM_TYPE.FadeTextAlpha: return new KitFadeTextAlpha();

@@ -1,8 +1,9 @@
 using VarurIzorov;
 
-// The colour kinds: the whole colour or only the alpha of a sprite or a text, eased from a start by
-// a change over the interval. An alpha kind keeps the subject's red, green and blue.
-public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject : Component
+// The colour kinds: the whole colour or only the alpha of a sprite, a text or a renderer's own
+// material, eased from a start by a change over the interval. An alpha kind keeps the subject's red,
+// green and blue.
+public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject : Object
 {
     protected TSubject subject;
     protected Color start;
@@ -65,7 +66,7 @@ public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject 
     {
         if (target == null)
             return false;
-        var component = (TSubject)target.GetComponent(typeof(TSubject));
+        TSubject component = FindSubject(target);
         if (component == null)
             return false;
         pingPong = settings.pingPong;
@@ -84,6 +85,12 @@ public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject 
             Start(component, settings.mode, Read(), settings.color, easing, settings.duration, settings.delay, null, completed);
         }
         return true;
+    }
+
+    // What a transition's subject object is faded through: by default its component of the kind.
+    protected virtual TSubject FindSubject(GameObject target)
+    {
+        return target.GetComponent(typeof(TSubject)) as TSubject;
     }
 
     protected override void OnBegin()
@@ -240,6 +247,39 @@ public class KitFadeTextAlpha : KitTextColorAnimation
     {
         var anim = (KitFadeTextAlpha)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeTextAlpha);
         anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+}
+
+// The colour of a renderer's own material instance (not the shared one).
+public class KitFadeMaterial : KitColorAnimation<Material>
+{
+    public KitFadeMaterial() : base(ANIM_TYPE.FadeMaterial, false)
+    {
+    }
+
+    protected override Color Read() { return subject.color; }
+    protected override void Write(Color value) { subject.color = value; }
+
+    protected override Material FindSubject(GameObject target)
+    {
+        Renderer renderer = target.renderer;
+        return renderer != null ? renderer.material : null;
+    }
+
+    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
+                                         float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    {
+        var anim = (KitFadeMaterial)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeMaterial);
+        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
+        return anim;
+    }
+
+    public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color value, Interpolator easing, float duration,
+                                         float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
+    {
+        var anim = (KitFadeMaterial)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeMaterial);
+        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
         return anim;
     }
 }

@@ -275,5 +275,43 @@ namespace Morvask.SpriteKit.Tests
             SpriteKitPlayer.Run(15);
             Assert.AreEqual(Vector3.zero, swung.transform.localPosition);
         }
+
+        [Test]
+        public void MaterialsAndSoundsFadeToo()
+        {
+            GameObject lamp = Make("Lamp", Vector3.zero);
+            var renderer = (Renderer)lamp.AddComponent("MeshRenderer");
+            var shared = Keep(new Material(Shader.Find("Kit/Sprite")));
+            shared.color = Color.white;
+            renderer.sharedMaterial = shared;
+            var settings = new KitAnimationSettings(null);
+            settings.mode = KitAnimation.ANIM_MODE.To;
+            settings.color = new Color(1, 0, 0, 0.5f);
+            settings.duration = 0.1f;
+            KitAnimation fade = KitAnimationPump.Instance.GetAnimation(KitAnimation.ANIM_TYPE.FadeMaterial);
+            Assert.IsTrue(fade.Start(lamp, settings));
+            SpriteKitPlayer.Run(10);
+            Assert.AreEqual(new Color(1, 0, 0, 0.5f), renderer.material.color);
+            Assert.AreEqual(Color.white, shared.color, "the renderer's own instance, not the shared material");
+            KitAnimation refused = KitAnimationPump.Instance.GetAnimation(KitAnimation.ANIM_TYPE.FadeMaterial);
+            Assert.IsFalse(refused.Start(Make("No renderer", Vector3.zero), settings));
+            KitAnimation noClip = KitAnimationPump.Instance.GetAnimation(KitAnimation.ANIM_TYPE.PlayClip);
+            Assert.IsFalse(noClip.Start(lamp, settings), "no Animation component");
+
+            GameObject speaker = Make("Speaker", Vector3.zero);
+            var source = (AudioSource)speaker.AddComponent(typeof(AudioSource));
+            source.volume = 0.2f;
+            KitFadeVolume rising = KitFadeVolume.Launch(source, KitAnimation.ANIM_MODE.By, 0.1f, KitAnimation.Linear, -0.1f, 0,
+                                                        null, null);
+            rising.pingPong = false;
+            SpriteKitPlayer.Run(16);
+            Assert.AreEqual(0.5f, source.volume, 0.03f, "each repeat adds the change again");
+            KitAnimationPump.Instance.StopAnimation(rising);
+            source.pitch = 1;
+            KitFadePitch.Launch(source, KitAnimation.ANIM_MODE.FromTo, 0.5f, 2f, KitAnimation.Linear, 0.2f, 0, null, null);
+            Assert.AreEqual(0.5f, source.pitch, 1e-5f, "FromTo without a delay writes its start at once");
+            SpriteKitPlayer.Run(15);
+            Assert.AreEqual(2f, source.pitch, 1e-5f);
+        }
     }
 }
