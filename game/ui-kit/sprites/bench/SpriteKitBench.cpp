@@ -2,7 +2,8 @@
 // running position tweens against one behaviour that does the same easing, writes and notices for
 // 10,000 objects in a plain loop, with the managed bytes allocated per frame on each side; and
 // frames of 1,000 sprites, a tenth of them moving and re-tinted each frame, drawn by one batcher
-// against each with a mesh of its own. Game time is simulated at 50 frames a second, so the
+// against each with a mesh of its own; and setting the text of a 200-character wrapped, colour-tagged
+// label against a TextMesh given the same string. Game time is simulated at 50 frames a second, so the
 // frame-rate limit never waits; the tweens step on real time.
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -49,6 +50,12 @@ namespace
     MonoObject* Call(const char* method, void** args = nullptr)
     {
         return bench::CallStatic(BenchImage(), std::string("Morvask.SpriteKit.Bench.SpriteKitBench:") + method, args);
+    }
+
+    double Nanoseconds(const char* method, int count)
+    {
+        void* args[] = { &count };
+        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
     }
 
     int64_t AllocatedBytes() { return *static_cast<int64_t*>(mono_object_unbox(Call("AllocatedBytes()"))); }
@@ -167,4 +174,28 @@ namespace
         }
     }
     BENCHMARK(BM_ThousandSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    void BM_SetText(benchmark::State& state)
+    {
+        static const bool prepared = [] {
+            Call("PrepareTexts()");
+            return true;
+        }();
+        (void)prepared;
+        const int count = 2000;
+        double labels = 0, signs = 0;
+        for (auto _ : state)
+        {
+            signs += Nanoseconds("SetSigns(int)", count);
+            const double ns = Nanoseconds("SetLabels(int)", count);
+            labels += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double calls = double(state.iterations()) * count;
+        state.counters["SpriteText us"] = labels * 1e-3 / calls;
+        state.counters["TextMesh us"] = signs * 1e-3 / calls;
+        state.counters["ratio"] = labels / signs;
+        state.counters["quads"] = *static_cast<int*>(mono_object_unbox(Call("LabelQuads()")));
+    }
+    BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }

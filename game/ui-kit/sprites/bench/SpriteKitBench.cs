@@ -136,6 +136,8 @@ namespace Morvask.SpriteKit.Bench
                 s_Material.mainTexture = texture;
                 s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
             }
+            if (batched < 0)
+                return;
             SpriteBatcher batcher = null;
             if (batched != 0)
             {
@@ -182,6 +184,73 @@ namespace Morvask.SpriteKit.Bench
         {
             s_Camera.Render();
             s_Sync.ReadPixels(new Rect(kScreen / 2, kScreen / 2, 1, 1), 0, 0, false);
+        }
+
+        // Two labels of 200 characters in words that wrap inside 120 units, with colour tags, set in
+        // turn: through a SpriteText in the test's block font, and through a TextMesh in the built-in
+        // font (which neither wraps nor reads tags).
+        static SpriteText s_Label;
+        static TextMesh s_Sign;
+        static string[] s_Texts;
+
+        static string Label(int variant)
+        {
+            string[] words = { "AB", "VAB", "BV", "ABBA", "V" };
+            var text = new System.Text.StringBuilder();
+            for (int i = 0; text.Length < 200; ++i)
+            {
+                if (i % 8 == 3)
+                    text.Append(i % 16 == 3 ? "[#FF0000]" : "[#FFFFFF]");
+                text.Append(words[(i + variant) % words.Length]).Append(' ');
+            }
+            return text.ToString(0, 200);
+        }
+
+        public static void PrepareTexts()
+        {
+            AddSprites(-1);
+            s_Texts = new[] { Label(0), Label(1) };
+            GameObject labelObject = Make(-2);
+            labelObject.active = false;
+            labelObject.AddComponent(typeof(MeshFilter));
+            ((Renderer)labelObject.AddComponent("MeshRenderer")).sharedMaterial = s_Material;
+            s_Label = (SpriteText)labelObject.AddComponent(typeof(SpriteText));
+            s_Label.fontAsset = (TextAsset)Resources.Load("fonts/block", typeof(TextAsset));
+            s_Label.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            s_Label.characterSize = 16;
+            s_Label.maxWidth = 120;
+            s_Label.removeUnsupportedCharacters = false;
+            s_Label.renderCamera = s_Camera;
+            labelObject.active = true;
+            s_Label.Text = s_Texts[1];
+            var signObject = new GameObject("Sign", typeof(TextMesh));
+            s_Made.Add(signObject);
+            s_Sign = (TextMesh)signObject.GetComponent(typeof(TextMesh));
+            s_Sign.font = (Font)Resources.GetBuiltinResource(typeof(Font), "Arial.ttf");
+            s_Sign.text = s_Texts[1];
+        }
+
+        public static int LabelQuads()
+        {
+            return s_Label.GetComponent<MeshFilter>().sharedMesh.vertexCount / 4;
+        }
+
+        public static long SetLabels(int count)
+        {
+            Stopwatch watch = Stopwatch.StartNew();
+            for (int i = 0; i < count; ++i)
+                s_Label.Text = s_Texts[i & 1];
+            watch.Stop();
+            return watch.Elapsed.Ticks * 100;
+        }
+
+        public static long SetSigns(int count)
+        {
+            Stopwatch watch = Stopwatch.StartNew();
+            for (int i = 0; i < count; ++i)
+                s_Sign.text = s_Texts[i & 1];
+            watch.Stop();
+            return watch.Elapsed.Ticks * 100;
         }
 
         public static void Clear()
