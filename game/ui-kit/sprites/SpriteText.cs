@@ -381,6 +381,7 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
         if (meshFilter == null)
             return;
         mesh = new Mesh();
+        trianglesUploaded = false;
         meshFilter.sharedMesh = mesh;
         if (persistent)
             DontDestroyOnLoad(mesh);

@@ -50,7 +50,12 @@ public partial class SpriteText
             mesh.vertices = vertices;
             mesh.uv = uvs;
             mesh.colors = meshColors;
-            mesh.triangles = triangles;
+            // The index list depends only on the capacity: the same arrays keep the mesh's own.
+            if (resized || !trianglesUploaded)
+            {
+                mesh.triangles = triangles;
+                trianglesUploaded = true;
+            }
             if (resized)
                 mesh.RecalculateNormals();
             mesh.RecalculateBounds();
@@ -59,6 +64,8 @@ public partial class SpriteText
         if (owner != null)
             owner.OnTextRebuilt(this);
     }
+
+    bool trianglesUploaded;
 
     void AllocateMeshArrays()
     {

@@ -107,6 +107,14 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(new[] { 255, 0, 0 }, new int[] { second.r, second.g, second.b }, "after it: red");
             Assert.AreEqual(new Vector3(0, 0, 0), text.TopLeft);
             Assert.AreEqual(24, text.TotalWidth, "9 + 6 + 9");
+
+            // A shorter text in the same mesh: its spare quads collapse, the glyph left draws alone.
+            text.Text = " B";
+            pixels = Render(out width);
+            Assert.AreEqual("40-47", LitRuns(pixels, width, 22), "one B after the 6 of a space");
+            text.Text = "B B";
+            pixels = Render(out width);
+            Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 22), "and both again");
         }
 
         [Test]
