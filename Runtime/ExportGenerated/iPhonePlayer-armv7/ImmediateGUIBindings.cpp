@@ -2,6 +2,7 @@
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Mono/ScriptGUICalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include <cstring>
@@ -51,11 +52,7 @@ void SkipToControlIDForScript(intptr_t list, int controlID)
         l->SkipToControlID(controlID);
 }
 
-MonoObject* InGameWindowsIDListForScript()
-{
-    const uint32_t handle = GetGUIState().m_InGameWindowListHandle;
-    return handle != 0 ? mono_gchandle_get_target(handle) : nullptr;
-}
+MonoObject* InGameWindowsIDListForScript() { return GetInGameWindowsIDList(); }
 
 GUIEventManager& GUIDispatchForScript()
 {
@@ -63,13 +60,6 @@ GUIEventManager& GUIDispatchForScript()
         return *manager;
     static GUIEventManager s_Detached;
     return s_Detached;
-}
-
-InputEvent& ManagedEventRecord(MonoObject* event)
-{
-    // The managed Event is laid out sequentially, so its fields follow the object header as the
-    // record's members follow one another.
-    return *reinterpret_cast<InputEvent*>(reinterpret_cast<char*>(event) + sizeof(MonoObject));
 }
 
 void CopyEventForScript(MonoObject* source, MonoObject* target)

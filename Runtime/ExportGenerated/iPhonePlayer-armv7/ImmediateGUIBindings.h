@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Mono/ScriptingGUIEvent.h"
 #include <mono/metadata/object.h>
 #include <string>
 
@@ -20,8 +21,6 @@ MonoObject* InGameWindowsIDListForScript();
 // no behaviours, so the managed GUI's bookkeeping still holds.
 GUIEventManager& GUIDispatchForScript();
 
-// The record of a managed Event: its own fields, which it declares in InputEvent's order.
-InputEvent& ManagedEventRecord(MonoObject* event);
 void CopyEventForScript(MonoObject* source, MonoObject* target);
 // Frees old (when set) and returns a new UTF-8 copy of text, or 0 for a null text.
 intptr_t ReplaceEventCommandName(intptr_t old, MonoObject* text);
