@@ -26,7 +26,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
-          "Resolution": "ScreenManager::Resolution",
+          "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
           # A record holding a managed reference: its natives find its fields by offset.
           "RenderBuffer": "ScriptRenderBuffer"}
 # Managed types the natives take as the runtime's own objects.

@@ -38,7 +38,8 @@ namespace VarurIzorov
         static void BeginGUI()
         {
             s_InsidePass = true;
-            GUI.enabled = true;
+            GUI.ResetGUIState();
+            GUI.changed = false;
             Event current = Event.current;
             GUIClip.Begin(current, current.type);
             SetCurrentIDList(s_PassIDList, current.type == EventType.Layout, true);

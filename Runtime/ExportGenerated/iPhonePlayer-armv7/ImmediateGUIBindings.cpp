@@ -1,7 +1,9 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ImmediateGUIBindings.h"
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptGUICalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -82,4 +84,28 @@ MonoString* EventCommandNameText(intptr_t name)
 {
     const char* text = reinterpret_cast<const char*>(name);
     return MonoStringNew(text != nullptr && IsUTF8(text) ? text : "");
+}
+
+void InitGUIStyleForScript(MonoObject* style)
+{
+    if (style == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    if (GetManagedRecordPointer(style) == nullptr)
+        SetManagedRecordPointer(style, new GUIStyle());
+}
+
+void CleanupGUIStyleForScript(MonoObject* style)
+{
+    if (style == nullptr)
+        return;
+    delete static_cast<GUIStyle*>(GetManagedRecordPointer(style));
+    SetManagedRecordPointer(style, nullptr);
+}
+
+std::string GUITextForScript(MonoObject* text)
+{
+    return text != nullptr ? MonoStringToCpp(reinterpret_cast<MonoString*>(text)) : std::string();
 }

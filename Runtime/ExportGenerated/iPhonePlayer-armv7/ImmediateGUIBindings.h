@@ -5,6 +5,7 @@
 #include <string>
 
 class GUIEventManager;
+class GUIStyle;
 struct InputEvent;
 
 // The natives of the managed immediate-mode GUI beyond plain forwards: the ID lists the managed
@@ -26,3 +27,10 @@ void CopyEventForScript(MonoObject* source, MonoObject* target);
 intptr_t ReplaceEventCommandName(intptr_t old, MonoObject* text);
 // The empty text for a null pointer or text that is not UTF-8.
 MonoString* EventCommandNameText(intptr_t name);
+
+// A style's native record, held by its managed style's first field: made by Init (once), freed by
+// Cleanup.
+void InitGUIStyleForScript(MonoObject* style);
+void CleanupGUIStyleForScript(MonoObject* style);
+// A managed text as UTF-8; null is the empty text.
+std::string GUITextForScript(MonoObject* text);
