@@ -263,27 +263,26 @@ void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* 
     float W = tw, H = th;
     switch (position)
     {
-        case GUIStyleValues::kImageLeft:
-            if (iw > 0)
-                scaleImage(std::clamp(std::min((content.width - tw) / iw, content.height / ih), 0.0F, 1.0F));
-            W = iw + tw, H = std::max(ih, th);
-            break;
-        case GUIStyleValues::kImageAbove:
-            if (iw > 0)
-                scaleImage(std::clamp(std::min(content.width / iw, (content.height - th) / ih), 0.0F, 1.0F));
-            W = std::max(iw, tw), H = ih + th;
-            break;
-        case GUIStyleValues::kImageOnly:
-            if (iw > 0)
-                scaleImage(std::min(std::min(content.width / iw, content.height / ih), 1.0F));
-            W = iw, H = ih;
-            break;
-        default:
-            break;
+    case GUIStyleValues::kImageLeft:
+        if (iw > 0)
+            scaleImage(std::clamp(std::min((content.width - tw) / iw, content.height / ih), 0.0F, 1.0F));
+        W = iw + tw, H = std::max(ih, th);
+        break;
+    case GUIStyleValues::kImageAbove:
+        if (iw > 0)
+            scaleImage(std::clamp(std::min(content.width / iw, (content.height - th) / ih), 0.0F, 1.0F));
+        W = std::max(iw, tw), H = ih + th;
+        break;
+    case GUIStyleValues::kImageOnly:
+        if (iw > 0)
+            scaleImage(std::min(std::min(content.width / iw, content.height / ih), 1.0F));
+        W = iw, H = ih;
+        break;
+    default: break;
     }
 
-    static const float kFactors[9][2] = { { 0, 0 }, { 0.5F, 0 }, { 1, 0 },   { 0, 0.5F }, { 0.5F, 0.5F },
-                                          { 1, 0.5F }, { 0, 1 },  { 0.5F, 1 }, { 1, 1 } };
+    static const float kFactors[9][2] = { { 0, 0 },    { 0.5F, 0 }, { 1, 0 },    { 0, 0.5F }, { 0.5F, 0.5F },
+                                          { 1, 0.5F }, { 0, 1 },    { 0.5F, 1 }, { 1, 1 } };
     const int alignment = m_Values.alignment >= 0 && m_Values.alignment <= 8 ? m_Values.alignment : 0;
     const float fx = kFactors[alignment][0], fy = kFactors[alignment][1];
     const Vector2f offset = m_Values.contentOffset;
@@ -292,31 +291,32 @@ void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* 
 
     const GUIColors& colors = GetGUIColors();
     const ColorRGBAf tint = Dimmed(Multiply(colors.color, colors.contentColor));
-    const ColorRGBAf textColor = Dimmed(Multiply(m_Values.states[state].textColor, Multiply(colors.color, colors.contentColor)));
+    const ColorRGBAf textColor =
+        Dimmed(Multiply(m_Values.states[state].textColor, Multiply(colors.color, colors.contentColor)));
 
     Rectf imageRect, textRect;
     switch (position)
     {
-        case GUIStyleValues::kImageLeft:
-            if (iw > 0)
-                imageRect = Rectf(x, y + (H - ih) * 0.5F, iw, ih);
-            if (tw > 0)
-                textRect = Rectf(iw > 0 ? x + iw + 1 : x, y + (H - th) * 0.5F, tw, th);
-            break;
-        case GUIStyleValues::kImageAbove:
-            if (iw > 0)
-                imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
-            if (tw > 0)
-                textRect = Rectf(std::floor(x + (W - tw) * 0.5F + 0.5F), y + ih, tw, th);
-            break;
-        case GUIStyleValues::kImageOnly:
-            if (iw > 0)
-                imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
-            break;
-        default:
-            if (tw > 0)
-                textRect = Rectf(x, y, tw, th);
-            break;
+    case GUIStyleValues::kImageLeft:
+        if (iw > 0)
+            imageRect = Rectf(x, y + (H - ih) * 0.5F, iw, ih);
+        if (tw > 0)
+            textRect = Rectf(iw > 0 ? x + iw + 1 : x, y + (H - th) * 0.5F, tw, th);
+        break;
+    case GUIStyleValues::kImageAbove:
+        if (iw > 0)
+            imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
+        if (tw > 0)
+            textRect = Rectf(std::floor(x + (W - tw) * 0.5F + 0.5F), y + ih, tw, th);
+        break;
+    case GUIStyleValues::kImageOnly:
+        if (iw > 0)
+            imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
+        break;
+    default:
+        if (tw > 0)
+            textRect = Rectf(x, y, tw, th);
+        break;
     }
 
     const bool clip = m_Values.clipping == GUIStyleValues::kClip && (W > content.width || H > content.height);
@@ -324,8 +324,9 @@ void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* 
     if (clip)
     {
         const Vector2f c = m_Values.clipOffset;
-        SetGUIClipRect(Intersect(
-            Rectf(content.x + offset.x + c.x, content.y + offset.y + c.y, content.width, content.height), previousClip));
+        SetGUIClipRect(
+            Intersect(Rectf(content.x + offset.x + c.x, content.y + offset.y + c.y, content.width, content.height),
+                      previousClip));
     }
     if (textRect.width > 0 && hasText)
         DrawText(textRect, generator, textColor);

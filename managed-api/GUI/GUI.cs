@@ -9,6 +9,7 @@ namespace VarurIzorov
         static Color s_BackgroundColor = Color.white;
         static Color s_ContentColor = Color.white;
         static bool s_Changed;
+        static GUISkin s_Skin;
 
         static readonly int s_BoxHint = "Box".GetHashCode();
         static readonly int s_ButtonHint = "Button".GetHashCode();
@@ -30,6 +31,26 @@ namespace VarurIzorov
         public static Color backgroundColor { get { return s_BackgroundColor; } set { s_BackgroundColor = value; UpdateColors(); } }
         public static Color contentColor { get { return s_ContentColor; } set { s_ContentColor = value; UpdateColors(); } }
 
+        // The skin controls without a style of their own take it from; null (or a destroyed skin)
+        // is the built-in one.
+        public static GUISkin skin
+        {
+            get
+            {
+                GUIUtility.CheckOnGUI();
+                return s_Skin;
+            }
+            set
+            {
+                GUIUtility.CheckOnGUI();
+                if (!value)
+                    value = GUIUtility.GetDefaultSkin();
+                s_Skin = value;
+                if (value)
+                    value.MakeCurrent();
+            }
+        }
+
         // Set by a control whose value a press changed.
         public static bool changed { get { return s_Changed; } set { s_Changed = value; } }
 
@@ -43,6 +64,9 @@ namespace VarurIzorov
             enabled = true;
         }
 
+        public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
+        public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
+        public static void Label(Rect position, GUIContent content) { Label(position, content, s_Skin.label); }
         public static void Label(Rect position, string text, GUIStyle style) { Label(position, GUIContent.Temp(text), style); }
         public static void Label(Rect position, Texture image, GUIStyle style) { Label(position, GUIContent.Temp(image), style); }
 
@@ -53,6 +77,9 @@ namespace VarurIzorov
                 style.Draw(position, content, false, false, false, false);
         }
 
+        public static void Box(Rect position, string text) { Box(position, GUIContent.Temp(text), s_Skin.box); }
+        public static void Box(Rect position, Texture image) { Box(position, GUIContent.Temp(image), s_Skin.box); }
+        public static void Box(Rect position, GUIContent content) { Box(position, content, s_Skin.box); }
         public static void Box(Rect position, string text, GUIStyle style) { Box(position, GUIContent.Temp(text), style); }
         public static void Box(Rect position, Texture image, GUIStyle style) { Box(position, GUIContent.Temp(image), style); }
 
@@ -64,6 +91,9 @@ namespace VarurIzorov
                 style.Draw(position, content, id);
         }
 
+        public static bool Button(Rect position, string text) { return Button(position, GUIContent.Temp(text), s_Skin.button); }
+        public static bool Button(Rect position, Texture image) { return Button(position, GUIContent.Temp(image), s_Skin.button); }
+        public static bool Button(Rect position, GUIContent content) { return Button(position, content, s_Skin.button); }
         public static bool Button(Rect position, string text, GUIStyle style) { return Button(position, GUIContent.Temp(text), style); }
         public static bool Button(Rect position, Texture image, GUIStyle style) { return Button(position, GUIContent.Temp(image), style); }
 
@@ -97,6 +127,21 @@ namespace VarurIzorov
                     return false;
             }
             return false;
+        }
+
+        public static bool Toggle(Rect position, bool value, string text)
+        {
+            return Toggle(position, value, GUIContent.Temp(text), s_Skin.toggle);
+        }
+
+        public static bool Toggle(Rect position, bool value, Texture image)
+        {
+            return Toggle(position, value, GUIContent.Temp(image), s_Skin.toggle);
+        }
+
+        public static bool Toggle(Rect position, bool value, GUIContent content)
+        {
+            return Toggle(position, value, content, s_Skin.toggle);
         }
 
         public static bool Toggle(Rect position, bool value, string text, GUIStyle style)

@@ -22,28 +22,36 @@ namespace VarurIzorov
     // How a control is drawn: per-state backgrounds and text colours, its edge offsets, font and
     // text placement, fixed sizes and stretching. The values live here; every change is copied at
     // once into the native record the drawing and measuring run through.
+    [Serializable]
     public partial class GUIStyle
     {
         [NonSerialized] internal IntPtr m_Ptr;
-        string m_Name = "";
-        readonly GUIStyleState[] m_States = new GUIStyleState[8];
-        readonly RectOffset m_Border = new RectOffset();
-        readonly RectOffset m_Padding = new RectOffset();
-        readonly RectOffset m_Margin = new RectOffset();
-        readonly RectOffset m_Overflow = new RectOffset();
-        Font m_Font;
-        ImagePosition m_ImagePosition;
-        TextAnchor m_Alignment;
-        bool m_WordWrap;
-        TextClipping m_Clipping = TextClipping.Clip;
-        Vector2 m_ContentOffset;
-        Vector2 m_ClipOffset;
-        float m_FixedWidth;
-        float m_FixedHeight;
-        int m_FontSize;
-        FontStyle m_FontStyle;
-        bool m_StretchWidth = true;
-        bool m_StretchHeight;
+        [SerializeField] string m_Name = "";
+        [SerializeField] GUIStyleState m_Normal = new GUIStyleState();
+        [SerializeField] GUIStyleState m_Hover = new GUIStyleState();
+        [SerializeField] GUIStyleState m_Active = new GUIStyleState();
+        [SerializeField] GUIStyleState m_Focused = new GUIStyleState();
+        [SerializeField] GUIStyleState m_OnNormal = new GUIStyleState();
+        [SerializeField] GUIStyleState m_OnHover = new GUIStyleState();
+        [SerializeField] GUIStyleState m_OnActive = new GUIStyleState();
+        [SerializeField] GUIStyleState m_OnFocused = new GUIStyleState();
+        [SerializeField] RectOffset m_Border = new RectOffset();
+        [SerializeField] RectOffset m_Padding = new RectOffset();
+        [SerializeField] RectOffset m_Margin = new RectOffset();
+        [SerializeField] RectOffset m_Overflow = new RectOffset();
+        [SerializeField] Font m_Font;
+        [SerializeField] ImagePosition m_ImagePosition;
+        [SerializeField] TextAnchor m_Alignment;
+        [SerializeField] bool m_WordWrap;
+        [SerializeField] TextClipping m_Clipping = TextClipping.Clip;
+        [SerializeField] Vector2 m_ContentOffset;
+        [SerializeField] Vector2 m_ClipOffset;
+        [SerializeField] float m_FixedWidth;
+        [SerializeField] float m_FixedHeight;
+        [SerializeField] int m_FontSize;
+        [SerializeField] FontStyle m_FontStyle;
+        [SerializeField] bool m_StretchWidth = true;
+        [SerializeField] bool m_StretchHeight;
 
         static GUIStyle s_None;
         public static bool showKeyboardFocus = true;
@@ -51,19 +59,15 @@ namespace VarurIzorov
         public GUIStyle()
         {
             Init();
-            for (int i = 0; i < m_States.Length; ++i)
-                m_States[i] = new GUIStyleState();
             Own();
         }
 
         public GUIStyle(GUIStyle other)
         {
             Init();
-            for (int i = 0; i < m_States.Length; ++i)
-            {
-                m_States[i] = new GUIStyleState();
-                m_States[i].Assign(other.m_States[i]);
-            }
+            GUIStyleState[] states = States(), others = other.States();
+            for (int i = 0; i < states.Length; ++i)
+                states[i].Assign(others[i]);
             m_Name = other.m_Name;
             m_Border.Assign(other.m_Border);
             m_Padding.Assign(other.m_Padding);
@@ -90,12 +94,24 @@ namespace VarurIzorov
             Cleanup();
         }
 
+        // Normal, hover, active, focused, then their "on" forms, as the native record orders them.
+        GUIStyleState[] States()
+        {
+            return new[] { m_Normal, m_Hover, m_Active, m_Focused, m_OnNormal, m_OnHover, m_OnActive, m_OnFocused };
+        }
+
         void Own()
         {
-            foreach (GUIStyleState state in m_States)
+            foreach (GUIStyleState state in States())
                 state.m_Owner = this;
             m_Border.m_Owner = m_Padding.m_Owner = m_Margin.m_Owner = m_Overflow.m_Owner = this;
             Apply();
+        }
+
+        // After its values were read from a file, past the setters.
+        internal void Loaded()
+        {
+            Own();
         }
 
         public static GUIStyle none
@@ -109,14 +125,14 @@ namespace VarurIzorov
         }
 
         public string name { get { return m_Name; } set { m_Name = value; } }
-        public GUIStyleState normal { get { return m_States[0]; } set { m_States[0].Assign(value); } }
-        public GUIStyleState hover { get { return m_States[1]; } set { m_States[1].Assign(value); } }
-        public GUIStyleState active { get { return m_States[2]; } set { m_States[2].Assign(value); } }
-        public GUIStyleState onNormal { get { return m_States[4]; } set { m_States[4].Assign(value); } }
-        public GUIStyleState onHover { get { return m_States[5]; } set { m_States[5].Assign(value); } }
-        public GUIStyleState onActive { get { return m_States[6]; } set { m_States[6].Assign(value); } }
-        public GUIStyleState focused { get { return m_States[3]; } set { m_States[3].Assign(value); } }
-        public GUIStyleState onFocused { get { return m_States[7]; } set { m_States[7].Assign(value); } }
+        public GUIStyleState normal { get { return m_Normal; } set { m_Normal.Assign(value); } }
+        public GUIStyleState hover { get { return m_Hover; } set { m_Hover.Assign(value); } }
+        public GUIStyleState active { get { return m_Active; } set { m_Active.Assign(value); } }
+        public GUIStyleState onNormal { get { return m_OnNormal; } set { m_OnNormal.Assign(value); } }
+        public GUIStyleState onHover { get { return m_OnHover; } set { m_OnHover.Assign(value); } }
+        public GUIStyleState onActive { get { return m_OnActive; } set { m_OnActive.Assign(value); } }
+        public GUIStyleState focused { get { return m_Focused; } set { m_Focused.Assign(value); } }
+        public GUIStyleState onFocused { get { return m_OnFocused; } set { m_OnFocused.Assign(value); } }
         public RectOffset border { get { return m_Border; } set { m_Border.Assign(value); } }
         public RectOffset margin { get { return m_Margin; } set { m_Margin.Assign(value); } }
         public RectOffset padding { get { return m_Padding; } set { m_Padding.Assign(value); } }
@@ -192,20 +208,18 @@ namespace VarurIzorov
             return v;
         }
 
-        // Copies every value into the native record; a style still being made waits for its states.
+        // Copies every value into the native record.
         internal void Apply()
         {
-            if (m_States[m_States.Length - 1] == null)
-                return;
             var v = new GUIStyleValues();
-            v.normal = Values(m_States[0]);
-            v.hover = Values(m_States[1]);
-            v.active = Values(m_States[2]);
-            v.focused = Values(m_States[3]);
-            v.onNormal = Values(m_States[4]);
-            v.onHover = Values(m_States[5]);
-            v.onActive = Values(m_States[6]);
-            v.onFocused = Values(m_States[7]);
+            v.normal = Values(m_Normal);
+            v.hover = Values(m_Hover);
+            v.active = Values(m_Active);
+            v.focused = Values(m_Focused);
+            v.onNormal = Values(m_OnNormal);
+            v.onHover = Values(m_OnHover);
+            v.onActive = Values(m_OnActive);
+            v.onFocused = Values(m_OnFocused);
             v.border = Values(m_Border);
             v.margin = Values(m_Margin);
             v.padding = Values(m_Padding);

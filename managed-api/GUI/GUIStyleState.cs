@@ -1,10 +1,13 @@
+using System;
+
 namespace VarurIzorov
 {
     // How a style looks in one of its states: a background and a text colour.
+    [Serializable]
     public class GUIStyleState
     {
-        Texture2D m_Background;
-        Color m_TextColor = new Color(0, 0, 0, 1);
+        [SerializeField] Texture2D m_Background;
+        [SerializeField] Color m_TextColor = new Color(0, 0, 0, 1);
         // The style that owns the state hears of every change.
         internal GUIStyle m_Owner;
 

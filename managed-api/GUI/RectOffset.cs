@@ -1,12 +1,15 @@
+using System;
+
 namespace VarurIzorov
 {
     // Four whole-pixel edge distances: a style's border, margin, padding or overflow.
+    [Serializable]
     public class RectOffset
     {
-        int m_Left;
-        int m_Right;
-        int m_Top;
-        int m_Bottom;
+        [SerializeField] int m_Left;
+        [SerializeField] int m_Right;
+        [SerializeField] int m_Top;
+        [SerializeField] int m_Bottom;
         // The style that owns the offset hears of every change.
         internal GUIStyle m_Owner;
 

@@ -2,6 +2,7 @@
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptGUICalls.h"
@@ -108,4 +109,18 @@ void CleanupGUIStyleForScript(MonoObject* style)
 std::string GUITextForScript(MonoObject* text)
 {
     return text != nullptr ? MonoStringToCpp(reinterpret_cast<MonoString*>(text)) : std::string();
+}
+
+MonoObject* LoadBuiltinSkinForScript(int index)
+{
+    static int s_Skins[3] = { 0, 0, 0 };
+    if (index < 0 || index > 2)
+        return nullptr;
+    Object* skin = s_Skins[index] != 0 ? FindLoadedObjectByInstanceID(s_Skins[index]) : nullptr;
+    if (skin == nullptr && index == 0)
+    {
+        skin = GetBuiltinResourceManager().GetResource(kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin");
+        s_Skins[0] = skin != nullptr ? skin->GetInstanceID() : 0;
+    }
+    return skin != nullptr ? NativeObjectToManaged(skin) : nullptr;
 }

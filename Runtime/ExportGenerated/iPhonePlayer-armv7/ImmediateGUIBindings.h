@@ -34,3 +34,5 @@ void InitGUIStyleForScript(MonoObject* style);
 void CleanupGUIStyleForScript(MonoObject* style);
 // A managed text as UTF-8; null is the empty text.
 std::string GUITextForScript(MonoObject* text);
+// The managed skin of a built-in skin index; null for an index never filled or a missing resource.
+MonoObject* LoadBuiltinSkinForScript(int index);

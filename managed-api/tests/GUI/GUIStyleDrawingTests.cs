@@ -211,6 +211,22 @@ namespace Ziruz.Testing.GUI
         }
 
         [Test]
+        public void EachTextHasItsStatesColour()
+        {
+            var red = new GUIStyle();
+            red.normal.textColor = kRed;
+            var green = new GUIStyle(red);
+            green.normal.textColor = kGreen;
+            m_Panel.draw = () => {
+                VarurIzorov.GUI.Label(new Rect(2, 5, 60, 20), "MMMM", red);
+                VarurIzorov.GUI.Label(new Rect(2, 35, 60, 20), "MMMM", green);
+            };
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.That(LitPixels(2, 62, 5, 25), Is.GreaterThan(20), "red text");
+            Assert.AreEqual(0, LitPixels(2, 62, 35, 55), "green text has no red");
+        }
+
+        [Test]
         public void TextStandsUpright()
         {
             var style = new GUIStyle();
