@@ -129,5 +129,30 @@ namespace Ziruz.Testing.GUI
             Assert.AreSame(skins[0], skins[3], "the next pass begins with it again");
             Assert.AreEqual("button", skins[0].button.name);
         }
+
+        [Test]
+        public void TheBuiltInSkinIsPackedWithItsStylesAndSettings()
+        {
+            var panel = (GUIPanel)new GameObject("panel").AddComponent(typeof(GUIPanel));
+            GUISkin builtin = null;
+            panel.draw = () => { builtin = VarurIzorov.GUI.skin; };
+            PlayerProbe.RunFrames(1, 1f / 30f);
+            Object.DestroyImmediate(panel.gameObject);
+            Assert.IsNotNull(builtin);
+            foreach (string key in kKeys)
+            {
+                GUIStyle style = builtin.FindStyle(key);
+                Assert.IsNotNull(style, key);
+                Assert.AreEqual(key, style.name);
+                Assert.AreEqual(new Color(0, 0, 0, 1), style.normal.textColor, key + "'s text colour is read, not zero");
+                Assert.AreEqual(new Color(0, 0, 0, 1), style.onActive.textColor, key);
+                Assert.AreEqual(TextClipping.Clip, style.clipping, key);
+                Assert.IsTrue(style.stretchWidth, key);
+            }
+            Assert.AreEqual(0, builtin.customStyles.Length);
+            Assert.AreEqual(Color.white, builtin.settings.cursorColor);
+            Assert.AreEqual(new Color(0.5f, 0.5f, 1, 1), builtin.settings.selectionColor);
+            Assert.IsTrue(builtin.settings.doubleClickSelectsWord && builtin.settings.tripleClickSelectsLine);
+        }
     }
 }
