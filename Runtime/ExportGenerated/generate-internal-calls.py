@@ -26,7 +26,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
-          "Resolution": "ScreenManager::Resolution",
+          "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
           "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments"}
