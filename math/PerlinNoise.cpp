@@ -37,7 +37,7 @@ namespace
     }
 }
 
-float PerlinNoise::Noise(float x, float y)
+float PerlinNoise(float x, float y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return std::numeric_limits<float>::quiet_NaN();
