@@ -101,14 +101,14 @@ namespace physicskit
         return static_cast<BulletShape*>(m_Compound->getChildShape(childIndex)->getUserPointer());
     }
 
-    // Bullet does not tell which of an actor's meshes a triangle belongs to: its first mesh stands for
-    // them all.
+    // Bullet does not tell which of an actor's meshes and height fields a triangle belongs to: the first
+    // stands for them all.
     BulletShape* BulletActor::ShapeOfPart(int partId, int index) const
     {
         if (partId < 0)
             return ShapeOfChild(index);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (shape->getType() == kMeshShape && shape->IsSolid())
+            if (shape->IsTriangleShape() && shape->IsSolid())
                 return shape.get();
         return nullptr;
     }

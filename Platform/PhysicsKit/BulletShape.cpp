@@ -44,9 +44,10 @@ namespace physicskit
         : m_Actor(actor), m_Type(desc.type), m_Dimensions(desc.dimensions), m_Radius(desc.radius),
           m_Height(desc.height), m_TriangleMesh(desc.type == kMeshShape ? desc.triangleMesh : nullptr),
           m_ConvexMesh(desc.type == kConvexShape ? desc.convexMesh : nullptr), m_MeshFlags(desc.meshFlags),
-          m_Wheel(desc.wheel), m_AxleSpeed(0.0F), m_ContactShape(nullptr), m_LocalPose(desc.localPose),
-          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex),
-          m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
+          m_HeightField(desc.type == kHeightFieldShape ? static_cast<BulletHeightField*>(desc.heightField) : nullptr),
+          m_HeightFieldScale(desc.heightScale, desc.rowScale, desc.columnScale), m_Wheel(desc.wheel), m_AxleSpeed(0.0F),
+          m_ContactShape(nullptr), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
+          m_Material(desc.materialIndex), m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
     {
         userData = desc.userData;
         RebuildGeometry();
@@ -86,6 +87,9 @@ namespace physicskit
         case kMeshShape:
             geometry = std::make_unique<btScaledBvhTriangleMeshShape>(
                 &static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(), btVector3(1, 1, 1));
+            break;
+        case kHeightFieldShape:
+            geometry = m_HeightField->MakeGeometry(m_HeightFieldScale.x, m_HeightFieldScale.y, m_HeightFieldScale.z);
             break;
         }
         geometry->setUserPointer(this);
@@ -245,6 +249,7 @@ namespace physicskit
         case kCapsuleShape: return sphere + kPI * m_Radius * m_Radius * m_Height;
         case kConvexShape: return m_ConvexMesh->getVolume();
         case kMeshShape:
+        case kHeightFieldShape:
         case kWheelShape: return 0.0F;
         }
         return 0.0F;
