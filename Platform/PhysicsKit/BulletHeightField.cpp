@@ -23,8 +23,8 @@ namespace physicskit
                 const float high = float(std::numeric_limits<int16_t>::max()) * heightScale;
                 // Flipped quads split each cell from (row, column) to (row + 1, column + 1).
                 m_Field = std::make_unique<btHeightfieldTerrainShape>(int(m_Grid->rows), int(m_Grid->columns),
-                                                                      m_Grid->heights.data(), heightScale, low, high,
-                                                                      1, true);
+                                                                      m_Grid->heights.data(), heightScale, low, high, 1,
+                                                                      true);
                 m_Field->setLocalScaling(btVector3(rowScale, 1.0F, columnScale));
                 btVector3 centre(0.5F * float(m_Grid->rows - 1) * rowScale, 0.5F * (low + high),
                                  0.5F * float(m_Grid->columns - 1) * columnScale);
@@ -63,7 +63,8 @@ namespace physicskit
         grid->heights.resize(size_t(desc.nbRows) * desc.nbColumns);
         m_Grid = std::move(grid);
         m_Materials.resize(m_Grid->heights.size());
-        WriteBlock(0, 0, desc.nbRows, desc.nbColumns, desc.samples, desc.sampleStride, desc.nbColumns * desc.sampleStride);
+        WriteBlock(0, 0, desc.nbRows, desc.nbColumns, desc.samples, desc.sampleStride,
+                   desc.nbColumns * desc.sampleStride);
         return true;
     }
 
@@ -97,7 +98,8 @@ namespace physicskit
         if (row >= m_Grid->rows || column >= m_Grid->columns)
             return HeightFieldSample {};
         size_t at = size_t(column) * m_Grid->rows + row;
-        return HeightFieldSample { m_Grid->heights[at], uint8_t(m_Materials[at] & 0xFF), uint8_t(m_Materials[at] >> 8) };
+        return HeightFieldSample { m_Grid->heights[at], uint8_t(m_Materials[at] & 0xFF),
+                                   uint8_t(m_Materials[at] >> 8) };
     }
 
     std::unique_ptr<btCollisionShape> BulletHeightField::MakeGeometry(float heightScale, float rowScale,

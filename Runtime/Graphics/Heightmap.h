@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "math/AABB.h"
@@ -13,7 +14,6 @@ namespace physicskit
     struct HeightFieldSample;
 }
 class Collider;
-class PhysicMaterial;
 
 // What a height map tells the asset that embeds it: the users of the terrain get "OnTerrainChanged".
 class HeightmapOwner

@@ -79,7 +79,8 @@ namespace
             float dx = fx - float(ix), dz = fz - float(iz);
             float h00 = Height(ix, iz), h10 = Height(ix + 1, iz), h01 = Height(ix, iz + 1),
                   h11 = Height(ix + 1, iz + 1);
-            float local = dx > dz ? h00 + (h10 - h00) * dx + (h11 - h10) * dz : h00 + (h11 - h01) * dx + (h01 - h00) * dz;
+            float local =
+                dx > dz ? h00 + (h10 - h00) * dx + (h11 - h10) * dz : h00 + (h11 - h01) * dx + (h01 - h00) * dz;
             return kOrigin.y + local;
         }
 

@@ -58,8 +58,8 @@ namespace
         const struct
         {
             int resolution, size, levels, patches;
-        } cases[] = { { 513, 513, 5, 1365 }, { 257, 257, 4, 341 }, { 100, 129, 3, 85 }, { 51, 65, 2, 21 },
-                      { 84, 65, 2, 21 },     { 50, 33, 1, 5 },     { 20, 33, 1, 5 },    { 0, 33, 1, 5 },
+        } cases[] = { { 513, 513, 5, 1365 }, { 257, 257, 4, 341 },       { 100, 129, 3, 85 }, { 51, 65, 2, 21 },
+                      { 84, 65, 2, 21 },     { 50, 33, 1, 5 },           { 20, 33, 1, 5 },    { 0, 33, 1, 5 },
                       { -40, 33, 1, 5 },     { 1 << 30, 4097, 8, 87381 } };
         for (const auto& c : cases)
         {
@@ -91,7 +91,7 @@ namespace
         {
             float in;
             int16_t stored;
-        } cases[] = { { 1.0F, 32766 },      { 1.5F, 32766 }, { -0.2F, 0 },    { 0.5F, 16383 },
+        } cases[] = { { 1.0F, 32766 },      { 1.5F, 32766 },     { -0.2F, 0 },     { 0.5F, 16383 },
                       { 0.25F / 32766, 0 }, { 0.5F / 32766, 1 }, { 1e30F, 32766 }, { NAN, 0 } };
         for (const auto& c : cases)
         {
@@ -113,10 +113,9 @@ namespace
             const int ix = int(fx), iy = int(fy);
             const double dx = fx - ix, dy = fy - iy;
             // Below the diagonal from (ix, iy) to (ix + 1, iy + 1) the triangle of (ix + 1, iy).
-            const double expected = dx > dy ? H(ix, iy) + (H(ix + 1, iy) - H(ix, iy)) * dx +
-                                                  (H(ix + 1, iy + 1) - H(ix + 1, iy)) * dy
-                                            : H(ix, iy) + (H(ix + 1, iy + 1) - H(ix, iy + 1)) * dx +
-                                                  (H(ix, iy + 1) - H(ix, iy)) * dy;
+            const double expected =
+                dx > dy ? H(ix, iy) + (H(ix + 1, iy) - H(ix, iy)) * dx + (H(ix + 1, iy + 1) - H(ix + 1, iy)) * dy
+                        : H(ix, iy) + (H(ix + 1, iy + 1) - H(ix, iy + 1)) * dx + (H(ix, iy + 1) - H(ix, iy)) * dy;
             ASSERT_NEAR(expected, map.GetInterpolatedHeight(u, v), 1e-4) << u << "," << v;
         }
         EXPECT_FLOAT_EQ(float(H(64, 64)), map.GetInterpolatedHeight(1.0F, 1.0F));
