@@ -10,30 +10,19 @@ namespace physicskit
         // Bounds what a corrupt description can make us allocate.
         const uint64_t kMaxSamples = 1U << 24;
 
-        // Bullet centres its field on the middle of its bounds; this compound puts it back so that its
-        // origin is sample (0, 0) at height 0, and keeps the grid the field reads alive.
-        class HeightFieldGeometry final : public btCompoundShape
+        // Bullet's terrain shape over a grid it keeps alive.
+        class HeightFieldGeometry final : public btHeightfieldTerrainShape
         {
         public:
-            HeightFieldGeometry(std::shared_ptr<const HeightGrid> grid, float heightScale, float rowScale,
-                                float columnScale)
-                : btCompoundShape(false, 1), m_Grid(std::move(grid))
+            HeightFieldGeometry(std::shared_ptr<const HeightGrid> grid, float heightScale, float low, float high)
+                : btHeightfieldTerrainShape(int(grid->rows), int(grid->columns), grid->heights.data(), heightScale, low,
+                                            high, 1, true),
+                  m_Grid(std::move(grid))
             {
-                const float low = float(std::numeric_limits<int16_t>::min()) * heightScale;
-                const float high = float(std::numeric_limits<int16_t>::max()) * heightScale;
-                // Flipped quads split each cell from (row, column) to (row + 1, column + 1).
-                m_Field = std::make_unique<btHeightfieldTerrainShape>(int(m_Grid->rows), int(m_Grid->columns),
-                                                                      m_Grid->heights.data(), heightScale, low, high, 1,
-                                                                      true);
-                m_Field->setLocalScaling(btVector3(rowScale, 1.0F, columnScale));
-                btVector3 centre(0.5F * float(m_Grid->rows - 1) * rowScale, 0.5F * (low + high),
-                                 0.5F * float(m_Grid->columns - 1) * columnScale);
-                addChildShape(btTransform(btQuaternion::getIdentity(), centre), m_Field.get());
             }
 
         private:
             std::shared_ptr<const HeightGrid> m_Grid;
-            std::unique_ptr<btHeightfieldTerrainShape> m_Field;
         };
 
         HeightFieldSample SampleAt(const void* samples, size_t offset)
@@ -103,9 +92,19 @@ namespace physicskit
     }
 
     std::unique_ptr<btCollisionShape> BulletHeightField::MakeGeometry(float heightScale, float rowScale,
-                                                                      float columnScale) const
+                                                                      float columnScale, Pose& offset) const
     {
-        return std::make_unique<HeightFieldGeometry>(m_Grid, heightScale, rowScale, columnScale);
+        const float low = float(std::numeric_limits<int16_t>::min()) * heightScale;
+        const float high = float(std::numeric_limits<int16_t>::max()) * heightScale;
+        // Flipped quads split each cell from (row, column) to (row + 1, column + 1).
+        auto field = std::make_unique<HeightFieldGeometry>(m_Grid, heightScale, low, high);
+        field->setLocalScaling(btVector3(rowScale, 1.0F, columnScale));
+        // Bullet centres its field on the middle of its bounds; the offset puts the shape's origin at
+        // sample (0, 0), height 0.
+        offset = Pose();
+        offset.p = Vector3f(0.5F * float(m_Grid->rows - 1) * rowScale, 0.5F * (low + high),
+                            0.5F * float(m_Grid->columns - 1) * columnScale);
+        return field;
     }
 
     HeightField* BulletSDK::createHeightField(const HeightFieldDesc& desc)

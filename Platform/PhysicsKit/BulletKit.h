@@ -88,6 +88,10 @@ namespace physicskit
         // Where this shape is in the world: the trigger's own object, or the actor's body and the
         // child index in its compound.
         const btCollisionObject& GetCollisionObject() const;
+        // Where the Bullet geometry stands: the shape's frame moved by the geometry's own offset (a
+        // height field's centring), in the actor's frame and in the world.
+        Pose GetGeometryLocalPose() const { return m_LocalPose * m_GeometryOffset; }
+        Pose GetGeometryGlobalPose() const { return getGlobalPose() * m_GeometryOffset; }
         float GetVolume() const;
         // Solid shapes of triangles: a contact or hit reports a triangle, not a child of the actor.
         bool IsTriangleShape() const { return m_Type == kMeshShape || m_Type == kHeightFieldShape; }
@@ -109,6 +113,7 @@ namespace physicskit
         uint32_t m_MeshFlags;
         BulletHeightField* m_HeightField;
         Vector3f m_HeightFieldScale; // height, row and column scales
+        Pose m_GeometryOffset;
         WheelDesc m_Wheel;
         float m_AxleSpeed;
         Shape* m_ContactShape;
@@ -176,9 +181,10 @@ namespace physicskit
         bool loadFromDesc(const HeightFieldDesc& desc) override;
         bool modifySamples(uint32_t startRow, uint32_t startColumn, uint32_t rows, uint32_t columns,
                            const void* samples, uint32_t rowStride) override;
-        // A shape's geometry over the current grid, which it keeps alive; its origin is sample (0, 0)
-        // at height 0.
-        std::unique_ptr<btCollisionShape> MakeGeometry(float heightScale, float rowScale, float columnScale) const;
+        // A shape's geometry over the current grid, which it keeps alive, and where it stands in the
+        // shape's frame.
+        std::unique_ptr<btCollisionShape> MakeGeometry(float heightScale, float rowScale, float columnScale,
+                                                       Pose& offset) const;
 
     private:
         void WriteBlock(uint32_t startRow, uint32_t startColumn, uint32_t rows, uint32_t columns, const void* samples,

@@ -89,7 +89,8 @@ namespace physicskit
                 &static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(), btVector3(1, 1, 1));
             break;
         case kHeightFieldShape:
-            geometry = m_HeightField->MakeGeometry(m_HeightFieldScale.x, m_HeightFieldScale.y, m_HeightFieldScale.z);
+            geometry = m_HeightField->MakeGeometry(m_HeightFieldScale.x, m_HeightFieldScale.y, m_HeightFieldScale.z,
+                                                   m_GeometryOffset);
             break;
         }
         geometry->setUserPointer(this);
@@ -122,7 +123,7 @@ namespace physicskit
         m_Trigger->setUserPointer(this);
         m_Trigger->setUserIndex(kTriggerObject);
         m_Trigger->setActivationState(DISABLE_DEACTIVATION);
-        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Trigger->setWorldTransform(ToBt(GetGeometryGlobalPose()));
         m_Actor.GetScene().GetWorld().addCollisionObject(m_Trigger.get());
     }
 
@@ -138,7 +139,7 @@ namespace physicskit
     {
         if (m_Trigger == nullptr)
             return;
-        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Trigger->setWorldTransform(ToBt(GetGeometryGlobalPose()));
         m_Actor.GetScene().GetWorld().updateSingleAabb(m_Trigger.get());
     }
 
@@ -174,7 +175,7 @@ namespace physicskit
     Bounds BulletShape::getWorldBounds() const
     {
         btVector3 min, max;
-        m_Geometry->getAabb(ToBt(getGlobalPose()), min, max);
+        m_Geometry->getAabb(ToBt(GetGeometryGlobalPose()), min, max);
         return Bounds { FromBt(min), FromBt(max) };
     }
 
@@ -190,7 +191,7 @@ namespace physicskit
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                         btTransform(btQuaternion::getIdentity(), to),
                                         const_cast<btCollisionObject*>(&GetCollisionObject()), m_Geometry.get(),
-                                        ToBt(getGlobalPose()), result);
+                                        ToBt(GetGeometryGlobalPose()), result);
         if (!result.hasHit())
             return false;
         hit.shape = const_cast<BulletShape*>(this);
@@ -209,7 +210,7 @@ namespace physicskit
         probe.setCollisionShape(&probeShape);
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)));
         self.setCollisionShape(m_Geometry.get());
-        self.setWorldTransform(ToBt(getGlobalPose()));
+        self.setWorldTransform(ToBt(GetGeometryGlobalPose()));
         AnyContact result;
         m_Actor.GetScene().GetWorld().contactPairTest(&probe, &self, result);
         return result.touched;
