@@ -3,6 +3,8 @@
 #include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/VertexChannels.h"
 #include "Runtime/Utilities/BitUtility.h"
 #include "math/MathConstants.h"
 #include <algorithm>
@@ -67,15 +69,53 @@ float Heightmap::GetInterpolatedHeight(float u, float v) const
     return h00 + (GetHeight(ix + 1, iy + 1) - GetHeight(ix, iy + 1)) * dx + (GetHeight(ix, iy + 1) - h00) * dy;
 }
 
-Vector3f Heightmap::ComputeNormal(int x, int y) const
+template<class Height>
+Vector3f Heightmap::SobelNormal(int x, int y, Height h) const
 {
-    auto h = [&](int a, int b) { return GetHeight(a, b); };
     const float gx = (h(x + 1, y - 1) + 2.0F * h(x + 1, y) + h(x + 1, y + 1)) -
                      (h(x - 1, y - 1) + 2.0F * h(x - 1, y) + h(x - 1, y + 1));
     const float gz = (h(x - 1, y + 1) + 2.0F * h(x, y + 1) + h(x + 1, y + 1)) -
                      (h(x - 1, y - 1) + 2.0F * h(x, y - 1) + h(x + 1, y - 1));
     // The fixed vertical 5 sets how steep a Sobel sum of one unit looks.
     return Normalize(Vector3f(-gx / m_Scale.x, 5.0F, -gz / m_Scale.z));
+}
+
+Vector3f Heightmap::ComputeNormal(int x, int y) const
+{
+    return SobelNormal(x, y, [&](int a, int b) { return GetHeight(a, b); });
+}
+
+Vector3f Heightmap::ComputeNormal(int x, int y, const HeightmapNeighbours& neighbours) const
+{
+    return SobelNormal(x, y, [&](int a, int b) { return GetNeighbourAwareHeight(a, b, neighbours); });
+}
+
+// Past a border the neighbour on that side answers, in its own samples; the tests after the first
+// one that moves go on against that neighbour's size.
+float Heightmap::GetNeighbourAwareHeight(int x, int y, const HeightmapNeighbours& neighbours) const
+{
+    const Heightmap* map = this;
+    if (x < 0 && neighbours.left != nullptr)
+    {
+        map = neighbours.left;
+        x += map->m_Width - 1;
+    }
+    else if (x >= map->m_Width && neighbours.right != nullptr)
+    {
+        x -= map->m_Width - 1;
+        map = neighbours.right;
+    }
+    if (y < 0 && neighbours.bottom != nullptr)
+    {
+        map = neighbours.bottom;
+        y += map->m_Height - 1;
+    }
+    else if (y >= map->m_Height && neighbours.top != nullptr)
+    {
+        y -= map->m_Height - 1;
+        map = neighbours.top;
+    }
+    return map->GetHeight(x, y);
 }
 
 Vector3f Heightmap::GetInterpolatedNormal(float u, float v) const
@@ -284,6 +324,29 @@ void Heightmap::ComputeMinMax(int px, int py, int level)
     const float inverse = m_Scale.y != 0.0F ? 1.0F / m_Scale.y : 0.0F;
     m_MinMaxPatchHeights[2 * index] = low * inverse;
     m_MinMaxPatchHeights[2 * index + 1] = high * inverse;
+}
+
+void Heightmap::UpdatePatchMesh(Mesh& mesh, int px, int py, int level, const HeightmapNeighbours& neighbours) const
+{
+    Vector3f positions[289], normals[289];
+    float uvs[289 * 2];
+    const float u = m_Width > 1 ? 1.0F / float(m_Width - 1) : 0.0F,
+                v = m_Height > 1 ? 1.0F / float(m_Height - 1) : 0.0F;
+    for (int t = 0; t <= 16; ++t)
+        for (int i = 0; i <= 16; ++i)
+        {
+            const int x = (1 << level) * (16 * px + t), y = (1 << level) * (16 * py + i);
+            const int vertex = t * 17 + i;
+            positions[vertex] = Vector3f(float(x) * m_Scale.x, GetHeight(x, y), float(y) * m_Scale.z);
+            uvs[2 * vertex] = float(x) * u;
+            uvs[2 * vertex + 1] = float(y) * v;
+            normals[vertex] = ComputeNormal(x, y, neighbours);
+        }
+    mesh.SetVertices(positions, 289);
+    mesh.SetNormals(normals, 289);
+    mesh.SetUv(0, uvs, 289);
+    mesh.SetBounds(GetPatchBounds(px, py, level));
+    mesh.SetChannelsDirty(kShaderChannelMaskVertex | kShaderChannelMaskNormal | kShaderChannelMaskTexCoord0, false);
 }
 
 void Heightmap::ComputeDelayedLod(std::vector<int>& out)

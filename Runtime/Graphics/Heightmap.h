@@ -14,6 +14,17 @@ namespace physicskit
     struct HeightFieldSample;
 }
 class Collider;
+class Heightmap;
+class Mesh;
+
+// The terrains beside one, whose borders a patch's normals read across; any may be missing.
+struct HeightmapNeighbours
+{
+    const Heightmap* left = nullptr;
+    const Heightmap* right = nullptr;
+    const Heightmap* bottom = nullptr;
+    const Heightmap* top = nullptr;
+};
 
 // What a height map tells the asset that embeds it: the users of the terrain get "OnTerrainChanged".
 class HeightmapOwner
@@ -64,6 +75,8 @@ public:
     float GetSteepness(float u, float v) const;
     // The Sobel normal of the grid at a sample, borders clamped.
     Vector3f ComputeNormal(int x, int y) const;
+    // The same where samples past the borders come from the neighbours that exist.
+    Vector3f ComputeNormal(int x, int y, const HeightmapNeighbours& neighbours) const;
     // Normalised heights of a block inside the grid, out[j · width + i] for sample (xBase + i, yBase + j).
     void GetHeights(int xBase, int yBase, int width, int height, float* out) const;
     // Writes a block inside the grid from normalised heights, clamped to 0 … 1.
@@ -82,6 +95,10 @@ public:
     int GetPatchIndex(int px, int py, int level) const;
     float GetPatchError(int px, int py, int level) const;
     AABB GetPatchBounds(int px, int py, int level) const;
+    // Fills the mesh with the patch's 17 × 17 vertices (vertex t × 17 + i at grid point
+    // (2^level (16 px + t), 2^level (16 py + i))): positions, grid texture coordinates, and normals
+    // that read across into the neighbours at the borders; its bounds are the patch's.
+    void UpdatePatchMesh(Mesh& mesh, int px, int py, int level, const HeightmapNeighbours& neighbours) const;
     // Computes the errors still pending (+∞) and lists their patches, level 0 first.
     void ComputeDelayedLod(std::vector<int>& out);
     const std::vector<float>& GetPrecomputedError() const { return m_PrecomputedError; }
@@ -97,6 +114,9 @@ public:
     void AddCollider(ListNode<Collider>& node) { m_Colliders.push_back(node); }
 
 private:
+    template<class Height>
+    Vector3f SobelNormal(int x, int y, Height h) const;
+    float GetNeighbourAwareHeight(int x, int y, const HeightmapNeighbours& neighbours) const;
     void RecomputeErrors(int xs, int ys, int w, int h, bool delay);
     float ComputeMaxError(int px, int py, int level) const;
     void ComputeMinMax(int px, int py, int level);

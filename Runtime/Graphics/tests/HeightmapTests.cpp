@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/PhysicMaterial.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Heightmap.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <gtest/gtest.h>
@@ -190,6 +191,60 @@ namespace
         EXPECT_EQ(0, map.GetPatchIndex(0, 0, 0));
         EXPECT_EQ(16 + 4, map.GetPatchIndex(0, 0, 2));
         EXPECT_EQ(16 + 3, map.GetPatchIndex(1, 1, 1));
+    }
+
+    TEST_F(HeightmapTest, PatchMeshesCarryTheGridAndReadNormalsAcrossIntoNeighbours)
+    {
+        // A left neighbour of one constant height: the border normals lean towards it.
+        Heightmap left(nullptr);
+        left.SetResolution(65);
+        left.SetSize(Vector3f(96.0F, 40.0F, 48.0F));
+        std::vector<float> high(65 * 65, 0.9F);
+        left.SetHeights(0, 0, 65, 65, high.data(), false);
+        HeightmapNeighbours neighbours;
+        neighbours.left = &left;
+        Mesh* mesh = ProduceTyped<Mesh>();
+        mesh->Reset();
+        map.UpdatePatchMesh(*mesh, 0, 1, 1, neighbours);
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> uvs;
+        mesh->GetVertices(positions);
+        mesh->GetNormals(normals);
+        mesh->GetUv(0, uvs);
+        ASSERT_EQ(289U, positions.size());
+        ASSERT_EQ(289U, normals.size());
+        ASSERT_EQ(578U, uvs.size());
+        const double sx = 96.0 / 64.0, sz = 48.0 / 64.0;
+        const double leftHeight = std::floor(0.9 * 32766.0 + 0.5) * 40.0 / 32766.0;
+        auto aware = [&](int x, int y) { return x < 0 ? leftHeight : H(x, y); };
+        for (int t = 0; t <= 16; t += 4)
+            for (int i = 0; i <= 16; i += 4)
+            {
+                const int x = 2 * t, y = 2 * (16 + i), vertex = t * 17 + i;
+                EXPECT_NEAR(x * sx, positions[vertex].x, 1e-4);
+                EXPECT_NEAR(H(x, y), positions[vertex].y, 1e-4);
+                EXPECT_NEAR(y * sz, positions[vertex].z, 1e-4);
+                EXPECT_NEAR(x / 64.0, uvs[2 * vertex], 1e-6);
+                EXPECT_NEAR(y / 64.0, uvs[2 * vertex + 1], 1e-6);
+                double gx = (aware(x + 1, y - 1) + 2 * aware(x + 1, y) + aware(x + 1, y + 1)) -
+                            (aware(x - 1, y - 1) + 2 * aware(x - 1, y) + aware(x - 1, y + 1));
+                double gz = (aware(x - 1, y + 1) + 2 * aware(x, y + 1) + aware(x + 1, y + 1)) -
+                            (aware(x - 1, y - 1) + 2 * aware(x, y - 1) + aware(x + 1, y - 1));
+                double nx = -gx / sx, nz = -gz / sz, length = std::sqrt(nx * nx + 25.0 + nz * nz);
+                EXPECT_NEAR(nx / length, normals[vertex].x, 1e-5) << t << "," << i;
+                EXPECT_NEAR(nz / length, normals[vertex].z, 1e-5) << t << "," << i;
+            }
+        // Without the neighbour the border clamps instead, and the normal differs.
+        Mesh* alone = ProduceTyped<Mesh>();
+        alone->Reset();
+        map.UpdatePatchMesh(*alone, 0, 1, 1, HeightmapNeighbours());
+        std::vector<Vector3f> clamped;
+        alone->GetNormals(clamped);
+        EXPECT_GT(std::fabs(clamped[8].x - normals[8].x), 1e-3F);
+        AABB bounds = mesh->GetBounds();
+        EXPECT_EQ(map.GetPatchBounds(0, 1, 1).GetCenter(), bounds.GetCenter());
+        Object::DestroyAndUnregister(mesh);
+        Object::DestroyAndUnregister(alone);
     }
 
     TEST_F(HeightmapTest, DelayedWritesLeaveErrorsPendingUntilComputed)
