@@ -62,7 +62,8 @@ void TerrainCollider::SetTerrainData(TerrainData* terrainData)
     if (PPtr<TerrainData>(terrainData).GetInstanceID() == m_TerrainData.GetInstanceID())
         return;
     m_TerrainData = terrainData;
-    CreateShape(nullptr);
+    // A disabled collider or one on an inactive game object gets its shape when it comes alive.
+    CreateShapeIfActive(nullptr);
 }
 
 physicskit::Pose TerrainCollider::GetShapeWorldPose() const
