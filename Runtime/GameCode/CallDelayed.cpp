@@ -161,21 +161,36 @@ void DelayedCallManager::CancelMatching(int objectInstanceID, Match match)
     const auto entry = m_ByObject.find(objectInstanceID);
     if (entry == m_ByObject.end())
         return;
-    std::vector<Record> matching;
-    for (const Record* record = entry->second; record != nullptr; record = record->nextOfObject)
-        if (match(*record))
-            matching.push_back(*record);
-    // The clean-ups run in time order, as the calls would have.
-    std::sort(matching.begin(), matching.end(), ByTime());
-    for (const Record& key : matching)
-    {
+    const auto cancel = [this](const Record& key) {
         const Container::iterator record = m_CallObjects.find(key);
         if (record == m_CallObjects.end())
-            continue;
+            return;
         const DelayedCall copy = *record;
         Erase(record);
         RunCleanup(copy);
+    };
+    // Most objects have one call to cancel, which needs no list.
+    const Record* first = nullptr;
+    std::vector<Record> several;
+    for (const Record* record = entry->second; record != nullptr; record = record->nextOfObject)
+    {
+        if (!match(*record))
+            continue;
+        if (first == nullptr)
+            first = record;
+        else
+        {
+            if (several.empty())
+                several.push_back(*first);
+            several.push_back(*record);
+        }
     }
+    if (first != nullptr && several.empty())
+        cancel(*first);
+    // The clean-ups run in time order, as the calls would have.
+    std::sort(several.begin(), several.end(), ByTime());
+    for (const Record& key : several)
+        cancel(key);
 }
 
 void DelayedCallManager::CancelCallDelayed(int objectInstanceID, DelayedCallback* callback,
