@@ -36,19 +36,34 @@ DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMo
 
 DelayedCallManager::~DelayedCallManager() { ClearAll(); }
 
+DelayedCallManager::Record::Record(const DelayedCall& call, uint64_t order)
+    : sequence(order), previousOfObject(nullptr), nextOfObject(nullptr)
+{
+    // Field by field: the caller has just written the call so, and one wide read across those
+    // writes would wait for all of them.
+    time = call.time;
+    frame = call.frame;
+    repeatRate = call.repeatRate;
+    repeat = call.repeat;
+    userData = call.userData;
+    callback = call.callback;
+    cleanup = call.cleanup;
+    object = call.object;
+    mode = call.mode;
+    timeStamp = call.timeStamp;
+}
+
 void DelayedCallManager::Schedule(const DelayedCall& call)
 {
-    Record record;
-    static_cast<DelayedCall&>(record) = call;
-    record.sequence = ++m_Sequence;
-    record.previousOfObject = nullptr;
-    const ByTime before;
+    const uint64_t sequence = ++m_Sequence;
+    const auto after = [&call, sequence](const Record& record) {
+        return record.time < call.time || (record.time == call.time && record.sequence < sequence);
+    };
     const Container::iterator end = m_CallObjects.end();
     const Container::iterator next = m_LastScheduled != end ? After(m_LastScheduled) : end;
-    const bool besideLast =
-        m_LastScheduled != end && before(*m_LastScheduled, record) && (next == end || before(record, *next));
+    const bool besideLast = m_LastScheduled != end && after(*m_LastScheduled) && (next == end || !after(*next));
     const Container::iterator placed =
-        besideLast ? m_CallObjects.emplace_hint(next, record) : m_CallObjects.insert(record).first;
+        besideLast ? m_CallObjects.emplace_hint(next, call, sequence) : m_CallObjects.emplace(call, sequence).first;
     if (call.timeStamp != m_TimeStamp)
         m_FreshFirst = end;
     else if (!besideLast || m_FreshFirst == end)

@@ -85,6 +85,8 @@ public:
     // calls of its object, which cancelling walks instead of every record.
     struct Record : DelayedCall
     {
+        Record(const DelayedCall& call, uint64_t order);
+
         uint64_t sequence;
         mutable const Record* previousOfObject;
         mutable const Record* nextOfObject;
