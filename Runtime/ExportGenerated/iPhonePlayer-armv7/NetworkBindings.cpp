@@ -201,8 +201,9 @@ namespace
             found = true;
         }
         if (!found)
-            NetworkError(context, "RPC call failed because the function '%s' does not exist in the any script attached "
-                                  "to'%s'",
+            NetworkError(context,
+                         "RPC call failed because the function '%s' does not exist in the any script attached "
+                         "to'%s'",
                          name.c_str(), gameObject->GetName().c_str());
         return found;
     }
@@ -296,8 +297,8 @@ namespace
         return true;
     }
 
-    void InvokeRPC(int gameObjectID, const std::string& name, netkit::BitStream& stream,
-                   const NetworkMessageInfo& info, int context)
+    void InvokeRPC(int gameObjectID, const std::string& name, netkit::BitStream& stream, const NetworkMessageInfo& info,
+                   int context)
     {
         const size_t start = stream.GetReadOffset();
         bool declared = false;
@@ -324,7 +325,8 @@ namespace
                 return;
         }
         if (!declared)
-            NetworkError(context, "RPC call failed because the function '%s' does not exist in any script attached to'%s'",
+            NetworkError(context,
+                         "RPC call failed because the function '%s' does not exist in any script attached to'%s'",
                          name.c_str(), objectName.c_str());
     }
 
@@ -382,8 +384,8 @@ namespace
         for (int id : scripts)
         {
             MonoBehaviour* script = dynamic_object_cast<MonoBehaviour>(FindLoadedObjectByInstanceID(id));
-            MonoMethod* method = script && script->GetInstance() ? script->GetMethod(kScriptOnNetworkInstantiate)
-                                                                 : nullptr;
+            MonoMethod* method =
+                script && script->GetInstance() ? script->GetMethod(kScriptOnNetworkInstantiate) : nullptr;
             if (!method)
                 continue;
             netkit::BitStream empty;

@@ -31,6 +31,11 @@ namespace Ziruz.Testing.Network
                 Assert.IsTrue(NetworkPeer.RunUntil(() => boat.transform.position.x > 1.0f), "the boat moves");
                 Assert.IsTrue(NetworkPeer.RunUntil(() => FlagState.Received.Any(entry => entry.EndsWith(" ahoy"))),
                               "the flag's script state arrives");
+                Assert.Throws<NullReferenceException>(() =>
+                {
+                    int kept = 0;
+                    FlagState.Kept.Serialize(ref kept);
+                }, "a stream used after its call raises");
 
                 boat.networkView.SendRPC("Hail", RPCMode.Server, 42, 1.5f, "h\u00e9llo", new Vector3(1, 2, 3),
                                          new Quaternion(0, 0, 0, 1), true, new byte[] { 1, 2, 255 },

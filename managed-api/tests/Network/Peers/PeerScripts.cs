@@ -58,6 +58,9 @@ namespace Ziruz.Testing.Network
             DestroyImmediate(gameObject);
         }
 
+        [RPC]
+        void Weigh(long tons) { }
+
         void NotCallable() { }
     }
 
@@ -67,9 +70,12 @@ namespace Ziruz.Testing.Network
         public int counter;
         public string label = "";
         public static readonly List<string> Received = new List<string>();
+        // The last stream handed over, kept past its call.
+        public static BitStream Kept;
 
         void OnSerializeNetworkView(BitStream stream, NetworkMessageInfo info)
         {
+            Kept = stream;
             stream.Serialize(ref counter);
             stream.Serialize(ref label);
             if (stream.isReading)
