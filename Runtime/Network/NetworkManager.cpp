@@ -995,6 +995,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
 Object* NetworkManager::InstantiateFromMessage(BitStream& payload, SystemAddress sender, uint64_t timestamp)
 {
     BitstreamPacker packer(payload, true);
+    // The group routes the call; the clone's views keep the prefab's.
     uint32_t group = 0, count = 0;
     GUID guid {};
     uint8_t componentIndex = 0;
@@ -1063,8 +1064,6 @@ Object* NetworkManager::InstantiateFromMessage(BitStream& payload, SystemAddress
         views[i]->SetViewID(ids[i]);
     if (views.size() != ids.size())
         NetworkError(0, "Network.Instantiate received non-matching number of view id's as contained in prefab");
-    for (NetworkView* view : views)
-        view->SetGroup(int(group & 31));
     const int cloneID = clone->GetInstanceID();
     const int rootID = root.GetInstanceID();
     AwakeAndActivateClonedObjects(table);

@@ -422,7 +422,9 @@ bool NetworkView::PackRPC(const std::string& name, BitStream& stream, void* argu
     const NetworkScriptBridge* bridge = GetNetworkScriptBridge();
     if (!bridge)
     {
-        NetworkError(GetInstanceID(), "RPC call failed because the observed object is not a script.");
+        NetworkError(GetInstanceID(),
+                     "RPC call failed because the function '%s' does not exist in the any script attached to'%s'",
+                     name.c_str(), GetGameObject().GetName().c_str());
         return false;
     }
     return bridge->packRPC(GetGameObject().GetInstanceID(), name, stream, arguments, GetInstanceID());

@@ -42,7 +42,8 @@ namespace
     void Record(int32_t index)
     {
         if (index >= 0 && index < kCalls)
-            s_Latency.push_back(std::chrono::duration<double, std::micro>(Clock::now() - s_Sent[size_t(index)]).count());
+            s_Latency.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - s_Sent[size_t(index)]).count());
         ++s_Received;
     }
 

@@ -76,8 +76,7 @@ namespace
 
         bool CallServer(const char* name, const BitStream& payload)
         {
-            return client.peer.Call(name, payload, netkit::kReliableOrdered, 0, serverAddress,
-                                    netkit::Peer::GetTime());
+            return client.peer.Call(name, payload, netkit::kReliableOrdered, 0, serverAddress, netkit::Peer::GetTime());
         }
 
         NetworkManager* server = nullptr;
@@ -98,7 +97,8 @@ TEST_F(NetworkInstantiateTests, AClientsInstantiationMustCarryFreeIdentifiersItO
         BitStream payload;
         const char* error;
     } refused[] = {
-        { "an identifier of the server", InstantiatePayload({ server->AllocateViewID() }, 1), "Refused a Network.Instantiate" },
+        { "an identifier of the server", InstantiatePayload({ server->AllocateViewID() }, 1),
+          "Refused a Network.Instantiate" },
         { "a scene identifier", InstantiatePayload({ NetworkViewID::Scene(4) }, 1), "Refused a Network.Instantiate" },
         { "an identifier a view holds", InstantiatePayload({ taken.GetViewID() }, 1), "Refused a Network.Instantiate" },
         { "more identifiers than the payload holds", InstantiatePayload({ ClientID(2) }, 1000000),
