@@ -1,3 +1,4 @@
+#include "Platform/NetKit/CallMessage.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
@@ -10,9 +11,9 @@ using netkit::BitStream;
 
 namespace
 {
-    // A server manager in the engine's slot and a plain kit peer set up as its client (player 1),
-    // which sends the built-in instantiation and destruction calls by hand.
-    class NetworkInstantiateTests : public NetworkTest
+    // What a server does with the calls a client sends it: a server manager in the engine's slot
+    // and a plain kit peer set up as its client (player 1), which writes the calls by hand.
+    class NetworkClientCallTests : public NetworkTest
     {
     protected:
         void SetUp() override
@@ -87,7 +88,7 @@ namespace
     };
 }
 
-TEST_F(NetworkInstantiateTests, AClientsInstantiationMustCarryFreeIdentifiersItOwns)
+TEST_F(NetworkClientCallTests, AClientsInstantiationMustCarryFreeIdentifiersItOwns)
 {
     NetworkView& taken = View(ClientID(1));
     LogCapture log;
@@ -121,7 +122,7 @@ TEST_F(NetworkInstantiateTests, AClientsInstantiationMustCarryFreeIdentifiersItO
     EXPECT_TRUE(server->GetBufferedRPCs().empty());
 }
 
-TEST_F(NetworkInstantiateTests, AClientDestroysOnlyItsOwnViews)
+TEST_F(NetworkClientCallTests, AClientDestroysOnlyItsOwnViews)
 {
     NetworkView& theirs = View(server->AllocateViewID());
     NetworkView& own = View(ClientID(3));
@@ -141,7 +142,7 @@ TEST_F(NetworkInstantiateTests, AClientDestroysOnlyItsOwnViews)
     ASSERT_TRUE(RunUntil([&] { return FindLoadedObjectByInstanceID(ownObject) == nullptr; }, { &client }));
 }
 
-TEST_F(NetworkInstantiateTests, ATargetedCallForAPlayerWhoIsNotConnectedGoesNowhere)
+TEST_F(NetworkClientCallTests, ATargetedCallForAPlayerWhoIsNotConnectedGoesNowhere)
 {
     NetworkView::RegisterRPCName("Wave");
     NetworkView& boat = View(server->AllocateViewID());
@@ -156,4 +157,37 @@ TEST_F(NetworkInstantiateTests, ATargetedCallForAPlayerWhoIsNotConnectedGoesNowh
     ASSERT_TRUE(CallServer("Wave", call));
     ASSERT_TRUE(RunUntil([&] { return log.Contains("because the player 7 is not connected"); }, { &client }));
     EXPECT_TRUE(client.CallNames().empty());
+}
+
+TEST_F(NetworkClientCallTests, AClientsCallForAnotherPlayerIsRelayedWithItsArgumentsUnchanged)
+{
+    NetworkView::RegisterRPCName("Wave");
+    TestPeer other;
+    JoinAsClient(other, *server);
+    other.Take(ID_CLIENT_SETUP);
+    NetworkView& boat = View(server->AllocateViewID());
+    BitStream call;
+    boat.GetViewID().Write(call);
+    const uint8_t targeted = 3;
+    call.WriteBits(&targeted, 3, true);
+    call.Write1();
+    call.Write(int32_t(2));
+    call.Write(uint32_t(0xC0FFEE));
+    call.Write1();
+    ASSERT_TRUE(CallServer("Wave", call));
+    ASSERT_TRUE(RunUntil([&] { return other.Has(netkit::kCall); }, { &client, &other }));
+
+    std::unique_ptr<netkit::Packet> relayed = other.Take(netkit::kCall);
+    std::optional<netkit::CallView> view = netkit::ParseCall(relayed->data.data(), relayed->data.size());
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->name, "Wave");
+    BitStream expected;
+    boat.GetViewID().Write(expected);
+    expected.WriteBits(&targeted, 3, true);
+    expected.Write0();
+    expected.Write(uint32_t(0xC0FFEE));
+    expected.Write1();
+    ASSERT_EQ(view->payloadBits, expected.GetNumberOfBitsUsed());
+    EXPECT_EQ(std::vector<uint8_t>(view->payload, view->payload + expected.GetNumberOfBytesUsed()), Bytes(expected));
+    EXPECT_TRUE(client.CallNames().empty()) << "the sender gets nothing back";
 }
