@@ -122,16 +122,23 @@ void NetworkManager::SendStates()
     const double now = GetTime();
     if (!(m_LastStateSendTime + 1.0 / m_Sendrate < now) || m_Connections.empty())
         return;
+    // Scripts that pack a state may destroy any view: the round goes by instance IDs taken first.
+    std::vector<int> views;
     for (ListNode<NetworkView>& node : m_SyncViews)
+        views.push_back(node.GetData()->GetInstanceID());
+    // A round of states leaves in as few datagrams as they fit.
+    m_Peer->HoldSends();
+    for (int id : views)
     {
-        NetworkView& view = *node.GetData();
-        if (!GroupBit(m_SendingGroups, int(view.GetGroup())))
+        NetworkView* view = dynamic_object_cast<NetworkView>(FindLoadedObjectByInstanceID(id));
+        if (!view || !view->GetSyncListNode().IsInList() || !GroupBit(m_SendingGroups, int(view->GetGroup())))
             continue;
         if (IsServer())
-            view.SendStateToAllButOwner();
-        else if (IsViewIDMine(view.GetViewID()))
-            view.SendState(m_ServerAddress, false);
+            view->SendStateToAllButOwner();
+        else if (IsViewIDMine(view->GetViewID()))
+            view->SendState(m_ServerAddress, false);
     }
+    m_Peer->ReleaseSends();
     m_LastStateSendTime = now;
 }
 

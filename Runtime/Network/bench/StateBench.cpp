@@ -89,7 +89,8 @@ namespace
         }
 
         std::vector<double> times;
-        Round last {};
+        // What the clients got after the initial states, over every round.
+        Round total {};
         for (int round = 0; round <= kRounds; ++round)
         {
             // Each boat moves along x: one changed value of ten per state.
@@ -100,20 +101,20 @@ namespace
             const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::this_thread::sleep_for(kRoundInterval);
             server.NetworkUpdate();
-            last = Round {};
             for (size_t c = 0; c < clients.size(); ++c)
                 while (std::unique_ptr<netkit::Packet> packet = clients[c]->Receive())
-                    if (packet->data[0] == netkit::kTimestamp)
+                    if (packet->data[0] == netkit::kTimestamp && round > 0)
                     {
-                        last.bytes += packet->data.size();
-                        if (c == 0)
-                            last.sizes.push_back(packet->data.size());
+                        total.bytes += packet->data.size();
+                        if (c == 0 && total.sizes.size() < size_t(kViews))
+                            total.sizes.push_back(packet->data.size());
                     }
             // The first round sends the initial states.
             if (round > 0)
                 times.push_back(milliseconds);
         }
-        last.milliseconds = Median(times);
+        total.milliseconds = Median(times);
+        total.bytes /= size_t(kRounds);
         for (GameObject* boat : boats)
             DestroyGameObject(boat);
         for (auto& client : clients)
@@ -121,7 +122,7 @@ namespace
         server.Disconnect(0, true);
         SetManagerInContext(ManagerContext::kNetworkManager, nullptr);
         Object::DestroyAndUnregister(&server);
-        return last;
+        return total;
     }
 
     double PlainENetRun(const std::vector<size_t>& sizes)
@@ -187,7 +188,7 @@ int main()
     }
     const double plain = PlainENetRun(engine.sizes);
     std::printf("%d transform views to %d clients, median send round of %d\n", kViews, kClients, kRounds);
-    std::printf("engine:     %.2f ms per round, %zu packets and %zu bytes per round (%zu bytes per state)\n",
+    std::printf("engine:     %.2f ms per round, %zu packets and %zu bytes per round on average (%zu bytes per state)\n",
                 engine.milliseconds, engine.sizes.size() * kClients, engine.bytes, engine.sizes.front());
     std::printf("plain ENet: %.2f ms per round for the same packets\n", plain);
     std::printf("engine over plain ENet: %.2fx\n", engine.milliseconds / plain);
