@@ -26,10 +26,13 @@ namespace Ziruz.Testing.Network
         public static readonly List<Boat> Live = new List<Boat>();
         public static readonly List<string> Calls = new List<string>();
         public int instantiatedBy = -2;
+        public bool instantiationNamedAView = true;
 
         void OnNetworkInstantiate(NetworkMessageInfo info)
         {
             instantiatedBy = int.Parse(info.sender.ToString());
+            // An instantiation is addressed to no view.
+            instantiationNamedAView = info.networkView != null;
             Live.Add(this);
         }
 

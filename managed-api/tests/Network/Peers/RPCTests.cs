@@ -20,7 +20,8 @@ namespace Ziruz.Testing.Network
             Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.InitializeServer(2, 0));
             m_Boat = (GameObject)VarurIzorov.Network.Instantiate(NetworkPeer.BoatPrefab, Vector3.zero, Quaternion.identity, 0);
             Assert.IsNotNull(m_Boat);
-            NetworkPeer.TakeLog();
+            Assert.IsFalse(m_Boat.GetComponent<Boat>().instantiationNamedAView);
+            Assert.IsTrue(NetworkPeer.TakeLog().Any(entry => entry.Contains("No NetworkView is assigned")));
         }
 
         [TearDown]
