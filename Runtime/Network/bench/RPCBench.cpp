@@ -1,7 +1,8 @@
 // 100,000 calls (an int and a Vector3) from a client to a server over 127.0.0.1, in bursts of 100:
 // through the engine (a kit peer sends the calls a client's view would, the server's network
 // manager routes each to its view and reads its arguments), against plain ENet hosts sending the
-// same bytes reliably. Prints calls per second and the p50 and p99 latency of both, and the ratios.
+// same bytes reliably, flushed once a burst and flushed per message. Prints calls per second and the
+// p50 and p99 latency of each, and the ratios.
 #include "Platform/NetKit/BitStream.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -149,8 +150,9 @@ namespace
         return result;
     }
 
-    // The same bytes as the engine's call messages, sent reliably on one channel of plain ENet hosts.
-    Result PlainENetRun()
+    // The same bytes as the engine's call messages, sent reliably on one channel of plain ENet hosts,
+    // flushed once a burst as a frame would, or after every message as the kit does.
+    Result PlainENetRun(bool flushEach)
     {
         enet_initialize();
         ENetAddress any { ENET_HOST_ANY, 0 };
@@ -181,6 +183,8 @@ namespace
                 std::memcpy(bytes.data(), &sent, sizeof(sent));
                 s_Sent[size_t(sent)] = Clock::now();
                 enet_peer_send(toServer, 1, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+                if (flushEach)
+                    enet_host_flush(clientHost);
             }
             enet_host_flush(clientHost);
             while (s_Received < sent)
@@ -207,14 +211,19 @@ namespace
 
 int main()
 {
-    const Result plain = PlainENetRun();
+    const Result plain = PlainENetRun(false);
+    const Result plainEach = PlainENetRun(true);
     const Result engine = EngineRun();
     std::printf("%d calls of an int and a Vector3, client to server over 127.0.0.1, bursts of %d\n", kCalls, kBurst);
     std::printf("plain ENet: %.0f calls/s, p50 %.1f us, p99 %.1f us\n", plain.callsPerSecond, plain.p50Microseconds,
                 plain.p99Microseconds);
+    std::printf("plain ENet flushed per message: %.0f calls/s, p50 %.1f us, p99 %.1f us\n", plainEach.callsPerSecond,
+                plainEach.p50Microseconds, plainEach.p99Microseconds);
     std::printf("engine:     %.0f calls/s, p50 %.1f us, p99 %.1f us\n", engine.callsPerSecond, engine.p50Microseconds,
                 engine.p99Microseconds);
     std::printf("engine over plain ENet: %.2fx the rate, p50 %+.1f us\n", engine.callsPerSecond / plain.callsPerSecond,
                 engine.p50Microseconds - plain.p50Microseconds);
+    std::printf("engine over plain ENet flushed per message: %.2fx the rate, p50 %+.1f us\n",
+                engine.callsPerSecond / plainEach.callsPerSecond, engine.p50Microseconds - plainEach.p50Microseconds);
     return 0;
 }
