@@ -818,7 +818,16 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
     switch (data.type)
     {
     case kMessageNoData: break;
-    case kMessageInt: argument = mono_value_box(domain, mono_get_int32_class(), &data.intValue); break;
+    case kMessageInt: {
+        // An integer message may stand for a value of an int's size: a player index, an error code.
+        MonoClass* parameter =
+            mono_signature_get_param_count(mono_method_signature(method)) == 1 ? ParameterClass(method) : nullptr;
+        uint32_t alignment = 0;
+        const bool asValue = parameter != nullptr && mono_class_is_valuetype(parameter) &&
+                             mono_class_value_size(parameter, &alignment) == int(sizeof(data.intValue));
+        argument = mono_value_box(domain, asValue ? parameter : mono_get_int32_class(), &data.intValue);
+        break;
+    }
     case kMessageBool: {
         MonoBoolean value = data.boolValue ? 1 : 0;
         argument = mono_value_box(domain, mono_get_boolean_class(), &value);
