@@ -14,8 +14,8 @@ namespace
 
     MemoryPool& GetPool()
     {
-        static MemoryPool* pool = new MemoryPool(true, "IntermediateRenderer", int(sizeof(IntermediateRenderer)),
-                                                 65536, kMemRenderer);
+        static MemoryPool* pool =
+            new MemoryPool(true, "IntermediateRenderer", int(sizeof(IntermediateRenderer)), 65536, kMemRenderer);
         return *pool;
     }
 
@@ -39,7 +39,10 @@ namespace
         return kScaleNonUniform;
     }
 
-    AABB MeshBounds(const Mesh* mesh) { return mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f::zero, Vector3f::zero); }
+    AABB MeshBounds(const Mesh* mesh)
+    {
+        return mesh != nullptr ? mesh->GetBounds() : AABB(Vector3f::zero, Vector3f::zero);
+    }
 }
 
 IntermediateRenderer::IntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material, int layer,
