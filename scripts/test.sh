@@ -29,8 +29,12 @@ ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -
   -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_CHECK_LINKS=OFF
 
 # Of the managed tests the sanitizer build runs only those labelled "sanitized"; build/ runs them all.
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -LE managed || status=1
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -L sanitized || status=1
+# The full stack walk on each allocation that the driver's leak suppressions need can deadlock in
+# libgcc's unwinder while llvmpipe registers the code it compiles: a test stuck there is stopped
+# and run again, a test failing for any other reason is not.
+sanitized=(--timeout 600 --repeat after-timeout:3)
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" "${sanitized[@]}" -LE managed || status=1
+ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" "${sanitized[@]}" -L sanitized || status=1
 ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads || status=1
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L managed || status=1
 exit $status
