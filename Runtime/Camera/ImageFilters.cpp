@@ -120,7 +120,8 @@ void ImageFilters::AddImageFilter(const ImageFilter& filter)
 void ImageFilters::RemoveImageFilter(const ImageFilter& filter)
 {
     for (std::vector<ImageFilter>* chain : { &m_AfterOpaqueEffects, &m_AfterEverythingEffects })
-        std::erase_if(*chain, [&](const ImageFilter& f) { return f.target == filter.target && f.callback == filter.callback; });
+        std::erase_if(*chain,
+                      [&](const ImageFilter& f) { return f.target == filter.target && f.callback == filter.callback; });
 }
 
 RenderTexture* ImageFilters::GetTempTarget(bool withDepth, bool hdr, bool linear)
@@ -301,15 +302,13 @@ void ImageFilters::SetRenderTargetForBlit(RenderTexture* destination, unsigned f
         destination->GetHeight() == source->GetHeight() && (destination->IsCreated() || destination->Create()) &&
         source->GetDepthSurfaceHandle() != nullptr)
         RenderTexture::SetActiveTargets(destination->GetColorSurfaceHandle(), source->GetDepthSurfaceHandle(),
-                                        destination, destination->GetWidth(), destination->GetHeight(), -1, -1,
-                                        flags);
+                                        destination, destination->GetWidth(), destination->GetHeight(), -1, -1, flags);
     else
         RenderTexture::SetActive(destination, -1, -1, flags);
     GetGfxDevice().SetSRGBWrite(destination != nullptr ? destination->GetSRGBReadWrite() : IsLinearColorSpace());
 }
 
-void ImageFilters::Blit(Texture* source, RenderTexture* destination, Material& material, int pass,
-                        bool setRenderTarget)
+void ImageFilters::Blit(Texture* source, RenderTexture* destination, Material& material, int pass, bool setRenderTarget)
 {
     if (setRenderTarget)
         SetRenderTargetForBlit(destination, 0);

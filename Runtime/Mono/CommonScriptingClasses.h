@@ -54,6 +54,8 @@ enum CommonScriptingClass
     kCommonAnimationEvent = 70,
     kCommonAssetBundleRequest = 71,
     kCommonAsyncOperation = 72,
+    kCommonImageEffectOpaque = 77,
+    kCommonImageEffectTransformsToLDR = 78,
     kCommonSingleArray = 89,
     kCommonScriptingClassCount = 95,
 };

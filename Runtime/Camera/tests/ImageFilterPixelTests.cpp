@@ -137,7 +137,10 @@ namespace
         }
 
         // 4 x 4 texels, sampled nearest: red grows with x, blue with y.
-        static ColorRGBA32 Texel(int x, int y) { return ColorRGBA32(uint8_t(40 + 60 * x), 30, uint8_t(40 + 60 * y), 255); }
+        static ColorRGBA32 Texel(int x, int y)
+        {
+            return ColorRGBA32(uint8_t(40 + 60 * x), 30, uint8_t(40 + 60 * y), 255);
+        }
         Texture2D* GridTexture()
         {
             Texture2D* texture = Track(ProduceTyped<Texture2D>());
@@ -253,8 +256,8 @@ namespace
             int red;
             bool error;
         };
-        for (const Case& c : { Case { -1, 128, false }, Case { 0, 64, false }, Case { 1, 64, false }, Case { 2, 0, true },
-                               Case { 5, 0, true }, Case { -2, 0, true } })
+        for (const Case& c : { Case { -1, 128, false }, Case { 0, 64, false }, Case { 1, 64, false },
+                               Case { 2, 0, true }, Case { 5, 0, true }, Case { -2, 0, true } })
         {
             RenderTexture::SetActive(target);
             const float black[4] = { 0, 0, 0, 1 };
@@ -265,7 +268,8 @@ namespace
             ImageFilters::Blit(nullptr, target, *twoPasses, c.pass, true);
             ExpectNear(Pixel(target, 32, 32), { c.red, 0, 0 }, ("pass " + std::to_string(c.pass)).c_str());
             EXPECT_EQ(log.Contains("Invalid pass number for Graphics.Blit"), c.error) << "pass " << c.pass;
-            EXPECT_EQ(std::vector<float>(GetGfxDevice().GetProjectionMatrix(), GetGfxDevice().GetProjectionMatrix() + 16),
+            EXPECT_EQ(std::vector<float>(GetGfxDevice().GetProjectionMatrix(),
+                                         GetGfxDevice().GetProjectionMatrix() + 16),
                       projection)
                 << "the projection is restored after pass " << c.pass;
         }
@@ -368,9 +372,7 @@ namespace
         TestImageFilter& second = AddFilter(camera);
         AddFilter(camera);
         const int cameraObject = camera.GetGameObject().GetInstanceID();
-        first.action = [&](RenderTexture*, RenderTexture*) {
-            Destroy(*PPtr<GameObject>(cameraObject));
-        };
+        first.action = [&](RenderTexture*, RenderTexture*) { Destroy(*PPtr<GameObject>(cameraObject)); };
         second.action = [](RenderTexture*, RenderTexture*) { ADD_FAILURE() << "the chain went on"; };
         RenderFrame();
         EXPECT_EQ(FindLoadedObjectByInstanceID(cameraObject), nullptr);
