@@ -81,8 +81,8 @@ namespace
             for (int c = 0; c < 3; ++c)
             {
                 const uint16_t v = uint16_t(4 * r + c);
-                for (const uint16_t i : { v, uint16_t(v + 4), uint16_t(v + 1), uint16_t(v + 1), uint16_t(v + 4),
-                                          uint16_t(v + 5) })
+                for (const uint16_t i :
+                     { v, uint16_t(v + 4), uint16_t(v + 1), uint16_t(v + 1), uint16_t(v + 4), uint16_t(v + 5) })
                     *indices++ = i;
             }
     }
@@ -248,8 +248,8 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
     RestoreDeviceMatrices(device, saved);
 }
 
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-                    int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color, Material* material)
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA32 color, Material* material)
 {
     Material* builtin = GetGUITextureMaterial();
     if (texture == nullptr)

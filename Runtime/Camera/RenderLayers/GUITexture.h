@@ -65,5 +65,5 @@ private:
 // One textured rectangle in the current GUI coordinates (y grows downwards) from the source rectangle
 // in texture coordinates, nine-sliced when a border is set, with the material or the built-in GUI
 // texture material; a null texture is an error and draws nothing.
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-                    int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color, Material* material);
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+                    int topBorder, int bottomBorder, ColorRGBA32 color, Material* material);

@@ -123,8 +123,8 @@ namespace
         {
             const RGB got = At(x, y);
             for (int c = 0; c < 3; ++c)
-                EXPECT_LE(std::abs(got[c] - want[c]), 3) << what << " at (" << x << ", " << y << ") channel " << c
-                                                          << ": " << got[c] << " for " << want[c];
+                EXPECT_LE(std::abs(got[c] - want[c]), 3)
+                    << what << " at (" << x << ", " << y << ") channel " << c << ": " << got[c] << " for " << want[c];
         }
 
         static inline HeadlessGLES20Device* s_Headless = nullptr;
@@ -151,8 +151,8 @@ namespace
         // Centred at (120, 160): pixels 88..151 by 128..191.
         Expect(88, 128, kGreen, "lower left corner");
         Expect(151, 191, kGreen, "upper right corner");
-        for (const auto& [x, y] : { std::pair { 87, 160 }, std::pair { 152, 160 }, std::pair { 120, 127 },
-                                    std::pair { 120, 192 } })
+        for (const auto& [x, y] :
+             { std::pair { 87, 160 }, std::pair { 152, 160 }, std::pair { 120, 127 }, std::pair { 120, 192 } })
             Expect(x, y, kBlack, "outside the square");
         const Rectf rect = element.GetScreenRect(Rectf(0, 0, kWidth, kHeight));
         EXPECT_EQ((std::array<float, 4> { rect.x, rect.y, rect.width, rect.height }),
