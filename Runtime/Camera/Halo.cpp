@@ -29,6 +29,9 @@ namespace
     static_assert(sizeof(HaloVertex) == 24);
 
     PPtr<Material> g_HaloMaterial;
+    // Halos that started while no halo manager was in its slot (a level's objects start before its
+    // managers take their slots): they join at the manager's next draw.
+    std::vector<int> g_WaitingHalos;
 
     void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<Halo*>(receiver)->PushState(); }
 
@@ -40,7 +43,7 @@ namespace
 
     // The rim in strip order, each with its texture coordinate, as offsets in sizes from the centre.
     const float kRim[8][4] = { { -1, 0, 0, 0.5F }, { -1, -1, 0, 0 }, { 0, -1, 0.5F, 0 }, { 1, -1, 1, 0 },
-                               { 1, 0, 1, 0.5F },  { 1, 1, 1, 1 },   { 0, 1, 0.5F, 1 }, { -1, 1, 0, 1 } };
+                               { 1, 0, 1, 0.5F },  { 1, 1, 1, 1 },   { 0, 1, 0.5F, 1 },  { -1, 1, 0, 1 } };
 } // namespace
 
 IMPLEMENT_CLASS(Halo)
@@ -86,10 +89,19 @@ void Halo::AddToManager()
         m_Handle = manager->AddHalo();
         PushState();
     }
+    else
+        g_WaitingHalos.push_back(GetInstanceID());
+}
+
+void Halo::JoinManagerIfRunning()
+{
+    if (IsAddedToManager() && m_Handle == 0)
+        AddToManager();
 }
 
 void Halo::RemoveFromManager()
 {
+    std::erase(g_WaitingHalos, GetInstanceID());
     if (HaloManager* manager = GetHaloManagerPtr(); manager != nullptr && m_Handle != 0)
         manager->DeleteHalo(m_Handle);
     m_Handle = 0;
@@ -144,8 +156,7 @@ int HaloManager::AddHalo()
     return record.handle;
 }
 
-void HaloManager::UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size,
-                             int layerMask)
+void HaloManager::UpdateHalo(int handle, const Vector3f& position, const ColorRGBA32& color, float size, int layerMask)
 {
     for (HaloRecord& record : m_Halos)
         if (record.handle == handle)
@@ -165,6 +176,14 @@ void HaloManager::DeleteHalo(int handle)
 
 void HaloManager::RenderRenderable()
 {
+    if (!g_WaitingHalos.empty() && GetHaloManagerPtr() == this)
+    {
+        std::vector<int> waiting;
+        waiting.swap(g_WaitingHalos);
+        for (const int id : waiting)
+            if (Halo* halo = dynamic_instanceID_cast<Halo>(id))
+                halo->JoinManagerIfRunning();
+    }
     Material* material = g_HaloMaterial;
     Camera* camera = GetRenderManager().GetCurrentCamera();
     if (m_Halos.empty() || material == nullptr || camera == nullptr)

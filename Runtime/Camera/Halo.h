@@ -26,6 +26,8 @@ public:
     void SetSize(float size);
     // Hands position, colour, size and layer to the halo manager while registered.
     void PushState();
+    // Takes a handle when the halo runs without one (it started before the manager had its slot).
+    void JoinManagerIfRunning();
 
 protected:
     ~Halo() override {}

@@ -103,8 +103,9 @@ namespace
             RGB centre;
         };
         // f = floor(255 (d / s - 1) + 0.5) scales each channel by f / 256 inside two sizes.
-        for (const Case& c : { Case { 3, { 200, 100, 40 } }, Case { 2, { 200, 100, 40 } }, Case { 1.5F, { 100, 50, 20 } },
-                               Case { 1, { 0, 0, 0 } }, Case { 0.5F, { 0, 0, 0 } }, Case { -2, { 0, 0, 0 } } })
+        for (const Case& c :
+             { Case { 3, { 200, 100, 40 } }, Case { 2, { 200, 100, 40 } }, Case { 1.5F, { 100, 50, 20 } },
+               Case { 1, { 0, 0, 0 } }, Case { 0.5F, { 0, 0, 0 } }, Case { -2, { 0, 0, 0 } } })
         {
             Halo& halo = MakeHalo(-5 + 2 * c.sizesAway, 2);
             const RGB got = Centre();
