@@ -157,4 +157,14 @@ namespace
         halo.SetEnabled(false);
         EXPECT_EQ(m_Halos->GetHalos().size(), 3U);
     }
+    TEST_F(HaloPixelTests, AHaloThatStartedBeforeItsManagerHadItsSlotJoinsAtTheNextDraw)
+    {
+        SetManagerInContext(ManagerContext::kHaloManager, nullptr);
+        MakeHalo(-5 + 2 * 3, 2);
+        SetManagerInContext(ManagerContext::kHaloManager, m_Halos);
+        EXPECT_TRUE(m_Halos->GetHalos().empty());
+        const RGB got = Centre();
+        EXPECT_EQ(m_Halos->GetHalos().size(), 1U);
+        EXPECT_GT(got[0], 190) << "it is drawn in the frame it joins";
+    }
 } // namespace
