@@ -3,6 +3,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
@@ -57,6 +58,8 @@ void ShellEngineServices::SendBecameInvisible()
 void ShellEngineServices::UpdateParticleSystems(float deltaTime) { ParticleSystem::UpdateFrame(deltaTime); }
 
 void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
+
+void ShellEngineServices::UpdateSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
 
 ShellEngineServices& GetShellEngineServices()
 {

@@ -16,6 +16,7 @@ public:
     void SendBecameInvisible() override;
     void UpdateParticleSystems(float deltaTime) override;
     void UpdateDirtyRenderers() override;
+    void UpdateSkinnedMeshes() override;
 };
 
 ShellEngineServices& GetShellEngineServices();

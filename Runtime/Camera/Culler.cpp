@@ -1,8 +1,11 @@
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
 #include <set>
 
 namespace
@@ -36,6 +39,8 @@ bool Culler::CullCallback(void* userData, const SceneNode& node, const AABB&)
     Culler& self = *static_cast<Culler*>(userData);
     VisibleNode visible;
     visible.renderer = node.renderer;
+    if (const LODGroupManager* lods = GetLODGroupManagerPtr())
+        visible.lodFade = lods->GetLODFade(node.lodGroup, node.lodMask);
     const int instanceID = static_cast<Renderer*>(node.renderer)->GetInstanceID();
     if (node.wantsRenderCallback)
         self.m_RenderCallbacks.push_back(instanceID);
@@ -59,9 +64,23 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible)
     m_VisibleIDs.clear();
     visible.clear();
 
+    if (LODGroupManager* lods = GetLODGroupManagerPtr())
+    {
+        if (const QualitySettings* quality = GetQualitySettingsPtr())
+        {
+            lods->SetLODBias(quality->GetCurrent().lodBias);
+            // Levels stripped from the build are never used, whatever the quality level says.
+            lods->SetMaximumLODLevel(
+                std::max(quality->GetCurrent().maximumLODLevel, quality->GetStrippedMaximumLODLevel()));
+        }
+        parameters.lodMasks = lods->ComputeLODMasks(parameters);
+        parameters.lodGroupCount = lods->GetLODGroupCount();
+    }
     Scene* scene = GetScenePtr();
     if (parameters.cullingMask != 0 && scene != nullptr)
         scene->CullScene(parameters, &CullCallback, this);
+    parameters.lodMasks = nullptr;
+    parameters.lodGroupCount = 0;
 
     if (scene != nullptr)
         scene->Lock(true);

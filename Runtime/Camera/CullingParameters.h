@@ -30,6 +30,9 @@ struct CullingParameters
     bool useOcclusionCulling = true;
     Matrix4x4f worldToClip = Matrix4x4f::identity;
     Vector3f position;
+    // Work fields of the cull: the active level bits of each of lodGroupCount level-of-detail groups.
+    const uint8_t* lodMasks = nullptr;
+    int lodGroupCount = 0;
 };
 
 // One object a camera draws; the renderer stays valid until that camera's render ends.

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -17,13 +18,6 @@ namespace
 
     // Renderers whose scene membership is re-evaluated at the next UpdateAllRenderers.
     List<Renderer>& GetUpdateQueue()
-    {
-        static List<Renderer>* queue = new List<Renderer>();
-        return *queue;
-    }
-
-    // Renderers that asked during the walk to be updated again in the next one.
-    List<Renderer>& GetNextUpdateQueue()
     {
         static List<Renderer>* queue = new List<Renderer>();
         return *queue;
@@ -70,6 +64,8 @@ Renderer::Renderer(RendererType type, MemoryLabel memoryLabel, ObjectCreationMod
 
 Renderer::~Renderer()
 {
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     RemoveFromScene();
     m_QueueNode.RemoveFromList();
 }
@@ -140,12 +136,6 @@ void Renderer::QueueSceneUpdate(bool add)
         GetUpdateQueue().push_back(m_QueueNode);
 }
 
-void Renderer::QueueSceneUpdateNextFrame()
-{
-    if (!m_QueueNode.IsInList())
-        GetNextUpdateQueue().push_back(m_QueueNode);
-}
-
 void Renderer::UpdateSceneNode()
 {
     Scene* scene = GetScenePtr();
@@ -155,7 +145,19 @@ void Renderer::UpdateSceneNode()
     scene->SetWantsRenderCallback(m_SceneHandle,
                                   (GetGameObject().GetSupportedMessages() & kSupportsWillRenderObject) != 0);
     scene->SetRendererLayer(m_SceneHandle, GetLayer());
-    scene->SetRendererLOD(m_SceneHandle, 0, 0);
+    UpdateLODData();
+}
+
+void Renderer::UpdateLODData()
+{
+    Scene* scene = GetScenePtr();
+    if (m_SceneHandle == -1 || scene == nullptr)
+        return;
+    int group = 0;
+    uint32_t mask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetRendererLODData(*this, group, mask);
+    scene->SetRendererLOD(m_SceneHandle, group, mask);
 }
 
 void Renderer::SetEnabled(bool enabled)
@@ -351,9 +353,10 @@ void Renderer::UpdateTransformInfo()
 
 void Renderer::UpdateAllRenderers()
 {
-    List<Renderer>& queue = GetUpdateQueue();
-    queue.append(GetNextUpdateQueue());
-    // A membership update may queue or unqueue others: take the front each time.
+    // A membership update may queue or unqueue others: take the front each time. A renderer that
+    // queues itself again (one that refreshes every frame) waits for the next call.
+    List<Renderer> queue;
+    queue.swap(GetUpdateQueue());
     while (!queue.empty())
     {
         Renderer& renderer = *(*queue.begin()).GetData();

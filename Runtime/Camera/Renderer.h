@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/LinkedList.h"
 #include <vector>
 
+class LODGroup;
 class Transform;
 
 // The base of every renderer component: its serialized renderer fields, its node in the level's
@@ -66,6 +67,11 @@ public:
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
     Transform& GetRenderingTransform() const;
+    // The level-of-detail group that took the renderer, if any.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+    // Writes the group's index and the renderer's levels (0 and 0 without a group) into its scene node.
+    void UpdateLODData();
     void SetBoundsDirty();
     void TransformChanged();
     void LayersChanged();
@@ -80,9 +86,6 @@ protected:
     bool ShouldBeInScene() const;
     void RemoveFromScene();
     void QueueSceneUpdate(bool add);
-    // Queues the renderer for the next UpdateAllRenderers rather than the running one, for renderers
-    // that update themselves once a frame.
-    void QueueSceneUpdateNextFrame();
     void UpdateSceneNode();
     void ResizeSubsetIndices();
 
@@ -95,4 +98,5 @@ protected:
     bool m_HasContent = true;
     bool m_UseLightProbes = false;
     PPtr<Transform> m_LightProbeAnchor;
+    LODGroup* m_LODGroup = nullptr;
 };

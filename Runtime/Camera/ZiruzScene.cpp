@@ -189,6 +189,10 @@ namespace Ziruz
                 continue;
             if (IsCulledByLayerDistance(parameters, node.layer, bounds))
                 continue;
+            // A renderer of a level-of-detail group is drawn only while one of its levels is active.
+            if (node.lodMask != 0 && (node.lodGroup < 0 || node.lodGroup >= parameters.lodGroupCount ||
+                                      (parameters.lodMasks[node.lodGroup] & node.lodMask) == 0))
+                continue;
             if (callback(userData, node, bounds))
                 MarkVisible(handle);
         }

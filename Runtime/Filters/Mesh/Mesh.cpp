@@ -107,6 +107,30 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
     GetSharedVBO(GetAvailableChannels(), missing);
 }
 
+uint32_t Mesh::PackVertices(uint32_t channels, std::vector<uint8_t>& out) const
+{
+    const uint32_t present = channels & GetAvailableChannels();
+    uint32_t stride = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if (present & (1u << c))
+            stride += uint32_t(GetVertexChannelSize(c));
+    const uint32_t count = GetVertexCount();
+    out.assign(size_t(stride) * count, 0);
+    uint32_t offset = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if ((present & (1u << c)) == 0)
+            continue;
+        const size_t size = size_t(GetVertexChannelSize(c));
+        const uint8_t* source = m_VertexData.GetChannelBegin(c);
+        const size_t sourceStride = size_t(m_VertexData.GetChannelStride(c));
+        for (uint32_t v = 0; v < count; ++v)
+            std::memcpy(out.data() + size_t(v) * stride + offset, source + v * sourceStride, size);
+        offset += uint32_t(size);
+    }
+    return stride;
+}
+
 VBO* Mesh::GetSharedVBO(uint32_t wanted, uint32_t& missing)
 {
     missing = 0;
@@ -128,29 +152,12 @@ VBO* Mesh::GetSharedVBO(uint32_t wanted, uint32_t& missing)
     const uint32_t present = u & available;
     if (m_VerticesDirty || u != m_UploadedChannels || m_VBO->IsVertexBufferLost())
     {
-        // The device takes the channels interleaved tightly in channel order.
-        uint32_t stride = 0;
-        for (int c = 0; c < kShaderChannelCount; ++c)
-            if (present & (1u << c))
-                stride += uint32_t(GetVertexChannelSize(c));
-        const uint32_t count = GetVertexCount();
-        std::vector<uint8_t> packed(size_t(stride) * count);
-        uint32_t offset = 0;
-        for (int c = 0; c < kShaderChannelCount; ++c)
-        {
-            if ((present & (1u << c)) == 0)
-                continue;
-            const size_t size = size_t(GetVertexChannelSize(c));
-            const uint8_t* source = m_VertexData.GetChannelBegin(c);
-            const size_t sourceStride = size_t(m_VertexData.GetChannelStride(c));
-            for (uint32_t v = 0; v < count; ++v)
-                std::memcpy(packed.data() + size_t(v) * stride + offset, source + v * sourceStride, size);
-            offset += uint32_t(size);
-        }
+        std::vector<uint8_t> packed;
+        PackVertices(present, packed);
         VertexBufferData data;
         data.buffer = packed.data();
         data.channelMask = present;
-        data.vertexCount = count;
+        data.vertexCount = GetVertexCount();
         m_VBO->UpdateVertexData(data);
     }
     if (m_IndicesDirty || m_VBO->IsVertexBufferLost())

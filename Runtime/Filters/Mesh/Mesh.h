@@ -144,6 +144,9 @@ public:
     // only what changed; missing receives the wanted channels the mesh lacks. Null without indices or
     // without a device.
     VBO* GetSharedVBO(uint32_t wanted, uint32_t& missing);
+    // The channels the mesh has of those asked for, interleaved tightly in channel order as the
+    // device takes them; returns the stride.
+    uint32_t PackVertices(uint32_t channels, std::vector<uint8_t>& out) const;
 
 protected:
     ~Mesh() override;

@@ -90,7 +90,7 @@ void TrailRenderer::UpdateSceneMembership()
     }
     else if (m_Autodestruct == kAutodestructArmed && IsWorldPlaying())
         DestroyObjectDelayed(GetGameObjectPtr(), -100.0F);
-    QueueSceneUpdateNextFrame();
+    QueueSceneUpdate(true);
     m_Moved = false;
 }
 

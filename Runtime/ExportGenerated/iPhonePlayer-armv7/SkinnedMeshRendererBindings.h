@@ -1,0 +1,11 @@
+#pragma once
+
+class SkinnedMeshRenderer;
+typedef struct _MonoObject MonoObject;
+
+// The natives of the managed SkinnedMeshRenderer beyond plain forwards: the bone list as arrays.
+
+// A new Transform array, one element a stored bone, null where the bone is gone.
+MonoObject* GetSkinnedBonesForScript(const SkinnedMeshRenderer& renderer);
+// The bone list becomes the array's elements (null ones stay empty); a null array empties it.
+void SetSkinnedBonesForScript(SkinnedMeshRenderer& renderer, MonoObject* bones);

@@ -1,0 +1,90 @@
+#pragma once
+#include "Runtime/Camera/Renderer.h"
+#include <vector>
+
+class Mesh;
+class VBO;
+struct SkinningRequest;
+
+// Draws a mesh deformed by bone transforms. Each frame the skinning pass skins the renderers that a
+// camera saw into their own dynamic vertex buffers on worker threads; one that became visible since
+// is skinned at its first draw. The mesh is drawn with the root bone's position and rotation; all
+// scale lives in the bone matrices. Main thread, except the skinning jobs.
+class SkinnedMeshRenderer : public Renderer
+{
+    REGISTER_DERIVED_CLASS(SkinnedMeshRenderer, Renderer, kSkinnedMeshRendererClassID)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    SkinnedMeshRenderer(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    static void InitializeClass();
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void UpdateTransformInfo() override;
+    void UpdateSceneMembership() override;
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
+
+    void HandleBecameVisible();
+    void HandleBecameInvisible();
+    void MeshDeleted() { m_CachedMesh = nullptr; }
+    void MeshChanged() { m_MeshChanged = true; }
+
+    // Bones per vertex asked for: 1, 2 or 4, or 0 for the quality level's; any other value reads as 0.
+    int GetQuality() const { return m_Quality; }
+    void SetQuality(int quality) { m_Quality = quality; }
+    int GetBonesPerVertex() const;
+    bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
+    void SetUpdateWhenOffscreen(bool update);
+    Mesh* GetMesh() const;
+    void SetMesh(Mesh* mesh);
+    const std::vector<PPtr<Transform>>& GetBones() const { return m_Bones; }
+    void SetBones(const std::vector<PPtr<Transform>>& bones);
+    PPtr<Transform> GetRootBonePPtr() const { return m_RootBone; }
+    void SetRootBone(PPtr<Transform> root);
+    // The bounds relative to the root bone: recomputed from the bones with update-when-offscreen,
+    // else the stored box.
+    AABB GetLocalAABB();
+    void SetLocalAABB(const AABB& box);
+    Transform& GetRootBone() const;
+
+    // out[i] = root × bone i's world matrix × bind pose i; a bone that is gone counts as the identity.
+    // False when no bone resolves. out holds count matrices, count the bind poses' number at most.
+    bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
+
+    // The skinning pass over every visible renderer; the player loop runs it with true once a frame.
+    // The false pass is for renderers that feed a cloth, which none does yet.
+    static void UpdateAllSkinnedMeshes(bool nonClothPass);
+
+protected:
+    ~SkinnedMeshRenderer() override;
+
+private:
+    void UpdateCachedMesh();
+    void UpdateSkinListMembership(bool active);
+    bool GetBoneWorldMatrices(Matrix4x4f* out, int count) const;
+    bool CalculateBoneBounds(const Matrix4x4f* bones, int count, MinMaxAABB& out);
+    bool PrepareSkin(SkinningRequest& request);
+    bool SkinImmediately();
+    void UploadMesh(Mesh& mesh);
+
+    int32_t m_Quality = 0;
+    bool m_UpdateWhenOffscreen = false;
+    PPtr<Mesh> m_Mesh;
+    std::vector<PPtr<Transform>> m_Bones;
+    PPtr<Transform> m_RootBone;
+    AABB m_AABB = AABB::zero;
+    bool m_DirtyAABB = true;
+
+    Mesh* m_CachedMesh = nullptr;
+    VBO* m_VBO = nullptr;
+    // The mesh's vertices in the buffer's layout, which the jobs read while they write the buffer.
+    std::vector<uint8_t> m_SourceVertices;
+    uint32_t m_SourceStride = 0;
+    uint32_t m_ChannelMask = 0;
+    bool m_Visible = false;
+    bool m_MeshChanged = false;
+    bool m_NeedsReskin = false;
+    ListNode<Object> m_MeshNode;
+    ListNode<SkinnedMeshRenderer> m_SkinNode;
+};

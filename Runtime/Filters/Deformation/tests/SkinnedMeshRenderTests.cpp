@@ -1,0 +1,264 @@
+#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/ScriptMapper.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include <GLES2/gl2.h>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    const char kResourcesPath[] = "library/ziruz default resources";
+    const int kSize = 64;
+    const Vector3f kCharacterPosition(5, 0, 0);
+
+    // A ribbon along x from 0 to 2, 0.2 wide, facing the camera from both sides: bone 0 holds x < 1,
+    // bone 1 x > 1, the joint's column is shared half and half.
+    const float kColumns[] = { 0, 0.5F, 1, 1.5F, 2 };
+    const int kColumnCount = 5;
+
+    float BoneOneWeight(float x) { return x < 1 ? 0.0F : x > 1 ? 1.0F : 0.5F; }
+
+    // Where a bind-pose vertex lands with bone 1 bent by 90 degrees about z at the joint, worked by
+    // hand: bone 1 carries (x, y) to (1 - y, x - 1), and the weights blend both bones' results.
+    Vector3f BentByHand(const Vector3f& p)
+    {
+        const float w = BoneOneWeight(p.x);
+        const Vector3f bent(1 - p.y, p.x - 1, p.z);
+        return p * (1 - w) + bent * w;
+    }
+
+    void BuildRibbon(Mesh& mesh, bool bentByHand)
+    {
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> uv;
+        std::vector<uint16_t> indices;
+        for (int c = 0; c < kColumnCount; ++c)
+            for (const float y : { -0.1F, 0.1F })
+            {
+                const Vector3f p(kColumns[c], y, 0);
+                positions.push_back(bentByHand ? BentByHand(p) : p);
+                normals.push_back(Vector3f(0, 0, -1));
+                uv.push_back(0);
+                uv.push_back(0);
+            }
+        for (int c = 0; c + 1 < kColumnCount; ++c)
+        {
+            const uint16_t a = uint16_t(2 * c), b = uint16_t(a + 1), d = uint16_t(a + 2), e = uint16_t(a + 3);
+            for (const uint16_t i : { a, b, d, b, e, d, a, d, b, b, d, e })
+                indices.push_back(i);
+        }
+        mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh.SetNormals(normals.data(), uint32_t(normals.size()));
+        mesh.SetUv(0, uv.data(), uint32_t(positions.size()));
+        mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
+        mesh.RecalculateBounds(true);
+        if (bentByHand)
+            return;
+        std::vector<BoneInfluence> skin(positions.size());
+        for (size_t v = 0; v < positions.size(); ++v)
+        {
+            skin[v].weight[0] = 1 - BoneOneWeight(positions[v].x);
+            skin[v].weight[1] = BoneOneWeight(positions[v].x);
+            skin[v].boneIndex[1] = 1;
+        }
+        mesh.SetBoneWeights(skin.data(), uint32_t(skin.size()));
+        Matrix4x4f bindPoses[2];
+        bindPoses[0].SetIdentity();
+        bindPoses[1].SetTranslate(Vector3f(-1, 0, 0));
+        mesh.SetBindposes(bindPoses, 2);
+    }
+
+    class SkinnedMeshRenderTests : public CameraTestScene
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            s_Headless = new HeadlessGLES20Device();
+            std::string error;
+            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
+            s_Device = s_Headless->GetDevice();
+            SetGfxDevice(s_Device);
+            CreateJobScheduler();
+        }
+
+        static void TearDownTestSuite()
+        {
+            DestroyJobScheduler();
+            Shader::CleanupShaders();
+            SetGfxDevice(nullptr);
+            s_Device = nullptr;
+            delete s_Headless;
+            s_Headless = nullptr;
+        }
+
+        SkinnedMeshRenderTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
+
+        void SetUp() override
+        {
+            ASSERT_NE(s_Device, nullptr);
+            CameraTestScene::SetUp();
+            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            m_Mapper = ProduceTyped<ScriptMapper>();
+            m_Mapper->Reset();
+            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            m_Table.InitializeDefaultResources();
+            Shader* shader =
+                Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-VertexLit.shader")));
+            ASSERT_NE(shader, nullptr);
+            m_Material = Track(Material::CreateMaterial(*shader, 0));
+            Texture2D* white = Track(ProduceTyped<Texture2D>());
+            white->Reset();
+            ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+            const ColorRGBA32 texels[4] = { ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
+                                            ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255) };
+            ASSERT_TRUE(white->SetPixels32(0, texels, 4));
+            white->UpdateImageData();
+            ZudiziDer::FastPropertyName mainTex;
+            mainTex.Init("_MainTex");
+            m_Material->SetTexture(mainTex, white);
+            m_Settings->SetAmbientLight(ColorRGBAf(1, 1, 1, 1));
+
+            // Looks along +z at the middle of the bent ribbon, 2.4 units across the surface.
+            Camera& camera = MakeCamera("camera", kCharacterPosition + Vector3f(1, 0.4F, -5));
+            camera.SetOrthographic(true);
+            camera.SetOrthographicSize(1.2F);
+            camera.SetNear(0.1F);
+            camera.SetFar(20);
+            camera.SetClearFlags(Camera::kSolidColor);
+            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            m_Camera = &camera;
+        }
+
+        void TearDown() override
+        {
+            CameraTestScene::TearDown();
+            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+                if (Object* object = FindLoadedObjectByInstanceID(*it))
+                    Object::DestroyAndUnregister(object);
+            Object::DestroyAndUnregister(m_Mapper);
+        }
+
+        template<class T>
+        T* Track(T* object)
+        {
+            if (object != nullptr)
+                m_Objects.push_back(object->GetInstanceID());
+            return object;
+        }
+
+        Mesh* MakeMesh(bool bentByHand)
+        {
+            Mesh* mesh = Track(ProduceTyped<Mesh>());
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kAwakeAfterCopy);
+            BuildRibbon(*mesh, bentByHand);
+            return mesh;
+        }
+
+        // The character with its two bones under it, bone 1 bent by the angle.
+        SkinnedMeshRenderer& MakeCharacter(float degrees, int bindPoses = 2)
+        {
+            GameObject& character = MakeGameObject("character", { "SkinnedMeshRenderer" }, kCharacterPosition);
+            Transform* hip = MakeGameObject("hip", {}).QueryComponent<Transform>();
+            Transform* knee = MakeGameObject("knee", {}).QueryComponent<Transform>();
+            hip->SetParent(character.QueryComponent<Transform>(), 0);
+            knee->SetParent(hip, 0);
+            hip->SetLocalPosition(Vector3f(0, 0, 0));
+            knee->SetLocalPosition(Vector3f(1, 0, 0));
+            knee->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), degrees * float(M_PI) / 180.0F));
+            Mesh* mesh = MakeMesh(false);
+            std::vector<Matrix4x4f> poses(size_t(bindPoses), Matrix4x4f::identity);
+            poses[1].SetTranslate(Vector3f(-1, 0, 0));
+            mesh->SetBindposes(poses.data(), uint32_t(poses.size()));
+            SkinnedMeshRenderer& renderer = *character.QueryComponent<SkinnedMeshRenderer>();
+            renderer.SetMesh(mesh);
+            renderer.SetBones({ PPtr<Transform>(hip), PPtr<Transform>(knee) });
+            renderer.SetQuality(2);
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(m_Material, 0);
+            return renderer;
+        }
+
+        // Frames as the player draws them: scene updates, the skinning pass, the cameras.
+        std::vector<uint8_t> RenderFrame()
+        {
+            Renderer::UpdateAllRenderers();
+            SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
+            m_RenderManager->RenderCameras();
+            glFinish();
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        }
+
+        static bool Covered(const std::vector<uint8_t>& pixels, const Vector3f& screen)
+        {
+            const size_t at = (size_t(screen.y) * kSize + size_t(screen.x)) * 4;
+            return pixels[at] > 64;
+        }
+
+        static inline HeadlessGLES20Device* s_Headless = nullptr;
+        static inline GfxDevice* s_Device = nullptr;
+        PathNamePersistentManager m_Manager { 2 };
+        BuiltinResourceManager m_Table;
+        ScriptMapper* m_Mapper = nullptr;
+        Material* m_Material = nullptr;
+        Camera* m_Camera = nullptr;
+        std::vector<int> m_Objects;
+    };
+}
+
+// The first frame draws the renderer skinned although no pass had seen it yet; later frames are
+// skinned by the pass. Each matches the pose bent by hand and drawn as a plain mesh.
+TEST_F(SkinnedMeshRenderTests, BentRibbonMatchesThePoseDrawnAsAPlainMesh)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    const std::vector<uint8_t> first = RenderFrame();
+    const std::vector<uint8_t> second = RenderFrame();
+    skinned.SetEnabled(false);
+
+    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
+    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
+    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
+    reference.SetMaterialCount(1);
+    reference.SetMaterial(m_Material, 0);
+    const std::vector<uint8_t> expected = RenderFrame();
+
+    const Vector3f upperArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1, 0.7F, 0));
+    const Vector3f straightArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1.6F, 0, 0));
+    EXPECT_TRUE(Covered(expected, upperArm)) << "the reference shows the bent arm";
+    EXPECT_FALSE(Covered(expected, straightArm)) << "and nothing where the straight arm was";
+    for (const auto* frame : { &first, &second })
+    {
+        int differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            differing += std::abs(int((*frame)[i]) - int(expected[i])) > 3;
+        EXPECT_EQ(differing, 0) << (frame == &first ? "first frame" : "second frame");
+    }
+}
+
+TEST_F(SkinnedMeshRenderTests, BonesThatMissTheBindPosesDrawNothing)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90, 3);
+    testing::internal::CaptureStdout();
+    const std::vector<uint8_t> frame = RenderFrame();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Number of bind poses doesn't match number of bones in skinned mesh."), std::string::npos)
+        << log;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        ASSERT_EQ(frame[i], 0) << "pixel " << i / 4 << " is drawn";
+    skinned.SetEnabled(false);
+}
