@@ -29,6 +29,18 @@ namespace VarurIzorov
         }
     }
 
+    // An OnRenderImage that runs after the opaque objects, before the transparent ones.
+    [AttributeUsage(AttributeTargets.Method)]
+    public sealed class ImageEffectOpaque : Attribute
+    {
+    }
+
+    // An OnRenderImage that reads a high-dynamic-range image and writes a low-dynamic-range one.
+    [AttributeUsage(AttributeTargets.Method)]
+    public sealed class ImageEffectTransformsToLDR : Attribute
+    {
+    }
+
     // The script runs in the editor too.
     [AttributeUsage(AttributeTargets.Class)]
     public sealed class ExecuteInEditMode : Attribute

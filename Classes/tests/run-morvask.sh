@@ -16,8 +16,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Title, Lamp Smoke, Sign"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 12 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 14 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
@@ -41,4 +41,12 @@ assert all(abs(s - e) <= 8 for s, e in zip(sky, (140, 179, 217))), ("sky", sky)
 assert water[2] > water[0] + 20 and water[2] > 40, ("water", water)
 column = [pixel(x, y) for x in range(width * 28 // 100, width * 38 // 100) for y in range(height // 64, height * 20 // 100)]
 assert any(p[2] - p[0] < 25 for p in column), "no smoke above the lighthouse"
+# The caption's nine-sliced panel: its gold frame keeps its 4 pixels at the left edge, its dark
+# translucent centre dims the sky above the text; the pier lantern's halo brightens the sky over the pier.
+frame, centre = pixel(7, 20), pixel(150, 10)
+assert frame[0] > frame[2] + 60, ("panel frame", frame)
+assert sum(centre) < sum(sky) - 150, ("panel centre", centre, sky)
+assert pixel(3, 20) == pixel(3, 60), ("the frame starts 6 pixels in", pixel(3, 20))
+glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in range(height * 50 // 100, height * 53 // 100)), key=sum)
+assert sum(glow) > sum(sky) + 120, ("no halo on the pier's lantern", glow, sky)
 PY

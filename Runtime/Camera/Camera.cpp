@@ -2,6 +2,7 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
@@ -635,6 +636,16 @@ void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag
         return;
     SetRendering(true);
     const int id = GetInstanceID();
+    RenderSteps(renderFlags, replacement, tag);
+    // The visible list points at them: it is refilled by the next cull before any draw.
+    if (PPtr<Camera>(id).Dereference() != nullptr)
+        DeleteIntermediateRenderers(m_IntermediateRenderers);
+    SetRendering(false);
+}
+
+void Camera::RenderSteps(int renderFlags, Shader* replacement, const std::string& tag)
+{
+    const int id = GetInstanceID();
     if (const Transform* transform = QueryComponent<Transform>())
     {
         const Vector3f p = transform->GetPosition();
@@ -643,21 +654,30 @@ void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag
         m_LastPosition = p;
     }
     GetRenderManager().SetCurrentCamera(this);
-    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    // A script's render with a shader of its own is a bare draw: no messages, filters or GUI.
+    const bool explicitShader = replacement != nullptr;
+    SetupRender(renderFlags | (explicitShader ? 0 : kRenderFlagPrepareImageFilters));
     DoRender(replacement, tag);
-    if (PPtr<Camera>(id).Dereference() != nullptr)
+    // Each step may destroy the camera: it is resolved again after every one.
+    if (PPtr<Camera>(id).Dereference() == nullptr)
+        return;
+    const bool standalone = (renderFlags & kRenderFlagStandalone) != 0;
+    if (explicitShader || (!standalone && !GetEnabled()))
     {
         m_CurrentTargetTexture = m_TargetTexture;
-        // The visible list points at them: it is refilled by the next cull before any draw.
-        DeleteIntermediateRenderers(m_IntermediateRenderers);
+        return;
     }
-    SetRendering(false);
+    DoImageFiltersHandOff(*m_RenderLoop, m_TargetTexture, false);
+    if (PPtr<Camera>(id).Dereference() == nullptr)
+        return;
+    m_CurrentTargetTexture = m_TargetTexture;
+    if (GUILayer* layer = QueryComponent<GUILayer>(); layer != nullptr && layer->GetEnabled())
+        layer->RenderGUILayer();
 }
 
 void Camera::DoRender(Shader* replacement, const std::string& tag)
 {
     const int id = GetInstanceID();
-    // A script's render with a shader of its own is a bare draw: no render messages.
     const bool scriptShader = replacement != nullptr;
     MessageData none;
     if (!scriptShader)
@@ -673,17 +693,55 @@ void Camera::DoRender(Shader* replacement, const std::string& tag)
     const std::string& replacingTag = scriptShader ? tag : m_ReplacementTag;
     if (replacing.shader != nullptr && !replacingTag.empty())
         replacing.tag = ZudiziDer::GetShaderTagID(replacingTag);
-    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, replacing);
+    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, replacing, !scriptShader);
+    // An after-opaque filter may have destroyed the camera.
+    if (PPtr<Camera>(id).Dereference() == nullptr)
+        return;
     device.SetNormalizationBackface(0, false);
-    if (GUILayer* layer = QueryComponent<GUILayer>(); layer != nullptr && layer->GetEnabled())
-    {
-        layer->RenderGUILayer();
-        // A GUI element may have destroyed the camera.
-        if (PPtr<Camera>(id).Dereference() == nullptr)
-            return;
-    }
-    if (!scriptShader && PPtr<Camera>(id).Dereference() != nullptr)
+    if (!scriptShader)
         SendMessageAny(kPostRender, none);
+}
+
+const std::shared_ptr<ImageFilters>& Camera::GetImageFilters()
+{
+    if (!m_ImageFilters)
+        m_ImageFilters = std::make_shared<ImageFilters>(GetInstanceID());
+    return m_ImageFilters;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter) { GetImageFilters()->AddImageFilter(filter); }
+
+void Camera::RemoveImageFilter(const ImageFilter& filter)
+{
+    if (m_ImageFilters)
+        m_ImageFilters->RemoveImageFilter(filter);
+}
+
+namespace
+{
+    bool IsMultisampling()
+    {
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        return gGraphicsCaps.hasMultiSample && quality != nullptr && quality->GetCurrent().antiAliasing > 1;
+    }
+}
+
+bool Camera::CalculateNeedsToRenderIntoRT() const
+{
+    if (m_RenderingPath == 2)
+        return true;
+    if (IsMultisampling())
+        return false;
+    return m_ImageFilters && m_ImageFilters->HasAfterOpaqueFilters();
+}
+
+bool Camera::IsRenderingDirectToBackBuffer(bool forceIntoRenderTexture) const
+{
+    if (forceIntoRenderTexture || m_TargetTexture.Dereference() != nullptr)
+        return false;
+    if (IsMultisampling())
+        return true;
+    return m_ClearFlags != kSkybox && m_ClearFlags != kSolidColor;
 }
 
 void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::string& tag)
@@ -879,7 +937,16 @@ void Camera::SetupCurrent(Camera* camera)
 void Camera::SetupRender(int renderFlags)
 {
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* target = m_TargetTexture;
+    const bool forceIntoRT = CalculateNeedsToRenderIntoRT();
+    if (renderFlags & kRenderFlagPrepareImageFilters)
+        GetImageFilters()->Prepare(forceIntoRT, GetUsingHDR());
+    RenderTexture* target = nullptr;
+    if (!IsRenderingDirectToBackBuffer(forceIntoRT))
+    {
+        target = m_ImageFilters ? m_ImageFilters->GetFirstTargetTexture() : nullptr;
+        if (target == nullptr)
+            target = m_TargetTexture;
+    }
     m_CurrentTargetTexture = target;
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RectfToRectInt(GetScreenViewportRect()));
@@ -888,7 +955,7 @@ void Camera::SetupRender(int renderFlags)
         RectInt viewport;
         if (target != nullptr)
         {
-            RenderTexture::SetActive(target, 0, m_TargetCubeFace);
+            RenderTexture::SetActive(target, 0, target == m_TargetTexture.Dereference() ? m_TargetCubeFace : -1);
             viewport = RectfToRectInt(GetRenderRectangle());
         }
         else

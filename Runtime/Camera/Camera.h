@@ -12,7 +12,9 @@
 
 class Cubemap;
 class Culler;
+class ImageFilters;
 class RenderTexture;
+struct ImageFilter;
 class Shader;
 struct RenderLoop;
 
@@ -167,6 +169,17 @@ public:
     // The skybox material of the camera's own Skybox, else the render settings'; null for none.
     Material* GetSkyboxMaterial() const;
 
+    // Scripts' OnRenderImage filters; the camera renders into the filters' textures while it has any.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    // Shared so that a chain keeps its state while a filter destroys the camera.
+    const std::shared_ptr<ImageFilters>& GetImageFilters();
+    // The camera cannot render straight into its target: it has after-opaque filters.
+    bool CalculateNeedsToRenderIntoRT() const;
+    // It draws into the back buffer even with filters, whose image is then grabbed from there.
+    bool IsRenderingDirectToBackBuffer(bool forceIntoRenderTexture) const;
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+
     // Clears the rectangle; mode as the clear flags; the skybox is drawn after by the caller.
     static void ClearCamera(int mode, const Rectf& rect, const ColorRGBAf& color, bool hasSkybox, float depth,
                             int stencil);
@@ -181,6 +194,7 @@ private:
     // False when a script destroyed the camera on the way.
     bool RenderCubeFaces(RenderTexture& target, int faceMask, const std::function<void(int)>& beforeFace,
                          const std::function<void(int)>& afterFace);
+    void RenderSteps(int renderFlags, Shader* replacement, const std::string& tag);
     void DoRender(Shader* replacement, const std::string& tag);
     Vector2f GetTargetSize() const;
 
@@ -203,6 +217,7 @@ private:
     float m_Aspect = 1;
     std::unique_ptr<Culler> m_Culler;
     std::unique_ptr<RenderLoop> m_RenderLoop;
+    std::shared_ptr<ImageFilters> m_ImageFilters;
     mutable Matrix4x4f m_WorldToCameraMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_ProjectionMatrix = Matrix4x4f::identity;
     mutable Matrix4x4f m_WorldToClipMatrix = Matrix4x4f::identity;

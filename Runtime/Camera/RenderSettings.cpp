@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "External/zudizider/Library/Runtime/ShaderState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -70,8 +71,18 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ApplyFog();
+    SetupHaloTexture();
     if (GfxDevice* device = GetGfxDevicePtr())
         device->DisableLights(0);
+}
+
+void RenderSettings::SetupHaloTexture() const
+{
+    Texture2D* texture = m_HaloTexture;
+    if (texture == nullptr)
+        texture = GetAttenuationTexture();
+    if (texture != nullptr)
+        SetGlobalTextureProperty("_HaloFalloff", *texture);
 }
 
 int RenderSettings::GetPublishedFogMode() const

@@ -53,6 +53,8 @@ public:
     void SetAmbientLight(const ColorRGBAf& color);
     Material* GetSkyboxMaterial() const;
     void SetSkyboxMaterial(Material* material);
+    // The global "_HaloFalloff": the level's halo texture, else the built-in radial falloff.
+    void SetupHaloTexture() const;
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
     // No halos or flares are drawn here, so these are only kept.

@@ -141,6 +141,15 @@ void RenderTexture::UpdateTexelSize()
     NotifyUVScaleChanged();
 }
 
+void RenderTexture::CorrectVerticalTexelSize(bool shouldBePositive)
+{
+    if ((m_TexelSizeY < 0.0F) == shouldBePositive)
+    {
+        m_TexelSizeY = -m_TexelSizeY;
+        NotifyUVScaleChanged();
+    }
+}
+
 void RenderTexture::DestroySurfaces()
 {
     // Surfaces die with their device; only the handles are left to forget then.

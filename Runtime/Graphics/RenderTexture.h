@@ -65,6 +65,8 @@ public:
     // Copies a rectangle of the current target into this texture, clipped to it.
     void GrabPixels(int x, int y, int width, int height);
     void UpdateTexelSize();
+    // A negative vertical texel size marks an image stored upside down, which blits sample flipped.
+    void CorrectVerticalTexelSize(bool shouldBePositive);
 
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

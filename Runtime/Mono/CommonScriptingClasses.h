@@ -59,6 +59,8 @@ enum CommonScriptingClass
     kCommonAsyncOperation = 72,
     kCommonIDList = 75,
     kCommonEvent = 76,
+    kCommonImageEffectOpaque = 77,
+    kCommonImageEffectTransformsToLDR = 78,
     kCommonSetBeginGUIArguments = 79,
     kCommonBeginGUI = 80,
     kCommonEndGUI = 81,

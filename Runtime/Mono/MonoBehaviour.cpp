@@ -181,7 +181,7 @@ namespace
 {
     MonoScriptComponentRules s_ComponentRules;
     MonoScriptHeapCollection s_HeapCollection;
-    MonoBehaviour::ExtensionMaker s_ExtensionMaker = nullptr;
+    MonoBehaviour::ExtensionMaker s_ExtensionMakers[ScriptBehaviourExtension::kKindCount] = {};
     // Few parameter types have one; a plain array outlives every static, for messages sent from exit
     // handlers.
     struct ArgumentMakerEntry
@@ -655,8 +655,9 @@ void MonoBehaviour::AddToManager()
 {
     if (GetInstance() == nullptr)
         return;
-    if (ScriptBehaviourExtension* extension = GetExtension(true))
-        extension->SetActive(true);
+    for (int kind = 0; kind < ScriptBehaviourExtension::kKindCount; ++kind)
+        if (ScriptBehaviourExtension* extension = GetExtension(ScriptBehaviourExtension::Kind(kind), true))
+            extension->SetActive(true);
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         CallDelayed(&DelayedStart, this, kStartDelay, nullptr, 0.0f, nullptr, kNextAnyPass);
     MonoScript* script = GetScript();
@@ -685,8 +686,9 @@ void MonoBehaviour::RemoveFromManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
-    if (m_Extension != nullptr)
-        m_Extension->SetActive(false);
+    for (std::unique_ptr<ScriptBehaviourExtension>& extension : m_Extensions)
+        if (extension != nullptr)
+            extension->SetActive(false);
     if (GetInstance() == nullptr)
         return;
     if (m_DidAwake && (!CallMethodInactive(kScriptOnDisable) || !CallMethodInactive(kScriptOnDisableInternal)))
@@ -695,14 +697,18 @@ void MonoBehaviour::RemoveFromManager()
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStart);
 }
 
-ScriptBehaviourExtension* MonoBehaviour::GetExtension(bool create)
+ScriptBehaviourExtension* MonoBehaviour::GetExtension(ScriptBehaviourExtension::Kind kind, bool create)
 {
-    if (m_Extension == nullptr && create && s_ExtensionMaker != nullptr && IsActive())
-        m_Extension = s_ExtensionMaker(*this);
-    return m_Extension.get();
+    std::unique_ptr<ScriptBehaviourExtension>& extension = m_Extensions[kind];
+    if (extension == nullptr && create && s_ExtensionMakers[kind] != nullptr && IsActive())
+        extension = s_ExtensionMakers[kind](*this);
+    return extension.get();
 }
 
-void MonoBehaviour::SetExtensionMaker(ExtensionMaker maker) { s_ExtensionMaker = maker; }
+void MonoBehaviour::SetExtensionMaker(ScriptBehaviourExtension::Kind kind, ExtensionMaker maker)
+{
+    s_ExtensionMakers[kind] = maker;
+}
 
 void MonoBehaviour::SetMessageArgumentMaker(int parameterType, MessageArgumentMaker maker)
 {

@@ -13,11 +13,18 @@ struct Coroutine;
 struct InputEvent;
 
 // What a subsystem's bindings keep on a script behaviour (the audio filter of a script with
-// OnAudioFilterRead): made by the maker they install, switched on while the behaviour is in its
-// managers and off while it is out, and destroyed with the behaviour.
+// OnAudioFilterRead, the camera image filter of one with OnRenderImage): made by the maker they
+// install for their kind, switched on while the behaviour is in its managers and off while it is
+// out, and destroyed with the behaviour.
 class ScriptBehaviourExtension
 {
 public:
+    enum Kind
+    {
+        kAudioFilter,
+        kImageFilter,
+        kKindCount,
+    };
     virtual ~ScriptBehaviourExtension() {}
     virtual void SetActive(bool active) = 0;
 };
@@ -97,11 +104,12 @@ public:
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
     bool IsDestroying() const { return m_IsDestroying; }
 
-    // The behaviour's extension; asked of the installed maker when create is set, the behaviour has an
-    // instance and its game object is active, and none when the maker makes none for its script.
-    ScriptBehaviourExtension* GetExtension(bool create);
+    // The behaviour's extension of a kind; asked of the kind's installed maker when create is set, the
+    // behaviour has an instance and its game object is active, and none when the maker makes none for
+    // its script.
+    ScriptBehaviourExtension* GetExtension(ScriptBehaviourExtension::Kind kind, bool create);
     using ExtensionMaker = std::unique_ptr<ScriptBehaviourExtension> (*)(MonoBehaviour& behaviour);
-    static void SetExtensionMaker(ExtensionMaker maker);
+    static void SetExtensionMaker(ScriptBehaviourExtension::Kind kind, ExtensionMaker maker);
 
     // The managed argument of a message whose data only a subsystem knows (a collision record), made
     // by the maker its bindings install for the message's parameter type; without one scripts get null.
@@ -150,7 +158,7 @@ private:
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
-    std::unique_ptr<ScriptBehaviourExtension> m_Extension;
+    std::unique_ptr<ScriptBehaviourExtension> m_Extensions[ScriptBehaviourExtension::kKindCount];
     // The script's control identifiers and the pinned handle of the managed list over them; made by
     // the first GUI pass.
     struct GUIStorage

@@ -125,6 +125,32 @@ namespace VarurIzorov
             DrawMeshNow(mesh, matrix, materialIndex);
         }
 
+        public static void Blit(Texture source, RenderTexture dest, Material mat)
+        {
+            Blit(source, dest, mat, -1);
+        }
+
+        public static void Blit(Texture source, RenderTexture dest, Material mat, int pass)
+        {
+            Internal_BlitMaterial(source, dest, mat, pass, true);
+        }
+
+        // Into the render target that is current.
+        public static void Blit(Texture source, Material mat)
+        {
+            Blit(source, mat, -1);
+        }
+
+        public static void Blit(Texture source, Material mat, int pass)
+        {
+            Internal_BlitMaterial(source, null, mat, pass, false);
+        }
+
+        public static void BlitMultiTap(Texture source, RenderTexture dest, Material mat, params Vector2[] offsets)
+        {
+            Internal_BlitMultiTap(source, dest, mat, offsets);
+        }
+
         public static void SetRenderTarget(RenderTexture rt)
         {
             Internal_SetRT(rt);

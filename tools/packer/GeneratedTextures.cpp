@@ -77,9 +77,9 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
             return false;
         }
     const std::string pattern = d["generate"].get<std::string>();
-    if (pattern != "checker" && pattern != "stripes" && pattern != "noise" && pattern != "disc")
+    if (pattern != "checker" && pattern != "stripes" && pattern != "noise" && pattern != "disc" && pattern != "frame")
     {
-        error = "\"generate\" must be \"checker\", \"stripes\", \"noise\" or \"disc\"";
+        error = "\"generate\" must be \"checker\", \"stripes\", \"noise\", \"disc\" or \"frame\"";
         return false;
     }
     int cells = 0, seed = 0;
@@ -99,6 +99,8 @@ bool GenerateTexture(const nlohmann::json& d, int& width, int& height, std::vect
                 t = float((cx + cy) & 1);
             else if (pattern == "stripes")
                 t = float(cx & 1);
+            else if (pattern == "frame")
+                t = x >= cells && y >= cells && x < width - cells && y < height - cells ? 1.0F : 0.0F;
             else if (pattern == "disc")
             {
                 const float dx = (float(x) + 0.5F) / float(width) * 2 - 1,

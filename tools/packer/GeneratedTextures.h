@@ -5,13 +5,14 @@
 #include <vector>
 
 // Pictures made from a few numbers, so a scene's textures live in its text:
-//     { "generate": "checker" | "stripes" | "noise" | "disc", "width": 64, "height": 64, "cells": 8,
+//     { "generate": "checker" | "stripes" | "noise" | "disc" | "frame", "width": 64, "height": 64, "cells": 8,
 //       "colors": [[r, g, b, a], [r, g, b, a]] (bytes), "seed": 1 (noise only) }
 // checker: cells × cells squares alternating the two colours, the first at the bottom left; stripes:
 // cells vertical bands alternating them along u; noise: value noise on a cells × cells lattice
 // (smoothstep between lattice values hashed from the seed) blending the first colour into the
 // second; disc: the first colour outside the inscribed circle rising smoothly to the second at its
-// centre. Width and height are 1 to 4096, cells 1 to the larger size. Fills width × height RGBA
+// centre; frame: a border cells texels wide in the first colour around the second (a nine-slice
+// panel). Width and height are 1 to 4096, cells 1 to the larger size. Fills width × height RGBA
 // bytes, rows from the bottom; false with a message naming the key on any fault.
 bool GenerateTexture(const nlohmann::json& description, int& width, int& height, std::vector<uint8_t>& rgba,
                      std::string& error);

@@ -3,6 +3,8 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "External/zudizider/Library/ShaderTags.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
@@ -75,7 +77,8 @@ void SetupObjectScaleAndLODFade(float fade, float inverseScale)
         g_ShaderKeywords.Enable(keyword);
 }
 
-void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible, const ShaderReplacement& replacement)
+void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible, const ShaderReplacement& replacement,
+                  bool afterOpaqueFilters)
 {
     Camera& camera = loop.camera;
     loop.worldToCamera = camera.GetWorldToCameraMatrix();
@@ -142,10 +145,43 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible, co
     if (camera.GetClearFlags() == Camera::kSkybox)
         if (Material* skybox = camera.GetSkyboxMaterial())
             Skybox::RenderSkybox(skybox, camera);
+    if (afterOpaqueFilters)
+    {
+        const int id = camera.GetInstanceID();
+        DoImageFiltersHandOff(loop, camera.GetTargetTexture(), true);
+        // A filter may have destroyed the camera, and this loop with it.
+        if (PPtr<Camera>(id).Dereference() == nullptr)
+            return;
+    }
     loop.queueStart = kFirstTransparentQueue;
     loop.queueEnd = kLastQueue;
     perform(loop, loop.transparentObjects);
 
     if (settings != nullptr)
         settings->GetLightManager().ClearActiveLights();
+}
+
+void DoImageFiltersHandOff(RenderLoop& loop, RenderTexture* finalTarget, bool afterOpaque)
+{
+    Camera& camera = loop.camera;
+    const bool forceIntoRT = camera.CalculateNeedsToRenderIntoRT();
+    const std::shared_ptr<ImageFilters> filters = camera.GetImageFilters();
+    if (!filters->HasImageFilters() && !forceIntoRT)
+        return;
+    const bool usingRenderTexture = filters->HasImageFilters() && camera.IsRenderingDirectToBackBuffer(forceIntoRT);
+    if (usingRenderTexture)
+    {
+        RenderTexture* grab =
+            afterOpaque ? filters->GetFirstTargetTexture() : filters->GetTargetAfterOpaque(forceIntoRT, true);
+        if (grab != nullptr)
+        {
+            const RectInt r = RectfToRectInt(camera.GetPixelViewportRect());
+            grab->GrabPixels(r.x, r.y, r.width, r.height);
+            grab->CorrectVerticalTexelSize(true);
+        }
+    }
+    const int id = camera.GetInstanceID();
+    filters->DoRender(finalTarget, forceIntoRT, afterOpaque, usingRenderTexture, camera.GetUsingHDR());
+    if (afterOpaque && !usingRenderTexture && PPtr<Camera>(id).Dereference() != nullptr)
+        camera.SetCurrentTargetTexture(filters->GetTargetAfterOpaque(forceIntoRT, false));
 }

@@ -7,6 +7,7 @@
 
 class Camera;
 class Material;
+class RenderTexture;
 class Shader;
 class Texture;
 
@@ -53,9 +54,13 @@ struct ShaderReplacement
     int tag = -1;
 };
 
-// Lights, records, the opaque list, the skybox, the transparent list, by the camera's path.
+// Lights, records, the opaque list, the skybox, the after-opaque image filters when asked, the
+// transparent list, by the camera's path.
 void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible,
-                  const ShaderReplacement& replacement = ShaderReplacement());
+                  const ShaderReplacement& replacement = ShaderReplacement(), bool afterOpaqueFilters = false);
+// Runs one image-filter chain of the loop's camera into finalTarget (null for the back buffer); a
+// camera that draws into the back buffer has its image grabbed for the filters first.
+void DoImageFiltersHandOff(RenderLoop& loop, RenderTexture* finalTarget, bool afterOpaque);
 
 // The two loops, each for one list in [queueStart, queueEnd).
 void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects);

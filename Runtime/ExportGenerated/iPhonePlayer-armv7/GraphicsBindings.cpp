@@ -1,6 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
@@ -358,4 +359,30 @@ bool IsPowerOfTwoSize(const RenderTexture& texture)
 {
     auto powerOfTwo = [](int n) { return n <= 0 || (n & (n - 1)) == 0; };
     return powerOfTwo(texture.GetWidth()) && powerOfTwo(texture.GetHeight());
+}
+
+void BlitMaterialForScript(Texture* source, RenderTexture* destination, Material* material, int pass,
+                           bool setRenderTarget)
+{
+    if (material == nullptr)
+    {
+        ErrorStringAt("Graphics.Blit: material is null", "Runtime/ExportGenerated/iPhonePlayer-armv7/Graphics", 0);
+        return;
+    }
+    ImageFilters::Blit(source, destination, *material, pass, setRenderTarget);
+}
+
+void BlitMultiTapForScript(Texture* source, RenderTexture* destination, Material* material, MonoObject* offsets)
+{
+    if (material == nullptr)
+    {
+        ErrorStringAt("Graphics.BlitMultiTap: material is null", "Runtime/ExportGenerated/iPhonePlayer-armv7/Graphics",
+                      0);
+        return;
+    }
+    MonoArray* array = reinterpret_cast<MonoArray*>(offsets);
+    const int count = array != nullptr ? int(mono_array_length(array)) : 0;
+    const Vector2f* first =
+        count > 0 ? reinterpret_cast<const Vector2f*>(mono_array_addr_with_size(array, 8, 0)) : nullptr;
+    ImageFilters::BlitMultiTap(source, destination, *material, count, first);
 }

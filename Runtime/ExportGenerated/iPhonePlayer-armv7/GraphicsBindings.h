@@ -4,9 +4,11 @@
 #include "math/Rect.h"
 #include "math/Vector3.h"
 
+class Material;
 class Mesh;
 class Renderer;
 class RenderTexture;
+class Texture;
 typedef struct _MonoObject MonoObject;
 
 // The natives of the managed Graphics, GL and RenderTexture beyond plain forwards: the immediate
@@ -57,3 +59,9 @@ RenderTexture* GetTemporaryRenderTextureForScript(int width, int height, int dep
 int DepthBitsToFormat(int bits);
 int DepthFormatToBits(int format);
 bool IsPowerOfTwoSize(const RenderTexture& texture);
+
+// Graphics.Blit through a material and Graphics.BlitMultiTap with the offsets of a Vector2[]; a null
+// or dead material is an error and draws nothing.
+void BlitMaterialForScript(Texture* source, RenderTexture* destination, Material* material, int pass,
+                           bool setRenderTarget);
+void BlitMultiTapForScript(Texture* source, RenderTexture* destination, Material* material, MonoObject* offsets);

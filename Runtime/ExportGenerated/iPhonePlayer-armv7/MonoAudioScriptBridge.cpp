@@ -91,7 +91,8 @@ bool MonoAudioScriptBridge::HasFilterMethod(Ziruz::Component& script)
 
 AudioCustomFilter* MonoAudioScriptBridge::GetAudioCustomFilter(Ziruz::Component& script, bool create)
 {
-    auto* filter = dynamic_cast<ScriptAudioFilter*>(static_cast<MonoBehaviour&>(script).GetExtension(create));
+    auto* filter = dynamic_cast<ScriptAudioFilter*>(
+        static_cast<MonoBehaviour&>(script).GetExtension(ScriptBehaviourExtension::kAudioFilter, create));
     return filter != nullptr ? &filter->GetFilter() : nullptr;
 }
 
@@ -153,5 +154,5 @@ void InstallAudioScriptBridge()
 {
     static MonoAudioScriptBridge bridge;
     SetAudioScriptBridge(&bridge);
-    MonoBehaviour::SetExtensionMaker(&MakeScriptAudioFilter);
+    MonoBehaviour::SetExtensionMaker(ScriptBehaviourExtension::kAudioFilter, &MakeScriptAudioFilter);
 }

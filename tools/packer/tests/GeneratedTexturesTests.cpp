@@ -41,6 +41,18 @@ TEST(GeneratedTextures, CheckerAndStripesAlternateTheColours)
             EXPECT_EQ(Pixel(rgba, 6, x, y), row[x]) << x << ", " << y;
 }
 
+TEST(GeneratedTextures, AFrameKeepsItsBorderWidthInTheFirstColour)
+{
+    const std::vector<int> first = { 10, 20, 30, 255 }, second = { 200, 100, 50, 128 };
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(GenerateTexture(Pattern("frame", 8, 6, 2), width, height, rgba, error)) << error;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(Pixel(rgba, 8, x, y), x >= 2 && x < 6 && y >= 2 && y < 4 ? second : first) << x << ", " << y;
+}
+
 // Noise stays between the colours, is continuous and repeats for a seed.
 TEST(GeneratedTextures, NoiseBlendsSmoothlyAndRepeats)
 {
