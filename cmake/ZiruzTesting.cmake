@@ -11,7 +11,7 @@ endif()
 
 # The sanitizers' settings of a test that starts the GL driver or the player, whose leaks
 # cmake/leaks.supp suppresses: AddressSanitizer's options, and the others.
-set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0")
+set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
 set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0")
 # The environment of a program that embeds the script runtime, a test's or a build step's (the list

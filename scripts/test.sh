@@ -28,13 +28,11 @@ ZIRUZ_BUILD_DIR=build ZIRUZ_BUILD_TARGETS=ziruz_managed_tests scripts/build.sh -
   -DZIRUZ_SANITIZE=OFF -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON -DZIRUZ_BUILD_CPP_TESTS=OFF \
   -DZIRUZ_BUILD_MANAGED=ON -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_CHECK_LINKS=OFF
 
+# A test that hangs fails after 15 minutes instead of holding the run.
+run=(--output-on-failure --no-tests=error -j "$jobs" --timeout 900)
 # Of the managed tests the sanitizer build runs only those labelled "sanitized"; build/ runs them all.
-# The full stack walk on each allocation that the driver's leak suppressions need can deadlock in
-# libgcc's unwinder while llvmpipe registers the code it compiles: a test stuck there is stopped
-# and run again, a test failing for any other reason is not.
-sanitized=(--timeout 600 --repeat after-timeout:3)
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" "${sanitized[@]}" -LE managed || status=1
-ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" "${sanitized[@]}" -L sanitized || status=1
-ctest --test-dir build-tsan --output-on-failure --no-tests=error -j "$jobs" -L threads || status=1
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" -L managed || status=1
+ctest --test-dir build-sanitize "${run[@]}" -LE managed || status=1
+ctest --test-dir build-sanitize "${run[@]}" -L sanitized || status=1
+ctest --test-dir build-tsan "${run[@]}" -L threads || status=1
+ctest --test-dir build "${run[@]}" -L managed || status=1
 exit $status

@@ -1,4 +1,5 @@
 #include "Platform/Host/HeadlessSurface.h"
+#include "Platform/Host/LibraryResidency.h"
 #include <EGL/eglext.h>
 
 namespace host
@@ -38,6 +39,7 @@ namespace host
             error = "no EGL display on the surfaceless platform";
             return false;
         }
+        KeepLoadedLibrariesResident();
         eglBindAPI(EGL_OPENGL_ES_API);
         for (int api : request.apis)
         {

@@ -1,4 +1,5 @@
 #include "Platform/Host/WindowSurface.h"
+#include "Platform/Host/LibraryResidency.h"
 #include <SDL.h>
 
 namespace host
@@ -45,6 +46,7 @@ namespace host
             if (m_Context != nullptr && SDL_GL_MakeCurrent(m_Window, m_Context) == 0)
             {
                 m_API = api;
+                KeepLoadedLibrariesResident();
                 // The display link paces frames; the swap must not wait for the monitor too.
                 SDL_GL_SetSwapInterval(0);
                 return true;

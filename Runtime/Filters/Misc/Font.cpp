@@ -179,7 +179,8 @@ uint32_t Font::ConvertCharacterToIndex(int character) const
             byte = int8_t(byte | 0x20);
         code = byte;
     }
-    return uint32_t(code - m_AsciiStartOffset);
+    // Unsigned, so a stored offset far outside the character range wraps to an index no table has.
+    return uint32_t(code) - uint32_t(m_AsciiStartOffset);
 }
 
 void Font::ApplyOverrides(int& size, int& style) const

@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/GLSLUtilities.h"
+#include "Platform/Host/LibraryResidency.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
@@ -151,6 +152,7 @@ namespace
                 m_Display = EGL_NO_DISPLAY;
                 return;
             }
+            host::KeepLoadedLibrariesResident();
             const EGLint configAttributes[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
                                                 EGL_OPENGL_ES2_BIT, EGL_NONE };
             EGLConfig config;

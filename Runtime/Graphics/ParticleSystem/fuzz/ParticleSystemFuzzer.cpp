@@ -12,11 +12,6 @@
 #include "Runtime/Threads/JobScheduler.h"
 #include <cstdio>
 
-namespace
-{
-    JobScheduler* s_Alone = nullptr;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Refused times are reported on the console, which would only slow the search.
@@ -26,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     TimeManager* time = ProduceTyped<TimeManager>();
     time->Reset();
     SetManagerInContext(ManagerContext::kTimeManager, time);
-    s_Alone = new JobScheduler(0);
+    CreateJobScheduler();
     return 0;
 }
 
@@ -48,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system.Simulate(0.5F);
     system.Play();
     for (int frame = 0; frame < 3; ++frame)
-        ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.05F, false, *s_Alone);
+        ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.05F, false, GetJobScheduler());
 
     ParticleRenderValues values;
     system.ComputeRenderValues(system.GetParticleArrays(), values);
