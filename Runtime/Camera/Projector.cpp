@@ -223,7 +223,8 @@ void Projector::RenderRenderable()
     draw.texture = Product(Product(Product(Translation(Vector3f(0.5F, 0.5F, 0)), projection), flipZ),
                            Product(Scaling(Vector3f(0.5F, 0.5F, 1)), worldToLocal));
     const float inverseFar = 1.0F / farPlane;
-    draw.distance = Product(Product(DepthSwizzle(), Scaling(Vector3f(inverseFar, inverseFar, inverseFar))), worldToLocal);
+    draw.distance =
+        Product(Product(DepthSwizzle(), Scaling(Vector3f(inverseFar, inverseFar, inverseFar))), worldToLocal);
     const float inverseRange = 1.0F / (farPlane - nearPlane);
     draw.clip = Product(Product(DepthSwizzle(), Scaling(Vector3f(inverseRange, inverseRange, inverseRange))),
                         Product(Translation(Vector3f(-nearPlane, -nearPlane, -nearPlane)), worldToLocal));

@@ -112,7 +112,8 @@ namespace
             Mesh* mesh = Track(ProduceTyped<Mesh>());
             mesh->Reset();
             mesh->AwakeAfterLoad(kAwakeAfterCopy);
-            const Vector3f corners[4] = { Vector3f(-2, 0, -2), Vector3f(-2, 0, 2), Vector3f(2, 0, 2), Vector3f(2, 0, -2) };
+            const Vector3f corners[4] = { Vector3f(-2, 0, -2), Vector3f(-2, 0, 2), Vector3f(2, 0, 2),
+                                          Vector3f(2, 0, -2) };
             const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
             mesh->SetVertices(corners, 4);
             mesh->SetIndices(indices, 6, 0, kIndicesSource16Bit);
@@ -122,7 +123,8 @@ namespace
             ground.QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
             MeshRenderer& renderer = *ground.QueryComponent<MeshRenderer>();
             renderer.SetMaterialCount(1);
-            renderer.SetMaterial(Track(Material::CreateMaterial(*ShaderFromText(GroundShaderText(ignoreProjector)), 0)), 0);
+            renderer.SetMaterial(Track(Material::CreateMaterial(*ShaderFromText(GroundShaderText(ignoreProjector)), 0)),
+                                 0);
             return renderer;
         }
 

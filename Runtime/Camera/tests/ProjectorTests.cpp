@@ -6,10 +6,7 @@ namespace
     class ProjectorTests : public CameraTestScene
     {
     protected:
-        Projector& MakeProjector()
-        {
-            return *MakeGameObject("projector", { "Projector" }).QueryComponent<Projector>();
-        }
+        Projector& MakeProjector() { return *MakeGameObject("projector", { "Projector" }).QueryComponent<Projector>(); }
 
         int ListedQueue(const Projector& projector) const
         {
