@@ -178,8 +178,7 @@ TEST_F(LightProbesTests, CoefficientsOfTheWrongLengthAreRefused)
     {
         LogCapture log;
         probes.SetBakedCoefficients(replacement.data(), 26);
-        EXPECT_TRUE(log.Contains("Number of coefficient sets (0) has to be equal to current light probe count (1)."))
-           ;
+        EXPECT_TRUE(log.Contains("Number of coefficient sets (0) has to be equal to current light probe count (1)."));
         probes.SetBakedCoefficients(nullptr, 27);
         EXPECT_TRUE(log.Contains("Number of coefficient sets (1) has to be equal to current light probe count (1)."));
     }
