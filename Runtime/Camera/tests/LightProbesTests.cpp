@@ -213,3 +213,41 @@ TEST_F(LightProbesTests, DamagedSetsLoadEmpty)
         EXPECT_EQ(probes->GetCellCount(), 0);
     }
 }
+
+// A hull triangle swept straight up (all rays (0, 0, 1)) makes the outer cell's polynomial linear:
+// the quadratic branch solves t = z, and the weights are the point's barycentric ones in the
+// triangle. Below the triangle the walk leaves for the inner side, which this set does not have.
+TEST_F(LightProbesTests, ASweptTriangleTakesTheQuadraticBranch)
+{
+    ProbeFixture fixture;
+    fixture.positions = { Vector3f(0, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 0, 0) };
+    fixture.rays.assign(3, Vector3f(0, 0, 1));
+    fixture.coefficients.resize(3);
+    for (int p = 0; p < 3; ++p)
+        fixture.coefficients[size_t(p)].sh[0] = float(p + 1);
+    Tetrahedron outer;
+    outer.indices[0] = 0;
+    outer.indices[1] = 1;
+    outer.indices[2] = 2;
+    outer.indices[3] = -2;
+    // a = 0, b = -dot(ray, normal) = -1, c = dot(point - P0, normal) = z.
+    outer.matrix.e[1][3] = -1;
+    outer.matrix.e[2][2] = 1;
+    fixture.cells = { outer };
+    const LightProbes& probes = MakeProbes(fixture);
+
+    float sh[27], weights[4];
+    int cell = -1;
+    probes.GetInterpolatedLightProbe(Vector3f(0.2F, 0.3F, 2.5F), nullptr, sh, cell, weights);
+    EXPECT_EQ(cell, 0);
+    const float expected[4] = { 0.5F, 0.3F, 0.2F, 0.0F };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(weights[i], expected[i], 1e-5F) << i;
+    EXPECT_NEAR(sh[0], 0.5F * 1 + 0.3F * 2 + 0.2F * 3, 1e-5F);
+
+    cell = -1;
+    probes.GetInterpolatedLightProbe(Vector3f(0.2F, 0.3F, -1), nullptr, sh, cell, weights);
+    EXPECT_EQ(cell, -1);
+    EXPECT_EQ(weights[3], -1.0F);
+    EXPECT_EQ(sh[0], 0.0F);
+}
