@@ -14,7 +14,7 @@ status=$?
 echo "$out"
 fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
-echo "$out" | grep -q "^Loaded level 0: 12 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Title, Lamp Smoke, Sign)$" || fail "no level line"
+echo "$out" | grep -q "^Loaded level 0: 13 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Title, Lamp Smoke, Sign, Sign Shadow)$" || fail "no level line"
 echo "$out" | grep -q "^Ran 5 frames in [0-9.]* s: [0-9.]* frames per second$" || fail "no frame rate line"
 python3 - "$shot" "$width" "$height" <<'PY' || fail "the screenshot is not a ${width} x ${height} PNG"
 import struct, sys

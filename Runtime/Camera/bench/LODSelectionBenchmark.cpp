@@ -56,8 +56,9 @@ namespace
         for (auto _ : state)
             benchmark::DoNotOptimize(manager.ComputeLODMasks(street.parameters));
         state.counters["groups"] = double(manager.GetLODGroupCount() - 1);
-        state.counters["ns per group"] = benchmark::Counter(
-            double(kGroups), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["ns per group"] =
+            benchmark::Counter(double(kGroups),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     void PlainLoop(benchmark::State& state)
@@ -83,8 +84,9 @@ namespace
             }
             benchmark::DoNotOptimize(masks.data());
         }
-        state.counters["ns per group"] = benchmark::Counter(
-            double(kGroups), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["ns per group"] =
+            benchmark::Counter(double(kGroups),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 }
 
