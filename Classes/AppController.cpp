@@ -77,6 +77,7 @@ void AppController::PrepareRunLoop()
 {
     ZiruzPrepareFirstFrame();
     m_RunLoopReady = true;
+    m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
@@ -116,7 +117,17 @@ void AppController::Repaint()
         return;
     ZiruzPlayerLoopEntry();
     ++m_FramesRun;
-    if (m_Options.frameLimit > 0 && m_FramesRun >= m_Options.frameLimit)
+    // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
+    // scene's wait for its title scene does not use them up, and the last frame shows the same
+    // moment of that level however long its load took.
+    if (GetLevelLoadCount() != m_LevelLoadsSeen)
+    {
+        m_LevelLoadsSeen = GetLevelLoadCount();
+        m_FramesOfLevel = 0;
+        PrintLoadedLevel();
+    }
+    ++m_FramesOfLevel;
+    if (m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel())
         Finish();
     m_ViewController.CheckOrientationRequest();
     ReportFrameRate(false);

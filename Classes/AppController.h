@@ -9,7 +9,8 @@
 struct LaunchOptions
 {
     host::SurfaceMode surfaceMode = host::kHeadlessSurface;
-    // Frames to run before ending; 0 runs until a quit.
+    // Frames of the last level loaded to run before ending, none counted while a level loads; 0
+    // runs until a quit.
     int frameLimit = 0;
     // Where the last frame goes as a PNG when the run ends; empty for none.
     std::string screenshotPath;
@@ -68,6 +69,9 @@ private:
     bool m_Paused = false;
     int m_FollowedTargetFrameRate = 0;
     int m_FramesRun = 0;
+    // The frame limit counts the frames shown since the last level load.
+    int m_LevelLoadsSeen = 0;
+    int m_FramesOfLevel = 0;
     int m_FramesAtLastReport = 0;
     double m_StartTime = 0.0;
     double m_LastReportTime = 0.0;

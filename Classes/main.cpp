@@ -19,7 +19,7 @@ namespace
         "Usage: morvask [options]\n"
         "Runs the game on the Data folder beside the program.\n"
         "  --app DIR          the application folder that holds Data (default: the program's folder)\n"
-        "  --frames N         end after N frames\n"
+        "  --frames N         end after N frames of the last level loaded\n"
         "  --screenshot FILE  write the last frame to FILE as a PNG\n"
         "  --headless         render off-screen, without a window (also ZIRUZ_HEADLESS=1)\n"
         "  --window           open a window (the default where a display exists)\n"

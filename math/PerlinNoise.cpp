@@ -23,6 +23,21 @@ namespace
 
     int Hash(int i) { return kPermutation[i & 255]; }
 
+    // A coordinate of 0 or more into its lattice cell, wrapped by the period, and the fraction inside it.
+    // Coordinates past int's range wrap before they become integers.
+    int SplitCell(float& v)
+    {
+        if (v < 2147483648.0F)
+        {
+            const int whole = static_cast<int>(v);
+            v -= static_cast<float>(whole);
+            return whole & 255;
+        }
+        const float cell = std::floor(v);
+        v -= cell;
+        return static_cast<int>(std::fmod(cell, 256.0F));
+    }
+
     float Fade(float t) { return t * t * t * (t * (t * 6.0F - 15.0F) + 10.0F); }
 
     float Blend(float t, float a, float b) { return a + t * (b - a); }
@@ -37,19 +52,14 @@ namespace
     }
 }
 
-float PerlinNoise::Noise(float x, float y)
+float PerlinNoise(float x, float y)
 {
     if (!std::isfinite(x) || !std::isfinite(y))
         return std::numeric_limits<float>::quiet_NaN();
     x = std::fabs(x);
     y = std::fabs(y);
-    const float cellX = std::floor(x);
-    const float cellY = std::floor(y);
-    // Large coordinates wrap by the lattice's period before they become integers.
-    const int ix = static_cast<int>(std::fmod(cellX, 256.0F));
-    const int iy = static_cast<int>(std::fmod(cellY, 256.0F));
-    x -= cellX;
-    y -= cellY;
+    const int ix = SplitCell(x);
+    const int iy = SplitCell(y);
     const float u = Fade(x);
     const float v = Fade(y);
     const int a = Hash(ix) + iy;

@@ -14,8 +14,13 @@ status=$?
 echo "$out"
 fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
-echo "$out" | grep -q "^Loaded level 0: 13 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Title, Lamp Smoke, Sign, Sign Shadow)$" || fail "no level line"
-echo "$out" | grep -q "^Ran 5 frames in [0-9.]* s: [0-9.]* frames per second$" || fail "no frame rate line"
+# The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
+# the boot's resident objects.
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Title, Lamp Smoke, Sign, Sign Shadow"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 13 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+# The run ends 5 frames after the level's load, which took the boot scene's frames before them.
+ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
+[ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
 python3 - "$shot" "$width" "$height" <<'PY' || fail "the screenshot is not a ${width} x ${height} PNG"
 import struct, sys
 data = open(sys.argv[1], "rb").read(24)

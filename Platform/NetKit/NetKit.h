@@ -158,6 +158,10 @@ namespace netkit
         // Queues bytes for a connected system on one of kOrderingChannels channels. False when the
         // system is not connected, the channel is out of range or the data is empty.
         bool Send(const void* data, size_t length, Reliability reliability, int channel, SystemAddress address);
+        // Sends go out at once; between these two they wait and leave together, in as few datagrams
+        // as the transport packs them into.
+        void HoldSends();
+        void ReleaseSends();
         // The next message, or none. A message that begins with a timestamp marker has its time
         // turned from the sender's clock into this peer's once the sender has told its time; before
         // that it comes as sent.

@@ -96,6 +96,7 @@ namespace netkit
         int maxIncoming = 0;
         std::string password;
         unsigned timeout = kDefaultTimeout;
+        bool holdingSends = false;
         std::map<ENetPeer*, Link> links;
         std::deque<std::unique_ptr<Packet>> ready;
         std::deque<PendingPing> pings;
@@ -551,8 +552,18 @@ namespace netkit
             enet_packet_destroy(packet);
             return false;
         }
-        enet_host_flush(state.host);
+        if (!state.holdingSends)
+            enet_host_flush(state.host);
         return true;
+    }
+
+    void Peer::HoldSends() { m_State->holdingSends = true; }
+
+    void Peer::ReleaseSends()
+    {
+        m_State->holdingSends = false;
+        if (m_State->host)
+            enet_host_flush(m_State->host);
     }
 
     std::unique_ptr<Packet> Peer::Receive()

@@ -101,14 +101,14 @@ namespace physicskit
         return static_cast<BulletShape*>(m_Compound->getChildShape(childIndex)->getUserPointer());
     }
 
-    // Bullet does not tell which of an actor's meshes a triangle belongs to: its first mesh stands for
-    // them all.
+    // Bullet does not tell which of an actor's meshes and height fields a triangle belongs to: the first
+    // stands for them all.
     BulletShape* BulletActor::ShapeOfPart(int partId, int index) const
     {
         if (partId < 0)
             return ShapeOfChild(index);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
-            if (shape->getType() == kMeshShape && shape->IsSolid())
+            if (shape->IsTriangleShape() && shape->IsSolid())
                 return shape.get();
         return nullptr;
     }
@@ -128,7 +128,7 @@ namespace physicskit
         Pose toMass = Inverse(m_MassLocal);
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             if (shape->IsSolid())
-                m_Compound->addChildShape(ToBt(toMass * shape->getLocalPose()), &shape->GetGeometry());
+                m_Compound->addChildShape(ToBt(toMass * shape->GetGeometryLocalPose()), &shape->GetGeometry());
         if (m_Body->getBroadphaseHandle() != nullptr)
             m_Scene.GetWorld().updateSingleAabb(m_Body.get());
         SyncTriggers();
@@ -359,7 +359,7 @@ namespace physicskit
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             if (shape->IsSolid())
             {
-                actorFrame.addChildShape(ToBt(shape->getLocalPose()), &shape->GetGeometry());
+                actorFrame.addChildShape(ToBt(shape->GetGeometryLocalPose()), &shape->GetGeometry());
                 masses.push_back(shape->GetVolume());
                 volume += masses.back();
             }
@@ -543,8 +543,8 @@ namespace physicskit
             if (!shape->IsSolid() || !shape->GetGeometry().isConvex())
                 continue;
             uint32_t count = m_Scene.SweepConvex(static_cast<const btConvexShape&>(shape->GetGeometry()),
-                                                 ToBt(shape->getGlobalPose()), motion, flags, uint32_t(found.size()),
-                                                 found.data(), 0xFFFFFFFFU, this);
+                                                 ToBt(shape->GetGeometryGlobalPose()), motion, flags,
+                                                 uint32_t(found.size()), found.data(), 0xFFFFFFFFU, this);
             all.insert(all.end(), found.begin(), found.begin() + count);
         }
         std::stable_sort(all.begin(), all.end(),

@@ -27,6 +27,7 @@ namespace physicskit
 
     class BulletActor;
     class BulletCCDSkeleton;
+    class BulletHeightField;
     class BulletJoint;
     class BulletScene;
     class BulletSDK;
@@ -87,7 +88,13 @@ namespace physicskit
         // Where this shape is in the world: the trigger's own object, or the actor's body and the
         // child index in its compound.
         const btCollisionObject& GetCollisionObject() const;
+        // Where the Bullet geometry stands: the shape's frame moved by the geometry's own offset (a
+        // height field's centring), in the actor's frame and in the world.
+        Pose GetGeometryLocalPose() const { return m_LocalPose * m_GeometryOffset; }
+        Pose GetGeometryGlobalPose() const { return getGlobalPose() * m_GeometryOffset; }
         float GetVolume() const;
+        // Solid shapes of triangles: a contact or hit reports a triangle, not a child of the actor.
+        bool IsTriangleShape() const { return m_Type == kMeshShape || m_Type == kHeightFieldShape; }
         // A trigger's object follows the actor.
         void SyncTriggerPose();
         void RemoveTriggerFromWorld();
@@ -104,6 +111,9 @@ namespace physicskit
         TriangleMesh* m_TriangleMesh;
         ConvexMesh* m_ConvexMesh;
         uint32_t m_MeshFlags;
+        BulletHeightField* m_HeightField;
+        Vector3f m_HeightFieldScale; // height, row and column scales
+        Pose m_GeometryOffset;
         WheelDesc m_Wheel;
         float m_AxleSpeed;
         Shape* m_ContactShape;
@@ -149,6 +159,39 @@ namespace physicskit
         uint32_t m_VertexCount;
         Vector3f m_Centre;
         float m_Radius;
+    };
+
+    // The heights in Bullet's order: sample (row, column) at column × rows + row, so that rows run
+    // along local x and columns along local z.
+    struct HeightGrid
+    {
+        uint32_t rows = 0;
+        uint32_t columns = 0;
+        std::vector<int16_t> heights;
+    };
+
+    class BulletHeightField final : public HeightField
+    {
+    public:
+        // The description already checked.
+        explicit BulletHeightField(const HeightFieldDesc& desc);
+        uint32_t getNbRows() const override { return m_Grid->rows; }
+        uint32_t getNbColumns() const override { return m_Grid->columns; }
+        HeightFieldSample getSample(uint32_t row, uint32_t column) const override;
+        bool loadFromDesc(const HeightFieldDesc& desc) override;
+        bool modifySamples(uint32_t startRow, uint32_t startColumn, uint32_t rows, uint32_t columns,
+                           const void* samples, uint32_t rowStride) override;
+        // A shape's geometry over the current grid, which it keeps alive, and where it stands in the
+        // shape's frame.
+        std::unique_ptr<btCollisionShape> MakeGeometry(float heightScale, float rowScale, float columnScale,
+                                                       Pose& offset) const;
+
+    private:
+        void WriteBlock(uint32_t startRow, uint32_t startColumn, uint32_t rows, uint32_t columns, const void* samples,
+                        size_t sampleStride, size_t rowStride);
+
+        std::shared_ptr<HeightGrid> m_Grid;
+        std::vector<uint16_t> m_Materials; // both triangles' indices of each sample, in Bullet's order
     };
 
     class BulletConvexMesh final : public ConvexMesh
@@ -473,6 +516,8 @@ namespace physicskit
         void releaseConvexMesh(ConvexMesh& mesh) override;
         CCDSkeleton* createCCDSkeleton(const TriangleMeshDesc& desc) override;
         void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
+        HeightField* createHeightField(const HeightFieldDesc& desc) override;
+        void releaseHeightField(HeightField& heightField) override;
         void release() override;
         void ReportError(int code, const char* message, const char* file, int line) const;
 
@@ -483,5 +528,6 @@ namespace physicskit
         std::vector<std::unique_ptr<BulletTriangleMesh>> m_TriangleMeshes;
         std::vector<std::unique_ptr<BulletConvexMesh>> m_ConvexMeshes;
         std::vector<std::unique_ptr<BulletCCDSkeleton>> m_CCDSkeletons;
+        std::vector<std::unique_ptr<BulletHeightField>> m_HeightFields;
     };
 } // namespace physicskit

@@ -44,9 +44,10 @@ namespace physicskit
         : m_Actor(actor), m_Type(desc.type), m_Dimensions(desc.dimensions), m_Radius(desc.radius),
           m_Height(desc.height), m_TriangleMesh(desc.type == kMeshShape ? desc.triangleMesh : nullptr),
           m_ConvexMesh(desc.type == kConvexShape ? desc.convexMesh : nullptr), m_MeshFlags(desc.meshFlags),
-          m_Wheel(desc.wheel), m_AxleSpeed(0.0F), m_ContactShape(nullptr), m_LocalPose(desc.localPose),
-          m_Flags(desc.flags), m_Group(desc.group), m_Material(desc.materialIndex),
-          m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
+          m_HeightField(desc.type == kHeightFieldShape ? static_cast<BulletHeightField*>(desc.heightField) : nullptr),
+          m_HeightFieldScale(desc.heightScale, desc.rowScale, desc.columnScale), m_Wheel(desc.wheel), m_AxleSpeed(0.0F),
+          m_ContactShape(nullptr), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
+          m_Material(desc.materialIndex), m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
     {
         userData = desc.userData;
         RebuildGeometry();
@@ -87,6 +88,10 @@ namespace physicskit
             geometry = std::make_unique<btScaledBvhTriangleMeshShape>(
                 &static_cast<BulletTriangleMesh*>(m_TriangleMesh)->GetTree(), btVector3(1, 1, 1));
             break;
+        case kHeightFieldShape:
+            geometry = m_HeightField->MakeGeometry(m_HeightFieldScale.x, m_HeightFieldScale.y, m_HeightFieldScale.z,
+                                                   m_GeometryOffset);
+            break;
         }
         geometry->setUserPointer(this);
         // The old geometry stays alive until the compound or trigger no longer holds it.
@@ -118,7 +123,7 @@ namespace physicskit
         m_Trigger->setUserPointer(this);
         m_Trigger->setUserIndex(kTriggerObject);
         m_Trigger->setActivationState(DISABLE_DEACTIVATION);
-        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Trigger->setWorldTransform(ToBt(GetGeometryGlobalPose()));
         m_Actor.GetScene().GetWorld().addCollisionObject(m_Trigger.get());
     }
 
@@ -134,7 +139,7 @@ namespace physicskit
     {
         if (m_Trigger == nullptr)
             return;
-        m_Trigger->setWorldTransform(ToBt(getGlobalPose()));
+        m_Trigger->setWorldTransform(ToBt(GetGeometryGlobalPose()));
         m_Actor.GetScene().GetWorld().updateSingleAabb(m_Trigger.get());
     }
 
@@ -170,7 +175,7 @@ namespace physicskit
     Bounds BulletShape::getWorldBounds() const
     {
         btVector3 min, max;
-        m_Geometry->getAabb(ToBt(getGlobalPose()), min, max);
+        m_Geometry->getAabb(ToBt(GetGeometryGlobalPose()), min, max);
         return Bounds { FromBt(min), FromBt(max) };
     }
 
@@ -186,7 +191,7 @@ namespace physicskit
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                         btTransform(btQuaternion::getIdentity(), to),
                                         const_cast<btCollisionObject*>(&GetCollisionObject()), m_Geometry.get(),
-                                        ToBt(getGlobalPose()), result);
+                                        ToBt(GetGeometryGlobalPose()), result);
         if (!result.hasHit())
             return false;
         hit.shape = const_cast<BulletShape*>(this);
@@ -205,7 +210,7 @@ namespace physicskit
         probe.setCollisionShape(&probeShape);
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)));
         self.setCollisionShape(m_Geometry.get());
-        self.setWorldTransform(ToBt(getGlobalPose()));
+        self.setWorldTransform(ToBt(GetGeometryGlobalPose()));
         AnyContact result;
         m_Actor.GetScene().GetWorld().contactPairTest(&probe, &self, result);
         return result.touched;
@@ -245,6 +250,7 @@ namespace physicskit
         case kCapsuleShape: return sphere + kPI * m_Radius * m_Radius * m_Height;
         case kConvexShape: return m_ConvexMesh->getVolume();
         case kMeshShape:
+        case kHeightFieldShape:
         case kWheelShape: return 0.0F;
         }
         return 0.0F;

@@ -57,6 +57,8 @@ namespace physicskit
         case kWheelShape: return Positive(radius) && wheel.IsValid();
         case kConvexShape: return convexMesh != nullptr;
         case kMeshShape: return triangleMesh != nullptr;
+        case kHeightFieldShape:
+            return heightField != nullptr && Positive(heightScale) && Positive(rowScale) && Positive(columnScale);
         }
         return false;
     }

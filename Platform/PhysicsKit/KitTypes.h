@@ -11,6 +11,7 @@ namespace physicskit
     class Actor;
     class CCDSkeleton;
     class ConvexMesh;
+    class HeightField;
     class Shape;
     class TriangleMesh;
 
@@ -46,6 +47,7 @@ namespace physicskit
         kWheelShape = 4,
         kConvexShape = 5,
         kMeshShape = 6,
+        kHeightFieldShape = 7,
     };
 
     enum ShapeFlag
@@ -195,6 +197,15 @@ namespace physicskit
         TriangleMesh* triangleMesh = nullptr; // mesh shape
         ConvexMesh* convexMesh = nullptr; // convex shape
         uint32_t meshFlags = 0; // MeshShapeFlag values
+        // Height-field shape: sample height times heightScale is the local y of a point; rows run
+        // along local x rowScale apart, columns along local z columnScale apart, from the origin.
+        // Its triangles take materialIndexHighBits with the sample's seven-bit index.
+        HeightField* heightField = nullptr;
+        float heightScale = 1.0F;
+        float rowScale = 1.0F;
+        float columnScale = 1.0F;
+        uint16_t materialIndexHighBits = 0;
+        uint16_t holeMaterial = 0; // no sample is ever made a hole
         WheelDesc wheel; // wheel shape, of radius `radius`
         Pose localPose;
         uint32_t flags = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/PhysicsKit/Cooking.h"
+#include "Platform/PhysicsKit/HeightField.h"
 
 namespace physicskit
 {
@@ -33,6 +34,10 @@ namespace physicskit
         // outlives the shapes that use it.
         virtual CCDSkeleton* createCCDSkeleton(const TriangleMeshDesc& desc) = 0;
         virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
+        // Null, with an error reported, for a description IsValid refuses. A height field outlives
+        // the shapes that use it.
+        virtual HeightField* createHeightField(const HeightFieldDesc& desc) = 0;
+        virtual void releaseHeightField(HeightField& heightField) = 0;
         // Releases every scene left, then the SDK itself.
         virtual void release() = 0;
 

@@ -7,6 +7,7 @@
 
 class ChannelAssigns;
 class Material;
+class MaterialPropertyBlock;
 
 enum RendererType
 {
@@ -77,6 +78,8 @@ public:
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+    // Values drawn over the materials' own; null when there are none.
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
 
 protected:
     Vector4f m_LightmapTilingOffset { 1, 1, 0, 0 };
@@ -88,4 +91,5 @@ protected:
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
     TransformInfo m_TransformInfo;
+    MaterialPropertyBlock* m_CustomProperties = nullptr;
 };

@@ -10,7 +10,10 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -59,6 +63,7 @@ Camera::~Camera()
         manager->RemoveCamera(*this);
     if (m_Culler)
         m_Culler->Flush();
+    DeleteIntermediateRenderers(m_IntermediateRenderers);
 }
 
 void Camera::InitializeClass()
@@ -618,7 +623,7 @@ void Camera::DoCull(bool force)
     CullingParameters parameters;
     CalculateCullingParameters(parameters, m_UseOcclusionCulling);
     if ((IsActive() && GetEnabled()) || force)
-        GetCuller().Cull(parameters, m_VisibleNodes);
+        GetCuller().Cull(parameters, m_VisibleNodes, &m_IntermediateRenderers);
     else
         m_VisibleNodes.clear();
     SetRendering(false);
@@ -641,7 +646,11 @@ void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DoRender(replacement, tag);
     if (PPtr<Camera>(id).Dereference() != nullptr)
+    {
         m_CurrentTargetTexture = m_TargetTexture;
+        // The visible list points at them: it is refilled by the next cull before any draw.
+        DeleteIntermediateRenderers(m_IntermediateRenderers);
+    }
     SetRendering(false);
 }
 
@@ -701,6 +710,160 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
         saved->SetupRender(0);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     RestoreDeviceMatrices(device, matrices);
+}
+
+namespace
+{
+    const char kCameraSource[] = "Runtime/Camera/Camera";
+
+    // The rows of the rotation from world space into each cube face's view.
+    const float kCubeFaceRows[6][3][3] = {
+        { { 0, 0, -1 }, { 0, -1, 0 }, { -1, 0, 0 } }, { { 0, 0, 1 }, { 0, -1, 0 }, { 1, 0, 0 } },
+        { { 1, 0, 0 }, { 0, 0, 1 }, { 0, -1, 0 } },   { { 1, 0, 0 }, { 0, 0, -1 }, { 0, 1, 0 } },
+        { { 1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 } },  { { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, 1 } },
+    };
+
+    Matrix4x4f CubeFaceView(int face, const Vector3f& position)
+    {
+        Matrix4x4f rotation = Matrix4x4f::identity;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                rotation.Get(row, column) = kCubeFaceRows[face][row][column];
+        Matrix4x4f translation;
+        translation.SetTranslate(-position);
+        rotation *= translation;
+        return rotation;
+    }
+}
+
+bool Camera::RenderCubeFaces(RenderTexture& target, int faceMask, const std::function<void(int)>& beforeFace,
+                             const std::function<void(int)>& afterFace)
+{
+    // Renderers made since the last frame join the scene first, as for any render of a script's.
+    Renderer::UpdateAllRenderers();
+    GfxDevice& device = GetGfxDevice();
+    RenderManager& manager = GetRenderManager();
+    const DeviceMatrices matrices = SaveDeviceMatrices(device);
+    int viewport[4];
+    device.GetViewport(viewport);
+    Camera* previous = manager.GetCurrentCamera();
+    const int previousID = previous != nullptr ? previous->GetInstanceID() : 0;
+    const PPtr<RenderTexture> previousTarget = RenderTexture::GetActive();
+    const int id = GetInstanceID();
+    manager.SetCurrentCamera(this);
+
+    const PPtr<RenderTexture> ownTarget = m_TargetTexture;
+    const int path = m_RenderingPath;
+    const float fieldOfView = m_FieldOfView, aspect = m_Aspect;
+    const bool implicitAspect = m_ImplicitAspect;
+    m_TargetTexture = &target;
+    m_FieldOfView = 90.0F;
+    SetAspect(1.0F);
+    if (m_RenderingPath == 2)
+        m_RenderingPath = 1;
+    const Transform* transform = QueryComponent<Transform>();
+    const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+
+    bool alive = true;
+    for (int face = 0; face < 6 && alive; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        if (beforeFace)
+            beforeFace(face);
+        SetWorldToCameraMatrix(CubeFaceView(face, position));
+        CullForced();
+        // Scripts run inside the render and may destroy the camera.
+        alive = PPtr<Camera>(id).Dereference() != nullptr;
+        if (alive)
+            Render(kRenderFlagStandalone, nullptr, std::string());
+        alive = alive && PPtr<Camera>(id).Dereference() != nullptr;
+        if (alive)
+            afterFace(face);
+    }
+    if (alive)
+    {
+        ResetWorldToCameraMatrix();
+        m_FieldOfView = fieldOfView;
+        m_Aspect = aspect;
+        m_ImplicitAspect = implicitAspect;
+        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+        m_RenderingPath = path;
+        m_TargetTexture = ownTarget;
+    }
+    Camera* saved = PPtr<Camera>(previousID);
+    manager.SetCurrentCamera(saved);
+    if (saved != nullptr)
+        saved->SetupRender(0);
+    RenderTexture::SetActive(previousTarget);
+    device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    RestoreDeviceMatrices(device, matrices);
+    device.SetUserBackfaceMode(false);
+    return alive;
+}
+
+bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
+{
+    if (target == nullptr || !target->IsCubemap())
+    {
+        ErrorStringAt("Render texture must be a cubemap", kCameraSource, __LINE__, GetInstanceID());
+        return false;
+    }
+    if (!gGraphicsCaps.hasCubeMaps || !gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.hasRenderToCubemap)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    return RenderCubeFaces(
+        *target, faceMask,
+        [this, target, &device](int face) {
+            m_TargetCubeFace = face;
+            RenderTexture::SetActive(target, 0, face);
+            // The faces' views are mirrored: the winding flips while they are drawn.
+            device.SetUserBackfaceMode(true);
+        },
+        [](int) {});
+}
+
+bool Camera::RenderToCubemap(Cubemap* target, int faceMask)
+{
+    if (target == nullptr)
+    {
+        ErrorStringAt("Cubemap is null", kCameraSource, __LINE__, GetInstanceID());
+        return false;
+    }
+    const int format = target->GetTextureFormat();
+    if (format != kTexFormatARGB32 && format != kTexFormatRGB24)
+    {
+        ErrorStringAt("Unsupported cubemap format - needs to be ARGB32 or RGB24", kCameraSource, __LINE__,
+                      GetInstanceID());
+        return false;
+    }
+    if (!gGraphicsCaps.hasCubeMaps || !gGraphicsCaps.hasRenderToTexture)
+        return false;
+    const int size = target->GetDataWidth();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* temporary =
+        pool.GetTempBuffer(size, size, 1, kRTFormatARGB32, false, false, RenderBufferManager::kRWLinear);
+    if (temporary == nullptr)
+    {
+        ErrorStringAt("Error while rendering to cubemap - failed to get temporary render texture", kCameraSource,
+                      __LINE__, GetInstanceID());
+        return false;
+    }
+    RenderTexture::SetActive(temporary);
+    GetGfxDevice().SetUserBackfaceMode(true);
+    const int cubemapID = target->GetInstanceID(), temporaryID = temporary->GetInstanceID();
+    const bool rendered = RenderCubeFaces(*temporary, faceMask, nullptr, [cubemapID, size](int face) {
+        if (Cubemap* cubemap = PPtr<Cubemap>(cubemapID))
+            cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
+    });
+    if (RenderTexture* stillThere = PPtr<RenderTexture>(temporaryID))
+        pool.ReleaseTempBuffer(stillThere);
+    Cubemap* cubemap = PPtr<Cubemap>(cubemapID);
+    if (!rendered || cubemap == nullptr)
+        return false;
+    cubemap->SetStoredColorSpace(1);
+    cubemap->UploadTexture(false);
+    return true;
 }
 
 void Camera::SetupCurrent(Camera* camera)

@@ -1,13 +1,16 @@
 #pragma once
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "math/Color.h"
 #include "math/Ray.h"
 #include "math/Vector2.h"
+#include <functional>
 #include <memory>
 #include <string>
 
+class Cubemap;
 class Culler;
 class RenderTexture;
 class Shader;
@@ -147,12 +150,19 @@ public:
     // For scripts and cube maps: culls and renders outside the frame, device state saved.
     // With a replacement shader (null for the camera's own), which only this render uses.
     void StandaloneRender(int renderFlags, Shader* replacement = nullptr, const std::string& tag = std::string());
+    // Renders the faces whose bits the mask sets (bit f for face f) from the camera's position into a
+    // cube render texture, or into a cube map's pixels, which are then uploaded; the other faces keep
+    // what they had. False, with an error for a wrong target, when nothing could be rendered.
+    bool RenderToCubemap(RenderTexture* target, int faceMask);
+    bool RenderToCubemap(Cubemap* target, int faceMask);
     // Makes the camera current and sets its target, viewport and matrices up, rendering nothing; a
     // null camera makes none current and the screen the target.
     static void SetupCurrent(Camera* camera);
     void SetupRender(int renderFlags);
     void SetCameraShaderProps();
     const VisibleNodes& GetVisibleNodes() const { return m_VisibleNodes; }
+    // One-frame renderers only this camera draws; owned, deleted after its next render.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     // The skybox material of the camera's own Skybox, else the render settings'; null for none.
     Material* GetSkyboxMaterial() const;
@@ -166,10 +176,16 @@ protected:
 
 private:
     void DoCull(bool force);
+    // Renders each face of the mask with a square 90-degree view, calling afterFace(face) after it
+    // (beforeFace before it, when given); puts the camera's settings and the device's state back.
+    // False when a script destroyed the camera on the way.
+    bool RenderCubeFaces(RenderTexture& target, int faceMask, const std::function<void(int)>& beforeFace,
+                         const std::function<void(int)>& afterFace);
     void DoRender(Shader* replacement, const std::string& tag);
     Vector2f GetTargetSize() const;
 
     VisibleNodes m_VisibleNodes;
+    IntermediateRenderers m_IntermediateRenderers;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect { 0, 0, 1, 1 };

@@ -41,15 +41,16 @@ bool Culler::CullCallback(void* userData, const SceneNode& node, const AABB&)
     visible.renderer = node.renderer;
     if (const LODGroupManager* lods = GetLODGroupManagerPtr())
         visible.lodFade = lods->GetLODFade(node.lodGroup, node.lodMask);
-    const int instanceID = static_cast<Renderer*>(node.renderer)->GetInstanceID();
-    if (node.wantsRenderCallback)
+    // One-frame renderers have no instance: 0 stands for them, and scripts cannot destroy them.
+    const int instanceID = node.isIntermediate ? 0 : static_cast<Renderer*>(node.renderer)->GetInstanceID();
+    if (node.wantsRenderCallback && !node.isIntermediate)
         self.m_RenderCallbacks.push_back(instanceID);
     self.m_Visible->push_back(visible);
     self.m_VisibleIDs.push_back(instanceID);
     return true;
 }
 
-void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible)
+void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible, const IntermediateRenderers* intermediates)
 {
     SetRendering(true);
     if (m_CullingInProgress)
@@ -78,7 +79,7 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible)
     }
     Scene* scene = GetScenePtr();
     if (parameters.cullingMask != 0 && scene != nullptr)
-        scene->CullScene(parameters, &CullCallback, this);
+        scene->CullScene(parameters, &CullCallback, this, intermediates);
     parameters.lodMasks = nullptr;
     parameters.lodGroupCount = 0;
 
@@ -99,13 +100,18 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible)
     size_t kept = 0;
     for (size_t i = 0; i < visible.size(); ++i)
     {
-        Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
-        if (renderer == nullptr || !renderer->IsInScene())
-            continue;
+        BaseRenderer* drawn = visible[i].renderer;
+        if (m_VisibleIDs[i] != 0)
+        {
+            Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
+            if (renderer == nullptr || !renderer->IsInScene())
+                continue;
+            drawn = renderer;
+        }
         VisibleNode& node = visible[kept];
         node = visible[i];
-        node.renderer = renderer;
-        node.transform = renderer->GetTransformInfo();
+        node.renderer = drawn;
+        node.transform = drawn->GetTransformInfo();
         m_VisibleIDs[kept] = m_VisibleIDs[i];
         ++kept;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include <vector>
 
 // A camera's culling pass: the scene's nodes that pass its planes and layers go into its visible
@@ -14,7 +15,9 @@ public:
     Culler(const Culler&) = delete;
     Culler& operator=(const Culler&) = delete;
 
-    void Cull(CullingParameters& parameters, VisibleNodes& visible);
+    // The camera's one-frame renderers, when given, are culled after the scene's.
+    void Cull(CullingParameters& parameters, VisibleNodes& visible,
+              const IntermediateRenderers* intermediates = nullptr);
     // Empties the visible list; logs when a render is under way.
     void Flush();
 

@@ -124,7 +124,12 @@ void RenderManager::RenderList(std::vector<int>& list, bool onscreen)
 
 void RenderManager::RenderOffscreenCameras() { RenderList(m_OffscreenCameras, false); }
 
-void RenderManager::RenderCameras() { RenderList(m_Cameras, true); }
+void RenderManager::RenderCameras()
+{
+    RenderList(m_Cameras, true);
+    if (Scene* scene = GetScenePtr())
+        scene->ClearIntermediateRenderers();
+}
 
 void RenderManager::SetWindowRect(const Rectf& rect)
 {

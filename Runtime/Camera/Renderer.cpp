@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,7 @@ Renderer::~Renderer()
         m_LODGroup->RemoveRenderer(*this);
     RemoveFromScene();
     m_QueueNode.RemoveFromList();
+    ClearPropertyBlock();
 }
 
 void Renderer::InitializeClass()
@@ -323,6 +325,22 @@ Vector3f Renderer::GetLightProbeInterpolationPosition(const Matrix4x4f* matrix)
         std::isfinite(e.z))
         return c;
     return Vector3f(0, 0, 0);
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { GetOrCreatePropertyBlock() = block; }
+
+void Renderer::ClearPropertyBlock()
+{
+    if (m_CustomProperties != nullptr)
+        m_CustomProperties->Release();
+    m_CustomProperties = nullptr;
+}
+
+MaterialPropertyBlock& Renderer::GetOrCreatePropertyBlock()
+{
+    if (m_CustomProperties == nullptr)
+        m_CustomProperties = new MaterialPropertyBlock();
+    return *m_CustomProperties;
 }
 
 Transform& Renderer::GetRenderingTransform() const

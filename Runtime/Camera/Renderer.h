@@ -60,6 +60,10 @@ public:
     Material* GetAndAssignInstantiatedMaterial(int index);
     void SetLightmapIndex(int index) { SetLightmapIndexInt(index); }
     void SetLightmapTilingOffset(const Vector4f& offset);
+    // The renderer keeps its own copy of the block.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void ClearPropertyBlock();
+    MaterialPropertyBlock& GetOrCreatePropertyBlock();
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }

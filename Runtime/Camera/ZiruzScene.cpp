@@ -1,5 +1,6 @@
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -22,6 +23,7 @@ namespace Ziruz
 
     Scene::~Scene()
     {
+        ClearIntermediateRenderers();
         bool hadRenderers = false;
         for (SceneNode& node : m_Nodes)
             if (node.renderer != nullptr)
@@ -174,7 +176,8 @@ namespace Ziruz
 
     void Scene::ClearVisibility() { std::fill(m_Visibility.begin(), m_Visibility.end(), 0); }
 
-    void Scene::CullScene(CullingParameters& parameters, CullCallback* callback, void* userData)
+    void Scene::CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
+                          const std::vector<IntermediateRenderer*>* extra)
     {
         UpdateDirtyBounds();
         const int count = GetNodeCount();
@@ -196,8 +199,24 @@ namespace Ziruz
             if (callback(userData, node, bounds))
                 MarkVisible(handle);
         }
+        const std::vector<IntermediateRenderer*>* lists[] = { &m_IntermediateRenderers, extra };
+        for (const std::vector<IntermediateRenderer*>* list : lists)
+        {
+            if (list == nullptr)
+                continue;
+            for (IntermediateRenderer* renderer : *list)
+            {
+                const AABB& bounds = renderer->GetWorldAABB();
+                if (IntersectAABBPlaneBounds(bounds, parameters.planes, parameters.planeCount) &&
+                    (parameters.cullingMask & renderer->GetLayerMask()) != 0 &&
+                    !IsCulledByLayerDistance(parameters, renderer->GetLayer(), bounds))
+                    callback(userData, renderer->GetNode(), bounds);
+            }
+        }
         NotifyBecameVisible();
     }
+
+    void Scene::ClearIntermediateRenderers() { DeleteIntermediateRenderers(m_IntermediateRenderers); }
 }
 
 bool IsCulledByLayerDistance(const CullingParameters& parameters, int layer, const AABB& bounds)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+class IntermediateRenderer;
 class Renderer;
 
 // One renderer the scene culls, by handle (an index that moves when another node is removed).
@@ -16,6 +17,7 @@ struct SceneNode
     bool wantsRenderCallback = false;
     bool dirtyBounds = false;
     bool pendingRemoval = false;
+    bool isIntermediate = false;
 };
 
 namespace Ziruz
@@ -63,8 +65,14 @@ namespace Ziruz
 
         void BeginCameraRender() {}
         // Calls back for every node in the frustum, of a layer in the mask and not removed; marks
-        // those the callback keeps, then sends the became-visible notifications.
-        void CullScene(CullingParameters& parameters, CullCallback* callback, void* userData);
+        // those the callback keeps, then for the scene's one-frame renderers and the extra ones
+        // (a camera's) that pass the same tests, then sends the became-visible notifications.
+        void CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
+                       const std::vector<IntermediateRenderer*>* extra = nullptr);
+
+        // One-frame renderers every camera draws; owned, deleted after the frame's cameras.
+        std::vector<IntermediateRenderer*>& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+        void ClearIntermediateRenderers();
 
         int GetNodeCount() const { return int(m_Nodes.size()); }
         const SceneNode& GetNode(int handle) const { return m_Nodes[handle]; }
@@ -92,6 +100,7 @@ namespace Ziruz
         std::vector<PPtr<Object>> m_PVSObjectsArray;
         std::vector<PPtr<Object>> m_PVSPortalsArray;
         int m_LockCount = 0;
+        std::vector<IntermediateRenderer*> m_IntermediateRenderers;
     };
 }
 using Ziruz::Scene;

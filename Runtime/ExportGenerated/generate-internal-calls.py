@@ -17,7 +17,7 @@ import sys
 # The first line of every file written, naming the description it comes from.
 GENERATED = "// Generated from %s by generate-internal-calls.py: edit those instead."
 
-SCALARS = {"int": "int32_t", "long": "int64_t", "float": "float", "double": "double", "uint": "uint32_t",
+SCALARS = {"int": "int32_t", "short": "int16_t", "long": "int64_t", "float": "float", "double": "double", "uint": "uint32_t",
            "ulong": "uint64_t", "bool": "MonoBoolean", "char": "uint16_t", "IntPtr": "intptr_t"}
 # The managed value types and the engine types that share their layouts.
 VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternionf", "Matrix4x4": "Matrix4x4f",
@@ -26,9 +26,11 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "SoftJointLimit": "SoftJointLimit", "JointDrive": "JointDrive", "WheelFrictionCurve": "WheelFrictionCurve",
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
-          "Resolution": "ScreenManager::Resolution",
-          # A record holding a managed reference: its natives find its fields by offset.
-          "RenderBuffer": "ScriptRenderBuffer"}
+          "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
+          "NetworkViewID": "NetworkViewID",
+          # Records holding managed references: their natives find their fields by offset.
+          "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
+          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments"}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")

@@ -2,7 +2,9 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Utilities/MemoryPool.h"
+#include <cstdint>
 #include <set>
+#include <unordered_map>
 
 // The frame passes a delayed call may run in.
 enum DelayedCallMode
@@ -79,11 +81,24 @@ public:
         int mode;
         int timeStamp;
     };
+    // A scheduled call, with what orders it (time, then scheduling order) and its place among the
+    // calls of its object, which cancelling walks instead of every record.
+    struct Record : DelayedCall
+    {
+        Record(const DelayedCall& call, uint64_t order);
+
+        uint64_t sequence;
+        mutable const Record* previousOfObject;
+        mutable const Record* nextOfObject;
+    };
     struct ByTime
     {
-        bool operator()(const DelayedCall& a, const DelayedCall& b) const { return a.time < b.time; }
+        bool operator()(const Record& a, const Record& b) const
+        {
+            return a.time < b.time || (a.time == b.time && a.sequence < b.sequence);
+        }
     };
-    typedef std::multiset<DelayedCall, ByTime, DelayedCallNodeAllocator<DelayedCall>> Container;
+    typedef std::set<Record, ByTime, DelayedCallNodeAllocator<Record>> Container;
 
     DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
@@ -100,7 +115,7 @@ public:
     // Every clean-up, in time order; no callback runs.
     void ClearAll();
 
-    void Schedule(const DelayedCall& call) { m_CallObjects.insert(call); }
+    void Schedule(const DelayedCall& call);
     int GetTimeStamp() const { return m_TimeStamp; }
     size_t GetPendingCount() const { return m_CallObjects.size(); }
 
@@ -110,11 +125,24 @@ protected:
 private:
     // Moves the pass's resume position on first when it points at the record.
     void Erase(Container::iterator record);
+    Container::iterator After(Container::iterator record);
+    void Unlink(const Record& record);
     template<class Match>
     void CancelMatching(int objectInstanceID, Match match);
 
     Container m_CallObjects;
     Container::iterator m_NextIterator;
+    // The record scheduled last, while it is pending: a call scheduled for the same time or just
+    // after goes in beside it without a search, as the calls of a pass of coroutines do.
+    Container::iterator m_LastScheduled;
+    // While valid, the first of a run of neighbouring records ending at m_LastScheduled that were all
+    // scheduled in the current pass: the pass steps over the run at once.
+    Container::iterator m_FreshFirst;
+    // The latest-scheduled pending record of each object; an object whose records are all gone keeps
+    // a null entry until the next sweep, so an object that schedules again each frame reuses it.
+    std::unordered_map<int, const Record*> m_ByObject;
+    size_t m_EmptyObjects;
+    uint64_t m_Sequence;
     int m_TimeStamp;
 };
 

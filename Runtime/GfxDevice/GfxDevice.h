@@ -13,6 +13,7 @@
 #include <vector>
 
 class GpuProgram;
+class MaterialPropertyBlock;
 
 class VBO;
 class DynamicVBO;
@@ -221,6 +222,8 @@ public:
     // must live until the next SetShaders) at each draw.
     virtual void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) = 0;
     virtual bool IsShaderActive() const = 0;
+    // A renderer's values over its material's, for the next draw only.
+    virtual void SetMaterialProperties(const MaterialPropertyBlock& block) = 0;
 
     virtual void DisableLights(int32_t startIndex) = 0;
     virtual void SetLight(int32_t index, const GfxVertexLight& light) = 0;

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TriangleStrips.h"
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <numeric>
 
 namespace
 {
@@ -8,7 +9,7 @@ namespace
     const uint8_t kNoEdge = 255;
 
     template<class Index>
-    int DestripifyInto(const uint16_t* strip, int count, Index* out)
+    int ExpandStrip(const uint16_t* strip, int count, Index* out)
     {
         int written = 0;
         for (int k = 0; k + 2 < count; ++k)
@@ -16,66 +17,24 @@ namespace
             const uint16_t a = strip[k], b = strip[k + 1], c = strip[k + 2];
             if (a == b || a == c || b == c)
                 continue;
-            out[written++] = (k & 1) != 0 ? b : a;
-            out[written++] = (k & 1) != 0 ? a : b;
-            out[written++] = c;
+            if (out != nullptr)
+            {
+                out[written * 3] = Index(k % 2 == 0 ? a : b);
+                out[written * 3 + 1] = Index(k % 2 == 0 ? b : a);
+                out[written * 3 + 2] = Index(c);
+            }
+            ++written;
         }
         return written;
     }
 
-    // A stable ranking of signed keys, kept between calls so that successive sorts order by several
-    // keys, the last the most significant: four passes over the keys' bytes, least significant first.
-    class IndexRadixSorter
-    {
-    public:
-        const std::vector<uint32_t>& Sort(const int32_t* keys, size_t n)
-        {
-            if (m_Ranks.size() != n)
-            {
-                m_Ranks.resize(n);
-                for (size_t i = 0; i < n; ++i)
-                    m_Ranks[i] = uint32_t(i);
-            }
-            bool sorted = true;
-            for (size_t i = 1; i < n && sorted; ++i)
-                sorted = keys[m_Ranks[i - 1]] <= keys[m_Ranks[i]];
-            if (sorted)
-                return m_Ranks;
-            std::vector<uint32_t> next(n);
-            for (int pass = 0; pass < 4; ++pass)
-            {
-                const int shift = pass * 8;
-                size_t counts[256] = {};
-                // The sign bit flipped orders negative keys first.
-                const auto byteOf = [&](uint32_t i) { return (uint32_t(keys[i]) ^ 0x80000000U) >> shift & 0xFFU; };
-                for (uint32_t r : m_Ranks)
-                    ++counts[byteOf(r)];
-                if (counts[byteOf(m_Ranks[0])] == n)
-                    continue;
-                size_t offsets[256];
-                size_t sum = 0;
-                for (int b = 0; b < 256; ++b)
-                {
-                    offsets[b] = sum;
-                    sum += counts[b];
-                }
-                for (uint32_t r : m_Ranks)
-                    next[offsets[byteOf(r)]++] = r;
-                m_Ranks.swap(next);
-            }
-            return m_Ranks;
-        }
-
-    private:
-        std::vector<uint32_t> m_Ranks;
-    };
-
+    // A triangle and, per edge (0 {V0, V1}, 1 {V0, V2}, 2 {V1, V2}), its neighbour's index with the
+    // neighbour's shared edge in the top two bits, or kNone.
     struct AdjacencyTriangle
     {
         uint32_t m_Vertices[3];
         uint32_t m_Links[3];
 
-        // Edge 0 is {V0, V1}, edge 1 {V0, V2}, edge 2 {V1, V2}.
         uint8_t EdgeIndex(uint32_t a, uint32_t b) const
         {
             const uint32_t* v = m_Vertices;
@@ -87,7 +46,6 @@ namespace
                 return 2;
             return kNoEdge;
         }
-
         uint32_t ThirdVertex(uint32_t a, uint32_t b) const
         {
             switch (EdgeIndex(a, b))
@@ -95,21 +53,19 @@ namespace
             case 0: return m_Vertices[2];
             case 1: return m_Vertices[1];
             case 2: return m_Vertices[0];
-            default: return kNone;
             }
+            return kNone;
         }
-
         // Only the directed edges of the triangle's own winding.
         uint8_t DirectedEdgeIndex(uint32_t a, uint32_t b, bool flag) const
         {
             if (flag)
                 std::swap(a, b);
-            const uint32_t* v = m_Vertices;
-            if (a == v[0] && b == v[1])
+            if (a == m_Vertices[0] && b == m_Vertices[1])
                 return 0;
-            if (a == v[2] && b == v[0])
+            if (a == m_Vertices[2] && b == m_Vertices[0])
                 return 1;
-            if (a == v[1] && b == v[2])
+            if (a == m_Vertices[1] && b == m_Vertices[2])
                 return 2;
             return kNoEdge;
         }
@@ -120,112 +76,86 @@ namespace
         uint32_t m_Low, m_High, m_Triangle;
     };
 
-    class TriangleAdjacency
+    bool LinkTriangles(std::vector<AdjacencyTriangle>& triangles, uint32_t t0, uint32_t t1, uint32_t a, uint32_t b)
     {
-    public:
-        // False when an edge is shared by more than two triangles.
-        bool Init(int triangleCount, const uint32_t* indices)
-        {
-            m_Triangles.clear();
-            m_Triangles.reserve(size_t(triangleCount));
-            std::vector<AdjacencyEdge> edges;
-            edges.reserve(size_t(triangleCount) * 3);
-            for (int t = 0; t < triangleCount; ++t)
-                AddTriangle(indices[t * 3], indices[t * 3 + 1], indices[t * 3 + 2], edges);
-            return BuildLinks(edges);
-        }
+        const uint8_t e0 = triangles[t0].EdgeIndex(a, b), e1 = triangles[t1].EdgeIndex(a, b);
+        if (e0 == kNoEdge || e1 == kNoEdge)
+            return false;
+        triangles[t0].m_Links[e0] = t1 | (uint32_t(e1) << 30);
+        triangles[t1].m_Links[e1] = t0 | (uint32_t(e0) << 30);
+        return true;
+    }
 
-        std::vector<AdjacencyTriangle> m_Triangles;
-
-    private:
-        void AddTriangle(uint32_t a, uint32_t b, uint32_t c, std::vector<AdjacencyEdge>& edges)
+    bool BuildAdjacency(const uint32_t* indices, uint32_t triangleCount, std::vector<AdjacencyTriangle>& triangles)
+    {
+        std::vector<AdjacencyEdge> edges;
+        edges.reserve(size_t(triangleCount) * 3);
+        triangles.resize(triangleCount);
+        for (uint32_t t = 0; t < triangleCount; ++t)
         {
-            const uint32_t t = uint32_t(m_Triangles.size());
-            m_Triangles.push_back({ { a, b, c }, { kNone, kNone, kNone } });
+            const uint32_t a = indices[t * 3], b = indices[t * 3 + 1], c = indices[t * 3 + 2];
+            triangles[t] = AdjacencyTriangle { { a, b, c }, { kNone, kNone, kNone } };
             edges.push_back({ std::min(a, b), std::max(a, b), t });
             edges.push_back({ std::min(a, c), std::max(a, c), t });
             edges.push_back({ std::min(b, c), std::max(b, c), t });
         }
-
-        bool BuildLinks(const std::vector<AdjacencyEdge>& edges)
+        // By high, then low, then triangle, then creation order.
+        std::stable_sort(edges.begin(), edges.end(), [](const AdjacencyEdge& x, const AdjacencyEdge& y) {
+            if (x.m_High != y.m_High)
+                return x.m_High < y.m_High;
+            if (x.m_Low != y.m_Low)
+                return x.m_Low < y.m_Low;
+            return x.m_Triangle < y.m_Triangle;
+        });
+        uint32_t held[2] = { 0, 0 };
+        int heldCount = 0;
+        for (size_t i = 0; i < edges.size(); ++i)
         {
-            const size_t n = edges.size();
-            std::vector<int32_t> keys(n);
-            IndexRadixSorter sorter;
-            const std::vector<uint32_t>* ranks = nullptr;
-            for (const auto field : { &AdjacencyEdge::m_Triangle, &AdjacencyEdge::m_Low, &AdjacencyEdge::m_High })
+            const AdjacencyEdge& edge = edges[i];
+            if (i > 0 && edge.m_Low == edges[i - 1].m_Low && edge.m_High == edges[i - 1].m_High)
             {
-                for (size_t i = 0; i < n; ++i)
-                    keys[i] = int32_t(edges[i].*field);
-                ranks = &sorter.Sort(keys.data(), n);
-            }
-            uint32_t low = kNone, high = kNone, held[2] = { kNone, kNone };
-            int heldCount = 0;
-            for (size_t i = 0; i < n; ++i)
-            {
-                const AdjacencyEdge& e = edges[(*ranks)[i]];
-                if (e.m_Low == low && e.m_High == high)
-                {
-                    if (heldCount == 2)
-                        return false;
-                    held[heldCount++] = e.m_Triangle;
-                    continue;
-                }
-                if (heldCount == 2 && !LinkTriangles(held[0], held[1], low, high))
+                if (heldCount == 2)
                     return false;
-                low = e.m_Low;
-                high = e.m_High;
-                held[0] = e.m_Triangle;
-                heldCount = 1;
+                held[heldCount++] = edge.m_Triangle;
+                continue;
             }
-            return heldCount != 2 || LinkTriangles(held[0], held[1], low, high);
-        }
-
-        bool LinkTriangles(uint32_t t0, uint32_t t1, uint32_t a, uint32_t b)
-        {
-            const uint8_t e0 = m_Triangles[t0].EdgeIndex(a, b), e1 = m_Triangles[t1].EdgeIndex(a, b);
-            if (e0 == kNoEdge || e1 == kNoEdge)
+            if (heldCount == 2 && !LinkTriangles(triangles, held[0], held[1], edges[i - 1].m_Low, edges[i - 1].m_High))
                 return false;
-            m_Triangles[t0].m_Links[e0] = t1 | uint32_t(e1) << 30;
-            m_Triangles[t1].m_Links[e1] = t0 | uint32_t(e0) << 30;
-            return true;
+            held[0] = edge.m_Triangle;
+            heldCount = 1;
         }
-    };
+        return heldCount != 2 || LinkTriangles(triangles, held[0], held[1], edges.back().m_Low, edges.back().m_High);
+    }
 
     class Stripifier
     {
     public:
-        bool Init(const uint32_t* indices, int count)
+        explicit Stripifier(std::vector<AdjacencyTriangle> triangles)
+            : m_Triangles(std::move(triangles)), m_Tags(m_Triangles.size(), 0)
         {
-            m_TriangleCount = count / 3;
-            return m_Adjacency.Init(m_TriangleCount, indices);
         }
 
-        void Compute()
+        std::vector<uint32_t> Compute()
         {
-            const size_t n = size_t(m_TriangleCount);
-            m_Tags.assign(n, 0);
-            std::vector<int32_t> connectivity(n);
-            for (size_t t = 0; t < n; ++t)
-            {
-                const AdjacencyTriangle& tri = m_Adjacency.m_Triangles[t];
-                connectivity[t] =
-                    int32_t((tri.m_Links[0] != kNone) + (tri.m_Links[1] != kNone) + (tri.m_Links[2] != kNone));
-            }
-            IndexRadixSorter sorter;
-            const std::vector<uint32_t>& ranking = sorter.Sort(connectivity.data(), n);
+            const uint32_t count = uint32_t(m_Triangles.size());
+            std::vector<uint32_t> ranking(count);
+            std::iota(ranking.begin(), ranking.end(), 0U);
+            auto connectivity = [&](uint32_t t) {
+                return std::count_if(m_Triangles[t].m_Links, m_Triangles[t].m_Links + 3,
+                                     [](uint32_t link) { return link != kNone; });
+            };
+            std::stable_sort(ranking.begin(), ranking.end(),
+                             [&](uint32_t a, uint32_t b) { return connectivity(a) < connectivity(b); });
+            uint32_t done = 0;
             size_t p = 0;
-            int done = 0;
-            while (done < m_TriangleCount)
+            while (done < count)
             {
                 while (m_Tags[ranking[p]] != 0)
                     ++p;
                 done += BuildBestStrip(ranking[p]);
             }
-            JoinStrips();
+            return JoinStrips();
         }
-
-        std::vector<uint32_t> m_Joined;
 
     private:
         int WalkStrip(uint32_t t, uint32_t oldest, uint32_t middle, uint32_t* strip, uint32_t* faces,
@@ -233,21 +163,20 @@ namespace
         {
             strip[0] = oldest;
             strip[1] = middle;
-            int n = 2, f = 0;
+            int n = 2, faceCount = 0;
             for (;;)
             {
-                const AdjacencyTriangle& tri = m_Adjacency.m_Triangles[t];
-                const uint32_t newest = tri.ThirdVertex(oldest, middle);
+                const uint32_t newest = m_Triangles[t].ThirdVertex(oldest, middle);
                 strip[n++] = newest;
-                faces[f++] = t;
+                faces[faceCount++] = t;
                 tags[t] = 1;
-                const uint8_t e = tri.EdgeIndex(middle, newest);
-                const uint32_t link = e == kNoEdge ? kNone : tri.m_Links[e];
+                const uint8_t e = m_Triangles[t].EdgeIndex(middle, newest);
+                const uint32_t link = m_Triangles[t].m_Links[e];
                 if (link == kNone)
                     return n;
                 flag = !flag;
                 const uint32_t u = link & 0x3FFFFFFFU;
-                if (tags[u] != 0 || m_Adjacency.m_Triangles[u].DirectedEdgeIndex(middle, newest, flag) == kNoEdge)
+                if (tags[u] != 0 || m_Triangles[u].DirectedEdgeIndex(middle, newest, flag) == kNoEdge)
                     return n;
                 oldest = middle;
                 middle = newest;
@@ -255,110 +184,100 @@ namespace
             }
         }
 
-        int BuildBestStrip(uint32_t t)
+        uint32_t BuildBestStrip(uint32_t t)
         {
-            const uint32_t* v = m_Adjacency.m_Triangles[t].m_Vertices;
+            const uint32_t* v = m_Triangles[t].m_Vertices;
             const uint32_t starts[3][2] = { { v[0], v[1] }, { v[2], v[0] }, { v[1], v[2] } };
-            const size_t n = size_t(m_TriangleCount);
-            std::vector<uint32_t> strips[3], faces[3];
-            int lengths[3], firsts[3];
-            for (int j = 0; j < 3; ++j)
+            const size_t count = m_Triangles.size();
+            std::vector<uint32_t> bestStrip, bestFaces;
+            int bestLength = -1, bestFirst = 0;
+            for (const auto& start : starts)
             {
-                strips[j].assign(n + 5, kNone);
-                faces[j].assign(n + 2, kNone);
+                std::vector<uint32_t> strip(count + 5, kNone), faces(count + 2, kNone);
                 std::vector<uint8_t> tags = m_Tags;
-                const int l1 = WalkStrip(t, starts[j][0], starts[j][1], strips[j].data(), faces[j].data(), tags, false);
-                std::reverse(strips[j].begin(), strips[j].begin() + l1);
-                std::reverse(faces[j].begin(), faces[j].begin() + (l1 - 2));
-                const int l2 = WalkStrip(t, strips[j][size_t(l1 - 3)], strips[j][size_t(l1 - 2)],
-                                         strips[j].data() + (l1 - 3), faces[j].data() + (l1 - 3), tags, true);
-                lengths[j] = l1 + l2 - 3;
-                firsts[j] = l1;
-            }
-            int best = 0;
-            for (int j = 1; j < 3; ++j)
-                if (lengths[j] > lengths[best])
-                    best = j;
-            int length = lengths[best];
-            const int triangles = length - 2;
-            for (int i = 0; i < triangles; ++i)
-                m_Tags[faces[best][size_t(i)]] = 1;
-            std::vector<uint32_t> strip(strips[best].begin(), strips[best].begin() + length);
-            // The strip must start with the winding of its first triangle.
-            if ((firsts[best] & 1) != 0)
-            {
-                if (length == 3 || length == 4)
-                    std::swap(strip[1], strip[2]);
-                else
+                const int l1 = WalkStrip(t, start[0], start[1], strip.data(), faces.data(), tags, false);
+                std::reverse(strip.begin(), strip.begin() + l1);
+                std::reverse(faces.begin(), faces.begin() + (l1 - 2));
+                const int l2 = WalkStrip(t, strip[size_t(l1 - 3)], strip[size_t(l1 - 2)], strip.data() + (l1 - 3),
+                                         faces.data() + (l1 - 3), tags, true);
+                const int length = l1 + l2 - 3;
+                if (length > bestLength)
                 {
-                    std::reverse(strip.begin(), strip.end());
-                    if (((length - firsts[best]) & 1) != 0)
-                    {
-                        strip.insert(strip.begin(), strip.front());
-                        ++length;
-                    }
+                    bestLength = length;
+                    bestFirst = l1;
+                    bestStrip = std::move(strip);
+                    bestFaces = std::move(faces);
                 }
             }
-            m_Strips.push_back(std::move(strip));
+            for (int i = 0; i < bestLength - 2; ++i)
+                m_Tags[bestFaces[size_t(i)]] = 1;
+            const uint32_t triangles = uint32_t(bestLength - 2);
+            bestStrip.resize(size_t(bestLength));
+            // Odd first walks start the strip on the wrong winding.
+            if (bestFirst % 2 == 1)
+            {
+                if (bestLength == 3 || bestLength == 4)
+                    std::swap(bestStrip[1], bestStrip[2]);
+                else
+                {
+                    std::reverse(bestStrip.begin(), bestStrip.end());
+                    if ((bestLength - bestFirst) % 2 == 1)
+                        bestStrip.insert(bestStrip.begin(), bestStrip.front());
+                }
+            }
+            m_Strips.push_back(std::move(bestStrip));
             return triangles;
         }
 
-        // One strip, the strips chained by degenerate triangles that keep each one's winding.
-        void JoinStrips()
+        std::vector<uint32_t> JoinStrips() const
         {
-            m_Joined.clear();
+            std::vector<uint32_t> joined;
             for (size_t k = 0; k < m_Strips.size(); ++k)
             {
                 const std::vector<uint32_t>& strip = m_Strips[k];
-                size_t from = 0;
+                size_t first = 0;
                 if (k > 0)
                 {
-                    m_Joined.push_back(m_Strips[k - 1].back());
-                    m_Joined.push_back(strip.front());
-                    if ((m_Joined.size() & 1) != 0)
+                    joined.push_back(m_Strips[k - 1].back());
+                    joined.push_back(strip.front());
+                    if (joined.size() % 2 == 1)
                     {
                         if (strip.size() > 1 && strip[0] == strip[1])
-                            from = 1;
+                            first = 1;
                         else
-                            m_Joined.push_back(strip.front());
+                            joined.push_back(strip.front());
                     }
                 }
-                m_Joined.insert(m_Joined.end(), strip.begin() + std::ptrdiff_t(from), strip.end());
+                joined.insert(joined.end(), strip.begin() + ptrdiff_t(first), strip.end());
             }
+            return joined;
         }
 
-        TriangleAdjacency m_Adjacency;
+        std::vector<AdjacencyTriangle> m_Triangles;
         std::vector<uint8_t> m_Tags;
         std::vector<std::vector<uint32_t>> m_Strips;
-        int m_TriangleCount = 0;
     };
 }
 
-int CountTrianglesInStrip(const uint16_t* strip, int count)
-{
-    int triangles = 0;
-    for (int k = 0; k + 2 < count; ++k)
-        triangles += strip[k] != strip[k + 1] && strip[k] != strip[k + 2] && strip[k + 1] != strip[k + 2];
-    return triangles;
-}
+int CountTrianglesInStrip(const uint16_t* strip, int count) { return ExpandStrip<uint16_t>(strip, count, nullptr); }
 
-void Destripify(const uint16_t* strip, int count, uint16_t* out) { DestripifyInto(strip, count, out); }
+void Destripify(const uint16_t* strip, int count, uint16_t* out) { ExpandStrip(strip, count, out); }
 
-void Destripify(const uint16_t* strip, int count, uint32_t* out) { DestripifyInto(strip, count, out); }
+void Destripify(const uint16_t* strip, int count, uint32_t* out) { ExpandStrip(strip, count, out); }
 
 void AppendTrianglesFromStrip(const uint16_t* strip, int count, std::vector<uint32_t>& out)
 {
-    const size_t first = out.size();
-    out.resize(first + size_t(CountTrianglesInStrip(strip, count)) * 3);
-    DestripifyInto(strip, count, out.data() + first);
+    const size_t start = out.size();
+    out.resize(start + 3 * size_t(CountTrianglesInStrip(strip, count)));
+    Destripify(strip, count, out.data() + start);
 }
 
 bool ConvertTrianglesToStrip(const uint32_t* indices, int count, std::vector<uint32_t>& out)
 {
-    Stripifier stripifier;
-    if (!stripifier.Init(indices, count))
+    const uint32_t triangleCount = count > 0 ? uint32_t(count / 3) : 0;
+    std::vector<AdjacencyTriangle> triangles;
+    if (triangleCount == 0 || triangleCount >= (1U << 30) || !BuildAdjacency(indices, triangleCount, triangles))
         return false;
-    stripifier.Compute();
-    out.swap(stripifier.m_Joined);
+    out = Stripifier(std::move(triangles)).Compute();
     return true;
 }

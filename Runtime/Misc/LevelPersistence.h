@@ -7,6 +7,8 @@ class Object;
 struct PlayerLevelState
 {
     int loadedLevel = -1;
+    // Levels that replaced the scene since start-up, the first one included.
+    int levelLoads = 0;
     // Instance IDs; identifiers of destroyed objects stay and are skipped.
     std::set<int> keep;
 };

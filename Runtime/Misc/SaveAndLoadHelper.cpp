@@ -256,6 +256,7 @@ void PlayerLoadFirstLevel()
 
 void LoadMainDataLevel(const std::vector<int>& managerIDs)
 {
+    ++GetPlayerLevelState().levelLoads;
     DestroyLevelManagers();
     FinishLevelLoad(kMainDataPath, managerIDs);
 }
@@ -328,6 +329,7 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::ve
         if (Object* object = FindLoadedObjectByInstanceID(instanceID))
             object->SetHideFlags(object->GetHideFlags() & ~kHideFlagsDontSave);
     state.loadedLevel = levelIndex;
+    ++state.levelLoads;
     FinishLevelLoad(levelPath, managerIDs);
 
     for (int instanceID : deactivated)
@@ -358,6 +360,8 @@ void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<in
 }
 
 int GetLoadedLevel() { return GetPlayerLevelState().loadedLevel; }
+
+int GetLevelLoadCount() { return GetPlayerLevelState().levelLoads; }
 
 int GetLevelCount()
 {

@@ -25,6 +25,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::ve
 void LoadMainDataLevel(const std::vector<int>& managerIDs);
 void LoadAdditiveLevelObjects(const std::string& levelPath, const std::vector<int>& loadedObjectIDs);
 int GetLoadedLevel();
+// Loads that replaced the scene, the first level's included; additive loads do not count.
+int GetLevelLoadCount();
 int GetLevelCount();
 std::string GetLoadedLevelName();
 bool IsLoadingLevel();

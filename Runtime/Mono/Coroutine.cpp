@@ -54,18 +54,29 @@ namespace
             delete coroutine;
     }
 
-    bool IsOf(MonoObject* value, int common)
+    bool IsOf(MonoClass* valueClass, int common)
     {
         MonoClass* klass = GetCommonClass(common);
-        return klass != nullptr && mono_class_is_subclass_of(mono_object_get_class(value), klass, false);
+        return klass != nullptr && (valueClass == klass || mono_class_is_subclass_of(valueClass, klass, false));
     }
 
-    float WaitSeconds(MonoObject* wait)
+    // Read in place, at the field's offset found once per loaded class: a lookup by name and a read
+    // through the runtime cost more than the rest of the resume.
+    float WaitSeconds(MonoObject* wait, MonoClass* waitClass)
     {
-        MonoClassField* field = mono_class_get_field_from_name(GetCommonClass(kCommonWaitForSeconds), "m_Seconds");
+        static MonoClass* s_Class = nullptr;
+        static int s_Offset = -1;
+        if (waitClass != s_Class)
+        {
+            MonoClassField* field = mono_class_get_field_from_name(waitClass, "m_Seconds");
+            s_Offset = field != nullptr && mono_type_get_type(mono_field_get_type(field)) == MONO_TYPE_R4
+                           ? int(mono_field_get_offset(field))
+                           : -1;
+            s_Class = waitClass;
+        }
         float seconds = 0.0f;
-        if (field != nullptr)
-            mono_field_get_value(wait, field, &seconds);
+        if (s_Offset >= 0)
+            std::memcpy(&seconds, reinterpret_cast<const char*>(wait) + s_Offset, sizeof seconds);
         return seconds;
     }
 
@@ -234,21 +245,25 @@ namespace
             return;
         }
         if (current == nullptr)
+        {
             Schedule(coroutine, 0.0f, kNextFrame);
-        else if (IsOf(current, kCommonWaitForSeconds))
-            Schedule(coroutine, WaitSeconds(current), kNextFrame);
-        else if (IsOf(current, kCommonWaitForFixedUpdate))
+            return;
+        }
+        MonoClass* currentClass = mono_object_get_class(current);
+        if (IsOf(currentClass, kCommonWaitForSeconds))
+            Schedule(coroutine, WaitSeconds(current, currentClass), kNextFrame);
+        else if (IsOf(currentClass, kCommonWaitForFixedUpdate))
             Schedule(coroutine, 0.0f, kDelayedCallFixedStep);
-        else if (IsOf(current, kCommonWaitForEndOfFrame))
+        else if (IsOf(currentClass, kCommonWaitForEndOfFrame))
             Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame);
-        else if (IsOf(current, kCommonCoroutine))
+        else if (IsOf(currentClass, kCommonCoroutine))
         {
             if (Coroutine* other = RecordOf(current))
                 WaitFor(coroutine, *other);
         }
-        else if (IsOf(current, kCommonAsyncOperation))
+        else if (IsOf(currentClass, kCommonAsyncOperation))
             WaitForOperation(coroutine, static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
-        else if (IsOf(current, kCommonWWW))
+        else if (IsOf(currentClass, kCommonWWW))
             WaitForDownload(coroutine, static_cast<WWW*>(GetManagedRecordPointer(current)));
         else
             Schedule(coroutine, 0.0f, kNextFrame);

@@ -8,28 +8,24 @@
 #include <cstring>
 #include <vector>
 
+ScriptingObjectLayout g_ScriptingObjectLayout;
+
 namespace
 {
-    struct Layout
-    {
-        int instanceIDOffset = -1;
-        int cachedPtrOffset = -1;
-    };
-    Layout s_Layout;
     std::vector<MonoClass*> s_ClassTable;
     std::vector<MonoVTable*> s_VTables;
 
     int32_t& InstanceIDField(MonoObject* managed)
     {
-        return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(managed) + s_Layout.instanceIDOffset);
+        return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(managed) + g_ScriptingObjectLayout.instanceIDOffset);
     }
 
     Object*& CachedPtrField(MonoObject* managed)
     {
-        return *reinterpret_cast<Object**>(reinterpret_cast<char*>(managed) + s_Layout.cachedPtrOffset);
+        return *reinterpret_cast<Object**>(reinterpret_cast<char*>(managed) + g_ScriptingObjectLayout.cachedPtrOffset);
     }
 
-    bool HasLayout() { return s_Layout.instanceIDOffset >= 0; }
+    bool HasLayout() { return g_ScriptingObjectLayout.instanceIDOffset >= 0; }
 
     int FieldOffset(MonoClass* klass, const char* name, int expectedType)
     {
@@ -49,7 +45,7 @@ bool RebuildScriptingObjectLayout()
     MonoClass* objectClass = engine != nullptr ? mono_class_from_name(engine, "VarurIzorov", "Object") : nullptr;
     if (objectClass == nullptr)
         return false;
-    Layout layout;
+    ScriptingObjectLayout layout;
     layout.instanceIDOffset = FieldOffset(objectClass, "m_InstanceID", MONO_TYPE_I4);
     layout.cachedPtrOffset = FieldOffset(objectClass, "m_CachedPtr", MONO_TYPE_I);
     if (layout.instanceIDOffset < 0 || layout.cachedPtrOffset < 0)
@@ -59,7 +55,7 @@ bool RebuildScriptingObjectLayout()
                       "Runtime/Mono/ManagedWrapper", __LINE__);
         return false;
     }
-    s_Layout = layout;
+    g_ScriptingObjectLayout = layout;
 
     const int count = Object::GetMaxClassID();
     s_ClassTable.assign(size_t(count), nullptr);
@@ -85,7 +81,7 @@ bool RebuildScriptingObjectLayout()
 
 void ClearScriptingObjectLayout()
 {
-    s_Layout = Layout();
+    g_ScriptingObjectLayout = ScriptingObjectLayout();
     s_ClassTable.clear();
     s_VTables.clear();
 }
@@ -100,12 +96,10 @@ int GetManagedInstanceID(MonoObject* managed)
     return managed != nullptr && HasLayout() ? InstanceIDField(managed) : 0;
 }
 
-Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
+Object* ManagedObjectToNativeObjectByInstanceID(MonoObject* managed, int classID)
 {
     if (managed == nullptr || !HasLayout())
         return nullptr;
-    if (Object* cached = CachedPtrField(managed))
-        return cached;
     const int instanceID = InstanceIDField(managed);
     Object* object = instanceID != 0 ? Object::IDToObjectOrLoad(instanceID) : nullptr;
     return object != nullptr && Object::IsDerivedFrom(*object, classID) ? object : nullptr;

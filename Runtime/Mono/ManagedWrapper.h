@@ -17,10 +17,29 @@ void ClearScriptingObjectLayout();
 
 MonoClass* GetClassForClassID(int classID);
 
-// The engine object behind a wrapper: the cached pointer when set, else its instance ID resolved
+// Where a wrapper keeps the two fields; both -1 while no engine assembly's layout is known.
+struct ScriptingObjectLayout
+{
+    int instanceIDOffset = -1;
+    int cachedPtrOffset = -1;
+};
+extern ScriptingObjectLayout g_ScriptingObjectLayout;
+
+// The engine object of a wrapper whose cached pointer is not set: its instance ID resolved
 // (loading the object when needed). Null for null, for an ID that resolves to nothing and for an
 // object not derived from the class.
-Object* ManagedObjectToNativeObject(MonoObject* managed, int classID);
+Object* ManagedObjectToNativeObjectByInstanceID(MonoObject* managed, int classID);
+
+// The engine object behind a wrapper: the cached pointer when set, read in place since every
+// internal call on an instance starts here, else as ManagedObjectToNativeObjectByInstanceID.
+inline Object* ManagedObjectToNativeObject(MonoObject* managed, int classID)
+{
+    const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
+    if (managed != nullptr && offset >= 0)
+        if (Object* cached = *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(managed) + offset))
+            return cached;
+    return ManagedObjectToNativeObjectByInstanceID(managed, classID);
+}
 template<class T>
 T* ManagedObjectToNative(MonoObject* managed)
 {

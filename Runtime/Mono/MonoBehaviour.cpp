@@ -10,6 +10,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptComponentRules.h"
 #include "Runtime/Mono/MonoScriptHeapCollection.h"
+#include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Mono/ScriptGUICalls.h"
+#include "Runtime/Mono/ScriptingGUIEvent.h"
 #include "Runtime/Mono/ScriptMessageDelivery.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptFieldTransfer.h"
@@ -106,6 +109,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     if (GetCachedScriptingObject() != 0)
         ReleaseMonoInstance();
+    ReleaseGUIIDList();
     // Also after the instance went with its script: a coroutine waiting for another still names us.
     StopAllCoroutines(*this);
 }
@@ -203,10 +207,12 @@ void MonoBehaviour::InitializeClass()
     SetScriptHeapCollection(&s_HeapCollection);
     SetScriptMessageHandler(&DeliverScriptMessage);
     AwakeFromLoadQueue::SetScriptBinder(&BindLoadedScript);
+    GUIEventManager::SetScriptCalls(&GetScriptGUICalls());
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    GUIEventManager::SetScriptCalls(nullptr);
     AwakeFromLoadQueue::SetScriptBinder(nullptr);
     SetScriptMessageHandler(nullptr);
     SetScriptComponentRules(nullptr);
@@ -292,6 +298,7 @@ void MonoBehaviour::ReleaseMonoInstance()
         ClearManagedWrapperFields(instance);
     PinInstance(false);
     UnbindManagedWrapper(*this);
+    ReleaseGUIIDList();
     m_ScriptClass = nullptr;
     m_Methods = nullptr;
     m_MethodMap = nullptr;
@@ -443,6 +450,70 @@ bool MonoBehaviour::CallStart()
         return false;
     CallMethodWithCoroutineSupport(GetMethod(kScriptStart), nullptr);
     return Survived(this, instanceID);
+}
+
+bool MonoBehaviour::DoGUI(InputEvent& event, int a, int b, bool c, int d)
+{
+    if (GetInstance() == nullptr || GetMethod(kScriptOnGUI) == nullptr)
+        return false;
+    const int instanceID = GetInstanceID();
+    if (!CallStart())
+        return false;
+    MonoObject* instance = GetInstance();
+    MonoObject* list = instance != nullptr ? GetGUIIDList() : nullptr;
+    if (list == nullptr)
+        return false;
+    MonoObject* managedEvent = ScriptGUIPass::Begin(event, d, instanceID, a != 0, list);
+    if (managedEvent == nullptr)
+        return false;
+    // From here on the script may destroy this behaviour: only what lives on the stack is used.
+    MonoObject* exception = nullptr;
+    if (ScriptMethodThunk thunk = m_Methods->GetThunk(size_t(kScriptOnGUI)))
+        thunk(instance, reinterpret_cast<MonoException**>(&exception));
+    else
+        mono_runtime_invoke(m_Methods->GetMethod(size_t(kScriptOnGUI)), instance, nullptr, &exception);
+    ScriptGUIPass::End(event, managedEvent, b != 0, c, list, exception, instanceID);
+    return event.type == InputEvent::kUsed;
+}
+
+MonoObject* MonoBehaviour::GetGUIIDList()
+{
+    if (m_GUIStorage == nullptr)
+        m_GUIStorage.reset(new GUIStorage);
+    GUIStorage& storage = *m_GUIStorage;
+    if (storage.handle != 0)
+    {
+        MonoObject* list = mono_gchandle_get_target(storage.handle);
+        if (list != nullptr && GetManagedRecordPointer(list) == &storage.ids)
+            return list;
+        mono_gchandle_free(storage.handle);
+        storage.handle = 0;
+        if (FindLoadedObjectByInstanceID(GetInstanceID()) != this)
+            LogStringToConsole("dynamic_instanceID_cast<MonoBehaviour*> (GetInstanceID()) != this", 0, "", -1,
+                               kLogAssert, GetInstanceID());
+        LogStringToConsole(FormatString("GUI ID List is invalid. Recreating GUI ID List: %s class: %s",
+                                        GetName().c_str(), GetScriptClassName().c_str()),
+                           0, "", -1, kLogError, GetInstanceID());
+    }
+    MonoClass* klass = GetCommonClass(kCommonIDList);
+    if (klass == nullptr)
+        return nullptr;
+    MonoObject* list = mono_object_new(mono_domain_get(), klass);
+    mono_runtime_object_init(list);
+    SetManagedRecordPointer(list, &storage.ids);
+    storage.handle = mono_gchandle_new(list, 1);
+    return list;
+}
+
+// The managed list outlives the behaviour: it is told its native list is gone.
+void MonoBehaviour::ReleaseGUIIDList()
+{
+    if (m_GUIStorage == nullptr || m_GUIStorage->handle == 0)
+        return;
+    if (MonoObject* list = mono_gchandle_get_target(m_GUIStorage->handle))
+        SetManagedRecordPointer(list, nullptr);
+    mono_gchandle_free(m_GUIStorage->handle);
+    m_GUIStorage->handle = 0;
 }
 
 bool MonoBehaviour::CallMethodInactive(int index)
@@ -747,7 +818,16 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
     switch (data.type)
     {
     case kMessageNoData: break;
-    case kMessageInt: argument = mono_value_box(domain, mono_get_int32_class(), &data.intValue); break;
+    case kMessageInt: {
+        // An integer message may stand for a value of an int's size: a player index, an error code.
+        MonoClass* parameter =
+            mono_signature_get_param_count(mono_method_signature(method)) == 1 ? ParameterClass(method) : nullptr;
+        uint32_t alignment = 0;
+        const bool asValue = parameter != nullptr && mono_class_is_valuetype(parameter) &&
+                             mono_class_value_size(parameter, &alignment) == int(sizeof(data.intValue));
+        argument = mono_value_box(domain, asValue ? parameter : mono_get_int32_class(), &data.intValue);
+        break;
+    }
     case kMessageBool: {
         MonoBoolean value = data.boolValue ? 1 : 0;
         argument = mono_value_box(domain, mono_get_boolean_class(), &value);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/GUI/IDList.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -9,6 +10,7 @@
 
 typedef struct _MonoObject MonoObject;
 struct Coroutine;
+struct InputEvent;
 
 // What a subsystem's bindings keep on a script behaviour (the audio filter of a script with
 // OnAudioFilterRead): made by the maker they install, switched on while the behaviour is in its
@@ -87,6 +89,10 @@ public:
 
     bool GetUseGUILayout() const { return m_UseGUILayout; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    // One GUI pass of OnGUI for the event, which is updated from the script's copy afterwards; a and
+    // d begin the pass, b and c end it. True when the event ended used. The behaviour may be gone
+    // afterwards.
+    bool DoGUI(InputEvent& event, int a, int b, bool c, int d);
 
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
     bool IsDestroying() const { return m_IsDestroying; }
@@ -122,6 +128,10 @@ private:
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     void LogScriptProblem(const std::string& message);
     void ReadUnreadFields();
+    // The managed IDList of the GUI storage, made (and the storage with it) when there is none or its
+    // wrapper lost the native list; null without the engine assembly.
+    MonoObject* GetGUIIDList();
+    void ReleaseGUIIDList();
 
     PPtr<MonoScript> m_Script;
     std::string m_Name;
@@ -141,6 +151,14 @@ private:
     bool m_UseGUILayout;
     bool m_IsDestroying;
     std::unique_ptr<ScriptBehaviourExtension> m_Extension;
+    // The script's control identifiers and the pinned handle of the managed list over them; made by
+    // the first GUI pass.
+    struct GUIStorage
+    {
+        IDList ids;
+        uint32_t handle = 0;
+    };
+    std::unique_ptr<GUIStorage> m_GUIStorage;
     // The script's fields as read while there was no instance to take them (on the loading thread,
     // or before the script was bound), with what their references need; read into the instance once
     // it exists.

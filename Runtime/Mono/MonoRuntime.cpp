@@ -71,6 +71,9 @@ bool InitializeMono(const std::vector<std::string>& monoPaths, const std::string
     // The engine's threads attach for a call and then block in native waits, where the runtime's
     // default hybrid suspend would wait for them forever at a full collection; signals reach them.
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+    // A level loads thousands of script instances at once: in the default 4 MiB nursery they set
+    // up fresh blocks and collect every few hundred, which made loading one cost 50 transforms.
+    setenv("MONO_GC_PARAMS", "nursery-size=16m", 0);
     // Script stack traces name their source lines.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
     // Only the 4.0 profile exists on this platform.

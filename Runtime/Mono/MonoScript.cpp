@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptRPCMethods.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
@@ -247,6 +248,7 @@ bool MonoScript::SetScriptClass(MonoClass* klass)
             if (!IsStaticMethod(method))
                 m_MethodMap.emplace(mono_method_get_name(method), method);
     }
+    ReportRPCMethods(m_MethodMap);
     BuildMethodCache();
     return true;
 }

@@ -3,10 +3,15 @@
 #include "Platform/NetKit/NetKit.h"
 #include "Runtime/BaseClasses/DynamicBitSet.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Serialize/SerializeGUID.h"
+#include "math/Quaternion.h"
+#include "math/Vector3.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +27,11 @@
 // Trust: a server takes the setup request (once per connection), RPC-removal requests (for the
 // sender's own calls alone) and batch requests only from connected clients; a client takes its setup
 // and batches only from the server it connected to. What a peer refuses is logged, never relayed or
-// buffered. Main thread only.
+// buffered. A server creates a client's network instantiation only when every identifier it carries
+// is one the client owns and no view holds, and destroys only the client's own views; a client takes
+// both from its server alone. Main thread only.
+class Transform;
+
 class NetworkManager : public GlobalGameManager
 {
     REGISTER_DERIVED_CLASS(NetworkManager, GlobalGameManager, kNetworkManagerClassID)
@@ -168,6 +177,18 @@ public:
     NetworkViewID GetNewSceneViewID();
     NetworkViewID ValidateSceneViewID(NetworkView& view, NetworkViewID id);
 
+    // Network instantiation: only prefabs listed in m_AssetToPrefab. The prefab is a game object or
+    // one of its components; the result is the local clone (null, reported, when refused).
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, uint32_t group);
+    // The clone a payload describes; the stream stands at its start.
+    Object* InstantiateFromMessage(netkit::BitStream& payload, netkit::SystemAddress sender, uint64_t timestamp);
+    // Destroys the view's game object here and on every peer that should see it go.
+    void Destroy(NetworkViewID id);
+    void DestroyPlayerObjects(int player);
+    // Network views of the hierarchy in traversal order (components, then children depth first).
+    static std::vector<NetworkView*> CollectNetworkViews(Transform& root);
+    const std::map<GUID, PPtr<GameObject>, GUIDLess>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+
     // View identifiers: asks for batches before the stock runs low.
     NetworkViewID AllocateViewID();
     int GetViewIDOwner(NetworkViewID id) const { return m_ViewIDAllocator.FindOwner(id); }
@@ -194,6 +215,11 @@ private:
     bool Call(const std::string& name, const netkit::BitStream& payload, netkit::SystemAddress address,
               std::optional<uint64_t> timestamp);
     void RPCRequestViewIDBatch(const netkit::CallInfo& call);
+    void RPCNetworkInstantiate(const netkit::CallInfo& call);
+    void RPCNetworkDestroy(const netkit::CallInfo& call);
+    // Whether a client may have made the instantiation: identifiers it owns that no view holds.
+    bool IsInstantiationOfSender(netkit::BitStream& payload, int player);
+    void DestroyView(NetworkView& view);
     void RPCReceiveViewIDBatch(const netkit::CallInfo& call);
 
     bool m_MessageQueueRunning = true;
@@ -220,7 +246,11 @@ private:
     std::time_t m_PingConnectTime = 0;
     DynamicBitSet m_ConnectionSlots;
     int m_MaxConnections = 0;
+    std::map<GUID, PPtr<GameObject>, GUIDLess> m_AssetToPrefab;
+    std::map<int, GUID> m_PrefabToAsset;
 };
 
 // Null when slot 15 of the manager context is empty.
 NetworkManager* GetNetworkManagerPtr();
+// The manager of slot 15, which every player's data holds.
+NetworkManager& GetNetworkManager();

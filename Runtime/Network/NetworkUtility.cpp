@@ -5,6 +5,46 @@
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+    std::string s_LocalIPProbeAddress = "8.8.8.8";
+}
+
+void SetLocalIPProbeAddress(const std::string& address) { s_LocalIPProbeAddress = address; }
+
+std::string GetLocalIP()
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0)
+    {
+        std::perror("GetLocalIP: Error setting socket");
+        return "0.0.0.0";
+    }
+    sockaddr_in remote {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(80);
+    sockaddr_in local {};
+    socklen_t length = sizeof(local);
+    char text[INET_ADDRSTRLEN] = "0.0.0.0";
+    if (inet_pton(AF_INET, s_LocalIPProbeAddress.c_str(), &remote.sin_addr) != 1 ||
+        connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof(remote)) != 0)
+        std::perror("GetLocalIP: Error during connect");
+    else if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        std::perror("GetLocalIP: Error using getsockname");
+    else if (inet_ntop(AF_INET, &local.sin_addr, text, sizeof(text)))
+    {
+        close(socket);
+        return text;
+    }
+    char addresses[kMaxLocalAddresses][kLocalAddressLength];
+    const int count = GetLocalAddresses(addresses);
+    close(socket);
+    return count > 0 ? addresses[0] : "0.0.0.0";
+}
 
 int GetLocalAddresses(char (&addresses)[kMaxLocalAddresses][kLocalAddressLength])
 {

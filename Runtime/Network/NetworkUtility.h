@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The device's own IPv4 addresses and the Internet checksum of ICMP messages.
 
@@ -16,6 +17,12 @@ int GetLocalAddresses(char (&addresses)[kMaxLocalAddresses][kLocalAddressLength]
 bool IsPublicAddress(uint32_t address);
 // Whether any local address is public.
 bool HasPublicAddress();
+// The address by which this device reaches the Internet: a UDP socket connected (nothing is sent)
+// to the public address of the setting on port 80 tells it; failing that the first local address,
+// else "0.0.0.0".
+std::string GetLocalIP();
+// The public IPv4 address GetLocalIP connects to; "8.8.8.8" unless set.
+void SetLocalIPProbeAddress(const std::string& address);
 // RFC 1071's checksum of the bytes as the machine stores them: stored back in machine order it
 // gives the checksum bytes of the message in network order.
 uint16_t InternetChecksum(const void* data, size_t length);

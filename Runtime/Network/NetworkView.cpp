@@ -6,6 +6,7 @@
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Network/NetworkScriptBridge.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cmath>
@@ -221,14 +222,15 @@ namespace
     }
 }
 
-bool NetworkView::SerializeObservedState(BitstreamPacker& packer)
+bool NetworkView::SerializeObservedState(BitstreamPacker& packer, const NetworkMessageInfo& info)
 {
     Ziruz::Component* observed = m_Observed;
     if (Object::IsDerivedFrom(*observed, Rigidbody::kClassID))
         return SerializeRigidbody(static_cast<Rigidbody&>(*observed), packer);
     if (Object::IsDerivedFrom(*observed, Transform::kClassID))
         return SerializeTransform(static_cast<Transform&>(*observed), packer);
-    return false;
+    const NetworkScriptBridge* bridge = GetNetworkScriptBridge();
+    return bridge && bridge->serializeScript(*observed, packer, info);
 }
 
 bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
@@ -244,11 +246,15 @@ bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* newState, c
     BitstreamPacker packer = newState ? BitstreamPacker(stream, newState, previous ? previous->data() : nullptr,
                                                         previous ? int(previous->size()) : 0, false)
                                       : BitstreamPacker(stream, false);
-    if (!SerializeObservedState(packer))
+    NetworkMessageInfo info;
+    info.viewID = m_ViewID;
+    const int self = GetInstanceID();
+    const int observedClass = m_Observed->GetClassID();
+    if (!SerializeObservedState(packer, info))
     {
-        NetworkError(GetInstanceID(),
+        NetworkError(self,
                      "Network View synchronization of  %s is not supported. Pack the state manually from a script.",
-                     Object::ClassIDToString(m_Observed->GetClassID()).c_str());
+                     Object::ClassIDToString(observedClass).c_str());
         return false;
     }
     return packer.HasChanged();
@@ -272,11 +278,17 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
             skipped.push_back(connection);
     }
 
+    // A script that packs the state may destroy this view; the instance ID tells whether it lives.
+    const int self = GetInstanceID();
     BitStream stream;
     if (!updates.empty())
     {
         std::vector<uint8_t> next(m_LastSentState.size(), 0);
-        if (PackState(stream, delta ? &next : nullptr, &m_LastSentState, ID_VIEW_STATE))
+        const std::vector<uint8_t> previous = m_LastSentState;
+        const bool changed = PackState(stream, delta ? &next : nullptr, &previous, ID_VIEW_STATE);
+        if (!FindLoadedObjectByInstanceID(self))
+            return;
+        if (changed)
         {
             for (const NetworkManager::Connection& connection : updates)
                 if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
@@ -302,6 +314,8 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     {
         std::vector<uint8_t> next(m_LastSentState.size(), 0);
         PackState(stream, delta ? &next : nullptr, nullptr, ID_VIEW_INITIAL_STATE);
+        if (!FindLoadedObjectByInstanceID(self))
+            return;
         for (const NetworkManager::Connection& connection : initials)
         {
             if (manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
@@ -317,7 +331,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
     }
 }
 
-void NetworkView::ReceiveState(BitStream& stream, uint8_t messageID)
+void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info, uint8_t messageID)
 {
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
     if (messageID == ID_VIEW_INITIAL_STATE)
@@ -343,11 +357,16 @@ void NetworkView::ReceiveState(BitStream& stream, uint8_t messageID)
     BitstreamPacker packer =
         delta ? BitstreamPacker(stream, &next, m_LastReceivedState.data(), int(m_LastReceivedState.size()), true)
               : BitstreamPacker(stream, true);
-    if (!SerializeObservedState(packer))
+    const int self = GetInstanceID();
+    const bool supported = SerializeObservedState(packer, info);
+    // The script that read the state may have destroyed this view.
+    if (!FindLoadedObjectByInstanceID(self))
+        return;
+    if (!supported)
     {
         ErrorStringAt("Network View synchronization error. Received packet but the observed class is not supported as "
                       "a synchronization type",
-                      __FILE__, __LINE__, GetInstanceID());
+                      __FILE__, __LINE__, self);
         return;
     }
     if (!packer.IsReadOk())
@@ -358,4 +377,205 @@ void NetworkView::ReceiveState(BitStream& stream, uint8_t messageID)
     NetworkLogFull(GetInstanceID(), "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     if (delta)
         m_LastReceivedState = std::move(next);
+}
+
+namespace
+{
+    constexpr size_t kModeBits = 3;
+    constexpr int kTargetedMode = 3;
+    const char kEngineCallPrefix[] = "__RPC";
+
+    std::set<std::string>& RPCNames()
+    {
+        static std::set<std::string> names;
+        return names;
+    }
+
+    void WriteMode(BitStream& stream, int mode)
+    {
+        const uint8_t bits = uint8_t(mode & 7);
+        stream.WriteBits(&bits, kModeBits, true);
+    }
+
+    // The bits of the stream from its read position on, appended to another.
+    void AppendUnread(BitStream& from, size_t endBit, BitStream& to)
+    {
+        const size_t count = endBit - from.GetReadOffset();
+        std::vector<uint8_t> bits((count + 7) / 8);
+        if (from.ReadBits(bits.data(), count, false))
+            to.WriteBits(bits.data(), count, false);
+    }
+}
+
+void NetworkView::RegisterRPCName(const std::string& name)
+{
+    if (name.empty() || name.rfind(kEngineCallPrefix, 0) == 0 || !RPCNames().insert(name).second)
+        return;
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->GetPeer().RegisterCall(name, &NetworkView::ReceiveRPC);
+}
+
+const std::set<std::string>& NetworkView::GetRPCNames() { return RPCNames(); }
+
+bool NetworkView::PackRPC(const std::string& name, BitStream& stream, void* arguments)
+{
+    const NetworkScriptBridge* bridge = GetNetworkScriptBridge();
+    if (!bridge)
+    {
+        NetworkError(GetInstanceID(),
+                     "RPC call failed because the function '%s' does not exist in the any script attached to'%s'",
+                     name.c_str(), GetGameObject().GetName().c_str());
+        return false;
+    }
+    return bridge->packRPC(GetGameObject().GetInstanceID(), name, stream, arguments, GetInstanceID());
+}
+
+void NetworkView::SendRPCToMode(const std::string& name, int mode, void* arguments)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (!manager || (!manager->IsServer() && !manager->IsClient()))
+    {
+        NetworkError(GetInstanceID(), "Can't send RPC function since no connection was started.");
+        return;
+    }
+    if (!manager->GetSendingGlobal(int(m_Group)))
+    {
+        NetworkInfo(GetInstanceID(), "RPC %s is ignored since the group of its network view is disabled.",
+                    name.c_str());
+        return;
+    }
+    BitStream stream;
+    m_ViewID.Write(stream);
+    WriteMode(stream, mode);
+    const size_t argumentsStart = stream.GetNumberOfBitsUsed();
+    if (!PackRPC(name, stream, arguments))
+        return;
+    // The local call may destroy this view: what the send needs is taken first.
+    const NetworkViewID viewID = m_ViewID;
+    const uint32_t group = m_Group;
+    if ((mode & 3) == 2)
+    {
+        const NetworkScriptBridge* bridge = GetNetworkScriptBridge();
+        stream.SetReadOffset(argumentsStart);
+        NetworkMessageInfo info;
+        info.timestamp = manager->GetTime();
+        info.sender = manager->GetPlayerID();
+        info.viewID = viewID;
+        bridge->invokeRPC(GetGameObject().GetInstanceID(), name, stream, info, GetInstanceID());
+    }
+    manager->PerformRPC(name, mode, stream, viewID, group);
+}
+
+void NetworkView::SendRPCToPlayer(const std::string& name, int player, void* arguments)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (!manager || (!manager->IsServer() && !manager->IsClient()))
+    {
+        NetworkError(GetInstanceID(), "Can't send RPC function since no connection was started.");
+        return;
+    }
+    if (!manager->GetSendingGlobal(int(m_Group)))
+    {
+        NetworkInfo(GetInstanceID(), "RPC %s is ignored since the group of its network view is disabled.",
+                    name.c_str());
+        return;
+    }
+    BitStream stream;
+    m_ViewID.Write(stream);
+    WriteMode(stream, kTargetedMode);
+    const NetworkManager::Connection* target = manager->FindConnection(player);
+    if (target)
+        stream.Write0();
+    else if (manager->IsClient() && !manager->GetConnections().empty())
+    {
+        stream.Write1();
+        stream.Write(int32_t(player));
+        target = &manager->GetConnections().front();
+    }
+    else
+    {
+        NetworkError(GetInstanceID(), "Can't send RPC function because the target is not connected to the server.");
+        return;
+    }
+    const NetworkManager::Connection destination = *target;
+    if (PackRPC(name, stream, arguments))
+        manager->SendRPCToConnection(name, destination, stream, m_Group);
+}
+
+void NetworkView::ReceiveRPC(const netkit::CallInfo& call)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (!manager)
+        return;
+    const std::string name(call.name);
+    BitStream payload;
+    payload.WriteBits(call.data, call.bitLength, false);
+    NetworkViewID viewID;
+    uint8_t mode = 0;
+    if (!viewID.Read(payload) || !payload.ReadBits(&mode, kModeBits, true))
+    {
+        NetworkError(0, "Ignored a malformed RPC '%s' from %s", name.c_str(), call.sender.ToString().c_str());
+        return;
+    }
+    NetworkLogFull(0, "Received RPC '%s'- mode %d - sender %s", name.c_str(), mode & 3, call.sender.ToString().c_str());
+    const int sender = manager->FindPlayerID(call.sender);
+    if (sender == -1)
+    {
+        NetworkError(0, "Ignored RPC '%s' from %s, which is not connected", name.c_str(),
+                     call.sender.ToString().c_str());
+        return;
+    }
+    if ((mode & 3) == kTargetedMode)
+    {
+        bool relay = false;
+        if (!payload.ReadBit(relay))
+        {
+            NetworkError(0, "Ignored a malformed RPC '%s' from %s", name.c_str(), call.sender.ToString().c_str());
+            return;
+        }
+        if (relay)
+        {
+            int32_t target = -1;
+            // Only a server passes calls between its clients.
+            if (!manager->IsServer() || !payload.Read(target))
+            {
+                NetworkError(0, "Ignored a relay request for RPC '%s' from %s", name.c_str(),
+                             call.sender.ToString().c_str());
+                return;
+            }
+            NetworkLogFull(0, "Relay RPC to specifc target - player ID %s", std::to_string(target).c_str());
+            BitStream relayed;
+            viewID.Write(relayed);
+            WriteMode(relayed, mode);
+            relayed.Write0();
+            AppendUnread(payload, call.bitLength, relayed);
+            manager->RelayRPCToPlayer(name, relayed, target);
+            return;
+        }
+    }
+    const size_t argumentsStart = payload.GetReadOffset();
+    NetworkView* view = manager->FindView(viewID);
+    if (!view)
+    {
+        NetworkError(0, "Could't invoke RPC function '%s' because the networkView '%s' doesn't exist", name.c_str(),
+                     viewID.ToString().c_str());
+        return;
+    }
+    if (!manager->GetReceivingEnabled(call.sender, int(view->GetGroup())))
+    {
+        NetworkInfo(view->GetInstanceID(), "RPC %s is ignored since the group of the network view is disabled.",
+                    name.c_str());
+        return;
+    }
+    const uint64_t timestamp = call.timestamp.value_or(netkit::Peer::GetTime());
+    manager->RelayAndBufferRPC(name, mode, viewID, view->GetGroup(), timestamp, call.sender, payload);
+    const NetworkScriptBridge* bridge = GetNetworkScriptBridge();
+    if (!bridge)
+        return;
+    payload.SetReadOffset(argumentsStart);
+    NetworkMessageInfo info;
+    info.timestamp = double(timestamp) / 1000.0;
+    info.sender = sender;
+    info.viewID = viewID;
+    bridge->invokeRPC(view->GetGameObject().GetInstanceID(), name, payload, info, view->GetInstanceID());
 }

@@ -6,13 +6,17 @@
 #include "Runtime/Network/NetworkViewID.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 class BitstreamPacker;
 class NetworkView;
+struct NetworkMessageInfo;
 namespace netkit
 {
     class BitStream;
+    struct CallInfo;
 }
 
 // Makes its game object networked: holds the object's identifier, keeps the observed component's
@@ -64,8 +68,20 @@ public:
     bool PackState(netkit::BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
                    uint8_t messageID);
     // The stream stands after the view identifier.
-    void ReceiveState(netkit::BitStream& stream, uint8_t messageID);
+    void ReceiveState(netkit::BitStream& stream, const NetworkMessageInfo& info, uint8_t messageID);
     void ResetOnDisconnect();
+
+    // Script calls through the view: arguments is a managed object array (null for none). Mode 2
+    // runs the call here first, and that call may destroy the view: the send then goes on without it.
+    void SendRPCToMode(const std::string& name, int mode, void* arguments);
+    void SendRPCToPlayer(const std::string& name, int player, void* arguments);
+    // The kit's handler of every script call name: relays a client's call to another player, else
+    // finds the view, passes the call on and buffers it (on a server), and invokes it here.
+    static void ReceiveRPC(const netkit::CallInfo& call);
+    // Makes a script method callable by name from other peers, on the manager's peer now and on every
+    // manager made later. Names of the engine's own calls ("__RPC...") are never taken.
+    static void RegisterRPCName(const std::string& name);
+    static const std::set<std::string>& GetRPCNames();
 
     ListNode<NetworkView>& GetSyncListNode() { return m_SyncListNode; }
     ListNode<NetworkView>& GetAllViewsNode() { return m_AllViewsNode; }
@@ -75,7 +91,9 @@ protected:
 
 private:
     // Whether the observed component is of a kind whose state travels; reports it when not.
-    bool SerializeObservedState(BitstreamPacker& packer);
+    bool SerializeObservedState(BitstreamPacker& packer, const NetworkMessageInfo& info);
+    // The stream after the view identifier and mode, the arguments packed; false when refused.
+    bool PackRPC(const std::string& name, netkit::BitStream& stream, void* arguments);
     void SetupSceneViewID();
 
     NetworkViewID m_ViewID;

@@ -18,6 +18,19 @@ public:
         int32_t offset; // of the first value, in floats
     };
 
+    MaterialPropertyBlock() = default;
+    // Copies take the records and values; the reference count is each block's own.
+    MaterialPropertyBlock(const MaterialPropertyBlock& other)
+        : m_Properties(other.m_Properties), m_Values(other.m_Values)
+    {
+    }
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other)
+    {
+        m_Properties = other.m_Properties;
+        m_Values = other.m_Values;
+        return *this;
+    }
+
     void Retain() { m_RefCount.fetch_add(1, std::memory_order_acq_rel); }
     // Frees the block at the last reference.
     void Release();
@@ -27,6 +40,7 @@ public:
     void AddVector(ZudiziDer::FastPropertyName name, const float* vector) { AddProperty(name, vector, 1, 4, 1); }
     void AddMatrix(ZudiziDer::FastPropertyName name, const float* matrix) { AddProperty(name, matrix, 4, 4, 1); }
     void Clear();
+    bool IsEmpty() const { return m_Properties.empty(); }
 
     const std::vector<Property>& GetProperties() const { return m_Properties; }
     const std::vector<float>& GetValues() const { return m_Values; }

@@ -1,12 +1,12 @@
 using VarurIzorov;
 
 // Drawing of paths: the straight segments between their points, or the smooth curve through them
-// sampled 20 times per point. In "gizmo" mode the lines go to the gizmo pen, nothing without one;
-// in "handle" mode, an editor facility the running game lacks, each segment logs an error; any
-// other mode draws nothing.
+// sampled 20 times per point. In "gizmo" mode the lines go to the gizmo pen (the engine's gizmos
+// unless another is installed), nothing without one; in "handle" mode, an editor facility the
+// running game lacks, each segment logs an error; any other mode draws nothing.
 public partial class TweenEngine
 {
-    public static ILinePen gizmoPen;
+    public static ILinePen gizmoPen = new GizmoLinePen();
 
     const string kGizmoMode = "gizmo";
     const string kHandleMode = "handle";

@@ -5,16 +5,70 @@ using VarurIzorov;
 // colorTrack holds one row per coloured target: column 0 the start, 1 the end, 2 this frame's.
 public partial class TweenEngine
 {
-    // The colour target of a game object: the first of its components that carries colours.
-    public static ITintTarget FindTintTarget(GameObject host)
+    static readonly Color NoColor = new Color(0f, 0f, 0f, 0f);
+    static readonly System.Type[] TintHolderTypes = { typeof(GUIText), typeof(Renderer), typeof(Light) };
+
+    // What a tint colours, the first the object has: a screen text (its material's main colour), a
+    // renderer (a row per material, the colour slot's property), a light; null for none. The
+    // choice is made anew by every read and write.
+    static Component FindTintHolder(GameObject host)
     {
-        foreach (Component component in host.GetComponents(typeof(MonoBehaviour)))
+        foreach (System.Type type in TintHolderTypes)
         {
-            var target = component as ITintTarget;
-            if (target != null)
-                return target;
+            Component holder = host.GetComponent(type);
+            if (holder != null)
+                return holder;
         }
         return null;
+    }
+
+    static int TintRows(Component holder)
+    {
+        var renderer = holder as Renderer;
+        return renderer != null ? renderer.materials.Length : 1;
+    }
+
+    // A screen text without a material, or a renderer's empty slot, reads as no colour.
+    static Color ReadTint(Component holder, int row, string property)
+    {
+        var text = holder as GUIText;
+        if (text != null)
+        {
+            Material material = text.material;
+            return material != null ? material.color : NoColor;
+        }
+        var renderer = holder as Renderer;
+        if (renderer != null)
+        {
+            Material[] materials = renderer.materials;
+            return row < materials.Length && materials[row] != null ? materials[row].GetColor(property) : NoColor;
+        }
+        var light = holder as Light;
+        return light != null ? light.color : NoColor;
+    }
+
+    // The renderer's material list is fetched for each row: it may have shrunk meanwhile.
+    static void WriteTintRow(Component holder, int row, string property, Color colour)
+    {
+        var text = holder as GUIText;
+        if (text != null)
+        {
+            Material material = text.material;
+            if (material != null)
+                material.color = colour;
+            return;
+        }
+        var renderer = holder as Renderer;
+        if (renderer != null)
+        {
+            Material[] materials = renderer.materials;
+            if (row < materials.Length && materials[row] != null)
+                materials[row].SetColor(property, colour);
+            return;
+        }
+        var light = holder as Light;
+        if (light != null)
+            light.color = colour;
     }
 
     static readonly string MainColor = ((ColorSlot)0).ToString();
@@ -51,27 +105,27 @@ public partial class TweenEngine
     }
 
     // The launchers' and the chase functions' colour: the main colour of the first row.
-    static Color OwnColor(ITintTarget target)
+    static Color OwnColor(Component holder)
     {
-        return target != null ? target.GetColor(0, MainColor) : new Color(0f, 0f, 0f, 0f);
+        return ReadTint(holder, 0, MainColor);
     }
 
     // An object with nothing coloured runs the tween without visible effect.
     void SetUpTint()
     {
-        ITintTarget target = FindTintTarget(gameObject);
-        int rows = target != null ? target.RowCount : 1;
+        Component holder = FindTintHolder(gameObject);
+        int rows = TintRows(holder);
         colorTrack = new Color[rows, 3];
         string property = colorSlot.ToString();
         for (int row = 0; row < rows; ++row)
         {
-            Color own = target != null ? target.GetColor(row, property) : new Color(0f, 0f, 0f, 0f);
+            Color own = ReadTint(holder, row, property);
             colorTrack[row, 0] = own;
             colorTrack[row, 1] = TintGoalOf(args, own);
         }
     }
 
-    // The target is asked for anew every frame; rows its material list no longer has are skipped.
+    // The holder is chosen anew every frame; rows its material list no longer has are skipped.
     void ApplyTint()
     {
         int rows = colorTrack.GetLength(0);
@@ -88,13 +142,13 @@ public partial class TweenEngine
 
     void WriteTint(int column)
     {
-        ITintTarget target = FindTintTarget(gameObject);
-        if (target == null)
+        Component holder = FindTintHolder(gameObject);
+        if (holder == null)
             return;
         string property = colorSlot.ToString();
-        int rows = System.Math.Min(colorTrack.GetLength(0), target.RowCount);
+        int rows = System.Math.Min(colorTrack.GetLength(0), TintRows(holder));
         for (int row = 0; row < rows; ++row)
-            target.SetColor(row, property, colorTrack[row, column]);
+            WriteTintRow(holder, row, property, colorTrack[row, column]);
     }
 
     // The host's tween and, with withchildren, a silent copy on every child and so on down.
@@ -119,14 +173,14 @@ public partial class TweenEngine
     // The object jumps to the given colour and fades back to its own.
     static void PrepareTintReturn(GameObject host, Hashtable args)
     {
-        ITintTarget target = FindTintTarget(host);
-        Color own = OwnColor(target);
+        Component holder = FindTintHolder(host);
+        Color own = OwnColor(holder);
         Color start = TintGoalOf(args, own);
         string alpha = AlphaKey(args);
         if (alpha != null)
             args.Remove(alpha);
-        if (target != null)
-            target.SetColor(0, MainColor, start);
+        if (holder != null)
+            WriteTintRow(holder, 0, MainColor, start);
         args["tint"] = own;
     }
 
@@ -179,12 +233,12 @@ public partial class TweenEngine
             foreach (Transform child in target.transform)
                 ChaseTint(child.gameObject, args);
         float smoothing = SmoothingTime(args);
-        ITintTarget holder = FindTintTarget(target);
+        Component holder = FindTintHolder(target);
         if (holder == null)
             return;
         Color own = OwnColor(holder);
         Color goal = ChannelsOf(args, own);
-        holder.SetColor(0, MainColor, new Color(Damp(own.r, goal.r, smoothing), Damp(own.g, goal.g, smoothing),
+        WriteTintRow(holder, 0, MainColor, new Color(Damp(own.r, goal.r, smoothing), Damp(own.g, goal.g, smoothing),
                                                 Damp(own.b, goal.b, smoothing), Damp(own.a, goal.a, smoothing)));
     }
 

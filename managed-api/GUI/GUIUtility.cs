@@ -19,6 +19,7 @@ namespace VarurIzorov
         static int s_LastFocusable;
 
         static IDList s_CurrentIDList;
+        static int s_SkinMode;
         static int s_HotControl;
         static int s_KeyboardControl;
         static int s_ScriptInstanceID;
@@ -26,10 +27,11 @@ namespace VarurIzorov
         static bool s_InsidePass;
 
         // The engine runs each script's pass as SetBeginGUIArguments, BeginGUI, OnGUI, then EndGUI, or
-        // EndGUIFromException when OnGUI threw. Skins and automatic layout do not take part yet, so
-        // the skin mode and the layout flag are not kept.
+        // EndGUIFromException when OnGUI threw. Automatic layout does not take part yet, so the
+        // layout flag is not kept.
         static void SetBeginGUIArguments(Event evt, int skinMode, int instanceID, bool useLayout, IDList idList)
         {
+            s_SkinMode = skinMode;
             s_ScriptInstanceID = instanceID;
             Event.current = evt;
             s_PassIDList = idList;
@@ -38,7 +40,9 @@ namespace VarurIzorov
         static void BeginGUI()
         {
             s_InsidePass = true;
-            GUI.enabled = true;
+            GUI.skin = null;
+            GUI.ResetGUIState();
+            GUI.changed = false;
             Event current = Event.current;
             GUIClip.Begin(current, current.type);
             SetCurrentIDList(s_PassIDList, current.type == EventType.Layout, true);
@@ -123,6 +127,14 @@ namespace VarurIzorov
         }
 
         public static bool mouseUsed { get { return GetMouseUsed(); } set { SetMouseUsed(value); } }
+
+        // The built-in skin of the pass; null when its resource is missing.
+        internal static GUISkin GetDefaultSkin() { return GetBuiltinSkin(s_SkinMode); }
+
+        internal static GUISkin GetBuiltinSkin(int skin)
+        {
+            return Internal_LoadSkin(skin, typeof(GUISkin)) as GUISkin;
+        }
 
         public static void ExitGUI() { throw new ExitGUIException(); }
 

@@ -1,12 +1,17 @@
+using System;
+
 namespace VarurIzorov
 {
     // Four whole-pixel edge distances: a style's border, margin, padding or overflow.
+    [Serializable]
     public class RectOffset
     {
-        int m_Left;
-        int m_Right;
-        int m_Top;
-        int m_Bottom;
+        [SerializeField] int m_Left;
+        [SerializeField] int m_Right;
+        [SerializeField] int m_Top;
+        [SerializeField] int m_Bottom;
+        // The style that owns the offset hears of every change.
+        internal GUIStyle m_Owner;
 
         public RectOffset() {}
 
@@ -18,10 +23,10 @@ namespace VarurIzorov
             m_Bottom = bottom;
         }
 
-        public int left { get { return m_Left; } set { m_Left = value; } }
-        public int right { get { return m_Right; } set { m_Right = value; } }
-        public int top { get { return m_Top; } set { m_Top = value; } }
-        public int bottom { get { return m_Bottom; } set { m_Bottom = value; } }
+        public int left { get { return m_Left; } set { m_Left = value; Changed(); } }
+        public int right { get { return m_Right; } set { m_Right = value; Changed(); } }
+        public int top { get { return m_Top; } set { m_Top = value; Changed(); } }
+        public int bottom { get { return m_Bottom; } set { m_Bottom = value; Changed(); } }
         public int horizontal { get { return m_Left + m_Right; } }
         public int vertical { get { return m_Top + m_Bottom; } }
 
@@ -43,6 +48,13 @@ namespace VarurIzorov
             m_Right = offset.m_Right;
             m_Top = offset.m_Top;
             m_Bottom = offset.m_Bottom;
+            Changed();
+        }
+
+        void Changed()
+        {
+            if (m_Owner != null)
+                m_Owner.Apply();
         }
 
         public override string ToString()

@@ -35,5 +35,28 @@ namespace VarurIzorov
         {
             get { return main; }
         }
+
+        // Every face.
+        const int kAllCubeFaces = 63;
+
+        public bool RenderToCubemap(Cubemap cubemap)
+        {
+            return RenderToCubemap(cubemap, kAllCubeFaces);
+        }
+
+        public bool RenderToCubemap(Cubemap cubemap, int faceMask)
+        {
+            return Internal_RenderToCubemapTexture(cubemap, faceMask);
+        }
+
+        public bool RenderToCubemap(RenderTexture rt)
+        {
+            return RenderToCubemap(rt, kAllCubeFaces);
+        }
+
+        public bool RenderToCubemap(RenderTexture rt, int faceMask)
+        {
+            return Internal_RenderToCubemapRT(rt, faceMask);
+        }
     }
 }

@@ -27,6 +27,83 @@ namespace VarurIzorov
             Internal_DrawMeshNow2(mesh, matrix, materialIndex);
         }
 
+        // Queued for the frame's cameras (or the given camera alone) and drawn with them.
+        public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer)
+        {
+            DrawMesh(mesh, position, rotation, material, layer, null, 0, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer,
+                                    Camera camera)
+        {
+            DrawMesh(mesh, position, rotation, material, layer, camera, 0, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer,
+                                    Camera camera, int submeshIndex)
+        {
+            DrawMesh(mesh, position, rotation, material, layer, camera, submeshIndex, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer,
+                                    Camera camera, int submeshIndex, MaterialPropertyBlock properties)
+        {
+            DrawMesh(mesh, position, rotation, material, layer, camera, submeshIndex, properties, true, true);
+        }
+
+        public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation, Material material, int layer,
+                                    Camera camera, int submeshIndex, MaterialPropertyBlock properties,
+                                    bool castShadows, bool receiveShadows)
+        {
+            Internal_DrawMeshTRArguments arguments = new Internal_DrawMeshTRArguments();
+            arguments.properties = properties;
+            arguments.material = material;
+            arguments.mesh = mesh;
+            arguments.camera = camera;
+            arguments.layer = layer;
+            arguments.submeshIndex = submeshIndex;
+            arguments.rotation = rotation;
+            arguments.position = position;
+            Internal_DrawMeshTR(ref arguments, castShadows, receiveShadows);
+        }
+
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, Material material, int layer)
+        {
+            DrawMesh(mesh, matrix, material, layer, null, 0, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, Material material, int layer, Camera camera)
+        {
+            DrawMesh(mesh, matrix, material, layer, camera, 0, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, Material material, int layer, Camera camera,
+                                    int submeshIndex)
+        {
+            DrawMesh(mesh, matrix, material, layer, camera, submeshIndex, null);
+        }
+
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, Material material, int layer, Camera camera,
+                                    int submeshIndex, MaterialPropertyBlock properties)
+        {
+            DrawMesh(mesh, matrix, material, layer, camera, submeshIndex, properties, true, true);
+        }
+
+        public static void DrawMesh(Mesh mesh, Matrix4x4 matrix, Material material, int layer, Camera camera,
+                                    int submeshIndex, MaterialPropertyBlock properties, bool castShadows,
+                                    bool receiveShadows)
+        {
+            Internal_DrawMeshMatrixArguments arguments = new Internal_DrawMeshMatrixArguments();
+            arguments.properties = properties;
+            arguments.material = material;
+            arguments.mesh = mesh;
+            arguments.camera = camera;
+            arguments.layer = layer;
+            arguments.submeshIndex = submeshIndex;
+            arguments.matrix = matrix;
+            Internal_DrawMeshMatrix(ref arguments, castShadows, receiveShadows);
+        }
+
         // The older names of the immediate draws.
         public static void DrawMesh(Mesh mesh, Vector3 position, Quaternion rotation)
         {

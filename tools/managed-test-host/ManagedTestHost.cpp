@@ -7,6 +7,7 @@
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "tools/managed-test-host/GizmoProbe.h"
 #include "tools/managed-test-host/PlayerProbe.h"
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -37,6 +38,7 @@ namespace
     {
         RegisterAllStrippedInternalCalls();
         RegisterInternalCallAreas();
+        RegisterGizmoRecorder();
     }
 
     // Runs the console in this process; its exit code is written to the report before the runtime

@@ -235,6 +235,33 @@ TEST(PeerTests, ReliableMessagesArriveWholeAndInOrderPerChannel)
     }
 }
 
+TEST(PeerTests, HeldSendsWaitAndThenLeaveTogetherInOrder)
+{
+    Node server, client;
+    Connect(client, server);
+    client.peer.HoldSends();
+    for (uint32_t i = 0; i < 50; ++i)
+    {
+        std::vector<uint8_t> bytes = Message(130, i, 40);
+        ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), kReliableOrdered, 0, server.Address()));
+    }
+    // Only the server is serviced: the client's held sends have not left.
+    EXPECT_FALSE(Await(server, { &server }, 100));
+    client.peer.ReleaseSends();
+    for (uint32_t i = 0; i < 50; ++i)
+    {
+        std::unique_ptr<Packet> packet = Await(server, { &server });
+        ASSERT_TRUE(packet) << "message " << i;
+        EXPECT_EQ(Sequence(*packet), i);
+    }
+    // Sends go out at once again.
+    std::vector<uint8_t> bytes = Message(130, 50, 40);
+    ASSERT_TRUE(client.peer.Send(bytes.data(), bytes.size(), kReliableOrdered, 0, server.Address()));
+    std::unique_ptr<Packet> packet = Await(server, { &server });
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(Sequence(*packet), 50u);
+}
+
 TEST(PeerTests, UnreliableSequencedMessagesNeverGoBackwards)
 {
     Node server, client;

@@ -1,6 +1,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopSteps.h"
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include <algorithm>
 #include <climits>
@@ -48,6 +50,9 @@ void SetupLightmaps(const BaseRenderer&)
 void DrawRenderObject(const RenderObjectData& object, const ChannelAssigns& channels)
 {
     SetupObjectMatrix(object.node->transform.worldMatrix, object.node->transform.transformType);
+    // Every kind of renderer draws with its overrides, so they are handed over here once.
+    if (const MaterialPropertyBlock* properties = object.node->renderer->GetCustomProperties())
+        GetGfxDevice().SetMaterialProperties(*properties);
     object.node->renderer->Render(object.subsetIndex, channels);
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include <algorithm>
 
@@ -211,4 +212,76 @@ TEST_F(CullingTests, CamerasAreOrderedByDepth)
     a.SetEnabled(true);
     EXPECT_EQ(m_RenderManager->GetOnscreenCameras(),
               (std::vector<int> { b.GetInstanceID(), c.GetInstanceID(), a.GetInstanceID() }));
+}
+
+// One-frame renderers pass the frustum and layer tests the scene's nodes pass: the scene's for every
+// camera, a camera's for that camera alone, both after the scene's nodes.
+TEST_F(CullingTests, OneFrameRenderersAreCulledLikeTheScenes)
+{
+    Camera& camera = MakeCamera("camera");
+    Camera& other = MakeCamera("other");
+    camera.SetCullingMask(~(1U << 8));
+    TestRenderer& ahead = MakeRenderer("ahead", Vector3f(0, 0, 10));
+    const AABB box(Vector3f::zero, Vector3f(0.5F, 0.5F, 0.5F));
+    const auto queue = [&box](const Vector3f& position, int layer, Camera* on) {
+        Matrix4x4f matrix;
+        matrix.SetTranslate(position);
+        auto* renderer = new IntermediateRenderer(matrix, nullptr, PPtr<Material>(), layer, true, true, 0, box);
+        AddIntermediateRenderer(renderer, on);
+        return renderer;
+    };
+    IntermediateRenderer* everyAhead = queue(Vector3f(0, 0, 10), 0, nullptr);
+    queue(Vector3f(0, 0, -10), 0, nullptr);
+    IntermediateRenderer* mineAhead = queue(Vector3f(1, 0, 10), 0, &camera);
+    queue(Vector3f(0, 1, 10), 8, &camera);
+    const auto visible = [](Camera& seeing) {
+        Renderer::UpdateAllRenderers();
+        seeing.Cull();
+        std::vector<const BaseRenderer*> renderers;
+        for (const VisibleNode& node : seeing.GetVisibleNodes())
+            renderers.push_back(node.renderer);
+        return renderers;
+    };
+    typedef std::vector<const BaseRenderer*> Renderers;
+    EXPECT_EQ(visible(camera), (Renderers { &ahead, everyAhead, mineAhead }));
+    EXPECT_EQ(visible(other), (Renderers { &ahead, everyAhead }));
+    EXPECT_EQ(camera.GetVisibleNodes()[1].transform.worldAABB.m_Center, Vector3f(0, 0, 10));
+    GetScenePtr()->ClearIntermediateRenderers();
+    EXPECT_EQ(visible(other), (Renderers { &ahead }));
+}
+
+// The placement's scale kind from the matrix within 1e-5, with the inverse of a uniform scale; a
+// layer outside 0-31 is layer 0; the bounds are carried by the matrix.
+TEST(IntermediateRendererTests, PlacementAndLayer)
+{
+    struct Case
+    {
+        Vector3f scale;
+        int layer;
+        int transformType;
+        float invScale;
+        int drawnLayer;
+    };
+    const Case cases[] = {
+        { Vector3f(1, 1, 1), 5, kScaleNone, 1.0F, 5 },
+        { Vector3f(1.000004F, 1, 0.999996F), 31, kScaleNone, 1.0F, 31 },
+        { Vector3f(2, 2, 2), 32, kScaleUniform, 0.5F, 0 },
+        { Vector3f(1, 2, 1), -1, kScaleNonUniform, 1.0F, 0 },
+        { Vector3f(0, 0, 0), 0, kScaleNonUniform, 1.0F, 0 },
+    };
+    const AABB box(Vector3f(0, 1, 0), Vector3f(0.5F, 0.5F, 0.5F));
+    for (const Case& c : cases)
+    {
+        Matrix4x4f matrix;
+        matrix.SetTRS(Vector3f(3, 0, 0), Quaternionf::identity, c.scale);
+        IntermediateRenderer renderer(matrix, nullptr, PPtr<Material>(), c.layer, false, true, 0, box);
+        const TransformInfo& info = renderer.GetTransformInfo();
+        EXPECT_EQ(info.transformType, c.transformType) << c.scale.x << ", " << c.scale.y;
+        EXPECT_FLOAT_EQ(info.invScale, c.invScale) << c.scale.x << ", " << c.scale.y;
+        EXPECT_EQ(renderer.GetLayer(), c.drawnLayer);
+        EXPECT_EQ(info.worldAABB.m_Center, Vector3f(3, c.scale.y, 0));
+        EXPECT_EQ(info.worldAABB.m_Extent, c.scale * 0.5F);
+        EXPECT_FALSE(renderer.GetCastShadows());
+        EXPECT_TRUE(renderer.GetReceiveShadows());
+    }
 }

@@ -315,3 +315,28 @@ bool TestPlanesAABBForScript(MonoObject* planes, const AABB& bounds)
     const Plane* in = PlanesOf(planes, count);
     return count == 0 || IntersectAABBPlaneBounds(bounds, in, count);
 }
+
+namespace
+{
+    template<class Target>
+    bool RenderToCubemapIfGiven(Camera& camera, Target* target, int faceMask)
+    {
+        if (target == nullptr)
+        {
+            ErrorStringAt("Cubemap must not be null", "Runtime/ExportGenerated/iPhonePlayer-armv7/CameraBindings",
+                          __LINE__, camera.GetInstanceID());
+            return false;
+        }
+        return camera.RenderToCubemap(target, faceMask);
+    }
+}
+
+bool RenderToCubemapForScript(Camera& camera, RenderTexture* target, int faceMask)
+{
+    return RenderToCubemapIfGiven(camera, target, faceMask);
+}
+
+bool RenderToCubemapForScript(Camera& camera, Cubemap* target, int faceMask)
+{
+    return RenderToCubemapIfGiven(camera, target, faceMask);
+}

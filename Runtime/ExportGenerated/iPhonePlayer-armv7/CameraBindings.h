@@ -5,9 +5,11 @@
 #include <mono/metadata/object.h>
 
 class Camera;
+class Cubemap;
 class Light;
 class LightProbes;
 class Renderer;
+class RenderTexture;
 
 // The natives of the managed Camera, Light, LightProbeGroup, LightProbes, RenderSettings,
 // QualitySettings, LightmapSettings and GeometryUtility beyond plain forwards. Main thread only.
@@ -81,3 +83,7 @@ void SetMaxQueuedFramesForScript(int32_t frames);
 void ExtractPlanesForScript(MonoObject* planes, const Matrix4x4f& worldToProjection);
 // False as soon as the box lies wholly outside one plane of the array, in its order.
 bool TestPlanesAABBForScript(MonoObject* planes, const AABB& bounds);
+
+// A null target logs "Cubemap must not be null" and renders nothing.
+bool RenderToCubemapForScript(Camera& camera, RenderTexture* target, int faceMask);
+bool RenderToCubemapForScript(Camera& camera, Cubemap* target, int faceMask);

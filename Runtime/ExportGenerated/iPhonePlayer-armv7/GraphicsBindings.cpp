@@ -1,6 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GraphicsBindings.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cstring>
 #include <mono/metadata/object.h>
@@ -44,6 +46,56 @@ namespace
     {
         int texture, surface;
     };
+
+    // The fields of a queued mesh draw's record, found by name; the two records differ only in
+    // their placement (a rotation and a position, or a matrix).
+    struct DrawMeshFields
+    {
+        int properties, material, mesh, camera, layer, submeshIndex;
+        int rotation, position, matrix;
+    };
+
+    const DrawMeshFields& FindDrawMeshFields(const char* className, bool byMatrix)
+    {
+        static DrawMeshFields fields[2];
+        static MonoImage* found[2] = {};
+        MonoImage* image = GetEngineAssemblyImage();
+        if (found[byMatrix] == image)
+            return fields[byMatrix];
+        MonoClass* klass = mono_class_from_name(image, "VarurIzorov", className);
+        const auto offset = [klass](const char* name) {
+            MonoClassField* field = mono_class_get_field_from_name(klass, name);
+            return field != nullptr ? int(mono_field_get_offset(field)) - int(sizeof(MonoObject)) : -1;
+        };
+        fields[byMatrix] = { offset("properties"), offset("material"), offset("mesh"),
+                             offset("camera"),     offset("layer"),    offset("submeshIndex"),
+                             offset("rotation"),   offset("position"), offset("matrix") };
+        found[byMatrix] = image;
+        return fields[byMatrix];
+    }
+
+    template<class T>
+    T ReadField(const void* record, int offset)
+    {
+        T value;
+        std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof(value));
+        return value;
+    }
+
+    void QueueMeshDraw(const void* record, const DrawMeshFields& fields, const Matrix4x4f& matrix, bool castShadows,
+                       bool receiveShadows)
+    {
+        Mesh* mesh = ManagedObjectToNative<Mesh>(ReadField<MonoObject*>(record, fields.mesh));
+        Material* material = ManagedObjectToNative<Material>(ReadField<MonoObject*>(record, fields.material));
+        Camera* camera = ManagedObjectToNative<Camera>(ReadField<MonoObject*>(record, fields.camera));
+        IntermediateRenderer* renderer =
+            new IntermediateRenderer(matrix, mesh, PPtr<Material>(material), ReadField<int32_t>(record, fields.layer),
+                                     castShadows, receiveShadows, ReadField<int32_t>(record, fields.submeshIndex));
+        if (const MaterialPropertyBlock* properties =
+                PropertyBlockForScript(ReadField<MonoObject*>(record, fields.properties)))
+            renderer->SetPropertyBlock(*properties);
+        AddIntermediateRenderer(renderer, camera);
+    }
 
     RenderBufferFields BufferFields()
     {
@@ -124,6 +176,20 @@ void DrawMeshNowForScript(Mesh* mesh, const Vector3f& position, const Quaternion
     Matrix4x4f matrix;
     matrix.SetTR(position, rotation);
     DrawMeshNowForScript(mesh, matrix, materialIndex);
+}
+
+void QueueMeshDrawForScript(const ScriptDrawMeshTRArguments& arguments, bool castShadows, bool receiveShadows)
+{
+    const DrawMeshFields& fields = FindDrawMeshFields("Internal_DrawMeshTRArguments", false);
+    Matrix4x4f matrix;
+    matrix.SetTR(ReadField<Vector3f>(&arguments, fields.position), ReadField<Quaternionf>(&arguments, fields.rotation));
+    QueueMeshDraw(&arguments, fields, matrix, castShadows, receiveShadows);
+}
+
+void QueueMeshDrawForScript(const ScriptDrawMeshMatrixArguments& arguments, bool castShadows, bool receiveShadows)
+{
+    const DrawMeshFields& fields = FindDrawMeshFields("Internal_DrawMeshMatrixArguments", true);
+    QueueMeshDraw(&arguments, fields, ReadField<Matrix4x4f>(&arguments, fields.matrix), castShadows, receiveShadows);
 }
 
 void RenderRendererForScript(Renderer& renderer, int materialIndex)

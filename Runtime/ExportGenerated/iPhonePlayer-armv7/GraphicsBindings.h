@@ -20,6 +20,8 @@ void DrawMeshNowForScript(Mesh* mesh, const Vector3f& position, const Quaternion
 
 // The opaque managed RenderBuffer: its natives find its fields by name.
 struct ScriptRenderBuffer;
+struct ScriptDrawMeshTRArguments;
+struct ScriptDrawMeshMatrixArguments;
 
 // The renderer's part of a material slot drawn now, under its own placement, with the last pass a
 // script set up; without a pass, an error and nothing drawn.
@@ -41,6 +43,10 @@ Matrix4x4f GetGPUProjectionMatrixForScript(const Matrix4x4f& projection, bool re
 // RenderBuffer records: the owning render texture (null for the screen) and the surface handle.
 void GetRenderBufferForScript(MonoObject* texture, bool depth, ScriptRenderBuffer* record);
 void GetActiveRenderBufferForScript(bool depth, ScriptRenderBuffer* record);
+// A one-frame renderer of the record's mesh and material on the record's camera, or on every camera
+// when it has none; the record's property block is copied.
+void QueueMeshDrawForScript(const ScriptDrawMeshTRArguments& arguments, bool castShadows, bool receiveShadows);
+void QueueMeshDrawForScript(const ScriptDrawMeshMatrixArguments& arguments, bool castShadows, bool receiveShadows);
 void SetRenderBuffersForScript(const ScriptRenderBuffer* color, const ScriptRenderBuffer* depth);
 void SetRenderBufferArrayForScript(MonoObject* colors, const ScriptRenderBuffer* depth);
 

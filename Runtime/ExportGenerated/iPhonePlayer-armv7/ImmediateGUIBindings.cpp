@@ -1,7 +1,11 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ImmediateGUIBindings.h"
 #include "Runtime/GUI/GUIState.h"
+#include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/Misc/GUIEventManager.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Mono/ManagedWrapper.h"
+#include "Runtime/Mono/ScriptGUICalls.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include <cstring>
@@ -51,11 +55,7 @@ void SkipToControlIDForScript(intptr_t list, int controlID)
         l->SkipToControlID(controlID);
 }
 
-MonoObject* InGameWindowsIDListForScript()
-{
-    const uint32_t handle = GetGUIState().m_InGameWindowListHandle;
-    return handle != 0 ? mono_gchandle_get_target(handle) : nullptr;
-}
+MonoObject* InGameWindowsIDListForScript() { return GetInGameWindowsIDList(); }
 
 GUIEventManager& GUIDispatchForScript()
 {
@@ -63,13 +63,6 @@ GUIEventManager& GUIDispatchForScript()
         return *manager;
     static GUIEventManager s_Detached;
     return s_Detached;
-}
-
-InputEvent& ManagedEventRecord(MonoObject* event)
-{
-    // The managed Event is laid out sequentially, so its fields follow the object header as the
-    // record's members follow one another.
-    return *reinterpret_cast<InputEvent*>(reinterpret_cast<char*>(event) + sizeof(MonoObject));
 }
 
 void CopyEventForScript(MonoObject* source, MonoObject* target)
@@ -92,4 +85,42 @@ MonoString* EventCommandNameText(intptr_t name)
 {
     const char* text = reinterpret_cast<const char*>(name);
     return MonoStringNew(text != nullptr && IsUTF8(text) ? text : "");
+}
+
+void InitGUIStyleForScript(MonoObject* style)
+{
+    if (style == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    if (GetManagedRecordPointer(style) == nullptr)
+        SetManagedRecordPointer(style, new GUIStyle());
+}
+
+void CleanupGUIStyleForScript(MonoObject* style)
+{
+    if (style == nullptr)
+        return;
+    delete static_cast<GUIStyle*>(GetManagedRecordPointer(style));
+    SetManagedRecordPointer(style, nullptr);
+}
+
+std::string GUITextForScript(MonoObject* text)
+{
+    return text != nullptr ? MonoStringToCpp(reinterpret_cast<MonoString*>(text)) : std::string();
+}
+
+MonoObject* LoadBuiltinSkinForScript(int index)
+{
+    static int s_Skins[3] = { 0, 0, 0 };
+    if (index < 0 || index > 2)
+        return nullptr;
+    Object* skin = s_Skins[index] != 0 ? FindLoadedObjectByInstanceID(s_Skins[index]) : nullptr;
+    if (skin == nullptr && index == 0)
+    {
+        skin = GetBuiltinResourceManager().GetResource(kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin");
+        s_Skins[0] = skin != nullptr ? skin->GetInstanceID() : 0;
+    }
+    return skin != nullptr ? NativeObjectToManaged(skin) : nullptr;
 }

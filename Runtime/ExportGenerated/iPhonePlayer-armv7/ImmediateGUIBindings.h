@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Mono/ScriptingGUIEvent.h"
 #include <mono/metadata/object.h>
 #include <string>
 
 class GUIEventManager;
+class GUIStyle;
 struct InputEvent;
 
 // The natives of the managed immediate-mode GUI beyond plain forwards: the ID lists the managed
@@ -20,10 +22,17 @@ MonoObject* InGameWindowsIDListForScript();
 // no behaviours, so the managed GUI's bookkeeping still holds.
 GUIEventManager& GUIDispatchForScript();
 
-// The record of a managed Event: its own fields, which it declares in InputEvent's order.
-InputEvent& ManagedEventRecord(MonoObject* event);
 void CopyEventForScript(MonoObject* source, MonoObject* target);
 // Frees old (when set) and returns a new UTF-8 copy of text, or 0 for a null text.
 intptr_t ReplaceEventCommandName(intptr_t old, MonoObject* text);
 // The empty text for a null pointer or text that is not UTF-8.
 MonoString* EventCommandNameText(intptr_t name);
+
+// A style's native record, held by its managed style's first field: made by Init (once), freed by
+// Cleanup.
+void InitGUIStyleForScript(MonoObject* style);
+void CleanupGUIStyleForScript(MonoObject* style);
+// A managed text as UTF-8; null is the empty text.
+std::string GUITextForScript(MonoObject* text);
+// The managed skin of a built-in skin index; null for an index never filled or a missing resource.
+MonoObject* LoadBuiltinSkinForScript(int index);

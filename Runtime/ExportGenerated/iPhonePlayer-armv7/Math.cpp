@@ -43,7 +43,7 @@ bool VarurIzorov_Mathf_IsPowerOfTwo(int32_t value)
     return (v & (v - 1U)) == 0;
 }
 
-float VarurIzorov_Mathf_PerlinNoise(float x, float y) { return PerlinNoise::NoiseNormalized(x, y); }
+float VarurIzorov_Mathf_PerlinNoise(float x, float y) { return PerlinNoiseNormalized(x, y); }
 float VarurIzorov_Mathf_LinearToGammaSpace(float value) { return LinearToGammaSpace(value); }
 float VarurIzorov_Mathf_GammaToLinearSpace(float value) { return GammaToLinearSpace(value); }
 

@@ -1,5 +1,6 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/RendererBindings.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -66,4 +67,12 @@ void SetSubsetIndexForScript(Renderer& renderer, int index, int subMesh)
     if (renderer.GetMaterialCount() < index + 1)
         renderer.SetMaterialCount(index + 1);
     renderer.SetSubsetIndex(index, subMesh);
+}
+
+void SetPropertyBlockForScript(Renderer& renderer, MonoObject* properties)
+{
+    if (const MaterialPropertyBlock* block = PropertyBlockForScript(properties))
+        renderer.SetPropertyBlock(*block);
+    else
+        renderer.ClearPropertyBlock();
 }

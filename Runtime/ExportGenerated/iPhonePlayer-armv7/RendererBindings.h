@@ -15,4 +15,6 @@ void SetFirstMaterialForScript(Renderer& renderer, MonoObject* material);
 // The count becomes the array's length; a null array raises NullReferenceException.
 void SetMaterialsForScript(Renderer& renderer, MonoObject* materials);
 // The material count raised to index + 1 when smaller; a negative index is refused with an error.
+// A null block removes the renderer's own.
+void SetPropertyBlockForScript(Renderer& renderer, MonoObject* properties);
 void SetSubsetIndexForScript(Renderer& renderer, int index, int subMesh);

@@ -163,3 +163,8 @@ void ClearPropertyBlockForScript(MonoObject* managed)
     if (MaterialPropertyBlock* block = BlockOf(managed))
         block->Clear();
 }
+
+const MaterialPropertyBlock* PropertyBlockForScript(MonoObject* managed)
+{
+    return managed != nullptr ? BlockOf(managed) : nullptr;
+}

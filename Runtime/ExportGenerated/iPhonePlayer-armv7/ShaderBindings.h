@@ -6,6 +6,7 @@
 
 class ChannelAssigns;
 class Material;
+class MaterialPropertyBlock;
 class Shader;
 class Texture;
 typedef struct _MonoObject MonoObject;
@@ -44,3 +45,5 @@ void DestroyPropertyBlockForScript(MonoObject* managed);
 void AddPropertyBlockFloatForScript(MonoObject* managed, int nameID, float value);
 void AddPropertyBlockValuesForScript(MonoObject* managed, int nameID, const float* values, int rows, int columns);
 void ClearPropertyBlockForScript(MonoObject* managed);
+// The managed block's native block; null for a null managed block.
+const MaterialPropertyBlock* PropertyBlockForScript(MonoObject* managed);

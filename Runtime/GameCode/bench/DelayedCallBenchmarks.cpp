@@ -3,6 +3,8 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Input/TimeManager.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace
 {
@@ -38,4 +40,45 @@ namespace
         Object::DestroyAndUnregister(time);
     }
     BENCHMARK(BM_DueDelayedCallsInOnePass);
+
+    // What a script cancelling its own pending call pays (a stopped coroutine, a cancelled Invoke, a
+    // destroyed object) among 10,000 objects with one pending call each, against scheduling those
+    // calls in the same iteration; the ratio stays the same at any count.
+    void BM_CancelEachObjectsCall(benchmark::State& state)
+    {
+        typedef std::chrono::steady_clock Clock;
+        StartObjectModelOnce();
+        TimeManager* time = ProduceTyped<TimeManager>();
+        DelayedCallManager* calls = ProduceTyped<DelayedCallManager>();
+        SetManagerInContext(ManagerContext::kTimeManager, time);
+        SetManagerInContext(ManagerContext::kDelayedCallManager, calls);
+        std::vector<GameObject*> targets;
+        for (int i = 0; i < kCallCount; ++i)
+            targets.push_back(NewGameObject("target"));
+        double scheduleSeconds = 0.0;
+        double cancelSeconds = 0.0;
+        for (auto _ : state)
+        {
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < kCallCount; ++i)
+                CallDelayed(&Count, targets[i], 0.001F * float(i % 100), nullptr, 0.0F, nullptr,
+                            kDelayedCallAfterUpdate);
+            const Clock::time_point scheduled = Clock::now();
+            for (GameObject* target : targets)
+                calls->CancelCallDelayed(target->GetInstanceID(), &Count);
+            const Clock::time_point cancelled = Clock::now();
+            scheduleSeconds += std::chrono::duration<double>(scheduled - start).count();
+            cancelSeconds += std::chrono::duration<double>(cancelled - scheduled).count();
+            state.SetIterationTime(std::chrono::duration<double>(cancelled - scheduled).count());
+        }
+        const double count = double(state.iterations()) * kCallCount;
+        state.counters["ns_per_cancel"] = cancelSeconds / count * 1e9;
+        state.counters["ns_per_schedule"] = scheduleSeconds / count * 1e9;
+        state.counters["cancel_to_schedule_ratio"] = cancelSeconds / scheduleSeconds;
+        for (GameObject* target : targets)
+            DestroyGameObject(target);
+        Object::DestroyAndUnregister(calls);
+        Object::DestroyAndUnregister(time);
+    }
+    BENCHMARK(BM_CancelEachObjectsCall)->UseManualTime();
 }

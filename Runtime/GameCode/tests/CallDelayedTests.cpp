@@ -231,3 +231,43 @@ TEST_F(DelayedCallTest, DelayedDestruction)
     EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(id));
     target = nullptr;
 }
+
+TEST_F(DelayedCallTest, CancellingAnObjectsCallsLeavesOthersAndCleansUpInTimeOrder)
+{
+    GameObject* other = NewGameObject("other");
+    CallDelayed(&Record, target, 0.3F, Named("a late"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    CallDelayed(&Record, other, 0.1F, Named("b"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    CallDelayed(&Record, target, 0.1F, Named("a early"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    CallDelayed(&Record, target, 0.2F, Named("a middle"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    CallDelayed(&Record, target, 0.1F, Named("a early too"), 0.0F, &Cleanup, kDelayedCallAfterUpdate);
+    calls->CancelAllCallDelayed(target->GetInstanceID());
+    EXPECT_EQ((Lines { "cleanup a early", "cleanup a early too", "cleanup a middle", "cleanup a late" }), Events());
+    EXPECT_TRUE(calls->HasDelayedCall(other->GetInstanceID(), &Record));
+    Events().clear();
+
+    // Many objects whose calls all went leave entries that are swept; the pending ones stay found.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 300; ++i)
+    {
+        crowd.push_back(NewGameObject("crowd"));
+        CallDelayed(&Record, crowd.back(), 0.5F, Named("crowd"), 0.0F, nullptr, kDelayedCallAfterUpdate);
+        if (i % 10 == 0)
+            CallDelayed(&Record, target, 0.05F, Named("again"), 0.0F, nullptr, kDelayedCallAfterUpdate);
+    }
+    for (GameObject* gameObject : crowd)
+    {
+        EXPECT_TRUE(calls->HasDelayedCall(gameObject->GetInstanceID(), &Record));
+        calls->CancelAllCallDelayed(gameObject->GetInstanceID());
+        EXPECT_FALSE(calls->HasDelayedCall(gameObject->GetInstanceID(), &Record));
+        DestroyObjectImmediately(gameObject);
+    }
+    EXPECT_TRUE(calls->HasDelayedCall(other->GetInstanceID(), &Record));
+    At(1.0);
+    calls->Update(kDelayedCallAfterUpdate);
+    Lines expected(30, "again");
+    expected.push_back("b");
+    expected.push_back("cleanup b");
+    EXPECT_EQ(expected, Events());
+    EXPECT_EQ(0u, calls->GetPendingCount());
+    DestroyObjectImmediately(other);
+}

@@ -73,6 +73,8 @@ public:
 
     void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) override;
     bool IsShaderActive() const override { return false; }
+    // Fixed function has no program values to override.
+    void SetMaterialProperties(const MaterialPropertyBlock&) override {}
 
     void DisableLights(int32_t startIndex) override;
     void SetLight(int32_t index, const GfxVertexLight& light) override;

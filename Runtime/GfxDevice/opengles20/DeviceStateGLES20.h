@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "math/Matrix4x4.h"
 #include <cstdint>
 #include <map>
@@ -98,6 +99,8 @@ struct DeviceStateGLES20
     const ZudiziDer::PropertySheet* properties = nullptr;
     int32_t program = -1;
     bool vertexColorPresent = true;
+    // Applied over the program's values at the next draw, then emptied.
+    MaterialPropertyBlock propertyOverrides;
 
     // Immediate mode.
     std::vector<ImmediateVertexGLES20> immediateVertices;

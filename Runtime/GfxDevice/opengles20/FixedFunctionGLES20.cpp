@@ -417,7 +417,10 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
         const int variant = m_State.vertexProgram->ApplyGlslProgram(inputs, m_State.program);
         UploadMatrices(m_State.vertexProgram->GetParams(variant).GetBuiltinMatrixBindings());
         BindProgramTextures(m_State.vertexProgram->GetParams(variant));
+        if (!m_State.propertyOverrides.IsEmpty())
+            m_State.vertexProgram->ApplyPropertyOverrides(variant, m_State.propertyOverrides);
     }
+    m_State.propertyOverrides.Clear();
 }
 
 void GfxDeviceGLES20::BindProgramTextures(const GpuProgramParameters& params)

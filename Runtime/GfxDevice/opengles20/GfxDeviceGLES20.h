@@ -70,6 +70,7 @@ public:
     GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors) override;
     void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) override;
     bool IsShaderActive() const override { return m_State.vertexProgram != nullptr; }
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override { m_State.propertyOverrides = block; }
 
     void DisableLights(int32_t startIndex) override;
     void SetLight(int32_t index, const GfxVertexLight& light) override;

@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/GLSLUtilities.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -473,6 +474,36 @@ int GlslGpuProgramGLES20::ApplyGlslProgram(const GLESProgramInputs& inputs, int3
             glUniform4fv(m_FogParamsLocation[variant], 1, inputs.values.GetVector(kShaderVecFogParams));
     }
     return variant;
+}
+
+void GlslGpuProgramGLES20::ApplyPropertyOverrides(int variant, const MaterialPropertyBlock& block)
+{
+    GpuProgramParameters& params = m_Params[variant].EnsurePrepared();
+    for (const MaterialPropertyBlock::Property& property : block.GetProperties())
+    {
+        const float* values = block.GetValues(property);
+        if (property.rows == 1)
+        {
+            // A float override of a wider uniform fills its first components.
+            float vector[4] = {};
+            std::copy_n(values, std::min<int>(property.columns, 4), vector);
+            if (const GpuProgramValueParameter* param = params.FindVectorParam(property.name))
+                UploadVector(param->index, param->columns, vector);
+        }
+        else if (property.rows * property.columns < 16)
+            continue;
+        else if (const GpuProgramValueParameter* param = params.FindMatrixParam(property.name))
+        {
+            if (param->rows == 3)
+            {
+                const float upper[9] = { values[0], values[1], values[2], values[4], values[5],
+                                         values[6], values[8], values[9], values[10] };
+                glUniformMatrix3fv(param->index, 1, GL_FALSE, upper);
+            }
+            else
+                glUniformMatrix4fv(param->index, 1, GL_FALSE, values);
+        }
+    }
 }
 
 FixedFunctionProgramGLES20::~FixedFunctionProgramGLES20()

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
     int ApplyGlslProgram(const GLESProgramInputs& inputs, int32_t& currentProgram);
 
     GpuProgramParameters& GetParams(int variant) { return m_Params[variant]; }
+    // Uploads the block's values to the variant's uniforms of the same names (after ApplyGlslProgram).
+    void ApplyPropertyOverrides(int variant, const MaterialPropertyBlock& block);
     uint32_t GetProgram(int variant) const { return m_Programs[variant]; }
     // Bit n set when the vertex text feeds attribute location n.
     uint32_t GetAttributeMask() const { return m_AttributeMask; }

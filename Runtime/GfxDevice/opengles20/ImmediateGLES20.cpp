@@ -1,6 +1,7 @@
 // Geometry given vertex by vertex, drawn from client memory.
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
@@ -114,6 +115,9 @@ void GfxDeviceGLES20::ImmediateEnd()
     const bool quads = m_State.immediateMode == kPrimitiveQuads;
     if (quads && m_State.quadIndexBuffer == 0)
         m_State.quadIndexBuffer = MakeQuadIndexBuffer();
+    // The vertex buffers' draws keep which arrays are on (and a bound vertex array object): start
+    // from none, and leave none, so their record stays true.
+    UnbindAllArrays();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_State.quadIndexBuffer : 0);
 
@@ -162,5 +166,6 @@ void GfxDeviceGLES20::ImmediateEnd()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (int location = 0; location < kGLESAttribTexCoord0 + texCoords; ++location)
         glDisableVertexAttribArray(location);
+    UnbindAllArrays();
     vertices.clear();
 }

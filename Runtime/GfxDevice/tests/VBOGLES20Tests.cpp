@@ -318,6 +318,36 @@ TEST_F(VBOGLES20Test, DynamicChunksDrawEveryTopology)
     }
 }
 
+// Immediate mode feeds the same attribute arrays from client memory: the chunks drawn after it
+// still find their arrays on (as the GUI's backgrounds and then its text draw, frame after frame).
+TEST_F(VBOGLES20Test, ChunksDrawnAfterImmediateModeStillFeedTheirArrays)
+{
+    const std::vector<ColoredVertex> halves = MakeHalves();
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "before immediate mode" : "after immediate mode");
+        void* vertexOut = nullptr;
+        void* indexOut = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(kColoredChannels, 8, 12, kDynamicTriangles, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, halves.data(), 8 * sizeof(ColoredVertex));
+        std::memcpy(indexOut, kHalvesIndices, sizeof(kHalvesIndices));
+        dynamic.ReleaseChunk(8, 12);
+        ClearTo(0, 0, 0, 0);
+        dynamic.DrawChunk(PositionAndColor());
+        EXPECT_TRUE(Halves(kRed, kGreen));
+
+        const float triangle[3][2] = { { -1, -1 }, { 1, -1 }, { 0, 1 } };
+        m_Device->ImmediateBegin(kPrimitiveTriangles);
+        for (const auto& v : triangle)
+        {
+            m_Device->ImmediateColor(0, 0, 1, 1);
+            m_Device->ImmediateVertex(v[0], v[1], 0);
+        }
+        m_Device->ImmediateEnd();
+    }
+}
+
 TEST_F(VBOGLES20Test, ChunkWithoutAChannelTheProgramReadsLeavesThatAttributeOff)
 {
     std::vector<ColoredVertex> halves = MakeHalves();

@@ -147,15 +147,6 @@ int Transform::RecalculateTransformType(const Vector3f& scale)
 
 // World values.
 
-Vector3f Transform::GetPosition() const
-{
-    Vector3f position = m_LocalPosition;
-    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
-        position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
-                   ancestor->m_LocalPosition;
-    return position;
-}
-
 Quaternionf Transform::GetRotation() const
 {
     Quaternionf rotation = m_LocalRotation;
@@ -201,6 +192,13 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
+    Vector3f p;
+    InverseTransformPointTo(point, p);
+    return p;
+}
+
+void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result) const
+{
     WalkStack<const Transform*> chain;
     for (const Transform* t = this; t != nullptr; t = t->GetParent())
         chain.Push(t);
@@ -212,7 +210,7 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
         if (t.m_LocalTransformType != kScaleNone)
             p = Scale(p, InverseSafe(t.m_LocalScale));
     }
-    return p;
+    result = p;
 }
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
@@ -566,10 +564,12 @@ void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotatio
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
 
-Vector3f Transform::LocalPositionForWorld(const Vector3f& position) const
+void Transform::LocalPositionForWorld(const Vector3f& position, Vector3f& local) const
 {
-    const Transform* father = GetParent();
-    return father != nullptr ? father->InverseTransformPoint(position) : position;
+    if (const Transform* father = GetParent())
+        father->InverseTransformPointTo(position, local);
+    else
+        local = position;
 }
 
 Quaternionf Transform::LocalRotationForWorld(const Quaternionf& rotation) const
@@ -578,7 +578,11 @@ Quaternionf Transform::LocalRotationForWorld(const Quaternionf& rotation) const
     return father != nullptr ? Conjugate(father->GetRotation()) * rotation : rotation;
 }
 
-void Transform::SetPosition(const Vector3f& position) { SetLocalPosition(LocalPositionForWorld(position)); }
+void Transform::SetPosition(const Vector3f& position)
+{
+    LocalPositionForWorld(position, m_LocalPosition);
+    SendTransformChanged(kPositionChanged);
+}
 
 void Transform::SetRotation(const Quaternionf& rotation) { SetLocalRotation(LocalRotationForWorld(rotation)); }
 
@@ -595,11 +599,11 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 
 void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation)
 {
-    m_LocalPosition = LocalPositionForWorld(position);
+    LocalPositionForWorld(position, m_LocalPosition);
     m_LocalRotation = NormalizeSafe(LocalRotationForWorld(rotation));
 }
 
-void Transform::SetPositionSilently(const Vector3f& position) { m_LocalPosition = LocalPositionForWorld(position); }
+void Transform::SetPositionSilently(const Vector3f& position) { LocalPositionForWorld(position, m_LocalPosition); }
 
 void Transform::SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset)
 {

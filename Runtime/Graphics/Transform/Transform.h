@@ -161,7 +161,10 @@ private:
     // World position and rotation in one walk; returns the chain's local kinds, not normalized.
     int WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
     int GetLocalToWorldMatrixRecursive() const;
-    Vector3f LocalPositionForWorld(const Vector3f& position) const;
+    // Both write their result where it is to stay: returned, a position is assembled in memory and
+    // read back as a pair, which waits on the writes it spans.
+    void LocalPositionForWorld(const Vector3f& position, Vector3f& local) const;
+    void InverseTransformPointTo(const Vector3f& point, Vector3f& result) const;
     Quaternionf LocalRotationForWorld(const Quaternionf& rotation) const;
     void BreakCycleIfAncestor();
     // Erases m_Children[index], with its message, unless child names this transform its father.
@@ -177,6 +180,17 @@ private:
     mutable TransformList m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
 };
+
+// Inline, so a caller gets the value in registers: returned from a call, it was assembled in memory
+// and read back as a pair, which waits on the writes it spans.
+inline Vector3f Transform::GetPosition() const
+{
+    Vector3f position = m_LocalPosition;
+    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
+                   ancestor->m_LocalPosition;
+    return position;
+}
 
 template<class Visit>
 void Transform::WalkHierarchy(HierarchyOrder order, Visit&& visit)

@@ -4,6 +4,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Network/NetworkScriptBridge.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/tests/NetworkTestSupport.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <limits>
@@ -280,4 +282,46 @@ TEST_F(NetworkViewTests, GroupsScopeAndSceneIdentifiers)
     EXPECT_TRUE(view.GetInitialStateSent(6));
     view.ResetOnDisconnect();
     EXPECT_FALSE(view.GetInitialStateSent(6));
+}
+
+namespace
+{
+    int s_DestroyWhilePacking = 0;
+
+    // A script that destroys its own game object from inside its state callback.
+    bool DestroyingScriptState(Ziruz::Component& component, BitstreamPacker&, const NetworkMessageInfo&)
+    {
+        if (component.GetInstanceID() != s_DestroyWhilePacking)
+            return false;
+        DestroyObjectImmediately(&component.GetGameObject());
+        return true;
+    }
+}
+
+TEST_F(NetworkViewTests, AScriptThatDestroysItsViewWhilePackingLeavesTheRoundWhole)
+{
+    SetNetworkScriptBridge(
+        NetworkScriptBridge { [](int, const std::string&, BitStream&, void*, int) { return false; },
+                              [](int, const std::string&, BitStream&, const NetworkMessageInfo&, int) {},
+                              &DestroyingScriptState, [](int, const NetworkMessageInfo&) {}, [](int) {} });
+    ASSERT_EQ(manager->InitializeServer(4, 0), NetworkManager::kNoError);
+    // The doomed view comes first in the round and observes itself, standing for its script.
+    GameObject* doomed = NewGameObject("doomed");
+    AddNewComponent<Transform>(*doomed);
+    NetworkView* doomedView = AddNewComponent<NetworkView>(*doomed);
+    doomedView->SetObserved(doomedView);
+    doomedView->AwakeAfterLoad(kAwakeDefault);
+    doomed->Activate();
+    doomedView->SetViewID(manager->AllocateViewID());
+    s_DestroyWhilePacking = doomedView->GetInstanceID();
+    const int doomedID = doomed->GetInstanceID();
+    NetworkView& boat = View(manager->AllocateViewID());
+
+    TestPeer client;
+    JoinAsClient(client, *manager);
+    ASSERT_TRUE(RunUntil([&] { return client.Has(netkit::kTimestamp); }, { &client }));
+    EXPECT_EQ(FindLoadedObjectByInstanceID(doomedID), nullptr);
+    std::vector<uint8_t> record;
+    EXPECT_EQ(ReadState(*client.Take(netkit::kTimestamp), &record).viewID, boat.GetViewID());
+    s_DestroyWhilePacking = 0;
 }

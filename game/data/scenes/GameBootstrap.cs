@@ -18,6 +18,7 @@ public class GameBootstrap : MonoBehaviour
         if (result == GameState.NoBackup || (result != GameState.ReadSucceeded && GameState.ReadSaveFile() != GameState.ReadSucceeded))
             GameState.ResetSave();
         GameState.SetLoadResult(result);
+        GameLog.Log("The save file was read with code " + result);
     }
 
     void Start()

@@ -6,17 +6,27 @@ using Ziruz.Testing;
 namespace Morvask.Effects.Tests
 {
     // The shipped demo as the player runs it: its data names the engine's and the game's assemblies,
-    // and the game's spinner on the pier turns it about its up axis, 30 degrees a second.
+    // its boot scene goes on to the harbour, and the game's spinner on the pier turns it about its up
+    // axis, 30 degrees a second; the main camera's OnGUI panel draws over the scene and its button
+    // stops and restarts the spinner. The boot keeps its settings and save in a folder of the test's own.
     [TestFixture]
     public class DemoTests
     {
         const float kFrame = 0.05f;
+        string home;
 
         [TestFixtureSetUp]
         public void StartTheDemo()
         {
+            home = Path.Combine(Path.GetTempPath(), "morvask-demo-" + System.Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             string application = Path.Combine(Path.GetDirectoryName(typeof(DemoTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (Application.loadedLevelName != "Title" && clock.Elapsed.TotalSeconds < 60)
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual("Title", Application.loadedLevelName, "the boot scene loads the harbour as the title scene");
             PlayerProbe.RunFrames(2, kFrame);
         }
 
@@ -24,6 +34,7 @@ namespace Morvask.Effects.Tests
         public void ShutTheDemoDown()
         {
             Assert.IsTrue(PlayerProbe.Shutdown());
+            Directory.Delete(home, true);
         }
 
         [Test]
@@ -45,6 +56,64 @@ namespace Morvask.Effects.Tests
             turn.ToAngleAxis(out degrees, out axis);
             Assert.AreEqual(15f, degrees, 0.05f, "10 frames of 0.05 s at 30 degrees a second");
             Assert.AreEqual(1f, Vector3.Dot(axis, Vector3.up), 1e-4f, "about the up axis");
+        }
+
+        // The pixel at GUI coordinates (from the top left) of the frame just drawn.
+        static Color Pixel(float x, float y)
+        {
+            int height = (int)Camera.GetScreenHeight();
+            var read = new Texture2D(1, 1, TextureFormat.RGB24, false);
+            read.ReadPixels(new Rect(x, height - 1 - y, 1, 1), 0, 0, false);
+            Color c = read.GetPixel(0, 0);
+            Object.DestroyImmediate(read);
+            return c;
+        }
+
+        static void AssertColor(Color expected, Color actual, string what)
+        {
+            float d = Mathf.Max(Mathf.Abs(expected.r - actual.r),
+                                Mathf.Max(Mathf.Abs(expected.g - actual.g), Mathf.Abs(expected.b - actual.b)));
+            Assert.That(d, Is.LessThan(8f / 255f), what + ": " + actual + " where " + expected + " was expected");
+        }
+
+        int m_Finger;
+
+        // A press and a release at one point, a frame each; the shell counts from the top as the GUI does.
+        void Click(float x, float y)
+        {
+            ++m_Finger;
+            InputProbe.Touch(m_Finger, 0, x, y, x, y, new long[] { m_Finger });
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Touch(m_Finger, 3, x, y, x, y, new long[0]);
+            PlayerProbe.RunFrames(1, kFrame);
+        }
+
+        [Test]
+        public void ThePanelIsDrawnOverTheSceneAndItsButtonStopsAndRestartsTheSpinner()
+        {
+            Camera main = GameObject.Find("Main Camera").camera;
+            Assert.IsNotNull(main.GetComponent<DemoPanel>(), "the panel sits on the main camera");
+            UpSpinner spinner = GameObject.Find("Pier").GetComponent<UpSpinner>();
+            Assert.IsTrue(spinner.enabled);
+
+            PlayerProbe.RunFrames(1, kFrame);
+            Rect panel = DemoPanel.PanelRect(), button = DemoPanel.ButtonRect();
+            AssertColor(DemoPanel.kPanelColor, Pixel(panel.x + 1, panel.yMax - 2), "the panel's box");
+            AssertColor(DemoPanel.kButtonColor, Pixel(button.x + 1, button.y + 1), "the button, not hovered");
+            Color beside = Pixel(panel.x - 2, panel.y + 1);
+            Assert.That(Mathf.Abs(beside.b - DemoPanel.kPanelColor.b) + Mathf.Abs(beside.r - DemoPanel.kPanelColor.r),
+                        Is.GreaterThan(0.1f), "the scene beside the panel is not covered: " + beside);
+
+            Click(button.x + 2, button.yMax - 2);
+            Assert.IsFalse(spinner.enabled, "a click on the button stops the spinner");
+            Quaternion stopped = GameObject.Find("Pier").transform.localRotation;
+            PlayerProbe.RunFrames(4, kFrame);
+            Assert.AreEqual(stopped, GameObject.Find("Pier").transform.localRotation, "the pier stands still");
+
+            Click(panel.x + 1, panel.y + 1);
+            Assert.IsFalse(spinner.enabled, "a click on the panel beside the button does nothing");
+            Click(button.x + 2, button.yMax - 2);
+            Assert.IsTrue(spinner.enabled, "a second click on the button spins it again");
         }
     }
 }

@@ -26,10 +26,19 @@ namespace Pathfinding
         public static readonly Version KitVersion = new Version(3, 1, 3);
 
         public GraphData graphData;
+        public DebugColorSettings gizmoColors;
         public string[] tagLabels;
         public Path lastSearchedPath;
         public string inGameLogText;
+        public Action gizmoDrawnCallback;
         public Stack<NavNode> fillStack;
+        public bool drawGraphs = true;
+        public bool drawUnwalkableNodes = true;
+        public int gizmoColorMode;
+        public float gizmoValueLow;
+        public float gizmoValueHigh = 20000f;
+        public bool drawSearchTree;
+        public float unwalkableCubeSize = 0.3f;
         public int logMode = kLogSummary;
         public float nearestSearchLimit = 100f;
         public bool autoScan = true;
@@ -123,6 +132,7 @@ namespace Pathfinding
             FailUndeliveredPaths();
             fillStack = null;
             pendingGraphUpdates = null;
+            gizmoDrawnCallback = null;
             engineAwaking = null;
             beforeScan = null;
             afterScan = null;
@@ -145,6 +155,9 @@ namespace Pathfinding
                 graphData = new GraphData();
             if (graphData.userLinks == null)
                 graphData.userLinks = new UserLink[0];
+            if (gizmoColors == null)
+                gizmoColors = new DebugColorSettings();
+            gizmoColors.ApplyToStatics();
         }
 
         public void PrepareSearchData()

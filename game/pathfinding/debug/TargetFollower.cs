@@ -132,5 +132,27 @@ namespace Pathfinding
             point.y = position.y;
             return point;
         }
+
+        const int kCircleSegments = 40;
+
+        // The way to the current waypoint and, in yellow, the circle within which it counts as reached.
+        public void OnDrawGizmos()
+        {
+            if (!drawPath || path == null || waypointIndex < 0 || waypointIndex >= path.Length)
+                return;
+            Vector3 position = transform.position;
+            Vector3 waypoint = path[waypointIndex];
+            Gizmos.DrawLine(position, waypoint);
+            float radius = waypointReachDistance * (waypointIndex == path.Length - 1 ? endReachFactor : 1f);
+            Gizmos.color = Color.yellow;
+            Vector3 previous = waypoint + new Vector3(radius, 0f, 0f);
+            for (int i = 1; i <= kCircleSegments; i++)
+            {
+                float angle = 2f * Mathf.PI * i / kCircleSegments;
+                Vector3 current = waypoint + new Vector3(Mathf.Cos(angle) * radius, 0f, Mathf.Sin(angle) * radius);
+                Gizmos.DrawLine(previous, current);
+                previous = current;
+            }
+        }
     }
 }

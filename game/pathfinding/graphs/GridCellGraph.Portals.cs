@@ -4,8 +4,8 @@ using VarurIzorov;
 
 namespace Pathfinding
 {
-    // Links between neighbouring grid graphs, the portal corridor of a run of grid nodes and the
-    // diagonal-passability test.
+    // Links between neighbouring grid graphs, the portal corridor of a run of grid nodes, the
+    // diagonal-passability test and the grid's gizmos.
     public partial class GridCellGraph
     {
         // Runs once per scan that registered it: links every border node to the other grids' cells
@@ -114,6 +114,41 @@ namespace Pathfinding
             if (!a.walkable || !b.walkable)
                 return false;
             return b.HasGridLink(s1) && a.HasGridLink(s2);
+        }
+
+        // The grid's outline, the nodes' extra links (the base drawing), then every walkable cell's
+        // grid links, or what the last search reached of them.
+        public override void DrawGizmos(bool drawNodes)
+        {
+            Gizmos.matrix = rectMatrix;
+            Gizmos.color = Color.white;
+            Gizmos.DrawWireCube(Vector3.zero, new Vector3(clampedSize.x, 0f, clampedSize.y));
+            Gizmos.matrix = Matrix4x4.identity;
+            if (!drawNodes || gridNodes == null || nodes == null || nodes.Length != width * depth)
+                return;
+            base.DrawGizmos(drawNodes);
+            PathfindingEngine host = PathfindingEngine.instance;
+            SearchRunData runData = host != null ? host.lastSearchRunData : null;
+            bool searchTree = host != null && host.drawSearchTree && runData != null;
+            for (int z = 0; z < depth; z++)
+            {
+                for (int x = 0; x < width; x++)
+                {
+                    GridCellNode node = gridNodes[z * width + x];
+                    if (node == null || !node.walkable)
+                        continue;
+                    Gizmos.color = GizmoColorOf(node, runData);
+                    if (searchTree)
+                    {
+                        if (InLastSearch(node, host.lastSearchedPath) && node.parent != null)
+                            Gizmos.DrawLine(node.worldPosition, node.parent.worldPosition);
+                        continue;
+                    }
+                    for (int i = 0; i < 8; i++)
+                        if (node.HasGridLink(i))
+                            Gizmos.DrawLine(node.worldPosition, gridNodes[z * width + x + dirIndexOffsets[i]].worldPosition);
+                }
+            }
         }
     }
 }

@@ -129,5 +129,73 @@ namespace Pathfinding
         }
 
         public Matrix4x4 InverseMatrix() { return matrix.inverse; }
+
+        // The node colour modes: by area, by g, h or their sum from the last search, by penalty, by tag.
+        public const int kColorByArea = 0;
+        public const int kColorByG = 1;
+        public const int kColorByH = 2;
+        public const int kColorByF = 3;
+        public const int kColorByPenalty = 4;
+        public const int kColorByTag = 6;
+
+        // Without a search (no run data) the search-value modes keep the default colour whole.
+        public virtual Color GizmoColorOf(NavNode node, SearchRunData runData)
+        {
+            Color colour = DebugColorSettings.NodeColor;
+            if (node == null)
+                return colour;
+            PathfindingEngine host = PathfindingEngine.instance;
+            int mode = host != null ? host.gizmoColorMode : kColorByArea;
+            float high = host != null ? host.gizmoValueHigh : 20000f;
+            switch (mode)
+            {
+            case kColorByArea: colour = DebugColorSettings.AreaColorOf(node.area); break;
+            case kColorByPenalty: colour = ValueColor(node.penalty, high); break;
+            case kColorByTag: colour = PathMath.SmallIntegerColor(node.tag, 0.5f); break;
+            default:
+                if (runData == null)
+                    return colour;
+                if (mode == kColorByG)
+                    colour = ValueColor(node.g, high);
+                else if (mode == kColorByH)
+                    colour = ValueColor(node.h, high);
+                else if (mode == kColorByF)
+                    colour = ValueColor(unchecked(node.g + node.h), high);
+                break;
+            }
+            colour.a *= 0.5f;
+            return colour;
+        }
+
+        static Color ValueColor(uint value, float high)
+        {
+            return Color.Lerp(DebugColorSettings.GradientLowColor, DebugColorSettings.GradientHighColor,
+                              Mathf.Clamp01(value / high));
+        }
+
+        // Draws what the last search reached, each node to its parent, when the engine asks for the
+        // search tree; else every node's connections.
+        public virtual void DrawGizmos(bool drawNodes)
+        {
+            if (nodes == null || !drawNodes)
+                return;
+            PathfindingEngine host = PathfindingEngine.instance;
+            bool searchTree = host != null && host.drawSearchTree;
+            SearchRunData runData = host != null ? host.lastSearchRunData : null;
+            foreach (NavNode node in nodes)
+            {
+                if (node == null || node.connections == null)
+                    continue;
+                Gizmos.color = GizmoColorOf(node, runData);
+                if (searchTree && !InLastSearch(node, host.lastSearchedPath))
+                    continue;
+                if (searchTree && runData != null && node.parent != null)
+                    Gizmos.DrawLine(node.worldPosition, node.parent.worldPosition);
+                else
+                    foreach (NavNode other in node.connections)
+                        if (other != null)
+                            Gizmos.DrawLine(node.worldPosition, other.worldPosition);
+            }
+        }
     }
 }

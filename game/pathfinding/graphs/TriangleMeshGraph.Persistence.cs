@@ -4,7 +4,8 @@ using VarurIzorov;
 namespace Pathfinding
 {
     // What a navigation mesh stores beside the generic node data: each node's three corners and the
-    // welded vertices. Loading checks every corner against the vertices it names.
+    // welded vertices. Loading checks every corner against the vertices it names. And the mesh's
+    // gizmos.
     public partial class TriangleMeshGraph : ISerializedGraphNodes
     {
         const string kNotATriangleError = "A navigation mesh node is not a triangle node; its corners are not stored";
@@ -119,6 +120,52 @@ namespace Pathfinding
                 triangle.cornerC = corners[3 * i + 2];
             }
             graph.vertices = vertices;
+        }
+
+        // Each walkable triangle's connections (or its search-tree parent), then its edges; the edges of
+        // unwalkable ones in red. The drawing changes nothing: a graph without nodes, or whose
+        // placement was edited, is rescanned or moved by the scan and the graph updates, which wait
+        // for the searches, not by a drawing pass beside them.
+        public override void DrawGizmos(bool drawNodes)
+        {
+            if (!drawNodes || nodes == null || vertices == null)
+                return;
+            PathfindingEngine host = PathfindingEngine.instance;
+            SearchRunData runData = host != null ? host.lastSearchRunData : null;
+            bool searchTree = host != null && host.drawSearchTree && runData != null;
+            foreach (NavNode node in nodes)
+            {
+                var triangle = node as TriangleNode;
+                if (triangle == null)
+                    continue;
+                Gizmos.color = GizmoColorOf(triangle, runData);
+                if (triangle.walkable)
+                {
+                    if (searchTree && triangle.parent != null)
+                        Gizmos.DrawLine(triangle.worldPosition, triangle.parent.worldPosition);
+                    else if (triangle.connections != null)
+                        foreach (NavNode other in triangle.connections)
+                            if (other != null)
+                                Gizmos.DrawLine(triangle.worldPosition, other.worldPosition);
+                    Gizmos.color = DebugColorSettings.MeshEdgeColor;
+                }
+                else
+                    Gizmos.color = Color.red;
+                if (!HasCorners(triangle))
+                    continue;
+                var a = (Vector3)vertices[triangle.cornerA];
+                var b = (Vector3)vertices[triangle.cornerB];
+                var c = (Vector3)vertices[triangle.cornerC];
+                Gizmos.DrawLine(a, b);
+                Gizmos.DrawLine(b, c);
+                Gizmos.DrawLine(c, a);
+            }
+        }
+
+        bool HasCorners(TriangleNode node)
+        {
+            return node.cornerA >= 0 && node.cornerA < vertices.Length && node.cornerB >= 0 &&
+                   node.cornerB < vertices.Length && node.cornerC >= 0 && node.cornerC < vertices.Length;
         }
     }
 }

@@ -204,5 +204,25 @@ namespace Pathfinding
             ApplyModifierPass(ModifierPass.BeforeSearch, path);
             PathfindingEngine.SubmitPath(path);
         }
+
+        static readonly Color kNodePathColor = new Color(0.7f, 0.5f, 0.1f, 0.5f);
+
+        // The last path: its nodes joined when asked for, then its points in green.
+        public void OnDrawGizmos()
+        {
+            if (lastNodePath == null || !drawGizmos)
+                return;
+            if (drawNodePath)
+            {
+                Gizmos.color = kNodePathColor;
+                for (int i = 1; i < lastNodePath.Length; i++)
+                    Gizmos.DrawLine(lastNodePath[i - 1].worldPosition, lastNodePath[i].worldPosition);
+            }
+            if (lastVectorPath == null)
+                return;
+            Gizmos.color = Color.green;
+            for (int i = 1; i < lastVectorPath.Length; i++)
+                Gizmos.DrawLine(lastVectorPath[i - 1], lastVectorPath[i]);
+        }
     }
 }

@@ -51,5 +51,33 @@ namespace Pathfinding
         }
 
         public void RefreshHull() { hullCorners = useHull ? PolygonMath.ConvexHull(corners) : null; }
+
+        public void OnDrawGizmos() { DrawOutlines(false); }
+
+        public void OnDrawGizmosSelected() { DrawOutlines(true); }
+
+        // The polygon in green and, when the hull is used, the hull in red; both fainter unselected.
+        void DrawOutlines(bool selected)
+        {
+            if (corners == null)
+                return;
+            float alpha = selected ? 1f : 0.5f;
+            Gizmos.color = new Color(0f, 0.9f, 0f, alpha);
+            DrawClosed(corners);
+            if (!useHull)
+                return;
+            if (hullCorners == null)
+                RefreshHull();
+            if (hullCorners == null)
+                return;
+            Gizmos.color = new Color(0.9f, 0f, 0f, alpha);
+            DrawClosed(hullCorners);
+        }
+
+        static void DrawClosed(Vector3[] points)
+        {
+            for (int i = 0; i < points.Length; i++)
+                Gizmos.DrawLine(points[i], points[(i + 1) % points.Length]);
+        }
     }
 }

@@ -1,6 +1,8 @@
 using System.Collections.Generic;
+using System.Linq;
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 
 namespace Morvask.Tween.Tests
 {
@@ -26,18 +28,45 @@ namespace Morvask.Tween.Tests
         static readonly Vector3[] kPath = { new Vector3(0f, 0f, 0f), new Vector3(4f, 0f, 0f), new Vector3(4f, 0f, 4f) };
 
         RecordingPen pen;
+        ILinePen enginePen;
 
         [SetUp]
         public void InstallThePen()
         {
+            enginePen = TweenEngine.gizmoPen;
             pen = new RecordingPen();
             TweenEngine.gizmoPen = pen;
         }
 
         [TearDown]
-        public void RemoveThePen()
+        public void PutTheEnginePenBack()
         {
-            TweenEngine.gizmoPen = null;
+            TweenEngine.gizmoPen = enginePen;
+        }
+
+        // The game's named-path gizmo draws through the engine's gizmo lines, which the player
+        // takes and does not show (the test host records them).
+        [Test]
+        public void TheEnginesGizmosAreThePenUnlessAnotherIsInstalled()
+        {
+            Assert.IsInstanceOf<GizmoLinePen>(enginePen);
+            TweenEngine.gizmoPen = enginePen;
+            GizmoProbe.Record(true);
+            try
+            {
+                TweenEngine.DrawPathCurve(kPath, Color.red);
+                TweenEngine.DrawPointLine(kPath, Color.green);
+                string[] drawn = GizmoProbe.Take();
+                Assert.AreEqual(62, drawn.Length);
+                Assert.IsTrue(drawn.All(line => line.StartsWith("line ")));
+                StringAssert.StartsWith("line 4 0 4 ", drawn[59], "the curve ends on the last point");
+                StringAssert.Contains(" 1 0 0 1 ", drawn[0], "the curve in red");
+                StringAssert.StartsWith("line 4 0 0 4 0 4 0 1 0 1 ", drawn[61], "the last straight segment in green");
+            }
+            finally
+            {
+                GizmoProbe.Record(false);
+            }
         }
 
         [Test]

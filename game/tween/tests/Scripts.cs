@@ -56,31 +56,4 @@ namespace Morvask.Tween.Tests
                 Destroy(victim);
         }
     }
-
-    // Colours by row and property name, as a renderer's materials carry them; rows may be dropped.
-    public class TintProbe : MonoBehaviour, ITintTarget
-    {
-        readonly List<Dictionary<string, Color>> rows = new List<Dictionary<string, Color>>();
-
-        public void Fill(int count, Color colour)
-        {
-            rows.Clear();
-            for (int i = 0; i < count; ++i)
-                rows.Add(new Dictionary<string, Color>());
-            for (int i = 0; i < count; ++i)
-                SetColor(i, "_Color", colour);
-        }
-
-        public void DropLastRow() { rows.RemoveAt(rows.Count - 1); }
-
-        public int RowCount { get { return rows.Count; } }
-
-        public Color GetColor(int row, string property)
-        {
-            Color colour;
-            return rows[row].TryGetValue(property, out colour) ? colour : new Color(0f, 0f, 0f, 0f);
-        }
-
-        public void SetColor(int row, string property, Color colour) { rows[row][property] = colour; }
-    }
 }

@@ -4,18 +4,51 @@ using VarurIzorov;
 
 namespace Morvask.Tween.Tests
 {
-    // The tint kind, its launchers and the colour chase, over a probe that carries colours as a
-    // renderer's materials do.
+    // The tint kind, its launchers and the colour chase, on the engine's coloured components: the
+    // materials of a renderer, a screen text's material and a light.
     [TestFixture]
     public class TintTests : TweenFixture
     {
+        const string kShader = "Shader \"Tests/Tinted\" { Properties { _Color (\"Main\", Color) = (1, 1, 1, 1) " +
+                               "_Emission (\"Emission\", Color) = (0, 0, 0, 0) } SubShader { Pass { Color [_Color] } } }";
         static readonly Color kGrey = new Color(0.5f, 0.5f, 0.5f, 1f);
 
-        TintProbe Tinted(string name, int rows)
+        static Material Grey()
         {
-            var probe = (TintProbe)Make(name).AddComponent(typeof(TintProbe));
-            probe.Fill(rows, kGrey);
-            return probe;
+            var material = new Material(kShader);
+            material.color = kGrey;
+            return material;
+        }
+
+        // A renderer whose every material starts grey.
+        Renderer Painted(string name, int materials)
+        {
+            var renderer = (Renderer)Make(name).AddComponent("MeshRenderer");
+            var slots = new Material[materials];
+            for (int i = 0; i < materials; ++i)
+                slots[i] = Grey();
+            renderer.sharedMaterials = slots;
+            return renderer;
+        }
+
+        Light Lamp(string name)
+        {
+            var light = (Light)Make(name).AddComponent("Light");
+            light.color = kGrey;
+            return light;
+        }
+
+        static GUIText Caption(GameObject host)
+        {
+            var text = (GUIText)host.AddComponent("GUIText");
+            text.material = Grey();
+            return text;
+        }
+
+        // The colour a renderer's material slot holds now (its own copy once a tint has run).
+        static Color ColourOf(Renderer renderer, int row, string property = "_Color")
+        {
+            return renderer.sharedMaterials[row].GetColor(property);
         }
 
         static void AreNear(Color expected, Color actual, string what)
@@ -27,30 +60,30 @@ namespace Morvask.Tween.Tests
         }
 
         [Test]
-        public void EveryRowFadesFromItsOwnToTheEnd()
+        public void EveryMaterialFadesFromItsOwnToTheEnd()
         {
-            TintProbe probe = Tinted("Probe", 3);
-            probe.SetColor(1, "_Color", new Color(0f, 1f, 0f, 1f));
-            probe.SetColor(2, "_Color", new Color(0f, 0f, 1f, 0f));
-            TweenEngine.TintGoal(probe.gameObject, new Color(1f, 0f, 0f, 1f), 1f);
+            Renderer renderer = Painted("Probe", 3);
+            renderer.sharedMaterials[1].color = new Color(0f, 1f, 0f, 1f);
+            renderer.sharedMaterials[2].color = new Color(0f, 0f, 1f, 0f);
+            TweenEngine.TintGoal(renderer.gameObject, new Color(1f, 0f, 0f, 1f), 1f);
             TweenPlayer.Run(26);
-            AreNear(Color.Lerp(kGrey, Color.red, 0.5f), probe.GetColor(0, "_Color"), "row 0 halfway");
-            AreNear(Color.Lerp(new Color(0f, 1f, 0f, 1f), Color.red, 0.5f), probe.GetColor(1, "_Color"), "row 1 halfway");
-            AreNear(new Color(0.5f, 0f, 0.5f, 0.5f), probe.GetColor(2, "_Color"), "row 2 halfway");
+            AreNear(Color.Lerp(kGrey, Color.red, 0.5f), ColourOf(renderer, 0), "material 0 halfway");
+            AreNear(Color.Lerp(new Color(0f, 1f, 0f, 1f), Color.red, 0.5f), ColourOf(renderer, 1), "material 1 halfway");
+            AreNear(new Color(0.5f, 0f, 0.5f, 0.5f), ColourOf(renderer, 2), "material 2 halfway");
             TweenPlayer.Run(30);
             for (int row = 0; row < 3; ++row)
-                Assert.AreEqual(Color.red, probe.GetColor(row, "_Color"), "row " + row + " at the end");
+                Assert.AreEqual(Color.red, ColourOf(renderer, row), "material " + row + " at the end");
         }
 
         [Test]
         public void TheColourSlotNamesThePropertyTinted()
         {
-            TintProbe probe = Tinted("Probe", 1);
-            TweenEngine.TintGoal(probe.gameObject, TweenEngine.ArgsFromPairs("tint", Color.white, "colorslot", "_emission",
-                                                                             "duration", 0.2f));
+            Renderer renderer = Painted("Probe", 1);
+            TweenEngine.TintGoal(renderer.gameObject, TweenEngine.ArgsFromPairs("tint", Color.white, "colorslot", "_emission",
+                                                                                "duration", 0.2f));
             TweenPlayer.Run(15);
-            Assert.AreEqual(Color.white, probe.GetColor(0, "_Emission"));
-            Assert.AreEqual(kGrey, probe.GetColor(0, "_Color"), "the main colour untouched");
+            Assert.AreEqual(Color.white, ColourOf(renderer, 0, "_Emission"));
+            Assert.AreEqual(kGrey, ColourOf(renderer, 0), "the main colour untouched");
         }
 
         // Which end colour the keys give, from a start of grey.
@@ -64,24 +97,55 @@ namespace Morvask.Tween.Tests
         [TestCaseSource(nameof(Ends))]
         public void TheKeysGiveTheEnd(object[] keys, Color end)
         {
-            TintProbe probe = Tinted("Probe", 1);
+            Light light = Lamp("Probe");
             Hashtable args = TweenEngine.ArgsFromPairs(keys);
             args["duration"] = 0.2f;
-            TweenEngine.TintGoal(probe.gameObject, args);
+            TweenEngine.TintGoal(light.gameObject, args);
             TweenPlayer.Run(15);
-            AreNear(end, probe.GetColor(0, "_Color"), "the end");
+            AreNear(end, light.color, "the end");
+        }
+
+        // What an object carries, and which of it a tint colours: a screen text before a renderer
+        // before a light.
+        [TestCase("text renderer light", "text")]
+        [TestCase("renderer light", "renderer")]
+        [TestCase("light", "light")]
+        public void TheFirstColouredComponentTakesTheTint(string carried, string tinted)
+        {
+            GameObject host = Make("Probe");
+            GUIText text = carried.Contains("text") ? Caption(host) : null;
+            Renderer renderer = null;
+            if (carried.Contains("renderer"))
+            {
+                renderer = (Renderer)host.AddComponent("MeshRenderer");
+                renderer.sharedMaterial = Grey();
+            }
+            Light light = carried.Contains("light") ? (Light)host.AddComponent("Light") : null;
+            if (light != null)
+                light.color = kGrey;
+            TweenEngine.TintGoal(host, Color.red, 0.2f);
+            TweenPlayer.Run(15);
+            if (text != null)
+                Assert.AreEqual(tinted == "text" ? Color.red : kGrey, text.material.color, "the screen text");
+            if (renderer != null)
+                Assert.AreEqual(tinted == "renderer" ? Color.red : kGrey, ColourOf(renderer, 0), "the renderer");
+            if (light != null)
+                Assert.AreEqual(tinted == "light" ? Color.red : kGrey, light.color, "the light");
         }
 
         [Test]
-        public void RowsThatGoMidwayAreNoLongerWritten()
+        public void MaterialsThatGoMidwayAreNoLongerWritten()
         {
-            TintProbe probe = Tinted("Probe", 3);
-            TweenEngine.TintGoal(probe.gameObject, Color.red, 0.4f);
+            Renderer renderer = Painted("Probe", 3);
+            TweenEngine.TintGoal(renderer.gameObject, Color.red, 0.4f);
             TweenPlayer.Run(5);
-            probe.DropLastRow();
+            Material[] kept = renderer.sharedMaterials;
+            Material dropped = kept[2];
+            renderer.sharedMaterials = new[] { kept[0], kept[1] };
+            Color droppedBefore = dropped.color;
             TweenPlayer.Run(25);
-            Assert.AreEqual(2, probe.RowCount);
-            Assert.AreEqual(Color.red, probe.GetColor(1, "_Color"));
+            Assert.AreEqual(Color.red, ColourOf(renderer, 1));
+            Assert.AreEqual(droppedBefore, dropped.color, "the dropped material");
             Assert.AreEqual(0, TweenPlayer.Logged("Exception").Length);
         }
 
@@ -98,19 +162,29 @@ namespace Morvask.Tween.Tests
         [Test]
         public void AReturnWithChildrenJumpsEveryoneAndOnlyTheHostCallsBack()
         {
-            TintProbe parent = Tinted("Parent", 1), child = Tinted("Child", 1), grandchild = Tinted("Grandchild", 1);
+            Light parent = Lamp("Parent"), child = Lamp("Child"), grandchild = Lamp("Grandchild");
             child.transform.parent = parent.transform;
             grandchild.transform.parent = child.transform;
             Recorder own = RecorderOn(parent.gameObject), childs = RecorderOn(child.gameObject);
             TweenEngine.OpacityReturn(parent.gameObject, TweenEngine.ArgsFromPairs("opacity", 0f, "withchildren", true,
                                                                                    "duration", 0.2f, "ondone", "Done"));
-            foreach (TintProbe probe in new[] { parent, child, grandchild })
-                AreNear(new Color(0.5f, 0.5f, 0.5f, 0f), probe.GetColor(0, "_Color"), probe.name + " at once");
+            foreach (Light light in new[] { parent, child, grandchild })
+                AreNear(new Color(0.5f, 0.5f, 0.5f, 0f), light.color, light.name + " at once");
             TweenPlayer.Run(15);
-            foreach (TintProbe probe in new[] { parent, child, grandchild })
-                AreNear(kGrey, probe.GetColor(0, "_Color"), probe.name + " back");
+            foreach (Light light in new[] { parent, child, grandchild })
+                AreNear(kGrey, light.color, light.name + " back");
             Assert.AreEqual(1, own.Count("Done"));
             Assert.AreEqual(0, childs.Count("Done"));
+        }
+
+        [Test]
+        public void AReturnOnAScreenTextJumpsItsMaterialAndFadesBack()
+        {
+            GUIText text = Caption(Make("Caption"));
+            TweenEngine.TintReturn(text.gameObject, Color.blue, 0.2f);
+            Assert.AreEqual(Color.blue, text.material.color, "at once");
+            TweenPlayer.Run(15);
+            Assert.AreEqual(kGrey, text.material.color, "back");
         }
 
         [TestCase(null, true)]
@@ -118,7 +192,7 @@ namespace Morvask.Tween.Tests
         [TestCase(false, false)]
         public void AColourChaseReachesTheChildrenUnlessTold(object withChildren, bool grandchildChanged)
         {
-            TintProbe parent = Tinted("Parent", 1), child = Tinted("Child", 1), grandchild = Tinted("Grandchild", 1);
+            Renderer parent = Painted("Parent", 1), child = Painted("Child", 1), grandchild = Painted("Grandchild", 1);
             child.transform.parent = parent.transform;
             grandchild.transform.parent = child.transform;
             TweenPlayer.Run(1);
@@ -128,20 +202,20 @@ namespace Morvask.Tween.Tests
             TweenEngine.ChaseTint(parent.gameObject, args);
             float velocity = 0f;
             float expected = Mathf.SmoothDamp(0.5f, 0f, ref velocity, 0.05f);
-            Assert.AreEqual(expected, parent.GetColor(0, "_Color").r, 1e-6f, "one damped step");
-            Assert.AreEqual(grandchildChanged, grandchild.GetColor(0, "_Color").r < 0.5f, "the grandchild");
+            Assert.AreEqual(expected, parent.material.color.r, 1e-6f, "one damped step");
+            Assert.AreEqual(grandchildChanged, grandchild.material.color.r < 0.5f, "the grandchild");
         }
 
         [Test]
         public void AnOpacityChaseDampsTheAlphaAlone()
         {
-            TintProbe probe = Tinted("Probe", 1);
+            Light light = Lamp("Probe");
             TweenPlayer.Run(1);
-            TweenEngine.ChaseOpacity(probe.gameObject, 0f, 2f);
-            Color after = probe.GetColor(0, "_Color");
+            TweenEngine.ChaseOpacity(light.gameObject, 0f, 2f);
+            Color after = light.color;
             Assert.AreEqual(0.5f, after.r);
             Assert.That(after.a, Is.LessThan(1f).And.GreaterThan(0f));
-            TweenEngine.ChaseOpacity(probe.gameObject, new Hashtable { { "Opacity", 0f } });
+            TweenEngine.ChaseOpacity(light.gameObject, new Hashtable { { "Opacity", 0f } });
             Assert.AreEqual(1, TweenPlayer.Logged("ChaseOpacity needs an opacity").Length);
         }
     }

@@ -1,0 +1,33 @@
+#pragma once
+#include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkUtility.h"
+#include "Runtime/Network/NetworkView.h"
+#include "math/Quaternion.h"
+#include "math/Vector3.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _MonoObject MonoObject;
+
+// The natives of the managed networking classes beyond plain forwards, and the script side of
+// engine networking (NetworkScriptBridge): remote procedure calls by method name with their
+// arguments, OnSerializeNetworkView through a bound BitStream, OnNetworkInstantiate, and the RPC
+// names of every script class bound. Main thread only.
+
+// Installed when the internal calls are registered.
+void InstallNetworkScriptBridge();
+
+// A managed string array as texts; null gives none.
+std::vector<std::string> ManagedStringsToCpp(MonoObject* array);
+// A new NetworkPlayer array of the connected players, in the manager's order.
+MonoObject* ConnectedPlayersForScript();
+// A dead or null prefab raises NullReferenceException.
+Object* InstantiateForScript(MonoObject* prefab, const Vector3f& position, const Quaternionf& rotation, int group);
+
+// A bool as an int: any non-zero value travels as 1, and 0 or 1 comes back.
+void SerializeBoolForScript(BitstreamPacker& packer, int32_t& value);
+// The character's low byte travels; a read replaces only that byte.
+void SerializeCharForScript(BitstreamPacker& packer, uint16_t& value);
+std::string SerializeStringForScript(BitstreamPacker& packer, const std::string& value);

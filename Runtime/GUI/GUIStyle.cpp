@@ -1,0 +1,468 @@
+#include "Runtime/GUI/GUIStyle.h"
+#include "External/zudizider/Library/Runtime/IntShader.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator.h"
+#include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/GUIDrawingState.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/GUI/GUIStyle.cpp";
+    const float kTabSize = 16;
+
+    ZudiziDer::FastPropertyName PropertyName(const char* name)
+    {
+        ZudiziDer::FastPropertyName property;
+        property.Init(name);
+        return property;
+    }
+
+    const ZudiziDer::FastPropertyName& MainTexName()
+    {
+        static const ZudiziDer::FastPropertyName s_Name = PropertyName("_MainTex");
+        return s_Name;
+    }
+
+    const ZudiziDer::FastPropertyName& ColorName()
+    {
+        static const ZudiziDer::FastPropertyName s_Name = PropertyName("_Color");
+        return s_Name;
+    }
+
+    Texture* ResolveTexture(int id)
+    {
+        return id != 0 ? dynamic_object_cast<Texture>(FindLoadedObjectByInstanceID(id)) : nullptr;
+    }
+
+    ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
+    {
+        return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+    }
+
+    // A disabled GUI draws at half alpha.
+    ColorRGBAf Dimmed(ColorRGBAf color)
+    {
+        if (!IsGUIEnabled())
+            color.a *= 0.5F;
+        return color;
+    }
+
+    float GlyphScale(const Font& font) { return font.IsGridFont() ? font.GetCellPixelScale() : 1.0F; }
+
+    Rectf Inset(const Rectf& r, const GUIStyleValues::Offset& o)
+    {
+        return Rectf(r.x + float(o.left), r.y + float(o.top), r.width - float(o.left + o.right),
+                     r.height - float(o.top + o.bottom));
+    }
+
+    Rectf Intersect(const Rectf& a, const Rectf& b)
+    {
+        const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        const float xMax = std::min(a.x + a.width, b.x + b.width), yMax = std::min(a.y + a.height, b.y + b.height);
+        return Rectf(x, y, std::max(xMax - x, 0.0F), std::max(yMax - y, 0.0F));
+    }
+
+    float Round(float v) { return std::floor(v + 0.5F); }
+
+    // With the current world and view matrices replaced by the identity and the view given, for one
+    // draw in GUI coordinates.
+    struct GUIDrawMatrices
+    {
+        GfxDevice& device;
+        DeviceMatrices saved;
+
+        GUIDrawMatrices(GfxDevice& d, const Matrix4x4f& view) : device(d), saved(SaveDeviceMatrices(d))
+        {
+            device.SetViewMatrix(view.GetPtr());
+            device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+        }
+        ~GUIDrawMatrices() { RestoreDeviceMatrices(device, saved); }
+    };
+}
+
+void DrawGUITextureSliced(const Rectf& rect, Texture& texture, int left, int right, int top, int bottom,
+                          const ColorRGBAf& color)
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    Material* material = GetGUIBlendMaterial();
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (device == nullptr || shader == nullptr || !(rect.width > 0) || !(rect.height > 0))
+        return;
+    InitializeGUIClipTexture();
+    const float tw = float(std::max(texture.GetDataWidth(), 1)), th = float(std::max(texture.GetDataHeight(), 1));
+    // Insets wider or taller than the rectangle shrink together, so the edges never cross.
+    float l = float(std::max(left, 0)), r = float(std::max(right, 0));
+    float t = float(std::max(top, 0)), b = float(std::max(bottom, 0));
+    if (l + r > rect.width)
+    {
+        const float k = rect.width / (l + r);
+        l *= k, r *= k;
+    }
+    if (t + b > rect.height)
+    {
+        const float k = rect.height / (t + b);
+        t *= k, b *= k;
+    }
+    const float xs[4] = { rect.x, rect.x + l, rect.x + rect.width - r, rect.x + rect.width };
+    const float ys[4] = { rect.y, rect.y + t, rect.y + rect.height - b, rect.y + rect.height };
+    // Texture rows run upwards: the rectangle's top shows the texture's last row.
+    const float us[4] = { 0, float(std::max(left, 0)) / tw, 1 - float(std::max(right, 0)) / tw, 1 };
+    const float vs[4] = { 1, 1 - float(std::max(top, 0)) / th, float(std::max(bottom, 0)) / th, 0 };
+
+    material->SetTexture(MainTexName(), &texture);
+    GUIDrawMatrices matrices(*device, Matrix4x4f::identity);
+    ZudiziDer::IntShader& runtime = shader->GetRuntimeShader();
+    const int passes = runtime.GetSubShaderCount() > 0 ? runtime.GetSubShader(0).GetPassCount() : 0;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        if (material->SetPassWithShader(pass, shader, 0) == nullptr)
+            continue;
+        device->ImmediateBegin(kPrimitiveQuads);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+            {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j])
+                    continue;
+                const int corners[4][2] = { { i, j }, { i, j + 1 }, { i + 1, j + 1 }, { i + 1, j } };
+                for (const auto& c : corners)
+                {
+                    device->ImmediateColor(color.r, color.g, color.b, color.a);
+                    device->ImmediateTexCoordAll(us[c[0]], vs[c[1]], 0);
+                    device->ImmediateVertex(xs[c[0]], ys[c[1]], 0);
+                }
+            }
+        device->ImmediateEnd();
+    }
+}
+
+GUIStyle::GUIStyle()
+{
+    m_Values = GUIStyleValues();
+    for (GUIStyleValues::State& state : m_Values.states)
+        state.textColor = ColorRGBAf(0, 0, 0, 1);
+}
+
+bool GUIStyle::HasBackground(int state) const { return ResolveTexture(m_Values.states[state].background) != nullptr; }
+
+int GUIStyle::GetStateForDraw(bool hover, bool active, bool on, bool keyboardFocus) const
+{
+    const int base = on ? 4 : 0;
+    const int hoverState = base + 1, activeState = base + 2, focusedState = base + 3;
+    int s = hover && HasBackground(hoverState) ? hoverState : -1;
+    if (keyboardFocus)
+    {
+        if (HasBackground(focusedState))
+            s = focusedState;
+        else if (HasBackground(hoverState))
+            s = hoverState;
+    }
+    if (active && hover && HasBackground(activeState))
+        s = activeState;
+    if (!IsGUIEnabled() || s < 0 || !HasBackground(s))
+        s = base;
+    if (on && !HasBackground(s))
+        s = 0;
+    return s;
+}
+
+Font* GUIStyle::GetCurrentFont() const
+{
+    if (m_Values.font != 0)
+        if (Font* font = dynamic_object_cast<Font>(FindLoadedObjectByInstanceID(m_Values.font)))
+            return font;
+    if (Font* font = GetGUIDefaultFont())
+        return font;
+    if (Font* font = GetGUIBuiltinFont())
+        return font;
+    LogStringToConsole("Couldn't load default font or font material!", 0, kSourceFile, __LINE__, kLogError);
+    return nullptr;
+}
+
+void GUIStyle::SetupGenerator(TextMeshGenerator& generator, const std::string& text) const
+{
+    generator.SetFont(GetCurrentFont());
+    generator.SetText(text);
+    generator.SetAnchor(0);
+    generator.SetAlignment(m_Values.alignment >= 0 && m_Values.alignment <= 8 ? m_Values.alignment % 3 : 0);
+    generator.SetLineSpacing(1);
+    generator.SetTabWidth(kTabSize);
+    generator.SetFontSize(m_Values.fontSize);
+    generator.SetFontStyle(m_Values.fontStyle);
+}
+
+namespace
+{
+    Vector2f TextExtent(TextMeshGenerator& generator)
+    {
+        const Vector3f e = generator.GetBounds().GetExtent();
+        const Font* font = generator.GetFont();
+        const float g = font != nullptr ? GlyphScale(*font) : 1.0F;
+        return Vector2f(2 * e.x / g, 2 * e.y / g);
+    }
+}
+
+void GUIStyle::Draw(Rectf rect, const std::string& text, Texture* image, bool hover, bool active, bool on,
+                    bool keyboardFocus) const
+{
+    if (m_Values.fixedWidth != 0)
+        rect.width = m_Values.fixedWidth;
+    if (m_Values.fixedHeight != 0)
+        rect.height = m_Values.fixedHeight;
+    const float left = Round(rect.x), top = Round(rect.y);
+    const float right = Round(rect.x + rect.width), bottom = Round(rect.y + rect.height);
+    rect = Rectf(left, top, right - left, bottom - top);
+    const int state = GetStateForDraw(hover, active, on, keyboardFocus);
+    DrawBackground(rect, state);
+    DrawContent(rect, text, image, state);
+}
+
+void GUIStyle::DrawBackground(const Rectf& rect, int state) const
+{
+    Texture* background = ResolveTexture(m_Values.states[state].background);
+    if (background == nullptr)
+        return;
+    const GUIColors& colors = GetGUIColors();
+    const GUIStyleValues::Offset& o = m_Values.overflow;
+    const GUIStyleValues::Offset& b = m_Values.border;
+    const Rectf outer(rect.x - float(o.left), rect.y - float(o.top), rect.width + float(o.left + o.right),
+                      rect.height + float(o.top + o.bottom));
+    DrawGUITextureSliced(outer, *background, b.left, b.right, b.top, b.bottom,
+                         Dimmed(Multiply(colors.color, colors.backgroundColor)));
+}
+
+void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* image, int state) const
+{
+    const Rectf content = Inset(rect, m_Values.padding);
+    const int position = m_Values.imagePosition;
+    TextMeshGenerator generator;
+    bool hasText = false;
+    float tw = 0, th = 0, iw = 0, ih = 0;
+    if (position != GUIStyleValues::kImageOnly && !text.empty())
+    {
+        SetupGenerator(generator, text);
+        const Vector2f extent = TextExtent(generator);
+        tw = extent.x, th = extent.y;
+        hasText = true;
+    }
+    if (image != nullptr && position != GUIStyleValues::kTextOnly)
+        iw = float(image->GetDataWidth()), ih = float(image->GetDataHeight());
+
+    auto scaleImage = [&](float scale) {
+        iw = std::floor(scale * iw + 0.5F);
+        ih = std::floor(scale * ih + 0.5F);
+    };
+    float W = tw, H = th;
+    switch (position)
+    {
+    case GUIStyleValues::kImageLeft:
+        if (iw > 0)
+            scaleImage(std::clamp(std::min((content.width - tw) / iw, content.height / ih), 0.0F, 1.0F));
+        W = iw + tw, H = std::max(ih, th);
+        break;
+    case GUIStyleValues::kImageAbove:
+        if (iw > 0)
+            scaleImage(std::clamp(std::min(content.width / iw, (content.height - th) / ih), 0.0F, 1.0F));
+        W = std::max(iw, tw), H = ih + th;
+        break;
+    case GUIStyleValues::kImageOnly:
+        if (iw > 0)
+            scaleImage(std::min(std::min(content.width / iw, content.height / ih), 1.0F));
+        W = iw, H = ih;
+        break;
+    default: break;
+    }
+
+    static const float kFactors[9][2] = { { 0, 0 },    { 0.5F, 0 }, { 1, 0 },    { 0, 0.5F }, { 0.5F, 0.5F },
+                                          { 1, 0.5F }, { 0, 1 },    { 0.5F, 1 }, { 1, 1 } };
+    const int alignment = m_Values.alignment >= 0 && m_Values.alignment <= 8 ? m_Values.alignment : 0;
+    const float fx = kFactors[alignment][0], fy = kFactors[alignment][1];
+    const Vector2f offset = m_Values.contentOffset;
+    const float x = std::floor((content.width - W) * fx + content.x + offset.x + 0.5F);
+    const float y = std::floor((content.height - H) * fy + content.y + offset.y + 0.5F);
+
+    const GUIColors& colors = GetGUIColors();
+    const ColorRGBAf tint = Dimmed(Multiply(colors.color, colors.contentColor));
+    const ColorRGBAf textColor =
+        Dimmed(Multiply(m_Values.states[state].textColor, Multiply(colors.color, colors.contentColor)));
+
+    Rectf imageRect, textRect;
+    switch (position)
+    {
+    case GUIStyleValues::kImageLeft:
+        if (iw > 0)
+            imageRect = Rectf(x, y + (H - ih) * 0.5F, iw, ih);
+        if (tw > 0)
+            textRect = Rectf(iw > 0 ? x + iw + 1 : x, y + (H - th) * 0.5F, tw, th);
+        break;
+    case GUIStyleValues::kImageAbove:
+        if (iw > 0)
+            imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
+        if (tw > 0)
+            textRect = Rectf(std::floor(x + (W - tw) * 0.5F + 0.5F), y + ih, tw, th);
+        break;
+    case GUIStyleValues::kImageOnly:
+        if (iw > 0)
+            imageRect = Rectf(std::floor(x + (W - iw) * 0.5F + 0.5F), y, iw, ih);
+        break;
+    default:
+        if (tw > 0)
+            textRect = Rectf(x, y, tw, th);
+        break;
+    }
+
+    const bool clip = m_Values.clipping == GUIStyleValues::kClip && (W > content.width || H > content.height);
+    const Rectf previousClip = GetGUIClipRect();
+    if (clip)
+    {
+        const Vector2f c = m_Values.clipOffset;
+        SetGUIClipRect(
+            Intersect(Rectf(content.x + offset.x + c.x, content.y + offset.y + c.y, content.width, content.height),
+                      previousClip));
+    }
+    if (textRect.width > 0 && hasText)
+        DrawText(textRect, generator, textColor);
+    if (imageRect.width > 0)
+        DrawGUITextureSliced(imageRect, *image, 0, 0, 0, 0, tint);
+    if (clip)
+        SetGUIClipRect(previousClip);
+}
+
+void GUIStyle::DrawText(const Rectf& rect, TextMeshGenerator& generator, const ColorRGBAf& color) const
+{
+    GfxDevice* device = GetGfxDevicePtr();
+    Material* material = GetGUITextMaterial();
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    Font* font = generator.GetFont();
+    if (device == nullptr || shader == nullptr || font == nullptr)
+        return;
+    InitializeGUIClipTexture();
+    Texture* fontTexture = font->GetTexture();
+    if (fontTexture == nullptr && font->GetMaterial() != nullptr)
+        fontTexture = font->GetMaterial()->GetTexture(MainTexName());
+    material->SetColor(ColorName(), color);
+    material->SetTexture(MainTexName(), fontTexture);
+
+    generator.CacheFont();
+    const uint32_t units = uint32_t(generator.GetText().size());
+    DynamicVBO& vbo = device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t channels = (1U << kShaderChannelVertex) | (1U << kShaderChannelTexCoord0);
+    if (units == 0 || !vbo.GetChunk(channels, units * 4, units * 6, kDynamicTriangles, &vertices, &indices))
+        return;
+    int vertexCount = 0, indexCount = 0;
+    generator.Generate(static_cast<uint8_t*>(vertices), static_cast<uint16_t*>(indices), vertexCount, indexCount);
+    vbo.ReleaseChunk(uint32_t(vertexCount), uint32_t(indexCount));
+
+    // The generator's lines run down from its origin along negative y; the GUI's y grows downwards.
+    const float g = GlyphScale(*font);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(rect.x, rect.y, 0));
+    view.Scale(Vector3f(1 / g, -1 / g, 1));
+    GUIDrawMatrices matrices(*device, view);
+    ZudiziDer::IntShader& runtime = shader->GetRuntimeShader();
+    const int passes = runtime.GetSubShaderCount() > 0 ? runtime.GetSubShader(0).GetPassCount() : 0;
+    for (int pass = 0; pass < passes; ++pass)
+        if (const ChannelAssigns* assigns = material->SetPassWithShader(pass, shader, 0))
+            vbo.DrawChunk(*assigns);
+}
+
+Vector2f GUIStyle::CalcSize(const std::string& text, Texture* image) const
+{
+    if (m_Values.fixedWidth != 0 && m_Values.fixedHeight != 0)
+        return Vector2f(m_Values.fixedWidth, m_Values.fixedHeight);
+    const int position = m_Values.imagePosition;
+    float tw = 0, th = 0;
+    if (!text.empty() && position != GUIStyleValues::kImageOnly)
+    {
+        TextMeshGenerator generator;
+        SetupGenerator(generator, text);
+        const Vector2f extent = TextExtent(generator);
+        tw = extent.x, th = extent.y;
+    }
+    float w = tw, h = th;
+    if (image != nullptr && position != GUIStyleValues::kTextOnly)
+    {
+        const float iw = float(image->GetDataWidth()), ih = float(image->GetDataHeight());
+        if (position == GUIStyleValues::kImageLeft)
+            w = iw + tw, h = std::max(th, ih);
+        else if (position == GUIStyleValues::kImageAbove)
+            w = std::max(tw, iw), h = th + ih;
+        else if (position == GUIStyleValues::kImageOnly)
+            w = iw, h = ih;
+    }
+    else if (text.empty() && position != GUIStyleValues::kImageOnly)
+        h = GetLineHeight();
+    const GUIStyleValues::Offset& p = m_Values.padding;
+    return Vector2f(m_Values.fixedWidth != 0 ? m_Values.fixedWidth : w + float(p.left + p.right),
+                    m_Values.fixedHeight != 0 ? m_Values.fixedHeight : h + float(p.top + p.bottom));
+}
+
+float GUIStyle::CalcHeight(const std::string& text, Texture* image, float) const
+{
+    if (m_Values.fixedHeight != 0)
+        return m_Values.fixedHeight;
+    const int position = m_Values.imagePosition;
+    float th = 0;
+    if (!text.empty() && position != GUIStyleValues::kImageOnly)
+    {
+        TextMeshGenerator generator;
+        SetupGenerator(generator, text);
+        th = TextExtent(generator).y;
+    }
+    const float ih = image != nullptr ? float(image->GetDataHeight()) : 0.0F;
+    float h = th;
+    if (position == GUIStyleValues::kImageLeft)
+        h = std::max(th, ih);
+    else if (position == GUIStyleValues::kImageAbove)
+        h = th + ih;
+    else if (position == GUIStyleValues::kImageOnly)
+        h = ih;
+    return h + float(m_Values.padding.top + m_Values.padding.bottom);
+}
+
+void GUIStyle::CalcMinMaxWidth(const std::string& text, Texture* image, float& minimum, float& maximum) const
+{
+    if (m_Values.fixedWidth != 0)
+    {
+        minimum = maximum = m_Values.fixedWidth;
+        return;
+    }
+    float e = 0;
+    if (!text.empty())
+    {
+        TextMeshGenerator generator;
+        SetupGenerator(generator, text);
+        e = TextExtent(generator).x;
+    }
+    maximum = e;
+    minimum = m_Values.wordWrap != 0 ? std::min(e, 32.0F) : e;
+    if (image != nullptr)
+    {
+        const float iw = float(image->GetDataWidth());
+        if (m_Values.imagePosition == GUIStyleValues::kImageAbove)
+            minimum = std::max(minimum, iw), maximum = std::max(maximum, iw);
+        else if (m_Values.imagePosition == GUIStyleValues::kImageOnly)
+            minimum = maximum = iw;
+        else if (m_Values.imagePosition == GUIStyleValues::kImageLeft)
+            minimum += iw, maximum += iw;
+    }
+    const float padding = float(m_Values.padding.left + m_Values.padding.right);
+    minimum += padding;
+    maximum += padding;
+}
+
+float GUIStyle::GetLineHeight() const
+{
+    const Font* font = GetCurrentFont();
+    return font != nullptr ? font->GetLineSpacing(m_Values.fontSize) : 0.0F;
+}

@@ -1,0 +1,173 @@
+#include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
+
+namespace
+{
+    const char* const kSourceFile = "Runtime/Terrain/DetailDatabase";
+    const char* const kZeroResolution = "Terrain has zero detail resolution";
+}
+
+bool DetailDatabase::IsConsistent() const
+{
+    // The bounds are SetDetailResolution's. Layers naming prototypes past the list stay: they are
+    // passed over when drawn.
+    if (m_PatchCount < 0 || m_PatchCount > 10000 ||
+        (m_PatchCount > 0 && (m_PatchSamples < 8 || m_PatchSamples > 1000)) ||
+        m_Patches.size() != size_t(m_PatchCount) * size_t(m_PatchCount))
+        return false;
+    const size_t cells = size_t(m_PatchSamples) * size_t(m_PatchSamples);
+    return std::all_of(m_Patches.begin(), m_Patches.end(), [&](const DetailPatch& patch) {
+        return patch.numberOfObjects.size() == patch.layerIndices.size() * cells;
+    });
+}
+
+void DetailDatabase::Clear()
+{
+    m_Patches.clear();
+    m_PatchCount = 0;
+}
+
+void DetailDatabase::SetDetailResolution(int resolution, int resolutionPerPatch)
+{
+    if (resolutionPerPatch == 0)
+    {
+        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        return;
+    }
+    m_PatchCount = std::clamp(resolution / resolutionPerPatch, 0, 10000);
+    m_PatchSamples = std::clamp(resolutionPerPatch, 8, 1000);
+    m_Patches.assign(size_t(m_PatchCount) * size_t(m_PatchCount), DetailPatch());
+}
+
+std::vector<DetailDatabase::BlockPart> DetailDatabase::SplitBlock(int xBase, int yBase, int totalWidth,
+                                                                  int totalHeight) const
+{
+    std::vector<BlockPart> parts;
+    const int s = m_PatchSamples, n = m_PatchCount;
+    const int px0 = std::clamp(xBase / s, 0, n - 1), px1 = std::clamp((xBase + totalWidth) / s, 0, n - 1);
+    const int py0 = std::clamp(yBase / s, 0, n - 1), py1 = std::clamp((yBase + totalHeight) / s, 0, n - 1);
+    for (int py = py0; py <= py1; ++py)
+        for (int px = px0; px <= px1; ++px)
+        {
+            BlockPart part { px,
+                             py,
+                             std::clamp(xBase - px * s, 0, s - 1),
+                             std::clamp(xBase + totalWidth - px * s, 0, s),
+                             std::clamp(yBase - py * s, 0, s - 1),
+                             std::clamp(yBase + totalHeight - py * s, 0, s) };
+            if (part.lx0 < part.lx1 && part.ly0 < part.ly1)
+                parts.push_back(part);
+        }
+    return parts;
+}
+
+void DetailDatabase::GetLayers(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex,
+                               int* buffer) const
+{
+    if (m_PatchCount <= 0)
+    {
+        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        return;
+    }
+    const int s = m_PatchSamples;
+    for (const BlockPart& part : SplitBlock(xBase, yBase, totalWidth, totalHeight))
+    {
+        const DetailPatch& patch = Patch(part.px, part.py);
+        for (size_t k = 0; k < patch.layerIndices.size(); ++k)
+        {
+            if (patch.layerIndices[k] != detailIndex)
+                continue;
+            for (int ly = part.ly0; ly < part.ly1; ++ly)
+                for (int lx = part.lx0; lx < part.lx1; ++lx)
+                    buffer[(part.py * s + ly - yBase) * totalWidth + (part.px * s + lx - xBase)] =
+                        patch.numberOfObjects[k * size_t(s * s) + size_t(ly * s + lx)];
+        }
+    }
+}
+
+void DetailDatabase::SetLayers(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex,
+                               const int* buffer)
+{
+    if (unsigned(detailIndex) >= m_DetailPrototypes.size())
+    {
+        ErrorStringAt("Detail index out of bounds in DetailDatabase.SetLayers", kSourceFile, __LINE__,
+                      m_Owner.GetInstanceID());
+        return;
+    }
+    if (m_PatchCount <= 0)
+    {
+        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        return;
+    }
+    const int s = m_PatchSamples;
+    const size_t cells = size_t(s * s);
+    for (const BlockPart& part : SplitBlock(xBase, yBase, totalWidth, totalHeight))
+    {
+        DetailPatch& patch = m_Patches[size_t(part.px) + size_t(part.py) * size_t(m_PatchCount)];
+        auto found = std::find(patch.layerIndices.begin(), patch.layerIndices.end(), uint8_t(detailIndex));
+        const size_t k = size_t(found - patch.layerIndices.begin());
+        if (found == patch.layerIndices.end())
+        {
+            patch.layerIndices.push_back(uint8_t(detailIndex));
+            patch.numberOfObjects.resize(patch.numberOfObjects.size() + cells, 0);
+        }
+        uint8_t* counts = patch.numberOfObjects.data() + k * cells;
+        for (int ly = part.ly0; ly < part.ly1; ++ly)
+            for (int lx = part.lx0; lx < part.lx1; ++lx)
+            {
+                const int value = buffer[(part.py * s + ly - yBase) * totalWidth + (part.px * s + lx - xBase)];
+                const uint8_t count = uint8_t(std::clamp(value, 0, 255));
+                if (counts[ly * s + lx] != count)
+                {
+                    counts[ly * s + lx] = count;
+                    patch.dirty = true;
+                }
+            }
+        if (std::all_of(counts, counts + cells, [](uint8_t count) { return count == 0; }))
+        {
+            patch.numberOfObjects.erase(patch.numberOfObjects.begin() + ptrdiff_t(k * cells),
+                                        patch.numberOfObjects.begin() + ptrdiff_t((k + 1) * cells));
+            patch.layerIndices.erase(patch.layerIndices.begin() + ptrdiff_t(k));
+        }
+    }
+    m_Owner.UpdateUsers(kRemoveDirtyDetails);
+    ResetDirtyDetails();
+}
+
+int DetailDatabase::GetSupportedLayers(int xBase, int yBase, int totalWidth, int totalHeight, int* buffer) const
+{
+    if (m_PatchCount < 1)
+    {
+        ErrorStringAt(kZeroResolution, kSourceFile, __LINE__, m_Owner.GetInstanceID());
+        return 0;
+    }
+    // Layer bytes reach 255 even where the list is shorter.
+    std::vector<bool> present(std::max<size_t>(m_DetailPrototypes.size(), 256), false);
+    for (const BlockPart& part : SplitBlock(xBase, yBase, totalWidth, totalHeight))
+        for (uint8_t layer : Patch(part.px, part.py).layerIndices)
+            present[layer] = true;
+    int count = 0;
+    for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
+        if (present[i])
+        {
+            if (buffer != nullptr)
+                buffer[count] = int(i);
+            ++count;
+        }
+    return count;
+}
+
+void DetailDatabase::ResetDirtyDetails()
+{
+    for (DetailPatch& patch : m_Patches)
+        patch.dirty = false;
+}
+
+void DetailDatabase::SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes)
+{
+    m_DetailPrototypes = prototypes;
+    m_PrototypesDirty = true;
+    m_Owner.UpdateUsers(kReloadEverything);
+}

@@ -1,0 +1,420 @@
+using System.Collections.Generic;
+using System.Text;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// Shows a string with a bitmap font: one quad per character in a mesh of its own, laid out within a
+// width with word wrapping, coloured by inline tags, masked for passwords, anchored, aligned and
+// clipped, in the font and sizes of the player's language. It becomes ready on demand: set_Text and
+// the extents run Awake and Start when the engine has not yet.
+public partial class SpriteText : MonoBehaviour, ICameraDependent
+{
+    public enum AnchorPosition
+    {
+        UpperLeft = 0,
+        UpperCenter = 1,
+        UpperRight = 2,
+        MiddleLeft = 3,
+        MiddleCenter = 4,
+        MiddleRight = 5,
+        LowerLeft = 6,
+        LowerCenter = 7,
+        LowerRight = 8,
+    }
+
+    public enum LineAlignment
+    {
+        Left = 0,
+        Center = 1,
+        Right = 2,
+    }
+
+    public enum FontLanguageMode
+    {
+        None = 0,
+        PrimaryMaterial = 1,
+        SecondaryMaterial = 2,
+    }
+
+    // One line break that wrapping made: before the plain-text character at index, adding count
+    // display characters (0 when a whitespace became the break, 1 when a word was broken).
+    public struct NewlineInsertInfo
+    {
+        public int index;
+        public int count;
+
+        public NewlineInsertInfo(int index, int count)
+        {
+            this.index = index;
+            this.count = count;
+        }
+    }
+
+    const string DefaultText = "Hello World";
+    const string DefaultMask = "*";
+    const string CopySuffix = "(Clone)";
+    const string MainTextureProperty = StandaloneQuad.MainTextureProperty;
+    const int KoreanCode = 1, JapaneseCode = 3, ChineseACode = 4, ChineseBCode = 5;
+    // Sixteen-bit indices address 65,536 vertices, four per character.
+    public const int MaxCharacters = 16383;
+
+    public string text = DefaultText;
+    public string tabSpaces = "    ";
+    public string maskCharacter = DefaultMask;
+    string plainText = "";
+    string displayString = "";
+    string previousDisplayString = "";
+    readonly List<NewlineInsertInfo> newlineInserts = new List<NewlineInsertInfo>();
+    string[] lines;
+    readonly StringBuilder displayBuilder = new StringBuilder();
+    readonly StringBuilder plainBuilder = new StringBuilder();
+    readonly List<int> colorStarts = new List<int>();
+    readonly List<int> colorTagPositions = new List<int>();
+    readonly List<Color> tagColors = new List<Color>();
+    Color[] charColors = new Color[0];
+
+    public TextAsset fontAsset;
+    GlyphFont font;
+    Texture texture;
+    public Camera renderCamera;
+    // The positioner on the same object, or none; camera changes are passed on to it.
+    protected ScreenPositioner screenPlacement;
+    object parentControl;
+
+    MeshFilter meshFilter;
+    Renderer meshRenderer;
+    Mesh staleMesh;
+    Mesh mesh;
+    Vector3[] vertices;
+    Vector2[] uvs;
+    Color[] meshColors;
+    int[] triangles;
+    int capacity;
+
+    public float offsetZ;
+    public float characterSize = 1.0f;
+    public float characterSpacing = 1.0f;
+    public float lineSpacing = 1.1f;
+    float lineSpan;
+    public AnchorPosition anchor = AnchorPosition.UpperLeft;
+    public LineAlignment alignment = LineAlignment.Left;
+    public int tabSize = 4;
+    public Color color = Color.white;
+    public bool pixelPerfect;
+    public float maxWidth;
+    public bool maxWidthInPixels;
+    public bool multiline = true;
+    public bool removeUnsupportedCharacters = true;
+    public bool parseColorTags = true;
+    public bool password;
+    public bool ignoreClipping;
+    public bool persistent;
+    public bool hidden;
+    public FontLanguageMode fontLanguageMode = FontLanguageMode.PrimaryMaterial;
+    public float sizeOffsetKorean, lineSpacingOffsetKorean;
+    public float sizeOffsetJapanese, lineSpacingOffsetJapanese;
+    public float sizeOffsetChineseA, lineSpacingOffsetChineseA;
+    public float sizeOffsetChineseB, lineSpacingOffsetChineseB;
+    public float sizeOffsetDefault, lineSpacingOffsetDefault;
+
+    bool clipped;
+    Rect3D clippingRect;
+    Rect localClipRect;
+    Vector3 topLeft, bottomRight, unclippedTopLeft, unclippedBottomRight;
+    float totalWidth;
+
+    Vector2 textureSize;
+    float worldUnitsPerScreenPixel;
+    float worldUnitsPerTexel;
+    float uvToWorldX, uvToWorldY;
+
+    bool awakeDone;
+    bool started;
+    bool isCopy;
+    bool layoutPending = true;
+
+    public string Text
+    {
+        get { return text; }
+        set
+        {
+            if (!awakeDone)
+                Awake();
+            if (font == null)
+                return;
+            if (!started)
+                Start();
+            layoutPending = true;
+            FollowLanguage();
+            if (removeUnsupportedCharacters)
+                value = font.FilterSupported(value);
+            LayoutText(value);
+            UpdateMesh();
+        }
+    }
+
+    public string PlainText { get { return plainText; } }
+    public string DisplayString { get { return displayString; } }
+    public GlyphFont Font { get { return font; } }
+    public List<NewlineInsertInfo> NewlineInserts { get { return newlineInserts; } }
+
+    public void Refresh()
+    {
+        layoutPending = true;
+        LayoutText(text);
+        UpdateMesh();
+    }
+
+    public bool Password
+    {
+        get { return password; }
+        set
+        {
+            password = value;
+            Text = text;
+        }
+    }
+
+    public Color Color { get { return color; } set { SetColor(value); } }
+
+    public void SetColor(Color value)
+    {
+        color = value;
+        Text = text;
+    }
+
+    public int Anchor { get { return (int)anchor; } set { SetAnchor(value); } }
+
+    public void SetAnchor(int value)
+    {
+        anchor = (AnchorPosition)value;
+        Refresh();
+    }
+
+    public void SetAlignment(int value)
+    {
+        alignment = (LineAlignment)value;
+        Refresh();
+    }
+
+    public float CharacterSpacing { get { return characterSpacing; } }
+
+    public void SetCharacterSpacing(float value)
+    {
+        characterSpacing = value;
+        Refresh();
+    }
+
+    public virtual void Hide(bool value)
+    {
+        hidden = value;
+        if (meshRenderer == null)
+            meshRenderer = (Renderer)GetComponent(typeof(Renderer));
+        if (meshRenderer != null)
+            meshRenderer.enabled = !hidden;
+    }
+
+    public bool IsHidden { get { return hidden; } }
+
+    public void MatchParentVisibility()
+    {
+        var owner = parentControl as ISpriteTextOwner;
+        if (owner != null)
+            Hide(owner.IsHidden);
+    }
+
+    // Once on, a text stays persistent.
+    public bool Persistent
+    {
+        get { return persistent; }
+        set
+        {
+            if (!value)
+                return;
+            DontDestroyOnLoad(this);
+            DontDestroyOnLoad(gameObject);
+            if (mesh != null)
+                DontDestroyOnLoad(mesh);
+            persistent = true;
+        }
+    }
+
+    public object ParentControl { get { return parentControl; } set { parentControl = value; } }
+
+    public virtual void CopyFrom(SpriteText source)
+    {
+        offsetZ = source.offsetZ;
+        characterSize = source.characterSize;
+        lineSpacing = source.lineSpacing;
+        lineSpan = source.lineSpan;
+        anchor = source.anchor;
+        alignment = source.alignment;
+        tabSize = source.tabSize;
+        multiline = source.multiline;
+        maxWidth = source.maxWidth;
+        removeUnsupportedCharacters = source.removeUnsupportedCharacters;
+        parseColorTags = source.parseColorTags;
+        password = source.password;
+        maskCharacter = source.maskCharacter;
+        ignoreClipping = source.ignoreClipping;
+        texture = source.texture;
+        SetTexture(texture);
+        fontAsset = source.fontAsset;
+        font = FontStore.GetFont(fontAsset);
+        if (font != null)
+            lineSpan = lineSpacing * font.LineHeight * worldUnitsPerTexel;
+        color = source.color;
+        text = source.text;
+        pixelPerfect = source.pixelPerfect;
+        SetCamera(source.renderCamera);
+        Text = text;
+        hidden = source.hidden;
+        Hide(hidden);
+    }
+
+    public virtual void OnDestroy()
+    {
+        if (mesh != null && Application.isPlaying)
+            Destroy(mesh);
+        mesh = null;
+    }
+
+    public virtual void OnDisable()
+    {
+        if (Application.isPlaying && KitAnimationPump.Exists)
+        {
+            KitAnimationPump.Instance.StopAnimations(gameObject);
+            KitAnimationPump.Instance.StopAnimations(this);
+        }
+    }
+
+    public virtual void Setup()
+    {
+        screenPlacement = (ScreenPositioner)GetComponent(typeof(ScreenPositioner));
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(renderCamera);
+        LanguageManager language = LanguageManager.Instance;
+        IKitUIManager ui = KitUIManagerLink.Current;
+        bool followsLanguage = fontLanguageMode != FontLanguageMode.None && language != null;
+        if (followsLanguage)
+            fontAsset = language.GetFont();
+        else if (fontAsset == null && ui != null)
+            fontAsset = ui.DefaultFont;
+        if (meshRenderer != null)
+        {
+            if (followsLanguage)
+                meshRenderer.sharedMaterial = fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
+                                                                                                     : language.GetFontMaterialAlt();
+            else if (meshRenderer.sharedMaterial == null && ui != null)
+                meshRenderer.sharedMaterial = ui.DefaultFontMaterial;
+            if (meshRenderer.sharedMaterial != null)
+                texture = meshRenderer.sharedMaterial.GetTexture(MainTextureProperty);
+        }
+        if (Application.isPlaying)
+        {
+            AddLanguageOffsets(language != null ? LanguageManager.GetLanguage() : 0);
+            if (texture == null)
+                Debug.LogWarning("Text \"" + name + "\" has no font texture to draw with");
+        }
+        if (fontAsset != null)
+        {
+            font = FontStore.GetFont(fontAsset);
+            if (font == null)
+                Debug.LogWarning("Text \"" + name + "\" cannot use the font \"" + fontAsset.name + "\"");
+        }
+        else if (Application.isPlaying)
+        {
+            Debug.LogWarning("Text \"" + name + "\" has no font");
+        }
+        if (mesh == null)
+            CreateMesh();
+        if (persistent)
+            Persistent = true;
+        if (texture != null)
+            SetTexture(texture);
+        tabSpaces = new string(' ', tabSize);
+    }
+
+    void AddLanguageOffsets(int code)
+    {
+        switch (code)
+        {
+            case KoreanCode:
+                characterSize += sizeOffsetKorean;
+                lineSpacing += lineSpacingOffsetKorean;
+                break;
+            case JapaneseCode:
+                characterSize += sizeOffsetJapanese;
+                lineSpacing += lineSpacingOffsetJapanese;
+                break;
+            case ChineseACode:
+                characterSize += sizeOffsetChineseA;
+                lineSpacing += lineSpacingOffsetChineseA;
+                break;
+            case ChineseBCode:
+                characterSize += sizeOffsetChineseB;
+                lineSpacing += lineSpacingOffsetChineseB;
+                break;
+            default:
+                characterSize += sizeOffsetDefault;
+                lineSpacing += lineSpacingOffsetDefault;
+                break;
+        }
+    }
+
+    // A language switch reaches a text at its next set_Text.
+    void FollowLanguage()
+    {
+        if (fontLanguageMode == FontLanguageMode.None)
+            return;
+        LanguageManager language = LanguageManager.Instance;
+        if (language == null)
+            return;
+        TextAsset current = language.GetFont();
+        if (current != null && fontAsset != current)
+            SetFont(current, fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
+                                                                                    : language.GetFontMaterialAlt());
+    }
+
+    void CreateMesh()
+    {
+        if (meshFilter == null)
+            return;
+        mesh = new Mesh();
+        trianglesUploaded = false;
+        meshFilter.sharedMesh = mesh;
+        if (persistent)
+            DontDestroyOnLoad(mesh);
+    }
+
+    public virtual void Start()
+    {
+        if (started)
+            return;
+        started = true;
+        if (!isCopy && Application.isPlaying && staleMesh != null)
+            Destroy(staleMesh);
+        staleMesh = null;
+        if (renderCamera == null)
+            renderCamera = KitUIManagerLink.FirstUICamera != null ? KitUIManagerLink.FirstUICamera : Camera.main;
+        SetCamera(renderCamera);
+        LayoutText(text);
+        UpdateMesh();
+    }
+
+    public virtual void Awake()
+    {
+        if (awakeDone)
+            return;
+        awakeDone = true;
+        isCopy = name.EndsWith(CopySuffix);
+        meshFilter = (MeshFilter)GetComponent(typeof(MeshFilter));
+        meshRenderer = (Renderer)GetComponent(typeof(Renderer));
+        if (meshFilter != null)
+        {
+            staleMesh = meshFilter.sharedMesh;
+            meshFilter.sharedMesh = null;
+        }
+        Setup();
+    }
+}

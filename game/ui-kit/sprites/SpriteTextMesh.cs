@@ -1,0 +1,346 @@
+using VarurIzorov;
+
+// The text's mesh: one quad per display character placed by the font's metrics, the anchor and the
+// line alignment, cut to the clip rectangle, with the block's extents kept for the owner. The arrays
+// only grow; quads past the text, line feeds and characters without a glyph collapse to the origin.
+public partial class SpriteText
+{
+    public void UpdateMesh()
+    {
+        if (mesh == null)
+            CreateMesh();
+        if (font == null)
+            return;
+        bool resized = false;
+        if (displayString.Length == 0)
+        {
+            ClearMesh();
+        }
+        else
+        {
+            if (displayString.Length > capacity)
+            {
+                AllocateMeshArrays();
+                resized = true;
+            }
+            if (clipped)
+                localClipRect = Rect3D.Transformed(clippingRect, transform.worldToLocalMatrix).ToRect();
+            if (layoutPending)
+                lines = displayString.IndexOf('\n') >= 0 ? displayString.Split(s_newlineSeparator) : null;
+            if (lines == null || lines.Length == 1)
+                LayoutSingleLine();
+            else
+                LayoutLines(lines);
+            unclippedTopLeft = topLeft;
+            unclippedBottomRight = bottomRight;
+            if (clipped)
+            {
+                topLeft.x = Mathf.Max(localClipRect.xMin, topLeft.x);
+                topLeft.y = Mathf.Min(localClipRect.yMax, topLeft.y);
+                bottomRight.x = Mathf.Min(localClipRect.xMax, bottomRight.x);
+                bottomRight.y = Mathf.Max(localClipRect.yMin, bottomRight.y);
+            }
+        }
+        layoutPending = false;
+        previousDisplayString = displayString;
+        if (mesh != null)
+        {
+            if (resized)
+                mesh.Clear();
+            mesh.vertices = vertices;
+            mesh.uv = uvs;
+            mesh.colors = meshColors;
+            // The index list depends only on the capacity: the same arrays keep the mesh's own.
+            if (resized || !trianglesUploaded)
+            {
+                mesh.triangles = triangles;
+                trianglesUploaded = true;
+            }
+            if (resized)
+                mesh.RecalculateNormals();
+            mesh.RecalculateBounds();
+        }
+        var owner = parentControl as ISpriteTextOwner;
+        if (owner != null)
+            owner.OnTextRebuilt(this);
+    }
+
+    bool trianglesUploaded;
+
+    void AllocateMeshArrays()
+    {
+        capacity = displayString.Length;
+        vertices = new Vector3[4 * capacity];
+        uvs = new Vector2[4 * capacity];
+        meshColors = new Color[4 * capacity];
+        triangles = new int[6 * capacity];
+        for (int i = 0; i < capacity; ++i)
+        {
+            int v = 4 * i, t = 6 * i;
+            triangles[t] = v;
+            triangles[t + 1] = v + 3;
+            triangles[t + 2] = v + 1;
+            triangles[t + 3] = v + 3;
+            triangles[t + 4] = v + 2;
+            triangles[t + 5] = v + 1;
+        }
+    }
+
+    float BlockHeight(int lineCount)
+    {
+        return characterSize * lineCount + (lineSpan - characterSize) * (lineCount - 1);
+    }
+
+    void LayoutSingleLine()
+    {
+        float h = font.FontSize * worldUnitsPerTexel, w = Scaled(font.MeasureString(displayString));
+        totalWidth = w;
+        topLeft = GetBlockOrigin(h, w);
+        bottomRight = new Vector3(topLeft.x + w, topLeft.y - h, 0);
+        BuildLine(topLeft, displayString, 0);
+        CollapseFrom(displayString.Length);
+    }
+
+    // The block's top-left corner for the anchor.
+    Vector3 GetBlockOrigin(float h, float w)
+    {
+        switch (anchor)
+        {
+            case AnchorPosition.UpperLeft: return new Vector3(0, 0, offsetZ);
+            case AnchorPosition.UpperCenter: return new Vector3(-w / 2, 0, offsetZ);
+            case AnchorPosition.UpperRight: return new Vector3(-w, 0, offsetZ);
+            case AnchorPosition.MiddleLeft: return new Vector3(0, h / 2, offsetZ);
+            case AnchorPosition.MiddleCenter: return new Vector3(-w / 2, h / 2, offsetZ);
+            case AnchorPosition.MiddleRight: return new Vector3(-w, h / 2, offsetZ);
+            case AnchorPosition.LowerLeft: return new Vector3(0, h, offsetZ);
+            case AnchorPosition.LowerCenter: return new Vector3(-w / 2, h, offsetZ);
+            case AnchorPosition.LowerRight: return new Vector3(-w, h, offsetZ);
+            default: return new Vector3(0, 0, offsetZ);
+        }
+    }
+
+    void LayoutLines(string[] lineTexts)
+    {
+        var widths = new float[lineTexts.Length];
+        totalWidth = 0;
+        for (int k = 0; k < lineTexts.Length; ++k)
+        {
+            widths[k] = Scaled(font.MeasureString(lineTexts[k]));
+            totalWidth = Mathf.Max(totalWidth, widths[k]);
+        }
+        float h = BlockHeight(lineTexts.Length), w = totalWidth;
+        Vector3 pen;
+        if (anchor >= AnchorPosition.UpperLeft && anchor <= AnchorPosition.LowerRight)
+        {
+            pen = topLeft = GetBlockOrigin(h, w);
+            bottomRight = new Vector3(topLeft.x + w, topLeft.y - h, offsetZ);
+        }
+        else
+        {
+            pen = Vector3.zero;
+        }
+        int charIndex = 0;
+        if (alignment >= LineAlignment.Left && alignment <= LineAlignment.Right)
+        {
+            for (int k = 0; k < lineTexts.Length; ++k)
+            {
+                float shift = alignment == LineAlignment.Left ? 0
+                            : alignment == LineAlignment.Center ? (w - widths[k]) / 2 : w - widths[k];
+                BuildLine(pen + new Vector3(shift, 0, 0), lineTexts[k], charIndex);
+                charIndex += lineTexts[k].Length + 1;
+                CollapseQuad(charIndex - 1);
+                pen.y -= lineSpan;
+            }
+        }
+        CollapseFrom(charIndex);
+    }
+
+    void BuildLine(Vector3 start, string line, int firstIndex)
+    {
+        float penX = start.x;
+        GlyphInfo previous = null;
+        for (int i = 0; i < line.Length; ++i)
+        {
+            if (i > 0 && previous != null)
+                penX += Scaled(previous.advance);
+            GlyphInfo glyph = font.GetGlyph(line[i]);
+            if (glyph == null)
+            {
+                CollapseQuad(firstIndex + i);
+                previous = null;
+                continue;
+            }
+            if (i > 0)
+                penX += Scaled(glyph.GetKerning(line[i - 1]));
+            var corner = new Vector3(penX + glyph.offsetX * worldUnitsPerTexel, start.y + glyph.offsetY * worldUnitsPerTexel,
+                                     start.z);
+            BuildQuad(4 * (firstIndex + i), firstIndex + i, corner, glyph);
+            previous = glyph;
+        }
+    }
+
+    void BuildQuad(int a, int i, Vector3 corner, GlyphInfo glyph)
+    {
+        Rect r = glyph.texCoords;
+        vertices[a] = corner;
+        vertices[a + 1] = new Vector3(corner.x, corner.y - r.height * uvToWorldY, corner.z);
+        vertices[a + 2] = new Vector3(corner.x + r.width * uvToWorldX, vertices[a + 1].y, corner.z);
+        vertices[a + 3] = new Vector3(vertices[a + 2].x, corner.y, corner.z);
+        Color c = charColors[i];
+        meshColors[a] = meshColors[a + 1] = meshColors[a + 2] = meshColors[a + 3] = c;
+        uvs[a] = new Vector2(r.xMin, r.yMax);
+        uvs[a + 1] = new Vector2(r.xMin, r.yMin);
+        uvs[a + 2] = new Vector2(r.xMax, r.yMin);
+        uvs[a + 3] = new Vector2(r.xMax, r.yMax);
+        if (clipped)
+            ClipQuad(a);
+    }
+
+    // A quad outside the rectangle collapses to no width or height; one across an edge is cut there
+    // with its texture cut in the same proportion.
+    void ClipQuad(int a)
+    {
+        float left = localClipRect.xMin, right = localClipRect.xMax, bottom = localClipRect.yMin, top = localClipRect.yMax;
+        if (vertices[a].x < left)
+        {
+            if (vertices[a + 2].x < left)
+            {
+                vertices[a].x = vertices[a + 1].x = vertices[a + 2].x;
+                return;
+            }
+            float t = (left - vertices[a].x) / (vertices[a + 2].x - vertices[a].x);
+            vertices[a].x = vertices[a + 1].x = left;
+            uvs[a].x = uvs[a + 1].x = Mathf.Lerp(uvs[a].x, uvs[a + 2].x, t);
+        }
+        else if (right < vertices[a + 2].x)
+        {
+            if (right < vertices[a].x)
+            {
+                vertices[a + 2].x = vertices[a + 3].x = vertices[a].x;
+                return;
+            }
+            float t = (right - vertices[a].x) / (vertices[a + 2].x - vertices[a].x);
+            vertices[a + 2].x = vertices[a + 3].x = right;
+            uvs[a + 2].x = uvs[a + 3].x = Mathf.Lerp(uvs[a].x, uvs[a + 2].x, t);
+        }
+        if (top < vertices[a].y)
+        {
+            if (top < vertices[a + 2].y)
+            {
+                vertices[a].y = vertices[a + 3].y = vertices[a + 2].y;
+                return;
+            }
+            float t = (vertices[a].y - top) / (vertices[a].y - vertices[a + 1].y);
+            vertices[a].y = vertices[a + 3].y = top;
+            uvs[a].y = uvs[a + 3].y = Mathf.Lerp(uvs[a].y, uvs[a + 1].y, t);
+        }
+        else if (vertices[a + 2].y < bottom)
+        {
+            if (vertices[a].y < bottom)
+            {
+                vertices[a + 1].y = vertices[a + 2].y = vertices[a].y;
+                return;
+            }
+            float t = (vertices[a].y - bottom) / (vertices[a].y - vertices[a + 1].y);
+            vertices[a + 1].y = vertices[a + 2].y = bottom;
+            uvs[a + 1].y = uvs[a + 2].y = Mathf.Lerp(uvs[a].y, uvs[a + 1].y, t);
+        }
+    }
+
+    void CollapseQuad(int i)
+    {
+        if (4 * i >= vertices.Length)
+            return;
+        vertices[4 * i] = vertices[4 * i + 1] = vertices[4 * i + 2] = vertices[4 * i + 3] = Vector3.zero;
+    }
+
+    void CollapseFrom(int first)
+    {
+        for (int i = first; i < capacity; ++i)
+            CollapseQuad(i);
+    }
+
+    void ClearMesh()
+    {
+        if (vertices == null)
+        {
+            AllocateMeshArrays();
+        }
+        for (int i = 0; i < vertices.Length; ++i)
+            vertices[i] = Vector3.zero;
+        for (int i = 0; i < meshColors.Length; ++i)
+            meshColors[i] = color;
+        topLeft = bottomRight = unclippedTopLeft = unclippedBottomRight = Vector3.zero;
+    }
+
+    public Rect3D ClippingRect
+    {
+        get { return clippingRect; }
+        set
+        {
+            if (ignoreClipping)
+                return;
+            clippingRect = value;
+            clipped = true;
+            UpdateMesh();
+        }
+    }
+
+    public bool Clipped
+    {
+        get { return clipped; }
+        set
+        {
+            if (ignoreClipping)
+                return;
+            if (value && !clipped)
+            {
+                clipped = true;
+                UpdateMesh();
+            }
+            else if (!value && clipped)
+            {
+                Unclip();
+            }
+        }
+    }
+
+    public void Unclip()
+    {
+        if (ignoreClipping)
+            return;
+        clipped = false;
+        UpdateMesh();
+    }
+
+    public Vector3 TopLeft { get { return topLeft; } }
+    public Vector3 BottomRight { get { return bottomRight; } }
+
+    public Vector3 UnclippedTopLeft
+    {
+        get
+        {
+            if (!started)
+                Start();
+            return unclippedTopLeft;
+        }
+    }
+
+    public Vector3 UnclippedBottomRight
+    {
+        get
+        {
+            if (!started)
+                Start();
+            return unclippedBottomRight;
+        }
+    }
+
+    public Vector3 Center
+    {
+        get { return new Vector3((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2, offsetZ); }
+    }
+
+    public float TotalWidth { get { return totalWidth; } }
+    public Vector3[] Vertices { get { return mesh != null ? mesh.vertices : null; } }
+}

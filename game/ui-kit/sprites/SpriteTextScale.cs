@@ -1,0 +1,185 @@
+using VarurIzorov;
+
+// How large one font texel and one screen pixel are in the world, the font and material in use,
+// and the camera the text is measured against. Whenever the size, the texture or the camera
+// changes, the texel size comes first, the line span next, then the mesh.
+public partial class SpriteText
+{
+    // ICameraDependent: the text's own camera operations under the kit's interface.
+    void ICameraDependent.UseCamera()
+    {
+        UpdateCamera();
+    }
+
+    void ICameraDependent.UseCamera(Camera camera)
+    {
+        SetCamera(camera);
+    }
+
+    Camera ICameraDependent.ViewCamera { get { return RenderCamera; } set { RenderCamera = value; } }
+
+    public Camera RenderCamera
+    {
+        get { return renderCamera; }
+        set
+        {
+            renderCamera = value;
+            SetCamera(value);
+        }
+    }
+
+    public virtual void UpdateCamera()
+    {
+        SetCamera(renderCamera);
+    }
+
+    public void ReapplyCamera()
+    {
+        SetCamera(renderCamera);
+    }
+
+    public virtual void SetCamera(Camera camera)
+    {
+        if (camera == null || !started)
+            return;
+        renderCamera = camera;
+        if (screenPlacement != null)
+            screenPlacement.UseCamera(camera);
+        MeasureScreenPixel();
+        RecomputeScale();
+    }
+
+    void MeasureScreenPixel()
+    {
+        var depthPlane = new Plane(renderCamera.transform.forward, renderCamera.transform.position);
+        float d = depthPlane.GetDistanceToPoint(transform.position);
+        worldUnitsPerScreenPixel = Vector3.Distance(renderCamera.ScreenToWorldPoint(new Vector3(0, 1, d)),
+                                                    renderCamera.ScreenToWorldPoint(new Vector3(0, 0, d)));
+    }
+
+    public void SetFont(TextAsset asset, Material material)
+    {
+        fontAsset = asset;
+        SetFont(FontStore.GetFont(asset), material);
+    }
+
+    public void SetFont(GlyphFont newFont, Material material)
+    {
+        if (newFont != null)
+            fontAsset = newFont.SourceAsset;
+        font = newFont;
+        if (meshRenderer != null)
+            meshRenderer.sharedMaterial = material;
+        texture = material != null ? material.GetTexture(MainTextureProperty) : null;
+        SetTexture(texture);
+        RecomputeLineSpan();
+        RecomputeScale();
+        Refresh();
+    }
+
+    public void SetTexture(Texture t)
+    {
+        if (t != null)
+            SetTextureSize(t.width, t.height);
+    }
+
+    public void SetTextureSize(int width, int height)
+    {
+        if (font == null)
+            return;
+        textureSize = new Vector2(width, height);
+        worldUnitsPerTexel = characterSize / font.FontSize;
+        uvToWorldX = worldUnitsPerTexel * width;
+        uvToWorldY = worldUnitsPerTexel * height;
+    }
+
+    public void SetCharacterSize(float size)
+    {
+        if (font == null)
+            return;
+        pixelPerfect = false;
+        characterSize = size;
+        SetTexture(texture);
+        RecomputeLineSpan();
+        Refresh();
+    }
+
+    public void SetLineSpacing(float spacing)
+    {
+        lineSpacing = spacing;
+        RecomputeLineSpan();
+        Refresh();
+    }
+
+    public void RecomputeScale()
+    {
+        if (font == null)
+            return;
+        if (pixelPerfect)
+        {
+            characterSize = font.FontSize * worldUnitsPerScreenPixel;
+            worldUnitsPerTexel = worldUnitsPerScreenPixel;
+            uvToWorldX = worldUnitsPerTexel * textureSize.x;
+            uvToWorldY = worldUnitsPerTexel * textureSize.y;
+        }
+        RecomputeLineSpan();
+        UpdateMesh();
+    }
+
+    void RecomputeLineSpan()
+    {
+        if (font != null)
+            lineSpan = lineSpacing * font.LineHeight * worldUnitsPerTexel;
+    }
+
+    public float CharacterSize { get { return characterSize; } }
+    public float LineSpan { get { return lineSpan; } }
+    public float WorldUnitsPerTexel { get { return worldUnitsPerTexel; } }
+    public float WorldUnitsPerScreenPixel { get { return worldUnitsPerScreenPixel; } }
+    public float BaseHeight { get { return font != null ? font.Baseline * worldUnitsPerTexel : 0; } }
+
+    public float GetWorldWidth(string s)
+    {
+        return font != null ? font.MeasureString(s) * worldUnitsPerTexel * characterSpacing : 0;
+    }
+
+    public float GetScreenWidth()
+    {
+        if (renderCamera == null)
+            return 0;
+        MeasureScreenPixel();
+        return totalWidth / worldUnitsPerScreenPixel;
+    }
+
+    public float GetScreenWidth(string s)
+    {
+        if (font == null || renderCamera == null)
+            return 0;
+        MeasureScreenPixel();
+        return GetWorldWidth(s) / worldUnitsPerScreenPixel;
+    }
+
+    public Vector2 PixelSpaceToUVSpace(float x, float y)
+    {
+        if (textureSize.x == 0 || textureSize.y == 0)
+            return Vector2.zero;
+        return new Vector2(x / textureSize.x, y / textureSize.y);
+    }
+
+    public Vector2 PixelSpaceToUVSpace(int x, int y)
+    {
+        return PixelSpaceToUVSpace((float)x, (float)y);
+    }
+
+    public Vector2 PixelCoordToUVCoord(float x, float y)
+    {
+        if (textureSize.x == 0 || textureSize.y == 0)
+            return Vector2.zero;
+        return new Vector2(x / (textureSize.x - 1), 1 - y / (textureSize.y - 1));
+    }
+
+    public Vector2 PixelCoordToUVCoord(int x, int y)
+    {
+        return PixelCoordToUVCoord((float)x, (float)y);
+    }
+}

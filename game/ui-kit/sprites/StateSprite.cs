@@ -1,0 +1,27 @@
+using VarurIzorov;
+
+// The plain animated sprite: it keeps its own state animations.
+public class StateSprite : StateSpriteBase
+{
+    public StateAnimation[] states;
+
+    public override StateAnimation[] States { get { return states; } set { states = value; } }
+
+    public override void Awake()
+    {
+        if (states == null)
+            states = new StateAnimation[0];
+        base.Awake();
+        InitQuad();
+    }
+
+    public void Setup(float w, float h, Material material)
+    {
+        width = w;
+        height = h;
+        var quad = geometry as StandaloneQuad;
+        if (quad != null)
+            quad.SetMaterial(material);
+        InitQuad();
+    }
+}

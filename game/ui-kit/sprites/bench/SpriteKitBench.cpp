@@ -1,0 +1,201 @@
+// The sprite kit in the running player over a headless OpenGL ES 2.0 device: frames of 10,000
+// running position tweens against one behaviour that does the same easing, writes and notices for
+// 10,000 objects in a plain loop, with the managed bytes allocated per frame on each side; and
+// frames of 1,000 sprites, a tenth of them moving and re-tinted each frame, drawn by one batcher
+// against each with a mesh of its own; and setting the text of a 200-character wrapped, colour-tagged
+// label against a TextMesh given the same string. Game time is simulated at 50 frames a second, so the
+// frame-rate limit never waits; the tweens step on real time.
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/SaveAndLoadHelper.h"
+#include <benchmark/benchmark.h>
+#include <mono/metadata/object.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+    const int kAnimations = 10000;
+    const int kFrames = 200;
+
+    typedef std::chrono::steady_clock Clock;
+
+    MonoImage* BenchImage()
+    {
+        static std::unique_ptr<host::GLSurface> surface;
+        static MonoImage* image = [] {
+            host::SurfaceRequest request;
+            request.width = 256;
+            request.height = 256;
+            request.apis = { 2 };
+            std::string error;
+            surface = host::CreateGLSurface(request, error);
+            if (surface == nullptr)
+                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
+            SetGfxDevice(CreateGfxDeviceGLES20());
+            MonoImage* opened =
+                bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "SpriteKitBenchManaged.dll",
+                                               bench::GameClock::Simulated);
+            std::atexit([] { PlayerShutdown(true, true); });
+            return opened;
+        }();
+        return image;
+    }
+
+    MonoObject* Call(const char* method, void** args = nullptr)
+    {
+        return bench::CallStatic(BenchImage(), std::string("Morvask.SpriteKit.Bench.SpriteKitBench:") + method, args);
+    }
+
+    double Nanoseconds(const char* method, int count)
+    {
+        void* args[] = { &count };
+        return double(*static_cast<int64_t*>(mono_object_unbox(Call(method, args))));
+    }
+
+    int64_t AllocatedBytes() { return *static_cast<int64_t*>(mono_object_unbox(Call("AllocatedBytes()"))); }
+
+    void Populate(const char* method)
+    {
+        int count = kAnimations;
+        void* args[] = { &count };
+        Call(method, args);
+        // Two frames: the pump's loop starts a frame after the first request, behaviours start too.
+        bench::RunSimulatedFrame();
+        bench::RunSimulatedFrame();
+    }
+
+    void ClearScene()
+    {
+        Call("Clear()");
+        bench::RunSimulatedFrame();
+    }
+
+    // Seconds and allocated bytes of kFrames frames.
+    double SecondsOfFrames(double* bytes)
+    {
+        const int64_t before = AllocatedBytes();
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            bench::RunSimulatedFrame();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        *bytes += double(AllocatedBytes() - before);
+        return seconds;
+    }
+
+    // Both sides in each iteration, so the ratio compares frames of the same run.
+    void BM_RunningAnimations(benchmark::State& state)
+    {
+        double kit = 0, plain = 0, kitBytes = 0, plainBytes = 0, running = 0;
+        for (auto _ : state)
+        {
+            Populate("AddPlainLoop(int)");
+            plain += SecondsOfFrames(&plainBytes);
+            ClearScene();
+            Populate("AddAnimations(int)");
+            running = *static_cast<int*>(mono_object_unbox(Call("RunningAnimations()")));
+            const double seconds = SecondsOfFrames(&kitBytes);
+            kit += seconds;
+            state.SetIterationTime(seconds);
+            ClearScene();
+        }
+        const double steps = double(state.iterations()) * kFrames * kAnimations;
+        const double frames = double(state.iterations()) * kFrames;
+        state.counters["kit ns/step"] = kit * 1e9 / steps;
+        state.counters["plain ns/step"] = plain * 1e9 / steps;
+        state.counters["ratio"] = kit / plain;
+        state.counters["kit bytes/frame"] = kitBytes / frames;
+        state.counters["plain bytes/frame"] = plainBytes / frames;
+        state.counters["running"] = running;
+    }
+    BENCHMARK(BM_RunningAnimations)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    const int kSpriteFrames = 100;
+
+    // Seconds of kSpriteFrames frames of moving, updating and drawing; phases gets the seconds of
+    // the script changes, the player's frame and the draw with its read back.
+    double SecondsOfSpriteFrames(double* phases)
+    {
+        double total = 0;
+        for (int i = 0; i < kSpriteFrames; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            Call("Animate()");
+            const Clock::time_point animated = Clock::now();
+            bench::RunSimulatedFrame();
+            const Clock::time_point updated = Clock::now();
+            Call("Render()");
+            const Clock::time_point drawn = Clock::now();
+            phases[0] += std::chrono::duration<double>(animated - start).count();
+            phases[1] += std::chrono::duration<double>(updated - animated).count();
+            phases[2] += std::chrono::duration<double>(drawn - updated).count();
+            total += std::chrono::duration<double>(drawn - start).count();
+        }
+        return total;
+    }
+
+    void AddSprites(int batched)
+    {
+        void* args[] = { &batched };
+        Call("AddSprites(int)", args);
+        bench::RunSimulatedFrame();
+        Call("Render()");
+    }
+
+    void BM_ThousandSprites(benchmark::State& state)
+    {
+        double batched = 0, standalone = 0;
+        double batchedPhases[3] = {}, standalonePhases[3] = {};
+        for (auto _ : state)
+        {
+            AddSprites(0);
+            standalone += SecondsOfSpriteFrames(standalonePhases);
+            ClearScene();
+            AddSprites(1);
+            const double seconds = SecondsOfSpriteFrames(batchedPhases);
+            batched += seconds;
+            state.SetIterationTime(seconds);
+            ClearScene();
+        }
+        const double frames = double(state.iterations()) * kSpriteFrames;
+        state.counters["batched ms/frame"] = batched * 1e3 / frames;
+        state.counters["standalone ms/frame"] = standalone * 1e3 / frames;
+        state.counters["speed-up"] = standalone / batched;
+        const char* names[] = { "script", "update", "draw" };
+        for (int p = 0; p < 3; ++p)
+        {
+            state.counters[std::string("batched ") + names[p] + " ms"] = batchedPhases[p] * 1e3 / frames;
+            state.counters[std::string("standalone ") + names[p] + " ms"] = standalonePhases[p] * 1e3 / frames;
+        }
+    }
+    BENCHMARK(BM_ThousandSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+    void BM_SetText(benchmark::State& state)
+    {
+        static const bool prepared = [] {
+            Call("PrepareTexts()");
+            return true;
+        }();
+        (void)prepared;
+        const int count = 2000;
+        double labels = 0, signs = 0;
+        for (auto _ : state)
+        {
+            signs += Nanoseconds("SetSigns(int)", count);
+            const double ns = Nanoseconds("SetLabels(int)", count);
+            labels += ns;
+            state.SetIterationTime(ns * 1e-9);
+        }
+        const double calls = double(state.iterations()) * count;
+        state.counters["SpriteText us"] = labels * 1e-3 / calls;
+        state.counters["TextMesh us"] = signs * 1e-3 / calls;
+        state.counters["ratio"] = labels / signs;
+        state.counters["quads"] = *static_cast<int*>(mono_object_unbox(Call("LabelQuads()")));
+    }
+    BENCHMARK(BM_SetText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}

@@ -1,0 +1,47 @@
+// The kit's sprites and bitmap-font text: the texture times the vertex colour, blended over what
+// is behind by its alpha, drawn in the order the queue gives.
+Shader "Kit/Sprite" {
+	Properties {
+		_MainTex ("Atlas", 2D) = "white" {}
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+		Pass {
+			Lighting Off
+			Cull Off
+			ZWrite Off
+			Fog { Mode Off }
+			Blend SrcAlpha OneMinusSrcAlpha
+			Program "vp" {
+				SubProgram "gles " {
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					"!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord0;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+	gl_Position = glstate_matrix_mvp * _glesVertex;
+	xlv_COLOR = _glesColor;
+	xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+varying lowp vec4 xlv_COLOR;
+varying highp vec2 xlv_TEXCOORD0;
+void main() {
+	gl_FragColor = xlv_COLOR * texture2D(_MainTex, xlv_TEXCOORD0);
+}
+#endif"
+				}
+			}
+		}
+	}
+}

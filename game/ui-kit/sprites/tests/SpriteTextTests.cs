@@ -1,0 +1,274 @@
+using System.Globalization;
+using System.Threading;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.SpriteKit.Tests
+{
+    // Texts in the block test font (data/fonts/block.fnt) on a white glyph sheet, one world unit per
+    // font texel and per screen pixel, the screen's centre on the text's origin. B is 8 x 12 texels
+    // at offset (2, 4) advancing 9; a space advances 6.
+    [TestFixture]
+    public class SpriteTextTests : KitFixture
+    {
+        Camera m_Camera;
+        Material m_Sheet;
+
+        [SetUp]
+        public void MakeTheCameraAndSheet()
+        {
+            m_Camera = Make("Camera", new Vector3(0, 0, -10), typeof(Camera)).camera;
+            m_Camera.clearFlags = CameraClearFlags.SolidColor;
+            m_Camera.backgroundColor = Color.black;
+            m_Camera.orthographic = true;
+            m_Camera.orthographicSize = 32;
+            var sheet = Keep(new Texture2D(256, 256, TextureFormat.ARGB32, false));
+            var pixels = new Color[256 * 256];
+            for (int i = 0; i < pixels.Length; ++i)
+                pixels[i] = Color.white;
+            sheet.SetPixels(pixels);
+            sheet.filterMode = FilterMode.Point;
+            sheet.Apply();
+            m_Sheet = Keep(new Material(Shader.Find("Kit/Sprite")));
+            m_Sheet.mainTexture = sheet;
+        }
+
+        // The block font has no letters but A, B and V and no digits: tags pass unfiltered.
+        SpriteText MakeText(string content)
+        {
+            GameObject gameObject = Make("Label", Vector3.zero);
+            gameObject.active = false;
+            gameObject.AddComponent(typeof(MeshFilter));
+            var renderer = (Renderer)gameObject.AddComponent("MeshRenderer");
+            renderer.sharedMaterial = m_Sheet;
+            var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+            text.fontAsset = SpriteKitPlayer.Font("block");
+            text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            text.characterSize = 16;
+            text.removeUnsupportedCharacters = false;
+            text.renderCamera = m_Camera;
+            gameObject.active = true;
+            text.Text = content;
+            return text;
+        }
+
+        Color32[] Render(out int width)
+        {
+            SpriteKitPlayer.Run(1);
+            m_Camera.Render();
+            int height;
+            return SpriteKitPlayer.ReadScreen(out width, out height);
+        }
+
+        // The lit columns of a screen row, as runs "first-last".
+        static string LitRuns(Color32[] pixels, int width, int row)
+        {
+            var runs = new System.Collections.Generic.List<string>();
+            for (int x = 0; x < width;)
+            {
+                if (pixels[row * width + x].r == 0 && pixels[row * width + x].g == 0)
+                {
+                    ++x;
+                    continue;
+                }
+                int first = x;
+                while (x < width && (pixels[row * width + x].r != 0 || pixels[row * width + x].g != 0))
+                    ++x;
+                runs.Add(first + "-" + (x - 1));
+            }
+            return string.Join(" ", runs.ToArray());
+        }
+
+        // "B B": the first B at pen 0 covers x 2..10, the second at pen 9 + 6 = 15 covers 17..25, both
+        // from 4 to 16 below the top: screen columns 34..41 and 49..56, rows 16..27.
+        [Test]
+        public void GlyphsSitAtTheirPenPositionsInTheirTagColours()
+        {
+            CultureInfo culture = Thread.CurrentThread.CurrentCulture;
+            Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
+            SpriteText text;
+            try
+            {
+                text = MakeText("B " + SpriteText.ColorTag(new Color(1, 0, 0, 1)) + "B");
+            }
+            finally
+            {
+                Thread.CurrentThread.CurrentCulture = culture;
+            }
+            Assert.AreEqual("B B", text.DisplayString);
+            int width;
+            Color32[] pixels = Render(out width);
+            Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 22));
+            Assert.AreEqual("", LitRuns(pixels, width, 28), "below the glyphs");
+            Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 16), "the glyphs' top row");
+            Color32 first = pixels[22 * width + 37], second = pixels[22 * width + 52];
+            Assert.AreEqual(new[] { 255, 255, 255 }, new int[] { first.r, first.g, first.b }, "before the tag: the base colour");
+            Assert.AreEqual(new[] { 255, 0, 0 }, new int[] { second.r, second.g, second.b }, "after it: red");
+            Assert.AreEqual(new Vector3(0, 0, 0), text.TopLeft);
+            Assert.AreEqual(24, text.TotalWidth, "9 + 6 + 9");
+
+            // A shorter text in the same mesh: its spare quads collapse, the glyph left draws alone.
+            text.Text = " B";
+            pixels = Render(out width);
+            Assert.AreEqual("40-47", LitRuns(pixels, width, 22), "one B after the 6 of a space");
+            text.Text = "B B";
+            pixels = Render(out width);
+            Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 22), "and both again");
+        }
+
+        [Test]
+        public void LayoutWrapsMasksAndTruncatesAsItsCasesSay()
+        {
+            var cases = new[] {
+                new { what = "a line broken at its space", text = "BB BB", maxWidth = 25f, multiline = true, password = false, display = "BB\nBB", inserts = "2+0" },
+                new { what = "a word broken inside", text = "BBBB", maxWidth = 20f, multiline = true, password = false, display = "BB\nBB", inserts = "2+1" },
+                new { what = "a line feed starts a line", text = "B\nBB", maxWidth = 20f, multiline = true, password = false, display = "B\nBB", inserts = "" },
+                new { what = "no width, no wrap", text = "BBBB BBBB", maxWidth = 0f, multiline = true, password = false, display = "BBBB BBBB", inserts = "" },
+                new { what = "a password masks line feeds", text = "BB\nB", maxWidth = 0f, multiline = true, password = true, display = "****", inserts = "" },
+                new { what = "a wrapped password keeps them", text = "BB\nB", maxWidth = 50f, multiline = true, password = true, display = "**\n*", inserts = "" },
+                new { what = "one line, cut with the suffix", text = "BB\nBB", maxWidth = 0f, multiline = false, password = false, display = "BB...", inserts = "" },
+                new { what = "one line, shortened to its width", text = "BBBB", maxWidth = 10f, multiline = false, password = false, display = "B...", inserts = "" },
+            };
+            foreach (var c in cases)
+            {
+                SpriteText text = MakeText("");
+                text.maxWidth = c.maxWidth;
+                text.multiline = c.multiline;
+                text.password = c.password;
+                text.Text = c.text;
+                Assert.AreEqual(c.display, text.DisplayString, c.what);
+                Assert.AreEqual(c.text, text.PlainText, c.what);
+                var inserts = new System.Collections.Generic.List<string>();
+                foreach (SpriteText.NewlineInsertInfo insert in text.NewlineInserts)
+                    inserts.Add(insert.index + "+" + insert.count);
+                Assert.AreEqual(c.inserts, string.Join(" ", inserts.ToArray()), c.what);
+                Object.Destroy(text.gameObject);
+            }
+        }
+
+        [Test]
+        public void TagsColourTheirRunsAndBadOnesGiveTheBaseColour()
+        {
+            SpriteText text = MakeText("");
+            text.color = new Color(1, 1, 1, 0.5f);
+            var cases = new[] {
+                new { what = "decimal", text = "BB" + SpriteText.ColorTag(new Color(1, 0, 0, 1)) + "BB", second = new Color(1, 0, 0, 0.5f) },
+                new { what = "hexadecimal", text = "BB[#00FF00]BB", second = new Color(0, 1, 0, 0.5f) },
+                new { what = "hexadecimal with alpha", text = "BB[#0000FF80]BB", second = new Color(0, 0, 1, 128 / 255f * 0.5f) },
+                new { what = "three numbers", text = "BBRGBA(1, 0, 0)BB", second = new Color(1, 1, 1, 0.5f) },
+                new { what = "a number that does not read", text = "BBRGBA(1, x, 0, 1)BB", second = new Color(1, 1, 1, 0.5f) },
+                new { what = "short hexadecimal", text = "BB[#FFF]BB", second = new Color(1, 1, 1, 0.5f) },
+            };
+            foreach (var c in cases)
+            {
+                text.Text = c.text;
+                Assert.AreEqual("BBBB", text.DisplayString, c.what);
+                Color[] colors = text.GetComponent<MeshFilter>().sharedMesh.colors;
+                // The mesh keeps colours in bytes.
+                AssertNear(new Color(1, 1, 1, 0.5f), colors[0], c.what + ": before the tag");
+                foreach (int vertex in new[] { 8, 15 })
+                    AssertNear(c.second, colors[vertex], c.what);
+            }
+        }
+
+        static void AssertNear(Color expected, Color drawn, string what)
+        {
+            float off = Mathf.Abs(drawn.r - expected.r) + Mathf.Abs(drawn.g - expected.g) + Mathf.Abs(drawn.b - expected.b) +
+                        Mathf.Abs(drawn.a - expected.a);
+            Assert.That(off, Is.LessThan(2.5f / 255), what + ": " + drawn + " for " + expected);
+        }
+
+        [Test]
+        public void CaretsAndIndicesMapBetweenPlainAndDisplayText()
+        {
+            SpriteText text = MakeText("");
+            text.maxWidth = 20;
+            text.Text = "BBBB";
+            Assert.AreEqual("BB\nBB", text.DisplayString);
+            Assert.AreEqual(4, text.PlainToDisplayIndex(3));
+            Assert.AreEqual(3, text.DisplayToPlainIndex(4));
+            Assert.AreEqual(1, text.PlainToDisplayIndex(1));
+            Assert.AreEqual(2, text.CountLines());
+
+            text.maxWidth = 0;
+            text.Text = "BB";
+            Vector3 caret = text.GetCaretPosition(2);
+            Assert.AreEqual(18, caret.x, 1e-4f, "right of both characters");
+            Assert.AreEqual(-16, caret.y, 1e-4f, "on the first baseline");
+            int index;
+            text.GetNearestCaretPosition(new Vector3(3, -8, 0), out index);
+            Assert.AreEqual(0, index, "left of the first quad's centre");
+            Assert.AreEqual(2, text.FindInsertionIndex(new Vector3(40, -8, 0)), "right of the line: after its last character");
+        }
+
+        [Test]
+        public void ClippingCutsQuadsAndTheirUVsAtTheEdge()
+        {
+            SpriteText text = MakeText("BB");
+            text.ClippingRect = new Rect3D(new Rect(0, -40, 6, 80));
+            Vector3[] v = text.Vertices;
+            Assert.AreEqual(2, v[0].x, 1e-4f, "the first B starts inside");
+            Assert.AreEqual(6, v[2].x, 1e-4f, "and is cut at the right edge");
+            Assert.AreEqual(v[12].x, v[14].x, 1e-4f, "the second B, wholly right, has no width");
+            Vector2[] uv = text.GetComponent<MeshFilter>().sharedMesh.uv;
+            float u0 = 32 / 256f, u1 = 40 / 256f;
+            Assert.AreEqual(u0 + (u1 - u0) * 0.5f, uv[2].x, 1e-5f, "the texture is cut in the same proportion");
+            Assert.AreEqual(6, text.BottomRight.x, 1e-4f, "the extents shrink to the rectangle");
+            text.ignoreClipping = true;
+            text.Clipped = false;
+            Assert.IsTrue(text.Clipped, "ignored");
+            text.ignoreClipping = false;
+            text.Clipped = false;
+            Assert.AreEqual(10, text.Vertices[2].x, 1e-4f, "unclipped again");
+        }
+
+        // Four vertices a character: past 16,383 the indices would overflow.
+        [Test]
+        public void ATextPastTheIndexLimitShowsItsFirstCharactersWithAWarning()
+        {
+            SpriteText text = MakeText("");
+            PlayerProbeLog.Take();
+            text.Text = new string('B', SpriteText.MaxCharacters + 10);
+            Assert.AreEqual(SpriteText.MaxCharacters, text.DisplayString.Length);
+            StringAssert.Contains("only its first 16383", string.Join("\n", PlayerProbeLog.Take()));
+            Assert.AreEqual(4 * SpriteText.MaxCharacters, text.GetComponent<MeshFilter>().sharedMesh.vertexCount);
+        }
+
+        // A label pinned 40 units in from the right edge and 30 below the top follows its camera there.
+        [Test]
+        public void ALabelPassesItsCameraToItsPositioner()
+        {
+            GameObject gameObject = Make("Pinned", Vector3.zero);
+            gameObject.active = false;
+            var positioner = (ScreenPositioner)gameObject.AddComponent(typeof(ScreenPositioner));
+            positioner.anchors.horizontal = ScreenPositioner.HorizontalAnchor.Right;
+            positioner.anchors.vertical = ScreenPositioner.VerticalAnchor.Top;
+            positioner.aspectCorrection = false;
+            positioner.screenOffset = new Vector3(-40, -30, 10);
+            gameObject.AddComponent(typeof(MeshFilter));
+            ((Renderer)gameObject.AddComponent("MeshRenderer")).sharedMaterial = m_Sheet;
+            var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+            text.fontAsset = SpriteKitPlayer.Font("block");
+            text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            text.renderCamera = m_Camera;
+            gameObject.active = true;
+            text.Text = "AB";
+            SpriteKitPlayer.Run(1);
+            Vector3 screen = m_Camera.WorldToScreenPoint(gameObject.transform.position);
+            float scale = 0.5f * m_Camera.pixelHeight / m_Camera.orthographicSize;
+            Assert.AreEqual(new Vector2(scale, scale), positioner.unitScale);
+            Assert.AreEqual(m_Camera.pixelWidth - scale * 40, screen.x, 0.01f);
+            Assert.AreEqual(m_Camera.pixelHeight - scale * 30, screen.y, 0.01f);
+            Assert.AreSame(m_Camera, positioner.viewCamera);
+        }
+    }
+
+    static class PlayerProbeLog
+    {
+        public static string[] Take()
+        {
+            return Ziruz.Testing.PlayerProbe.TakeLog();
+        }
+    }
+}

@@ -1,0 +1,58 @@
+using NUnit.Framework;
+using VarurIzorov;
+
+namespace Ziruz.Testing.Network
+{
+    // Setting up connections from a player alone: the answers and the messages scripts hear.
+    [TestFixture]
+    public class ConnectionTests
+    {
+        [SetUp]
+        public void StartThePlayer()
+        {
+            NetworkPeer.Start();
+            NetworkEvents.Heard.Clear();
+        }
+
+        [TearDown]
+        public void StopThePlayer()
+        {
+            VarurIzorov.Network.Disconnect();
+            Assert.IsTrue(PlayerProbe.Shutdown());
+        }
+
+        [Test]
+        public void AConnectionNobodyAnswersEndsInOnFailedToConnect()
+        {
+            // Nothing listens on the discard port.
+            Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.Connect("127.0.0.1", 9));
+            Assert.AreEqual(NetworkPeerType.Disconnected, VarurIzorov.Network.peerType);
+            Assert.IsTrue(NetworkPeer.RunUntil(() => NetworkEvents.Heard.Contains("OnFailedToConnect ConnectionFailed")),
+                          string.Join(", ", NetworkEvents.Heard.ToArray()));
+            CollectionAssert.DoesNotContain(NetworkEvents.Heard, "OnConnectedToServer");
+        }
+
+        [Test]
+        public void ConnectingToNoAddressIsRefusedAtOnce()
+        {
+            Assert.AreEqual(NetworkConnectionError.EmptyConnectTarget, VarurIzorov.Network.Connect(new string[0], 25000));
+        }
+
+        [Test]
+        public void AServerOnAPortInUseFails()
+        {
+            Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.InitializeServer(2, 0));
+            int port = VarurIzorov.Network.player.port;
+            Assert.IsTrue(VarurIzorov.Network.isServer);
+            Assert.AreEqual(0, VarurIzorov.Network.connections.Length);
+            // A second socket on the same port is what a second server would need.
+            using (var taken = new System.Net.Sockets.UdpClient(0))
+            {
+                int other = ((System.Net.IPEndPoint)taken.Client.LocalEndPoint).Port;
+                Assert.AreEqual(NetworkConnectionError.CreateSocketOrThreadFailure,
+                                VarurIzorov.Network.InitializeServer(2, other));
+            }
+            Assert.AreNotEqual(0, port);
+        }
+    }
+}
