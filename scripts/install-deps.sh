@@ -51,6 +51,8 @@ packages=(
   libenet-dev
   # the animation binding's hash set
   libsparsehash-dev
+  # the triangle-strip tests' independent expansion of the stripifier's strips
+  libmeshoptimizer-dev
   # the animation curve tests' table of reference values is made with SciPy
   python3-scipy
   # the image tests' independent decoders and PNG checker

@@ -1,5 +1,8 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -82,8 +85,18 @@ void FindForwardLightsForObject(const LightManager& manager, const VisibleNode& 
     const uint32_t layerMask = layer < 32 ? 1U << layer : 0U;
     const size_t first = scratch.size();
     const TransformInfo& info = node.transform;
+    // Probes stand in for the baked lights, which therefore leave the candidates, unless the level's
+    // dual lightmaps (mode 1) keep them as real-time lights.
+    Renderer* probeLit = nullptr;
+    const LightProbes* probes = GetLightProbes();
+    if (probes != nullptr && probes->GetCellCount() > 0 && node.renderer->GetRendererType() != kRendererIntermediate)
+        if (Renderer* renderer = static_cast<Renderer*>(node.renderer); renderer->GetUseLightProbes())
+            probeLit = renderer;
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsPtr();
+    const bool excludeAuto =
+        probeLit != nullptr && !(lightmapSettings != nullptr && lightmapSettings->GetLightmapsMode() == 1);
     const int count = manager.FindLightsForObject(info.worldAABB, info.localAABB, info.worldMatrix, info.invScale,
-                                                  layerMask, scratch, lightmapped);
+                                                  layerMask, scratch, lightmapped || excludeAuto);
     block = ForwardLightsBlock();
     block.firstLight = lights.size();
     if (vertexLitOnly)
@@ -96,7 +109,8 @@ void FindForwardLightsForObject(const LightManager& manager, const VisibleNode& 
         return;
     }
     if (Light* main = manager.GetMainLight();
-        main != nullptr && (main->GetCullingMask() & layerMask) != 0 && !main->HasCookie())
+        main != nullptr && (main->GetCullingMask() & layerMask) != 0 && !main->HasCookie() &&
+        !(excludeAuto && main->GetLightmappingForRender() == Light::kLightmappingAuto))
         block.mainLight = main;
     for (int k = 0; k < 3; ++k)
         block.sh[k] = (&ambient.r)[k] * 3.5449078F;
@@ -172,6 +186,16 @@ void FindForwardLightsForObject(const LightManager& manager, const VisibleNode& 
     lights.insert(lights.end(), additional.begin(), additional.end());
     lights.insert(lights.end(), vertex.begin(), vertex.end());
     scratch.resize(first);
+    if (probeLit != nullptr)
+    {
+        SHCoefficients probeSH;
+        float weights[4];
+        int cell = -1;
+        probes->GetInterpolatedLightProbe(probeLit->GetLightProbeInterpolationPosition(), probeLit, probeSH, cell,
+                                          weights);
+        for (int k = 0; k < 27; ++k)
+            block.sh[k] += probeSH[k];
+    }
 }
 
 void LightSHToShaderConstants(const SHCoefficients& sh)

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
+#include "Runtime/Camera/LightProbes.h"
 #include <vector>
 
 class Texture2D;

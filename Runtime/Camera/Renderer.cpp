@@ -312,6 +312,21 @@ void Renderer::SetLightmapTilingOffset(const Vector4f& offset)
         m_LightmapTilingOffset = offset;
 }
 
+Vector3f Renderer::GetLightProbeInterpolationPosition(const Matrix4x4f* matrix)
+{
+    if (const Transform* anchor = m_LightProbeAnchor)
+        return anchor->GetPosition();
+    if (matrix != nullptr)
+        return matrix->GetPosition();
+    const AABB& bounds = GetWorldAABB();
+    const Vector3f& c = bounds.m_Center;
+    const Vector3f& e = bounds.m_Extent;
+    if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(e.x) && std::isfinite(e.y) &&
+        std::isfinite(e.z))
+        return c;
+    return Vector3f(0, 0, 0);
+}
+
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { GetOrCreatePropertyBlock() = block; }
 
 void Renderer::ClearPropertyBlock()

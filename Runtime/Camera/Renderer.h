@@ -68,6 +68,12 @@ public:
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    // Where probe lighting is sampled: the anchor's position, else the matrix's translation when one
+    // is given, else the centre of the world bounds when finite, else the origin.
+    Vector3f GetLightProbeInterpolationPosition(const Matrix4x4f* matrix = nullptr);
+    // The probe cell found last for the renderer, where the next search starts; -1 for none.
+    int GetLightProbeCell() const { return m_LightProbeCell; }
+    void SetLightProbeCell(int cell) { m_LightProbeCell = cell; }
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
     Transform& GetRenderingTransform() const;
@@ -102,5 +108,6 @@ protected:
     bool m_HasContent = true;
     bool m_UseLightProbes = false;
     PPtr<Transform> m_LightProbeAnchor;
+    int m_LightProbeCell = -1;
     LODGroup* m_LODGroup = nullptr;
 };

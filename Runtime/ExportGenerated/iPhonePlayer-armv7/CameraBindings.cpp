@@ -6,6 +6,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,8 +15,10 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
+#include <cstring>
 #include <mono/metadata/appdomain.h>
 #include <vector>
 
@@ -232,6 +235,62 @@ int32_t BakedColorSpaceForScript()
 {
     LightmapSettings* settings = LightmapSettingsForScripts();
     return settings != nullptr ? settings->GetBakedColorSpace() : 0;
+}
+
+LightProbes* LightProbesForScript()
+{
+    LightmapSettings* settings = LightmapSettingsForScripts();
+    return settings != nullptr ? settings->GetLightProbes() : nullptr;
+}
+
+void SetLightProbesForScript(LightProbes* probes)
+{
+    if (LightmapSettings* settings = LightmapSettingsForScripts())
+        settings->SetLightProbes(probes);
+}
+
+MonoObject* LightProbePositionsForScript(const LightProbes& probes)
+{
+    const std::vector<Vector3f>& positions = probes.GetPositions();
+    MonoArray* array = mono_array_new(mono_domain_get(), GetCommonClass(kCommonVector3), uintptr_t(positions.size()));
+    for (size_t i = 0; i < positions.size(); ++i)
+        mono_array_set(array, Vector3f, i, positions[i]);
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+MonoObject* LightProbeCoefficientsForScript(const LightProbes& probes)
+{
+    const std::vector<ProbeCoefficients>& coefficients = probes.GetCoefficients();
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_single_class(), uintptr_t(coefficients.size() * 27));
+    for (size_t i = 0; i < coefficients.size(); ++i)
+        std::memcpy(mono_array_addr(array, float, i * 27), coefficients[i].sh, sizeof(coefficients[i].sh));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetLightProbeCoefficientsForScript(LightProbes& probes, MonoObject* coefficients)
+{
+    MonoArray* array = reinterpret_cast<MonoArray*>(coefficients);
+    const int length = ManagedArrayLengthOrZero(array);
+    if (array == nullptr || size_t(length) != size_t(probes.GetCount()) * 27)
+    {
+        RaiseArgumentException("Coefficients array must have probeCount*9*3 elements");
+        return;
+    }
+    probes.SetBakedCoefficients(mono_array_addr(array, float, 0), length);
+}
+
+void InterpolatedLightProbeForScript(const LightProbes& probes, const Vector3f& position, Renderer* renderer,
+                                     MonoObject* coefficients)
+{
+    MonoArray* array = reinterpret_cast<MonoArray*>(coefficients);
+    if (ManagedArrayLengthOrZero(array) != 27)
+    {
+        RaiseArgumentException("Coefficients array must have 9*3 elements");
+        return;
+    }
+    float weights[4];
+    int cell = -1;
+    probes.GetInterpolatedLightProbe(position, renderer, mono_array_addr(array, float, 0), cell, weights);
 }
 
 int32_t MaxQueuedFramesForScript() { return GetGfxDevice().GetMaxBufferedFrames(); }

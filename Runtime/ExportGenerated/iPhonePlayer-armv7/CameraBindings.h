@@ -1,15 +1,18 @@
 #pragma once
 #include "Runtime/Camera/RenderSettings.h"
+#include "math/Vector3.h"
 #include <cstdint>
 #include <mono/metadata/object.h>
 
 class Camera;
 class Cubemap;
 class Light;
+class LightProbes;
+class Renderer;
 class RenderTexture;
 
-// The natives of the managed Camera, Light, LightProbeGroup, RenderSettings, QualitySettings,
-// LightmapSettings and GeometryUtility beyond plain forwards. Main thread only.
+// The natives of the managed Camera, Light, LightProbeGroup, LightProbes, RenderSettings,
+// QualitySettings, LightmapSettings and GeometryUtility beyond plain forwards. Main thread only.
 
 // The render settings of the loaded level for a script's call; null, with a NullReferenceException
 // raised for the managed caller, before a level is loaded.
@@ -56,6 +59,19 @@ void SetLightmapsForScript(MonoObject* lightmaps);
 int32_t LightmapsModeForScript();
 void SetLightmapsModeForScript(int32_t mode);
 int32_t BakedColorSpaceForScript();
+// The level's light probes, or null; and setting them (null for none).
+LightProbes* LightProbesForScript();
+void SetLightProbesForScript(LightProbes* probes);
+
+// New arrays of a probe set's positions and of its coefficients, 27 floats per probe.
+MonoObject* LightProbePositionsForScript(const LightProbes& probes);
+MonoObject* LightProbeCoefficientsForScript(const LightProbes& probes);
+// An array of another length than 27 per probe (null included) raises ArgumentException and changes nothing.
+void SetLightProbeCoefficientsForScript(LightProbes& probes, MonoObject* coefficients);
+// The 27 coefficients interpolated at the position, from the renderer's remembered cell when one is
+// given; another length than 27 raises ArgumentException.
+void InterpolatedLightProbeForScript(const LightProbes& probes, const Vector3f& position, Renderer* renderer,
+                                     MonoObject* coefficients);
 
 // The quality settings' per-device values, which live with the device rather than a level.
 int32_t MaxQueuedFramesForScript();

@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/CompressedMesh.h"
@@ -50,16 +51,9 @@ namespace
         return false;
     }
 
-    // Windows of three indices of the strip whose values all differ.
     uint32_t CountStripTriangles(const uint16_t* indices, uint32_t count)
     {
-        uint32_t triangles = 0;
-        for (uint32_t i = 0; i + 2 < count; ++i)
-        {
-            const uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-            triangles += (a != b && b != c && a != c) ? 1 : 0;
-        }
-        return triangles;
+        return uint32_t(CountTrianglesInStrip(indices, int(count)));
     }
 }
 

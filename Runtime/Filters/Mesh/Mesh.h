@@ -119,6 +119,9 @@ public:
     void GetTriangles(TemporaryIndexContainer& list, uint32_t subMesh) const;
     uint32_t GetTriangles(TemporaryIndexContainer& list) const;
     void GetStrip(TemporaryIndexContainer& list, uint32_t subMesh) const;
+    // Recomputes the bounds and turns each triangle-list sub-mesh into one strip of the same
+    // triangles, where the stripifier can (no edge of three triangles).
+    void Optimize();
     bool GetTriangle(uint32_t triangleIndex, uint32_t* indices) const;
     uint32_t GetTotalTriangleCount() const;
     void RecalculateSubMeshVertexRange(uint32_t subMesh);

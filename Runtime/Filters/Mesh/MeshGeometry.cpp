@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Graphics/TriangleStrips.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/VertexNormals.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -68,6 +69,22 @@ uint32_t Mesh::GetTriangles(TemporaryIndexContainer& list) const
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
         AppendTriangles(list, s);
     return GetSubMeshCount();
+}
+
+void Mesh::Optimize()
+{
+    RecalculateBounds(true);
+    TemporaryIndexContainer triangles;
+    std::vector<uint32_t> list, strip;
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
+    {
+        if (m_SubMeshes[s].isTriStrip)
+            continue;
+        GetTriangles(triangles, s);
+        list.assign(triangles.begin(), triangles.end());
+        if (ConvertTrianglesToStrip(list.data(), int(list.size()), strip))
+            SetIndices(strip.data(), uint32_t(strip.size()), s, kIndicesStrip | kIndicesMarkCollisionStale);
+    }
 }
 
 void Mesh::GetStrip(TemporaryIndexContainer& list, uint32_t subMeshIndex) const

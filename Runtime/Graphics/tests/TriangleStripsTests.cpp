@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/TriangleStrips.h"
 #include <gtest/gtest.h>
+#include <meshoptimizer.h>
 #include <algorithm>
 #include <array>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -94,5 +96,50 @@ namespace
         EXPECT_EQ(Triangles(triangles), Triangles(Expand(out)));
         // Long runs: far fewer indices than the list's.
         EXPECT_LT(out.size(), triangles.size() / 2);
+    }
+
+    // A grid of w x h quads with some triangles dropped, the rest shuffled and each started at a
+    // random corner: every edge is shared by at most two triangles.
+    std::vector<uint32_t> RandomGrid(std::mt19937& random, int w, int h)
+    {
+        std::vector<Turned> triangles;
+        std::bernoulli_distribution keep(0.85);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const uint32_t a = uint32_t(y * (w + 1) + x), b = a + 1, c = a + uint32_t(w + 1), d = c + 1;
+                for (const Turned& t : { Turned { a, b, d }, Turned { a, d, c } })
+                    if (keep(random))
+                        triangles.push_back(t);
+            }
+        std::shuffle(triangles.begin(), triangles.end(), random);
+        std::vector<uint32_t> list;
+        std::uniform_int_distribution<int> turn(0, 2);
+        for (const Turned& t : triangles)
+        {
+            const int r = turn(random);
+            for (int i = 0; i < 3; ++i)
+                list.push_back(t[size_t((i + r) % 3)]);
+        }
+        return list;
+    }
+
+    // Random meshes: meshoptimizer's own expansion of the strip, written apart from ours, gives back
+    // the input triangles with their winding.
+    TEST(TriangleStrips, RandomMeshesExpandToTheirTrianglesByMeshoptimizer)
+    {
+        std::mt19937 random(17);
+        for (const auto& [w, h] : { std::pair { 1, 1 }, std::pair { 3, 2 }, std::pair { 8, 8 }, std::pair { 30, 17 } })
+            for (int round = 0; round < 3; ++round)
+            {
+                const std::vector<uint32_t> triangles = RandomGrid(random, w, h);
+                if (triangles.empty())
+                    continue;
+                std::vector<uint32_t> strip;
+                ASSERT_TRUE(ConvertTrianglesToStrip(triangles.data(), int(triangles.size()), strip));
+                std::vector<uint32_t> list((strip.size() < 3 ? 0 : strip.size() - 2) * 3);
+                list.resize(meshopt_unstripify(list.data(), strip.data(), strip.size(), ~0U));
+                EXPECT_EQ(Triangles(list), Triangles(triangles)) << w << " x " << h;
+            }
     }
 }

@@ -165,6 +165,19 @@ namespace Ziruz.Testing.Rendering
         }
 
         [Test]
+        public void OptimizeTurnsTheListIntoAStripOfItsTriangles()
+        {
+            Mesh mesh = Quad();
+            mesh.Optimize();
+            // The two triangles, sharing the edge 0-2 with one winding, make one four-index strip.
+            int[] strip = mesh.GetTriangleStrip(0);
+            Assert.AreEqual(4, strip.Length);
+            int[] triangles = mesh.GetTriangles(0);
+            Assert.AreEqual(6, triangles.Length);
+            CollectionAssert.AreEquivalent(kQuadTriangles, triangles);
+        }
+
+        [Test]
         public void SubMeshesHoldListsAndStrips()
         {
             Mesh mesh = Quad();

@@ -2,6 +2,8 @@
 #include "Runtime/TestSupport/LogCapture.h"
 #include "math/MathConstants.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -46,6 +48,35 @@ TEST(MeshGeometryTests, StripsBecomeTrianglesOfOneWinding)
 {
     EXPECT_EQ(TrianglesOfStrip({ 0, 1, 2, 3 }), (std::vector<int32_t> { 0, 1, 2, 2, 1, 3 }));
     EXPECT_EQ(TrianglesOfStrip({ 0, 1, 1, 2, 3 }), (std::vector<int32_t> { 1, 2, 3 }));
+}
+
+// A sphere's list becomes one strip of the same triangles, winding kept; a list with an edge of three
+// triangles stays a list.
+TEST(MeshGeometryTests, OptimizeTurnsListsIntoStripsOfTheSameTriangles)
+{
+    MeshPtr sphere = UnitSphere(6, 8);
+    Mesh::TemporaryIndexContainer before, after;
+    sphere->GetTriangles(before, 0);
+    sphere->Optimize();
+    ASSERT_EQ(sphere->GetSubMesh(0).isTriStrip, 2U);
+    EXPECT_EQ(sphere->GetSubMesh(0).triangleCount, before.size() / 3);
+    sphere->GetTriangles(after, 0);
+    const auto sorted = [](const Mesh::TemporaryIndexContainer& list) {
+        std::vector<std::array<int32_t, 3>> triangles;
+        for (size_t i = 0; i < list.size(); i += 3)
+        {
+            std::array<int32_t, 3> t = { list[i], list[i + 1], list[i + 2] };
+            std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+            triangles.push_back(t);
+        }
+        std::sort(triangles.begin(), triangles.end());
+        return triangles;
+    };
+    EXPECT_EQ(sorted(after), sorted(before));
+
+    MeshPtr fan = NewMesh(std::vector<Vector3f>(5), { 0, 1, 2, 1, 0, 3, 0, 1, 4 });
+    fan->Optimize();
+    EXPECT_EQ(fan->GetSubMesh(0).isTriStrip, 0U);
 }
 
 TEST(MeshGeometryTests, ReadBackOfAMissingSubMeshLogsAndLeavesTheList)

@@ -1,0 +1,103 @@
+// A camera's level-of-detail selection for 10,000 groups of three levels spread along a street it
+// looks down, against a plain loop of the same squared-distance test over the same reference points
+// and level distances: nanoseconds per group.
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace
+{
+    const int kGroups = 10000;
+
+    struct Street
+    {
+        Street()
+        {
+            StartObjectModelOnce([] {});
+            for (int i = 0; i < kGroups; ++i)
+            {
+                GameObject& g = CreateGameObject("group", { "Transform" });
+                g.QueryComponent<Transform>()->SetPosition(Vector3f(float(i % 10) * 3 - 15, 0, float(i / 10) * 2));
+                LODGroup& group = *static_cast<LODGroup*>(AddComponentByName(g, "LODGroup"));
+                std::vector<LOD> lods(3);
+                lods[0].screenRelativeHeight = 0.6F;
+                lods[1].screenRelativeHeight = 0.3F;
+                lods[2].screenRelativeHeight = 0.1F;
+                group.SetLODs(lods);
+            }
+            parameters.fieldOfView = 60;
+            parameters.lodPosition = Vector3f(0, 2, -5);
+            const LODGroupManager& manager = GetLODGroupManager();
+            for (int g = 1; g < manager.GetLODGroupCount(); ++g)
+                groups.push_back(manager.GetLODGroupData(g));
+        }
+
+        CullingParameters parameters;
+        std::vector<LODGroupManager::LODGroupData> groups;
+    };
+
+    Street& GetStreet()
+    {
+        static Street street;
+        return street;
+    }
+
+    void EngineSelection(benchmark::State& state)
+    {
+        Street& street = GetStreet();
+        LODGroupManager& manager = GetLODGroupManager();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(manager.ComputeLODMasks(street.parameters));
+        state.counters["groups"] = double(manager.GetLODGroupCount() - 1);
+        state.counters["ns per group"] =
+            benchmark::Counter(double(kGroups),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    void PlainLoop(benchmark::State& state)
+    {
+        Street& street = GetStreet();
+        const float factor = 2.0F * std::tan(street.parameters.fieldOfView * float(M_PI) / 360.0F);
+        std::vector<uint8_t> masks(street.groups.size());
+        for (auto _ : state)
+        {
+            for (size_t g = 0; g < street.groups.size(); ++g)
+            {
+                const LODGroupManager::LODGroupData& data = street.groups[g];
+                const Vector3f d = data.worldReferencePoint - street.parameters.lodPosition;
+                const float sqr = Dot(d, d) * factor * factor;
+                uint8_t mask = 0;
+                for (int i = 0; i < data.lodCount; ++i)
+                    if (sqr < data.distances[i] * data.distances[i])
+                    {
+                        mask = uint8_t(1U << i);
+                        break;
+                    }
+                masks[g] = mask;
+            }
+            benchmark::DoNotOptimize(masks.data());
+        }
+        state.counters["ns per group"] =
+            benchmark::Counter(double(kGroups),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+}
+
+BENCHMARK(EngineSelection)->Name("LOD/Engine10000Groups")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainLoop)->Name("LOD/PlainLoop10000Groups")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchmarkRatioReporter reporter("LOD/Engine10000Groups", "LOD/PlainLoop10000Groups", "for 10,000 groups");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
