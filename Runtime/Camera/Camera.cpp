@@ -2,7 +2,9 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Culler.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
@@ -667,6 +669,9 @@ void Camera::RenderSteps(int renderFlags, Shader* replacement, const std::string
         m_CurrentTargetTexture = m_TargetTexture;
         return;
     }
+    if (GetReplacementShader() == nullptr)
+        if (const FlareLayer* flares = QueryComponent<FlareLayer>(); flares != nullptr && flares->GetEnabled())
+            GetFlareManager().RenderFlares();
     DoImageFiltersHandOff(*m_RenderLoop, m_TargetTexture, false);
     if (PPtr<Camera>(id).Dereference() == nullptr)
         return;

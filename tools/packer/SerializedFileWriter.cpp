@@ -2,6 +2,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/TextDescription.h"
+#include "tools/packer/FlareDescription.h"
 #include "tools/packer/FontDescription.h"
 #include "tools/packer/TextureDescription.h"
 #include <filesystem>
@@ -101,6 +102,7 @@ namespace
         const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
         if (!ParseSceneDescription(text, scene, error) ||
             !ExpandFontDescriptions(scene, folder.empty() ? "." : folder, error) ||
+            !ExpandFlareDescriptions(scene, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !PackSceneDescription(scene, file, error))

@@ -50,7 +50,7 @@ void main() { gl_FragColor = texture2D(_FlareTexture, xlv_TEXCOORD0) * xlv_COLOR
 		BindChannels {
 			Bind "vertex", vertex
 			Bind "color", color
-			Bind "texcoord", texcoord
+			Bind "texcoord", texcoord0
 		}
 		Pass {
 			SetTexture [_FlareTexture] { combine texture * primary, texture }
