@@ -1,5 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GUIBindings.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLayers/GUIText.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -21,6 +23,11 @@ Material* GetGUITextMaterialForScript(GUIText& text)
     text.SetMaterial(copy);
     text.SetInstancedMaterialID(copy->GetInstanceID());
     return copy;
+}
+
+Rectf GUIElementPixelRectForScript(Camera* camera)
+{
+    return camera != nullptr ? camera->GetPixelViewportRect() : GetRenderManager().GetWindowRect();
 }
 
 MonoObject* FontNamesForScript(Font& font)

@@ -42,6 +42,42 @@ namespace Ziruz.Testing.GUI
             Object.DestroyImmediate(texture);
         }
 
+        // A texture over the middle half of the place it is given: the whole screen without a camera, a
+        // camera's pixel rectangle with one. Left and bottom edges hit, right and top ones do not.
+        [Test]
+        public void ElementsHitTestInTheCamerasRectangleOrTheWholeScreen()
+        {
+            float w = Camera.GetScreenWidth(), h = Camera.GetScreenHeight();
+            var picture = new GameObject("picture", typeof(GUITexture));
+            picture.transform.position = new Vector3(0.5f, 0.5f, 0);
+            picture.transform.localScale = new Vector3(0.5f, 0.5f, 1);
+            var element = (GUITexture)picture.GetComponent(typeof(GUITexture));
+            var cameraObject = new GameObject("camera");
+            var camera = (Camera)cameraObject.AddComponent(typeof(Camera));
+            camera.rect = new Rect(0, 0, 0.5f, 0.5f);
+            Assert.AreEqual(new Rect(w / 4, h / 4, w / 2, h / 2), element.GetScreenRect());
+            Assert.AreEqual(new Rect(w / 8, h / 8, w / 4, h / 4), element.GetScreenRect(camera));
+            var cases = new[] {
+                new { x = w / 4, y = h / 4, camera = (Camera)null, hit = true, what = "the bottom left corner" },
+                new { x = w * 3 / 4, y = h / 2, camera = (Camera)null, hit = false, what = "the right edge" },
+                new { x = w / 2, y = h * 3 / 4, camera = (Camera)null, hit = false, what = "the top edge" },
+                new { x = w / 4 - 1, y = h / 2, camera = (Camera)null, hit = false, what = "left of it" },
+                new { x = w / 8, y = h / 8, camera = camera, hit = true, what = "the camera's bottom left corner" },
+                new { x = w / 4, y = h / 4, camera = camera, hit = true, what = "inside the camera's" },
+                new { x = w * 3 / 8, y = h / 4, camera = camera, hit = false, what = "the camera's right edge" },
+            };
+            foreach (var c in cases)
+            {
+                Assert.AreEqual(c.hit, element.HitTest(new Vector3(c.x, c.y, -50), c.camera), c.what);
+                if (c.camera == null)
+                    Assert.AreEqual(c.hit, element.HitTest(new Vector3(c.x, c.y, 7)), c.what + " without a camera");
+            }
+            Object.DestroyImmediate(picture);
+            Assert.Throws<NullReferenceException>(() => element.HitTest(Vector3.zero));
+            Assert.Throws<NullReferenceException>(() => element.GetScreenRect(camera));
+            Object.DestroyImmediate(cameraObject);
+        }
+
         [Test]
         public void ACameraWithAGUILayerDrawsTheTextureOverItsScene()
         {
