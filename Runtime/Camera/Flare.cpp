@@ -249,7 +249,8 @@ void FlareManager::UpdateFades(Camera& camera, std::vector<float>& fades)
         const FlareRecord& flare = m_Flares[i];
         if (!flare.used || (flare.layerMask & ~flare.ignoreLayers) == 0)
             continue;
-        const Vector3f viewport = camera.WorldToViewportPoint(flare.directional ? eye + flare.position : flare.position);
+        const Vector3f viewport =
+            camera.WorldToViewportPoint(flare.directional ? eye + flare.position : flare.position);
         bool visible = viewport.x > 0 && viewport.x < 1 && viewport.y > 0 && viewport.y < 1 &&
                        (flare.directional || viewport.z < camera.GetFar());
         if (visible && physics != nullptr)

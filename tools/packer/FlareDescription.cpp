@@ -14,7 +14,10 @@ namespace
         return t * t * (3 - 2 * t);
     }
 
-    float Bump(float x, float centre, float width) { return std::exp(-((x - centre) / width) * ((x - centre) / width)); }
+    float Bump(float x, float centre, float width)
+    {
+        return std::exp(-((x - centre) / width) * ((x - centre) / width));
+    }
 
     // Brightness 0..1 of image index at (x, y), -1 to 1 across its cell.
     float Shade(int index, float x, float y)
@@ -24,26 +27,18 @@ namespace
         const float glow = std::pow(std::max(0.0F, 1 - r), 3.0F);
         switch (index)
         {
-        case 0:
-            return glow;
-        case 1:
-            return Bump(r, 0.75F, 0.1F);
-        case 2:
-            return std::min(1.0F, glow + (Bump(x, 0, 0.06F) + Bump(y, 0, 0.06F)) * std::max(0.0F, 1 - r));
-        default:
-            break;
+        case 0: return glow;
+        case 1: return Bump(r, 0.75F, 0.1F);
+        case 2: return std::min(1.0F, glow + (Bump(x, 0, 0.06F) + Bump(y, 0, 0.06F)) * std::max(0.0F, 1 - r));
+        default: break;
         }
         const float hexagon = std::max(std::fabs(x) * 0.866F + std::fabs(y) * 0.5F, std::fabs(y));
         switch ((index - 3) % 4)
         {
-        case 0:
-            return strength * (1 - Smooth(0.8F, 0.95F, r));
-        case 1:
-            return strength * std::pow(std::max(0.0F, 1 - r), 2.0F);
-        case 2:
-            return strength * (1 - Smooth(0.75F, 0.9F, hexagon));
-        default:
-            return strength * Bump(r, 0.8F, 0.06F);
+        case 0: return strength * (1 - Smooth(0.8F, 0.95F, r));
+        case 1: return strength * std::pow(std::max(0.0F, 1 - r), 2.0F);
+        case 2: return strength * (1 - Smooth(0.75F, 0.9F, hexagon));
+        default: return strength * Bump(r, 0.8F, 0.06F);
         }
     }
 

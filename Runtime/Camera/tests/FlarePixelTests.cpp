@@ -193,8 +193,15 @@ namespace
                      Case { "image 1 its top right", 1, 0, 1, false, false, sourceX, { 0, 255, 0 } },
                      Case { "image 3 its bottom right", 3, 0, 1, false, false, sourceX, { 255, 255, 255 } },
                      Case { "brightness scales it", 3, 0, 0.5F, false, false, sourceX, { 128, 128, 128 } },
-                     Case { "without light colour fade is ignored", 3, 0, 0.5F, false, true, sourceX, { 128, 128, 128 } },
-                     Case { "light colour without fade ignores brightness", 3, 0, 0.5F, true, false, sourceX,
+                     Case {
+                         "without light colour fade is ignored", 3, 0, 0.5F, false, true, sourceX, { 128, 128, 128 } },
+                     Case { "light colour without fade ignores brightness",
+                            3,
+                            0,
+                            0.5F,
+                            true,
+                            false,
+                            sourceX,
                             { 255, 128, 255 } },
                      Case { "light colour with fade takes both", 3, 0, 0.5F, true, true, sourceX, { 128, 64, 128 } },
                      Case { "position 1 is the view centre", 2, 1, 1, false, false, 32, { 0, 0, 255 } },
@@ -220,8 +227,8 @@ namespace
         static void ExpectNear(const RGB& got, const RGB& want, const std::string& what)
         {
             for (int k = 0; k < 3; ++k)
-                EXPECT_LE(std::abs(got[k] - want[k]), 3) << what << ", channel " << k << ": " << got[k] << " for "
-                                                         << want[k];
+                EXPECT_LE(std::abs(got[k] - want[k]), 3)
+                    << what << ", channel " << k << ": " << got[k] << " for " << want[k];
         }
 
         static inline std::unique_ptr<host::GLSurface> s_Surface;
@@ -319,7 +326,8 @@ namespace
         // On the view's edges exactly, which an orthographic view of half-size 4 puts at x, y = ±4.
         m_Camera->SetOrthographic(true);
         m_Camera->SetOrthographicSize(4);
-        for (const Vector3f& edge : { Vector3f(-4, 0, 5), Vector3f(4, 0, 5), Vector3f(0, 4, 5), Vector3f(3.9F, 3.9F, 5) })
+        for (const Vector3f& edge :
+             { Vector3f(-4, 0, 5), Vector3f(4, 0, 5), Vector3f(0, 4, 5), Vector3f(3.9F, 3.9F, 5) })
         {
             source.GetGameObject().QueryComponent<Transform>()->SetPosition(edge);
             Frame();
