@@ -5,10 +5,14 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include <GLES2/gl2.h>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -20,12 +24,23 @@ namespace
     class HaloPixelTests : public CameraTestScene
     {
     protected:
-        static void SetUpTestSuite()
+        static void SetUpTestSuite() { Start(2); }
+
+        // An OpenGL ES context of that version (2 or 1 for 1.1) and the engine's device for it.
+        static void Start(int api)
         {
-            s_Headless = new HeadlessGLES20Device();
+            host::SurfaceRequest request;
+            request.width = request.height = kSize;
+            request.apis = { api };
             std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
+            s_Surface = host::CreateGLSurface(request, error);
+            ASSERT_NE(s_Surface, nullptr) << error;
+            KeepGLDriverLoaded();
+            testing::internal::CaptureStdout();
+            s_Device = api == 2 ? CreateGfxDeviceGLES20() : CreateGfxDeviceGLES();
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(s_Device, nullptr);
+            SetGfxDevice(s_Device);
             InitializeBuiltinTextures();
         }
 
@@ -42,15 +57,16 @@ namespace
             }
             Shader::CleanupShaders();
             SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
+            delete s_Device;
+            s_Device = nullptr;
+            s_Surface.reset();
         }
 
         HaloPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NE(s_Headless, nullptr);
+            ASSERT_NE(s_Device, nullptr);
             CameraTestScene::SetUp();
             m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
             GetBuiltinResourceManager().InitializeDefaultResources();
@@ -81,6 +97,27 @@ namespace
             return halo;
         }
 
+        void ExpectHalosFadeInBetweenOneAndTwoSizes()
+        {
+            struct Case
+            {
+                float sizesAway;
+                RGB centre;
+            };
+            // f = floor(255 (d / s - 1) + 0.5) scales each channel by f / 256 inside two sizes.
+            for (const Case& c :
+                 { Case { 3, { 200, 100, 40 } }, Case { 2, { 200, 100, 40 } }, Case { 1.5F, { 100, 50, 20 } },
+                   Case { 1, { 0, 0, 0 } }, Case { 0.5F, { 0, 0, 0 } }, Case { -2, { 0, 0, 0 } } })
+            {
+                Halo& halo = MakeHalo(-5 + 2 * c.sizesAway, 2);
+                const RGB got = Centre();
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_LE(std::abs(got[k] - c.centre[k]), 4)
+                        << c.sizesAway << " sizes away, channel " << k << ": " << got[k] << " for " << c.centre[k];
+                Destroy(halo.GetGameObject());
+            }
+        }
+
         RGB Centre()
         {
             m_RenderManager->RenderCameras();
@@ -90,30 +127,27 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
+        static inline std::unique_ptr<host::GLSurface> s_Surface;
+        static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         HaloManager* m_Halos = nullptr;
     };
 
     TEST_F(HaloPixelTests, AHaloFadesInBetweenOneAndTwoSizesInFrontOfTheCamera)
     {
-        struct Case
-        {
-            float sizesAway;
-            RGB centre;
-        };
-        // f = floor(255 (d / s - 1) + 0.5) scales each channel by f / 256 inside two sizes.
-        for (const Case& c :
-             { Case { 3, { 200, 100, 40 } }, Case { 2, { 200, 100, 40 } }, Case { 1.5F, { 100, 50, 20 } },
-               Case { 1, { 0, 0, 0 } }, Case { 0.5F, { 0, 0, 0 } }, Case { -2, { 0, 0, 0 } } })
-        {
-            Halo& halo = MakeHalo(-5 + 2 * c.sizesAway, 2);
-            const RGB got = Centre();
-            for (int k = 0; k < 3; ++k)
-                EXPECT_LE(std::abs(got[k] - c.centre[k]), 4)
-                    << c.sizesAway << " sizes away, channel " << k << ": " << got[k] << " for " << c.centre[k];
-            Destroy(halo.GetGameObject());
-        }
+        ExpectHalosFadeInBetweenOneAndTwoSizes();
+    }
+
+    // The same halos through the fixed-function subshader of the 1.1 device.
+    class HaloPixelTestsGLES11 : public HaloPixelTests
+    {
+    protected:
+        static void SetUpTestSuite() { Start(1); }
+    };
+
+    TEST_F(HaloPixelTestsGLES11, AHaloFadesInBetweenOneAndTwoSizesInFrontOfTheCamera)
+    {
+        ExpectHalosFadeInBetweenOneAndTwoSizes();
     }
 
     TEST_F(HaloPixelTests, HalosOnCulledLayersOrPastTheStripsRoomAreNotDrawn)

@@ -1,4 +1,6 @@
 // Lens flare elements: the flare texture times the element colour, added over the image.
+// The fixed-function subshader names texture unit 0's coordinates: its texture is a global property,
+// which the shader cannot see when it works out the channels its stages take.
 Shader "Hidden/Internal-Flare" {
 	SubShader {
 		Tags { "RenderType" = "Overlay" }

@@ -1,4 +1,6 @@
 // Halos: the halo falloff texture's alpha times the halo colour, added over the scene with its depth.
+// The fixed-function subshader names texture unit 0's coordinates: its texture is a global property,
+// which the shader cannot see when it works out the channels its stages take.
 Shader "Hidden/Internal-Halo" {
 	SubShader {
 		Tags { "RenderType" = "Overlay" }
@@ -55,7 +57,7 @@ void main() {
 		BindChannels {
 			Bind "vertex", vertex
 			Bind "color", color
-			Bind "texcoord", texcoord
+			Bind "texcoord", texcoord0
 		}
 		Pass {
 			SetTexture [_HaloFalloff] { combine primary * texture alpha, texture }
