@@ -20,6 +20,8 @@ namespace
 {
     const char* const kSourceFile = "Runtime/Camera/Light";
     const char* const kLightKeywords[] = { "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE" };
+    // Layers 1 and 2, "TransparentFX" and "Ignore Raycast", never hide a light's flare.
+    const uint32_t kFlareIgnoredLayers = 6;
 
     void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<Light*>(receiver)->TransformChanged(); }
 
@@ -135,6 +137,7 @@ void Light::AddToManager()
         manager->AddLight(*this);
     else
         LightManager::GetUnmanagedLights().push_back(m_ListNode);
+    SetupFlare();
 }
 
 void Light::RemoveFromManager()
@@ -143,6 +146,9 @@ void Light::RemoveFromManager()
         manager->RemoveLight(*this);
     else
         m_ListNode.RemoveFromList();
+    if (m_FlareHandle != -1)
+        GetFlareManager().DeleteFlare(m_FlareHandle);
+    m_FlareHandle = -1;
 }
 
 void Light::UpdateMainLight()
@@ -216,8 +222,37 @@ void Light::SetCookie(Texture* cookie)
 
 Flare* Light::GetFlare() const { return m_Flare; }
 
-// No flares are drawn here, so the flare is only kept.
-void Light::SetFlare(Flare* flare) { m_Flare = flare; }
+void Light::SetFlare(Flare* flare)
+{
+    if (m_Flare.GetInstanceID() == (flare != nullptr ? flare->GetInstanceID() : 0))
+        return;
+    m_Flare = flare;
+    if (GetEnabled() && IsActive())
+        SetupFlare();
+}
+
+void Light::SetupFlare()
+{
+    Flare* flare = m_Flare;
+    if (flare == nullptr || !GetEnabled() || !IsActive())
+    {
+        if (m_FlareHandle != -1)
+            GetFlareManager().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+        return;
+    }
+    const bool directional = m_Type == kDirectional;
+    const Transform* transform = QueryComponent<Transform>();
+    const Vector3f position =
+        directional ? GetWorldForward() : (transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0));
+    FlareManager& manager = GetFlareManager();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = manager.AddFlare();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    manager.UpdateFlare(m_FlareHandle, flare, position, directional,
+                        settings != nullptr ? settings->GetFlareStrength() : 1, m_FinalColor,
+                        1U << GetGameObject().GetLayer(), kFlareIgnoredLayers);
+}
 
 bool Light::HasCookie() const { return m_Cookie.GetInstanceID() != 0 && static_cast<Texture*>(m_Cookie) != nullptr; }
 
@@ -276,6 +311,7 @@ void Light::Precalc()
     const float half = m_SpotAngle * 0.5F / 360.0F * 2.0F * 3.1415927F;
     m_CotanHalfSpotAngle = std::cos(half) / std::sin(half);
     m_InvCosHalfSpotAngle = 1.0F / std::cos(half);
+    SetupFlare();
 }
 
 void Light::UpdateTransformCache()

@@ -128,6 +128,8 @@ public:
     void Precalc();
     void UpdateTransformCache();
     void TransformChanged();
+    // Hands the flare to the flare manager while the light is active and enabled, else takes it back.
+    void SetupFlare();
 
     ListNode<Light>& GetListNode() { return m_ListNode; }
 
@@ -154,6 +156,7 @@ private:
     int m_Lightmapping = kLightmappingAuto;
 
     ListNode<Light> m_ListNode;
+    int m_FlareHandle = -1;
     Matrix4x4f m_WorldToLocalMatrix = Matrix4x4f::identity;
     Vector3f m_WorldPosition;
     ColorRGBAf m_FinalColor { 1, 1, 1, 1 };

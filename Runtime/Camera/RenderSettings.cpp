@@ -2,6 +2,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "External/zudizider/Library/Runtime/ShaderState.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -74,6 +75,22 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     SetupHaloTexture();
     if (GfxDevice* device = GetGfxDevicePtr())
         device->DisableLights(0);
+    if ((mode & kAwakeDidLoadFromDisk) == 0)
+        UpdateAllLightsHaloAndFlare();
+}
+
+void RenderSettings::SetFlareStrength(float strength)
+{
+    m_FlareStrength = strength;
+    UpdateAllLightsHaloAndFlare();
+}
+
+void RenderSettings::UpdateAllLightsHaloAndFlare()
+{
+    std::vector<Object*> lights;
+    Object::FindAllDerivedObjectPointers(Light::kClassID, &lights, false);
+    for (Object* light : lights)
+        static_cast<Light*>(light)->SetupFlare();
 }
 
 void RenderSettings::SetupHaloTexture() const

@@ -57,9 +57,12 @@ public:
     void SetupHaloTexture() const;
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
-    // No halos or flares are drawn here, so these are only kept.
+    // Lights draw no halos of their own, so the halo strength is only kept.
     void SetHaloStrength(float strength) { m_HaloStrength = strength; }
-    void SetFlareStrength(float strength) { m_FlareStrength = strength; }
+    // Moves the brightness of every light's flare.
+    void SetFlareStrength(float strength);
+    // What every loaded light, active or not, hands to the flare manager.
+    static void UpdateAllLightsHaloAndFlare();
 
     LightManager& GetLightManager() { return m_LightManager; }
 

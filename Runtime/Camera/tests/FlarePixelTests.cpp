@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
@@ -392,5 +393,36 @@ namespace
         wall.QueryComponent<Transform>()->SetLocalScale(Vector3f(100, 100, 1));
         Frame();
         EXPECT_EQ(Fade(source), 0.0F) << "a wall 505 units away still hides the sun";
+    }
+
+    TEST_F(FlarePixelTests, ALightWithAFlareDrawsItInItsColourAtTheScenesFlareStrength)
+    {
+        FlareElement& element = Element(3, 20, ColorRGBAf(1, 1, 1, 1));
+        element.m_UseLightColor = true;
+        GameObject& lamp = MakeGameObject("lamp", { "Light" }, Vector3f(0, 0, 5));
+        Light& light = *lamp.QueryComponent<Light>();
+        light.SetColor(ColorRGBAf(1, 0.5F, 0.25F, 1));
+        m_Settings->SetFlareStrength(0.5F);
+        light.SetFlare(m_Flare);
+        Frame();
+        ExpectNear(Pixel(32, 32), { 128, 64, 32 }, "the light's colour at half strength");
+        m_Settings->SetFlareStrength(1);
+        Frame();
+        ExpectNear(Pixel(32, 32), { 255, 128, 64 }, "the strength moves every light's flare");
+        const size_t slots = GetFlareManager().GetFlares().size();
+        light.SetEnabled(false);
+        Frame();
+        EXPECT_EQ(Pixel(32, 32), (RGB { 0, 0, 0 })) << "a disabled light gives its flare back";
+        light.SetEnabled(true);
+        EXPECT_EQ(GetFlareManager().GetFlares().size(), slots) << "and takes the freed slot again";
+        // A directional light's flare shows opposite its forward axis: shining along -z, ahead.
+        lamp.QueryComponent<Transform>()->SetPosition(Vector3f(40, -40, 0));
+        lamp.QueryComponent<Transform>()->SetRotation(Quaternionf(0, 1, 0, 0));
+        light.SetType(Light::kDirectional);
+        Frame();
+        ExpectNear(Pixel(32, 32), { 255, 128, 64 }, "the directional light's flare");
+        light.SetFlare(nullptr);
+        Frame();
+        EXPECT_EQ(Pixel(32, 32), (RGB { 0, 0, 0 })) << "without its flare";
     }
 }
