@@ -175,13 +175,13 @@ void Flare::Render(const Vector3f& p, float brightness, const ColorRGBAf& lightC
 FlareManager& GetFlareManager()
 {
     static FlareManager* manager = new FlareManager();
-    manager->CreateMaterialIfMissing();
     return *manager;
 }
 
 void FlareManager::CreateMaterialIfMissing()
 {
-    // A missing shader is looked for once; a material destroyed with its device is made again.
+    // Made at the first draw, when the built-in resources are surely loaded. A missing shader is looked
+    // for once; a material destroyed with its device is made again.
     if (m_Material.Dereference() != nullptr || (m_MaterialTried && m_Material.GetInstanceID() == 0))
         return;
     m_MaterialTried = true;
@@ -273,6 +273,7 @@ void FlareManager::UpdateFades(Camera& camera, std::vector<float>& fades)
 
 void FlareManager::RenderFlares()
 {
+    CreateMaterialIfMissing();
     Material* material = m_Material;
     Camera* camera = GetRenderManager().GetCurrentCamera();
     if (material == nullptr || material->GetShader() == nullptr || camera == nullptr)

@@ -100,7 +100,6 @@ public:
     const std::vector<float>* GetFades(int cameraID) const;
 
 private:
-    friend FlareManager& GetFlareManager();
     void CreateMaterialIfMissing();
     void UpdateFades(Camera& camera, std::vector<float>& fades);
 
@@ -110,5 +109,5 @@ private:
     std::map<int, std::vector<float>> m_Cameras;
 };
 
-// The one manager, made with its material on first use and kept until the process ends.
+// The one manager, made on first use and kept until the process ends; its material comes with its first draw.
 FlareManager& GetFlareManager();
