@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 // The console report, ending with one benchmark's time against its reference's in the same run, in
 // the runs' unit. For a benchmark program's own main.
@@ -25,7 +26,7 @@ public:
             const bool wanted =
                 run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
             if (wanted && !run.error_occurred)
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_Times[run.run_name.function_name] = { run.GetAdjustedRealTime(), run.time_unit };
         }
     }
 
@@ -36,9 +37,14 @@ public:
         auto reference = m_Times.find(m_Reference);
         if (ours == m_Times.end() || reference == m_Times.end())
             return;
+        // Both in our benchmark's unit.
+        const benchmark::TimeUnit unit = ours->second.second;
+        const double referenceTime = reference->second.first * benchmark::GetTimeUnitMultiplier(unit) /
+                                     benchmark::GetTimeUnitMultiplier(reference->second.second);
         char line[512];
-        snprintf(line, sizeof(line), "\n%s %.3f ms, %s %.3f ms %s: ratio %.2f (lower is better)\n", m_Ours.c_str(),
-                 ours->second, m_Reference.c_str(), reference->second, m_Per.c_str(), ours->second / reference->second);
+        snprintf(line, sizeof(line), "\n%s %.3f %s, %s %.3f %s %s: ratio %.2f (lower is better)\n", m_Ours.c_str(),
+                 ours->second.first, benchmark::GetTimeUnitString(unit), m_Reference.c_str(), referenceTime,
+                 benchmark::GetTimeUnitString(unit), m_Per.c_str(), ours->second.first / referenceTime);
         GetOutputStream() << line << std::flush;
     }
 
@@ -46,5 +52,6 @@ private:
     std::string m_Ours;
     std::string m_Reference;
     std::string m_Per;
-    std::map<std::string, double> m_Times;
+    // Time in its unit, by benchmark.
+    std::map<std::string, std::pair<double, benchmark::TimeUnit>> m_Times;
 };
