@@ -115,19 +115,21 @@ namespace host
             case nlohmann::json::value_t::string: value = FoundationValue::String(json.get<std::string>()); return true;
             case nlohmann::json::value_t::boolean: value = FoundationValue::Boolean(json.get<bool>()); return true;
             case nlohmann::json::value_t::number_integer:
-            case nlohmann::json::value_t::number_unsigned:
-            {
+            case nlohmann::json::value_t::number_unsigned: {
                 if (json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
                 {
                     value = FoundationValue::Double(json.get<double>());
                     return true;
                 }
                 const int64_t number = json.get<int64_t>();
-                const bool fits = number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+                const bool fits =
+                    number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
                 value = fits ? FoundationValue::Int32(int32_t(number)) : FoundationValue::Int64(number);
                 return true;
             }
-            case nlohmann::json::value_t::number_float: value = FoundationValue::Double(json.get<double>()); return true;
+            case nlohmann::json::value_t::number_float:
+                value = FoundationValue::Double(json.get<double>());
+                return true;
             default: value = FoundationValue(); return true;
             }
         }

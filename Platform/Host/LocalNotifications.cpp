@@ -28,16 +28,11 @@ namespace host
             const char* icuName;
         };
         const CalendarRow kCalendars[] = {
-            { "NSGregorianCalendar", "gregorian" },
-            { "NSBuddhistCalendar", "buddhist" },
-            { "NSChineseCalendar", "chinese" },
-            { "NSHebrewCalendar", "hebrew" },
-            { "NSIslamicCalendar", "islamic" },
-            { "NSIslamicCivilCalendar", "islamic-civil" },
-            { "NSJapaneseCalendar", "japanese" },
-            { "NSRepublicOfChinaCalendar", "roc" },
-            { "NSPersianCalendar", "persian" },
-            { "NSIndianCalendar", "indian" },
+            { "NSGregorianCalendar", "gregorian" }, { "NSBuddhistCalendar", "buddhist" },
+            { "NSChineseCalendar", "chinese" },     { "NSHebrewCalendar", "hebrew" },
+            { "NSIslamicCalendar", "islamic" },     { "NSIslamicCivilCalendar", "islamic-civil" },
+            { "NSJapaneseCalendar", "japanese" },   { "NSRepublicOfChinaCalendar", "roc" },
+            { "NSPersianCalendar", "persian" },     { "NSIndianCalendar", "indian" },
             { "NSISO8601Calendar", "iso8601" },
         };
 
@@ -72,16 +67,14 @@ namespace host
             switch (value.kind)
             {
             case FoundationValue::kNull: json["null"] = true; break;
-            case FoundationValue::kDictionary:
-            {
+            case FoundationValue::kDictionary: {
                 nlohmann::json entries = nlohmann::json::array();
                 for (size_t i = 0; i < value.keys.size(); ++i)
                     entries.push_back({ value.keys[i], ValueToJSON(value.elements[i]) });
                 json["dictionary"] = std::move(entries);
                 break;
             }
-            case FoundationValue::kArray:
-            {
+            case FoundationValue::kArray: {
                 nlohmann::json elements = nlohmann::json::array();
                 for (const FoundationValue& element : value.elements)
                     elements.push_back(ValueToJSON(element));
@@ -234,7 +227,8 @@ namespace host
             notification.repeatInterval = json["repeatInterval"].get<int>();
             notification.hasAction = json["hasAction"].get<bool>();
             notification.applicationIconBadgeNumber = json["applicationIconBadgeNumber"].get<int>();
-            if (!GetText(json, "alertBody", notification.alertBody) || !GetText(json, "alertAction", notification.alertAction) ||
+            if (!GetText(json, "alertBody", notification.alertBody) ||
+                !GetText(json, "alertAction", notification.alertAction) ||
                 !GetText(json, "alertLaunchImage", notification.alertLaunchImage) ||
                 !GetText(json, "soundName", notification.soundName))
                 return false;
@@ -350,7 +344,10 @@ namespace host
         Save();
     }
 
-    void LocalNotificationCenter::PresentNow(const LocalNotification& notification) { m_Presented.push_back(notification); }
+    void LocalNotificationCenter::PresentNow(const LocalNotification& notification)
+    {
+        m_Presented.push_back(notification);
+    }
 
     void LocalNotificationCenter::Cancel(const LocalNotification& notification)
     {

@@ -37,13 +37,17 @@ TEST(LocalNotifications, RepeatsStepInTheNotificationsZone)
         double next;
     };
     const Case cases[] = {
-        { "Europe/Berlin", host::kDayCalendarUnit, 796377600.0, 796460400.0 }, // 2026-03-28T09:00+01:00 -> 03-29T09:00+02:00
-        { "Europe/Berlin", host::kDayCalendarUnit, 814518000.0, 814608000.0 }, // 2026-10-24T09:00+02:00 -> 10-25T09:00+01:00
-        { "America/New_York", host::kWeekCalendarUnit, 794367000.0, 794968200.0 }, // 2026-03-04T20:30-05:00 -> 03-11T20:30-04:00
+        { "Europe/Berlin", host::kDayCalendarUnit, 796377600.0,
+          796460400.0 }, // 2026-03-28T09:00+01:00 -> 03-29T09:00+02:00
+        { "Europe/Berlin", host::kDayCalendarUnit, 814518000.0,
+          814608000.0 }, // 2026-10-24T09:00+02:00 -> 10-25T09:00+01:00
+        { "America/New_York", host::kWeekCalendarUnit, 794367000.0,
+          794968200.0 }, // 2026-03-04T20:30-05:00 -> 03-11T20:30-04:00
         { "Europe/Berlin", host::kHourCalendarUnit, 796437000.0, 796440600.0 }, // 2026-03-29T01:30+01:00 -> 03:30+02:00
         { "UTC", host::kMonthCalendarUnit, 791553600.0, 793972800.0 }, // 2026-01-31T12:00 -> 02-28T12:00
         { "Asia/Tokyo", host::kYearCalendarUnit, 857080800.0, 888616800.0 }, // 2028-02-29T07:00+09:00 -> 2029-02-28
-        { "Australia/Sydney", host::kQuarterCalendarUnit, 792795600.0, 800488800.0 }, // 2026-02-15T08:00+11:00 -> 05-15T08:00+10:00
+        { "Australia/Sydney", host::kQuarterCalendarUnit, 792795600.0,
+          800488800.0 }, // 2026-02-15T08:00+11:00 -> 05-15T08:00+10:00
         { "UTC", host::kMinuteCalendarUnit, 820454370.0, 820454430.0 }, // 2026-12-31T23:59:30 -> 2027-01-01T00:00:30
     };
     for (const Case& c : cases)
@@ -102,7 +106,8 @@ TEST(LocalNotifications, FireWhenTheirDatePassesAndOnlyOnce)
     center.PresentNow(At(5000.0, "now"));
     EXPECT_EQ(Bodies(center.TakeDue()), (std::vector<std::string> { "now", "second" }));
     EXPECT_TRUE(center.TakeDue().empty());
-    EXPECT_EQ(Bodies(center.GetScheduled()), std::vector<std::string> { "later" }) << "presented ones are never scheduled";
+    EXPECT_EQ(Bodies(center.GetScheduled()), std::vector<std::string> { "later" })
+        << "presented ones are never scheduled";
     EXPECT_EQ(center.TakeError(), "");
 }
 
@@ -142,9 +147,9 @@ TEST(LocalNotifications, TheScheduleOutlivesTheProcessInAnOwnerOnlyFile)
     info.Set("bytes", host::FoundationValue::Data(std::string("\0\xFF", 2)));
     info.Set("when", host::FoundationValue::Date(-0.25));
     host::FoundationValue list = host::FoundationValue::Array();
-    for (host::FoundationValue number :
-         { host::FoundationValue::Boolean(true), host::FoundationValue::Int32(-7), host::FoundationValue::Int64(1LL << 40),
-           host::FoundationValue::Single(0.5F), host::FoundationValue::Double(0.1), host::FoundationValue() })
+    for (host::FoundationValue number : { host::FoundationValue::Boolean(true), host::FoundationValue::Int32(-7),
+                                          host::FoundationValue::Int64(1LL << 40), host::FoundationValue::Single(0.5F),
+                                          host::FoundationValue::Double(0.1), host::FoundationValue() })
         list.elements.push_back(number);
     info.Set("list", list);
     full.userInfo = info;
@@ -172,9 +177,10 @@ TEST(LocalNotifications, TheScheduleOutlivesTheProcessInAnOwnerOnlyFile)
 TEST(LocalNotifications, ADamagedScheduleStartsEmptyAndIsReplaced)
 {
     TemporaryFolder folder;
-    for (const char* text : { "{", "[]", "{\"scheduled\": [{\"timeZone\": 3}]}",
-                              "{\"scheduled\": [{\"timeZone\": \"\", \"repeatInterval\": 0, \"repeatCalendar\": \"\", "
-                              "\"hasAction\": true, \"applicationIconBadgeNumber\": 0, \"userInfo\": {\"data\": [300]}}]}" })
+    for (const char* text :
+         { "{", "[]", "{\"scheduled\": [{\"timeZone\": 3}]}",
+           "{\"scheduled\": [{\"timeZone\": \"\", \"repeatInterval\": 0, \"repeatCalendar\": \"\", "
+           "\"hasAction\": true, \"applicationIconBadgeNumber\": 0, \"userInfo\": {\"data\": [300]}}]}" })
     {
         const std::string path = folder.WriteFile("schedule", text);
         host::LocalNotificationCenter center(path, &MovableClock);
@@ -190,7 +196,8 @@ TEST(FoundationValue, JSONReadsAsTheDevicesReaderGivesIt)
     host::FoundationValue value;
     std::string error;
     ASSERT_TRUE(host::ParseFoundationJSON(
-        R"({"s": "x", "t": true, "i": -2147483648, "q": 2147483648, "d": 1.5, "n": null, "a": [1, {}]})", value, error));
+        R"({"s": "x", "t": true, "i": -2147483648, "q": 2147483648, "d": 1.5, "n": null, "a": [1, {}]})", value,
+        error));
     ASSERT_EQ(value.kind, host::FoundationValue::kDictionary);
     EXPECT_EQ(*value.Find("s"), host::FoundationValue::String("x"));
     EXPECT_EQ(*value.Find("t"), host::FoundationValue::Boolean(true));

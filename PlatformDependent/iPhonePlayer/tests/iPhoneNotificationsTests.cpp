@@ -106,7 +106,8 @@ TEST_F(Notifications, RemoteRegistrationFailsAFrameLater)
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
     EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
     DeliverSystemNotifications();
-    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError) << "kept until the next registration";
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError)
+        << "kept until the next registration";
 
     RegisterForRemoteNotificationTypes(1);
     UnregisterForRemoteNotifications();
