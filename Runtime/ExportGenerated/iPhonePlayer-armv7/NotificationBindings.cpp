@@ -57,7 +57,8 @@ namespace
             c.list = mono_class_from_name(corlib, "System.Collections", "IList");
             c.enumerable = mono_class_from_name(corlib, "System.Collections", "IEnumerable");
             MonoClass* enumerator = mono_class_from_name(corlib, "System.Collections", "IEnumerator");
-            MonoClass* dictionaryEnumerator = mono_class_from_name(corlib, "System.Collections", "IDictionaryEnumerator");
+            MonoClass* dictionaryEnumerator =
+                mono_class_from_name(corlib, "System.Collections", "IDictionaryEnumerator");
             MonoClass* collection = mono_class_from_name(corlib, "System.Collections", "ICollection");
             c.hashtableAdd = mono_class_get_method_from_name(c.hashtable, "Add", 2);
             c.arrayListAdd = mono_class_get_method_from_name(c.arrayList, "Add", 1);
@@ -330,8 +331,7 @@ MonoObject* FoundationValueToManaged(const host::FoundationValue& value, int dep
     switch (value.kind)
     {
     case host::FoundationValue::kDictionary:
-    case host::FoundationValue::kArray:
-    {
+    case host::FoundationValue::kArray: {
         if (depth > host::kMaxFoundationValueDepth)
             break;
         const bool dictionary = value.kind == host::FoundationValue::kDictionary;
@@ -360,8 +360,7 @@ MonoObject* FoundationValueToManaged(const host::FoundationValue& value, int dep
         return collection;
     }
     case host::FoundationValue::kString: return reinterpret_cast<MonoObject*>(MonoStringNew(value.bytes));
-    case host::FoundationValue::kData:
-    {
+    case host::FoundationValue::kData: {
         MonoObject* bytes = NewCollection(c.arrayList);
         for (char byte : value.bytes)
         {
