@@ -1,17 +1,15 @@
 #include "Platform/Host/LocalNotifications.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/OwnerOnlyFile.h"
 #include <nlohmann/json.hpp>
 #include <unicode/ucal.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fcntl.h>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host
 {
@@ -402,29 +400,11 @@ namespace host
         for (const LocalNotification& notification : m_Scheduled)
             scheduled.push_back(NotificationToJSON(notification));
         const std::string text = nlohmann::json { { "scheduled", std::move(scheduled) } }.dump() + "\n";
-        // Written beside the file and renamed over it, so a crash leaves the old schedule or the
-        // new one; owner-only, as the user info may be private.
-        const std::string temporary = m_Path + ".new";
+        // Owner-only, as the user info may be private.
         if (m_Path.empty())
-        {
             m_Error = "no user folder to keep the schedule in";
-            return;
-        }
-        if (!CreateParentFolders(m_Path))
-        {
-            m_Error = "cannot make the folder of " + m_Path + ": " + strerror(errno);
-            return;
-        }
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        bool ok = fd >= 0 && fchmod(fd, 0600) == 0 &&
-                  write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ok = close(fd) == 0 && ok;
-        if (ok && rename(temporary.c_str(), m_Path.c_str()) == 0)
-            return;
-        m_Error = "cannot write " + m_Path + ": " + strerror(ok ? errno : error);
-        unlink(temporary.c_str());
+        else
+            WriteOwnerOnlyFile(m_Path, text, m_Error);
     }
 
     LocalNotificationCenter& GetLocalNotificationCenter()
