@@ -46,7 +46,10 @@ namespace host
         }
 
         bool IsText(const nlohmann::json& json, const char* key) { return json.contains(key) && json[key].is_string(); }
-        bool IsNumber(const nlohmann::json& json, const char* key) { return json.contains(key) && json[key].is_number(); }
+        bool IsNumber(const nlohmann::json& json, const char* key)
+        {
+            return json.contains(key) && json[key].is_number();
+        }
 
         bool Better(const GameCenterScore& a, const GameCenterScore& b) { return a.value > b.value; }
     }
@@ -170,7 +173,8 @@ namespace host
             {
                 if (!(good = entry.is_object() && IsText(entry, "category") && IsText(entry, "title")))
                     break;
-                m_LeaderboardTitles.emplace_back(entry["category"].get<std::string>(), entry["title"].get<std::string>());
+                m_LeaderboardTitles.emplace_back(entry["category"].get<std::string>(),
+                                                 entry["title"].get<std::string>());
             }
         if (!good)
         {
@@ -224,7 +228,8 @@ namespace host
                 std::lock_guard<std::mutex> lock(m_StateMutex);
                 const passwd* user = getpwuid(getuid());
                 m_LocalPlayer.playerID = "G:" + std::to_string(getuid());
-                m_LocalPlayer.alias = user != nullptr && user->pw_name != nullptr ? user->pw_name : m_LocalPlayer.playerID;
+                m_LocalPlayer.alias =
+                    user != nullptr && user->pw_name != nullptr ? user->pw_name : m_LocalPlayer.playerID;
                 m_Authenticated = true;
             }
             handler("");
@@ -300,13 +305,16 @@ namespace host
                 if (error.empty())
                 {
                     const double now = m_Clock();
-                    const double since = query.timeScope == 0 ? now - kDay : query.timeScope == 1 ? now - 7 * kDay : -1e300;
+                    const double since = query.timeScope == 0   ? now - kDay
+                                         : query.timeScope == 1 ? now - 7 * kDay
+                                                                : -1e300;
                     std::vector<GameCenterScore> ranked;
                     for (GameCenterScore score : m_Scores)
                     {
                         score.playerID = m_LocalPlayer.playerID;
-                        const bool asked = query.playerIDs.empty() || std::find(query.playerIDs.begin(), query.playerIDs.end(),
-                                                                                score.playerID) != query.playerIDs.end();
+                        const bool asked = query.playerIDs.empty() ||
+                                           std::find(query.playerIDs.begin(), query.playerIDs.end(), score.playerID) !=
+                                               query.playerIDs.end();
                         if (score.category == query.category && score.date >= since && asked)
                             ranked.push_back(std::move(score));
                     }
@@ -316,7 +324,8 @@ namespace host
                         ranked[i].rank = int(i + 1);
                         if (ranked[i].playerID == m_LocalPlayer.playerID && !board.localPlayerScore)
                             board.localPlayerScore = ranked[i];
-                        if (ranked[i].rank >= query.rangeFrom && ranked[i].rank < int64_t(query.rangeFrom) + query.rangeCount)
+                        if (ranked[i].rank >= query.rangeFrom &&
+                            ranked[i].rank < int64_t(query.rangeFrom) + query.rangeCount)
                             board.scores.push_back(ranked[i]);
                     }
                     board.maxRange = uint32_t(ranked.size());

@@ -99,21 +99,25 @@ namespace host
 
         // Handlers take an error text, empty on success.
         void Authenticate(std::function<void(const std::string& error)> handler);
-        void LoadFriends(std::function<void(const std::vector<std::string>& playerIDs, const std::string& error)> handler);
-        void LoadPlayers(std::vector<std::string> playerIDs,
-                         std::function<void(const std::vector<GameCenterPlayer>& players, const std::string& error)> handler);
+        void LoadFriends(
+            std::function<void(const std::vector<std::string>& playerIDs, const std::string& error)> handler);
+        void LoadPlayers(
+            std::vector<std::string> playerIDs,
+            std::function<void(const std::vector<GameCenterPlayer>& players, const std::string& error)> handler);
         // Keeps the player's best score of the category.
         void ReportScore(std::string category, int64_t value, std::function<void(const std::string& error)> handler);
         void LoadScores(GameCenterLeaderboardQuery query,
                         std::function<void(const GameCenterLeaderboard& board, const std::string& error)> handler);
         void LoadAchievements(
-            std::function<void(const std::vector<GameCenterAchievement>& achievements, const std::string& error)> handler);
+            std::function<void(const std::vector<GameCenterAchievement>& achievements, const std::string& error)>
+                handler);
         // Sets the achievement's progress as given (the caller decides whether it is news).
         void ReportAchievement(std::string identifier, double percent,
                                std::function<void(const std::string& error)> handler);
         void ResetAchievements(std::function<void(const std::string& error)> handler);
         void LoadAchievementDescriptions(
-            std::function<void(const std::vector<GameCenterAchievementDescription>& descriptions, const std::string& error)>
+            std::function<void(const std::vector<GameCenterAchievementDescription>& descriptions,
+                               const std::string& error)>
                 handler);
 
         // Why files could not be read or written, one a line, told once; empty when all went well.

@@ -43,7 +43,7 @@ namespace
     }
 
     std::pair<host::GameCenterLeaderboard, std::string> LoadScores(host::GameCenter& center,
-                                                                    host::GameCenterLeaderboardQuery query)
+                                                                   host::GameCenterLeaderboardQuery query)
     {
         std::promise<std::pair<host::GameCenterLeaderboard, std::string>> answer;
         center.LoadScores(query, [&](const host::GameCenterLeaderboard& board, const std::string& error) {
@@ -55,10 +55,11 @@ namespace
     std::vector<host::GameCenterAchievement> LoadAchievements(host::GameCenter& center)
     {
         std::promise<std::vector<host::GameCenterAchievement>> answer;
-        center.LoadAchievements([&](const std::vector<host::GameCenterAchievement>& achievements, const std::string& error) {
-            EXPECT_EQ(error, "");
-            answer.set_value(achievements);
-        });
+        center.LoadAchievements(
+            [&](const std::vector<host::GameCenterAchievement>& achievements, const std::string& error) {
+                EXPECT_EQ(error, "");
+                answer.set_value(achievements);
+            });
         return answer.get_future().get();
     }
 }
@@ -190,15 +191,16 @@ TEST(GameCenter, DamagedFilesAreReportedAndStartEmpty)
 {
     TemporaryFolder folder;
     const std::string store = folder.WriteFile("store", "{\"scores\": [{\"category\": 1}]}");
-    const std::string descriptions = folder.WriteFile("descriptions.json", "{\"achievements\": [{\"title\": \"no id\"}]}");
+    const std::string descriptions =
+        folder.WriteFile("descriptions.json", "{\"achievements\": [{\"title\": \"no id\"}]}");
     host::GameCenter center(store, descriptions, &MovableClock);
     const std::string error = center.TakeError();
     EXPECT_EQ(error, store + " is damaged; the scores and achievements start empty\n" + descriptions +
                          " is damaged; it describes nothing");
     Wait(center, &host::GameCenter::Authenticate);
     std::promise<size_t> count;
-    center.LoadAchievementDescriptions(
-        [&](const std::vector<host::GameCenterAchievementDescription>& found, const std::string&) { count.set_value(found.size()); });
+    center.LoadAchievementDescriptions([&](const std::vector<host::GameCenterAchievementDescription>& found,
+                                           const std::string&) { count.set_value(found.size()); });
     EXPECT_EQ(count.get_future().get(), 0u);
     EXPECT_EQ(ReportScore(center, "stage1", 1), "");
     host::GameCenter again(store, descriptions, &MovableClock);
