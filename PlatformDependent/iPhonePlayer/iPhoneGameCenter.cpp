@@ -33,8 +33,8 @@ namespace
 
     GcScoreRecord ScoreRecord(const host::GameCenterScore& score)
     {
-        return { score.category, score.value,      GameCenterRecordDate(score.date), score.formattedValue,
-                 score.playerID, score.rank };
+        return { score.category,       score.value,    GameCenterRecordDate(score.date),
+                 score.formattedValue, score.playerID, score.rank };
     }
 
     GcAchievementRecord AchievementRecord(const host::GameCenterAchievement& achievement)
@@ -72,12 +72,12 @@ namespace
 
     void LoadUsers(const std::vector<std::string>& playerIDs, bool friends)
     {
-        GetGameCenterService().LoadPlayers(
-            playerIDs, [friends](const std::vector<host::GameCenterPlayer>& players, const std::string& error) {
-                if (!error.empty())
-                    PrintConsole("Error while loading user list\n");
-                ProcessUsers(error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
-            });
+        GetGameCenterService().LoadPlayers(playerIDs, [friends](const std::vector<host::GameCenterPlayer>& players,
+                                                                const std::string& error) {
+            if (!error.empty())
+                PrintConsole("Error while loading user list\n");
+            ProcessUsers(error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
+        });
     }
 
     void SendProgress(const std::string& identifier, double percent)
@@ -108,8 +108,9 @@ host::GameCenter& GetGameCenterService()
 {
     if (s_Service == nullptr)
     {
-        s_OwnService = std::make_unique<host::GameCenter>(host::GetUserDirectory(host::kLibraryDirectory) + "/GameCenter",
-                                                          host::GetBundlePath() + "/Data/GameCenter.json");
+        s_OwnService =
+            std::make_unique<host::GameCenter>(host::GetUserDirectory(host::kLibraryDirectory) + "/GameCenter",
+                                               host::GetBundlePath() + "/Data/GameCenter.json");
         s_Service = s_OwnService.get();
         const std::string error = s_Service->TakeError();
         if (!error.empty())
@@ -189,31 +190,34 @@ void GameCenterLoadLeaderboard(const std::shared_ptr<LeaderboardRequest>& reques
 {
     request->loading = true;
     std::weak_ptr<LeaderboardRequest> weak = request;
-    GetGameCenterService().LoadScores(
-        request->query, [weak](const host::GameCenterLeaderboard& board, const std::string& error) {
-            const std::shared_ptr<LeaderboardRequest> request = weak.lock();
-            if (!request)
-                return;
-            if (!error.empty())
-            {
-                PrintConsole("Failed to load scores %s\n", error.c_str());
-                request->loading = false;
-                Queue("LeaderboardCallbackWrapper", 0);
-                return;
-            }
-            std::vector<GcScoreRecord> scores;
-            for (const host::GameCenterScore& score : board.scores)
-                scores.push_back(ScoreRecord(score));
-            std::optional<GcScoreRecord> local;
-            if (board.localPlayerScore)
-                local = ScoreRecord(*board.localPlayerScore);
-            else
-                PrintConsole("No local player score found\n");
-            if (s_Receiver != nullptr)
-                s_Receiver->LeaderboardLoaded(request->leaderboard, scores, local, board.maxRange, board.title);
+    GetGameCenterService().LoadScores(request->query, [weak](const host::GameCenterLeaderboard& board,
+                                                             const std::string& error) {
+        const std::shared_ptr<LeaderboardRequest> request = weak.lock();
+        if (!request)
+            return;
+        if (!error.empty())
+        {
+            PrintConsole("Failed to load scores %s\n", error.c_str());
             request->loading = false;
-            Queue("LeaderboardCallbackWrapper", 1);
-        });
+            Queue("LeaderboardCallbackWrapper", 0);
+            return;
+        }
+        std::vector<GcScoreRecord> scores;
+        for (const host::GameCenterScore& score : board.scores)
+            scores.push_back(ScoreRecord(score));
+        std::optional<GcScoreRecord> local;
+        if (board.localPlayerScore)
+            local = ScoreRecord(*board.localPlayerScore);
+        else
+            PrintConsole("No local player score found\n");
+        {
+            std::lock_guard<std::mutex> lock(request->deliveryMutex);
+            if (s_Receiver != nullptr && request->leaderboard != nullptr)
+                s_Receiver->LeaderboardLoaded(request->leaderboard, scores, local, board.maxRange, board.title);
+        }
+        request->loading = false;
+        Queue("LeaderboardCallbackWrapper", 1);
+    });
 }
 
 void GameCenterReportProgress(const std::string& identifier, double percent)
@@ -239,7 +243,8 @@ void GameCenterReportProgress(const std::string& identifier, double percent)
         {
             // The cache is filled first, then the report made again against it.
             GetGameCenterService().LoadAchievements(
-                [identifier, percent](const std::vector<host::GameCenterAchievement>& achievements, const std::string& error) {
+                [identifier, percent](const std::vector<host::GameCenterAchievement>& achievements,
+                                      const std::string& error) {
                     if (!error.empty())
                     {
                         PrintConsole("Failed to populate achievement cache\n");
@@ -268,8 +273,8 @@ void GameCenterLoadAchievements()
                 for (size_t i = 0; i < achievements.size(); ++i)
                 {
                     records.push_back(AchievementRecord(achievements[i]));
-                    PrintConsole("Nr %d: %s - %d - %u\n", int(i), records[i].identifier.c_str(), int(records[i].completed),
-                                 records[i].lastReportedDate);
+                    PrintConsole("Nr %d: %s - %d - %u\n", int(i), records[i].identifier.c_str(),
+                                 int(records[i].completed), records[i].lastReportedDate);
                 }
             }
             if (s_Receiver != nullptr)
@@ -279,9 +284,8 @@ void GameCenterLoadAchievements()
 
 void GameCenterResetAllAchievements()
 {
-    GetGameCenterService().ResetAchievements([](const std::string& error) {
-        Queue("TriggerResetAchievementCallback", error.empty() ? 1 : 0);
-    });
+    GetGameCenterService().ResetAchievements(
+        [](const std::string& error) { Queue("TriggerResetAchievementCallback", error.empty() ? 1 : 0); });
 }
 
 void GameCenterLoadAchievementDescriptions()
@@ -301,9 +305,9 @@ void GameCenterLoadAchievementDescriptions()
                 for (size_t i = 0; i < descriptions.size(); ++i)
                 {
                     const host::GameCenterAchievementDescription& d = descriptions[i];
-                    s_Receiver->SetAchievementDescription(
-                        { d.identifier, d.title, d.achievedDescription, d.unachievedDescription, d.hidden, d.maximumPoints },
-                        int(i));
+                    s_Receiver->SetAchievementDescription({ d.identifier, d.title, d.achievedDescription,
+                                                            d.unachievedDescription, d.hidden, d.maximumPoints },
+                                                          int(i));
                 }
             }
             if (descriptions.empty())

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +60,9 @@ uint32_t GameCenterRecordDate(double secondsSince1970);
 struct LeaderboardRequest
 {
     host::GameCenterLeaderboardQuery query;
+    // Read and cleared under deliveryMutex, which the answer holds while it is delivered.
     void* leaderboard = nullptr;
+    std::mutex deliveryMutex;
     std::atomic<bool> loading { false };
 };
 

@@ -41,11 +41,13 @@ namespace
             calls.push_back("ScoreLoaderCallbackWrapper " + std::to_string(loaded.size()));
         }
         void LeaderboardLoaded(void* leaderboard, const std::vector<GcScoreRecord>& loaded,
-                               const std::optional<GcScoreRecord>& local, uint32_t maxRange, const std::string& title) override
+                               const std::optional<GcScoreRecord>& local, uint32_t maxRange,
+                               const std::string& title) override
         {
             std::lock_guard<std::mutex> lock(mutex);
             scores = loaded;
-            calls.push_back("SetScores " + std::to_string(loaded.size()) + (leaderboard == this ? " to the board" : ""));
+            calls.push_back("SetScores " + std::to_string(loaded.size()) +
+                            (leaderboard == this ? " to the board" : ""));
             calls.push_back(local ? "SetLocalScore " + std::to_string(local->value) : "no local score");
             calls.push_back("SetMaxRange " + std::to_string(maxRange));
             calls.push_back("SetTitle " + title);
@@ -174,8 +176,8 @@ TEST_F(GameCenterFlows, ALeaderboardIsFilledThroughItsRequest)
     request->query.category = "board";
     request->leaderboard = &m_Receiver;
     GameCenterLoadLeaderboard(request);
-    EXPECT_EQ(PumpFrames(m_Receiver, 1),
-              (Lines { "SetScores 1 to the board", "SetLocalScore 42", "SetMaxRange 1", "SetTitle ", "LeaderboardCallbackWrapper 1" }));
+    EXPECT_EQ(PumpFrames(m_Receiver, 1), (Lines { "SetScores 1 to the board", "SetLocalScore 42", "SetMaxRange 1",
+                                                  "SetTitle ", "LeaderboardCallbackWrapper 1" }));
     EXPECT_FALSE(request->loading) << "answered";
 }
 
@@ -184,15 +186,17 @@ TEST_F(GameCenterFlows, UsersAndDescriptionsArriveAsCountsEntriesAndATrigger)
     Authenticate();
     const std::string me = GetGameCenterUserID();
     GameCenterLoadUsers({ me, "G:nobody" });
-    EXPECT_EQ(PumpFrames(m_Receiver, 1), (Lines { "ClearUsers 1", "SetUser " + me + " 0", "TriggerUsersCallbackWrapper" }));
+    EXPECT_EQ(PumpFrames(m_Receiver, 1),
+              (Lines { "ClearUsers 1", "SetUser " + me + " 0", "TriggerUsersCallbackWrapper" }));
     GameCenterLoadUsers({});
     EXPECT_EQ(PumpFrames(m_Receiver, 1), (Lines { "ClearUsers 0", "TriggerUsersCallbackWrapper" }));
     GameCenterLoadFriends();
-    EXPECT_EQ(PumpFrames(m_Receiver, 1), Lines { "TriggerFriendsCallbackWrapper 1" }) << "a desktop user has no friends";
+    EXPECT_EQ(PumpFrames(m_Receiver, 1), Lines { "TriggerFriendsCallbackWrapper 1" })
+        << "a desktop user has no friends";
     GameCenterLoadAchievementDescriptions();
     EXPECT_EQ(PumpFrames(m_Receiver, 1),
-              (Lines { "ClearAchievementDescriptions 2", "SetAchievementDescription a 0", "SetAchievementDescription b 1",
-                       "TriggerAchievementDescriptionCallback" }));
+              (Lines { "ClearAchievementDescriptions 2", "SetAchievementDescription a 0",
+                       "SetAchievementDescription b 1", "TriggerAchievementDescriptionCallback" }));
 }
 
 TEST_F(GameCenterFlows, APumpedCallbackMayAskAgain)
