@@ -70,20 +70,20 @@ namespace
             Queue("TriggerUsersCallbackWrapper");
     }
 
-    void LoadUsers(const std::vector<std::string>& playerIDs, bool friends)
+    void LoadUsers(host::GameCenter& service, const std::vector<std::string>& playerIDs, bool friends)
     {
-        GetGameCenterService().LoadPlayers(playerIDs, [friends](const std::vector<host::GameCenterPlayer>& players,
-                                                                const std::string& error) {
-            if (!error.empty())
-                PrintConsole("Error while loading user list\n");
-            ProcessUsers(error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
-        });
+        service.LoadPlayers(playerIDs,
+                            [friends](const std::vector<host::GameCenterPlayer>& players, const std::string& error) {
+                                if (!error.empty())
+                                    PrintConsole("Error while loading user list\n");
+                                ProcessUsers(error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
+                            });
     }
 
-    void SendProgress(const std::string& identifier, double percent)
+    void SendProgress(host::GameCenter& service, const std::string& identifier, double percent)
     {
         PrintConsole("Reporting achievement %s, with %f\n", identifier.c_str(), percent);
-        GetGameCenterService().ReportAchievement(identifier, percent, [](const std::string& error) {
+        service.ReportAchievement(identifier, percent, [](const std::string& error) {
             Queue("ProgressCallbackWrapper", error.empty() ? 1 : 0);
         });
     }
@@ -152,15 +152,19 @@ void GameCenterLoadFriends()
             s_Receiver->Call("TriggerFriendsCallbackWrapper", 0);
         return;
     }
-    GetGameCenterService().LoadFriends([](const std::vector<std::string>& playerIDs, const std::string& error) {
+    host::GameCenter& service = GetGameCenterService();
+    service.LoadFriends([&service](const std::vector<std::string>& playerIDs, const std::string& error) {
         if (!error.empty() || playerIDs.empty())
             Queue("TriggerFriendsCallbackWrapper", error.empty() ? 1 : 0);
         else
-            LoadUsers(playerIDs, true);
+            LoadUsers(service, playerIDs, true);
     });
 }
 
-void GameCenterLoadUsers(const std::vector<std::string>& playerIDs) { LoadUsers(playerIDs, false); }
+void GameCenterLoadUsers(const std::vector<std::string>& playerIDs)
+{
+    LoadUsers(GetGameCenterService(), playerIDs, false);
+}
 
 void GameCenterReportScore(int64_t score, const std::string& category)
 {
@@ -220,43 +224,53 @@ void GameCenterLoadLeaderboard(const std::shared_ptr<LeaderboardRequest>& reques
     });
 }
 
-void GameCenterReportProgress(const std::string& identifier, double percent)
+namespace
 {
+    // Progress is checked against the player's achievements, loading them first when none are known.
+    void ReportProgress(host::GameCenter& service, const std::string& identifier, double percent)
     {
-        std::lock_guard<std::mutex> lock(s_CacheMutex);
-        if (s_AchievementCache)
         {
-            PrintConsole("Looking for %s, cache count is %d\n", identifier.c_str(), int(s_AchievementCache->size()));
-            auto cached = s_AchievementCache->find(identifier);
-            if (cached != s_AchievementCache->end() &&
-                (cached->second.percentComplete >= 100.0 || percent <= cached->second.percentComplete))
+            std::lock_guard<std::mutex> lock(s_CacheMutex);
+            if (s_AchievementCache)
             {
-                PrintConsole("Already reported %s\n", identifier.c_str());
-                Queue("ProgressCallbackWrapper", 0);
+                PrintConsole("Looking for %s, cache count is %d\n", identifier.c_str(),
+                             int(s_AchievementCache->size()));
+                auto cached = s_AchievementCache->find(identifier);
+                if (cached != s_AchievementCache->end() &&
+                    (cached->second.percentComplete >= 100.0 || percent <= cached->second.percentComplete))
+                {
+                    PrintConsole("Already reported %s\n", identifier.c_str());
+                    Queue("ProgressCallbackWrapper", 0);
+                    return;
+                }
+                GcAchievementRecord& record = (*s_AchievementCache)[identifier];
+                record.identifier = identifier;
+                record.percentComplete = percent;
+            }
+            else
+            {
+                // The cache is filled first, then the report made again against it.
+                service.LoadAchievements(
+                    [&service, identifier, percent](const std::vector<host::GameCenterAchievement>& achievements,
+                                                    const std::string& error) {
+                        if (!error.empty())
+                        {
+                            PrintConsole("Failed to populate achievement cache\n");
+                            return;
+                        }
+                        CacheAchievements(achievements, true);
+                        ReportProgress(service, identifier, percent);
+                    });
                 return;
             }
-            GcAchievementRecord& record = (*s_AchievementCache)[identifier];
-            record.identifier = identifier;
-            record.percentComplete = percent;
         }
-        else
-        {
-            // The cache is filled first, then the report made again against it.
-            GetGameCenterService().LoadAchievements(
-                [identifier, percent](const std::vector<host::GameCenterAchievement>& achievements,
-                                      const std::string& error) {
-                    if (!error.empty())
-                    {
-                        PrintConsole("Failed to populate achievement cache\n");
-                        return;
-                    }
-                    CacheAchievements(achievements, true);
-                    GameCenterReportProgress(identifier, percent);
-                });
-            return;
-        }
+        SendProgress(service, identifier, percent);
     }
-    SendProgress(identifier, percent);
+}
+
+void GameCenterReportProgress(const std::string& identifier, double percent)
+{
+    ReportProgress(GetGameCenterService(), identifier, percent);
 }
 
 void GameCenterLoadAchievements()

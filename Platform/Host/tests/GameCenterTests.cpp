@@ -84,6 +84,7 @@ TEST(GameCenter, ScoresAndAchievementsNeedTheLocalPlayer)
 TEST(GameCenter, ScoresAndAchievementsSurviveARestartInAnOwnerOnlyFile)
 {
     TemporaryFolder folder;
+    s_Now = 1.0e9;
     const std::string store = folder / "Library/GameCenter";
     const std::string descriptions = folder.WriteFile("Data/GameCenter.json", kDescriptions);
     {

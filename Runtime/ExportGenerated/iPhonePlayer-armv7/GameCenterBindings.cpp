@@ -25,14 +25,20 @@ namespace
         uint32_t handle = 0;
     };
 
-    MonoClass* GameCenterClass(const char* name) { return mono_class_from_name(GetEngineAssemblyImage(), kNamespace, name); }
+    MonoClass* GameCenterClass(const char* name)
+    {
+        return mono_class_from_name(GetEngineAssemblyImage(), kNamespace, name);
+    }
 
     // Puts a field's value into a record: into a boxed one (offsets count the object header) or an
     // array element (they do not); references through the collector's write barrier.
     class RecordWriter
     {
     public:
-        RecordWriter(MonoClass* klass, char* data, bool boxed) : m_Class(klass), m_Data(data), m_Header(boxed ? 0 : sizeof(MonoObject)) {}
+        RecordWriter(MonoClass* klass, char* data, bool boxed)
+            : m_Class(klass), m_Data(data), m_Header(boxed ? 0 : sizeof(MonoObject))
+        {
+        }
         char* Field(const char* name) const
         {
             return m_Data + mono_field_get_offset(mono_class_get_field_from_name(m_Class, name)) - m_Header;
@@ -190,7 +196,8 @@ namespace
         {
         public:
             explicit Attached(const ScriptReceiver& receiver)
-                : m_Thread(std::this_thread::get_id() != receiver.m_MainThread ? mono_thread_attach(receiver.m_Domain) : nullptr)
+                : m_Thread(std::this_thread::get_id() != receiver.m_MainThread ? mono_thread_attach(receiver.m_Domain)
+                                                                               : nullptr)
             {
             }
             ~Attached()
@@ -303,8 +310,8 @@ MonoObject* GameCenterUserImageForScript()
     return image;
 }
 
-void LoadLeaderboardForScript(MonoObject* leaderboard, const std::string& category, int from, int count, int playerScope,
-                              int timeScope)
+void LoadLeaderboardForScript(MonoObject* leaderboard, const std::string& category, int from, int count,
+                              int playerScope, int timeScope)
 {
     host::GameCenterLeaderboardQuery query;
     query.category = category;

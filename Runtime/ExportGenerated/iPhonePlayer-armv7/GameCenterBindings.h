@@ -17,8 +17,8 @@ std::vector<std::string> StringArrayFromScript(MonoObject* array);
 // The local player's picture: a 76 x 76 placeholder, made once and kept (the service has no photos).
 MonoObject* GameCenterUserImageForScript();
 
-void LoadLeaderboardForScript(MonoObject* leaderboard, const std::string& category, int from, int count, int playerScope,
-                              int timeScope);
+void LoadLeaderboardForScript(MonoObject* leaderboard, const std::string& category, int from, int count,
+                              int playerScope, int timeScope);
 void LoadLeaderboardWithUsersForScript(MonoObject* leaderboard, const std::string& category, int timeScope,
                                        MonoObject* playerIDs);
 // False without a load.
