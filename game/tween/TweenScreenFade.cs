@@ -6,10 +6,11 @@ public partial class TweenEngine
 {
     public static GameObject fadeOverlay;
 
-    // A screen-sized picture of one colour, for the overlay's one-time creation.
+    // A screen-sized picture of one colour, for the overlay's one-time creation; at least one pixel,
+    // so a player without a screen yet still gets a picture of the colour.
     public static Texture2D MakeScreenTexture(Color colour)
     {
-        int width = Screen.width, height = Screen.height;
+        int width = System.Math.Max(1, Screen.width), height = System.Math.Max(1, Screen.height);
         var texture = new Texture2D(width, height, TextureFormat.ARGB32, false);
         var pixels = new Color[width * height];
         for (int i = 0; i < pixels.Length; ++i)

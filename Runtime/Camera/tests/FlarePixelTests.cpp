@@ -1,7 +1,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
@@ -11,15 +11,10 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include <GLES2/gl2.h>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
@@ -30,45 +25,22 @@ namespace
     // headless surface (llvmpipe), with the packed built-in flare shader, over black. A source at
     // depth d shows at viewport x = 0.5 + 0.5 · √3 · x / d; an element's half-width is
     // size / 100 · √3 · 32 pixels whatever the depth.
-    class FlarePixelTests : public CameraTestScene
+    class FlarePixelTests : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite() { Start(2); }
 
-        // An OpenGL ES context of that version (2 or 1 for 1.1) and the engine's device for it.
+        // The device of that OpenGL ES version (2, or 1 for 1.1) and the built-in textures on it.
         static void Start(int api)
         {
-            host::SurfaceRequest request;
-            request.width = request.height = kSize;
-            request.apis = { api };
-            std::string error;
-            s_Surface = host::CreateGLSurface(request, error);
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = api == 2 ? CreateGfxDeviceGLES20() : CreateGfxDeviceGLES();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
-            SetGfxDevice(s_Device);
+            StartDevice(api);
             InitializeBuiltinTextures();
         }
 
         static void TearDownTestSuite()
         {
             CleanupBuiltinTextures();
-            // The materials and shaders loaded here hold states of this device, which goes now.
-            for (const int classID : { Material::kClassID, Shader::kClassID })
-            {
-                std::vector<Object*> objects;
-                Object::FindAllDerivedObjectPointers(classID, &objects, false);
-                for (Object* object : objects)
-                    Object::DestroyAndUnregister(object);
-            }
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Device;
-            s_Device = nullptr;
-            s_Surface.reset();
+            HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
         FlarePixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -232,8 +204,6 @@ namespace
                     << what << ", channel " << k << ": " << got[k] << " for " << want[k];
         }
 
-        static inline std::unique_ptr<host::GLSurface> s_Surface;
-        static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         PhysicsManager* m_Physics = nullptr;
         Camera* m_Camera = nullptr;

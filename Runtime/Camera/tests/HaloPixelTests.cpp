@@ -1,18 +1,13 @@
 #include "Runtime/Camera/Halo.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include <GLES2/gl2.h>
 #include <array>
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
@@ -21,45 +16,22 @@ namespace
 
     // Halos seen by a camera at (0, 0, -5) looking down +z on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in halo shader and the built-in radial falloff.
-    class HaloPixelTests : public CameraTestScene
+    class HaloPixelTests : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite() { Start(2); }
 
-        // An OpenGL ES context of that version (2 or 1 for 1.1) and the engine's device for it.
+        // The device of that OpenGL ES version (2, or 1 for 1.1) and the built-in textures on it.
         static void Start(int api)
         {
-            host::SurfaceRequest request;
-            request.width = request.height = kSize;
-            request.apis = { api };
-            std::string error;
-            s_Surface = host::CreateGLSurface(request, error);
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = api == 2 ? CreateGfxDeviceGLES20() : CreateGfxDeviceGLES();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
-            SetGfxDevice(s_Device);
+            StartDevice(api);
             InitializeBuiltinTextures();
         }
 
         static void TearDownTestSuite()
         {
             CleanupBuiltinTextures();
-            // The materials and shaders loaded here hold states of this device, which goes now.
-            for (const int classID : { Material::kClassID, Shader::kClassID })
-            {
-                std::vector<Object*> objects;
-                Object::FindAllDerivedObjectPointers(classID, &objects, false);
-                for (Object* object : objects)
-                    Object::DestroyAndUnregister(object);
-            }
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Device;
-            s_Device = nullptr;
-            s_Surface.reset();
+            HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
         HaloPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -127,8 +99,6 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        static inline std::unique_ptr<host::GLSurface> s_Surface;
-        static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         HaloManager* m_Halos = nullptr;
     };
