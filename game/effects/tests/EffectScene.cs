@@ -149,9 +149,18 @@ namespace Morvask.Effects.Tests
         // Every pixel within tolerance of the shader's maths at its centre (x + 0.5, y + 0.5).
         public static void AssertMatches(Func<int, int, Color> expected, Image actual, float tolerance, string what)
         {
+            AssertMatches(expected, actual, tolerance, what, (x, y) => true);
+        }
+
+        // The same on the pixels considered, for a shader whose result jumps where rounding decides.
+        public static void AssertMatches(Func<int, int, Color> expected, Image actual, float tolerance, string what,
+                                         Func<int, int, bool> considered)
+        {
             for (int y = 0; y < actual.Height; ++y)
                 for (int x = 0; x < actual.Width; ++x)
                 {
+                    if (!considered(x, y))
+                        continue;
                     Color e = Clamped(expected(x, y)), a = actual[x, y];
                     float d = Mathf.Max(Mathf.Max(Mathf.Abs(e.r - a.r), Mathf.Abs(e.g - a.g)),
                                         Mathf.Max(Mathf.Abs(e.b - a.b), Mathf.Abs(e.a - a.a)));
