@@ -94,6 +94,84 @@ namespace Morvask.Effects.Tests
             }, EffectScene.Read(m_Destination), EffectScene.LowRangeTolerance, "the rim glow");
         }
 
+        HdrMultiPassEffect FullBloom()
+        {
+            var bloom = m_Camera.AddComponent<HdrMultiPassEffect>();
+            bloom.lensFlareShader = EffectScene.LoadShader("LensFlareGhosts");
+            bloom.vignetteShader = EffectScene.LoadShader("FlareVignette");
+            bloom.blurShader = EffectScene.LoadShader("SeparableBlur");
+            bloom.additiveShader = EffectScene.LoadShader("AddTo");
+            bloom.screenBlendShader = EffectScene.LoadShader("BloomScreenBlend");
+            bloom.flareStretchShader = EffectScene.LoadShader("FlareStretch");
+            bloom.brightPassShader = EffectScene.LoadShader("BrightPass");
+            return bloom;
+        }
+
+        static float Sum(Image image)
+        {
+            float sum = 0;
+            foreach (Color c in image.Pixels)
+                sum += c.r + c.g + c.b;
+            return sum;
+        }
+
+        [Test]
+        public void TheFullBloomBrightPassesBlursAtGrowingSpreadsAndBlends()
+        {
+            const int width = 64, height = 48;
+            RenderTexture source = EffectScene.PatternFrame(width, height), destination = EffectScene.Target(width, height);
+            Image frame = EffectScene.Read(source);
+            HdrMultiPassEffect bloom = FullBloom();
+            bloom.hdrMode = 1;
+            bloom.bloomPasses = 0;
+            bloom.bloomStrength = 0.8f;
+            float aspect = (float)width / height;
+            foreach (int blend in new[] { 1, 0 })
+            {
+                bloom.blendMode = blend;
+                EffectScene.Render(bloom, source, destination);
+                Assert.AreEqual(SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)2), bloom.hdr,
+                                "HDR asked for, as the device has half floats");
+                Assert.AreEqual(1, bloom.bloomPasses, "at least one pass");
+
+                Image quarter = Scaled(Scaled(frame, width / 2, height / 2, c => c), width / 4, height / 4, c => c);
+                Image bright = Image.Draw(width / 4, height / 4, (u, v) => {
+                    Color c = quarter.Sample(u, v);
+                    float centre = Mathf.Clamp01(1 - 2 * Vector2.Distance(new Vector2(u, v), new Vector2(0.5f, 0.5f)));
+                    float k = 2 * Mathf.Lerp(1, centre, 0.5f);
+                    return new Color(Mathf.Max(c.r - 0.5f, 0) * k, Mathf.Max(c.g - 0.5f, 0) * k, Mathf.Max(c.b - 0.5f, 0) * k, 1);
+                });
+                Image blurred = Blur(Blur(bright, 0, 1.5f / 512), 1.5f / 512 / aspect, 0);
+                // The bright pass doubles the rounding of the two 8-bit downsamples before it.
+                EffectScene.AssertMatches((x, y) => {
+                    Vector2 at = frame.Centre(x, y);
+                    Color g = blurred.Sample(at.x, at.y) * 0.8f, c = frame[x, y];
+                    Color result = blend == 1 ? c + g : Color.white - new Color((1 - c.r) * (1 - g.r), (1 - c.g) * (1 - g.g), (1 - c.b) * (1 - g.b), 0);
+                    result.a = c.a;
+                    return result;
+                }, EffectScene.Read(destination), 3.5f / 255, "blend " + blend);
+            }
+
+            bloom.blendMode = 1;
+            float plain = Sum(EffectScene.Read(destination));
+            bloom.flaresEnabled = true;
+            foreach (int style in new[] { 0, 1, 2 })
+            {
+                bloom.flareStyle = style;
+                EffectScene.Render(bloom, source, destination);
+                Assert.That(Sum(EffectScene.Read(destination)), Is.GreaterThan(plain + 1), "flare style " + style + " adds light");
+            }
+
+            bloom.bloomCutoff = 1;
+            EffectScene.Render(bloom, source, destination);
+            var brightPass = (Material)typeof(HdrMultiPassEffect)
+                .GetField("brightPassMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+                .GetValue(bloom);
+            Assert.AreEqual(float.MaxValue, brightPass.GetVector("_Threshold").y, "a cutoff of 1 stays finite");
+            Object.DestroyImmediate(source);
+            Object.DestroyImmediate(destination);
+        }
+
         [Test]
         public void BlurStepsScaleByTheFrameShapeAndAMissingShaderCopies()
         {

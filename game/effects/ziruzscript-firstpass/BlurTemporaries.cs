@@ -14,6 +14,14 @@ public static class BlurTemporaries
         return RenderTexture.GetTemporary(Mathf.Max(1, (int)(source.width * scale)), Mathf.Max(1, (int)(source.height * scale)), 0);
     }
 
+    // The bright pass's scale 1 / (1 - threshold), kept finite: a threshold of 1 would hand the shader
+    // an infinity.
+    public static float ThresholdScale(float threshold)
+    {
+        double scale = 1.0 / (1.0 - threshold);
+        return (float)System.Math.Max(-float.MaxValue, System.Math.Min(float.MaxValue, scale));
+    }
+
     // One vertical then one horizontal step of the blur material, a to b and back to a.
     public static void Blur(Material blur, RenderTexture a, RenderTexture b, float spread, float aspect)
     {
