@@ -42,6 +42,8 @@ namespace Morvask.Effects.Tests
             var camera = m_Camera.GetComponent<Camera>();
             bool depth = SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth);
             bool half = SystemInfo.SupportsRenderTextureFormat((RenderTextureFormat)2);
+            string overrides = System.Environment.GetEnvironmentVariable("MESA_EXTENSION_OVERRIDE") ?? "";
+            Assert.AreEqual(!overrides.Contains("-GL_OES_depth_texture"), depth, "llvmpipe's depth textures, unless taken away");
 
             camera.depthTextureMode = (DepthTextureMode)2;
             Assert.IsTrue(effect.VerifySupport(false));
