@@ -26,7 +26,7 @@ public class ClickPlacer : MonoBehaviour
         return Input.GetKeyDown(NextKey) || Input.GetKeyDown(KeyCode.UpArrow);
     }
 
-    protected virtual string LabelText()
+    protected virtual string SelectionLabel()
     {
         return selectedIndex.ToString();
     }
@@ -37,13 +37,13 @@ public class ClickPlacer : MonoBehaviour
 
     protected virtual void Start()
     {
-        label.text = LabelText();
+        label.text = SelectionLabel();
     }
 
     void Select(int index)
     {
         selectedIndex = index;
-        label.text = LabelText();
+        label.text = SelectionLabel();
         switchCooldown = SwitchDelay;
     }
 

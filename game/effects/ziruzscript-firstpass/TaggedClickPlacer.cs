@@ -20,7 +20,7 @@ public class TaggedClickPlacer : ClickPlacer
         return Input.GetKeyDown(KeyCode.UpArrow);
     }
 
-    protected override string LabelText()
+    protected override string SelectionLabel()
     {
         return selectedIndex + Separator + prefabs[selectedIndex].name;
     }
