@@ -228,6 +228,29 @@ namespace
         ExpectElementsTakeTheirCellColourAndPlace();
     }
 
+    TEST_F(FlarePixelTests, ALayoutBelowZeroFromAFileDrawsTheWholeTextureAsLayoutTwoDoes)
+    {
+        // A file may hold any integer; below zero it must not make a grid of no cells.
+        const int samples[4][2] = { { 26, 38 }, { 38, 38 }, { 26, 26 }, { 38, 26 } };
+        std::vector<RGB> frames[2];
+        const int layouts[2] = { 2, -3 };
+        for (int which = 0; which < 2; ++which)
+        {
+            m_Flare->SetTextureLayout(layouts[which]);
+            Element(0, 20, ColorRGBAf(1, 1, 1, 1));
+            LensFlare& source = MakeSource(Vector3f(0, 0, 5));
+            Frame();
+            for (const auto& sample : samples)
+                frames[which].push_back(Pixel(sample[0], sample[1]));
+            Destroy(source.GetGameObject());
+        }
+        EXPECT_EQ(frames[0], frames[1]);
+        // The whole 2 x 2 texture is over the quad: its four corners differ.
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = i + 1; j < 4; ++j)
+                EXPECT_NE(frames[0][i], frames[0][j]) << i << ", " << j;
+    }
+
     TEST_F(FlarePixelTests, AnElementsHalfWidthIsItsSizeInHundredthsOfTheDepth)
     {
         m_Flare->SetTexture(Quadrants());
