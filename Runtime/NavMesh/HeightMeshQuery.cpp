@@ -6,7 +6,8 @@
 #include <cfloat>
 #include <cmath>
 
-void HeightMeshQuery::Init(const dtNavMeshQuery* query, const std::vector<HeightmapData>* heightmaps, float walkableClimb)
+void HeightMeshQuery::Init(const dtNavMeshQuery* query, const std::vector<HeightmapData>* heightmaps,
+                           float walkableClimb)
 {
     m_Query = query;
     m_Heightmaps = heightmaps;
@@ -38,7 +39,7 @@ bool HeightMeshQuery::GetDetailHeight(uint32_t polygon, const float* lifted, flo
         const float* v[3];
         for (int k = 0; k < 3; ++k)
             v[k] = tri[k] < poly->vertCount ? &tile->verts[poly->verts[tri[k]] * 3]
-                                             : &tile->detailVerts[(detail.vertBase + (tri[k] - poly->vertCount)) * 3];
+                                            : &tile->detailVerts[(detail.vertBase + (tri[k] - poly->vertCount)) * 3];
         float h;
         if (dtClosestHeightPointTriangle(lifted, v[0], v[1], v[2], h) && std::fabs(h - lifted[1]) < best)
         {

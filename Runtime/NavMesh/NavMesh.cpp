@@ -17,15 +17,7 @@ namespace
     const int kPathSearchIterations = 65535;
     const float kInfinity = std::numeric_limits<float>::infinity();
 
-    // Detour squares distances in floats: a point farther out than this would overflow them and
-    // leave its nearest-point searches without an answer, which it does not check.
-    const float kFarthestCoordinate = 1e18F;
-
-    bool IsFinite(const Vector3f& v)
-    {
-        return std::fabs(v.x) <= kFarthestCoordinate && std::fabs(v.y) <= kFarthestCoordinate &&
-               std::fabs(v.z) <= kFarthestCoordinate;
-    }
+    bool IsFinite(const Vector3f& v) { return IsUsableNavMeshPosition(v); }
 
     NavMeshQueryFilter FilterOfMask(uint32_t walkableMask)
     {
@@ -33,51 +25,6 @@ namespace
         filter.includeMask = walkableMask;
         return filter;
     }
-
-    // Detour's choice of the nearest polygon, measured from the point asked about rather than from
-    // the centre of the box searched: over a polygon only the height beyond the climb counts.
-    class NearestPolygonSearch : public dtPolyQuery
-    {
-    public:
-        NearestPolygonSearch(const dtNavMeshQuery& query, const Vector3f& point)
-            : ref(0), m_Query(query), m_Point(point), m_Best(FLT_MAX)
-        {
-        }
-
-        void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                Vector3f closest;
-                bool over = false;
-                if (dtStatusFailed(m_Query.closestPointOnPoly(refs[i], &m_Point.x, &closest.x, &over)))
-                    continue;
-                const Vector3f diff = m_Point - closest;
-                float d;
-                if (over)
-                {
-                    d = std::fabs(diff.y) - tile->header->walkableClimb;
-                    d = d > 0.0F ? d * d : 0.0F;
-                }
-                else
-                    d = SqrMagnitude(diff);
-                if (d < m_Best)
-                {
-                    m_Best = d;
-                    ref = refs[i];
-                    nearest = closest;
-                }
-            }
-        }
-
-        dtPolyRef ref;
-        Vector3f nearest;
-
-    private:
-        const dtNavMeshQuery& m_Query;
-        Vector3f m_Point;
-        float m_Best;
-    };
 
     NavMeshHit Missed()
     {
@@ -134,35 +81,20 @@ void NavMesh::Create()
     }
     const dtNavMesh& mesh = m_Data->GetDetourMesh();
     const dtMeshTile* first = mesh.getTile(0);
-    m_QueryExtents = first != nullptr && first->header != nullptr
-                         ? Vector3f(first->header->walkableRadius, first->header->walkableHeight, first->header->walkableRadius)
-                         : Vector3f(1.0F, 1.0F, 1.0F);
-    m_BoundsMin = Vector3f(kInfinity, kInfinity, kInfinity);
-    m_BoundsMax = -m_BoundsMin;
-    for (int t = 0; t < mesh.getMaxTiles(); ++t)
-        if (const dtMeshHeader* header = mesh.getTile(t)->header)
-        {
-            m_BoundsMin = Min(m_BoundsMin, Vector3f(header->bmin[0], header->bmin[1], header->bmin[2]));
-            m_BoundsMax = Max(m_BoundsMax, Vector3f(header->bmax[0], header->bmax[1], header->bmax[2]));
-        }
+    m_QueryExtents =
+        first != nullptr && first->header != nullptr
+            ? Vector3f(first->header->walkableRadius, first->header->walkableHeight, first->header->walkableRadius)
+            : Vector3f(1.0F, 1.0F, 1.0F);
 }
 
 uint32_t NavMesh::FindNearestPolygon(const Vector3f& point, const Vector3f& halfExtents,
                                      const NavMeshQueryFilter& filter, Vector3f& nearest) const
 {
-    if (m_Query == nullptr || !IsFinite(point) || !(halfExtents.x >= 0.0F && halfExtents.y >= 0.0F && halfExtents.z >= 0.0F))
+    if (m_Query == nullptr)
         return 0;
-    const Vector3f low = Max(point - halfExtents, m_BoundsMin), high = Min(point + halfExtents, m_BoundsMax);
-    if (!(low.x <= high.x && low.y <= high.y && low.z <= high.z))
-        return 0;
-    const Vector3f center = (low + high) * 0.5F, extents = (high - low) * 0.5F;
     dtQueryFilter detourFilter;
     m_Data->PrepareFilter(filter, detourFilter);
-    NearestPolygonSearch search(*m_Query, point);
-    if (dtStatusFailed(m_Query->queryPolygons(&center.x, &extents.x, &detourFilter, &search)) || search.ref == 0)
-        return 0;
-    nearest = search.nearest;
-    return search.ref;
+    return m_Data->FindNearestPolygon(*m_Query, point, halfExtents, detourFilter, nearest);
 }
 
 bool NavMesh::SamplePosition(const Vector3f& source, float maxDistance, uint32_t walkableMask, NavMeshHit& hit) const
@@ -170,7 +102,7 @@ bool NavMesh::SamplePosition(const Vector3f& source, float maxDistance, uint32_t
     if (m_Query == nullptr)
         return false;
     Vector3f nearest;
-    const uint32_t ref = std::fabs(maxDistance) <= kFarthestCoordinate
+    const uint32_t ref = std::fabs(maxDistance) <= kNavMeshFarthestCoordinate
                              ? FindNearestPolygon(source, Vector3f(maxDistance, maxDistance, maxDistance),
                                                   FilterOfMask(walkableMask), nearest)
                              : 0;
@@ -195,8 +127,8 @@ bool NavMesh::FindClosestEdge(const Vector3f& source, uint32_t walkableMask, Nav
     dtQueryFilter detourFilter;
     m_Data->PrepareFilter(filter, detourFilter);
     float distance = 0.0F;
-    const bool found = dtStatusSucceed(
-        m_Query->findDistanceToWall(ref, &nearest.x, FLT_MAX, &detourFilter, &distance, &hit.position.x, &hit.normal.x));
+    const bool found = dtStatusSucceed(m_Query->findDistanceToWall(ref, &nearest.x, FLT_MAX, &detourFilter, &distance,
+                                                                   &hit.position.x, &hit.normal.x));
     hit.mask = m_Data->GetPolygonMask(ref);
     hit.hit = found ? 1 : 0;
     hit.distance = Magnitude(hit.position - source);

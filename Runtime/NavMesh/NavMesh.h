@@ -34,8 +34,7 @@ public:
                       NavMeshPath& path) const;
     int CalculateCorners(const NavMeshPath& path, Vector3f* corners, int capacity) const;
 
-    // The nearest polygon to a point within a box of the given half sizes, searched only where the
-    // box meets the mesh, so that no size or position outside the mesh makes Detour walk far.
+    // NavMeshData::FindNearestPolygon with the engine's filter.
     uint32_t FindNearestPolygon(const Vector3f& point, const Vector3f& halfExtents, const NavMeshQueryFilter& filter,
                                 Vector3f& nearest) const;
 
@@ -52,6 +51,4 @@ private:
     std::unique_ptr<NavMeshData> m_Data;
     dtNavMeshQuery* m_Query;
     Vector3f m_QueryExtents;
-    // The union of the tiles' bounds.
-    Vector3f m_BoundsMin, m_BoundsMax;
 };

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -42,6 +43,54 @@ namespace
         return bits;
     }
 
+    // Queries walk every grid cell their box covers, so the tiles' bounds may cover only so many.
+    const double kMaxGridCells = 65536.0;
+
+    // Detour's choice of the nearest polygon, measured from the point asked about rather than from
+    // the centre of the box searched: over a polygon only the height beyond the climb counts.
+    class NearestPolygonSearch : public dtPolyQuery
+    {
+    public:
+        NearestPolygonSearch(const dtNavMeshQuery& query, const Vector3f& point)
+            : ref(0), m_Query(query), m_Point(point), m_Best(FLT_MAX)
+        {
+        }
+
+        void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                Vector3f closest;
+                bool over = false;
+                if (dtStatusFailed(m_Query.closestPointOnPoly(refs[i], &m_Point.x, &closest.x, &over)))
+                    continue;
+                const Vector3f diff = m_Point - closest;
+                float d;
+                if (over)
+                {
+                    d = std::fabs(diff.y) - tile->header->walkableClimb;
+                    d = d > 0.0F ? d * d : 0.0F;
+                }
+                else
+                    d = SqrMagnitude(diff);
+                if (d < m_Best)
+                {
+                    m_Best = d;
+                    ref = refs[i];
+                    nearest = closest;
+                }
+            }
+        }
+
+        dtPolyRef ref;
+        Vector3f nearest;
+
+    private:
+        const dtNavMeshQuery& m_Query;
+        Vector3f m_Point;
+        float m_Best;
+    };
+
     struct TileEntry
     {
         uint32_t reference;
@@ -57,10 +106,11 @@ namespace
 
     int64_t Align4(int64_t v) { return (v + 3) & ~int64_t(3); }
 
+    // Coordinates and sizes within the range Detour can square without overflowing.
     bool AllFinite(const float* v, int64_t count)
     {
         for (int64_t i = 0; i < count; ++i)
-            if (!std::isfinite(v[i]))
+            if (!(std::fabs(v[i]) <= kNavMeshFarthestCoordinate))
                 return false;
         return true;
     }
@@ -109,10 +159,12 @@ namespace
                            h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.offMeshBase })
             if (count < 0)
                 return false;
-        if (h.polyCount > params.maxPolys || h.maxLinkCount < 1 || h.offMeshBase + int64_t(h.offMeshConCount) != h.polyCount)
+        if (h.polyCount > params.maxPolys || h.maxLinkCount < 1 ||
+            h.offMeshBase + int64_t(h.offMeshConCount) != h.polyCount)
             return false;
-        if (!AllFinite(h.bmin, 3) || !AllFinite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) ||
-            !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb))
+        const float sizes[] = { h.bvQuantFactor, h.walkableHeight, h.walkableRadius, h.walkableClimb };
+        if (!AllFinite(h.bmin, 3) || !AllFinite(h.bmax, 3) || !AllFinite(sizes, 4) || !(h.bmin[0] <= h.bmax[0]) ||
+            !(h.bmin[1] <= h.bmax[1]) || !(h.bmin[2] <= h.bmax[2]))
             return false;
         const TileLayout l = LayoutOf(h);
         if (l.end != int64_t(size))
@@ -145,25 +197,67 @@ namespace
                     return false;
             }
             if (offMesh)
+            {
+                if (p.neis[0] != 0 || p.neis[1] != 0)
+                    return false;
                 continue;
+            }
             if (i >= h.detailMeshCount)
                 return false;
             const dtPolyDetail& d = details[size_t(i)];
-            if (int64_t(d.vertBase) + d.vertCount > h.detailVertCount || int64_t(d.triBase) + d.triCount > h.detailTriCount)
+            if (d.triCount == 0 || int64_t(d.vertBase) + d.vertCount > h.detailVertCount ||
+                int64_t(d.triBase) + d.triCount > h.detailTriCount)
                 return false;
+            bool hasBoundary = false;
             for (int t = 0; t < d.triCount; ++t)
+            {
+                const uint8_t* tri = &detailTris[(size_t(d.triBase) + size_t(t)) * 4];
                 for (int k = 0; k < 3; ++k)
                 {
-                    const int index = detailTris[(size_t(d.triBase) + size_t(t)) * 4 + size_t(k)];
-                    if (index >= p.vertCount && int64_t(d.vertBase) + (index - p.vertCount) >= h.detailVertCount)
+                    if (tri[k] >= p.vertCount && int64_t(d.vertBase) + (tri[k] - p.vertCount) >= h.detailVertCount)
                         return false;
+                    hasBoundary = hasBoundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
                 }
+            }
+            // The closest point outside a polygon lies on one of its boundary edges.
+            if (!hasBoundary)
+                return false;
+        }
+        // Ray casts walk from polygon to polygon and stop only where the ray leaves the mesh: they
+        // end because each convex polygon, wound as Detour expects, hands the ray on through an
+        // edge it shares with the polygon beyond, which points back.
+        for (int i = 0; i < h.offMeshBase; ++i)
+        {
+            const dtPoly& p = polys[size_t(i)];
+            float area = 0.0F;
+            for (int j = 0; j < p.vertCount; ++j)
+            {
+                const float* a = &verts[size_t(p.verts[j]) * 3];
+                const float* b = &verts[size_t(p.verts[(j + 1) % p.vertCount]) * 3];
+                const float* c = &verts[size_t(p.verts[(j + 2) % p.vertCount]) * 3];
+                const float turn = dtTriArea2D(a, b, c);
+                if (turn < 0.0F)
+                    return false;
+                area += turn;
+                const unsigned short nei = p.neis[j];
+                if (nei == 0 || (nei & DT_EXT_LINK))
+                    continue;
+                const dtPoly& q = polys[size_t(nei - 1)];
+                bool pointsBack = false;
+                for (int k = 0; k < q.vertCount && !pointsBack; ++k)
+                    pointsBack = q.neis[k] == i + 1 && q.verts[k] == p.verts[(j + 1) % p.vertCount] &&
+                                 q.verts[(k + 1) % q.vertCount] == p.verts[j];
+                if (!pointsBack)
+                    return false;
+            }
+            if (!(area > 0.0F))
+                return false;
         }
         const std::vector<dtBVNode> nodes = CopySection<dtBVNode>(tile, l.bvTree, h.bvNodeCount);
         for (int i = 0; i < h.bvNodeCount; ++i)
         {
             const int index = nodes[size_t(i)].i;
-            if (index >= 0 ? index >= h.polyCount : (index == INT32_MIN || int64_t(i) - index > h.bvNodeCount))
+            if (index >= 0 ? index >= h.offMeshBase : (index == INT32_MIN || int64_t(i) - index > h.bvNodeCount))
                 return false;
         }
         const std::vector<dtOffMeshConnection> cons =
@@ -171,7 +265,7 @@ namespace
         for (int i = 0; i < h.offMeshConCount; ++i)
         {
             const dtOffMeshConnection& c = cons[size_t(i)];
-            if (c.poly != h.offMeshBase + i || !AllFinite(c.pos, 6) || !std::isfinite(c.rad))
+            if (c.poly != h.offMeshBase + i || !AllFinite(c.pos, 6) || !AllFinite(&c.rad, 1))
                 return false;
         }
         return true;
@@ -219,7 +313,7 @@ namespace
                 const uint32_t tileIndex = (entry.reference >> polyBits) & ((1u << tileBits) - 1);
                 const uint32_t salt = entry.reference >> (polyBits + tileBits);
                 if ((entry.reference & polyMask) != 0 || tileIndex >= uint32_t(params.maxTiles) || salt == 0 ||
-                    salt >= (1u << (32 - polyBits - tileBits)))
+                    salt >= (uint64_t(1) << std::min(31, 32 - polyBits - tileBits)))
                     return false;
             }
             if (!IsValidTile(entry.data, entry.size, params))
@@ -230,7 +324,9 @@ namespace
     }
 }
 
-NavMeshData::NavMeshData() : m_Mesh(nullptr), m_ChangeCounter(1), m_LayerFlags {}, m_OverrideCosts {}, m_OverrideUsers {}
+NavMeshData::NavMeshData()
+    : m_Mesh(nullptr), m_ChangeCounter(1), m_BoundsMin(),
+      m_BoundsMax(), m_LayerFlags {}, m_OverrideCosts {}, m_OverrideUsers {}
 {
 }
 
@@ -266,6 +362,26 @@ std::unique_ptr<NavMeshData> NavMeshData::Create(const uint8_t* data, size_t siz
 
     dtNavMesh& mesh = *result->m_Mesh;
     const dtNavMesh& constMesh = mesh;
+    const float infinity = std::numeric_limits<float>::infinity();
+    result->m_BoundsMin = Vector3f(infinity, infinity, infinity);
+    result->m_BoundsMax = -result->m_BoundsMin;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t)
+        if (const dtMeshHeader* header = constMesh.getTile(t)->header)
+        {
+            result->m_BoundsMin = Min(result->m_BoundsMin, Vector3f(header->bmin[0], header->bmin[1], header->bmin[2]));
+            result->m_BoundsMax = Max(result->m_BoundsMax, Vector3f(header->bmax[0], header->bmax[1], header->bmax[2]));
+        }
+    if (result->m_BoundsMin.x <= result->m_BoundsMax.x)
+    {
+        const double columns = std::floor((double(result->m_BoundsMax.x) - set.params.orig[0]) / set.params.tileWidth) -
+                               std::floor((double(result->m_BoundsMin.x) - set.params.orig[0]) / set.params.tileWidth) +
+                               1.0;
+        const double rows = std::floor((double(result->m_BoundsMax.z) - set.params.orig[2]) / set.params.tileHeight) -
+                            std::floor((double(result->m_BoundsMin.z) - set.params.orig[2]) / set.params.tileHeight) +
+                            1.0;
+        if (!(columns * rows <= kMaxGridCells))
+            return nullptr;
+    }
     uint32_t layersInUse = 0;
     for (int t = 0; t < mesh.getMaxTiles(); ++t)
         if (const dtMeshTile* tile = constMesh.getTile(t); tile->header != nullptr)
@@ -290,10 +406,35 @@ std::unique_ptr<NavMeshData> NavMeshData::Create(const uint8_t* data, size_t siz
             const dtPoly& poly = tile->polys[i];
             mesh.setPolyFlags(base | dtPolyRef(i), result->m_LayerFlags[poly.getArea()]);
             if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
-                result->m_OffMesh[base | dtPolyRef(i)] = OffMeshState { kOffMeshActivated, 0, -1.0F, poly.getArea(), -1 };
+                result->m_OffMesh[base | dtPolyRef(i)] =
+                    OffMeshState { kOffMeshActivated, 0, -1.0F, poly.getArea(), -1 };
         }
     }
     return result;
+}
+
+bool IsUsableNavMeshPosition(const Vector3f& v)
+{
+    return std::fabs(v.x) <= kNavMeshFarthestCoordinate && std::fabs(v.y) <= kNavMeshFarthestCoordinate &&
+           std::fabs(v.z) <= kNavMeshFarthestCoordinate;
+}
+
+uint32_t NavMeshData::FindNearestPolygon(const dtNavMeshQuery& query, const Vector3f& point,
+                                         const Vector3f& halfExtents, const dtQueryFilter& filter,
+                                         Vector3f& nearest) const
+{
+    if (!IsUsableNavMeshPosition(point) || !IsUsableNavMeshPosition(halfExtents) ||
+        !(halfExtents.x >= 0.0F && halfExtents.y >= 0.0F && halfExtents.z >= 0.0F))
+        return 0;
+    const Vector3f low = Max(point - halfExtents, m_BoundsMin), high = Min(point + halfExtents, m_BoundsMax);
+    if (!(low.x <= high.x && low.y <= high.y && low.z <= high.z))
+        return 0;
+    const Vector3f center = (low + high) * 0.5F, extents = (high - low) * 0.5F;
+    NearestPolygonSearch search(query, point);
+    if (dtStatusFailed(query.queryPolygons(&center.x, &extents.x, &filter, &search)) || search.ref == 0)
+        return 0;
+    nearest = search.nearest;
+    return search.ref;
 }
 
 void NavMeshData::Touch()
@@ -370,7 +511,8 @@ int NavMeshData::GetOffMeshOwner(uint32_t polygon) const
 
 int NavMeshData::GetOffMeshLinkType(uint32_t polygon) const
 {
-    const dtOffMeshConnection* con = FindOffMesh(polygon) != nullptr ? m_Mesh->getOffMeshConnectionByRef(polygon) : nullptr;
+    const dtOffMeshConnection* con =
+        FindOffMesh(polygon) != nullptr ? m_Mesh->getOffMeshConnectionByRef(polygon) : nullptr;
     return con != nullptr ? int(con->userId) : 0;
 }
 

@@ -7,6 +7,12 @@
 #include <unordered_map>
 
 class dtNavMesh;
+// Detour squares distances in floats: beyond this a point's distances would overflow and leave its
+// nearest-point searches without an answer, which Detour does not check.
+const float kNavMeshFarthestCoordinate = 1e18F;
+bool IsUsableNavMeshPosition(const Vector3f& v);
+
+class dtNavMeshQuery;
 class dtQueryFilter;
 
 // A Detour mesh built from a "TESM" tile set, with what the engine keeps beside it: the 16 polygon
@@ -44,6 +50,12 @@ public:
     int GetPolygonMask(uint32_t polygon) const;
     int GetPolygonLayer(uint32_t polygon) const;
 
+    // Detour's nearest polygon to a point within a box of the given half sizes, measured from the
+    // point, searched only where the box meets the mesh's bounds: no size or position makes Detour
+    // walk its tile grid far. 0 when none (or for a point or size out of range).
+    uint32_t FindNearestPolygon(const dtNavMeshQuery& query, const Vector3f& point, const Vector3f& halfExtents,
+                                const dtQueryFilter& filter, Vector3f& nearest) const;
+
     bool IsOffMeshConnection(uint32_t polygon) const;
     // The OffMeshFlags of a connection; 0 for anything else.
     int GetOffMeshFlags(uint32_t polygon) const;
@@ -77,6 +89,8 @@ private:
 
     dtNavMesh* m_Mesh;
     int m_ChangeCounter;
+    // The union of the tiles' bounds.
+    Vector3f m_BoundsMin, m_BoundsMax;
     // Flag bit of each layer; 0 for a layer no polygon has.
     std::array<uint16_t, kNavMeshLayerCount> m_LayerFlags;
     std::unordered_map<uint32_t, OffMeshState> m_OffMesh;

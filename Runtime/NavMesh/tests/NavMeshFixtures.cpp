@@ -128,27 +128,27 @@ namespace
     {
         switch (fixture)
         {
-            case NavMeshFixture::kSquare:
-                return { { 0, 0, 0, 10, 10, 10, 10, 0 }, { { { 0, 1, 2, 3 }, { kNone, kNone, kNone, kNone }, 0 } }, {} };
-            case NavMeshFixture::kTwoRooms:
-                return { { 0, 0, 0, 4, 4, 4, 4, 2.5F, 4, 1.5F, 4, 0, 5, 1.5F, 5, 2.5F, 5, 0, 5, 4, 9, 4, 9, 0 },
-                         { { { 0, 1, 2, 3, 4, 5 }, { kNone, kNone, kNone, 1, kNone, kNone }, 0 },
-                           { { 4, 3, 7, 6 }, { 0, kNone, 2, kNone }, 0 },
-                           { { 8, 6, 7, 9, 10, 11 }, { kNone, 1, kNone, kNone, kNone, kNone }, 0 } },
-                         {} };
-            case NavMeshFixture::kStrips:
-                return { { 0, 0, 0, 2, 2, 2, 8, 2, 10, 2, 10, 0, 0, 8, 2, 8, 8, 8, 10, 8, 0, 10, 10, 10 },
-                         { { { 0, 1, 2, 3, 4, 5 }, { kNone, 2, 3, 4, kNone, kNone }, 0 },
-                           { { 6, 10, 11, 9, 8, 7 }, { kNone, kNone, kNone, 4, 3, 2 }, 0 },
-                           { { 1, 6, 7, 2 }, { kNone, 1, 3, 0 }, 5 },
-                           { { 2, 7, 8, 3 }, { 2, 1, 4, 0 }, 3 },
-                           { { 3, 8, 9, 4 }, { 3, 1, kNone, 0 }, 5 } },
-                         {} };
-            case NavMeshFixture::kGap:
-                return { { 0, 0, 0, 4, 4, 4, 4, 0, 6, 0, 6, 4, 10, 4, 10, 0 },
-                         { { { 0, 1, 2, 3 }, { kNone, kNone, kNone, kNone }, 0 },
-                           { { 4, 5, 6, 7 }, { kNone, kNone, kNone, kNone }, 0 } },
-                         { 3.5F, 0, 2, 6.5F, 0, 2 } };
+        case NavMeshFixture::kSquare:
+            return { { 0, 0, 0, 10, 10, 10, 10, 0 }, { { { 0, 1, 2, 3 }, { kNone, kNone, kNone, kNone }, 0 } }, {} };
+        case NavMeshFixture::kTwoRooms:
+            return { { 0, 0, 0, 4, 4, 4, 4, 2.5F, 4, 1.5F, 4, 0, 5, 1.5F, 5, 2.5F, 5, 0, 5, 4, 9, 4, 9, 0 },
+                     { { { 0, 1, 2, 3, 4, 5 }, { kNone, kNone, kNone, 1, kNone, kNone }, 0 },
+                       { { 4, 3, 7, 6 }, { 0, kNone, 2, kNone }, 0 },
+                       { { 8, 6, 7, 9, 10, 11 }, { kNone, 1, kNone, kNone, kNone, kNone }, 0 } },
+                     {} };
+        case NavMeshFixture::kStrips:
+            return { { 0, 0, 0, 2, 2, 2, 8, 2, 10, 2, 10, 0, 0, 8, 2, 8, 8, 8, 10, 8, 0, 10, 10, 10 },
+                     { { { 0, 1, 2, 3, 4, 5 }, { kNone, 2, 3, 4, kNone, kNone }, 0 },
+                       { { 6, 10, 11, 9, 8, 7 }, { kNone, kNone, kNone, 4, 3, 2 }, 0 },
+                       { { 1, 6, 7, 2 }, { kNone, 1, 3, 0 }, 5 },
+                       { { 2, 7, 8, 3 }, { 2, 1, 4, 0 }, 3 },
+                       { { 3, 8, 9, 4 }, { 3, 1, kNone, 0 }, 5 } },
+                     {} };
+        case NavMeshFixture::kGap:
+            return { { 0, 0, 0, 4, 4, 4, 4, 0, 6, 0, 6, 4, 10, 4, 10, 0 },
+                     { { { 0, 1, 2, 3 }, { kNone, kNone, kNone, kNone }, 0 },
+                       { { 4, 5, 6, 7 }, { kNone, kNone, kNone, kNone }, 0 } },
+                     { 3.5F, 0, 2, 6.5F, 0, 2 } };
         }
         throw std::logic_error("unknown fixture");
     }

@@ -128,19 +128,16 @@ TEST_F(NavMeshTest, SquareSamplesClampAndMissesAsDetourDoes)
         Vector3f position;
     };
     const Case cases[] = {
-        { Vector3f(12, 0, 5), 3.0F, true, Vector3f(10, 0, 5) },
-        { Vector3f(12, 0, 5), 1.5F, false, Vector3f() },
-        { Vector3f(-1, 0, -1), 2.0F, true, Vector3f(0, 0, 0) },
-        { Vector3f(5, 0, 5), 0.0F, true, Vector3f(5, 0, 5) },
-        { Vector3f(5, 0.01F, 5), 0.0F, false, Vector3f() },
-        { Vector3f(5, 3, 5), 5.0F, true, Vector3f(5, 0, 5) },
-        { Vector3f(1e4F, 0, 5), 2e4F, true, Vector3f(10, 0, 5) },
-        { Vector3f(1e30F, 0, 5), 2e30F, false, Vector3f() },
+        { Vector3f(12, 0, 5), 3.0F, true, Vector3f(10, 0, 5) },   { Vector3f(12, 0, 5), 1.5F, false, Vector3f() },
+        { Vector3f(-1, 0, -1), 2.0F, true, Vector3f(0, 0, 0) },   { Vector3f(5, 0, 5), 0.0F, true, Vector3f(5, 0, 5) },
+        { Vector3f(5, 0.01F, 5), 0.0F, false, Vector3f() },       { Vector3f(5, 3, 5), 5.0F, true, Vector3f(5, 0, 5) },
+        { Vector3f(1e4F, 0, 5), 2e4F, true, Vector3f(10, 0, 5) }, { Vector3f(1e30F, 0, 5), 2e30F, false, Vector3f() },
     };
     for (const Case& c : cases)
     {
         NavMeshHit hit;
-        EXPECT_EQ(c.found, mesh.SamplePosition(c.source, c.maxDistance, ~0u, hit)) << c.source.x << " " << c.maxDistance;
+        EXPECT_EQ(c.found, mesh.SamplePosition(c.source, c.maxDistance, ~0u, hit))
+            << c.source.x << " " << c.maxDistance;
         if (!c.found)
         {
             EXPECT_EQ(kInfinity, hit.distance);
@@ -239,7 +236,8 @@ TEST_F(NavMeshTest, DoorPathHasTheDoorsCornersAndLength)
         EXPECT_EQ(polygons[i], path.polygons[i]);
     Vector3f straight[8];
     int straightCount = 0;
-    oracle.query->findStraightPath(&a.x, &b.x, polygons, polygonCount, &straight[0].x, nullptr, nullptr, &straightCount, 8);
+    oracle.query->findStraightPath(&a.x, &b.x, polygons, polygonCount, &straight[0].x, nullptr, nullptr, &straightCount,
+                                   8);
     ASSERT_EQ(straightCount, count);
     for (int i = 0; i < count; ++i)
         ExpectNear(straight[i], corners[i]);
@@ -334,9 +332,24 @@ TEST_F(NavMeshTest, DamagedSetsAreRefusedBeforeDetourSeesThem)
     dtMeshHeader header;
     std::memcpy(&header, good.data() + kFixtureTileDataOffset, sizeof header);
     const size_t tile = kFixtureTileDataOffset;
-    const size_t polys = tile + ((sizeof(dtMeshHeader) + 3) & ~size_t(3)) + ((12 * size_t(header.vertCount) + 3) & ~size_t(3));
+    const size_t polys =
+        tile + ((sizeof(dtMeshHeader) + 3) & ~size_t(3)) + ((12 * size_t(header.vertCount) + 3) & ~size_t(3));
     auto put32 = [](std::vector<uint8_t>& s, size_t at, uint32_t v) { std::memcpy(&s[at], &v, 4); };
-    auto headerField = [&](const void* field) { return tile + size_t(static_cast<const uint8_t*>(field) - reinterpret_cast<const uint8_t*>(&header)); };
+    auto put16 = [](std::vector<uint8_t>& s, size_t at, uint16_t v) { std::memcpy(&s[at], &v, 2); };
+    auto floatBits = [](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        return v;
+    };
+    auto align4 = [](size_t v) { return (v + 3) & ~size_t(3); };
+    const size_t detailMeshes = polys + align4(sizeof(dtPoly) * size_t(header.polyCount)) +
+                                align4(sizeof(dtLink) * size_t(header.maxLinkCount));
+    const size_t detailTris = detailMeshes + align4(sizeof(dtPolyDetail) * size_t(header.detailMeshCount)) +
+                              align4(12 * size_t(header.detailVertCount));
+    const size_t bvTree = detailTris + align4(4 * size_t(header.detailTriCount));
+    auto headerField = [&](const void* field) {
+        return tile + size_t(static_cast<const uint8_t*>(field) - reinterpret_cast<const uint8_t*>(&header));
+    };
     struct Damage
     {
         const char* name;
@@ -351,19 +364,55 @@ TEST_F(NavMeshTest, DamagedSetsAreRefusedBeforeDetourSeesThem)
         { "truncated", [&](auto& s) { s.resize(s.size() - 4); } },
         { "no tiles room", [&](auto& s) { put32(s, 32, 0); } },
         { "tile width zero", [&](auto& s) { put32(s, 24, 0); } },
-        { "reference bits past 32", [&](auto& s) { put32(s, 32, 1u << 16); put32(s, 36, 1u << 16); } },
+        { "reference bits past 32",
+          [&](auto& s) {
+              put32(s, 32, 1u << 16);
+              put32(s, 36, 1u << 16);
+          } },
         { "reference with polygon bits", [&](auto& s) { put32(s, kFixtureTileEntryOffset, 0x10001); } },
-        { "reference past the tiles", [&](auto& s) { put32(s, 32, 3); put32(s, kFixtureTileEntryOffset, (1u << 8) | (3u << 6)); } },
+        { "reference past the tiles",
+          [&](auto& s) {
+              put32(s, 32, 3);
+              put32(s, kFixtureTileEntryOffset, (1u << 8) | (3u << 6));
+          } },
         { "tile magic", [&](auto& s) { s[tile] ^= 1; } },
-        { "polygon count larger", [&](auto& s) { put32(s, headerField(&header.polyCount), uint32_t(header.polyCount + 1)); } },
-        { "vertex count smaller", [&](auto& s) { put32(s, headerField(&header.vertCount), uint32_t(header.vertCount - 1)); } },
+        { "polygon count larger",
+          [&](auto& s) { put32(s, headerField(&header.polyCount), uint32_t(header.polyCount + 1)); } },
+        { "vertex count smaller",
+          [&](auto& s) { put32(s, headerField(&header.vertCount), uint32_t(header.vertCount - 1)); } },
         { "negative link count", [&](auto& s) { put32(s, headerField(&header.maxLinkCount), uint32_t(-1)); } },
         { "vertex index", [&](auto& s) { s[polys + offsetof(dtPoly, verts)] = 0xFF; } },
-        { "neighbour index", [&](auto& s) { s[polys + offsetof(dtPoly, neis)] = 9; s[polys + offsetof(dtPoly, neis) + 1] = 0; } },
+        { "neighbour index",
+          [&](auto& s) {
+              s[polys + offsetof(dtPoly, neis)] = 9;
+              s[polys + offsetof(dtPoly, neis) + 1] = 0;
+          } },
         { "polygon corners", [&](auto& s) { s[polys + offsetof(dtPoly, vertCount)] = 7; } },
         { "layer past 31", [&](auto& s) { s[polys + offsetof(dtPoly, areaAndtype)] = 40; } },
         { "link in ground polygons", [&](auto& s) { s[polys + offsetof(dtPoly, areaAndtype)] |= 0x40; } },
         { "link base", [&](auto& s) { put32(s, headerField(&header.offMeshBase), 0); } },
+        { "concave polygon",
+          [&](auto& s) {
+              put32(s, tile + sizeof(dtMeshHeader) + 12 * 1, floatBits(3.0F));
+              put32(s, tile + sizeof(dtMeshHeader) + 12 * 1 + 8, floatBits(1.0F));
+          } },
+        { "neighbour not pointing back", [&](auto& s) { put16(s, polys + offsetof(dtPoly, neis), 2); } },
+        { "link with a neighbour", [&](auto& s) { put16(s, polys + 2 * sizeof(dtPoly) + offsetof(dtPoly, neis), 1); } },
+        { "detail without a boundary edge",
+          [&](auto& s) {
+              for (int t = 0; t < header.detailTriCount; ++t)
+                  s[detailTris + 4 * size_t(t) + 3] = 0;
+          } },
+        { "tree leaf on a link",
+          [&](auto& s) { put32(s, bvTree + offsetof(dtBVNode, i), uint32_t(header.offMeshBase)); } },
+        { "tile bounds inverted", [&](auto& s) { put32(s, headerField(&header.bmin[0]), floatBits(50.0F)); } },
+        { "coordinates Detour cannot square",
+          [&](auto& s) { put32(s, tile + sizeof(dtMeshHeader), floatBits(1e30F)); } },
+        { "tiles cover too many cells",
+          [&](auto& s) {
+              put32(s, 24, floatBits(1e-3F));
+              put32(s, 28, floatBits(1e-3F));
+          } },
     };
     for (const Damage& damage : damages)
     {
