@@ -1,5 +1,6 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -53,6 +54,8 @@ NavMesh::~NavMesh() { Release(); }
 
 void NavMesh::Release()
 {
+    if (NavMeshManager* manager = GetNavMeshManagerPtr(); manager != nullptr && m_Data != nullptr)
+        manager->NavMeshDestroyed(m_Data.get());
     dtFreeNavMeshQuery(m_Query);
     m_Query = nullptr;
     m_Data.reset();

@@ -1,4 +1,5 @@
 #include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -78,6 +79,8 @@ void NavMeshLayers::SetLayerCost(unsigned index, float cost)
         return;
     }
     m_Layers[index].cost = cost;
+    if (NavMeshManager* manager = GetNavMeshManagerPtr())
+        manager->UpdateLayerCost(int(index), cost);
 }
 
 NavMeshLayers& GetNavMeshLayers()
