@@ -45,8 +45,8 @@ namespace
         agent.topologyOptimizationTime = 0.0F;
         agent.neighbourCount = 0;
         agent.desiredSpeed = 0.0F;
-        for (float* v : { agent.position, agent.displacement, agent.desiredVelocity, agent.avoidedVelocity, agent.velocity,
-                          agent.targetPosition })
+        for (float* v : { agent.position, agent.displacement, agent.desiredVelocity, agent.avoidedVelocity,
+                          agent.velocity, agent.targetPosition })
             dtVset(v, 0, 0, 0);
         agent.cornerCount = 0;
         agent.targetState = kCrowdTargetNone;
@@ -54,6 +54,7 @@ namespace
         agent.targetQueueRef = DT_PATHQ_INVALID;
         agent.targetReplan = false;
         agent.targetReplanTime = 0.0F;
+        agent.pathTimeStamp = 0;
         agent.crossing = CrowdAgent::OffMeshCrossing();
     }
 
@@ -146,7 +147,7 @@ void NavMeshCrowd::SetObstacleAvoidanceParams(int set, const dtObstacleAvoidance
 CrowdAgent* NavMeshCrowd::GetAgent(int index)
 {
     return index >= 0 && index < int(m_Agents.size()) && m_Agents[size_t(index)]->active ? m_Agents[size_t(index)].get()
-                                                                                          : nullptr;
+                                                                                         : nullptr;
 }
 
 const CrowdAgent* NavMeshCrowd::GetAgent(int index) const { return const_cast<NavMeshCrowd*>(this)->GetAgent(index); }
@@ -272,6 +273,7 @@ bool NavMeshCrowd::SetPath(int index, const dtPolyRef* polygons, int count, cons
     if (agent == nullptr || count <= 0)
         return false;
     agent->corridor.setCorridor(target, polygons, std::min(count, kMaxPathResult));
+    agent->pathTimeStamp = m_Mesh->GetChangeCounter();
     agent->corridor.fixPathStart(agent->corridor.getFirstPoly(), agent->position);
     agent->boundary.reset();
     agent->partial = partial;
@@ -441,6 +443,7 @@ void NavMeshCrowd::UpdateMoveRequests()
                 quickCount = 1;
             }
             agent.corridor.setCorridor(quickTarget, quick, quickCount);
+            agent.pathTimeStamp = m_Mesh->GetChangeCounter();
             agent.boundary.reset();
             agent.partial = false;
             if (quick[quickCount - 1] == agent.targetRef)
@@ -455,15 +458,16 @@ void NavMeshCrowd::UpdateMoveRequests()
             queue.push_back(&agent);
     }
     // The longest waiting first.
-    std::stable_sort(queue.begin(), queue.end(),
-                     [](const CrowdAgent* a, const CrowdAgent* b) { return a->targetReplanTime > b->targetReplanTime; });
+    std::stable_sort(queue.begin(), queue.end(), [](const CrowdAgent* a, const CrowdAgent* b) {
+        return a->targetReplanTime > b->targetReplanTime;
+    });
     if (queue.size() > size_t(kMaxQueuedRequests))
         queue.resize(size_t(kMaxQueuedRequests));
     for (CrowdAgent* agent : queue)
     {
-        agent->targetQueueRef = m_PathQueue->request(agent->corridor.getLastPoly(), agent->targetRef,
-                                                     agent->corridor.getTarget(), agent->targetPosition,
-                                                     &agent->detourFilter);
+        agent->targetQueueRef =
+            m_PathQueue->request(agent->corridor.getLastPoly(), agent->targetRef, agent->corridor.getTarget(),
+                                 agent->targetPosition, &agent->detourFilter);
         if (agent->targetQueueRef != DT_PATHQ_INVALID)
             agent->targetState = kCrowdTargetWaitingForPath;
     }
@@ -508,7 +512,8 @@ void NavMeshCrowd::UpdateMoveRequests()
                 for (int j = 1; j + 1 < resultCount; ++j)
                     if (result[j - 1] == result[j + 1])
                     {
-                        std::memmove(result + (j - 1), result + (j + 1), sizeof(dtPolyRef) * size_t(resultCount - (j + 1)));
+                        std::memmove(result + (j - 1), result + (j + 1),
+                                     sizeof(dtPolyRef) * size_t(resultCount - (j + 1)));
                         resultCount -= 2;
                         j = std::max(j - 2, 0);
                     }
@@ -525,6 +530,7 @@ void NavMeshCrowd::UpdateMoveRequests()
         if (valid)
         {
             agent.corridor.setCorridor(target, result, resultCount);
+            agent.pathTimeStamp = m_Mesh->GetChangeCounter();
             agent.boundary.reset();
             agent.targetState = kCrowdTargetValid;
         }
@@ -766,7 +772,8 @@ void NavMeshCrowd::UpdateCrossings(float dt)
         }
         const float approach = crossing.duration * 0.15F;
         if (crossing.time < approach)
-            dtVlerp(agent.position, crossing.initialPosition, crossing.startPosition, Tween(crossing.time, 0.0F, approach));
+            dtVlerp(agent.position, crossing.initialPosition, crossing.startPosition,
+                    Tween(crossing.time, 0.0F, approach));
         else
             dtVlerp(agent.position, crossing.startPosition, crossing.endPosition,
                     Tween(crossing.time, approach, crossing.duration));

@@ -90,6 +90,8 @@ struct CrowdAgent
     dtPathQueueRef targetQueueRef = DT_PATHQ_INVALID;
     bool targetReplan = false;
     float targetReplanTime = 0.0F;
+    // The mesh's change counter when the corridor was last planned; 0 before.
+    int pathTimeStamp = 0;
 
     // The crossing of an off-mesh link.
     struct OffMeshCrossing

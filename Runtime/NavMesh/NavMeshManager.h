@@ -36,7 +36,10 @@ public:
     NavMeshCrowd* GetCrowd() const { return m_Crowd.get(); }
     // Null without a usable mesh.
     dtNavMeshQuery* GetNavMeshQuery() const { return m_Crowd != nullptr ? m_Crowd->GetQuery() : nullptr; }
-    NavMeshData* GetNavMesh() const { return m_Crowd != nullptr && m_Crowd->GetQuery() != nullptr ? m_Crowd->GetMesh() : nullptr; }
+    NavMeshData* GetNavMesh() const
+    {
+        return m_Crowd != nullptr && m_Crowd->GetQuery() != nullptr ? m_Crowd->GetMesh() : nullptr;
+    }
 
 private:
     void ReleaseAgents();

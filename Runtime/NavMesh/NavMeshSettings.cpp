@@ -35,7 +35,8 @@ void NavMeshSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
         return;
     NavMesh* mesh = GetNavMesh();
     if (NavMeshManager* manager = GetNavMeshManagerPtr())
-        manager->SetNavMesh(mesh != nullptr ? mesh->GetNavMeshData() : nullptr, mesh != nullptr ? &mesh->GetHeightmaps() : nullptr);
+        manager->SetNavMesh(mesh != nullptr ? mesh->GetNavMeshData() : nullptr,
+                            mesh != nullptr ? &mesh->GetHeightmaps() : nullptr);
 }
 
 void NavMeshSettings::SetOffMeshActivated(unsigned polygon, bool activated)

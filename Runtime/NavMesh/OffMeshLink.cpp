@@ -22,7 +22,8 @@ void OffMeshLink::Transfer(TransferFunction& transfer)
 }
 
 OffMeshLink::OffMeshLink(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : Component(memoryLabel, mode), m_DtPolyRef(kNoPolygon), m_CostOverride(-1.0F), m_BiDirectional(true), m_Activated(true)
+    : Component(memoryLabel, mode), m_DtPolyRef(kNoPolygon), m_CostOverride(-1.0F), m_BiDirectional(true),
+      m_Activated(true)
 {
 }
 

@@ -47,7 +47,8 @@ namespace
         bool Send(int index, const Vector3f& target)
         {
             Vector3f nearest;
-            const uint32_t ref = mesh->FindNearestPolygon(target, mesh->GetQueryExtents(), NavMeshQueryFilter(), nearest);
+            const uint32_t ref =
+                mesh->FindNearestPolygon(target, mesh->GetQueryExtents(), NavMeshQueryFilter(), nearest);
             return crowd.RequestMoveTarget(index, ref, &nearest.x);
         }
         Vector3f Position(int index) const
@@ -81,7 +82,8 @@ namespace
         const int index = reference->addAgent(&from.x, &params);
         dtPolyRef ref;
         float nearest[3];
-        reference->getNavMeshQuery()->findNearestPoly(&to.x, reference->getQueryHalfExtents(), reference->getFilter(0), &ref, nearest);
+        reference->getNavMeshQuery()->findNearestPoly(&to.x, reference->getQueryHalfExtents(), reference->getFilter(0),
+                                                      &ref, nearest);
         reference->requestMoveTarget(index, ref, nearest);
         float time = 0.0F;
         for (int i = 0; i < 3000 && dtVdist(reference->getAgent(index)->npos, nearest) > 0.1F; ++i)
@@ -174,7 +176,8 @@ TEST_F(NavMeshCrowdTest, LinksAreCrossedByThemselvesOrWhenTold)
     {
         crowd.Update(kStep);
         if (crowd.GetAgent(automatic)->state == kCrowdAgentOffMesh)
-            sawOccupied = sawOccupied || (data.GetOffMeshFlags(crowd.GetAgent(automatic)->crossing.polygon) & NavMeshData::kOffMeshOccupied);
+            sawOccupied = sawOccupied || (data.GetOffMeshFlags(crowd.GetAgent(automatic)->crossing.polygon) &
+                                          NavMeshData::kOffMeshOccupied);
         if (crowd.GetAgent(manual)->state == kCrowdAgentOffMesh)
             ++waited;
     }
@@ -289,7 +292,8 @@ TEST_F(NavMeshManagerTest, LinksApplyTheirStateAndSkipWhatDoesNotChange)
     link->SetCostOverride(4.0F);
     link->SetActivated(false);
     link->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-    EXPECT_EQ(NavMeshData::kOffMeshHasOwner | NavMeshData::kOffMeshHasCostOverride, data.GetOffMeshFlags(link->GetPolygon()));
+    EXPECT_EQ(NavMeshData::kOffMeshHasOwner | NavMeshData::kOffMeshHasCostOverride,
+              data.GetOffMeshFlags(link->GetPolygon()));
     EXPECT_EQ(link->GetInstanceID(), data.GetOffMeshOwner(link->GetPolygon()));
     EXPECT_FALSE(link->GetOccupied());
 
