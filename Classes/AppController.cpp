@@ -2,6 +2,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -42,11 +43,21 @@ AppController::AppController(const LaunchOptions& options) : m_Options(options),
 void AppController::Run(const std::string& bundlePath)
 {
     host::CatchTerminationSignals();
+    HandLaunchNotifications();
     StartZiruz(bundlePath);
     std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
     PrepareRunLoop();
     for (;;)
         RepaintDisplayLink();
+}
+
+void AppController::HandLaunchNotifications()
+{
+    if (m_Options.launchNotificationPath.empty())
+        return;
+    std::string error;
+    if (!ReceiveLaunchRemoteNotification(m_Options.launchNotificationPath, error))
+        PrintConsole("The launch notification was not taken: %s\n", error.c_str());
 }
 
 void AppController::StartZiruz(const std::string& bundlePath) { ZiruzInitApplication(bundlePath.c_str()); }
@@ -107,6 +118,7 @@ void AppController::RepaintDisplayLink()
     ZiruzReadAccelerometer(GetTimeSinceStartup());
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
+    DeliverSystemNotifications();
     FollowTargetFrameRate();
     Repaint();
 }

@@ -16,6 +16,8 @@ struct LaunchOptions
     std::string screenshotPath;
     // OpenGL ES versions to try for the context, in order; the device follows the one made.
     std::vector<int> contextVersions = { 2, 1 };
+    // A push notification's JSON payload that the application is launched with; empty for none.
+    std::string launchNotificationPath;
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's
@@ -29,6 +31,9 @@ public:
     [[noreturn]] void Run(const std::string& bundlePath);
 
     // The start-up and the frame driver's steps, in the order Run takes them.
+    // The notification the application was launched with reaches the received list before the
+    // engine starts; a payload that cannot be taken is reported and the launch goes on.
+    void HandLaunchNotifications();
     void StartZiruz(const std::string& bundlePath);
     void PrepareRunLoop();
     void RepaintDisplayLink();

@@ -1,5 +1,6 @@
 #include "Classes/ShellEngineServices.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneGameCenter.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Camera/ZiruzScene.h"
@@ -67,6 +68,8 @@ void ShellEngineServices::UpdateParticleSystems(float deltaTime) { ParticleSyste
 void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
 
 void ShellEngineServices::UpdateSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
+
+void ShellEngineServices::DeliverGameCenterResults() { GameCenterPumpCallbacks(); }
 
 ShellEngineServices& GetShellEngineServices()
 {

@@ -18,6 +18,8 @@ public:
     void UpdateParticleSystems(float deltaTime) override;
     void UpdateDirtyRenderers() override;
     void UpdateSkinnedMeshes() override;
+    // The Game Center answers queued for scripts, one a frame.
+    void DeliverGameCenterResults() override;
 };
 
 ShellEngineServices& GetShellEngineServices();

@@ -24,6 +24,8 @@ namespace
         "  --headless         render off-screen, without a window (also ZIRUZ_HEADLESS=1)\n"
         "  --window           open a window (the default where a display exists)\n"
         "  --gles 1|2         draw with OpenGL ES 1.1 or 2.0 only (default: 2.0, else 1.1)\n"
+        "  --launch-notification FILE\n"
+        "                     launch as if opened from the push notification whose JSON payload is FILE\n"
         "  --help             show this text\n";
 
     // The embedded Mono runtime with every internal call of the engine assembly.
@@ -79,7 +81,8 @@ int main(int argc, char** argv)
             windowed = false;
         else if (option == "--window")
             windowed = true;
-        else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles") &&
+        else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles" ||
+                  option == "--launch-notification") &&
                  !hasValue)
             Fail(option + " needs a value");
         else if (option == "--frames")
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
             options.screenshotPath = std::filesystem::absolute(argv[++i]).string();
         else if (option == "--gles")
             options.contextVersions = { ParseContextVersion(argv[++i]) };
+        else if (option == "--launch-notification")
+            options.launchNotificationPath = argv[++i];
         else if (option == "--app")
             application = std::filesystem::absolute(argv[++i]).string();
         else

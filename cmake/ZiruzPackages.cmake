@@ -5,7 +5,7 @@ find_package(PkgConfig REQUIRED)
 foreach(package
     "MONO mono-2" "BULLET bullet" "SDL2 sdl2" "EGL egl" "GLESV2 glesv2" "GLESV1 glesv1_cm"
     "AUDIOKIT_DEPS sdl2 libmpg123 vorbisfile" "LIBLZMA liblzma" "LIBCRYPTO libcrypto" "UUID uuid" "CURL libcurl"
-    "ENET libenet")
+    "ENET libenet" "ICU icu-uc icu-i18n")
   separate_arguments(package)
   list(POP_FRONT package prefix)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${package})

@@ -37,8 +37,10 @@ packages=(
   glslang-tools
   # shader language scanner and grammar generators; the fuzzers' compiler and runtime
   flex bison clang clang-14 libclang-rt-14-dev
-  # the packer's scene descriptions
+  # the packer's scene descriptions, the notifications' schedule file and payloads
   nlohmann-json3-dev
+  # the notifications' calendars and time zones
+  libicu-dev
   # the player's window, events and sound output; the windowed test's display server
   libsdl2-dev xvfb xauth libgles1 libgles2
   # images, compressed streams and downloads

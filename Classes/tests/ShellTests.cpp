@@ -3,6 +3,8 @@
 #include "Classes/ScriptingRuntime.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+#include "Platform/Host/RemoteNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/UserDefaults.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <SDL.h>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -169,9 +172,39 @@ TEST(ShellFrameDriver, AFrameLimitEndsTheRunWithTheLastFrameWrittenAsAPNG)
 }
 
 // The engine starts once per process: this test walks the running player through its states.
+TEST(ShellStartup, ALaunchNotificationIsReceivedBeforeTheEngineStarts)
+{
+    UserFolder user;
+    ClearRemoteNotifications();
+    struct Case
+    {
+        const char* payload;
+        const char* console;
+        size_t received;
+    };
+    for (Case c : { Case { R"({"aps": {"alert": "Raid at dawn"}})", "", 1 },
+                    Case { "{\"aps\": [", "The launch notification was not taken: ", 0 } })
+    {
+        LaunchOptions options;
+        options.launchNotificationPath = user.folder.WriteFile("payload.json", c.payload);
+        AppController& controller = MakeController(kApplication, options);
+        testing::internal::CaptureStdout();
+        controller.HandLaunchNotifications();
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.substr(0, strlen(c.console)), c.console) << console;
+        ASSERT_EQ(GetReceivedRemoteNotifications().size(), c.received) << c.payload;
+        if (c.received != 0)
+        {
+            EXPECT_EQ(GetReceivedRemoteNotifications()[0].alertBody, "Raid at dawn");
+        }
+        ClearRemoteNotifications();
+    }
+}
+
 TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
 {
     UserFolder user;
+    host::ResetLocalNotificationCenter();
     FakeRuntime runtime(true);
     SetScriptingRuntime(&runtime);
     AppController& controller = MakeController(kApplication, LaunchOptions());
@@ -220,6 +253,18 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.RepaintDisplayLink();
     EXPECT_EQ(controller.GetFramesRun(), framesBefore + 1);
     EXPECT_GT(GetTimeManager().GetFrameCount(), timeFrames);
+
+    // The player's timer hands the system's notifications on: one come due, and the push
+    // registration's failure.
+    LocalNotificationHandle due;
+    due.notification.fireDate = host::LocalNotificationCenter::SystemClock() - 1.0;
+    ScheduleLocalNotification(due);
+    RegisterForRemoteNotificationTypes(4);
+    EXPECT_TRUE(GetReceivedLocalNotifications().empty());
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(GetReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
+    ClearLocalNotifications();
 
     // A script's frame rate reaches the display link at the next tick.
     struct RateCase

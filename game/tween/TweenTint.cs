@@ -6,10 +6,11 @@ using VarurIzorov;
 public partial class TweenEngine
 {
     static readonly Color NoColor = new Color(0f, 0f, 0f, 0f);
-    static readonly System.Type[] TintHolderTypes = { typeof(GUIText), typeof(Renderer), typeof(Light) };
+    static readonly System.Type[] TintHolderTypes = { typeof(GUITexture), typeof(GUIText), typeof(Renderer),
+                                                        typeof(Light) };
 
-    // What a tint colours, the first the object has: a screen text (its material's main colour), a
-    // renderer (a row per material, the colour slot's property), a light; null for none. The
+    // What a tint colours, the first the object has: a screen picture, a screen text (its material's
+    // main colour), a renderer (a row per material, the colour slot's property), a light; null for none. The
     // choice is made anew by every read and write.
     static Component FindTintHolder(GameObject host)
     {
@@ -31,6 +32,9 @@ public partial class TweenEngine
     // A screen text without a material, or a renderer's empty slot, reads as no colour.
     static Color ReadTint(Component holder, int row, string property)
     {
+        var picture = holder as GUITexture;
+        if (picture != null)
+            return picture.color;
         var text = holder as GUIText;
         if (text != null)
         {
@@ -50,6 +54,12 @@ public partial class TweenEngine
     // The renderer's material list is fetched for each row: it may have shrunk meanwhile.
     static void WriteTintRow(Component holder, int row, string property, Color colour)
     {
+        var picture = holder as GUITexture;
+        if (picture != null)
+        {
+            picture.color = colour;
+            return;
+        }
         var text = holder as GUIText;
         if (text != null)
         {

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -22,33 +22,9 @@ namespace
 
     // Screen-space textures on a 480 x 320 headless surface (llvmpipe) with the packed built-in
     // GUI-texture shader.
-    class GUITexturePixelTests : public CameraTestScene
+    class GUITexturePixelTests : public HeadlessCameraScene<kWidth, kHeight>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kWidth, kHeight, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
-        }
-
-        static void TearDownTestSuite()
-        {
-            // The materials and shaders loaded here hold states of this device, which goes now.
-            for (const int classID : { Material::kClassID, Shader::kClassID })
-            {
-                std::vector<Object*> objects;
-                Object::FindAllDerivedObjectPointers(classID, &objects, false);
-                for (Object* object : objects)
-                    Object::DestroyAndUnregister(object);
-            }
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
-        }
-
         GUITexturePixelTests()
         {
             m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE);
@@ -127,7 +103,6 @@ namespace
                     << what << " at (" << x << ", " << y << ") channel " << c << ": " << got[c] << " for " << want[c];
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         GUILayer* m_Layer = nullptr;
         std::vector<int> m_Objects;

@@ -1,5 +1,5 @@
 #include "Runtime/Camera/Halo.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -17,33 +17,19 @@ namespace
 
     // Halos seen by a camera at (0, 0, -5) looking down +z on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in halo shader and the built-in radial falloff.
-    class HaloPixelTests : public CameraTestScene
+    class HaloPixelTests : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
         {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
+            HeadlessCameraScene<kSize>::SetUpTestSuite();
             InitializeBuiltinTextures();
         }
 
         static void TearDownTestSuite()
         {
             CleanupBuiltinTextures();
-            // The materials and shaders loaded here hold states of this device, which goes now.
-            for (const int classID : { Material::kClassID, Shader::kClassID })
-            {
-                std::vector<Object*> objects;
-                Object::FindAllDerivedObjectPointers(classID, &objects, false);
-                for (Object* object : objects)
-                    Object::DestroyAndUnregister(object);
-            }
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
+            HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
         HaloPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
@@ -90,7 +76,6 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         HaloManager* m_Halos = nullptr;
     };

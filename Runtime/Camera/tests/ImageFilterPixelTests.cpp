@@ -1,5 +1,5 @@
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -74,33 +74,19 @@ namespace
 
     // Full-screen blits and the cameras' filter chains on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in copy shader.
-    class ImageFilterPixelTests : public CameraTestScene
+    class ImageFilterPixelTests : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
         {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
+            HeadlessCameraScene<kSize>::SetUpTestSuite();
             InitializeRenderBufferManager();
         }
 
         static void TearDownTestSuite()
         {
             CleanupRenderBufferManager();
-            // The materials and shaders loaded here hold states of this device, which goes now.
-            for (const int classID : { Material::kClassID, Shader::kClassID })
-            {
-                std::vector<Object*> objects;
-                Object::FindAllDerivedObjectPointers(classID, &objects, false);
-                for (Object* object : objects)
-                    Object::DestroyAndUnregister(object);
-            }
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
+            HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
         ImageFilterPixelTests()
@@ -220,7 +206,6 @@ namespace
             glFinish();
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         std::vector<int> m_Objects;
         Material* m_AddGreen = nullptr;

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -67,25 +67,9 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
 
     // Small quads of probe-lit renderers seen from the front by an orthographic camera on the 64 x 64
     // headless surface (llvmpipe); no lights and black ambient, so only the probes light them.
-    class LightProbesRenderTests : public CameraTestScene
+    class LightProbesRenderTests : public HeadlessCameraScene<kSize>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
-        }
-
-        static void TearDownTestSuite()
-        {
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
-        }
-
         void SetUp() override
         {
             ASSERT_NE(s_Headless, nullptr);
@@ -174,7 +158,6 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
             return pixels;
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
         LightmapSettings* m_Lightmaps = nullptr;
         LightProbes* m_Probes = nullptr;
         Camera* m_Camera = nullptr;

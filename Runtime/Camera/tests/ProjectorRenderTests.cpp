@@ -1,5 +1,5 @@
 #include "Runtime/Camera/Projector.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -40,25 +40,9 @@ namespace
 
     // A blob-shadow projector above the origin and white ground under it, seen from above through an
     // orthographic camera on the 64 x 64 headless surface (llvmpipe).
-    class ProjectorRenderTests : public CameraTestScene
+    class ProjectorRenderTests : public HeadlessCameraScene<kSize>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            SetGfxDevice(s_Headless->GetDevice());
-        }
-
-        static void TearDownTestSuite()
-        {
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Headless;
-            s_Headless = nullptr;
-        }
-
         void SetUp() override
         {
             ASSERT_NE(s_Headless, nullptr);
@@ -170,7 +154,6 @@ namespace
             return off;
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
         Camera* m_Camera = nullptr;
         Material* m_ShadowMaterial = nullptr;
         std::vector<int> m_Objects;

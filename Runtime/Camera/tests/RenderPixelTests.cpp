@@ -1,5 +1,5 @@
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -67,32 +67,14 @@ namespace
 
     // A cube under a directional light, seen through an orthographic camera on the 64 x 64 headless
     // surface (llvmpipe), with the packed built-in shaders.
-    class RenderPixelTests : public CameraTestScene
+    class RenderPixelTests : public HeadlessCameraScene<kSize>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            s_Device = s_Headless->GetDevice();
-            SetGfxDevice(s_Device);
-        }
-
-        static void TearDownTestSuite()
-        {
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            s_Device = nullptr;
-            delete s_Headless;
-            s_Headless = nullptr;
-        }
-
         RenderPixelTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
+            ASSERT_NE(s_Headless, nullptr);
             CameraTestScene::SetUp();
             m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
             m_Mapper = ProduceTyped<ScriptMapper>();
@@ -245,8 +227,6 @@ namespace
                 << "the corner shows the clear colour";
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
-        static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
         ScriptMapper* m_Mapper = nullptr;

@@ -136,6 +136,7 @@ VBO* Mesh::GetSharedVBO(uint32_t wanted, uint32_t& missing)
     if (m_VBO == nullptr)
         return nullptr;
     const uint32_t w = wanted != 0 ? wanted & kShaderChannelsAll : uint32_t(kShaderChannelMaskVertex);
+    SynthesizeRequestedChannels(w);
     const uint32_t u = m_UploadedChannels | w;
     if (!m_VerticesDirty && !m_IndicesDirty && u == m_UploadedChannels && !m_VBO->IsVertexBufferLost())
     {
@@ -166,6 +167,17 @@ VBO* Mesh::GetSharedVBO(uint32_t wanted, uint32_t& missing)
     m_LastMissingChannels = u & ~available;
     missing = m_LastMissingChannels & w;
     return m_VBO;
+}
+
+void Mesh::SynthesizeRequestedChannels(uint32_t channels)
+{
+    const uint32_t added = channels & (kShaderChannelMaskColor | kShaderChannelMaskTexCoord1) & ~GetAvailableChannels();
+    if (added == 0 || GetVertexCount() == 0)
+        return;
+    // The geometry stays as it is, so the mesh's users hear nothing.
+    m_VertexData.Resize(GetVertexCount(), GetAvailableChannels() | added);
+    FillDefaultChannels(0, GetVertexCount(), added);
+    m_VerticesDirty = true;
 }
 
 void Mesh::ResetCaches()

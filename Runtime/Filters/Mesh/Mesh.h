@@ -147,6 +147,10 @@ public:
     // only what changed; missing receives the wanted channels the mesh lacks. Null without indices or
     // without a device.
     VBO* GetSharedVBO(uint32_t wanted, uint32_t& missing);
+    // Of the channels asked for, colour (white) and the second uv set (a copy of the first, else
+    // zeros) are added to the mesh itself when it lacks them: a shader reading them sees the neutral
+    // value, not whatever attribute value the device holds.
+    void SynthesizeRequestedChannels(uint32_t channels);
     // The channels the mesh has of those asked for, interleaved tightly in channel order as the
     // device takes them; returns the stride.
     uint32_t PackVertices(uint32_t channels, std::vector<uint8_t>& out) const;

@@ -123,7 +123,7 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
     }
     m_CharacterAdvanceFactors.clear();
     for (const auto& [character, factor] : m_PerCharacterKerning)
-        m_CharacterAdvanceFactors.emplace(uint32_t(character - m_AsciiStartOffset), factor);
+        m_CharacterAdvanceFactors.emplace(uint32_t(character) - uint32_t(m_AsciiStartOffset), factor);
     RebuildCharacterLookup();
     if (IsDynamic())
     {

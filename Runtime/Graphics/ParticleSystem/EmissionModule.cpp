@@ -28,8 +28,11 @@ int EmissionModule::CalculateCount(EmissionAccumulator& accumulator, const Vecto
         c = rateAt(a1 / d) * (a1 - a0);
     accumulator.spacing = c >= 0.0001F ? 1.0F / c : 1.0F;
     accumulator.fraction += c;
-    // A count beyond any storage is cut here, so a huge rate cannot overflow the integer part.
-    const float whole = std::min(std::floor(accumulator.fraction), 1.0e6F);
+    // A count beyond any storage is cut here, so a huge rate cannot overflow the integer part; a
+    // rate that is not a number (an infinite emitter speed times a zero rate) emits nothing.
+    const float whole = accumulator.fraction >= 1.0e6F ? 1.0e6F
+                        : accumulator.fraction >= 0.0F ? std::floor(accumulator.fraction)
+                                                       : 0.0F;
     rateCount = int(whole);
     accumulator.fraction =
         std::isfinite(accumulator.fraction) ? accumulator.fraction - std::floor(accumulator.fraction) : 0.0F;

@@ -400,6 +400,62 @@ TEST_F(MaterialTest, DrawMeshRawDrawsTheSubMeshItIsGiven)
     DrawMeshRaw(*flat->SetPass(0, 0), *empty, 0);
 }
 
+// A pass that reads vertex colours and the second uv set draws a mesh that has neither as white and
+// with its first uv set: the mesh gains both channels instead of the device's default attribute.
+TEST_F(MaterialTest, AMeshLackingColoursAndSecondUvsGetsThemWhenAPassReadsThem)
+{
+    Material* material = Track(Material::CreateMaterial(*ShaderFromText(R"(Shader "Vertex Colour" { SubShader { Pass {
+        Cull Off ZTest Always
+        Program "vp" { SubProgram "gles " {
+            Bind "vertex" Vertex
+            Bind "color" Color
+            Bind "texcoord1" TexCoord1
+            "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute lowp vec4 _glesColor;
+attribute highp vec4 _glesMultiTexCoord1;
+varying lowp vec4 v_color;
+void main() { gl_Position = _glesVertex; v_color = vec4(_glesColor.rg, _glesMultiTexCoord1.xy); }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 v_color;
+void main() { gl_FragColor = v_color; }
+#endif
+"
+        } }
+    } } })"),
+                                                        0));
+    Mesh* mesh = Track(ProduceTyped<Mesh>());
+    mesh->Reset();
+    const Vector3f vertices[] = { { -1, -1, 0 }, { -1, 1, 0 }, { 1, 1, 0 }, { 1, -1, 0 } };
+    const float uv[] = { 0.5F, 0.25F, 0.5F, 0.25F, 0.5F, 0.25F, 0.5F, 0.25F };
+    mesh->SetVertices(vertices, 4);
+    ASSERT_TRUE(mesh->SetUv(0, uv, 4));
+    const uint16_t quad[] = { 0, 1, 2, 0, 2, 3 };
+    ASSERT_TRUE(mesh->SetIndices(quad, 6, 0, kIndicesSource16Bit));
+
+    const float black[4] = { 0, 0, 0, 0 };
+    s_Device->Clear(kGfxClearAll, black, 1.0F, 0);
+    const ChannelAssigns* channels = material->SetPass(0, 0);
+    ASSERT_NE(channels, nullptr);
+    DrawMeshRaw(*channels, *mesh, 0);
+    const std::array<int, 4> pixel = Pixel(16, 12);
+    EXPECT_EQ(pixel[0], 255) << "white colours";
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_NEAR(pixel[2], 128, 1) << "the second uv set copies the first";
+    EXPECT_NEAR(pixel[3], 64, 1);
+
+    EXPECT_TRUE(mesh->GetAvailableChannels() & kShaderChannelMaskColor);
+    std::vector<ColorRGBA32> colours;
+    mesh->GetColors32(colours);
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(colours[3], ColorRGBA32(255, 255, 255, 255));
+    std::vector<float> second;
+    mesh->GetUv(1, second);
+    EXPECT_EQ(second, std::vector<float>(uv, uv + 8));
+}
+
 // A block's entries lie in one value array, each at its offset; clearing empties both.
 TEST(MaterialPropertyBlockTest, EntriesLieInOneValueArray)
 {

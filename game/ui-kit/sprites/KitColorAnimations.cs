@@ -3,161 +3,49 @@ using VarurIzorov;
 // The colour kinds: the whole colour or only the alpha of a sprite, a text or a renderer's own
 // material, eased from a start by a change over the interval. An alpha kind keeps the subject's red,
 // green and blue.
-public abstract class KitColorAnimation<TSubject> : KitAnimation where TSubject : Object
+public abstract class KitColorAnimation<TSubject> : KitValueTween<TSubject, Color> where TSubject : Object
 {
-    protected TSubject subject;
-    protected Color start;
-    protected Color delta;
-    protected Color end;
-    protected Color current;
     readonly bool alphaOnly;
 
-    protected KitColorAnimation(ANIM_TYPE kind, bool alphaOnly)
+    protected KitColorAnimation(ANIM_TYPE kind, bool alphaOnly) : base(kind)
     {
-        type = kind;
         this.alphaOnly = alphaOnly;
     }
 
-    protected abstract Color Read();
-    protected abstract void Write(Color value);
+    protected override Color First(KitAnimationSettings settings) { return settings.color; }
+    protected override Color Second(KitAnimationSettings settings) { return settings.color2; }
+    protected override Color Add(Color value, Color change) { return value + change; }
 
-    public override object GetSubject()
+    protected override Color Origin(Color from)
     {
-        return subject;
+        if (!alphaOnly)
+            return from;
+        Color kept = Read();
+        kept.a = from.a;
+        return kept;
     }
 
-    public void Start(TSubject target, ANIM_MODE animMode, Color from, Color value, Interpolator easing, float time,
-                      float wait, CompletionDelegate started, CompletionDelegate completed)
+    protected override Color ChangeBy(Color from, Color value)
     {
-        subject = target;
-        mode = animMode;
-        if (alphaOnly)
-        {
-            start = Read();
-            start.a = from.a;
-            delta = new Color(0, 0, 0, animMode == ANIM_MODE.By ? value.a : value.a - from.a);
-        }
-        else
-        {
-            start = from;
-            delta = animMode == ANIM_MODE.By ? value : value - from;
-        }
-        end = start + delta;
-        current = start;
-        interpolator = easing;
-        duration = time;
-        delay = wait;
-        onCompleted = completed;
-        onStarted = started;
-        ResetTiming();
-        if (animMode == ANIM_MODE.FromTo && wait == 0)
-            Write(start);
-        KitAnimationPump.Instance.Add(this);
+        return alphaOnly ? new Color(0, 0, 0, value.a) : value;
     }
 
-    public void Start(TSubject target, ANIM_MODE animMode, Color value, Interpolator easing, float time, float wait,
-                      CompletionDelegate started, CompletionDelegate completed)
+    protected override Color ChangeTo(Color from, Color target)
     {
-        subject = target;
-        Start(target, animMode, Read(), value, easing, time, wait, started, completed);
+        return alphaOnly ? new Color(0, 0, 0, target.a - from.a) : target - from;
     }
 
-    public override bool Start(GameObject target, KitAnimationSettings settings)
+    protected override Color Eased()
     {
-        if (target == null)
-            return false;
-        TSubject component = FindSubject(target);
-        if (component == null)
-            return false;
-        pingPong = settings.pingPong;
-        restartOnRepeat = settings.restartOnRepeat;
-        repeatDelay = settings.repeatDelay;
-        CompletionDelegate completed = settings.OwnerEndHandler();
-        Interpolator easing = GetInterpolator((EASING_TYPE)settings.easing);
-        if (settings.mode == ANIM_MODE.FromTo)
-        {
-            Start(component, settings.mode, settings.color, settings.color2, easing, settings.duration, settings.delay, null,
-                  completed);
-        }
-        else
-        {
-            subject = component;
-            Start(component, settings.mode, Read(), settings.color, easing, settings.duration, settings.delay, null, completed);
-        }
-        return true;
-    }
-
-    // What a transition's subject object is faded through: by default its component of the kind.
-    protected virtual TSubject FindSubject(GameObject target)
-    {
-        return target.GetComponent(typeof(TSubject)) as TSubject;
-    }
-
-    protected override void OnBegin()
-    {
-        if (mode != ANIM_MODE.FromTo && subject != null)
-        {
-            // Mode To keeps its target and takes its change from the start read now; mode By keeps its change.
-            Color target = end;
-            start = Read();
-            if (mode == ANIM_MODE.To)
-            {
-                delta = target - start;
-                if (alphaOnly)
-                    delta = new Color(0, 0, 0, delta.a);
-            }
-            end = start + delta;
-        }
-        if (alphaOnly)
-            current = start;
-    }
-
-    protected override void OnRepeat()
-    {
-        if (mode != ANIM_MODE.By || restartOnRepeat)
-            return;
-        start = end;
-        end = start + delta;
-    }
-
-    public override void End()
-    {
-        if (subject != null)
-            Write(end);
-        base.End();
-    }
-
-    protected override void DoAnim()
-    {
-        if (subject == null)
-        {
-            Stop();
-            return;
-        }
-        current.a = interpolator(timeElapsed, start.a, delta.a, interval);
+        Color now = start;
+        now.a = interpolator(timeElapsed, start.a, delta.a, interval);
         if (!alphaOnly)
         {
-            current.r = interpolator(timeElapsed, start.r, delta.r, interval);
-            current.g = interpolator(timeElapsed, start.g, delta.g, interval);
-            current.b = interpolator(timeElapsed, start.b, delta.b, interval);
+            now.r = interpolator(timeElapsed, start.r, delta.r, interval);
+            now.g = interpolator(timeElapsed, start.g, delta.g, interval);
+            now.b = interpolator(timeElapsed, start.b, delta.b, interval);
         }
-        Write(current);
-    }
-
-    // Replays from the beginning without a start callback.
-    public void Restart()
-    {
-        if (subject == null)
-            return;
-        direction = 1;
-        timeElapsed = 0;
-        wait = delay;
-        if (mode == ANIM_MODE.By)
-        {
-            start = Read();
-            end = start + delta;
-        }
-        KitAnimationPump.Instance.Add(this);
+        return now;
     }
 }
 
@@ -190,17 +78,13 @@ public class KitFadeSprite : KitSpriteColorAnimation
     public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
                                        float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeSprite)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeSprite);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
     }
 
     public static KitFadeSprite Launch(SpriteRoot subject, ANIM_MODE mode, Color value, Interpolator easing, float duration,
                                        float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeSprite)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeSprite);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeSprite>(ANIM_TYPE.FadeSprite, subject, mode, value, easing, duration, delay, onStarted, onCompleted);
     }
 }
 
@@ -214,9 +98,7 @@ public class KitFadeSpriteAlpha : KitSpriteColorAnimation
                                             Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
                                             CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeSpriteAlpha)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeSpriteAlpha);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeSpriteAlpha>(ANIM_TYPE.FadeSpriteAlpha, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
     }
 }
 
@@ -229,9 +111,7 @@ public class KitFadeText : KitTextColorAnimation
     public static KitFadeText Launch(SpriteText subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
                                      float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeText)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeText);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeText>(ANIM_TYPE.FadeText, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
     }
 }
 
@@ -245,9 +125,7 @@ public class KitFadeTextAlpha : KitTextColorAnimation
                                           float duration, float delay, CompletionDelegate onStarted,
                                           CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeTextAlpha)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeTextAlpha);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeTextAlpha>(ANIM_TYPE.FadeTextAlpha, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
     }
 }
 
@@ -270,16 +148,12 @@ public class KitFadeMaterial : KitColorAnimation<Material>
     public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color start, Color value, Interpolator easing,
                                          float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeMaterial)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeMaterial);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
     }
 
     public static KitFadeMaterial Launch(Material subject, ANIM_MODE mode, Color value, Interpolator easing, float duration,
                                          float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitFadeMaterial)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.FadeMaterial);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitFadeMaterial>(ANIM_TYPE.FadeMaterial, subject, mode, value, easing, duration, delay, onStarted, onCompleted);
     }
 }

@@ -2,137 +2,44 @@ using VarurIzorov;
 
 // The transform kinds: a vector of the subject's transform eased from a start by a change over the
 // interval; every write after the first is broadcast to the subject and its children.
-public abstract class KitVectorAnimation : KitAnimation
+public abstract class KitVectorAnimation : KitValueTween<GameObject, Vector3>
 {
-    protected GameObject subject;
     protected Transform subjectTransform;
-    protected Vector3 start;
-    protected Vector3 delta;
-    protected Vector3 end;
-    protected Vector3 current;
 
-    protected KitVectorAnimation(ANIM_TYPE kind)
+    protected KitVectorAnimation(ANIM_TYPE kind) : base(kind)
     {
-        type = kind;
     }
 
-    protected abstract Vector3 Read();
-    protected abstract void Write(Vector3 value);
     protected abstract string Notice { get; }
 
-    // Mode By's change: an offset, or for the scale kind a factor.
-    protected virtual Vector3 ChangeBy(Vector3 from, Vector3 value)
-    {
-        return value;
-    }
+    protected override bool Alive { get { return subjectTransform != null; } }
 
-    public override object GetSubject()
-    {
-        return subject;
-    }
-
-    public void Start(GameObject target, ANIM_MODE animMode, Vector3 from, Vector3 value, Interpolator easing, float time,
-                      float wait, CompletionDelegate started, CompletionDelegate completed)
+    protected override void Bind(GameObject target)
     {
         subject = target;
         subjectTransform = target.transform;
-        start = from;
-        mode = animMode;
-        delta = animMode == ANIM_MODE.By ? ChangeBy(from, value) : value - from;
-        end = start + delta;
-        interpolator = easing;
-        duration = time;
-        delay = wait;
-        onCompleted = completed;
-        onStarted = started;
-        ResetTiming();
-        if (animMode == ANIM_MODE.FromTo && wait == 0)
-            Write(start);
-        KitAnimationPump.Instance.Add(this);
     }
 
-    // A starter without a subject starts nothing.
-    public void Start(GameObject target, ANIM_MODE animMode, Vector3 value, Interpolator easing, float time, float wait,
-                      CompletionDelegate started, CompletionDelegate completed)
+    protected override GameObject FindSubject(GameObject target)
     {
-        if (target == null)
-            return;
-        subjectTransform = target.transform;
-        Start(target, animMode, Read(), value, easing, time, wait, started, completed);
+        return target;
     }
 
-    public override bool Start(GameObject target, KitAnimationSettings settings)
+    protected override Vector3 First(KitAnimationSettings settings) { return settings.vec; }
+    protected override Vector3 Second(KitAnimationSettings settings) { return settings.vec2; }
+    protected override Vector3 Add(Vector3 value, Vector3 change) { return value + change; }
+    protected override Vector3 ChangeTo(Vector3 from, Vector3 target) { return target - from; }
+
+    protected override Vector3 Eased()
     {
-        if (target == null)
-            return false;
-        pingPong = settings.pingPong;
-        restartOnRepeat = settings.restartOnRepeat;
-        repeatDelay = settings.repeatDelay;
-        Interpolator easing = GetInterpolator((EASING_TYPE)settings.easing);
-        if (settings.mode == ANIM_MODE.FromTo)
-            Start(target, settings.mode, settings.vec, settings.vec2, easing, settings.duration, settings.delay, null,
-                  settings.OwnerEndHandler());
-        else
-            Start(target, settings.mode, settings.vec, easing, settings.duration, settings.delay, null, settings.OwnerEndHandler());
-        return true;
+        return new Vector3(interpolator(timeElapsed, start.x, delta.x, interval),
+                           interpolator(timeElapsed, start.y, delta.y, interval),
+                           interpolator(timeElapsed, start.z, delta.z, interval));
     }
 
-    protected override void OnBegin()
+    protected override void Notify()
     {
-        if (mode == ANIM_MODE.FromTo || subjectTransform == null)
-            return;
-        // Mode To keeps its target and takes its change from the start read now; mode By keeps its change.
-        Vector3 target = end;
-        start = Read();
-        delta = mode == ANIM_MODE.To ? target - start : delta;
-        end = start + delta;
-    }
-
-    protected override void OnRepeat()
-    {
-        if (mode != ANIM_MODE.By || restartOnRepeat)
-            return;
-        start = end;
-        end = start + delta;
-    }
-
-    public override void End()
-    {
-        if (subjectTransform != null)
-        {
-            Write(end);
-            subjectTransform.BroadcastMessage(Notice, SendMessageOptions.DontRequireReceiver);
-        }
-        base.End();
-    }
-
-    protected override void DoAnim()
-    {
-        if (subjectTransform == null)
-        {
-            Stop();
-            return;
-        }
-        current.x = interpolator(timeElapsed, start.x, delta.x, interval);
-        current.y = interpolator(timeElapsed, start.y, delta.y, interval);
-        current.z = interpolator(timeElapsed, start.z, delta.z, interval);
-        Write(current);
         subjectTransform.BroadcastMessage(Notice, SendMessageOptions.DontRequireReceiver);
-    }
-
-    public void Restart()
-    {
-        if (subject == null)
-            return;
-        direction = 1;
-        timeElapsed = 0;
-        wait = delay;
-        if (mode == ANIM_MODE.By)
-        {
-            start = Read();
-            end = start + delta;
-        }
-        KitAnimationPump.Instance.Add(this);
     }
 }
 
@@ -152,18 +59,16 @@ public class KitTranslation : KitVectorAnimation
                                         Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
                                         CompletionDelegate onCompleted)
     {
-        var anim = (KitTranslation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Translate);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitTranslation>(ANIM_TYPE.Translate, subject, mode, start, value, easing, duration, delay, onStarted,
+                                        onCompleted);
     }
 
     public static KitTranslation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
                                         float duration, float delay, CompletionDelegate onStarted,
                                         CompletionDelegate onCompleted)
     {
-        var anim = (KitTranslation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Translate);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitTranslation>(ANIM_TYPE.Translate, subject, mode, value, easing, duration, delay, onStarted,
+                                        onCompleted);
     }
 }
 
@@ -179,6 +84,7 @@ public class KitScaleAnimation : KitVectorAnimation
     protected override void Write(Vector3 value) { subjectTransform.localScale = value; }
     protected override string Notice { get { return ScaleNotice; } }
 
+    // Mode By scales by a factor.
     protected override Vector3 ChangeBy(Vector3 from, Vector3 value)
     {
         return Vector3.Scale(from, value) - from;
@@ -188,18 +94,16 @@ public class KitScaleAnimation : KitVectorAnimation
                                            Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
                                            CompletionDelegate onCompleted)
     {
-        var anim = (KitScaleAnimation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Scale);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitScaleAnimation>(ANIM_TYPE.Scale, subject, mode, start, value, easing, duration, delay, onStarted,
+                                           onCompleted);
     }
 
     public static KitScaleAnimation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
                                            float duration, float delay, CompletionDelegate onStarted,
                                            CompletionDelegate onCompleted)
     {
-        var anim = (KitScaleAnimation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Scale);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitScaleAnimation>(ANIM_TYPE.Scale, subject, mode, value, easing, duration, delay, onStarted,
+                                           onCompleted);
     }
 }
 
@@ -225,7 +129,7 @@ public class KitTranslateScreen : KitVectorAnimation
 
     protected override string Notice { get { return KitTranslation.PositionNotice; } }
 
-    bool Bind(GameObject target)
+    bool FindAnchor(GameObject target)
     {
         if (target == null)
             return false;
@@ -235,9 +139,9 @@ public class KitTranslateScreen : KitVectorAnimation
         return anchor != null;
     }
 
-    public override bool Start(GameObject target, KitAnimationSettings settings)
+    protected override GameObject FindSubject(GameObject target)
     {
-        return Bind(target) && base.Start(target, settings);
+        return FindAnchor(target) ? target : null;
     }
 
     public static KitTranslateScreen Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value,
@@ -245,7 +149,7 @@ public class KitTranslateScreen : KitVectorAnimation
                                             CompletionDelegate onCompleted)
     {
         var anim = (KitTranslateScreen)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.TranslateScreen);
-        if (anim.Bind(subject))
+        if (anim.FindAnchor(subject))
             anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
         return anim;
     }
@@ -255,7 +159,7 @@ public class KitTranslateScreen : KitVectorAnimation
                                             CompletionDelegate onCompleted)
     {
         var anim = (KitTranslateScreen)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.TranslateScreen);
-        if (anim.Bind(subject))
+        if (anim.FindAnchor(subject))
             anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
         return anim;
     }
@@ -277,154 +181,90 @@ public class KitRotateEuler : KitVectorAnimation
                                         Interpolator easing, float duration, float delay, CompletionDelegate onStarted,
                                         CompletionDelegate onCompleted)
     {
-        var anim = (KitRotateEuler)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.RotateEuler);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitRotateEuler>(ANIM_TYPE.RotateEuler, subject, mode, start, value, easing, duration, delay,
+                                        onStarted, onCompleted);
     }
 
     public static KitRotateEuler Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing,
                                         float duration, float delay, CompletionDelegate onStarted,
                                         CompletionDelegate onCompleted)
     {
-        var anim = (KitRotateEuler)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.RotateEuler);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitRotateEuler>(ANIM_TYPE.RotateEuler, subject, mode, value, easing, duration, delay, onStarted,
+                                        onCompleted);
     }
 }
 
 // Turns the subject's local rotation by spherical interpolation from a start to an end rotation,
 // both given as Euler angles in degrees. Mode By ends at the rotation of (start angles + value), taken
 // again from the subject's angles when the delay ends; mode To keeps its target rotation.
-public class KitRotation : KitAnimation
+public class KitRotation : KitTween<GameObject, Vector3, Quaternion>
 {
-    GameObject subject;
     Transform subjectTransform;
-    Quaternion current;
     Vector3 byAngles;
-    Quaternion start;
-    Quaternion end;
 
-    public KitRotation()
+    public KitRotation() : base(ANIM_TYPE.Rotate)
     {
-        type = ANIM_TYPE.Rotate;
     }
 
-    public override object GetSubject()
-    {
-        return subject;
-    }
+    protected override bool Alive { get { return subjectTransform != null; } }
 
-    public void Start(GameObject target, ANIM_MODE animMode, Vector3 fromAngles, Vector3 value, Interpolator easing, float time,
-                      float wait, CompletionDelegate started, CompletionDelegate completed)
+    protected override void Bind(GameObject target)
     {
         subject = target;
         subjectTransform = target.transform;
-        mode = animMode;
+    }
+
+    protected override GameObject FindSubject(GameObject target)
+    {
+        return target;
+    }
+
+    protected override Vector3 First(KitAnimationSettings settings) { return settings.vec; }
+    protected override Vector3 Second(KitAnimationSettings settings) { return settings.vec2; }
+    protected override Vector3 Read() { return subjectTransform.localEulerAngles; }
+    protected override void Write(Quaternion rotation) { subjectTransform.localRotation = rotation; }
+
+    protected override void Notify()
+    {
+        subjectTransform.BroadcastMessage(KitRotateEuler.RotationNotice, SendMessageOptions.DontRequireReceiver);
+    }
+
+    protected override Quaternion Eased()
+    {
+        return Quaternion.Slerp(start, end, interpolator(timeElapsed, 0, 1, interval));
+    }
+
+    protected override void Aim(Vector3 fromAngles, Vector3 value)
+    {
         byAngles = value;
         start = Quaternion.Euler(fromAngles);
-        end = animMode == ANIM_MODE.By ? Quaternion.Euler(fromAngles + value) : Quaternion.Euler(value);
-        interpolator = easing;
-        duration = time;
-        delay = wait;
-        onCompleted = completed;
-        onStarted = started;
-        ResetTiming();
-        if (animMode == ANIM_MODE.FromTo && wait == 0)
-            subjectTransform.localRotation = start;
-        KitAnimationPump.Instance.Add(this);
+        end = mode == ANIM_MODE.By ? Quaternion.Euler(fromAngles + value) : Quaternion.Euler(value);
     }
 
-    public void Start(GameObject target, ANIM_MODE animMode, Vector3 value, Interpolator easing, float time, float wait,
-                      CompletionDelegate started, CompletionDelegate completed)
+    protected override void Rebase()
     {
-        if (target == null)
-            return;
-        Start(target, animMode, target.transform.localEulerAngles, value, easing, time, wait, started, completed);
-    }
-
-    public override bool Start(GameObject target, KitAnimationSettings settings)
-    {
-        if (target == null)
-            return false;
-        pingPong = settings.pingPong;
-        restartOnRepeat = settings.restartOnRepeat;
-        repeatDelay = settings.repeatDelay;
-        Interpolator easing = GetInterpolator((EASING_TYPE)settings.easing);
-        if (settings.mode == ANIM_MODE.FromTo)
-            Start(target, settings.mode, settings.vec, settings.vec2, easing, settings.duration, settings.delay, null,
-                  settings.OwnerEndHandler());
-        else
-            Start(target, settings.mode, settings.vec, easing, settings.duration, settings.delay, null, settings.OwnerEndHandler());
-        return true;
-    }
-
-    protected override void OnBegin()
-    {
-        if (mode == ANIM_MODE.FromTo || subjectTransform == null)
-            return;
         start = subjectTransform.localRotation;
         if (mode == ANIM_MODE.By)
             end = Quaternion.Euler(subjectTransform.localEulerAngles + byAngles);
     }
 
-    protected override void OnRepeat()
+    protected override void Advance()
     {
-        if (mode != ANIM_MODE.By || restartOnRepeat)
-            return;
         start = end;
         end = Quaternion.Euler(end.eulerAngles + byAngles);
-    }
-
-    public override void End()
-    {
-        if (subjectTransform != null)
-        {
-            subjectTransform.localRotation = end;
-            subjectTransform.BroadcastMessage(KitRotateEuler.RotationNotice, SendMessageOptions.DontRequireReceiver);
-        }
-        base.End();
-    }
-
-    protected override void DoAnim()
-    {
-        if (subjectTransform == null)
-        {
-            Stop();
-            return;
-        }
-        current = Quaternion.Slerp(start, end, interpolator(timeElapsed, 0, 1, interval));
-        subjectTransform.localRotation = current;
-        subjectTransform.BroadcastMessage(KitRotateEuler.RotationNotice, SendMessageOptions.DontRequireReceiver);
-    }
-
-    public void Restart()
-    {
-        if (subject == null)
-            return;
-        direction = 1;
-        timeElapsed = 0;
-        wait = delay;
-        if (mode == ANIM_MODE.By)
-        {
-            start = subjectTransform.localRotation;
-            end = Quaternion.Euler(subjectTransform.localEulerAngles + byAngles);
-        }
-        KitAnimationPump.Instance.Add(this);
     }
 
     public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 start, Vector3 value, Interpolator easing,
                                      float duration, float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitRotation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Rotate);
-        anim.Start(subject, mode, start, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitRotation>(ANIM_TYPE.Rotate, subject, mode, start, value, easing, duration, delay, onStarted,
+                                     onCompleted);
     }
 
     public static KitRotation Launch(GameObject subject, ANIM_MODE mode, Vector3 value, Interpolator easing, float duration,
                                      float delay, CompletionDelegate onStarted, CompletionDelegate onCompleted)
     {
-        var anim = (KitRotation)KitAnimationPump.Instance.GetAnimation(ANIM_TYPE.Rotate);
-        anim.Start(subject, mode, value, easing, duration, delay, onStarted, onCompleted);
-        return anim;
+        return Launched<KitRotation>(ANIM_TYPE.Rotate, subject, mode, value, easing, duration, delay, onStarted,
+                                     onCompleted);
     }
 }

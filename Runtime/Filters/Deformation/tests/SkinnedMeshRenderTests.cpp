@@ -1,4 +1,4 @@
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -80,34 +80,26 @@ namespace
         mesh.SetBindposes(bindPoses, 2);
     }
 
-    class SkinnedMeshRenderTests : public CameraTestScene
+    class SkinnedMeshRenderTests : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
         {
-            s_Headless = new HeadlessGLES20Device();
-            std::string error;
-            ASSERT_TRUE(s_Headless->Start(kSize, kSize, error)) << error;
-            s_Device = s_Headless->GetDevice();
-            SetGfxDevice(s_Device);
+            HeadlessCameraScene<kSize>::SetUpTestSuite();
             CreateJobScheduler();
         }
 
         static void TearDownTestSuite()
         {
             DestroyJobScheduler();
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            s_Device = nullptr;
-            delete s_Headless;
-            s_Headless = nullptr;
+            HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
         SkinnedMeshRenderTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
+            ASSERT_NE(s_Headless, nullptr);
             CameraTestScene::SetUp();
             m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
             m_Mapper = ProduceTyped<ScriptMapper>();
@@ -210,8 +202,6 @@ namespace
             return pixels[at] > 64;
         }
 
-        static inline HeadlessGLES20Device* s_Headless = nullptr;
-        static inline GfxDevice* s_Device = nullptr;
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
         ScriptMapper* m_Mapper = nullptr;

@@ -1,0 +1,203 @@
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+#include "Platform/Host/RemoteNotifications.h"
+#include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    // Payload files are small; a larger one is refused before it is read.
+    const std::streamoff kMaxPayloadFileSize = 1 << 20;
+
+    std::vector<LocalNotificationHandle> s_LocalReceived;
+    std::vector<RemoteNotificationRecord> s_RemoteReceived;
+    std::optional<std::string> s_DeviceToken;
+    std::string s_RegistrationError;
+
+    // The rows scripts can choose: the device's calendars before 4.0 stop at the Japanese one.
+    const std::vector<std::string>& CalendarRows()
+    {
+        static const std::vector<std::string> rows = [] {
+            std::vector<std::string> all = host::GetCalendarIdentifiers();
+            if (!IsSystemVersionInRange("4.0", "99999"))
+                all.resize(7);
+            return all;
+        }();
+        return rows;
+    }
+
+    std::optional<int64_t> IntegerValue(const host::FoundationValue& value)
+    {
+        if (value.kind != host::FoundationValue::kNumber)
+            return std::nullopt;
+        if (value.numberType == 'f' || value.numberType == 'd')
+            return int64_t(value.real);
+        return value.integer;
+    }
+
+    void ClearRegistration()
+    {
+        s_RegistrationError.clear();
+        s_DeviceToken.reset();
+    }
+}
+
+RemoteNotificationRecord ParseRemoteNotification(const host::FoundationValue& payload)
+{
+    RemoteNotificationRecord record;
+    for (size_t i = 0; i < payload.keys.size(); ++i)
+    {
+        const host::FoundationValue& value = payload.elements[i];
+        if (payload.keys[i] != "aps")
+        {
+            if (!record.userInfo)
+                record.userInfo = host::FoundationValue::Dictionary();
+            record.userInfo->Set(payload.keys[i], value);
+            continue;
+        }
+        if (value.kind != host::FoundationValue::kDictionary)
+            continue;
+        if (const host::FoundationValue* alert = value.Find("alert"))
+        {
+            if (alert->kind == host::FoundationValue::kDictionary)
+            {
+                const host::FoundationValue* body = alert->Find("body");
+                if (body != nullptr && body->kind == host::FoundationValue::kString)
+                    record.alertBody = body->bytes;
+                if (const host::FoundationValue* showView = alert->Find("show-view"))
+                    if (std::optional<int64_t> flag = IntegerValue(*showView))
+                        record.hasAction = *flag != 0;
+            }
+            else if (alert->kind == host::FoundationValue::kString)
+                record.alertBody = alert->bytes;
+        }
+        if (const host::FoundationValue* badge = value.Find("badge"))
+            if (std::optional<int64_t> number = IntegerValue(*badge))
+                record.applicationIconBadgeNumber = int(*number);
+        if (const host::FoundationValue* sound = value.Find("sound"))
+            if (sound->kind == host::FoundationValue::kString)
+                record.soundName = sound->bytes;
+    }
+    return record;
+}
+
+const std::string& CalendarIdentifierForScripts(int value)
+{
+    static const std::string none;
+    const std::vector<std::string>& rows = CalendarRows();
+    return value >= 0 && size_t(value) < rows.size() ? rows[value] : none;
+}
+
+int CalendarValueForScripts(const std::string& identifier)
+{
+    const std::vector<std::string>& rows = CalendarRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == identifier)
+            return int(i);
+    return 0;
+}
+
+void ScheduleLocalNotification(const LocalNotificationHandle& handle)
+{
+    host::GetLocalNotificationCenter().Schedule(handle.notification);
+}
+
+void PresentLocalNotificationNow(const LocalNotificationHandle& handle)
+{
+    host::GetLocalNotificationCenter().PresentNow(handle.notification);
+}
+
+void CancelLocalNotification(const LocalNotificationHandle& handle)
+{
+    host::GetLocalNotificationCenter().Cancel(handle.notification);
+}
+
+void CancelAllLocalNotifications() { host::GetLocalNotificationCenter().CancelAll(); }
+
+std::vector<host::LocalNotification> GetScheduledLocalNotifications()
+{
+    return host::GetLocalNotificationCenter().GetScheduled();
+}
+
+const std::vector<LocalNotificationHandle>& GetReceivedLocalNotifications() { return s_LocalReceived; }
+
+const std::vector<RemoteNotificationRecord>& GetReceivedRemoteNotifications() { return s_RemoteReceived; }
+
+void ClearLocalNotifications() { s_LocalReceived.clear(); }
+
+void ClearRemoteNotifications() { s_RemoteReceived.clear(); }
+
+void RegisterForRemoteNotificationTypes(int types)
+{
+    ClearRegistration();
+    host::RegisterForRemoteNotifications(types);
+}
+
+void UnregisterForRemoteNotifications()
+{
+    ClearRegistration();
+    host::UnregisterForRemoteNotifications();
+}
+
+int GetEnabledRemoteNotificationTypes() { return host::GetEnabledRemoteNotificationTypes(); }
+
+const std::optional<std::string>& GetRemoteNotificationDeviceToken() { return s_DeviceToken; }
+
+const std::string& GetRemoteNotificationRegistrationError() { return s_RegistrationError; }
+
+void ZiruzDidReceiveLocalNotification(const host::LocalNotification& notification)
+{
+    s_LocalReceived.push_back(LocalNotificationHandle { notification });
+}
+
+void ZiruzDidReceiveRemoteNotification(const host::FoundationValue& payload)
+{
+    s_RemoteReceived.push_back(ParseRemoteNotification(payload));
+}
+
+void ZiruzDidRegisterForRemoteNotifications(const std::string& deviceToken) { s_DeviceToken = deviceToken; }
+
+void ZiruzDidFailToRegisterForRemoteNotifications(const std::string& description)
+{
+    s_RegistrationError = description.empty() ? "unknown error" : description;
+}
+
+void DeliverSystemNotifications()
+{
+    if (std::optional<std::string> failure = host::TakeRemoteRegistrationFailure())
+        ZiruzDidFailToRegisterForRemoteNotifications(*failure);
+    host::LocalNotificationCenter& center = host::GetLocalNotificationCenter();
+    for (const host::LocalNotification& notification : center.TakeDue())
+        ZiruzDidReceiveLocalNotification(notification);
+}
+
+bool ReceiveLaunchRemoteNotification(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (file.tellg() > kMaxPayloadFileSize)
+    {
+        error = path + " is larger than a notification payload can be";
+        return false;
+    }
+    file.seekg(0);
+    std::stringstream text;
+    text << file.rdbuf();
+    host::FoundationValue payload;
+    if (!host::ParseFoundationJSON(text.str(), payload, error))
+    {
+        error = path + ": " + error;
+        return false;
+    }
+    if (payload.kind != host::FoundationValue::kDictionary)
+    {
+        error = path + ": a notification payload is a JSON object";
+        return false;
+    }
+    ZiruzDidReceiveRemoteNotification(payload);
+    return true;
+}

@@ -1,0 +1,159 @@
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+#include "Platform/Host/RemoteNotifications.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace
+{
+    double s_Now = 0.0;
+    double MovableClock() { return s_Now; }
+
+    host::FoundationValue Payload(const std::string& json)
+    {
+        host::FoundationValue payload;
+        std::string error;
+        EXPECT_TRUE(host::ParseFoundationJSON(json, payload, error)) << json << ": " << error;
+        return payload;
+    }
+
+    // Each test has its own user folder, schedule and lists.
+    class Notifications : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            setenv("XDG_DATA_HOME", m_Home.Path().c_str(), 1);
+            host::SetLocalNotificationClock(&MovableClock);
+            ClearLocalNotifications();
+            ClearRemoteNotifications();
+            UnregisterForRemoteNotifications();
+        }
+        void TearDown() override { host::SetLocalNotificationClock(nullptr); }
+
+        TemporaryFolder m_Home;
+    };
+}
+
+TEST_F(Notifications, PayloadsReadTheirAlertBadgeAndSound)
+{
+    struct Case
+    {
+        const char* payload;
+        const char* body;
+        bool hasAction;
+        int badge;
+        const char* sound;
+        bool userInfo;
+    };
+    const Case cases[] = {
+        { R"({"aps": {"alert": "Hello", "badge": 3, "sound": "bell.caf"}})", "Hello", true, 3, "bell.caf", false },
+        { R"({"aps": {"alert": {"body": "Hi"}}})", "Hi", true, 0, "", false },
+        { R"({"aps": {"alert": {"body": "Hi", "show-view": false}}, "id": 7})", "Hi", false, 0, "", true },
+        { R"({"aps": {"alert": {"show-view": true}, "badge": 2.9}})", "", true, 2, "", false },
+        { R"({"aps": {"alert": 5, "badge": "9", "sound": 1}})", "", true, 0, "", false },
+        { R"({"aps": "not a dictionary", "x": null})", "", true, 0, "", true },
+        { R"({})", "", true, 0, "", false },
+    };
+    for (const Case& c : cases)
+    {
+        const RemoteNotificationRecord record = ParseRemoteNotification(Payload(c.payload));
+        EXPECT_EQ(record.alertBody, c.body) << c.payload;
+        EXPECT_EQ(record.hasAction, c.hasAction) << c.payload;
+        EXPECT_EQ(record.applicationIconBadgeNumber, c.badge) << c.payload;
+        EXPECT_EQ(record.soundName, c.sound) << c.payload;
+        EXPECT_EQ(record.userInfo.has_value(), c.userInfo) << c.payload;
+        if (record.userInfo)
+            EXPECT_EQ(record.userInfo->Find("aps"), nullptr) << "aps stays out of the user info";
+    }
+}
+
+TEST_F(Notifications, AScheduledNotificationArrivesWhenTheTimerFindsItDue)
+{
+    s_Now = 100.0;
+    LocalNotificationHandle handle;
+    handle.notification.fireDate = 160.0;
+    handle.notification.alertBody = "a minute on";
+    ScheduleLocalNotification(handle);
+    EXPECT_EQ(GetScheduledLocalNotifications().size(), 1u);
+    s_Now = 159.9;
+    DeliverSystemNotifications();
+    EXPECT_TRUE(GetReceivedLocalNotifications().empty());
+    s_Now = 160.0;
+    DeliverSystemNotifications();
+    ASSERT_EQ(GetReceivedLocalNotifications().size(), 1u);
+    EXPECT_EQ(GetReceivedLocalNotifications()[0].notification, handle.notification);
+    EXPECT_TRUE(GetScheduledLocalNotifications().empty());
+
+    // And across a restart: the schedule is read again from the user's folder.
+    handle.notification.fireDate = 200.0;
+    ScheduleLocalNotification(handle);
+    host::ResetLocalNotificationCenter();
+    s_Now = 300.0;
+    DeliverSystemNotifications();
+    EXPECT_EQ(GetReceivedLocalNotifications().size(), 2u);
+    ClearLocalNotifications();
+    EXPECT_TRUE(GetReceivedLocalNotifications().empty());
+}
+
+TEST_F(Notifications, RemoteRegistrationFailsAFrameLater)
+{
+    ZiruzDidRegisterForRemoteNotifications("old");
+    RegisterForRemoteNotificationTypes(7);
+    EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value()) << "registering drops the token";
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "nothing reported yet";
+    DeliverSystemNotifications();
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
+    EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
+    DeliverSystemNotifications();
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError)
+        << "kept until the next registration";
+
+    RegisterForRemoteNotificationTypes(1);
+    UnregisterForRemoteNotifications();
+    DeliverSystemNotifications();
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "unregistered before the answer";
+    ZiruzDidFailToRegisterForRemoteNotifications("");
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "unknown error");
+}
+
+TEST_F(Notifications, CalendarsByTheScriptsNumber)
+{
+    EXPECT_EQ(CalendarIdentifierForScripts(0), "NSGregorianCalendar");
+    EXPECT_EQ(CalendarIdentifierForScripts(10), "NSISO8601Calendar") << "this system is past 4.0";
+    EXPECT_EQ(CalendarIdentifierForScripts(11), "");
+    EXPECT_EQ(CalendarIdentifierForScripts(-1), "");
+    EXPECT_EQ(CalendarValueForScripts("NSHebrewCalendar"), 3);
+    EXPECT_EQ(CalendarValueForScripts("NSMartianCalendar"), 0);
+}
+
+TEST_F(Notifications, ALaunchPayloadFileIsCheckedBeforeItIsReceived)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error; // empty when received
+    };
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const std::string deepObject = "{\"a\": " + deep + "}";
+    const Case cases[] = {
+        { R"({"aps": {"alert": "Launched"}, "level": 2})", "" },
+        { "{\"aps\": ", "not JSON" },
+        { "[1, 2]", "a notification payload is a JSON object" },
+        { deepObject.c_str(), "nested deeper than 64 levels" },
+    };
+    for (const Case& c : cases)
+    {
+        ClearRemoteNotifications();
+        const std::string path = m_Home.WriteFile("payload.json", c.text);
+        std::string error;
+        EXPECT_EQ(ReceiveLaunchRemoteNotification(path, error), *c.error == 0) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(GetReceivedRemoteNotifications().size(), *c.error == 0 ? 1u : 0u) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(ReceiveLaunchRemoteNotification(m_Home / "missing.json", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    EXPECT_FALSE(ReceiveLaunchRemoteNotification(m_Home.WriteFile("big.json", std::string(2 << 20, ' ')), error));
+    EXPECT_NE(error.find("larger than"), std::string::npos);
+}
