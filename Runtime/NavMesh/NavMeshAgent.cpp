@@ -65,9 +65,9 @@ void NavMeshAgent::InitializeClass()
 }
 
 NavMeshAgent::NavMeshAgent(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : Behaviour(memoryLabel, mode), m_CrowdIndex(-1), m_TargetRef(kNoTarget), m_Destination(kInfinity, kInfinity, kInfinity),
-      m_Angle(kInfinity), m_UpdatePosition(true), m_UpdateRotation(true), m_InStoppingDistance(false),
-      m_StoppedByScript(false), m_WritingTransform(false)
+    : Behaviour(memoryLabel, mode), m_CrowdIndex(-1), m_TargetRef(kNoTarget),
+      m_Destination(kInfinity, kInfinity, kInfinity), m_Angle(kInfinity), m_UpdatePosition(true),
+      m_UpdateRotation(true), m_InStoppingDistance(false), m_StoppedByScript(false), m_WritingTransform(false)
 {
     Reset();
 }
@@ -120,7 +120,8 @@ bool NavMeshAgent::RequireCrowd(const char* operation) const
 {
     if (m_CrowdIndex != -1)
         return true;
-    ErrorStringAt(std::string("\"") + operation + "\" can only be called on an active agent that has been placed on a NavMesh.",
+    ErrorStringAt(std::string("\"") + operation +
+                      "\" can only be called on an active agent that has been placed on a NavMesh.",
                   kSourceFile, __LINE__, GetInstanceID());
     return false;
 }
@@ -158,7 +159,8 @@ Vector3f NavMeshAgent::GetNavigationPosition() const
 {
     const Transform& transform = GetTransform();
     const Vector3f scale = transform.GetWorldScaleLossy();
-    return transform.GetPosition() + RotateVectorByQuat(transform.GetRotation(), Vector3f(0.0F, -m_BaseOffset * scale.y, 0.0F));
+    return transform.GetPosition() +
+           RotateVectorByQuat(transform.GetRotation(), Vector3f(0.0F, -m_BaseOffset * scale.y, 0.0F));
 }
 
 void NavMeshAgent::PlaceTransform(const Vector3f& crowdPosition)
@@ -170,7 +172,8 @@ void NavMeshAgent::PlaceTransform(const Vector3f& crowdPosition)
         return;
     }
     const Vector3f scale = transform.GetWorldScaleLossy();
-    transform.SetPosition(crowdPosition + RotateVectorByQuat(transform.GetRotation(), Vector3f(0.0F, m_BaseOffset * scale.y, 0.0F)));
+    transform.SetPosition(crowdPosition +
+                          RotateVectorByQuat(transform.GetRotation(), Vector3f(0.0F, m_BaseOffset * scale.y, 0.0F)));
 }
 
 void NavMeshAgent::AddToManager()
@@ -180,7 +183,8 @@ void NavMeshAgent::AddToManager()
     NavMeshCrowd* crowd = GetCrowd();
     if (crowd == nullptr)
     {
-        ErrorStringAt("Failed to create agent because there is no valid NavMesh", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Failed to create agent because there is no valid NavMesh", kSourceFile, __LINE__,
+                      GetInstanceID());
         return;
     }
     CheckConsistency();
@@ -221,8 +225,9 @@ bool NavMeshAgent::SetDestination(const Vector3f& target)
     NavMeshCrowd& crowd = *GetCrowd();
     CrowdAgent& agent = *crowd.GetAgent(m_CrowdIndex);
     Vector3f nearest;
-    const uint32_t ref = crowd.GetMesh()->FindNearestPolygon(*crowd.GetQuery(), target, ToVector(crowd.GetPlacementExtents()),
-                                                             agent.detourFilter, nearest);
+    const uint32_t ref =
+        crowd.GetMesh()->FindNearestPolygon(*crowd.GetQuery(), target, ToVector(crowd.GetPlacementExtents()),
+                                            agent.detourFilter, nearest);
     if (ref == 0)
         return false;
     if (m_TargetRef == kNoTarget || m_TargetRef != ref)
@@ -262,7 +267,8 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path)
     ResetPath();
     if (path.status == kPathInvalid || path.polygonCount <= 0)
         return true;
-    GetCrowd()->SetPath(m_CrowdIndex, path.polygons, path.polygonCount, &path.targetPosition.x, path.status == kPathPartial);
+    GetCrowd()->SetPath(m_CrowdIndex, path.polygons, path.polygonCount, &path.targetPosition.x,
+                        path.status == kPathPartial);
     return true;
 }
 
@@ -346,20 +352,23 @@ int NavMeshAgent::GetPathStatus() const
 bool NavMeshAgent::HasPath() const
 {
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr && m_TargetRef != kNoTarget && (agent->cornerCount > 0 || agent->corridor.getPathCount() > 1);
+    return agent != nullptr && m_TargetRef != kNoTarget &&
+           (agent->cornerCount > 0 || agent->corridor.getPathCount() > 1);
 }
 
 bool NavMeshAgent::IsPathPending() const
 {
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr && (agent->targetState == kCrowdTargetRequesting || agent->targetState == kCrowdTargetWaitingForQueue ||
-                                agent->targetState == kCrowdTargetWaitingForPath);
+    return agent != nullptr &&
+           (agent->targetState == kCrowdTargetRequesting || agent->targetState == kCrowdTargetWaitingForQueue ||
+            agent->targetState == kCrowdTargetWaitingForPath);
 }
 
 bool NavMeshAgent::IsPathStale() const
 {
     const CrowdAgent* agent = GetCrowdAgent();
-    return agent != nullptr && (agent->pathTimeStamp == 0 || agent->pathTimeStamp != GetCrowd()->GetMesh()->GetChangeCounter());
+    return agent != nullptr &&
+           (agent->pathTimeStamp == 0 || agent->pathTimeStamp != GetCrowd()->GetMesh()->GetChangeCounter());
 }
 
 bool NavMeshAgent::IsOnOffMeshLink() const
@@ -495,7 +504,8 @@ Vector3f NavMeshAgent::GetNextPosition() const
         return GetTransform().GetPosition();
     const Transform& transform = GetTransform();
     return ToVector(agent->position) +
-           RotateVectorByQuat(transform.GetRotation(), Vector3f(0.0F, m_BaseOffset * transform.GetWorldScaleLossy().y, 0.0F));
+           RotateVectorByQuat(transform.GetRotation(),
+                              Vector3f(0.0F, m_BaseOffset * transform.GetWorldScaleLossy().y, 0.0F));
 }
 
 Vector3f NavMeshAgent::GetSteeringTarget() const

@@ -57,7 +57,7 @@ namespace
             object->Activate();
             return *agent;
         }
-        const CrowdAgent& CrowdOf(const NavMeshAgent& agent, int index = 0) { return *GetNavMeshManagerPtr()->GetCrowd()->GetAgent(index); }
+        const CrowdAgent& CrowdOf(int index) { return *GetNavMeshManagerPtr()->GetCrowd()->GetAgent(index); }
 
         NavMeshLayers* layers = nullptr;
         NavMeshSettings* settings = nullptr;
@@ -80,7 +80,8 @@ TEST_F(NavMeshAgentTest, JoinsOnlyWhilePlayingAndNearTheMesh)
     EXPECT_EQ(1u, log.Count());
     EXPECT_TRUE(log.Contains("Failed to create agent because it is not close enough to the NavMesh"));
     EXPECT_FALSE(far.SetDestination(Vector3f(1, 0, 1)));
-    EXPECT_TRUE(log.Contains("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh."));
+    EXPECT_TRUE(
+        log.Contains("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh."));
     EXPECT_EQ(INFINITY, far.GetRemainingDistance());
 
     NavMeshAgent& walker = Make(Vector3f(2, 0.3F, 2));
@@ -143,7 +144,7 @@ TEST_F(NavMeshAgentTest, TurnsAtTheCappedRate)
 TEST_F(NavMeshAgentTest, ScaleAndNonFiniteSettingsReachTheCrowdSafely)
 {
     NavMeshAgent& walker = Make(Vector3f(5, 0, 5), Vector3f(2, 3, 2));
-    const CrowdAgent& agent = CrowdOf(walker);
+    const CrowdAgent& agent = CrowdOf(0);
     EXPECT_FLOAT_EQ(1.0F, agent.params.radius);
     EXPECT_FLOAT_EQ(6.0F, agent.params.height);
 
