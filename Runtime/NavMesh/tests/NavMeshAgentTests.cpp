@@ -10,6 +10,8 @@
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "math/Quaternion.h"
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -179,4 +181,57 @@ TEST_F(NavMeshAgentTest, StopAndResumeRestoreFollowingAndTurning)
     for (int i = 0; i < 120; ++i)
         GetNavMeshManagerPtr()->Update(kStep);
     EXPECT_GT(walker.GetTransform().GetPosition().x, 8.0F);
+}
+
+TEST_F(NavMeshAgentTest, AgentsLeaveWhenTheirMeshIsHandedOverAgainOrGoes)
+{
+    NavMeshAgent& walker = Make(Vector3f(5, 0, 5));
+    ASSERT_TRUE(walker.IsInCrowd());
+    ASSERT_TRUE(walker.SetDestination(Vector3f(9, 0, 9)));
+
+    // The same mesh again: everyone leaves and the crowd starts afresh on it.
+    settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_FALSE(walker.IsInCrowd());
+    EXPECT_FALSE(walker.HasPath());
+    EXPECT_NE(nullptr, GetNavMeshManagerPtr()->GetNavMeshQuery());
+    NavMeshAgent& second = Make(Vector3f(2, 0, 2));
+    EXPECT_TRUE(second.IsInCrowd());
+
+    // A scene without a mesh empties the crowd; agents enabled later find none.
+    settings->SetNavMesh(nullptr);
+    settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_FALSE(second.IsInCrowd());
+    LogCapture log;
+    NavMeshAgent& third = Make(Vector3f(2, 0, 2));
+    EXPECT_FALSE(third.IsInCrowd());
+    EXPECT_TRUE(log.Contains("Failed to create agent because there is no valid NavMesh"));
+}
+
+TEST_F(NavMeshAgentTest, RemainingDistanceRunsToTheEndOnceInSight)
+{
+    const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kTwoRooms);
+    NavMesh* rooms = ProduceTyped<NavMesh>();
+    rooms->SetMeshData(set.data(), set.size());
+    rooms->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    settings->SetNavMesh(rooms);
+    settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    NavMeshAgent& walker = Make(Vector3f(1, 0, 3.5F));
+    ASSERT_TRUE(walker.SetDestination(Vector3f(8, 0, 0.5F)));
+    for (int i = 0; i < 3; ++i)
+        GetNavMeshManagerPtr()->Update(kStep);
+    const CrowdAgent& agent = CrowdOf(0);
+    ASSERT_GT(agent.cornerCount, 0);
+    // Through the door the end is the third corner, within the four the crowd keeps.
+    ASSERT_TRUE(agent.cornerFlags[agent.cornerCount - 1] & DT_STRAIGHTPATH_END);
+    EXPECT_NEAR(dtVdist(agent.position, &agent.cornerVerts[(agent.cornerCount - 1) * 3]), walker.GetRemainingDistance(),
+                1e-4F);
+
+    // A mask equal to the current one plans nothing again.
+    const int state = agent.targetState;
+    walker.SetWalkableMask(walker.GetWalkableMask());
+    EXPECT_EQ(state, agent.targetState);
+    walker.SetWalkableMask(1u);
+    EXPECT_EQ(kCrowdTargetRequesting, agent.targetState);
+    GetNavMeshManagerPtr()->SetNavMesh(nullptr, nullptr);
+    Object::DestroyAndUnregister(rooms);
 }
