@@ -161,7 +161,8 @@ void Texture2D::DestroyData()
 
 bool Texture2D::GetImageReference(ImageReference& out, int imageIndex, int mipLevel) const
 {
-    if (!m_TexData || IsAnyCompressedTextureFormat(m_TextureFormat) || imageIndex < 0 || imageIndex >= m_ImageCount)
+    if (!m_TexData || IsAnyCompressedTextureFormat(m_TextureFormat) || imageIndex < 0 || imageIndex >= m_ImageCount ||
+        mipLevel < 0 || mipLevel >= CountMipmaps())
         return false;
     const int width = LevelSize(m_Width, mipLevel), height = LevelSize(m_Height, mipLevel);
     uint8_t* data = m_TexData + size_t(imageIndex) * m_CompleteImageSize +

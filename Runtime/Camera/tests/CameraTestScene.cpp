@@ -70,6 +70,8 @@ void CameraTestScene::SetUp()
     m_Settings = ProduceTyped<RenderSettings>();
     m_Settings->Reset();
     SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    // As a loaded level's settings do, so no fog of an earlier test's settings stays published.
+    m_Settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
 }
 
 void CameraTestScene::TearDown()

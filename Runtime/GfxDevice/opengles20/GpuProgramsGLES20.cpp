@@ -132,10 +132,10 @@ namespace
     {
         switch (type)
         {
-        case GL_FLOAT:
-        case GL_FLOAT_VEC2:
-        case GL_FLOAT_VEC3:
-        case GL_FLOAT_VEC4: params.AddVectorParam(location, 1 + static_cast<int>(type - GL_FLOAT), name); break;
+        case GL_FLOAT: params.AddVectorParam(location, 1, name); break;
+        case GL_FLOAT_VEC2: params.AddVectorParam(location, 2, name); break;
+        case GL_FLOAT_VEC3: params.AddVectorParam(location, 3, name); break;
+        case GL_FLOAT_VEC4: params.AddVectorParam(location, 4, name); break;
         case GL_FLOAT_MAT3: params.AddMatrixParam(location, name, 3, 3); break;
         case GL_FLOAT_MAT4: params.AddMatrixParam(location, name, 4, 4); break;
         case GL_SAMPLER_2D:
@@ -313,7 +313,11 @@ void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderPa
                     UploadVector(param.index, param.columns, values.GetVector(index));
                 continue;
             }
-            const ZudiziDer::Vector4 value = ZudiziDer::ResolveVectorProperty(properties, param.name);
+            ZudiziDer::PropertySource source = ZudiziDer::kPropertyNotFound;
+            ZudiziDer::Vector4 value = ZudiziDer::ResolveVectorProperty(properties, param.name, &source);
+            // A float uniform takes the material's float of its name where no vector has it.
+            if (param.columns == 1 && source == ZudiziDer::kPropertyNotFound)
+                value.x = ZudiziDer::ResolveFloatProperty(properties, param.name);
             const float components[4] = { value.x, value.y, value.z, value.w };
             UploadVector(param.index, param.columns, components);
             continue;

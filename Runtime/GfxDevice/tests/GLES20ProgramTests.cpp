@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -284,6 +285,51 @@ TEST_F(GLES20Programs, UniformsAreRegisteredUnderTheirParameterNames)
     ASSERT_EQ(params.GetTextureParams().size(), 2u);
     EXPECT_EQ(params.GetTextureParams()[0].dimension + params.GetTextureParams()[1].dimension, kTexDim2D + kTexDimCUBE);
     EXPECT_TRUE(static_cast<GlslGpuProgramGLES20&>(*program).GetAttributeMask() & (1u << kGLESAttribVertex));
+}
+
+TEST_F(GLES20Programs, FloatAndShortVectorUniformsTakeTheirMaterialValues)
+{
+    const char* source = "!!GLES\n#ifdef VERTEX\n"
+                         "uniform mat4 glstate_matrix_mvp;\n"
+                         "uniform float _Amount;\nuniform vec2 _Pair;\nuniform vec3 _Triple;\nuniform vec4 _Quad;\n"
+                         "attribute vec4 _glesVertex;\n"
+                         "void main() { gl_Position = glstate_matrix_mvp * _glesVertex + vec4(_Amount) + _Pair.xyxy"
+                         " + _Triple.xyzx + _Quad; }\n#endif\n"
+                         "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n";
+    ShaderErrors errors;
+    std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(source, errors));
+    ASSERT_NE(program, nullptr);
+    auto& glsl = static_cast<GlslGpuProgramGLES20&>(*program);
+    const GpuProgramParameters& params = glsl.GetParams(0);
+    std::map<std::string, int> columns;
+    for (const GpuProgramValueParameter& param : params.GetValueParams())
+        columns[param.name.GetName()] = param.columns;
+    const std::map<std::string, int> expected = { { "_Amount", 1 }, { "_Pair", 2 }, { "_Triple", 3 }, { "_Quad", 4 } };
+    EXPECT_EQ(columns, expected) << "each uniform is uploaded at its own width";
+
+    // A float uniform reads the material's float of its name; a vector of that name comes first.
+    auto name = [](const char* text) {
+        ZudiziDer::FastPropertyName n;
+        n.Init(text);
+        return n;
+    };
+    ZudiziDer::PropertySheet sheet;
+    sheet.SetFloat(name("_Amount"), 0.25F);
+    sheet.SetVector(name("_Pair"), { 1, 2, 0, 0 });
+    const GLuint id = glsl.GetProgram(0);
+    glUseProgram(id);
+    UploadValueParams(params, m_Device->GetBuiltinParamValues(), &sheet);
+    GLfloat amount = -1, pair[2] = { -1, -1 };
+    glGetUniformfv(id, glGetUniformLocation(id, "_Amount"), &amount);
+    glGetUniformfv(id, glGetUniformLocation(id, "_Pair"), pair);
+    EXPECT_EQ(amount, 0.25F);
+    EXPECT_EQ(pair[0], 1.0F);
+    EXPECT_EQ(pair[1], 2.0F);
+    sheet.SetVector(name("_Amount"), { 0.75F, 0, 0, 0 });
+    UploadValueParams(params, m_Device->GetBuiltinParamValues(), &sheet);
+    glGetUniformfv(id, glGetUniformLocation(id, "_Amount"), &amount);
+    EXPECT_EQ(amount, 0.75F);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GLES20Programs, TextsOfNoProgramKindReportWhy)

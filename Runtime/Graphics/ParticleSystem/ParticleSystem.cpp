@@ -22,6 +22,7 @@ namespace
     const char* const kSourceFile = "Runtime/Graphics/ParticleSystem/ParticleSystem";
     constexpr float kMaxStep = 0.03F;
     constexpr float kMinFrame = 0.0001F;
+    constexpr int kMaxWarmSteps = 1 << 16;
     uint32_t s_InitialSeedCounter = 0;
     uint32_t s_ShapeSeedCounter = 0;
 
@@ -251,12 +252,19 @@ float ParticleSystem::PrepareSimulationWindow(float t)
         start = d + std::fmod(start, d);
     m_State.time = float(std::fmod(start, d));
     EmissionAccumulator accumulator;
-    // Only the fraction matters, and it repeats every cycle, so one cycle of the walk is enough.
+    // Only the fraction matters, and it repeats every cycle, so one cycle of the walk is enough. The
+    // steps are counted, not summed: a large start would stop moving under "s += f", and a cycle of
+    // more than kMaxWarmSteps steps is walked only that far.
     const double end = std::min(std::fabs(s0) + start, start + d);
+    const double span = (end - start - 0.0001) / f;
+    const int steps = span > 0.0 ? int(std::min(std::ceil(span), double(kMaxWarmSteps))) : 0;
     int discarded = 0;
-    for (double s = start; s + 0.0001 < end; s += f)
+    for (int i = 0; i < steps; ++i)
+    {
+        const double s = start + i * f;
         m_Emission.CalculateCount(accumulator, Vector3f(0, 0, 0), float(std::fmod(s, d)), float(std::fmod(s + f, d)),
                                   float(f), float(d), discarded);
+    }
     m_State.emission.fraction = (positive ? accumulator.fraction : 1.0F - accumulator.fraction) + 0.0001F;
     return float(window);
 }

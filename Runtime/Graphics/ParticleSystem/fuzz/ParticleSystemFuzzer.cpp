@@ -11,6 +11,7 @@
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     time->Reset();
     SetManagerInContext(ManagerContext::kTimeManager, time);
     CreateJobScheduler();
+    // Its workers end before the leak check, or their stacks would count as leaked.
+    std::atexit(DestroyJobScheduler);
     return 0;
 }
 

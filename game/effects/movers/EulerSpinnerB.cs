@@ -1,0 +1,4 @@
+// The spinner of the prefabs that carry two.
+public class EulerSpinnerB : EulerSpinner
+{
+}
