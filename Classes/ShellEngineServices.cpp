@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/NavMesh/NavMeshManager.h"
 
 void ShellEngineServices::BeginFrame() { GetGfxDevice().BeginFrame(); }
 
@@ -54,6 +55,12 @@ void ShellEngineServices::SendBecameInvisible()
 {
     if (Scene* scene = GetScenePtr())
         scene->EndFrameVisibility();
+}
+
+void ShellEngineServices::UpdateNavigationAgents(float deltaTime)
+{
+    if (NavMeshManager* manager = GetNavMeshManagerPtr())
+        manager->Update(deltaTime);
 }
 
 void ShellEngineServices::UpdateParticleSystems(float deltaTime) { ParticleSystem::UpdateFrame(deltaTime); }

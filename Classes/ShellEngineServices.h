@@ -14,6 +14,7 @@ public:
     void UpdatePointerInsideScreen() override;
     void RenderCameras() override;
     void SendBecameInvisible() override;
+    void UpdateNavigationAgents(float deltaTime) override;
     void UpdateParticleSystems(float deltaTime) override;
     void UpdateDirtyRenderers() override;
     void UpdateSkinnedMeshes() override;

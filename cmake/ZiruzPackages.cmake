@@ -2,6 +2,8 @@
 # pkg-config about seventeen times, so a check per folder made most of the configure step's time.
 # Each is an imported target PkgConfig::<prefix> that any folder links.
 find_package(PkgConfig REQUIRED)
+# The threads library, which folders at every level link.
+find_package(Threads REQUIRED)
 foreach(package
     "MONO mono-2" "BULLET bullet" "SDL2 sdl2" "EGL egl" "GLESV2 glesv2" "GLESV1 glesv1_cm"
     "AUDIOKIT_DEPS sdl2 libmpg123 vorbisfile" "LIBLZMA liblzma" "LIBCRYPTO libcrypto" "UUID uuid" "CURL libcurl"

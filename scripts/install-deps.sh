@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # benchmark references for the matrix kernels and the job scheduler
   libeigen3-dev libtbb-dev
-  # the pathfinding kit's navigation-mesh benchmark reference (Detour)
+  # Detour: the navigation mesh and its queries; the pathfinding kit's benchmark reference
   librecast-dev
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2

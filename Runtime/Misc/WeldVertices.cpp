@@ -16,6 +16,13 @@ namespace
         uint32_t a = (11u * y + x - 17u * z) & 0x7FFFFFFFu;
         return a ^ (a >> 12) ^ (a >> 22);
     }
+
+    // Equal as floats, or bit for bit: a NaN then equals its own copies, so a mesh of NaN positions
+    // welds them in one pass instead of chaining every one of them into a single bucket.
+    bool SamePosition(const Vector3f& a, const Vector3f& b)
+    {
+        return a == b || std::memcmp(&a, &b, sizeof(Vector3f)) == 0;
+    }
 }
 
 bool WeldVertices(std::vector<Vector3f>& positions, std::vector<uint32_t>& indices, std::vector<uint32_t>& outRemap)
@@ -52,7 +59,7 @@ bool WeldVertices(std::vector<Vector3f>& positions, std::vector<uint32_t>& indic
         const Vector3f p = positions[j];
         const uint32_t bucket = PositionHash(p) & (buckets - 1);
         uint32_t found = heads[bucket];
-        while (found != kNoVertex && !(positions[found] == p))
+        while (found != kNoVertex && !SamePosition(positions[found], p))
             found = next[found];
         if (found == kNoVertex)
         {

@@ -70,19 +70,31 @@ TEST(WeldVertices, NothingToMergeLeavesTheMeshAsItWas)
     EXPECT_TRUE(remap.empty());
 }
 
-TEST(WeldVertices, EqualityIsTheFloatComparison)
+TEST(WeldVertices, PositionsEqualAsFloatsOrBitForBitMerge)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // -0 hashes to the bucket of 0 and compares equal, so they merge; NaN never equals itself.
+    // -0 hashes to the bucket of 0 and compares equal, so they merge; a NaN merges with its copies.
     std::vector<Vector3f> positions = { Vector3f(0, 2, 0), Vector3f(-0.0F, 2, -0.0F), Vector3f(nan, 0, 0),
                                         Vector3f(nan, 0, 0) };
     std::vector<uint32_t> indices = { 3, 2, 1, 0 };
     std::vector<uint32_t> remap;
     ASSERT_TRUE(WeldVertices(positions, indices, remap));
-    EXPECT_EQ(remap, (std::vector<uint32_t> { 0, 0, 1, 2 }));
-    EXPECT_EQ(indices, (std::vector<uint32_t> { 2, 1, 0, 0 }));
-    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_EQ(remap, (std::vector<uint32_t> { 0, 0, 1, 1 }));
+    EXPECT_EQ(indices, (std::vector<uint32_t> { 1, 1, 0, 0 }));
+    ASSERT_EQ(positions.size(), 2u);
     EXPECT_FALSE(std::signbit(positions[0].x));
+}
+
+// Copies of one NaN position weld into one vertex, not a chain of them all in one bucket.
+TEST(WeldVertices, ManyCopiesOfANaNPositionWeldIntoOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Vector3f> positions(50000, Vector3f(nan, nan, nan));
+    std::vector<uint32_t> indices = { 0, 1, 49999 };
+    std::vector<uint32_t> remap;
+    ASSERT_TRUE(WeldVertices(positions, indices, remap));
+    EXPECT_EQ(positions.size(), 1u);
+    EXPECT_EQ(indices, (std::vector<uint32_t> { 0, 0, 0 }));
 }
 
 TEST(WeldVertices, AnIndexPastTheVerticesIsRefusedBeforeAnythingChanges)
