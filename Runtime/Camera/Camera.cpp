@@ -22,12 +22,14 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "External/zudizider/Library/ShaderTags.h"
 #include "Runtime/Serialize/FieldNameConversion.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <algorithm>
 #include <cmath>
@@ -641,7 +643,10 @@ void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag
     RenderSteps(renderFlags, replacement, tag);
     // The visible list points at them: it is refilled by the next cull before any draw.
     if (PPtr<Camera>(id).Dereference() != nullptr)
+    {
         DeleteIntermediateRenderers(m_IntermediateRenderers);
+        ReleaseDepthTextures();
+    }
     SetRendering(false);
 }
 
@@ -656,6 +661,9 @@ void Camera::RenderSteps(int renderFlags, Shader* replacement, const std::string
         m_LastPosition = p;
     }
     GetRenderManager().SetCurrentCamera(this);
+    UpdateDepthTextures();
+    if (PPtr<Camera>(id).Dereference() == nullptr)
+        return;
     // A script's render with a shader of its own is a bare draw: no messages, filters or GUI.
     const bool explicitShader = replacement != nullptr;
     SetupRender(renderFlags | (explicitShader ? 0 : kRenderFlagPrepareImageFilters));
@@ -705,6 +713,71 @@ void Camera::DoRender(Shader* replacement, const std::string& tag)
     device.SetNormalizationBackface(0, false);
     if (!scriptShader)
         SendMessageAny(kPostRender, none);
+}
+
+void Camera::UpdateDepthTextures()
+{
+    const int softParticles = GetShaderKeywordIndex("SOFTPARTICLES_ON");
+    g_ShaderKeywords.Disable(softParticles);
+    const int mode = m_DepthTextureMode;
+    if (mode == 0 || !gGraphicsCaps.hasRenderToTexture || gGraphicsCaps.shaderCaps < 20 ||
+        !gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if ((mode & kDepthTextureModeDepth) && quality != nullptr && quality->GetCurrent().softParticles)
+        g_ShaderKeywords.Enable(softParticles);
+    if (!IsValidToRender())
+        return;
+    const int id = GetInstanceID();
+    if (mode & kDepthTextureModeDepth)
+        RenderDepthTexture(m_DepthTexture, kRTFormatDepth, "Camera-DepthTexture.shader", ColorRGBAf(1, 1, 1, 1),
+                           "_CameraDepthTexture");
+    // A script called from the depth pass may have destroyed the camera.
+    if (PPtr<Camera>(id).Dereference() == nullptr)
+        return;
+    if (mode & kDepthTextureModeDepthNormals)
+        RenderDepthTexture(m_DepthNormalsTexture, kRTFormatARGB32, "Camera-DepthNormalTexture.shader",
+                           ColorRGBAf(0.5F, 0.5F, 1, 1), "_CameraDepthNormalsTexture");
+    RenderTexture::SetActive(nullptr);
+}
+
+void Camera::RenderDepthTexture(PPtr<RenderTexture>& slot, int colorFormat, const char* shaderFile,
+                                const ColorRGBAf& clearColor, const char* property)
+{
+    Shader* shader = GetBuiltinResource<Shader>(shaderFile);
+    if (shader == nullptr || !shader->IsSupported())
+        return;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    if (RenderTexture* old = slot)
+        pool.ReleaseTempBuffer(old);
+    const Rectf size = GetPixelViewportRect();
+    RenderTexture* texture = pool.GetTempBuffer(std::max(int(size.width), 1), std::max(int(size.height), 1), 1,
+                                                colorFormat, false, false, RenderBufferManager::kRWLinear);
+    slot = texture;
+    if (texture == nullptr)
+        return;
+    RenderTexture::SetActive(texture);
+    GfxDevice& device = GetGfxDevice();
+    const float clear[4] = { clearColor.r, clearColor.g, clearColor.b, clearColor.a };
+    device.Clear(kGfxClearAll, clear, 1.0F, 0);
+    SetupRender(0);
+    ShaderReplacement replacing;
+    replacing.shader = shader;
+    replacing.tag = ZudiziDer::GetShaderTagID("RenderType");
+    DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), m_VisibleNodes, replacing);
+    device.SetNormalizationBackface(0, false);
+    if (RenderTexture* drawn = slot)
+        SetGlobalTextureProperty(property, *drawn);
+}
+
+void Camera::ReleaseDepthTextures()
+{
+    for (PPtr<RenderTexture>* slot : { &m_DepthTexture, &m_DepthNormalsTexture })
+    {
+        if (RenderTexture* texture = *slot)
+            GetRenderBufferManager().ReleaseTempBuffer(texture);
+        *slot = nullptr;
+    }
 }
 
 const std::shared_ptr<ImageFilters>& Camera::GetImageFilters()

@@ -41,6 +41,12 @@ public:
         kRenderFlagPrepareImageFilters = 4,
         kRenderFlagDontRestoreRenderState = 8,
     };
+    // Flags of the depth texture mode.
+    enum DepthTextureMode
+    {
+        kDepthTextureModeDepth = 1,
+        kDepthTextureModeDepthNormals = 2,
+    };
 
     Camera(MemoryLabel memoryLabel, ObjectCreationMode mode);
     static void InitializeClass();
@@ -196,6 +202,12 @@ private:
                          const std::function<void(int)>& afterFace);
     void RenderSteps(int renderFlags, Shader* replacement, const std::string& tag);
     void DoRender(Shader* replacement, const std::string& tag);
+    // The depth and depth-normals textures the depth texture mode asks for, drawn from the visible
+    // list before the camera's own draw and published as global textures.
+    void UpdateDepthTextures();
+    void RenderDepthTexture(PPtr<RenderTexture>& slot, int colorFormat, const char* shaderFile,
+                            const ColorRGBAf& clearColor, const char* property);
+    void ReleaseDepthTextures();
     Vector2f GetTargetSize() const;
 
     VisibleNodes m_VisibleNodes;
@@ -234,6 +246,9 @@ private:
     bool m_HDRAllowed = false;
     int m_TransparencySortMode = 0;
     int m_DepthTextureMode = 0;
+    // Temporaries of the current render, back in the pool when it ends.
+    PPtr<RenderTexture> m_DepthTexture;
+    PPtr<RenderTexture> m_DepthNormalsTexture;
     PPtr<Shader> m_ReplacementShader;
     std::string m_ReplacementTag;
     RenderTexture* m_CurrentTargetTexture = nullptr;

@@ -1,9 +1,12 @@
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/QualitySettings.h"
@@ -296,4 +299,55 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
     }
     SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
     Object::DestroyAndUnregister(quality);
+}
+
+// A camera asked for a depth texture draws its opaque objects' depth into one before its own draw
+// and publishes it as "_CameraDepthTexture": shown on the screen afterwards, the cube's front face
+// holds the depth buffer's value for its distance, the background the cleared far value.
+TEST_F(RenderPixelTests, ADepthTextureHoldsTheDepthOfTheOpaqueObjects)
+{
+    GetBuiltinResourceManager().InitializeDefaultResources();
+    InitializeRenderBufferManager();
+    MakeCube(MakeMaterial("Diffuse", ColorRGBA32(255, 255, 255, 255), ColorRGBAf(1, 1, 1, 1)));
+    const Vector3f from(0, 0, -1);
+    Camera& camera = MakeOrthographicCamera(from);
+    camera.SetDepthTextureMode(Camera::kDepthTextureModeDepth);
+    RenderFrame();
+
+    Material* show = Track(Material::CreateMaterialFromSource(R"(Shader "Show Depth" { SubShader { Pass {
+        ZTest Always Cull Off ZWrite Off Fog { Mode Off }
+        Program "vp" { SubProgram "gles " {
+            Bind "vertex" Vertex
+            Bind "texcoord" TexCoord0
+            "!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+attribute highp vec4 _glesVertex;
+attribute highp vec4 _glesMultiTexCoord0;
+varying highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D _CameraDepthTexture;
+varying highp vec2 uv;
+void main() { gl_FragColor = vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0); }
+#endif
+"
+        } }
+    } } })",
+                                                              0));
+    ASSERT_NE(show, nullptr);
+    RenderTexture::SetActive(nullptr);
+    GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+    ImageFilters::Blit(nullptr, nullptr, *show, -1, true);
+    glFinish();
+
+    // Orthographic: the depth buffer holds the distance's share of the clip range, linearly.
+    const float nearClip = 0.1F, farClip = 20, distance = 5 - 0.5F;
+    const float depth = (distance - nearClip) / (farClip - nearClip);
+    EXPECT_NEAR(Pixel(camera.WorldToScreenPoint(Vector3f(0, 0, -0.5F)))[0], depth * 255, 2) << "the cube's face";
+    EXPECT_EQ(Pixel(Vector3f(1, 1, 0))[0], 255) << "the cleared far value";
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "the depth texture went back to the pool";
+    CleanupRenderBufferManager();
 }
