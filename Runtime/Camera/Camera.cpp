@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Culler.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/GrabPasses.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -75,7 +76,10 @@ void Camera::InitializeClass()
 {
     RegisterFieldNameConversion("Camera", "is ortho graphic", "orthographic");
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);
+    InstallGrabPasses();
 }
+
+void Camera::CleanupClass() { UninstallGrabPasses(); }
 
 template<class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)
@@ -647,6 +651,8 @@ void Camera::Render(int renderFlags, Shader* replacement, const std::string& tag
         DeleteIntermediateRenderers(m_IntermediateRenderers);
         ReleaseDepthTextures();
     }
+    // The grab textures are the process's, not the camera's: they go back even when it is gone.
+    ReleaseGrabTextures();
     SetRendering(false);
 }
 

@@ -50,6 +50,7 @@ public:
 
     Camera(MemoryLabel memoryLabel, ObjectCreationMode mode);
     static void InitializeClass();
+    static void CleanupClass();
 
     void Reset() override;
     void CheckConsistency() override;

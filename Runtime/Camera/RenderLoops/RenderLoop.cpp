@@ -48,10 +48,10 @@ ColorRGBAf ColorToActiveSpace(const ColorRGBAf& color)
     return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
 }
 
-void SetGlobalTextureProperty(const char* name, Texture& texture)
+ZudiziDer::TexEnv* SetGlobalTextureProperty(const char* name, Texture& texture)
 {
     if (ZudiziDer::g_GlobalProperties == nullptr)
-        return;
+        return nullptr;
     ZudiziDer::FastPropertyName property;
     property.Init(name);
     ZudiziDer::TexEnvTexture binding;
@@ -62,6 +62,7 @@ void SetGlobalTextureProperty(const char* name, Texture& texture)
     binding.texelSizeX = 1.0F / float(std::max(texture.GetGLWidth(), 1));
     binding.texelSizeY = 1.0F / float(std::max(texture.GetGLHeight(), 1));
     ZudiziDer::g_GlobalProperties->SetTexture(property, &binding);
+    return ZudiziDer::g_GlobalProperties->GetTexEnv(property);
 }
 
 void SetupObjectScaleAndLODFade(float fade, float inverseScale)

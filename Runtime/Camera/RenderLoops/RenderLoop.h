@@ -10,6 +10,10 @@ class Material;
 class RenderTexture;
 class Shader;
 class Texture;
+namespace ZudiziDer
+{
+    class TexEnv;
+}
 
 // One material slot of a visible object, as the loops sort and draw it.
 struct RenderObjectData
@@ -70,7 +74,8 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects);
 bool IsLinearColorSpace();
 ColorRGBAf ColorToActiveSpace(const ColorRGBAf& color);
 
-// Sets the texture under the name on the global property sheet.
-void SetGlobalTextureProperty(const char* name, Texture& texture);
+// Sets the texture under the name on the global property sheet; its record there (null without a
+// sheet).
+ZudiziDer::TexEnv* SetGlobalTextureProperty(const char* name, Texture& texture);
 // "ziruz_Scale" (0, 0, fade, inverseScale) and the "ENABLE_LOD_FADE" keyword off at exactly 0.999.
 void SetupObjectScaleAndLODFade(float fade, float inverseScale);

@@ -16,6 +16,7 @@ namespace ZudiziDer
     namespace
     {
         int s_GlobalMaximumLOD = INT_MAX;
+        GrabPassFunction s_GrabPass = nullptr;
 
         const char* const kLightModeNames[kLightModeCount] = {
             "ALWAYS",     "VERTEX",      "VERTEXLM",     "VERTEXLMRGBM", "FORWARDBASE",
@@ -39,6 +40,8 @@ namespace ZudiziDer
             return it != tags.end() ? &GetShaderTagName(it->second) : nullptr;
         }
     }
+
+    void SetGrabPassFunction(GrabPassFunction function) { s_GrabPass = function; }
 
     void SetGlobalMaximumShaderLOD(int lod) { s_GlobalMaximumLOD = lod; }
     int GetGlobalMaximumShaderLOD() { return s_GlobalMaximumLOD; }
@@ -128,6 +131,8 @@ namespace ZudiziDer
 
     const ChannelAssigns* Pass::ApplyPass(const PropertySheet* properties)
     {
+        if (kind == kPassGrab && s_GrabPass != nullptr)
+            s_GrabPass(grabTextureName);
         if (kind != kPassNormal)
             return nullptr;
         GfxDevice& device = GetGfxDevice();

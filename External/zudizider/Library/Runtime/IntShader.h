@@ -45,6 +45,12 @@ namespace ZudiziDer
     // The render queue a "QUEUE" tag value names (2000 when unreadable, with the error logged).
     int ParseRenderQueue(const std::string& value);
 
+    // What applying a grab pass does: copy the image drawn so far into the texture property of that
+    // handle (-1 for "_GrabTexture"). The renderer installs it, as cameras and render textures sit
+    // above the runtime shader; without one a grab pass does nothing.
+    typedef void (*GrabPassFunction)(FastPropertyName textureName);
+    void SetGrabPassFunction(GrabPassFunction function);
+
     // The light mode of a name, without regard to case; -1 for none of the ten.
     int GetLightModeFromName(const std::string& name);
 
