@@ -2,6 +2,7 @@
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/PropertySheet.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
+#include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
@@ -79,6 +80,22 @@ template<class TransferFunction>
 void Shader::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    // A reference walk sees the shaders this one draws with, so asset collection keeps them with it;
+    // the file stores none of them.
+    if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        std::vector<PPtr<Shader>> dependencies;
+        PPtr<Shader> fallback;
+        if (m_Shader != nullptr)
+        {
+            for (const int instanceID : m_Shader->referencedShaders)
+                dependencies.push_back(PPtr<Shader>(instanceID));
+            if (!m_Shader->fallbackName.empty() && s_NameLookup != nullptr)
+                fallback = s_NameLookup(m_Shader->fallbackName);
+        }
+        transfer.Transfer(dependencies, "usedScriptsPPtrHack");
+        transfer.Transfer(fallback, "m_Fallback");
+    }
 }
 
 void Shader::InitializeClass() { ZudiziDer::SetShaderFinder(&FindShaderByName); }

@@ -8,6 +8,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
@@ -355,6 +356,51 @@ TEST_F(MaterialTest, SetPassRefusesIndicesTheShaderLacks)
     for (const auto& c : cases)
         EXPECT_EQ(material->SetPass(c[0], c[1]), nullptr) << c[0] << " " << c[1];
     EXPECT_NE(material->SetPass(0, 0), nullptr);
+}
+
+// A reference walk over a shader meets the shaders it draws with (the one it takes a pass from, its
+// declared dependency and its fallback), then its fallback once more; a shader whose text failed
+// draws with the default shader and meets none.
+TEST_F(MaterialTest, AReferenceWalkMeetsTheShadersAShaderDrawsWith)
+{
+    struct Recorder : GenerateIDFunctor
+    {
+        std::vector<int> ids;
+        int GenerateInstanceID(int instanceID, uint32_t) override
+        {
+            ids.push_back(instanceID);
+            return instanceID;
+        }
+    };
+    Shader* lender = ShaderFromText("Shader \"Test/Lender\" { SubShader { Pass { Name \"Lent\" } } }");
+    Shader* billboard = ShaderFromText("Shader \"Test/Billboard\" { SubShader { Pass { } } }");
+    m_Mapper->AddShader(*lender, "Test/Lender");
+    m_Mapper->AddShader(*billboard, "Test/Billboard");
+    Shader* vertexLit = m_Mapper->FindShader("VertexLit");
+    ASSERT_NE(vertexLit, nullptr);
+    Shader* borrower = ShaderFromText("Shader \"Test/Borrower\" { SubShader { UsePass \"Test/Lender/LENT\" } "
+                                      "Dependency \"BillboardShader\" = \"Test/Billboard\" Fallback \"VertexLit\" }");
+    ASSERT_TRUE(borrower->IsSupported());
+
+    Recorder recorder;
+    PPtrRemapTransfer walk(recorder, false, 0);
+    borrower->VirtualRedirectTransfer(walk);
+    ASSERT_EQ(recorder.ids.size(), 4U);
+    EXPECT_EQ(recorder.ids.back(), vertexLit->GetInstanceID()) << "\"m_Fallback\" comes last";
+    std::vector<int> dependencies(recorder.ids.begin(), recorder.ids.end() - 1);
+    std::vector<int> expected = { lender->GetInstanceID(), billboard->GetInstanceID(), vertexLit->GetInstanceID() };
+    std::sort(dependencies.begin(), dependencies.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dependencies, expected);
+
+    testing::internal::CaptureStdout();
+    Shader* broken =
+        ShaderFromText("Shader \"Test/Broken\" { SubShader { Pass { Cull Sideways } } Fallback \"VertexLit\" }");
+    testing::internal::GetCapturedStdout();
+    Recorder none;
+    PPtrRemapTransfer brokenWalk(none, false, 0);
+    broken->VirtualRedirectTransfer(brokenWalk);
+    EXPECT_EQ(none.ids, std::vector<int> { 0 }) << "a null fallback only";
 }
 
 // A mesh of two sub-meshes, the left and the right half of the screen, drawn with a flat pass.
