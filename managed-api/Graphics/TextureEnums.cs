@@ -15,6 +15,17 @@ namespace VarurIzorov
         Clamp = 1,
     }
 
+    // Where a texture stage's coordinates come from: the mesh's, or made from positions or normals.
+    public enum TexGenMode
+    {
+        None = 0,
+        SphereMap = 1,
+        Object = 2,
+        EyeLinear = 3,
+        CubeReflect = 4,
+        CubeNormal = 5,
+    }
+
     // The process-wide anisotropy mode.
     public enum AnisotropicFiltering
     {

@@ -82,6 +82,18 @@ void SetGlobalTextureForScript(const std::string& name, Texture& texture)
     GlobalProperties().SetTexture(ScriptPropertyName(name), &described);
 }
 
+void SetGlobalTexGenModeForScript(const std::string& name, int mode)
+{
+    if (ZudiziDer::TexEnv* texEnv = GlobalProperties().GetTexEnv(ScriptPropertyName(name)))
+        texEnv->SetTexGen(mode);
+}
+
+void SetGlobalTextureMatrixNameForScript(const std::string& name, const std::string& matrixName)
+{
+    if (ZudiziDer::TexEnv* texEnv = GlobalProperties().GetTexEnv(ScriptPropertyName(name)))
+        texEnv->SetMatrixName(ScriptPropertyName(matrixName));
+}
+
 void CreateMaterialFromTextForScript(MonoObject* managed, const std::string& contents)
 {
     BindManagedWrapper(managed, *Material::CreateMaterialFromSource(contents, kScriptMaterialHideFlags));

@@ -24,6 +24,10 @@ void SetGlobalColorForScript(const std::string& name, const ColorRGBAf& color);
 void SetGlobalFloatForScript(const std::string& name, float value);
 void SetGlobalMatrixForScript(const std::string& name, const Matrix4x4f& matrix);
 void SetGlobalTextureForScript(const std::string& name, Texture& texture);
+// The coordinate generation, or the matrix property that places it, of a global texture; nothing
+// for a name no global texture was set under.
+void SetGlobalTexGenModeForScript(const std::string& name, int mode);
+void SetGlobalTextureMatrixNameForScript(const std::string& name, const std::string& matrixName);
 
 // The script constructors: a new material bound to the managed one.
 void CreateMaterialFromTextForScript(MonoObject* managed, const std::string& contents);

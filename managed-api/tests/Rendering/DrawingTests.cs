@@ -355,6 +355,138 @@ void main() {
             RenderTexture.active = m_Target;
         }
 
+        // A flat colour program, for the variant of those keywords.
+        static string FlatVariant(string keywords, string colour)
+        {
+            return @"
+				SubProgram ""gles "" {
+					Keywords { " + keywords + @" }
+					Bind ""vertex"" Vertex
+					""!!GLES
+#ifdef VERTEX
+uniform highp mat4 glstate_matrix_mvp;
+attribute highp vec4 _glesVertex;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(" + colour + @"); }
+#endif""
+				}";
+        }
+
+        // Blue without keywords, red under "TESTS_TINT_RED", green under "SPOT" (keyword 0).
+        static readonly string kKeyedShader = @"Shader ""Tests/Keyed"" {
+	SubShader {
+		Pass {
+			Cull Off
+			Program ""vp"" {" + FlatVariant("", "0.0, 0.0, 1.0, 1.0") + FlatVariant(@"""TESTS_TINT_RED""", "1.0, 0.0, 0.0, 1.0") +
+                                                FlatVariant(@"""SPOT""", "0.0, 1.0, 0.0, 1.0") + @"
+			}
+		}
+	}
+}";
+
+        // Draws the quad over the whole target with the material's first pass.
+        static Color32[] DrawFilling(Mesh quad, Material material)
+        {
+            GL.Clear(true, true, Color.black);
+            Assert.IsTrue(material.SetPass(0));
+            Graphics.DrawMeshNow(quad, Matrix4x4.TRS(new Vector3(0.5f, 0.5f, 0), Quaternion.identity, Vector3.one));
+            return ReadBack();
+        }
+
+        static void AssertCentre(Color expected, Mesh quad, Material material, string what)
+        {
+            AssertPixel(expected, DrawFilling(quad, material), kSize / 2, kSize / 2, what);
+        }
+
+        [Test]
+        public void GlobalKeywordsPickTheProgramVariantAndANameBeyondTheSixtyFourthHasNoBit()
+        {
+            Mesh quad = BuildQuad();
+            var material = new Material(kKeyedShader);
+            // The render loops' own keyword keeps its number for the tests after this one.
+            Shader.DisableKeyword("ENABLE_LOD_FADE");
+            var cases = new[] {
+                new { keywords = new string[0], expected = Color.blue, what = "no keyword" },
+                new { keywords = new[] { "TESTS_TINT_RED" }, expected = Color.red, what = "its own keyword" },
+                new { keywords = new[] { "SPOT" }, expected = Color.green, what = "a built-in keyword" },
+                new { keywords = new[] { "SPOT", "TESTS_TINT_RED" }, expected = Color.red, what = "a tie goes to the first" },
+                new { keywords = new[] { "TESTS_UNUSED" }, expected = Color.blue, what = "a keyword no variant has" },
+            };
+            foreach (var c in cases)
+            {
+                foreach (string keyword in c.keywords)
+                    Shader.EnableKeyword(keyword);
+                AssertCentre(c.expected, quad, material, c.what);
+                foreach (string keyword in c.keywords)
+                    Shader.DisableKeyword(keyword);
+                AssertCentre(Color.blue, quad, material, c.what + ", then off");
+            }
+            // Sixty-four new names fill the table whatever it held; the next has no bit, so it cannot
+            // switch keyword 0 on through a wrapped shift.
+            for (int i = 0; i < 64; ++i)
+                Shader.DisableKeyword("TESTS_FILL_" + i);
+            Shader.EnableKeyword("TESTS_SIXTY_FIFTH");
+            AssertCentre(Color.blue, quad, material, "a name past the table");
+            Shader.DisableKeyword("TESTS_SIXTY_FIFTH");
+            Shader.EnableKeyword("SPOT");
+            AssertCentre(Color.green, quad, material, "numbered keywords still switch");
+            Shader.DisableKeyword("SPOT");
+            Object.DestroyImmediate(quad);
+            Object.DestroyImmediate(material);
+        }
+
+        // The global texture's texel a stage samples, left and right on the target.
+        const string kGlobalTextureShader = @"Shader ""Tests/GlobalTexture"" {
+	SubShader { Pass { Cull Off ZTest Always SetTexture [_TestsGlobalTex] { combine texture } } }
+}";
+
+        static Texture2D RedLeftGreenRight()
+        {
+            var texture = new Texture2D(2, 1, TextureFormat.ARGB32, false);
+            texture.SetPixels(new[] { Color.red, Color.green });
+            texture.filterMode = FilterMode.Point;
+            texture.wrapMode = TextureWrapMode.Clamp;
+            texture.Apply();
+            return texture;
+        }
+
+        static void AssertHalves(Color left, Color right, Color32[] pixels, string what)
+        {
+            AssertPixel(left, pixels, kSize / 4, kSize / 2, what + ", left");
+            AssertPixel(right, pixels, kSize * 3 / 4, kSize / 2, what + ", right");
+        }
+
+        [Test]
+        public void AGlobalTextureTakesItsMatrixAndCoordinateGenerationByName()
+        {
+            Mesh quad = BuildQuad();
+            Texture2D texture = RedLeftGreenRight();
+            // The generation mode of a name with no global texture yet is not kept for it.
+            Shader.SetGlobalTexGenMode("_TestsGlobalTex", TexGenMode.EyeLinear);
+            Shader.SetGlobalTextureMatrixName("_TestsGlobalTex", "_TestsShift");
+            Shader.SetGlobalTexture("_TestsGlobalTex", texture);
+            var material = new Material(kGlobalTextureShader);
+            AssertHalves(Color.red, Color.green, DrawFilling(quad, material), "the mesh's coordinates");
+
+            // Half a texture to the right: clamped, every fragment samples the right texel.
+            Shader.SetGlobalMatrix("_TestsShift", Matrix4x4.TRS(new Vector3(0.5f, 0, 0), Quaternion.identity, Vector3.one));
+            Shader.SetGlobalTextureMatrixName("_TestsGlobalTex", "_TestsShift");
+            AssertHalves(Color.green, Color.green, DrawFilling(quad, material), "through the global matrix");
+            Shader.SetGlobalMatrix("_TestsShift", Matrix4x4.identity);
+
+            // Coordinates from the eye-space position: a mesh whose coordinates are all 0 shows both texels.
+            quad.uv = new[] { Vector2.zero, Vector2.zero, Vector2.zero, Vector2.zero };
+            AssertHalves(Color.red, Color.red, DrawFilling(quad, material), "the mesh's coordinates, all 0");
+            Shader.SetGlobalTexGenMode("_TestsGlobalTex", TexGenMode.EyeLinear);
+            AssertHalves(Color.red, Color.green, DrawFilling(quad, material), "eye-space positions");
+            Shader.SetGlobalTexGenMode("_TestsGlobalTex", TexGenMode.None);
+            Object.DestroyImmediate(quad);
+            Object.DestroyImmediate(material);
+            Object.DestroyImmediate(texture);
+        }
+
         [Test]
         public void GizmosAcceptEverythingAndKeepNothing()
         {
