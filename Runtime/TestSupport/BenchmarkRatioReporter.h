@@ -5,17 +5,24 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
-// The console report, ending with one benchmark's time against its reference's in the same run, in
+// The console report, ending with each benchmark's time against its reference's in the same run, in
 // the runs' unit. For a benchmark program's own main.
 class BenchmarkRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     // The benchmark names as registered; what follows the times, such as "per mesh".
+    struct Comparison
+    {
+        std::string ours, reference, per;
+    };
+
     BenchmarkRatioReporter(std::string ours, std::string reference, std::string per)
-        : m_Ours(std::move(ours)), m_Reference(std::move(reference)), m_Per(std::move(per))
+        : m_Comparisons { { std::move(ours), std::move(reference), std::move(per) } }
     {
     }
+    explicit BenchmarkRatioReporter(std::vector<Comparison> comparisons) : m_Comparisons(std::move(comparisons)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -33,8 +40,15 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        auto ours = m_Times.find(m_Ours);
-        auto reference = m_Times.find(m_Reference);
+        for (const Comparison& comparison : m_Comparisons)
+            ReportRatio(comparison);
+    }
+
+private:
+    void ReportRatio(const Comparison& c)
+    {
+        auto ours = m_Times.find(c.ours);
+        auto reference = m_Times.find(c.reference);
         if (ours == m_Times.end() || reference == m_Times.end())
             return;
         // Both in our benchmark's unit.
@@ -42,16 +56,13 @@ public:
         const double referenceTime = reference->second.first * benchmark::GetTimeUnitMultiplier(unit) /
                                      benchmark::GetTimeUnitMultiplier(reference->second.second);
         char line[512];
-        snprintf(line, sizeof(line), "\n%s %.3f %s, %s %.3f %s %s: ratio %.2f (lower is better)\n", m_Ours.c_str(),
-                 ours->second.first, benchmark::GetTimeUnitString(unit), m_Reference.c_str(), referenceTime,
-                 benchmark::GetTimeUnitString(unit), m_Per.c_str(), ours->second.first / referenceTime);
+        snprintf(line, sizeof(line), "\n%s %.3f %s, %s %.3f %s %s: ratio %.2f (lower is better)\n", c.ours.c_str(),
+                 ours->second.first, benchmark::GetTimeUnitString(unit), c.reference.c_str(), referenceTime,
+                 benchmark::GetTimeUnitString(unit), c.per.c_str(), ours->second.first / referenceTime);
         GetOutputStream() << line << std::flush;
     }
 
-private:
-    std::string m_Ours;
-    std::string m_Reference;
-    std::string m_Per;
+    std::vector<Comparison> m_Comparisons;
     // Time in its unit, by benchmark.
     std::map<std::string, std::pair<double, benchmark::TimeUnit>> m_Times;
 };

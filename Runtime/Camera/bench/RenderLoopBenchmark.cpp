@@ -1,0 +1,408 @@
+// A frame of 10,000 mesh renderers (a cube, a cylinder and a plane; four materials on the built-in
+// "Diffuse" shader) under a sun, culled and drawn by the camera's forward loop, against plain GL
+// drawing the same meshes with a program of the same lighting formula, sorted by material and mesh
+// as a hand-written renderer would. Once with every object in view, once with half of them moved out
+// of it (plain GL still draws all). Milliseconds per frame and draws per second, on one headless 2.0
+// context (llvmpipe).
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include "tools/packer/MeshPrimitives.h"
+#include <GLES2/gl2.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const int kObjects = 10000;
+    const int kMaterials = 4;
+    const int kWidth = 256, kHeight = 192;
+    const char* const kMeshNames[] = { "cube", "cylinder", "plane" };
+    const float kMeshScales[] = { 1.0F, 0.5F, 0.1F };
+    const int kMeshCount = 3;
+
+    const char* const kVertexText = "uniform highp mat4 u_mvp;\n"
+                                    "uniform highp mat4 u_world;\n"
+                                    "attribute highp vec4 a_position;\n"
+                                    "attribute mediump vec3 a_normal;\n"
+                                    "attribute highp vec2 a_uv;\n"
+                                    "varying highp vec2 v_uv;\n"
+                                    "varying mediump vec3 v_normal;\n"
+                                    "void main() { gl_Position = u_mvp * a_position; v_uv = a_uv;\n"
+                                    "  v_normal = (u_world * vec4(a_normal, 0.0)).xyz; }\n";
+    const char* const kFragmentText =
+        "precision mediump float;\n"
+        "uniform sampler2D u_texture;\n"
+        "uniform lowp vec4 u_color;\n"
+        "uniform highp vec4 u_towardsLight;\n"
+        "uniform lowp vec4 u_lightColor;\n"
+        "uniform lowp vec4 u_ambient;\n"
+        "varying highp vec2 v_uv;\n"
+        "varying mediump vec3 v_normal;\n"
+        "void main() { lowp vec4 albedo = texture2D(u_texture, v_uv) * u_color;\n"
+        "  mediump float lambert = max(0.0, dot(normalize(v_normal), normalize(u_towardsLight.xyz)));\n"
+        "  gl_FragColor = vec4(albedo.rgb * (u_ambient.rgb + u_lightColor.rgb * lambert), albedo.a); }\n";
+
+    GLuint Compile(GLenum type, const char* text)
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    ZudiziDer::FastPropertyName Name(const char* text)
+    {
+        ZudiziDer::FastPropertyName name;
+        name.Init(text);
+        return name;
+    }
+
+    // What plain GL draws an object with.
+    struct PlainObject
+    {
+        int mesh;
+        int material;
+        Matrix4x4f world;
+    };
+
+    struct PlainMesh
+    {
+        GLuint vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+
+    struct Level
+    {
+        std::unique_ptr<host::GLSurface> surface;
+        std::unique_ptr<GfxDevice> device;
+        std::string error;
+        Camera* camera = nullptr;
+        std::vector<Transform*> transforms;
+        std::vector<Vector3f> positions;
+        std::vector<PlainObject> plain;
+        PlainMesh meshes[kMeshCount];
+        GLuint program = 0, textures[kMaterials] = {};
+        GLint mvp = -1, world = -1, color = -1, towardsLight = -1, lightColor = -1, ambient = -1;
+        ColorRGBAf tints[kMaterials];
+        Vector3f towardsSun;
+        ColorRGBAf sunColor { 1.0F, 0.95F, 0.8F, 1 }, ambientLight { 0.3F, 0.3F, 0.35F, 1 };
+
+        Level()
+        {
+            host::SurfaceRequest request;
+            request.width = kWidth;
+            request.height = kHeight;
+            request.apis = { 2 };
+            surface = host::CreateGLSurface(request, error);
+            if (!surface)
+                return;
+            device.reset(CreateGfxDeviceGLES20());
+            SetGfxDevice(device.get());
+            StartObjectModelOnce([] {});
+            SetManagerInContext(ManagerContext::kTimeManager, ProduceTyped<TimeManager>());
+            RenderManager* manager = ProduceTyped<RenderManager>();
+            manager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
+            SetManagerInContext(ManagerContext::kRenderManager, manager);
+            SetManagerInContext(ManagerContext::kScene, ProduceTyped<Scene>());
+            RenderSettings* settings = ProduceTyped<RenderSettings>();
+            settings->Reset();
+            settings->SetAmbientLight(ambientLight);
+            SetManagerInContext(ManagerContext::kRenderSettings, settings);
+
+            std::ifstream file(ZIRUZ_BUILTIN_SHADERS_DIR "/Normal-Diffuse.shader");
+            std::stringstream text;
+            text << file.rdbuf();
+            Shader* diffuse = ProduceTyped<Shader>();
+            diffuse->Reset();
+            if (!diffuse->SetScript(text.str()))
+            {
+                error = "the built-in Diffuse shader did not convert";
+                return;
+            }
+            Material* materials[kMaterials];
+            for (int m = 0; m < kMaterials; ++m)
+            {
+                tints[m] = ColorRGBAf(0.5F + 0.15F * m, 0.9F - 0.1F * m, 0.6F, 1);
+                Texture2D* texture = ProduceTyped<Texture2D>();
+                texture->Reset();
+                texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+                std::vector<ColorRGBA32> texels(16);
+                for (int i = 0; i < 16; ++i)
+                    texels[i] = ColorRGBA32(uint8_t(40 * m + 8 * i), uint8_t(200 - 10 * i), uint8_t(60 + 30 * m), 255);
+                texture->SetPixels32(0, texels.data(), 16);
+                texture->UpdateImageData();
+                textures[m] = GLuint(texture->GetTextureID());
+                materials[m] = Material::CreateMaterial(*diffuse, 0);
+                materials[m]->SetTexture(Name("_MainTex"), texture);
+                materials[m]->SetColor(Name("_Color"), tints[m]);
+            }
+            Mesh* engineMeshes[kMeshCount];
+            for (int k = 0; k < kMeshCount; ++k)
+            {
+                MeshArrays arrays;
+                MakePrimitive(kMeshNames[k], arrays);
+                Mesh* mesh = ProduceTyped<Mesh>();
+                mesh->Reset();
+                mesh->AwakeAfterLoad(kAwakeAfterCopy);
+                const uint32_t count = uint32_t(arrays.positions.size());
+                mesh->SetVertices(arrays.positions.data(), count);
+                mesh->SetNormals(arrays.normals.data(), count);
+                mesh->SetUv(0, arrays.uv.data(), count);
+                std::vector<uint16_t> indices(arrays.triangles.begin(), arrays.triangles.end());
+                mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
+                mesh->RecalculateBounds(true);
+                engineMeshes[k] = mesh;
+                MakePlainMesh(arrays, indices, meshes[k]);
+            }
+
+            // A 100 x 100 grid on the ground, the camera high above it looking down.
+            for (int i = 0; i < kObjects; ++i)
+            {
+                const int mesh = i % kMeshCount, material = (i / kMeshCount) % kMaterials;
+                GameObject& g = CreateGameObject("prop", { "Transform" });
+                Transform& transform = *g.QueryComponent<Transform>();
+                const Vector3f position(float(i % 100) * 1.5F - 74, 0, float(i / 100) * 1.5F - 74);
+                transform.SetPosition(position);
+                const float scale = kMeshScales[mesh];
+                transform.SetLocalScale(Vector3f(scale, scale, scale));
+                MeshFilter& filter = *static_cast<MeshFilter*>(AddComponentByName(g, "MeshFilter"));
+                filter.SetSharedMesh(engineMeshes[mesh]);
+                MeshRenderer& renderer = *static_cast<MeshRenderer*>(AddComponentByName(g, "MeshRenderer"));
+                renderer.SetMaterialCount(1);
+                renderer.SetMaterial(materials[material], 0);
+                transforms.push_back(&transform);
+                positions.push_back(position);
+            }
+            Quaternionf down, sunward;
+            LookRotationToQuaternion(Vector3f(0, -1, 0), Vector3f(0, 0, 1), &down);
+            GameObject& eye = CreateGameObject("camera", { "Transform", "Camera" });
+            eye.QueryComponent<Transform>()->SetPosition(Vector3f(0, 150, 0));
+            eye.QueryComponent<Transform>()->SetRotation(down);
+            camera = eye.QueryComponent<Camera>();
+            camera->SetFieldOfView(60);
+            camera->SetNear(1);
+            camera->SetFar(400);
+            camera->SetClearFlags(Camera::kSolidColor);
+            camera->SetRenderingPath(1);
+            const Vector3f sunDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+            towardsSun = -sunDirection;
+            LookRotationToQuaternion(sunDirection, Vector3f(0, 1, 0), &sunward);
+            GameObject& sun = CreateGameObject("sun", { "Transform", "Light" });
+            sun.QueryComponent<Transform>()->SetRotation(sunward);
+            Light& light = *sun.QueryComponent<Light>();
+            light.SetType(Light::kDirectional);
+            light.SetColor(sunColor);
+            light.SetIntensity(1);
+            Renderer::UpdateAllRenderers();
+            PreparePlain();
+        }
+
+        void MakePlainMesh(const MeshArrays& arrays, const std::vector<uint16_t>& indices, PlainMesh& out)
+        {
+            std::vector<float> interleaved;
+            for (size_t v = 0; v < arrays.positions.size(); ++v)
+            {
+                const Vector3f& p = arrays.positions[v];
+                const Vector3f& n = arrays.normals[v];
+                interleaved.insert(interleaved.end(),
+                                   { p.x, p.y, p.z, n.x, n.y, n.z, arrays.uv[v * 2], arrays.uv[v * 2 + 1] });
+            }
+            glGenBuffers(1, &out.vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, out.vertices);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
+                         GL_STATIC_DRAW);
+            glGenBuffers(1, &out.indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+            out.indexCount = GLsizei(indices.size());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        }
+
+        // The program, and the objects' world matrices in material and mesh order.
+        void PreparePlain()
+        {
+            program = glCreateProgram();
+            glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexText));
+            glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentText));
+            glBindAttribLocation(program, 0, "a_position");
+            glBindAttribLocation(program, 1, "a_normal");
+            glBindAttribLocation(program, 2, "a_uv");
+            glLinkProgram(program);
+            GLint linked = 0;
+            glGetProgramiv(program, GL_LINK_STATUS, &linked);
+            if (!linked)
+                error = "the plain program did not link";
+            mvp = glGetUniformLocation(program, "u_mvp");
+            world = glGetUniformLocation(program, "u_world");
+            color = glGetUniformLocation(program, "u_color");
+            towardsLight = glGetUniformLocation(program, "u_towardsLight");
+            lightColor = glGetUniformLocation(program, "u_lightColor");
+            ambient = glGetUniformLocation(program, "u_ambient");
+            UpdatePlainMatrices();
+        }
+
+        void UpdatePlainMatrices()
+        {
+            plain.resize(kObjects);
+            for (int i = 0; i < kObjects; ++i)
+                plain[i] = { i % kMeshCount, (i / kMeshCount) % kMaterials, transforms[i]->GetLocalToWorldMatrix() };
+            std::stable_sort(plain.begin(), plain.end(), [](const PlainObject& a, const PlainObject& b) {
+                return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+            });
+        }
+
+        // Every other object far to the side of the view, or all back on the grid.
+        void MoveHalfOut(bool out)
+        {
+            for (int i = 0; i < kObjects; ++i)
+                transforms[i]->SetPosition(out && i % 2 == 1 ? positions[i] + Vector3f(100000, 0, 0) : positions[i]);
+            Renderer::UpdateAllRenderers();
+            UpdatePlainMatrices();
+        }
+    };
+
+    Level& GetLevel()
+    {
+        static Level level;
+        return level;
+    }
+
+    void Report(benchmark::State& state, int draws)
+    {
+        state.counters["draws"] = draws;
+        state.counters["draws per second"] =
+            benchmark::Counter(double(draws), benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    void EngineFrame(benchmark::State& state, bool halfOut)
+    {
+        Level& level = GetLevel();
+        if (!level.error.empty())
+        {
+            state.SkipWithError(level.error.c_str());
+            return;
+        }
+        level.MoveHalfOut(halfOut);
+        GfxDevice& device = GetGfxDevice();
+        auto frame = [&] {
+            device.ResetFrameStats();
+            GetRenderManager().RenderCameras();
+            glFinish();
+        };
+        // The driver finishes its programs on their first draws: one frame before the timing.
+        frame();
+        for (auto _ : state)
+            frame();
+        Report(state, device.GetFrameStats().counters.drawCalls);
+        level.MoveHalfOut(false);
+    }
+
+    void PlainFrame(benchmark::State& state, bool halfOut)
+    {
+        Level& level = GetLevel();
+        if (!level.error.empty())
+        {
+            state.SkipWithError(level.error.c_str());
+            return;
+        }
+        level.MoveHalfOut(halfOut);
+        Matrix4x4f viewProjection = level.camera->GetProjectionMatrix();
+        viewProjection *= level.camera->GetWorldToCameraMatrix();
+        auto frame = [&] {
+            glViewport(0, 0, kWidth, kHeight);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(level.program);
+            glUniform4f(level.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
+            glUniform4fv(level.lightColor, 1, &level.sunColor.r);
+            glUniform4fv(level.ambient, 1, &level.ambientLight.r);
+            glActiveTexture(GL_TEXTURE0);
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            int material = -1, mesh = -1;
+            for (const PlainObject& o : level.plain)
+            {
+                if (o.material != material)
+                {
+                    material = o.material;
+                    glBindTexture(GL_TEXTURE_2D, level.textures[material]);
+                    glUniform4fv(level.color, 1, &level.tints[material].r);
+                }
+                if (o.mesh != mesh)
+                {
+                    mesh = o.mesh;
+                    glBindBuffer(GL_ARRAY_BUFFER, level.meshes[mesh].vertices);
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.meshes[mesh].indices);
+                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+                    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+                }
+                Matrix4x4f m = viewProjection;
+                m *= o.world;
+                glUniformMatrix4fv(level.mvp, 1, GL_FALSE, m.GetPtr());
+                glUniformMatrix4fv(level.world, 1, GL_FALSE, o.world.GetPtr());
+                glDrawElements(GL_TRIANGLES, level.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
+            }
+            glFinish();
+        };
+        frame();
+        for (auto _ : state)
+            frame();
+        Report(state, kObjects);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GetGfxDevice().InvalidateState();
+        level.MoveHalfOut(false);
+    }
+}
+
+BENCHMARK_CAPTURE(PlainFrame, all, false)->Name("Renderers/PlainGLAll")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineFrame, all, false)->Name("Renderers/EngineAllVisible")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainFrame, half, true)
+    ->Name("Renderers/PlainGLAllHalfOutside")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineFrame, half, true)
+    ->Name("Renderers/EngineHalfOutside")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchmarkRatioReporter reporter({ { "Renderers/EngineAllVisible", "Renderers/PlainGLAll", "per frame of 10,000 renderers" },
+                                      { "Renderers/EngineHalfOutside", "Renderers/PlainGLAllHalfOutside",
+                                        "per frame, half of them outside the view (plain GL draws all)" } });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
