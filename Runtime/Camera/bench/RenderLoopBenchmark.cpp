@@ -386,7 +386,10 @@ namespace
 }
 
 BENCHMARK_CAPTURE(PlainFrame, all, false)->Name("Renderers/PlainGLAll")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineFrame, all, false)->Name("Renderers/EngineAllVisible")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineFrame, all, false)
+    ->Name("Renderers/EngineAllVisible")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlainFrame, half, true)
     ->Name("Renderers/PlainGLAllHalfOutside")
     ->UseRealTime()
@@ -399,9 +402,10 @@ BENCHMARK_CAPTURE(EngineFrame, half, true)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter({ { "Renderers/EngineAllVisible", "Renderers/PlainGLAll", "per frame of 10,000 renderers" },
-                                      { "Renderers/EngineHalfOutside", "Renderers/PlainGLAllHalfOutside",
-                                        "per frame, half of them outside the view (plain GL draws all)" } });
+    BenchmarkRatioReporter reporter(
+        { { "Renderers/EngineAllVisible", "Renderers/PlainGLAll", "per frame of 10,000 renderers" },
+          { "Renderers/EngineHalfOutside", "Renderers/PlainGLAllHalfOutside",
+            "per frame, half of them outside the view (plain GL draws all)" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

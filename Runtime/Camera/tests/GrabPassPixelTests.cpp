@@ -163,7 +163,8 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
             ColorRGBA32 colors[16];
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
-                    colors[y * 4 + x] = ColorRGBA32(uint8_t(30 + 60 * x), uint8_t(20 + 70 * y), uint8_t(220 - 50 * x), 255);
+                    colors[y * 4 + x] =
+                        ColorRGBA32(uint8_t(30 + 60 * x), uint8_t(20 + 70 * y), uint8_t(220 - 50 * x), 255);
             EXPECT_TRUE(texture->SetPixels32(0, colors, 16));
             texture->SetFilterMode(kTexFilterNearest);
             texture->UpdateImageData();
