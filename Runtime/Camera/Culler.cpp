@@ -78,8 +78,9 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible, const In
         parameters.lodGroupCount = lods->GetLODGroupCount();
     }
     Scene* scene = GetScenePtr();
+    bool calledOut = false;
     if (parameters.cullingMask != 0 && scene != nullptr)
-        scene->CullScene(parameters, &CullCallback, this, intermediates);
+        calledOut = scene->CullScene(parameters, &CullCallback, this, intermediates);
     parameters.lodMasks = nullptr;
     parameters.lodGroupCount = 0;
 
@@ -95,13 +96,15 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible, const In
     }
     if (scene != nullptr)
         scene->Lock(false);
+    calledOut = calledOut || !m_RenderCallbacks.empty();
 
-    // The callbacks (and the became-visible ones before them) may have destroyed or removed renderers.
+    // The callbacks (and the became-visible ones before them) may have destroyed or removed renderers;
+    // without a call-out the renderers kept are all alive.
     size_t kept = 0;
     for (size_t i = 0; i < visible.size(); ++i)
     {
         BaseRenderer* drawn = visible[i].renderer;
-        if (m_VisibleIDs[i] != 0)
+        if (calledOut && m_VisibleIDs[i] != 0)
         {
             Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
             if (renderer == nullptr || !renderer->IsInScene())

@@ -140,8 +140,9 @@ namespace Ziruz
                 RemoveRenderer(*it);
     }
 
-    void Scene::NotifyBecameVisible()
+    int Scene::NotifyBecameVisible()
     {
+        int notified = 0;
         Lock(true);
         // A script may remove renderers (deferred while locked) but cannot add or move nodes.
         for (int handle = 0; handle < GetNodeCount(); ++handle)
@@ -150,8 +151,10 @@ namespace Ziruz
             {
                 m_Visibility[handle] |= kBecameVisibleSent;
                 m_Nodes[handle].renderer->RendererBecameVisible();
+                ++notified;
             }
         Lock(false);
+        return notified;
     }
 
     void Scene::EndFrameVisibility()
@@ -176,7 +179,7 @@ namespace Ziruz
 
     void Scene::ClearVisibility() { std::fill(m_Visibility.begin(), m_Visibility.end(), 0); }
 
-    void Scene::CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
+    bool Scene::CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
                           const std::vector<IntermediateRenderer*>* extra)
     {
         UpdateDirtyBounds();
@@ -213,7 +216,7 @@ namespace Ziruz
                     callback(userData, renderer->GetNode(), bounds);
             }
         }
-        NotifyBecameVisible();
+        return NotifyBecameVisible() != 0;
     }
 
     void Scene::ClearIntermediateRenderers() { DeleteIntermediateRenderers(m_IntermediateRenderers); }

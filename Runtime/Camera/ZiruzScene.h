@@ -58,16 +58,18 @@ namespace Ziruz
         void ProcessPendingRemovals();
 
         void MarkVisible(int handle) { m_Visibility[handle] |= kVisibleNow; }
-        // Scripts may run in both: they walk by handle and stop at the live node count.
-        void NotifyBecameVisible();
+        // Scripts may run in both: they walk by handle and stop at the live node count. The number
+        // of renderers notified.
+        int NotifyBecameVisible();
         void EndFrameVisibility();
         void ClearVisibility();
 
         void BeginCameraRender() {}
         // Calls back for every node in the frustum, of a layer in the mask and not removed; marks
         // those the callback keeps, then for the scene's one-frame renderers and the extra ones
-        // (a camera's) that pass the same tests, then sends the became-visible notifications.
-        void CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
+        // (a camera's) that pass the same tests, then sends the became-visible notifications; whether
+        // it sent any (scripts may then have destroyed renderers the callback kept).
+        bool CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,
                        const std::vector<IntermediateRenderer*>* extra = nullptr);
 
         // One-frame renderers every camera draws; owned, deleted after the frame's cameras.
