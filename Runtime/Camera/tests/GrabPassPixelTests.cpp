@@ -91,15 +91,25 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
         mesh.RecalculateBounds(true);
     }
 
+    // The background shows several colours, so a grab placed wrongly shows.
+    void ExpectVaried(const std::vector<RGB>& background)
+    {
+        std::vector<RGB> distinct(background);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        ASSERT_GE(distinct.size(), 16U) << "the background's cells";
+    }
+
     // Squares with grab-pass materials over a background of 4 x 4 coloured cells, through an
     // orthographic camera on the 64 x 64 headless surface (llvmpipe). Each frame is compared with the
     // background alone, drawn first.
-    class GrabPassPixelTests : public HeadlessCameraScene<kSize>
+    template<int Api>
+    class GrabPassScene : public HeadlessCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
         {
-            HeadlessCameraScene<kSize>::SetUpTestSuite();
+            StartDevice(Api);
             InitializeRenderBufferManager();
         }
 
@@ -221,68 +231,77 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
                 EXPECT_NEAR(drawn[i], expected[i], 2) << what << " at " << x << ", " << y << ", channel " << i;
         }
 
+        // One square, then two overlapping ones, of an unnamed and of a named grab pass.
+        void ExpectInvertingSquares()
+        {
+            struct Case
+            {
+                const char* what;
+                const char* shader;
+                bool second;
+                bool overlapInverted;
+            };
+            const Case cases[] = {
+                { "one unnamed grab", kInvertShader, false, true },
+                { "two unnamed grabs", kInvertShader, true, false },
+                { "two grabs of one name", kNamedInvertShader, true, true },
+            };
+            const std::vector<RGB> background = RenderFrame();
+            ExpectVaried(background);
+            const Vector3f first(-0.2F, -0.1F, 0), second(0.25F, 0.2F, 0);
+            const float halfSize = 0.4F;
+            for (const Case& c : cases)
+            {
+                Material* material = MakeMaterial(c.shader);
+                ASSERT_NE(material, nullptr);
+                std::vector<GameObject*> squares { &MakeSquare(material, halfSize, 0, first).GetGameObject() };
+                if (c.second)
+                    squares.push_back(
+                        &MakeSquare(material, halfSize, 0, second + Vector3f(0, 0, -0.5F)).GetGameObject());
+                const std::vector<RGB> drawn = RenderFrame();
+                EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U) << c.what;
+                const std::array<float, 4> a = ScreenRect(first, halfSize), b = ScreenRect(second, halfSize);
+                for (int y = 0; y < kSize; ++y)
+                    for (int x = 0; x < kSize; ++x)
+                    {
+                        const RGB& behind = background[y * kSize + x];
+                        const RGB& pixel = drawn[y * kSize + x];
+                        const bool inA = Inside(a, x, y, 1), inB = c.second && Inside(b, x, y, 1);
+                        const bool outA = !Inside(a, x, y, -1), outB = !c.second || !Inside(b, x, y, -1);
+                        if (inA && inB)
+                            ExpectNear(pixel, c.overlapInverted ? Inverted(behind) : behind, x, y, c.what);
+                        else if ((inA && outB) || (inB && outA))
+                            ExpectNear(pixel, Inverted(behind), x, y, c.what);
+                        else if (outA && outB)
+                            ExpectNear(pixel, behind, x, y, c.what);
+                    }
+                for (GameObject* square : squares)
+                    Destroy(*square);
+            }
+        }
+
         Camera* m_Camera = nullptr;
         std::vector<int> m_Objects;
     };
 
-    // The background shows several colours, so a grab placed wrongly shows.
-    void ExpectVaried(const std::vector<RGB>& background)
+    // On the OpenGL ES 2.0 device, and on the 1.1 device, whose coordinates come from texture matrices.
+    class GrabPassPixelTests : public GrabPassScene<2>
     {
-        std::vector<RGB> distinct(background);
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        ASSERT_GE(distinct.size(), 16U) << "the background's cells";
-    }
+    };
+    class GrabPassPixelTestsGLES11 : public GrabPassScene<1>
+    {
+    };
+
 }
 
 // One square inverts what lies behind it; two overlapping squares grab again for an unnamed pass, so
 // where they overlap the second undoes the first, but grab once for a named pass, so the overlap shows
 // the background inverted once. Every grab texture is back in the pool after the frame.
-TEST_F(GrabPassPixelTests, ASquareInvertsTheImageBehindItAndANamedGrabHappensOncePerFrame)
+TEST_F(GrabPassPixelTests, ASquareInvertsTheImageBehindItAndANamedGrabHappensOncePerFrame) { ExpectInvertingSquares(); }
+
+TEST_F(GrabPassPixelTestsGLES11, ASquareInvertsTheImageBehindItAndANamedGrabHappensOncePerFrame)
 {
-    struct Case
-    {
-        const char* what;
-        const char* shader;
-        bool second;
-        bool overlapInverted;
-    };
-    const Case cases[] = {
-        { "one unnamed grab", kInvertShader, false, true },
-        { "two unnamed grabs", kInvertShader, true, false },
-        { "two grabs of one name", kNamedInvertShader, true, true },
-    };
-    const std::vector<RGB> background = RenderFrame();
-    ExpectVaried(background);
-    const Vector3f first(-0.2F, -0.1F, 0), second(0.25F, 0.2F, 0);
-    const float halfSize = 0.4F;
-    for (const Case& c : cases)
-    {
-        Material* material = MakeMaterial(c.shader);
-        ASSERT_NE(material, nullptr);
-        std::vector<GameObject*> squares { &MakeSquare(material, halfSize, 0, first).GetGameObject() };
-        if (c.second)
-            squares.push_back(&MakeSquare(material, halfSize, 0, second + Vector3f(0, 0, -0.5F)).GetGameObject());
-        const std::vector<RGB> drawn = RenderFrame();
-        EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U) << c.what;
-        const std::array<float, 4> a = ScreenRect(first, halfSize), b = ScreenRect(second, halfSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const RGB& behind = background[y * kSize + x];
-                const RGB& pixel = drawn[y * kSize + x];
-                const bool inA = Inside(a, x, y, 1), inB = c.second && Inside(b, x, y, 1);
-                const bool outA = !Inside(a, x, y, -1), outB = !c.second || !Inside(b, x, y, -1);
-                if (inA && inB)
-                    ExpectNear(pixel, c.overlapInverted ? Inverted(behind) : behind, x, y, c.what);
-                else if ((inA && outB) || (inB && outA))
-                    ExpectNear(pixel, Inverted(behind), x, y, c.what);
-                else if (outA && outB)
-                    ExpectNear(pixel, behind, x, y, c.what);
-            }
-        for (GameObject* square : squares)
-            Destroy(*square);
-    }
+    ExpectInvertingSquares();
 }
 
 // A camera drawing into the right half of the surface grabs its own rectangle: the texture is the
