@@ -39,6 +39,7 @@ bool Culler::CullCallback(void* userData, const SceneNode& node, const AABB&)
     Culler& self = *static_cast<Culler*>(userData);
     VisibleNode visible;
     visible.renderer = node.renderer;
+    visible.transform = node.renderer->GetTransformInfo();
     if (const LODGroupManager* lods = GetLODGroupManagerPtr())
         visible.lodFade = lods->GetLODFade(node.lodGroup, node.lodMask);
     // One-frame renderers have no instance: 0 stands for them, and scripts cannot destroy them.
@@ -96,30 +97,32 @@ void Culler::Cull(CullingParameters& parameters, VisibleNodes& visible, const In
     }
     if (scene != nullptr)
         scene->Lock(false);
-    calledOut = calledOut || !m_RenderCallbacks.empty();
 
-    // The callbacks (and the became-visible ones before them) may have destroyed or removed renderers;
-    // without a call-out the renderers kept are all alive.
-    size_t kept = 0;
-    for (size_t i = 0; i < visible.size(); ++i)
+    // The callbacks (and the became-visible ones before them) may have destroyed, removed or moved
+    // renderers; without a call-out the renderers kept are alive and as the callback saw them.
+    if (calledOut || !m_RenderCallbacks.empty())
     {
-        BaseRenderer* drawn = visible[i].renderer;
-        if (calledOut && m_VisibleIDs[i] != 0)
+        size_t kept = 0;
+        for (size_t i = 0; i < visible.size(); ++i)
         {
-            Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
-            if (renderer == nullptr || !renderer->IsInScene())
-                continue;
-            drawn = renderer;
+            BaseRenderer* drawn = visible[i].renderer;
+            if (m_VisibleIDs[i] != 0)
+            {
+                Renderer* renderer = PPtr<Renderer>(m_VisibleIDs[i]);
+                if (renderer == nullptr || !renderer->IsInScene())
+                    continue;
+                drawn = renderer;
+            }
+            VisibleNode& node = visible[kept];
+            node = visible[i];
+            node.renderer = drawn;
+            node.transform = drawn->GetTransformInfo();
+            m_VisibleIDs[kept] = m_VisibleIDs[i];
+            ++kept;
         }
-        VisibleNode& node = visible[kept];
-        node = visible[i];
-        node.renderer = drawn;
-        node.transform = drawn->GetTransformInfo();
-        m_VisibleIDs[kept] = m_VisibleIDs[i];
-        ++kept;
+        visible.resize(kept);
+        m_VisibleIDs.resize(kept);
     }
-    visible.resize(kept);
-    m_VisibleIDs.resize(kept);
 
     m_CullingInProgress = false;
     SetRendering(false);
