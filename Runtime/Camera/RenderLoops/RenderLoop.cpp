@@ -54,13 +54,7 @@ ZudiziDer::TexEnv* SetGlobalTextureProperty(const char* name, Texture& texture)
         return nullptr;
     ZudiziDer::FastPropertyName property;
     property.Init(name);
-    ZudiziDer::TexEnvTexture binding;
-    binding.textureID = texture.GetTextureID();
-    binding.dimension = texture.GetDimension();
-    binding.glWidth = texture.GetGLWidth();
-    binding.glHeight = texture.GetGLHeight();
-    binding.texelSizeX = 1.0F / float(std::max(texture.GetGLWidth(), 1));
-    binding.texelSizeY = 1.0F / float(std::max(texture.GetGLHeight(), 1));
+    const ZudiziDer::TexEnvTexture binding = DescribeTextureForShaders(texture);
     ZudiziDer::g_GlobalProperties->SetTexture(property, &binding);
     return ZudiziDer::g_GlobalProperties->GetTexEnv(property);
 }
