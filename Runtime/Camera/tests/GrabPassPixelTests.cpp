@@ -1,3 +1,4 @@
+#include "Runtime/Camera/GrabPasses.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -351,4 +352,23 @@ TEST_F(GrabPassPixelTests, AProgramSamplesTheGrabbedImageShifted)
                 ExpectNear(drawn[y * kSize + x], background[y * kSize + x + kSize / 4], x, y, "shifted");
             else if (!Inside(r, x, y, -1))
                 ExpectNear(drawn[y * kSize + x], background[y * kSize + x], x, y, "outside");
+}
+
+// Setting a grab pass up grabs through the current camera and returns no channels to draw with;
+// before any camera is current it takes no texture at all.
+TEST_F(GrabPassPixelTests, AGrabPassGrabsOnlyThroughACurrentCamera)
+{
+    Material* material = MakeMaterial(kInvertShader);
+    ASSERT_NE(material, nullptr);
+    ASSERT_EQ(m_RenderManager->GetCurrentCamera(), nullptr);
+    EXPECT_EQ(material->SetPass(0, 0), nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U);
+
+    m_RenderManager->SetCurrentCamera(m_Camera);
+    EXPECT_EQ(material->SetPass(0, 0), nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 1U);
+    EXPECT_EQ(material->SetPass(0, 0), nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 1U) << "an unnamed grab replaces the one before";
+    ReleaseGrabTextures();
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U);
 }
