@@ -1,15 +1,18 @@
 #!/bin/sh
 # Runs the player for its first frame on the given data and compares the screenshot with the
 # reference picture: |difference| within 8 of 255 in every channel on 99.5 % of the pixels. The
-# first frame's time is fixed, so the turning lighthouse stands where the reference draws it.
-# Usage: compare-morvask.sh headless|window <morvask> <app folder> <screenshot.png> <reference.png>
+# first frame's time is fixed, so the turning lighthouse stands where the reference draws it. A GL
+# version (1 or 2) asks the player for that context only.
+# Usage: compare-morvask.sh headless|window <morvask> <app folder> <screenshot.png> <reference.png> [gles]
 set -u
-mode=$1 program=$2 app=$3 shot=$4 reference=$5
+mode=$1 program=$2 app=$3 shot=$4 reference=$5 gles=${6:-}
 rm -f "$shot"
 if [ "$mode" = window ]; then
-  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window --app "$app" --frames 1 --screenshot "$shot" 2>&1)
+  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window --app "$app" ${gles:+--gles "$gles"} \
+        --frames 1 --screenshot "$shot" 2>&1)
 else
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --headless --app "$app" --frames 1 --screenshot "$shot" 2>&1)
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --headless --app "$app" ${gles:+--gles "$gles"} \
+        --frames 1 --screenshot "$shot" 2>&1)
 fi
 status=$?
 [ $status -eq 0 ] || { echo "$out"; echo "FAILED: exit status $status"; exit 1; }
