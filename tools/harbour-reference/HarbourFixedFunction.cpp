@@ -65,7 +65,8 @@ namespace harbour
             {
                 const Vector3f& p = mesh.positions[v];
                 const Vector3f& n = mesh.normals[v];
-                u.vertices.insert(u.vertices.end(), { p.x, p.y, p.z, n.x, n.y, n.z, mesh.uv[v * 2], mesh.uv[v * 2 + 1] });
+                u.vertices.insert(u.vertices.end(),
+                                  { p.x, p.y, p.z, n.x, n.y, n.z, mesh.uv[v * 2], mesh.uv[v * 2 + 1] });
             }
             u.indices.assign(mesh.triangles.begin(), mesh.triangles.end());
             u.texture = object.texture >= 0 ? textures[size_t(object.texture)] : whiteTexture;
@@ -86,7 +87,8 @@ namespace harbour
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(Perspective(s.fieldOfView, float(width) / float(height), s.nearClip, s.farClip).data());
 
-        const GLfloat ambient[4] = { s.ambient[0] * 0.5F, s.ambient[1] * 0.5F, s.ambient[2] * 0.5F, s.ambient[3] * 0.5F };
+        const GLfloat ambient[4] = { s.ambient[0] * 0.5F, s.ambient[1] * 0.5F, s.ambient[2] * 0.5F,
+                                     s.ambient[3] * 0.5F };
         glEnable(GL_LIGHTING);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         const bool fog = s.fog && s.fogMode >= 1 && s.fogMode <= 3;
