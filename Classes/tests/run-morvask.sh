@@ -54,4 +54,8 @@ band = range(height * 50 // 100, height * 53 // 100)
 glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in band), key=sum)
 beside = max((pixel(width * 45 // 100, y) for y in band), key=sum)
 assert sum(glow) > sum(beside) + 120, ("no halo on the pier's lantern", glow, beside)
+# The sign's blob shadow darkens the pier's planks under the sign well below their darker stripes.
+shadow = min((pixel(x, y) for x in range(width * 60 // 100, width * 67 // 100) for y in range(height * 68 // 100, height * 72 // 100)), key=sum)
+planks = min((pixel(x, height * 66 // 100) for x in range(width * 60 // 100, width * 67 // 100)), key=sum)
+assert sum(shadow) < sum(planks) - 100, ("no blob shadow on the pier", shadow, planks)
 PY
