@@ -1,14 +1,16 @@
 #!/bin/sh
 # Runs the player for a few frames and checks what a user would see: the exit status, the level it
-# loaded, its frame rate and the last frame's PNG at the screen's size.
-# Usage: run-morvask.sh headless|window <morvask> <screenshot.png> <width> <height>
+# loaded, its frame rate and the last frame's PNG at the screen's size. A GL version (1 or 2) asks the
+# player for that context only.
+# Usage: run-morvask.sh headless|window <morvask> <screenshot.png> <width> <height> [gles]
 set -u
-mode=$1 program=$2 shot=$3 width=$4 height=$5
+mode=$1 program=$2 shot=$3 width=$4 height=$5 gles=${6:-}
 rm -f "$shot"
 if [ "$mode" = window ]; then
-  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window --frames 5 --screenshot "$shot" 2>&1)
+  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --window ${gles:+--gles "$gles"} --frames 5 \
+        --screenshot "$shot" 2>&1)
 else
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames 5 --screenshot "$shot" 2>&1)
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" ${gles:+--gles "$gles"} --frames 5 --screenshot "$shot" 2>&1)
 fi
 status=$?
 echo "$out"
@@ -42,11 +44,18 @@ assert water[2] > water[0] + 20 and water[2] > 40, ("water", water)
 column = [pixel(x, y) for x in range(width * 28 // 100, width * 38 // 100) for y in range(height // 64, height * 20 // 100)]
 assert any(p[2] - p[0] < 25 for p in column), "no smoke above the lighthouse"
 # The caption's nine-sliced panel: its gold frame keeps its 4 pixels at the left edge, its dark
-# translucent centre dims the sky above the text; the pier lantern's halo brightens the sky over the pier.
+# translucent centre dims the sky above the text; the pier lantern's halo brightens the water behind
+# it well above the water beside the pier (which the lamp lights less where lighting is per vertex).
 frame, centre = pixel(7, 20), pixel(150, 10)
 assert frame[0] > frame[2] + 60, ("panel frame", frame)
 assert sum(centre) < sum(sky) - 150, ("panel centre", centre, sky)
 assert pixel(3, 20) == pixel(3, 60), ("the frame starts 6 pixels in", pixel(3, 20))
-glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in range(height * 50 // 100, height * 53 // 100)), key=sum)
-assert sum(glow) > sum(sky) + 120, ("no halo on the pier's lantern", glow, sky)
+band = range(height * 50 // 100, height * 53 // 100)
+glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in band), key=sum)
+beside = max((pixel(width * 45 // 100, y) for y in band), key=sum)
+assert sum(glow) > sum(beside) + 120, ("no halo on the pier's lantern", glow, beside)
+# The sign's blob shadow darkens the pier's planks under the sign well below their darker stripes.
+shadow = min((pixel(x, y) for x in range(width * 60 // 100, width * 67 // 100) for y in range(height * 68 // 100, height * 72 // 100)), key=sum)
+planks = min((pixel(x, height * 66 // 100) for x in range(width * 60 // 100, width * 67 // 100)), key=sum)
+assert sum(shadow) < sum(planks) - 100, ("no blob shadow on the pier", shadow, planks)
 PY

@@ -2,10 +2,13 @@
 // OpenGL ES 2.0 and shaders of its own written from the lighting formulas (albedo x (ambient / 2 +
 // sun x n.l) in the base pass, albedo x lamp x n.l added for each object the lamp's range reaches,
 // linear, exp or exp2 fog on clip-space depth fading the base to the fog colour and the additions to
-// black), and writes the frame as a PNG. It shares no drawing code with the engine: only the packer's
-// mesh and texture generators, so both see the same data.
-//   harbour-reference <mainData.json> <out.png> [width height]
+// black), and writes the frame as a PNG. With --gles 1 it draws the vertex-lit frame the OpenGL ES
+// 1.1 device shows instead, through GL's fixed-function lights and fog (HarbourFixedFunction.h). It
+// shares no drawing code with the engine: only the packer's mesh and texture generators, so both see
+// the same data.
+//   harbour-reference [--gles 1] <mainData.json> <out.png> [width height]
 #include "Platform/Host/GLSurface.h"
+#include "tools/harbour-reference/HarbourFixedFunction.h"
 #include "tools/harbour-reference/HarbourScene.h"
 #include <GLES2/gl2.h>
 #include <cmath>
@@ -94,17 +97,6 @@ void main() {
         return { (e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
                  (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
                  (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det };
-    }
-
-    bool SphereMeetsBox(const Vec3& centre, float radius, const Vec3& min, const Vec3& max)
-    {
-        float d2 = 0;
-        for (int k = 0; k < 3; ++k)
-        {
-            const float v = centre[k] < min[k] ? min[k] - centre[k] : (centre[k] > max[k] ? centre[k] - max[k] : 0);
-            d2 += v * v;
-        }
-        return d2 <= radius * radius;
     }
 
     bool WritePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
@@ -244,8 +236,7 @@ void main() {
                     continue;
                 SetLight(&light);
                 for (size_t i = 0; i < s.objects.size(); ++i)
-                    if (light.type == 1 ||
-                        SphereMeetsBox(light.position, light.range, s.objects[i].boundsMin, s.objects[i].boundsMax))
+                    if (LightReaches(light, s.objects[i]))
                         DrawObject(i);
             }
             glDepthMask(GL_TRUE);
@@ -299,9 +290,15 @@ void main() {
 
 int main(int argc, char** argv)
 {
+    const bool vertexLit = argc > 2 && std::string(argv[1]) == "--gles" && std::string(argv[2]) == "1";
+    if (vertexLit)
+    {
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 3 && argc != 5)
     {
-        std::fprintf(stderr, "usage: harbour-reference <mainData.json> <out.png> [width height]\n");
+        std::fprintf(stderr, "usage: harbour-reference [--gles 1] <mainData.json> <out.png> [width height]\n");
         return 2;
     }
     const int width = argc == 5 ? std::atoi(argv[3]) : 960, height = argc == 5 ? std::atoi(argv[4]) : 640;
@@ -320,18 +317,26 @@ int main(int argc, char** argv)
     host::SurfaceRequest request;
     request.width = width;
     request.height = height;
-    request.apis = { 2 };
+    request.apis = { vertexLit ? 1 : 2 };
     std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
     if (surface == nullptr)
     {
         std::fprintf(stderr, "harbour-reference: %s\n", error.c_str());
         return 1;
     }
-    Renderer renderer(scene);
-    renderer.Draw(width, height);
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (glGetError() != GL_NO_ERROR || !WritePNG(argv[2], width, height, pixels))
+    std::vector<uint8_t> pixels;
+    if (vertexLit)
+        pixels = DrawVertexLit(scene, width, height);
+    else
+    {
+        Renderer renderer(scene);
+        renderer.Draw(width, height);
+        pixels.resize(size_t(width) * height * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (glGetError() != GL_NO_ERROR)
+            pixels.clear();
+    }
+    if (pixels.empty() || !WritePNG(argv[2], width, height, pixels))
     {
         std::fprintf(stderr, "harbour-reference: could not write %s\n", argv[2]);
         return 1;

@@ -82,6 +82,20 @@ namespace harbour
         }
     }
 
+    bool LightReaches(const Light& light, const DrawnObject& object)
+    {
+        if (light.type == 1)
+            return true;
+        float d2 = 0;
+        for (int k = 0; k < 3; ++k)
+        {
+            const float c = light.position[k], low = object.boundsMin[k], high = object.boundsMax[k];
+            const float v = c < low ? low - c : (c > high ? c - high : 0);
+            d2 += v * v;
+        }
+        return d2 <= light.range * light.range;
+    }
+
     Matrix Multiply(const Matrix& a, const Matrix& b)
     {
         Matrix m {};

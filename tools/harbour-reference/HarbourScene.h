@@ -60,6 +60,10 @@ namespace harbour
     // False with the reason when the file is missing or not the shape the packer reads.
     bool ReadScene(const std::string& path, Scene& scene, std::string& error);
 
+    // Whether the light reaches the object: directional lights reach everything, the others reach
+    // what their range's sphere meets (by the object's world bounds).
+    bool LightReaches(const Light& light, const DrawnObject& object);
+
     Matrix Multiply(const Matrix& a, const Matrix& b);
     Matrix Perspective(float fieldOfViewDegrees, float aspect, float nearClip, float farClip);
 }

@@ -5,6 +5,7 @@
 // or not 0 when the child ended before the console finished.
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Mono/MonoRuntime.h"
 #include "tools/managed-test-host/GizmoProbe.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <sys/prctl.h>
@@ -50,18 +52,21 @@ namespace
         // Test assemblies and the engine assemblies they reference live in one folder.
         const std::string managedFolder = DirectoryOf(testAssembly);
 
+        // ZIRUZ_TEST_HOST_GLES=1 runs the tests on an OpenGL ES 1.1 context and its device.
+        const char* gles = getenv("ZIRUZ_TEST_HOST_GLES");
+        const int api = gles != nullptr && std::string(gles) == "1" ? 1 : 2;
         host::SurfaceRequest request;
         request.width = kProbeSurfaceWidth;
         request.height = kProbeSurfaceHeight;
-        request.apis = { 2 };
+        request.apis = { api };
         std::string error;
         std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
         if (surface == nullptr)
         {
-            fprintf(stderr, "   no headless OpenGL ES 2.0 surface: %s\n", error.c_str());
+            fprintf(stderr, "   no headless OpenGL ES %s surface: %s\n", api == 1 ? "1.1" : "2.0", error.c_str());
             return 1;
         }
-        SetGfxDevice(CreateGfxDeviceGLES20());
+        SetGfxDevice(api == 1 ? static_cast<GfxDevice*>(CreateGfxDeviceGLES()) : CreateGfxDeviceGLES20());
 
         if (!InitializeMono({ managedFolder }, std::string(), &RegisterHostInternalCalls))
         {

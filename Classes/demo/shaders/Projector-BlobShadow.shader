@@ -1,9 +1,11 @@
 // A soft round shadow projected onto what lies under a character: the surface is multiplied by the
 // shadow colour at the projector's axis, fading linearly to none at the rim of its frustum, and not
-// at all outside its depth range.
+// at all outside its depth range. Without programs the blob is the alpha of a clamped disc texture
+// laid on by the projector's matrix, over every surface in the projector's frustum.
 Shader "Projector/Blob Shadow" {
 	Properties {
 		_ShadowColor ("Shadow Color", Color) = (0.2, 0.2, 0.2, 1)
+		_ShadowTex ("Blob (alpha)", 2D) = "" { TexGen ObjectLinear }
 	}
 	SubShader {
 		Pass {
@@ -41,6 +43,21 @@ void main() {
 }
 #endif"
 				}
+			}
+		}
+	}
+	SubShader {
+		Pass {
+			ZWrite Off
+			Offset -1, -1
+			Blend DstColor Zero
+			Fog { Mode Off }
+			Lighting Off
+			Color (1, 1, 1, 1)
+			SetTexture [_ShadowTex] {
+				constantColor [_ShadowColor]
+				combine constant lerp(texture) primary, primary
+				Matrix [_Projector]
 			}
 		}
 	}

@@ -654,12 +654,19 @@ namespace ZudiziDer
         texGen = texEnv != nullptr ? texEnv->GetTexGen() : -1;
     }
 
-    TexEnv* GetTexEnvForStage(const PropertySheet* sheet, FastPropertyName texture, FastPropertyName matrix)
+    void ApplyTexEnvForStage(const PropertySheet* sheet, FastPropertyName texture, FastPropertyName matrix,
+                             int32_t unit)
     {
         TexEnv* texEnv = ResolveTexEnv(sheet, texture, 5);
         if (matrix.index != -1)
             texEnv->SetMatrixName(matrix);
-        return texEnv;
+        TextureBinding binding = texEnv->PrepareBinding(unit, sheet);
+        int dimension = -1, texGen = -1;
+        GetTexEnvGenInfo(sheet, texture, dimension, texGen);
+        if (texGen != -1)
+            binding.texGen = texGen;
+        if (s_BindingTarget != nullptr)
+            s_BindingTarget(binding);
     }
 
     TexEnv& GetDefaultTexEnv(int dimension)

@@ -268,9 +268,12 @@ namespace ZudiziDer
                           PropertySource* source = nullptr);
     // (dimension, texture generation) of a texture property; (-1, -1) when there is none.
     void GetTexEnvGenInfo(const PropertySheet* sheet, FastPropertyName name, int& dimension, int& texGen);
-    // The record a texture stage draws with (any dimension); a stage's matrix property replaces the
-    // record's placement.
-    TexEnv* GetTexEnvForStage(const PropertySheet* sheet, FastPropertyName texture, FastPropertyName matrix);
+    // Binds the record a texture stage draws with (any dimension) to the unit; a stage's matrix
+    // property replaces the record's placement. The coordinates are generated as the sheet declares
+    // them (as the stage's channels were bound), also when the texture comes through the
+    // declaration's default name from a global or built-in record.
+    void ApplyTexEnvForStage(const PropertySheet* sheet, FastPropertyName texture, FastPropertyName matrix,
+                             int32_t unit);
 
     // The global sheet (scripts' global values, the render loops' per-frame values).
     extern PropertySheet* g_GlobalProperties;

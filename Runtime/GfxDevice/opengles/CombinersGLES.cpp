@@ -128,8 +128,7 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle handle, const Zud
             }
             else
             {
-                ZudiziDer::GetTexEnvForStage(properties, stage.textureName, stage.matrixName)
-                    ->ApplyBinding(i, properties);
+                ZudiziDer::ApplyTexEnvForStage(properties, stage.textureName, stage.matrixName, i);
                 const ZudiziDer::Vector4 color = stage.constantColorRef.Evaluate(properties);
                 const float components[4] = { color.x, color.y, color.z, color.w };
                 std::copy_n(components, 4, constant);

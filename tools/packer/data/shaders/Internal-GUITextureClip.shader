@@ -1,7 +1,11 @@
 // Immediate-mode GUI textures: the texture times the vertex colour, its alpha masked by the clip
 // texture, which the GUI clip rectangle's matrix maps the GUI position onto (0 outside the rectangle).
+// Without programs the clip texture takes the eye-space position as its coordinates.
 Shader "Hidden/Internal-GUITextureClip" {
-	Properties { _MainTex ("Texture", 2D) = "white" {} }
+	Properties {
+		_MainTex ("Texture", 2D) = "white" {}
+		_GUIClipTexture ("Clip Texture", 2D) = "_GUIClipTexture" { TexGen EyeLinear }
+	}
 	SubShader {
 		Tags { "ForceSupported" = "True" }
 		Lighting Off
@@ -48,6 +52,23 @@ void main() {
 #endif"
 				}
 			}
+		}
+	}
+	SubShader {
+		Lighting Off
+		Blend SrcAlpha OneMinusSrcAlpha
+		Cull Off
+		ZWrite Off
+		Fog { Mode Off }
+		ZTest Always
+		BindChannels {
+			Bind "vertex", vertex
+			Bind "color", color
+			Bind "TexCoord", texcoord
+		}
+		Pass {
+			SetTexture [_MainTex] { combine texture * primary }
+			SetTexture [_GUIClipTexture] { combine previous, previous * texture alpha Matrix [_GUIClipTextureMatrix] }
 		}
 	}
 }

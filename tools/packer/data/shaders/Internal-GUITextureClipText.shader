@@ -1,9 +1,11 @@
 // Immediate-mode GUI text: the text colour, its alpha the font texture's coverage masked by the
-// clip texture, which the GUI clip rectangle's matrix maps the GUI position onto.
+// clip texture, which the GUI clip rectangle's matrix maps the GUI position onto. Without programs the
+// clip texture takes the eye-space position as its coordinates.
 Shader "Hidden/Internal-GUITextureClipText" {
 	Properties {
 		_MainTex ("Font Texture", 2D) = "white" {}
 		_Color ("Text Color", Color) = (1, 1, 1, 1)
+		_GUIClipTexture ("Clip Texture", 2D) = "_GUIClipTexture" { TexGen EyeLinear }
 	}
 	SubShader {
 		Tags { "ForceSupported" = "True" }
@@ -47,6 +49,22 @@ void main() {
 #endif"
 				}
 			}
+		}
+	}
+	SubShader {
+		Lighting Off
+		Blend SrcAlpha OneMinusSrcAlpha
+		Cull Off
+		ZWrite Off
+		Fog { Mode Off }
+		ZTest Always
+		BindChannels {
+			Bind "vertex", vertex
+			Bind "TexCoord", texcoord
+		}
+		Pass {
+			SetTexture [_MainTex] { constantColor [_Color] combine constant, constant * texture alpha }
+			SetTexture [_GUIClipTexture] { combine previous, previous * texture alpha Matrix [_GUIClipTextureMatrix] }
 		}
 	}
 }

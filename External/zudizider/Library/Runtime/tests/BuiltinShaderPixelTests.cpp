@@ -131,6 +131,70 @@ TEST_F(BuiltinShaderPixels, DiffuseForwardBaseLightsTheTexelByLambertsLaw)
     material->Release();
 }
 
+// Without programs the GUI clip masks by the clip texture laid on by the eye-space position: the
+// texture is a global property, which the declaration names only as its default, and its coordinates
+// are still generated as the declaration says.
+TEST_F(BuiltinShaderPixels, GUIClipWithoutProgramsMasksByTheEyeSpacePosition)
+{
+    ShaderErrors errors;
+    std::unique_ptr<IntShader> shader(Parse(ReadBuiltinShader("Internal-GUITextureClip.shader"), errors));
+    ASSERT_NE(shader, nullptr) << Messages(errors);
+    ASSERT_EQ(shader->GetSubShaderCount(), 2);
+    Pass& pass = shader->GetSubShader(1).GetPass(0);
+    ASSERT_EQ(pass.state.GetProgram(1), nullptr);
+
+    // Clipped on the left texel, open on the right one.
+    const uint8_t clipTexels[] = { 255, 255, 255, 0, 255, 255, 255, 255 };
+    const TextureID clip = MakeTexture(2, 1, clipTexels);
+    m_Device->SetTextureParams(clip, kTexDim2D, kTexFilterNearest, kTexWrapClamp, 1, false);
+    TexEnvTexture binding;
+    binding.textureID = clip;
+    binding.dimension = kTexDim2D;
+    g_GlobalProperties->SetTexture(Name("_GUIClipTexture"), &binding);
+    // s = eye x + 0.75: open from eye x = -0.25, a quarter of the way left of the centre (screen
+    // column 15). The quad is drawn shifted by its world matrix, so a matrix that left out the
+    // model-view one would open it from column 5.
+    Matrix4x4f clipMatrix = Matrix4x4f::identity;
+    clipMatrix.Get(0, 3) = 0.75f;
+    clipMatrix.Get(1, 1) = 0;
+    clipMatrix.Get(1, 3) = 0.5f;
+    m_Device->GetBuiltinParamValues().SetExtraMatrix(FindBuiltinShaderParam(kBuiltinMatrixParam,
+                                                                            "_GUIClipTextureMatrix"),
+                                                     clipMatrix.GetPtr());
+
+    PropertySheet* material = shader->CreatePropertySheet();
+    const uint8_t white[4] = { 255, 255, 255, 255 };
+    TexEnvTexture mainTexture;
+    mainTexture.textureID = MakeNearestTexture(1, 1, white);
+    mainTexture.dimension = kTexDim2D;
+    material->SetTexture(Name("_MainTex"), &mainTexture);
+    ClearTo(1, 0, 0);
+    m_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+    m_Device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(-0.5f, 0, 0));
+    m_Device->SetWorldMatrix(world.GetPtr());
+    SetSceneFogMode(0);
+    ASSERT_NE(pass.ApplyPass(material), nullptr);
+    const std::array<float, 4> color = { 0.2f, 0.6f, 1.0f, 1.0f };
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = { { -0.5f, -1 }, { -0.5f, 1 }, { 1.5f, 1 }, { 1.5f, -1 } };
+    for (const auto& corner : corners)
+    {
+        // Immediate mode has no position stream of its own for generated coordinates: the positions
+        // go in as the texture coordinates, as the vertex buffers put them.
+        m_Device->ImmediateColor(color[0], color[1], color[2], color[3]);
+        m_Device->ImmediateTexCoordAll(corner[0], corner[1], 0);
+        m_Device->ImmediateVertex(corner[0], corner[1], 0);
+    }
+    m_Device->ImmediateEnd();
+    for (const int x : { 3, 12 })
+        EXPECT_TRUE(PixelIs(x, 12, { 1, 0, 0, 1 })) << "clipped at column " << x;
+    for (const int x : { 17, 36 })
+        EXPECT_TRUE(PixelIs(x, 12, color)) << "open at column " << x;
+    material->Release();
+}
+
 namespace
 {
     // The vertex-lit pass of "VertexLit" lights as OpenGL ES 1.1's own pipeline does: the scene is

@@ -1,0 +1,14 @@
+#pragma once
+#include "tools/harbour-reference/HarbourScene.h"
+#include <cstdint>
+#include <vector>
+
+namespace harbour
+{
+    // Draws the scene on the current OpenGL ES 1.1 context as the vertex-lit path shows it: GL's own
+    // per-vertex lights (the sun, and each point light whose range reaches the object, attenuated by
+    // 25 / range^2 quadratically), material ambient and diffuse from the tint under half the scene's
+    // ambient, the texture modulating the lit colour, and GL fog. Returns the frame's RGBA rows from
+    // the bottom, or nothing when GL reported an error.
+    std::vector<uint8_t> DrawVertexLit(const Scene& scene, int width, int height);
+}
