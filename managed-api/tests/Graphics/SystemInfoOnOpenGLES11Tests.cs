@@ -21,6 +21,7 @@ namespace Ziruz.Testing.Graphics
             Assert.IsTrue(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.RGB565), "probed on a framebuffer");
             Assert.IsFalse(SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.Depth));
             Assert.IsNotEmpty(SystemInfo.graphicsDeviceName);
+            StringAssert.StartsWith("OpenGL ES", SystemInfo.graphicsDeviceVersion, "the context's whole version text");
         }
     }
 }
