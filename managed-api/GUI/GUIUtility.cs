@@ -41,6 +41,7 @@ namespace VarurIzorov
         {
             s_InsidePass = true;
             GUI.skin = null;
+            GUI.ClearCarriedTooltip();
             GUI.ResetGUIState();
             GUI.changed = false;
             Event current = Event.current;

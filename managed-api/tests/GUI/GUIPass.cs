@@ -24,6 +24,25 @@ namespace Ziruz.Testing
             }
         }
 
+        // An internal operation of GUI; ref and out arguments come back in the array.
+        public static object CallGUI(string method, params object[] arguments)
+        {
+            MethodInfo info = typeof(GUI).GetMethod(method, kStatic);
+            try
+            {
+                return info.Invoke(null, arguments);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
+        }
+
+        public static object GUIField(string name)
+        {
+            return typeof(GUI).GetField(name, kStatic).GetValue(null);
+        }
+
         public static IDList InGameWindows
         {
             get { return (IDList)Call("GetInGameWindowsIDList"); }
