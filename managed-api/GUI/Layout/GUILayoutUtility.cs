@@ -161,10 +161,11 @@ namespace VarurIzorov
             container.ResetCursor();
         }
 
-        // Within its own limits, or fitted into its window, which moves when the layout differs.
+        // Within its own limits, or, for a laid-out window, fitted into the window, which moves when
+        // the layout differs.
         internal static void ResolveSingleGroup(GUICellGroup g)
         {
-            if (!g.isWindow && g.windowID == -1)
+            if (!g.isWindow)
             {
                 float minWidth = g.minWidth, maxWidth = g.maxWidth;
                 g.MeasureWidth();
