@@ -238,5 +238,23 @@ namespace Ziruz.Testing
             Assert.AreEqual(40, v, "reversed, the end button steps down, once");
             Assert.AreEqual(0, GUIPass.GUIField("s_ScrollControlId"), "the release ended the press");
         }
+
+        [Test]
+        public void RevealingARectangleScrollsJustEnoughAndOppositeCorrectionsCancel()
+        {
+            System.Type type = typeof(GUI).Assembly.GetType("VarurIzorov.ScrollViewState");
+            const BindingFlags kFields = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic;
+            foreach (object[] c in new[] { new object[] { new Rect(50, 0, 300, 10), new Vector2(150, 0) },
+                                           new object[] { new Rect(-50, 0, 300, 10), new Vector2(0, 0) },
+                                           new object[] { new Rect(0, 150, 10, 20), new Vector2(0, 70) },
+                                           new object[] { new Rect(0, -30, 10, 20), new Vector2(0, -30) } })
+            {
+                object state = System.Activator.CreateInstance(type);
+                type.GetField("visibleRect", kFields).SetValue(state, new Rect(0, 0, 200, 100));
+                type.GetMethod("RevealRect").Invoke(state, new object[] { c[0] });
+                Assert.AreEqual(c[1], type.GetField("scrollPosition", kFields).GetValue(state), c[0].ToString());
+                Assert.IsTrue((bool)type.GetField("apply", kFields).GetValue(state));
+            }
+        }
     }
 }

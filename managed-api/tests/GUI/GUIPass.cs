@@ -27,7 +27,7 @@ namespace Ziruz.Testing
         // An internal operation of GUI; ref and out arguments come back in the array.
         public static object CallGUI(string method, params object[] arguments)
         {
-            MethodInfo info = typeof(GUI).GetMethod(method, kStatic);
+            MethodInfo info = typeof(VarurIzorov.GUI).GetMethod(method, kStatic);
             try
             {
                 return info.Invoke(null, arguments);
@@ -40,7 +40,7 @@ namespace Ziruz.Testing
 
         public static object GUIField(string name)
         {
-            return typeof(GUI).GetField(name, kStatic).GetValue(null);
+            return typeof(VarurIzorov.GUI).GetField(name, kStatic).GetValue(null);
         }
 
         public static IDList InGameWindows
