@@ -68,10 +68,10 @@ namespace Ziruz.Testing
             return e;
         }
 
-        // One pass of OnGUI over the list with the event.
-        public static void Run(IDList list, Event e, Action onGUI)
+        // One pass of OnGUI over the list with the event, laid out automatically when asked.
+        public static void Run(IDList list, Event e, Action onGUI, bool useLayout = false)
         {
-            Call("SetBeginGUIArguments", e, 0, 7, false, list);
+            Call("SetBeginGUIArguments", e, 0, 7, useLayout, list);
             Call("BeginGUI");
             try
             {
@@ -83,7 +83,7 @@ namespace Ziruz.Testing
                     throw;
                 return;
             }
-            Call("EndGUI", false, false, list);
+            Call("EndGUI", useLayout, false, list);
         }
 
         public static List<int> Ids(IDList list, EventType type, FocusType focus, params int[] hints)
