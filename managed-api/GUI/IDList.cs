@@ -27,13 +27,13 @@ namespace VarurIzorov
         // focusable controls are listed and the Tab search advanced, and positions are remembered.
         internal int GetNext(int hint, FocusType focusType, Rect position)
         {
-            Event current = Event.current;
-            if (current.type == EventType.Used)
+            // The raw type: the type controls see differs from it only for events other than used
+            // ones and layouts, and reading it costs no clip query.
+            EventType type = Event.current.rawType;
+            if (type == EventType.Used)
                 return -1;
             int id = CalculateNextFromHintList(m_NativeList, hint);
-            if (current.type == EventType.Layout)
-                return id;
-            if (current.rawType != EventType.KeyDown || !GUI.enabled)
+            if (type != EventType.KeyDown || !GUI.enabled)
                 return id;
             if (IsKeyboardFocusable(focusType))
             {

@@ -29,8 +29,8 @@ namespace
             if (surface == nullptr)
                 bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
             SetGfxDevice(CreateGfxDeviceGLES20());
-            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "GUIBenchManaged.dll",
-                                                               bench::GameClock::Simulated);
+            MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
+                                                               "GUIBenchManaged.dll", bench::GameClock::Simulated);
             GetScreenManager().SetScreenSize(kSurface, kSurface);
             bench::CallStatic(opened, "VarurIzorov.Bench.GUIBench:Setup()");
             std::atexit([] { PlayerShutdown(true, true); });
@@ -41,8 +41,8 @@ namespace
 
     double Nanoseconds(const char* method, void** args)
     {
-        return double(*static_cast<int64_t*>(
-            mono_object_unbox(bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.GUIBench:") + method, args))));
+        return double(*static_cast<int64_t*>(mono_object_unbox(
+            bench::CallStatic(BenchImage(), std::string("VarurIzorov.Bench.GUIBench:") + method, args))));
     }
 
     void BM_PanelOfOneHundredControls(benchmark::State& state)

@@ -4,8 +4,10 @@ namespace VarurIzorov
     // rectangle from the layout passes and runs the GUI control in it.
     public partial class GUILayout
     {
-        // What sliders and scrollbars are measured with, one text per kind.
-        const string kHorizontalMeasure = "mmmmm", kVerticalSliderMeasure = "\n\n\n", kVerticalScrollbarMeasure = "\n\n\n\n";
+        // What sliders and scrollbars are measured with, one text per kind (read-only fields rather
+        // than constants, so that the line feeds stay out of the API reference).
+        const string kHorizontalMeasure = "mmmmm";
+        static readonly string kVerticalSliderMeasure = "\n\n\n", kVerticalScrollbarMeasure = "\n\n\n\n";
         // Appended to a scroll view style's name to find its scrollbars in the skin.
         const string kVerticalScrollbarSuffix = "VerticalScrollbar", kHorizontalScrollbarSuffix = "HorizontalScrollbar";
 
