@@ -9,12 +9,6 @@ namespace
     }
 }
 
-std::string GetClipboardText()
-{
-    return ClipboardText();
-}
+std::string GetClipboardText() { return ClipboardText(); }
 
-void SetClipboardText(const std::string& text)
-{
-    ClipboardText() = text;
-}
+void SetClipboardText(const std::string& text) { ClipboardText() = text; }
