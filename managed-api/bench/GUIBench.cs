@@ -8,7 +8,19 @@ namespace VarurIzorov.Bench
     // A typical panel's GUI as the engine runs it each frame (one input event and one repaint):
     // 50 labels and 50 buttons laid out by GUILayout, against the same controls at fixed rectangles
     // through GUI, which needs no layout pass; and control identifiers in a steady pass against the
-    // Dictionary look-up a script would keep them in.
+    // Dictionary look-up a script would keep them in; and 100 empty OnGUI calls per event against 100
+    // empty Update calls.
+    // A behaviour whose only message is an empty OnGUI, and one whose only message is an empty Update.
+    public class EmptyGUI : MonoBehaviour
+    {
+        void OnGUI() {}
+    }
+
+    public class EmptyUpdate : MonoBehaviour
+    {
+        void Update() {}
+    }
+
     public static class GUIBench
     {
         const int kControls = 50;
