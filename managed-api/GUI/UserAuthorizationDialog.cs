@@ -32,9 +32,14 @@ public class UserAuthorizationDialog : MonoBehaviour
         return Resources.GetBuiltinResource(typeof(Texture2D), name) as Texture2D;
     }
 
-    void OnGUI()
+    GUISkin m_Skin;
+
+    // The dialog's skin, made once: a new skin on every pass would leave one engine object behind
+    // per event until unused assets are unloaded.
+    GUISkin DialogSkin()
     {
-        GUISkin kept = GUI.skin;
+        if (m_Skin != null)
+            return m_Skin;
         GUISkin skin = (GUISkin)ScriptableObject.CreateInstance(typeof(GUISkin));
 
         skin.box.normal.background = Builtin("GameSkin/box.png");
@@ -64,8 +69,20 @@ public class UserAuthorizationDialog : MonoBehaviour
         skin.window.padding = new RectOffset(8, 8, 20, 5);
         skin.window.alignment = TextAnchor.UpperCenter;
         skin.window.contentOffset = new Vector2(0, -18);
+        m_Skin = skin;
+        return skin;
+    }
 
-        GUI.skin = skin;
+    void OnDestroy()
+    {
+        if (m_Skin != null)
+            Object.Destroy(m_Skin);
+    }
+
+    void OnGUI()
+    {
+        GUISkin kept = GUI.skin;
+        GUI.skin = DialogSkin();
         windowRect = GUI.Window(0, windowRect, DoWindow, kTitle);
         GUI.skin = kept;
     }

@@ -42,6 +42,11 @@ namespace Ziruz.Testing.GUI
             Assert.IsNotNull(dialog, "the request's object carries the dialog");
             Assert.AreEqual(new Rect(320, 307, 385, 155), dialog.windowRect);
             Assert.IsFalse(request.isDone, "the dialog waits for an answer");
+
+            int skins = Object.FindObjectsOfType(typeof(GUISkin)).Length;
+            PlayerProbe.RunFrames(5, kFrame);
+            Assert.AreEqual(skins, Object.FindObjectsOfType(typeof(GUISkin)).Length,
+                            "the dialog's passes leave no new skins behind");
         }
 
         [Test]
