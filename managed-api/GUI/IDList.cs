@@ -18,9 +18,19 @@ namespace VarurIzorov
             m_FocusList = new List<int>();
         }
 
+        // As below without a position, which most controls pass, so that the common call copies none.
         internal int GetNext(int hint, FocusType focusType)
         {
-            return GetNext(hint, focusType, GUIUtility.s_NoPosition);
+            EventType type = Event.current.rawType;
+            if (type == EventType.Used)
+                return -1;
+            int id = CalculateNextFromHintList(m_NativeList, hint);
+            if (type == EventType.KeyDown && GUI.enabled && IsKeyboardFocusable(focusType))
+            {
+                m_FocusList.Add(id);
+                GUIUtility.AdvanceTabSearch(id);
+            }
+            return id;
         }
 
         // -1 for a used event, without taking an identifier. In key presses with the GUI enabled the
