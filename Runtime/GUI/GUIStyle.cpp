@@ -199,6 +199,26 @@ void GUIStyle::SetupGenerator(TextMeshGenerator& generator, const std::string& t
     generator.SetFontStyle(m_Values.fontStyle);
 }
 
+void GUIStyle::SetupWrappingGenerator(TextMeshGenerator& generator, const std::string& text, const Rectf& rect,
+                                      Texture* image) const
+{
+    SetupGenerator(generator, text);
+    if (m_Values.wordWrap == 0)
+        return;
+    const Rectf content = Inset(rect, m_Values.padding);
+    float wrap = content.width;
+    if (image != nullptr && m_Values.imagePosition == GUIStyleValues::kImageLeft)
+    {
+        const float iw = float(image->GetDataWidth()), ih = float(image->GetDataHeight());
+        if (iw > 0 && ih > 0)
+            wrap -= std::floor(std::clamp(std::min(wrap / iw, content.height / ih), 0.0F, 1.0F) * iw + 0.5F);
+    }
+    // The generator counts in the font's units. A rectangle with no room keeps a hair of width, so
+    // wrapping stays on and breaks every word.
+    const Font* font = generator.GetFont();
+    generator.SetWrapWidth(std::max(wrap, 0.001F) * (font != nullptr ? GlyphScale(*font) : 1.0F));
+}
+
 namespace
 {
     Vector2f TextExtent(TextMeshGenerator& generator)
@@ -248,7 +268,7 @@ void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* 
     float tw = 0, th = 0, iw = 0, ih = 0;
     if (position != GUIStyleValues::kImageOnly && !text.empty())
     {
-        SetupGenerator(generator, text);
+        SetupWrappingGenerator(generator, text, rect, image);
         const Vector2f extent = TextExtent(generator);
         tw = extent.x, th = extent.y;
         hasText = true;
@@ -407,7 +427,7 @@ Vector2f GUIStyle::CalcSize(const std::string& text, Texture* image) const
                     m_Values.fixedHeight != 0 ? m_Values.fixedHeight : h + float(p.top + p.bottom));
 }
 
-float GUIStyle::CalcHeight(const std::string& text, Texture* image, float) const
+float GUIStyle::CalcHeight(const std::string& text, Texture* image, float width) const
 {
     if (m_Values.fixedHeight != 0)
         return m_Values.fixedHeight;
@@ -416,7 +436,7 @@ float GUIStyle::CalcHeight(const std::string& text, Texture* image, float) const
     if (!text.empty() && position != GUIStyleValues::kImageOnly)
     {
         TextMeshGenerator generator;
-        SetupGenerator(generator, text);
+        SetupWrappingGenerator(generator, text, Rectf(0, 0, width, 1000), image);
         th = TextExtent(generator).y;
     }
     const float ih = image != nullptr ? float(image->GetDataHeight()) : 0.0F;

@@ -76,7 +76,11 @@ public:
 
 private:
     bool HasBackground(int state) const;
+    // Wrapping styles wrap at the width of the content rectangle that the rectangle's padding and an
+    // image on the left leave.
     void SetupGenerator(TextMeshGenerator& generator, const std::string& text) const;
+    void SetupWrappingGenerator(TextMeshGenerator& generator, const std::string& text, const Rectf& rect,
+                                Texture* image) const;
     void DrawBackground(const Rectf& rect, int state) const;
     void DrawContent(const Rectf& rect, const std::string& text, Texture* image, int state) const;
     void DrawText(const Rectf& rect, TextMeshGenerator& generator, const ColorRGBAf& color) const;

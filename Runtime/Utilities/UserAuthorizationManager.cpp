@@ -1,6 +1,7 @@
 #include "Runtime/Utilities/UserAuthorizationManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -56,6 +57,10 @@ Component* UserAuthorizationManager::GetAuthorizationDialog()
     {
         dialog = &CreateGameObject("UserAuthorizationDialog", { "Transform" });
         dialog->SetHideFlags(kHideFlagsHideInHierarchy);
+        // The script that draws the request and answers it; without the built-in script (no
+        // default resources) the object stays bare and the request is never answered.
+        if (Object* script = GetBuiltinResourceManager().GetResource(kMonoScriptClassID, "UserAuthorizationDialog"))
+            AddComponent(*dialog, kMonoBehaviourClassID, script);
         m_Dialog = PPtr<GameObject>(dialog);
     }
     return dialog->QueryComponentByClassID(kMonoBehaviourClassID);

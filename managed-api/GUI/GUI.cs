@@ -11,9 +11,19 @@ namespace VarurIzorov
         static bool s_Changed;
         static GUISkin s_Skin;
 
+        static string s_AssignedTooltip = "";
+        static string s_CarriedTooltip = "";
+        static string s_MouseTooltip = "";
+        static Rect s_TooltipRect;
+
         static readonly int s_BoxHint = "Box".GetHashCode();
         static readonly int s_ButtonHint = "Button".GetHashCode();
+        static readonly int s_RepeatButtonHint = "repeatButton".GetHashCode();
         static readonly int s_ToggleHint = "Toggle".GetHashCode();
+        static readonly int s_ButtonGridHint = "ButtonGrid".GetHashCode();
+        static readonly int s_SliderHint = "Slider".GetHashCode();
+        static readonly int s_GroupHint = "BeginGroup".GetHashCode();
+        static readonly int s_ScrollViewHint = "scrollView".GetHashCode();
 
         // A disabled GUI still draws, at half alpha, but its controls see only repaints and layouts.
         public static bool enabled
@@ -54,15 +64,42 @@ namespace VarurIzorov
         // Set by a control whose value a press changed.
         public static bool changed { get { return s_Changed; } set { s_Changed = value; } }
 
+        // The label under the pointer first, then what a script assigned, then what the windows carried.
+        public static string tooltip
+        {
+            get
+            {
+                if (s_MouseTooltip != "")
+                    return s_MouseTooltip;
+                if (s_AssignedTooltip != "")
+                    return s_AssignedTooltip;
+                return s_CarriedTooltip;
+            }
+            set { s_MouseTooltip = s_AssignedTooltip = s_CarriedTooltip = value; }
+        }
+
+        public static string mouseTooltip { get { return s_MouseTooltip; } }
+        public static Rect tooltipRect { get { return s_TooltipRect; } set { s_TooltipRect = value; } }
+
+        // The clip stack's matrix; a matrix that cannot be inverted is refused there.
+        public static Matrix4x4 matrix
+        {
+            get { return GUIClip.GetMatrix(); }
+            set { GUIClip.Internal_SetMatrix(Event.current, Event.current.type, value); }
+        }
+
         static void UpdateColors() { Internal_UpdateColors(s_Color, s_BackgroundColor, s_ContentColor); }
 
-        // What each pass begins with: white colours and the GUI enabled.
+        // What each pass begins with: white colours, the GUI enabled and no tooltip of its own.
         internal static void ResetGUIState()
         {
             s_Color = s_BackgroundColor = s_ContentColor = Color.white;
-            UpdateColors();
             enabled = true;
+            s_AssignedTooltip = s_MouseTooltip = "";
+            UpdateColors();
         }
+
+        internal static void ClearCarriedTooltip() { s_CarriedTooltip = ""; }
 
         public static void Label(Rect position, string text) { Label(position, GUIContent.Temp(text), s_Skin.label); }
         public static void Label(Rect position, Texture image) { Label(position, GUIContent.Temp(image), s_Skin.label); }
@@ -73,8 +110,17 @@ namespace VarurIzorov
         public static void Label(Rect position, GUIContent content, GUIStyle style)
         {
             GUIUtility.CheckOnGUI();
-            if (Event.current.type == EventType.Repaint)
-                style.Draw(position, content, false, false, false, false);
+            if (Event.current.type != EventType.Repaint)
+                return;
+            style.Draw(position, content, false, false, false, false);
+            Vector2 pointer = Event.current.mousePosition;
+            if (!string.IsNullOrEmpty(content.tooltip) && position.Contains(pointer) &&
+                GUIClip.visibleRect.Contains(pointer))
+            {
+                s_MouseTooltip = s_CarriedTooltip = content.tooltip;
+                Vector2 corner = GUIUtility.GUIToScreenPoint(new Vector2(position.x, position.y));
+                s_TooltipRect = new Rect(corner.x, corner.y, position.width, position.height);
+            }
         }
 
         public static void Box(Rect position, string text) { Box(position, GUIContent.Temp(text), s_Skin.box); }

@@ -24,35 +24,44 @@ namespace VarurIzorov
         static int s_KeyboardControl;
         static int s_ScriptInstanceID;
         static IDList s_PassIDList;
+        static bool s_UseLayout;
         static bool s_InsidePass;
 
         // The engine runs each script's pass as SetBeginGUIArguments, BeginGUI, OnGUI, then EndGUI, or
-        // EndGUIFromException when OnGUI threw. Automatic layout does not take part yet, so the
-        // layout flag is not kept.
+        // EndGUIFromException when OnGUI threw.
         static void SetBeginGUIArguments(Event evt, int skinMode, int instanceID, bool useLayout, IDList idList)
         {
             s_SkinMode = skinMode;
             s_ScriptInstanceID = instanceID;
             Event.current = evt;
             s_PassIDList = idList;
+            s_UseLayout = useLayout;
         }
 
         static void BeginGUI()
         {
             s_InsidePass = true;
             GUI.skin = null;
+            GUI.ClearCarriedTooltip();
             GUI.ResetGUIState();
-            GUI.changed = false;
             Event current = Event.current;
             GUIClip.Begin(current, current.type);
-            SetCurrentIDList(s_PassIDList, current.type == EventType.Layout, true);
+            SetCurrentIDList(s_PassIDList, s_ScriptInstanceID, false, current.type == EventType.Layout, true);
+            if (s_UseLayout)
+                GUILayoutUtility.BeginPass(s_ScriptInstanceID);
+            GUI.changed = false;
         }
 
         static void EndGUI(bool layoutPass, bool drawWindows, IDList idList)
         {
             try
             {
-                SetCurrentIDList(idList, false, true);
+                s_CurrentIDList = idList;
+                if (layoutPass)
+                    GUILayoutUtility.ResolveLayout();
+                if (drawWindows)
+                    GUI.EndWindows(GetInGameWindowsIDList());
+                SetCurrentIDList(idList, s_ScriptInstanceID, false, false, true);
                 GUIClip.End(Event.current.type);
             }
             finally
@@ -146,12 +155,16 @@ namespace VarurIzorov
 
         internal static int GetCurrentScriptInstanceID() { return s_ScriptInstanceID; }
 
-        internal static void SetCurrentIDList(IDList idList, bool clearFocusList, bool begin)
+        // A window's identifiers and layout are its own: the list then counts from the window's start.
+        internal static void SetCurrentIDList(IDList idList, int instanceID, bool isWindow, bool clearFocusList, bool begin)
         {
             s_CurrentIDList = idList;
+            GUILayoutUtility.SelectCachedLayout(instanceID, isWindow);
             if (begin && s_CurrentIDList != null)
                 s_CurrentIDList.BeginOnGUI(clearFocusList);
         }
+
+        internal static IDList GetCurrentIDList() { return s_CurrentIDList; }
 
         static void BeginTabControlSearch()
         {

@@ -18,22 +18,32 @@ namespace VarurIzorov
             m_FocusList = new List<int>();
         }
 
+        // As below without a position, which most controls pass, so that the common call copies none.
         internal int GetNext(int hint, FocusType focusType)
         {
-            return GetNext(hint, focusType, GUIUtility.s_NoPosition);
+            EventType type = Event.current.rawType;
+            if (type == EventType.Used)
+                return -1;
+            int id = CalculateNextFromHintList(m_NativeList, hint);
+            if (type == EventType.KeyDown && GUI.enabled && IsKeyboardFocusable(focusType))
+            {
+                m_FocusList.Add(id);
+                GUIUtility.AdvanceTabSearch(id);
+            }
+            return id;
         }
 
         // -1 for a used event, without taking an identifier. In key presses with the GUI enabled the
         // focusable controls are listed and the Tab search advanced, and positions are remembered.
         internal int GetNext(int hint, FocusType focusType, Rect position)
         {
-            Event current = Event.current;
-            if (current.type == EventType.Used)
+            // The raw type: the type controls see differs from it only for events other than used
+            // ones and layouts, and reading it costs no clip query.
+            EventType type = Event.current.rawType;
+            if (type == EventType.Used)
                 return -1;
             int id = CalculateNextFromHintList(m_NativeList, hint);
-            if (current.type == EventType.Layout)
-                return id;
-            if (current.rawType != EventType.KeyDown || !GUI.enabled)
+            if (type != EventType.KeyDown || !GUI.enabled)
                 return id;
             if (IsKeyboardFocusable(focusType))
             {

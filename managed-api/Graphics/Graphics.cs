@@ -205,5 +205,13 @@ namespace VarurIzorov
         {
             get { return SystemInfo.supportsVertexPrograms; }
         }
+
+        // In the GUI's current coordinates, during a repaint.
+        public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder,
+                                       int topBorder, int bottomBorder, Color color, Material mat)
+        {
+            INTERNAL_CALL_Internal_DrawTexture(ref screenRect, texture, ref sourceRect, leftBorder, rightBorder, topBorder,
+                                               bottomBorder, ref color, mat);
+        }
     }
 }

@@ -85,22 +85,32 @@ float TextMeshGenerator::MeasureLine(size_t start, size_t& next) const
     auto advance = [&](uint16_t c) {
         return font != nullptr ? font->GetCharacterWidth(c, m_FontSize, m_FontStyle) * m_Scale : 0.0F;
     };
+    const bool wraps = m_WrapWidth > 0.0F;
     // Whitespace counts only once a glyph follows it on the line; a tab reaches the next stop
-    // counted from the line start.
-    float width = 0, pending = 0;
+    // counted from the line start. A wrapped line ends at its last whitespace, which it keeps
+    // without counting it.
+    float width = 0, pending = 0, widthAtBreak = 0;
+    size_t breakAt = start;
     size_t i = start;
     for (; i < length && m_Text[i] != kNewline; ++i)
     {
         const uint16_t c = m_Text[i];
-        if (c == kSpace)
-            pending += advance(c);
-        else if (c == kTab)
-            pending = GetNextTabStop(width + pending) - width;
-        else
+        if (c == kSpace || c == kTab)
         {
-            width += pending + advance(c);
-            pending = 0;
+            pending = c == kSpace ? pending + advance(c) : GetNextTabStop(width + pending) - width;
+            breakAt = i + 1;
+            widthAtBreak = width;
+            continue;
         }
+        const float a = advance(c);
+        // A glyph alone on its line stays there however wide it is, so every line holds one.
+        if (wraps && i > start && width + pending + a > m_WrapWidth)
+        {
+            next = breakAt > start ? breakAt : i;
+            return breakAt > start ? widthAtBreak : width;
+        }
+        width += pending + a;
+        pending = 0;
     }
     next = i + 1;
     return width;
@@ -150,21 +160,24 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     const float z = m_ZOffset;
     const KerningValues& kerning = font->GetKerningValues();
     float x = block.x0, y = block.y0;
-    bool lineStart = true;
+    size_t lineNext = 0;
     for (size_t i = 0; i < m_Text.size(); ++i)
     {
         const uint16_t c = m_Text[i];
-        // Left-aligned lines need no width of their own.
-        if (lineStart && m_Alignment != 0)
+        if (i == lineNext)
         {
-            size_t next;
-            const float line = MeasureLine(i, next);
+            // A wrapped line goes on below; after a newline the pen is there already.
+            if (i > 0 && m_Text[i - 1] != kNewline)
+            {
+                y -= lineHeight;
+                x = block.x0;
+            }
+            const float line = MeasureLine(i, lineNext);
             if (m_Alignment == 1)
                 x += (block.width - line) * 0.5F;
             else if (m_Alignment == 2)
                 x += block.width - line;
         }
-        lineStart = c == kNewline;
         if (c == kSpace || c == kTab || c == kNewline)
         {
             if (c == kSpace)

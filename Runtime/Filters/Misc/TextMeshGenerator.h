@@ -38,11 +38,14 @@ public:
     void SetPixelSnapping(bool snap) { m_PixelSnapping = snap; }
     void SetFontSize(int size) { m_FontSize = size; }
     void SetFontStyle(int style) { m_FontStyle = style; }
+    // Lines longer than a positive width break after their last space or tab, or before the glyph
+    // that passes it when a word alone is wider; 0 never wraps.
+    void SetWrapWidth(float width) { m_WrapWidth = width; }
 
     bool CacheFont();
     float GetLineHeight() const;
     // The scaled width of the line from start (trailing spaces and tabs do not count) and the index
-    // after the newline that ends it.
+    // the next line starts at: after the newline that ends it, or where it wraps.
     float MeasureLine(size_t start, size_t& next) const;
     float GetNextTabStop(float x) const;
     AABB GetBounds();
@@ -62,6 +65,7 @@ private:
     float m_Scale = 1;
     float m_LineSpacing = 0;
     float m_TabWidth = 0;
+    float m_WrapWidth = 0;
     int m_FontSize = 0;
     int m_FontStyle = 0;
     int16_t m_Alignment = 0;

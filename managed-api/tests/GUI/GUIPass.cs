@@ -24,6 +24,25 @@ namespace Ziruz.Testing
             }
         }
 
+        // An internal operation of GUI; ref and out arguments come back in the array.
+        public static object CallGUI(string method, params object[] arguments)
+        {
+            MethodInfo info = typeof(VarurIzorov.GUI).GetMethod(method, kStatic);
+            try
+            {
+                return info.Invoke(null, arguments);
+            }
+            catch (TargetInvocationException e)
+            {
+                throw e.InnerException;
+            }
+        }
+
+        public static object GUIField(string name)
+        {
+            return typeof(VarurIzorov.GUI).GetField(name, kStatic).GetValue(null);
+        }
+
         public static IDList InGameWindows
         {
             get { return (IDList)Call("GetInGameWindowsIDList"); }
@@ -49,10 +68,10 @@ namespace Ziruz.Testing
             return e;
         }
 
-        // One pass of OnGUI over the list with the event.
-        public static void Run(IDList list, Event e, Action onGUI)
+        // One pass of OnGUI over the list with the event, laid out automatically when asked.
+        public static void Run(IDList list, Event e, Action onGUI, bool useLayout = false)
         {
-            Call("SetBeginGUIArguments", e, 0, 7, false, list);
+            Call("SetBeginGUIArguments", e, 0, 7, useLayout, list);
             Call("BeginGUI");
             try
             {
@@ -64,7 +83,7 @@ namespace Ziruz.Testing
                     throw;
                 return;
             }
-            Call("EndGUI", false, false, list);
+            Call("EndGUI", useLayout, false, list);
         }
 
         public static List<int> Ids(IDList list, EventType type, FocusType focus, params int[] hints)

@@ -89,12 +89,12 @@ namespace Ziruz.Testing
             GUIPass.Call("EndGUIFromException", new ExitGUIException());
 
             GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), () => {
-                GUIPass.Call("SetCurrentIDList", orphan, false, false);
+                GUIPass.Call("SetCurrentIDList", orphan, 7, false, false, false);
                 e = Assert.Throws<NullReferenceException>(() => GUIUtility.GetControlID(FocusType.Passive));
                 Assert.AreEqual("CalculateNextFromHintList accessing GUI state from destroyed monobehaviour", e.Message);
                 e = Assert.Throws<NullReferenceException>(() => GUIPass.Call("SkipToControlID", 1));
                 Assert.AreEqual("SkipToControlID accessing GUI state from destroyed monobehaviour", e.Message);
-                GUIPass.Call("SetCurrentIDList", m_List, false, false);
+                GUIPass.Call("SetCurrentIDList", m_List, 7, false, false, false);
             });
         }
 

@@ -180,3 +180,40 @@ TEST_F(TextMeshGeneratorTest, TabsReachTheNextStop)
         EXPECT_EQ(box.GetExtent().x * 2, 2.0F) << width;
     }
 }
+
+TEST_F(TextMeshGeneratorTest, WrappingBreaksAfterTheLastSpaceOrInsideAWordTooLong)
+{
+    struct Case
+    {
+        const char* text;
+        float wrap;
+        float width, height; // of the block
+        size_t index; // a character and where it lands
+        float x, y;
+    };
+    // Glyphs and spaces are one unit wide and one tall.
+    for (const Case& c : { Case { "aa aa", 4, 2, 2, 3, 0, -1 }, Case { "aa aa", 5, 5, 1, 3, 3, 0 },
+                           Case { "aaaaaa", 4, 4, 2, 4, 0, -1 }, Case { "a aaaaa b", 3, 3, 4, 8, 0, -3 },
+                           Case { "aa  aa\naa", 3, 2, 3, 7, 0, -2 }, Case { "aa aa", 0, 5, 1, 3, 3, 0 },
+                           Case { "a", 0.5F, 1, 1, 0, 0, 0 } })
+    {
+        m_Generator.SetWrapWidth(c.wrap);
+        const AABB box = Generate(c.text);
+        const std::string what = std::string(c.text) + " in " + std::to_string(c.wrap);
+        EXPECT_EQ(box.GetExtent() * 2, Vector3f(c.width, c.height, 0)) << what;
+        ASSERT_GT(m_Vertices.size(), c.index * 4) << what;
+        EXPECT_EQ(m_Vertices[c.index * 4].x, c.x) << what;
+        EXPECT_EQ(m_Vertices[c.index * 4].y, c.y) << what;
+    }
+}
+
+TEST_F(TextMeshGeneratorTest, WrappedLinesAlignByTheirOwnWidth)
+{
+    m_Generator.SetWrapWidth(4);
+    m_Generator.SetAlignment(2);
+    // "aaa " and "a": the block is 3 wide, the second line's glyph sits at its right edge.
+    Generate("aaa a");
+    EXPECT_EQ(m_Vertices[0].x, 0.0F);
+    EXPECT_EQ(m_Vertices[16].x, 2.0F);
+    EXPECT_EQ(m_Vertices[16].y, -1.0F);
+}

@@ -1,0 +1,707 @@
+using System;
+using System.Collections;
+using System.Globalization;
+
+namespace VarurIzorov
+{
+    // The per-control state of a text field, kept from pass to pass under its control identifier: the
+    // text being edited, the cursor and the other end of the selection, the drop index of a dragged
+    // selection, one saved copy of the text and indices, and the on-screen keyboard of a touch field.
+    // Its operations move and extend the selection by character, word, character class, line,
+    // paragraph and whole text, delete and replace, and use the clipboard; key events reach them
+    // through a table of key bindings. The operations that need pixel positions of the text
+    // (vertical and visual-line moves, pointer operations, drawing with a cursor) and the on-screen
+    // keyboard are not here yet: their operations log that they are not implemented.
+    public class TextEditState : IKeyboardFocusListener
+    {
+        public enum DragSnap : byte
+        {
+            ByWord = 0,
+            ByParagraph = 1,
+        }
+
+        public enum TextCharClass
+        {
+            WordChar = 0,
+            OtherChar = 1,
+            SpaceChar = 3,
+        }
+
+        public enum TextEditOperation
+        {
+            CaretLeft, CaretRight, CaretUp, CaretDown, CaretLineStart, CaretLineEnd, CaretTextStart,
+            CaretTextEnd, Unused8, Unused9, CaretVisualLineStart, CaretVisualLineEnd, CaretWordStart,
+            CaretWordEnd, CaretParagraphDown, CaretParagraphUp, CaretClassRight, CaretClassLeft, ExtendLeft,
+            ExtendRight, ExtendUp, ExtendDown, ExtendTextStart, ExtendTextEnd, Unused24, Unused25,
+            GrowToVisualLineStart, GrowToVisualLineEnd, ExtendVisualLineStart, ExtendVisualLineEnd,
+            ExtendWordStart, ExtendWordEnd, ExtendClassLeft, ExtendClassRight, ExtendParagraphUp,
+            ExtendParagraphDown, DeleteForward, DeleteBackward, DeleteClassBackward, DeleteClassForward,
+            CutSelection, CopySelection, PasteClipboard, SelectWholeText, ClearSelection,
+        }
+
+        public GUIContent editContent = new GUIContent();
+        public GUIStyle editStyle = GUIStyle.none;
+        public string savedText;
+        public int cursorIndex;
+        public int selectIndex;
+        public int ownerId;
+        public Rect editRect;
+        public bool isMultiline;
+        public bool isPassword;
+        public Vector2 textScroll = Vector2.zero;
+        public Vector2 cursorPixelPos;
+        public Vector2 selectPixelPos;
+        public bool dragSelectsWords;
+        public int dragStartIndex;
+        public DragSnap dragSnap;
+        public bool wordJustSelected;
+        public int dropIndex = -1;
+        public int savedCursorIndex;
+        public int savedSelectIndex;
+
+        static Hashtable keyOperations;
+
+        string text { get { return editContent.text ?? ""; } set { editContent.text = value; } }
+        int Min { get { return Math.Min(cursorIndex, selectIndex); } }
+        int Max { get { return Math.Max(cursorIndex, selectIndex); } }
+
+        void Collapse(int index)
+        {
+            cursorIndex = selectIndex = index;
+        }
+
+        void IKeyboardFocusListener.KeyboardFocusGained() { FocusGained(); }
+        void IKeyboardFocusListener.KeyboardFocusLost() { FocusLost(); }
+
+        public void FocusGained()
+        {
+            if (isMultiline)
+                Collapse(0);
+            else
+                SelectWholeText();
+        }
+
+        public virtual void FocusLost()
+        {
+            textScroll = Vector2.zero;
+        }
+
+        public void SaveState()
+        {
+            savedText = text;
+            savedCursorIndex = cursorIndex;
+            savedSelectIndex = selectIndex;
+        }
+
+        public void RestoreSavedState()
+        {
+            text = savedText;
+            cursorIndex = savedCursorIndex;
+            selectIndex = savedSelectIndex;
+        }
+
+        public void ClampIndices()
+        {
+            int len = text.Length;
+            cursorIndex = Mathf.Clamp(cursorIndex, 0, len);
+            selectIndex = Mathf.Clamp(selectIndex, 0, len);
+            if (dropIndex > len)
+                dropIndex = len;
+        }
+
+        public void ClearDropIndex() { dropIndex = -1; }
+
+        public bool SelectionExists() { return cursorIndex != selectIndex; }
+
+        void LowerIndicesToLength()
+        {
+            int len = text.Length;
+            if (cursorIndex > len)
+                cursorIndex = len;
+            if (selectIndex > len)
+                selectIndex = len;
+        }
+
+        public string SelectedString()
+        {
+            LowerIndicesToLength();
+            if (cursorIndex == selectIndex)
+                return "";
+            return text.Substring(Min, Max - Min);
+        }
+
+        public bool ClipboardHasText() { return !String.IsNullOrEmpty(GUIUtility.systemCopyBuffer); }
+
+        // Character classes.
+
+        public static bool IsWordChar(char c)
+        {
+            return Char.IsLetterOrDigit(c) || c == '\'';
+        }
+
+        static bool IsWhiteSpace(char c)
+        {
+            if ((c >= '\u0009' && c <= '\u000D') || c == '\u0085' || c == '\u205F')
+                return true;
+            UnicodeCategory category = Char.GetUnicodeCategory(c);
+            return category == UnicodeCategory.SpaceSeparator || category == UnicodeCategory.LineSeparator ||
+                   category == UnicodeCategory.ParagraphSeparator;
+        }
+
+        public static TextCharClass CharClassOf(char c)
+        {
+            if (IsWhiteSpace(c))
+                return TextCharClass.SpaceChar;
+            return IsWordChar(c) ? TextCharClass.WordChar : TextCharClass.OtherChar;
+        }
+
+        bool IsWordAt(int i) { return IsWordChar(text[i]); }
+
+        public int FindWordEnd(int i)
+        {
+            int len = text.Length;
+            while (i < len && !IsWordAt(i))
+                ++i;
+            while (i < len && IsWordAt(i))
+                ++i;
+            return i;
+        }
+
+        public int FindWordStart(int i)
+        {
+            --i;
+            while (i > 0 && !IsWordAt(i))
+                --i;
+            while (i >= 0 && IsWordAt(i))
+                --i;
+            return i + 1;
+        }
+
+        public int NextWordBoundary(int p)
+        {
+            string t = text;
+            if (p == t.Length)
+                return p;
+            char c = t[p];
+            TextCharClass k = CharClassOf(c);
+            if (k != TextCharClass.SpaceChar)
+            {
+                ++p;
+                while (p < t.Length && CharClassOf(t[p]) == k)
+                    ++p;
+            }
+            else if (c == '\t' || c == '\n')
+                return p + 1;
+            if (p == t.Length)
+                return p;
+            if (t[p] == ' ')
+                while (p < t.Length && IsWhiteSpace(t[p]))
+                    ++p;
+            return p;
+        }
+
+        public int PrevWordBoundary(int p)
+        {
+            string t = text;
+            if (p == 0)
+                return 0;
+            --p;
+            while (p > 0 && t[p] == ' ')
+                --p;
+            TextCharClass k = CharClassOf(t[p]);
+            if (k == TextCharClass.SpaceChar)
+                return p;
+            while (p > 0 && CharClassOf(t[p - 1]) == k)
+                --p;
+            return p;
+        }
+
+        public int ClassRunEnd(int i, int direction)
+        {
+            string t = text;
+            if (i < 0 || i >= t.Length)
+                return i;
+            TextCharClass k = CharClassOf(t[i]);
+            while (true)
+            {
+                i += direction;
+                if (i < 0)
+                    return 0;
+                if (i >= t.Length)
+                    return t.Length;
+                if (CharClassOf(t[i]) != k)
+                    return direction == 1 ? i : i + 1;
+            }
+        }
+
+        // Line feed searches that tolerate starts outside the text: backward from below 0 finds
+        // none, and a start at or past the end searches from the last character.
+        int LineFeedForward(int from)
+        {
+            string t = text;
+            if (from < 0)
+                from = 0;
+            return from >= t.Length ? -1 : t.IndexOf('\n', from);
+        }
+
+        int LineFeedBackward(int from)
+        {
+            string t = text;
+            if (from < 0 || t.Length == 0)
+                return -1;
+            return t.LastIndexOf('\n', Math.Min(from, t.Length - 1));
+        }
+
+        // Editing.
+
+        public bool RemoveSelection()
+        {
+            LowerIndicesToLength();
+            if (cursorIndex == selectIndex)
+                return false;
+            int min = Min;
+            text = text.Remove(min, Max - min);
+            Collapse(min);
+            dropIndex = -1;
+            return true;
+        }
+
+        public void ReplaceSelectionWith(string replacement)
+        {
+            RemoveSelection();
+            text = text.Insert(cursorIndex, replacement);
+            Collapse(cursorIndex + replacement.Length);
+            dropIndex = -1;
+        }
+
+        public void InsertChar(char c) { ReplaceSelectionWith(c.ToString()); }
+
+        public bool DeleteForward()
+        {
+            if (SelectionExists())
+            {
+                RemoveSelection();
+                return true;
+            }
+            if (cursorIndex >= text.Length)
+                return false;
+            text = text.Remove(cursorIndex, 1);
+            return true;
+        }
+
+        public bool DeleteBackward()
+        {
+            if (SelectionExists())
+            {
+                RemoveSelection();
+                return true;
+            }
+            if (cursorIndex <= 0)
+                return false;
+            text = text.Remove(cursorIndex - 1, 1);
+            Collapse(cursorIndex - 1);
+            dropIndex = -1;
+            return true;
+        }
+
+        public bool DeleteClassBackward()
+        {
+            if (SelectionExists())
+            {
+                RemoveSelection();
+                return true;
+            }
+            int p = PrevWordBoundary(cursorIndex);
+            if (p == cursorIndex)
+                return false;
+            text = text.Remove(p, cursorIndex - p);
+            Collapse(p);
+            return true;
+        }
+
+        public bool DeleteClassForward()
+        {
+            if (SelectionExists())
+            {
+                RemoveSelection();
+                return true;
+            }
+            int p = NextWordBoundary(cursorIndex);
+            if (cursorIndex >= text.Length)
+                return false;
+            text = text.Remove(cursorIndex, p - cursorIndex);
+            return true;
+        }
+
+        public void CopySelection()
+        {
+            if (SelectionExists() && !isPassword)
+                GUIUtility.systemCopyBuffer = text.Substring(Min, Max - Min);
+        }
+
+        public bool CutSelection()
+        {
+            if (isPassword)
+                return false;
+            CopySelection();
+            return RemoveSelection();
+        }
+
+        public bool PasteClipboard()
+        {
+            string pasted = GUIUtility.systemCopyBuffer;
+            if (String.IsNullOrEmpty(pasted))
+                return false;
+            ReplaceSelectionWith(pasted);
+            return true;
+        }
+
+        public void MoveSelectionToDropIndex()
+        {
+            if (dropIndex == -1)
+                return;
+            int p = dropIndex;
+            string moved = SelectedString();
+            text = text.Insert(p, moved);
+            if (p < cursorIndex)
+            {
+                cursorIndex += moved.Length;
+                selectIndex += moved.Length;
+            }
+            RemoveSelection();
+            Collapse(p);
+            dropIndex = -1;
+        }
+
+        // Cursor and selection moves.
+
+        public void CaretLeft()
+        {
+            if (SelectionExists())
+                Collapse(Min);
+            else
+                Collapse(Math.Max(cursorIndex - 1, 0));
+            dropIndex = -1;
+        }
+
+        public void CaretRight()
+        {
+            if (SelectionExists())
+                Collapse(Max);
+            else
+            {
+                ++cursorIndex;
+                ClampIndices();
+                selectIndex = cursorIndex;
+            }
+            dropIndex = -1;
+        }
+
+        public void CaretLineStart()
+        {
+            Collapse(LineFeedBackward(Min - 1) + 1);
+        }
+
+        public void CaretLineEnd()
+        {
+            int found = LineFeedForward(Max);
+            Collapse(found >= 0 ? found : text.Length);
+        }
+
+        public void CaretTextStart() { Collapse(0); }
+        public void CaretTextEnd() { Collapse(text.Length); }
+
+        public void CaretWordStart() { Collapse(FindWordStart(Min)); }
+
+        public void CaretWordEnd()
+        {
+            Collapse(FindWordEnd(Max));
+            dropIndex = -1;
+        }
+
+        public void CaretParagraphDown()
+        {
+            cursorIndex = Max;
+            if (cursorIndex < text.Length)
+            {
+                int found = LineFeedForward(cursorIndex + 1);
+                Collapse(found >= 0 ? found : text.Length);
+            }
+        }
+
+        public void CaretParagraphUp()
+        {
+            cursorIndex = Min;
+            Collapse(cursorIndex > 1 ? LineFeedBackward(cursorIndex - 2) + 1 : 0);
+        }
+
+        public void CaretClassRight()
+        {
+            if (SelectionExists())
+                CaretRight();
+            else
+                Collapse(NextWordBoundary(cursorIndex));
+            dropIndex = -1;
+        }
+
+        public void CaretClassLeft()
+        {
+            if (SelectionExists())
+                CaretLeft();
+            else
+                Collapse(PrevWordBoundary(cursorIndex));
+            dropIndex = -1;
+        }
+
+        void SwapEnds()
+        {
+            int kept = cursorIndex;
+            cursorIndex = selectIndex;
+            selectIndex = kept;
+        }
+
+        public void ExtendLeft()
+        {
+            if (wordJustSelected && cursorIndex > selectIndex)
+                SwapEnds();
+            wordJustSelected = false;
+            cursorIndex = Math.Max(cursorIndex - 1, 0);
+        }
+
+        public void ExtendRight()
+        {
+            if (wordJustSelected && cursorIndex < selectIndex)
+                SwapEnds();
+            wordJustSelected = false;
+            cursorIndex = Math.Min(cursorIndex + 1, text.Length);
+        }
+
+        public void ExtendTextStart() { cursorIndex = 0; }
+        public void ExtendTextEnd() { cursorIndex = text.Length; }
+
+        public void ExtendWordStart()
+        {
+            bool after = cursorIndex > selectIndex;
+            int other = selectIndex;
+            selectIndex = cursorIndex;
+            CaretWordStart();
+            selectIndex = other;
+            if (after)
+                cursorIndex = Math.Max(cursorIndex, other);
+            dropIndex = -1;
+        }
+
+        public void ExtendWordEnd()
+        {
+            bool before = cursorIndex < selectIndex;
+            int other = selectIndex;
+            selectIndex = cursorIndex;
+            CaretWordEnd();
+            selectIndex = other;
+            if (before)
+                cursorIndex = Math.Min(cursorIndex, other);
+            dropIndex = -1;
+        }
+
+        public void ExtendClassLeft()
+        {
+            cursorIndex = PrevWordBoundary(cursorIndex);
+            dropIndex = -1;
+        }
+
+        public void ExtendClassRight()
+        {
+            cursorIndex = NextWordBoundary(cursorIndex);
+            dropIndex = -1;
+        }
+
+        public void ExtendParagraphUp()
+        {
+            bool after = cursorIndex > selectIndex;
+            if (cursorIndex > 1)
+            {
+                cursorIndex = LineFeedBackward(cursorIndex - 2) + 1;
+                if (after && cursorIndex < selectIndex)
+                    cursorIndex = selectIndex;
+            }
+            else
+                cursorIndex = 0;
+            dropIndex = -1;
+        }
+
+        public void ExtendParagraphDown()
+        {
+            bool before = cursorIndex < selectIndex;
+            if (cursorIndex < text.Length)
+            {
+                int found = LineFeedForward(cursorIndex + 1);
+                cursorIndex = found >= 0 ? found : text.Length;
+                if (before && cursorIndex > selectIndex)
+                    cursorIndex = selectIndex;
+            }
+            dropIndex = -1;
+        }
+
+        public void SelectWholeText()
+        {
+            cursorIndex = 0;
+            selectIndex = text.Length;
+            dropIndex = -1;
+        }
+
+        public void ClearSelection()
+        {
+            selectIndex = cursorIndex;
+            dropIndex = -1;
+        }
+
+        public void SelectWordAtCursor()
+        {
+            dropIndex = -1;
+            selectIndex = cursorIndex;
+            int len = text.Length;
+            if (len == 0)
+                return;
+            if (cursorIndex >= len)
+                cursorIndex = len - 1;
+            if (selectIndex >= len)
+                --selectIndex;
+            if (cursorIndex < selectIndex)
+            {
+                cursorIndex = ClassRunEnd(cursorIndex, -1);
+                selectIndex = ClassRunEnd(selectIndex, 1);
+            }
+            else
+            {
+                cursorIndex = ClassRunEnd(cursorIndex, 1);
+                selectIndex = ClassRunEnd(selectIndex, -1);
+            }
+            wordJustSelected = true;
+        }
+
+        public void SelectParagraphAtCursor()
+        {
+            dropIndex = -1;
+            if (cursorIndex < text.Length)
+            {
+                int found = LineFeedForward(cursorIndex);
+                cursorIndex = found >= 0 ? found + 1 : text.Length;
+            }
+            if (selectIndex != 0)
+                selectIndex = LineFeedBackward(selectIndex - 1) + 1;
+        }
+
+        public void SetDragSelectsWords(bool on)
+        {
+            dragSelectsWords = on;
+            dragStartIndex = cursorIndex;
+        }
+
+        public void SetDragSnap(DragSnap snap) { dragSnap = snap; }
+
+        // Operations by value; true only for edits that changed the text.
+        public bool RunOperation(TextEditOperation operation)
+        {
+            switch (operation)
+            {
+                case TextEditOperation.CaretLeft: CaretLeft(); break;
+                case TextEditOperation.CaretRight: CaretRight(); break;
+                case TextEditOperation.CaretLineStart: CaretLineStart(); break;
+                case TextEditOperation.CaretLineEnd: CaretLineEnd(); break;
+                case TextEditOperation.CaretTextStart: CaretTextStart(); break;
+                case TextEditOperation.CaretTextEnd: CaretTextEnd(); break;
+                case TextEditOperation.CaretWordStart: CaretWordStart(); break;
+                case TextEditOperation.CaretWordEnd: CaretWordEnd(); break;
+                case TextEditOperation.CaretParagraphDown: CaretParagraphDown(); break;
+                case TextEditOperation.CaretParagraphUp: CaretParagraphUp(); break;
+                case TextEditOperation.CaretClassRight: CaretClassRight(); break;
+                case TextEditOperation.CaretClassLeft: CaretClassLeft(); break;
+                case TextEditOperation.ExtendLeft: ExtendLeft(); break;
+                case TextEditOperation.ExtendRight: ExtendRight(); break;
+                case TextEditOperation.ExtendTextStart: ExtendTextStart(); break;
+                case TextEditOperation.ExtendTextEnd: ExtendTextEnd(); break;
+                case TextEditOperation.ExtendWordStart: ExtendWordStart(); break;
+                case TextEditOperation.ExtendWordEnd: ExtendWordEnd(); break;
+                case TextEditOperation.ExtendClassLeft: ExtendClassLeft(); break;
+                case TextEditOperation.ExtendClassRight: ExtendClassRight(); break;
+                case TextEditOperation.ExtendParagraphUp: ExtendParagraphUp(); break;
+                case TextEditOperation.ExtendParagraphDown: ExtendParagraphDown(); break;
+                case TextEditOperation.DeleteForward: return DeleteForward();
+                case TextEditOperation.DeleteBackward: return DeleteBackward();
+                case TextEditOperation.DeleteClassBackward: return DeleteClassBackward();
+                case TextEditOperation.DeleteClassForward: return DeleteClassForward();
+                case TextEditOperation.CutSelection: return CutSelection();
+                case TextEditOperation.CopySelection: CopySelection(); break;
+                case TextEditOperation.PasteClipboard: return PasteClipboard();
+                case TextEditOperation.SelectWholeText: SelectWholeText(); break;
+                case TextEditOperation.ClearSelection: ClearSelection(); break;
+                default:
+                    Debug.Log("Unimplemented text edit operation: " + operation);
+                    break;
+            }
+            return false;
+        }
+
+        // Looks the key up without the caps lock flag; the event's modifiers are left as they were.
+        public bool ApplyKeyEvent(Event e)
+        {
+            if (keyOperations == null)
+                BuildKeyBindings();
+            EventModifiers kept = e.modifiers;
+            e.modifiers &= ~EventModifiers.CapsLock;
+            object bound = keyOperations[e];
+            e.modifiers = kept;
+            if (bound == null)
+                return false;
+            RunOperation((TextEditOperation)bound);
+            return true;
+        }
+
+        static void Bind(string key, TextEditOperation operation)
+        {
+            keyOperations[Event.KeyboardEvent(key)] = operation;
+        }
+
+        static void BuildKeyBindings()
+        {
+            keyOperations = new Hashtable();
+            Bind("left", TextEditOperation.CaretLeft);
+            Bind("right", TextEditOperation.CaretRight);
+            Bind("up", TextEditOperation.CaretUp);
+            Bind("down", TextEditOperation.CaretDown);
+            Bind("#left", TextEditOperation.ExtendLeft);
+            Bind("#right", TextEditOperation.ExtendRight);
+            Bind("#up", TextEditOperation.ExtendUp);
+            Bind("#down", TextEditOperation.ExtendDown);
+            Bind("delete", TextEditOperation.DeleteForward);
+            Bind("backspace", TextEditOperation.DeleteBackward);
+            Bind("#backspace", TextEditOperation.DeleteBackward);
+
+            Bind("home", TextEditOperation.CaretVisualLineStart);
+            Bind("end", TextEditOperation.CaretVisualLineEnd);
+            Bind("&left", TextEditOperation.CaretWordStart);
+            Bind("&right", TextEditOperation.CaretWordEnd);
+            Bind("&up", TextEditOperation.CaretParagraphUp);
+            Bind("&down", TextEditOperation.CaretParagraphDown);
+            Bind("^left", TextEditOperation.CaretClassLeft);
+            Bind("^right", TextEditOperation.CaretClassRight);
+            Bind("^up", TextEditOperation.CaretParagraphUp);
+            Bind("^down", TextEditOperation.CaretParagraphDown);
+            Bind("#^left", TextEditOperation.ExtendClassLeft);
+            Bind("#^right", TextEditOperation.ExtendClassRight);
+            Bind("#^up", TextEditOperation.ExtendParagraphUp);
+            Bind("#^down", TextEditOperation.ExtendParagraphDown);
+            Bind("#home", TextEditOperation.ExtendVisualLineStart);
+            Bind("#end", TextEditOperation.ExtendVisualLineEnd);
+            Bind("&delete", TextEditOperation.DeleteClassForward);
+            Bind("&backspace", TextEditOperation.DeleteClassBackward);
+            Bind("%a", TextEditOperation.SelectWholeText);
+            Bind("%x", TextEditOperation.CutSelection);
+            Bind("%c", TextEditOperation.CopySelection);
+            Bind("%v", TextEditOperation.PasteClipboard);
+            Bind("#delete", TextEditOperation.CutSelection);
+            Bind("^insert", TextEditOperation.CopySelection);
+            Bind("#insert", TextEditOperation.PasteClipboard);
+        }
+    }
+}
