@@ -169,5 +169,55 @@ namespace Morvask.Effects.Tests
                 }, drawn, EffectScene.LowRangeTolerance, "fog mode " + mode);
             }
         }
+        // The shader's test of one surface on the scene's depths.
+        bool Same(int x0, int y0, int x1, int y1)
+        {
+            Func<int, int, float> depth = (x, y) => m_Scene.Linear01(Mathf.Clamp(x, 0, DepthScene.Width - 1),
+                                                                     Mathf.Clamp(y, 0, DepthScene.Height - 1));
+            float a = depth(x0, y0), b = depth(x1, y1);
+            return Mathf.Abs(a - b) < 0.1f * Mathf.Min(a, b);
+        }
+
+        [Test]
+        public void EdgesFallOnThePixelsBesideADepthStep()
+        {
+            var edges = m_Scene.Camera.gameObject.AddComponent<FilteredBlitEffect>();
+            edges.edgeShader = EffectScene.LoadShader("DepthEdges");
+            if (!DepthScene.HasDepthTextures)
+            {
+                AssertCopies(edges);
+                return;
+            }
+            Image frame = m_Scene.Plain();
+            var thin = new Func<int, int, bool>((x, y) => !(Same(x, y, x + 1, y + 1) && Same(x + 1, y, x, y + 1)));
+            var thick = new Func<int, int, bool>((x, y) => {
+                for (int i = -1; i <= 1; ++i)
+                    for (int j = -1; j <= 1; ++j)
+                        if (!Same(x, y, x + i, y + j))
+                            return true;
+                return false;
+            });
+            var cases = new[] {
+                new { mode = 0, edgesOnly = 0f, edge = thin, width = 1 },
+                new { mode = 3, edgesOnly = 0.5f, edge = thick, width = 2 },
+            };
+            foreach (var c in cases)
+            {
+                edges.mode = c.mode;
+                edges.edgesOnly = c.edgesOnly;
+                edges.background = new Color(1, 1, 0.5f, 1);
+                Image drawn = m_Scene.Render(edges);
+                string what = "mode " + c.mode;
+                EffectScene.AssertMatches((x, y) => c.edge(x, y) ? Color.clear : Color.Lerp(frame[x, y], edges.background, c.edgesOnly),
+                                          drawn, EffectScene.LowRangeTolerance, what);
+                // The near wall's last column (23) meets the far wall and the sky, the far wall's top row (19)
+                // the sky: a thin edge on the near side of each, a thick one on both sides.
+                for (int y = 0; y < DepthScene.Height; ++y)
+                    Assert.AreEqual(Color.clear, drawn[c.width == 1 ? 23 : 24, y], what + ": column 23 or 24 at row " + y);
+                for (int x = 24; x < DepthScene.Width; ++x)
+                    Assert.AreEqual(Color.clear, drawn[x, c.width == 1 ? 19 : 20], what + ": row 19 or 20 at column " + x);
+                Assert.AreNotEqual(Color.clear, drawn[10, 10], what + ": no edge inside a wall");
+            }
+        }
     }
 }
