@@ -219,5 +219,87 @@ namespace Morvask.Effects.Tests
                 Assert.AreNotEqual(Color.clear, drawn[10, 10], what + ": no edge inside a wall");
             }
         }
+        // Six taps from each pixel toward the sun, a share o of the way further each.
+        static Image Radial(Image image, Vector2 sun, float o)
+        {
+            return Image.Draw(image.Width, image.Height, (u, v) => {
+                Color sum = Color.clear;
+                for (int i = 0; i < 6; ++i)
+                    sum += image.Sample(u + i * (sun.x - u) * o, v + i * (sun.y - v) * o);
+                return sum / 6;
+            });
+        }
+
+        [Test]
+        public void ShaftsBlurTheSkyNearTheSunOutwardOverTheFrame()
+        {
+            var shafts = m_Scene.Camera.gameObject.AddComponent<SkyboxDepthEffect>();
+            shafts.shaftsShader = EffectScene.LoadShader("LightShafts");
+            shafts.clearShader = EffectScene.LoadShader("ClearBlack");
+            // The skybox shows the clear colour: where the frame shows it is the sky, as the depth
+            // texture's far pixels are.
+            var skybox = new Material("Shader \"Tests/Sky\" { SubShader { Pass { ZWrite Off Color (0.2, 0.3, 0.8, 1) } } }");
+            ((Skybox)m_Scene.Camera.gameObject.AddComponent(typeof(Skybox))).material = skybox;
+            var sun = new GameObject("sun");
+            var sunAt = new Vector2(0.75f, 0.8f);
+            sun.transform.position = DepthScene.Direction(sunAt.x * DepthScene.Width, sunAt.y * DepthScene.Height) * 30;
+            shafts.sunTransform = sun.transform;
+            shafts.blurRadius = 6;
+            shafts.sunColour = new Color(1, 0.9f, 0.6f, 1);
+            Image frame = m_Scene.Plain();
+            const int w = DepthScene.Width / 2, h = DepthScene.Height / 2;
+            // The walls' edges are on even pixels: each mask pixel's four frame pixels are all sky or none.
+            Image mask = Image.Draw(w, h, (u, v) => {
+                int x = (int)(u * w) * 2, y = (int)(v * h) * 2;
+                if (x == 0 || y == 0 || x == 2 * w - 2 || y == 2 * h - 2 || m_Scene.Linear01(x, y) < 1)
+                    return Color.clear;
+                return frame.Sample(u, v) * Mathf.Clamp01(0.75f - (sunAt - new Vector2(u, v)).magnitude);
+            });
+            // Each round's two steps: the first from the last round's share, 6/768 of the radius
+            // further per step.
+            float share = 6f / 768;
+            for (int i = 0; i < 2; ++i)
+            {
+                mask = Radial(mask, sunAt, share);
+                share = 6f * (2 * i + 1) * 6 / 768;
+                mask = Radial(mask, sunAt, share);
+                share = 6f * (2 * i + 2) * 6 / 768;
+            }
+            Color tint = shafts.sunColour * 1.15f;
+            var cases = new[] {
+                new { depth = true, blend = 0 },
+                new { depth = false, blend = 0 },
+                new { depth = false, blend = 1 },
+            };
+            foreach (var c in cases)
+            {
+                if (c.depth && !DepthScene.HasDepthTextures)
+                    continue;
+                shafts.useDepthTexture = c.depth;
+                shafts.blendMode = c.blend;
+                Image drawn = m_Scene.Render(shafts);
+                EffectScene.AssertMatches((x, y) => {
+                    Vector2 uv = frame.Centre(x, y);
+                    Color f = frame[x, y], light = mask.Sample(uv.x, uv.y) * tint;
+                    Color blended = c.blend == 0 ? Color.white - (Color.white - f) * (Color.white - light) : f + light;
+                    blended.a = f.a;
+                    return blended;
+                }, drawn, 3f / 255, (c.depth ? "depth" : "skybox") + " mask, blend " + c.blend);
+                Assert.Greater(drawn[30, 29].b - frame[30, 29].b, 0.02f, "the sky by the sun is brighter");
+            }
+
+            shafts.useDepthTexture = false;
+            sun.transform.position = new Vector3(0, 0, -10);
+            EffectScene.AssertMatches((x, y) => frame[x, y], m_Scene.Render(shafts), 1f / 255, "a sun behind the camera casts nothing");
+            Object.DestroyImmediate(sun);
+            Object.DestroyImmediate(skybox);
+        }
+
+        [Test]
+        public void TheShaftsRunOneToFourBlurRounds()
+        {
+            foreach (int[] c in new[] { new[] { -2, 1 }, new[] { 0, 1 }, new[] { 3, 3 }, new[] { 7, 4 } })
+                Assert.AreEqual(c[1], SkyboxDepthEffect.ClampIterations(c[0]), c[0] + " rounds");
+        }
     }
 }
