@@ -42,7 +42,7 @@ namespace Morvask.Effects.Tests
         }
 
         // Without depth textures an effect that needs them copies the frame and switches itself off.
-        static void AssertCopies(ImageEffectScriptBase effect)
+        public static void AssertCopies(ImageEffectScriptBase effect)
         {
             RenderTexture source = EffectScene.PatternFrame(DepthScene.Width, DepthScene.Height);
             RenderTexture destination = EffectScene.Target(DepthScene.Width, DepthScene.Height);

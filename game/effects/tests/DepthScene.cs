@@ -16,6 +16,9 @@ namespace Morvask.Effects.Tests
         const string SolidShader = "Shader \"Tests/Solid\" { Properties { _Color (\"Colour\", Color) = (1, 1, 1, 1) } " +
                                    "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color [_Color] } } }";
 
+        const string TexturedShader = "Shader \"Tests/Textured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } " +
+                                      "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { SetTexture [_MainTex] { combine texture } } } }";
+
         struct Wall
         {
             public int X0, Y0, X1, Y1;
@@ -61,16 +64,36 @@ namespace Morvask.Effects.Tests
         // A wall over the pixels x0 .. x1 - 1 and y0 .. y1 - 1 at the distance, in a solid colour.
         public void AddWall(int x0, int y0, int x1, int y1, float distance, Color colour)
         {
+            var material = new Material(SolidShader);
+            material.color = colour;
+            Place(x0, y0, x1, y1, distance, material);
+        }
+
+        // The same in a black and white checker of 8 x 8 squares.
+        public void AddCheckeredWall(int x0, int y0, int x1, int y1, float distance)
+        {
+            var checker = new Texture2D(8, 8, TextureFormat.ARGB32, false);
+            m_Made.Add(checker);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    checker.SetPixel(x, y, (x + y) % 2 == 0 ? Color.white : Color.black);
+            checker.filterMode = FilterMode.Point;
+            checker.Apply();
+            var material = new Material(TexturedShader);
+            material.mainTexture = checker;
+            Place(x0, y0, x1, y1, distance, material);
+        }
+
+        void Place(int x0, int y0, int x1, int y1, float distance, Material material)
+        {
             Vector3 low = Direction(x0, y0) * distance, high = Direction(x1, y1) * distance;
             GameObject wall = GameObject.CreatePrimitive(PrimitiveType.Cube);
-            m_Made.Add(wall);
             const float thickness = 0.01f;
             wall.transform.localScale = new Vector3(high.x - low.x, high.y - low.y, thickness);
             wall.transform.position = new Vector3((low.x + high.x) / 2, (low.y + high.y) / 2, distance + thickness / 2);
-            var material = new Material(SolidShader);
-            m_Made.Add(material);
-            material.color = colour;
             wall.renderer.material = material;
+            m_Made.Add(wall);
+            m_Made.Add(material);
             m_Walls.Add(new Wall { X0 = x0, Y0 = y0, X1 = x1, Y1 = y1, Distance = distance });
         }
 
