@@ -168,6 +168,8 @@ namespace Morvask.Effects.Tests
                     return mixed;
                 }, drawn, EffectScene.LowRangeTolerance, "fog mode " + mode);
             }
+            fog.fogMode = 3;
+            EffectScene.AssertSame(frame, m_Scene.Render(fog), "a mode without its pass: the frame unfogged");
         }
         // The shader's test of one surface on the scene's depths.
         bool Same(int x0, int y0, int x1, int y1)

@@ -61,7 +61,8 @@ public class FrustumCornersEffect : ImageEffectScriptBase
 
     void OnRenderImage(RenderTexture source, RenderTexture destination)
     {
-        if (!PrepareResources() || fogMaterial == null)
+        // A fog mode the shader has no pass for would leave the frame undrawn: it passes unfogged.
+        if (!PrepareResources() || fogMaterial == null || fogMode < 0 || fogMode >= fogMaterial.passCount)
         {
             Graphics.Blit(source, destination);
             return;
