@@ -95,5 +95,47 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(1, focus.downsample);
             Assert.AreEqual(0, focus.blurIterations);
         }
+
+        [Test]
+        public void TheDistanceFocusKeepsTheFocalPlaneAndBlursTheOtherOnEitherSide()
+        {
+            var focus = m_Scene.Camera.gameObject.AddComponent<DepthDistanceEffect>();
+            focus.focusShader = EffectScene.LoadShader("DepthDistanceFocus");
+            if (!DepthScene.HasDepthTextures)
+            {
+                DepthEffectTests.AssertCopies(focus);
+                return;
+            }
+            focus.nearBlur = true;
+            foreach (int low in new[] { 1, 0 })
+            {
+                focus.lowResolution = low;
+                AssertFocus(focus, d => focus.focalLength = d);
+            }
+            Assert.AreEqual(15.5f / 39.5f, focus.focalDepth, 1e-4f, "the focal length's share of the clip range");
+
+            focus.focalSize = 0.5f;
+            focus.aperture = -1;
+            m_Scene.Render(focus);
+            Assert.AreEqual(0.3f, focus.focalSize);
+            Assert.AreEqual(0f, focus.aperture);
+            var material = typeof(DepthDistanceEffect).GetField("focusMaterial", System.Reflection.BindingFlags.Instance |
+                                                                                     System.Reflection.BindingFlags.NonPublic);
+            Assert.IsNotNull(material.GetValue(focus));
+            EffectScene.Send(focus, "OnDisable");
+            Assert.IsTrue((Material)material.GetValue(focus) == null, "its material goes when it is switched off");
+        }
+
+        [Test]
+        public void EachBlurTypeHasItsPassAndAnUnknownOneTheFirst()
+        {
+            var focus = m_Scene.Camera.gameObject.AddComponent<DepthDistanceEffect>();
+            foreach (int[] c in new[] { new[] { 0, 10, 13 }, new[] { 1, 11, 12 }, new[] { 2, 14, 15 }, new[] { 7, 10, 10 } })
+            {
+                focus.blurType = c[0];
+                Assert.AreEqual(c[1], focus.BlurPass(false), "type " + c[0] + " at full size");
+                Assert.AreEqual(c[2], focus.BlurPass(true), "type " + c[0] + " reduced");
+            }
+        }
     }
 }
