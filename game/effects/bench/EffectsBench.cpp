@@ -134,8 +134,8 @@ void main() {
     public:
         PlainBloom()
         {
-            MonoArray* pixels = reinterpret_cast<MonoArray*>(bench::CallStatic(
-                BenchImage(), "Morvask.Effects.Bench.EffectsBench:SourcePixels()"));
+            MonoArray* pixels = reinterpret_cast<MonoArray*>(
+                bench::CallStatic(BenchImage(), "Morvask.Effects.Bench.EffectsBench:SourcePixels()"));
             m_Source = MakeTarget(kWidth, kHeight, mono_array_addr_with_size(pixels, 4, 0));
             m_Destination = MakeTarget(kWidth, kHeight, nullptr);
             m_Half = MakeTarget(kWidth / 2, kHeight / 2, nullptr);
@@ -219,8 +219,8 @@ void main() {
             const auto start = std::chrono::steady_clock::now();
             for (int f = 0; f < frames; ++f)
                 plain.Frame();
-            gl += double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-                             .count());
+            gl += double(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
             GetGfxDevice().InvalidateState();
         }
         const double count = double(state.iterations()) * frames;
