@@ -303,5 +303,27 @@ namespace Morvask.Effects.Tests
             foreach (int[] c in new[] { new[] { -2, 1 }, new[] { 0, 1 }, new[] { 3, 3 }, new[] { 7, 4 } })
                 Assert.AreEqual(c[1], SkyboxDepthEffect.ClampIterations(c[0]), c[0] + " rounds");
         }
+
+        // With a shader this device cannot run, each depth effect switches itself off and copies the frame.
+        [Test]
+        public void AnUnsupportedShaderCopiesTheFrame()
+        {
+            GameObject go = m_Scene.Camera.gameObject;
+            Shader elsewhere = EffectScene.UnsupportedShader();
+            var haze = go.AddComponent<DepthMaskBlurEffect>();
+            haze.blurShader = haze.firstPassShader = haze.compositeShader = elsewhere;
+            var fog = go.AddComponent<FrustumCornersEffect>();
+            fog.fogShader = elsewhere;
+            var edges = go.AddComponent<FilteredBlitEffect>();
+            edges.edgeShader = elsewhere;
+            var shafts = go.AddComponent<SkyboxDepthEffect>();
+            shafts.shaftsShader = shafts.clearShader = elsewhere;
+            var far = go.AddComponent<FarPlaneDepthEffect>();
+            far.focusShader = elsewhere;
+            var distance = go.AddComponent<DepthDistanceEffect>();
+            distance.focusShader = elsewhere;
+            foreach (ImageEffectScriptBase effect in new ImageEffectScriptBase[] { haze, fog, edges, shafts, far, distance })
+                AssertCopies(effect);
+        }
     }
 }
