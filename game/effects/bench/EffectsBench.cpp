@@ -3,6 +3,7 @@
 // five-tap blur at a quarter size, the threshold composite) written in plain OpenGL ES 2.0, and
 // against plain Graphics.Blit copies through the same temporaries. Each side ends its frame with a
 // one-pixel read back; the figures are milliseconds a frame and the ratio of the bloom to plain GL.
+// And QuadMeshBuilder.MeshesForGrid (320, 180) against the same arrays filled in a plain loop.
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -235,4 +236,22 @@ void main() {
             double(Managed("BloomAllocation(int)", allocationArgs)) / double(allocationFrames);
     }
     BENCHMARK(BM_BloomAt1280x720)->Unit(benchmark::kMillisecond);
+
+    void BM_QuadMeshesFor320x180(benchmark::State& state)
+    {
+        int builds = 2;
+        void* args[] = { &builds };
+        BenchImage();
+        double ours = 0, reference = 0;
+        for (auto _ : state)
+        {
+            ours += double(Managed("GridMeshes(int)", args));
+            reference += double(Managed("GridArrays(int)", args));
+        }
+        const double count = double(state.iterations()) * builds;
+        state.counters["ms_meshes"] = ours / count / 1e6;
+        state.counters["ms_plain_loop"] = reference / count / 1e6;
+        state.counters["ratio"] = ours / reference;
+    }
+    BENCHMARK(BM_QuadMeshesFor320x180)->Unit(benchmark::kMillisecond);
 }

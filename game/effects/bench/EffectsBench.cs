@@ -9,7 +9,8 @@ namespace Morvask.Effects.Bench
 {
     // The demo's soft bloom on a 1280 x 720 frame as the camera's filter chain calls it, against plain
     // Graphics.Blit copies through the same temporaries at the same sizes (the fill-rate floor); each
-    // frame ends with a one-pixel read back, so its time includes the device's work.
+    // frame ends with a one-pixel read back, so its time includes the device's work. And the bokeh's
+    // grid meshes of 320 x 180 quads against the same arrays filled in a plain loop.
     public static class EffectsBench
     {
         public const int Width = 1280, Height = 720;
@@ -104,6 +105,57 @@ namespace Morvask.Effects.Bench
             Color32[] pixels = read.GetPixels32();
             Object.DestroyImmediate(read);
             return pixels;
+        }
+
+        const int GridWidth = 320, GridHeight = 180, QuadsPerMesh = 10833;
+
+        // Nanoseconds for builds of the quad meshes of a 320 x 180 grid, the cache released before each.
+        public static long GridMeshes(int builds)
+        {
+            var watch = Stopwatch.StartNew();
+            for (int n = 0; n < builds; ++n)
+            {
+                QuadMeshBuilder.ReleaseCachedMeshes();
+                if (QuadMeshBuilder.MeshesForGrid(GridWidth, GridHeight).Length != 6)
+                    throw new InvalidOperationException("57,600 quads make six meshes");
+            }
+            long elapsed = watch.Elapsed.Ticks * 100;
+            QuadMeshBuilder.ReleaseCachedMeshes();
+            return elapsed;
+        }
+
+        // Nanoseconds for the same vertex, texture coordinate and index arrays filled in a plain loop.
+        public static long GridArrays(int builds)
+        {
+            var corners = new[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+            var cornerIndices = new[] { 0, 1, 2, 1, 2, 3 };
+            var watch = Stopwatch.StartNew();
+            for (int n = 0; n < builds; ++n)
+                for (int first = 0; first < GridWidth * GridHeight; first += QuadsPerMesh)
+                {
+                    int count = Math.Min(QuadsPerMesh, GridWidth * GridHeight - first);
+                    var vertices = new Vector3[4 * count];
+                    var uv = new Vector2[4 * count];
+                    var uv2 = new Vector2[4 * count];
+                    var triangles = new int[6 * count];
+                    for (int i = 0; i < count; ++i)
+                    {
+                        int cell = first + i;
+                        float u = (float)(cell % GridWidth) / GridWidth, v = (float)(cell / GridWidth) / GridHeight;
+                        var position = new Vector3(2 * u - 1, 2 * v - 1, 1);
+                        for (int k = 0; k < 4; ++k)
+                        {
+                            vertices[4 * i + k] = position;
+                            uv[4 * i + k] = corners[k];
+                            uv2[4 * i + k] = new Vector2(u, v);
+                        }
+                        for (int k = 0; k < 6; ++k)
+                            triangles[6 * i + k] = 4 * i + cornerIndices[k];
+                    }
+                    if (triangles[6 * count - 1] != 4 * count - 1)
+                        throw new InvalidOperationException("the last quad's last index");
+                }
+            return watch.Elapsed.Ticks * 100;
         }
     }
 }
