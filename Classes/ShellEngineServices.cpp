@@ -9,8 +9,19 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
+#include <algorithm>
 
-void ShellEngineServices::BeginFrame() { GetGfxDevice().BeginFrame(); }
+void ShellEngineServices::BeginFrame()
+{
+    // The screen's size as the view has it this frame: a blit to no render texture, as an image
+    // effect's last one is, covers the whole screen.
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    stats.screenWidth = screen.GetWidth();
+    stats.screenHeight = screen.GetHeight();
+    stats.screenBytes = stats.screenWidth * stats.screenHeight * (4 + 8 * std::max(stats.screenAntiAliasing, 1));
+    GetGfxDevice().BeginFrame();
+}
 
 void ShellEngineServices::EndFrame() { GetGfxDevice().EndFrame(); }
 

@@ -50,6 +50,9 @@ frame, centre = pixel(7, 20), pixel(150, 10)
 assert frame[0] > frame[2] + 60, ("panel frame", frame)
 assert sum(centre) < sum(sky) - 150, ("panel centre", centre, sky)
 assert pixel(3, 20) == pixel(3, 60), ("the frame starts 6 pixels in", pixel(3, 20))
+# The caption's text shows on its panel, drawn after the camera's image effects.
+caption = [pixel(x, y) for x in range(20, 280) for y in range(14, 34)]
+assert any(min(p) > 200 for p in caption), "no caption text on its panel"
 band = range(height * 50 // 100, height * 53 // 100)
 glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in band), key=sum)
 beside = max((pixel(width * 45 // 100, y) for y in band), key=sum)

@@ -279,6 +279,14 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRenderText
     }
     if (ran)
         m_LastTarget = PPtr<RenderTexture>(destinationID);
+    if (ran && !afterOpaque && destinationID == 0)
+    {
+        // The camera cleared and drew depth in its own texture; the screen's depth is still the last
+        // frame's, and the screen-space elements drawn next would be hidden behind it.
+        RenderTexture::SetActive(nullptr);
+        const float none[4] = { 0, 0, 0, 0 };
+        GetGfxDevice().Clear(kGfxClearDepth | kGfxClearStencil, none, 1.0F, 0);
+    }
     for (RenderTexture* texture : { spareRef.Dereference(), sourceRef.Dereference() })
         if (texture != nullptr && !Same(texture, m_FirstTargetTexture) && !Same(texture, m_SecondTargetTexture) &&
             texture->GetInstanceID() != destinationID && texture->GetInstanceID() != finalTargetID)

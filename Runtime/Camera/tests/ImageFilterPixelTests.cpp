@@ -327,6 +327,28 @@ namespace
         }
     }
 
+    // The camera cleared and drew depth in its own texture: a chain that ends on the screen leaves the
+    // screen's depth cleared, so what is drawn over the picture afterwards (the screen-space text) is
+    // not hidden behind the depth the screen held before.
+    TEST_F(ImageFilterPixelTests, AChainEndingOnTheScreenLeavesTheScreensDepthCleared)
+    {
+        RenderTexture::SetActive(nullptr);
+        const float black[4] = { 0, 0, 0, 1 };
+        GetGfxDevice().SetViewport(0, 0, kSize, kSize);
+        GetGfxDevice().Clear(kGfxClearAll, black, 0.0F, 0);
+        Camera& camera = MakeFilteredCamera();
+        AddFilter(camera);
+        RenderFrame();
+        Material* white = Track(Material::CreateMaterialFromSource(
+            R"(Shader "Depth Tested White" { SubShader { Pass { ZTest LEqual ZWrite Off Cull Off Color (1, 1, 1, 1) } } })",
+            0));
+        ASSERT_NE(white, nullptr);
+        ImageFilters::Blit(nullptr, nullptr, *white, -1, true);
+        glFinish();
+        ExpectNear(Pixel(nullptr, 32, 32), { 255, 255, 255 }, "drawn over the filtered picture");
+        Destroy(camera.GetGameObject());
+    }
+
     TEST_F(ImageFilterPixelTests, ACameraThatDrawsOverTheScreenHasItsImageGrabbedForTheFilters)
     {
         FillBackBuffer(0.5F, 0, 0);

@@ -5,6 +5,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -269,6 +270,24 @@ void ClearForScript(bool clearDepth, bool clearColor, const float color[4])
         (clearColor ? uint32_t(kGfxClearColor) : 0u) | (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
     if (flags != 0)
         GetGfxDevice().Clear(flags, color, 1.0f, 0);
+}
+
+void ClearWithSkyboxForScript(bool clearDepth, Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    Material* skybox = camera->GetSkyboxMaterial();
+    if (skybox == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera->GetProjectionMatrix().GetPtr());
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix().GetPtr());
+    if (clearDepth)
+    {
+        const float none[4] = { 0, 0, 0, 0 };
+        device.Clear(kGfxClearDepth | kGfxClearStencil, none, 1.0f, 0);
+    }
+    Skybox::RenderSkybox(skybox, *camera);
 }
 
 Matrix4x4f GetGPUProjectionMatrixForScript(const Matrix4x4f& projection, bool)

@@ -4,6 +4,7 @@
 #include "math/Rect.h"
 #include "math/Vector3.h"
 
+class Camera;
 class Material;
 class Mesh;
 class Renderer;
@@ -39,6 +40,9 @@ void InvalidateDeviceStateForScript();
 Matrix4x4f GetModelViewForScript();
 void LoadPixelMatrixForScript();
 void ClearForScript(bool clearDepth, bool clearColor, const float color[4]);
+// Fills the active target with the camera's skybox, its projection and view left on the device; a
+// camera without a skybox draws nothing.
+void ClearWithSkyboxForScript(bool clearDepth, Camera* camera);
 // The projection in the device's clip conventions; the OpenGL ES devices take it as it is.
 Matrix4x4f GetGPUProjectionMatrixForScript(const Matrix4x4f& projection, bool renderIntoTexture);
 

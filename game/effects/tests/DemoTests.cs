@@ -115,5 +115,67 @@ namespace Morvask.Effects.Tests
             Click(button.x + 2, button.yMax - 2);
             Assert.IsTrue(spinner.enabled, "a second click on the button spins it again");
         }
+
+        static Image Blur(Image image, float du, float dv)
+        {
+            return Image.Draw(image.Width, image.Height, (u, v) => image.Sample(u, v) * 0.4f +
+                                                                  (image.Sample(u + du, v + dv) + image.Sample(u - du, v - dv)) * 0.2f +
+                                                                  (image.Sample(u + 2 * du, v + 2 * dv) + image.Sample(u - 2 * du, v - 2 * dv)) * 0.1f);
+        }
+
+        // The main camera's soft bloom: the frame at a quarter size, blurred once each way by the spread
+        // in texels, added back above the threshold at the composite amount. At the demo's threshold the
+        // sky keeps its colour; at a lower one the bright sky glows.
+        [Test]
+        public void TheHarbourGlowsSoftlyWhereItIsBright()
+        {
+            Camera main = Camera.main;
+            var bloom = main.GetComponent<BlurBlendEffect>();
+            Assert.IsNotNull(bloom, "the bloom sits on the main camera");
+            Assert.IsTrue(bloom.enabled, "and runs on this device");
+            float demoThreshold = bloom.threshold;
+            // The screen-space title draws after the effects, and the lamp's flare fades from one render
+            // to the next: without them the picture is the bloom's source.
+            var layers = new[] { (Behaviour)main.GetComponent("GUILayer"), (Behaviour)main.GetComponent("FlareLayer") };
+            foreach (Behaviour layer in layers)
+                layer.enabled = false;
+            var target = new RenderTexture(96, 64, 24);
+            main.targetTexture = target;
+            bloom.enabled = false;
+            main.Render();
+            Image plain = Image.Read(target);
+            bloom.enabled = true;
+            Image quarter = Image.Draw(24, 16, Image.Draw(48, 32, plain.Sample).Sample);
+            Image blurred = Blur(Blur(quarter, 0, bloom.spread / 16), bloom.spread / 24, 0);
+            foreach (float threshold in new[] { demoThreshold, 0.6f })
+            {
+                bloom.threshold = threshold;
+                main.Render();
+                Image glowing = Image.Read(target);
+                int brighter = 0;
+                for (int y = 0; y < plain.Height; ++y)
+                    for (int x = 0; x < plain.Width; ++x)
+                    {
+                        Vector2 at = plain.Centre(x, y);
+                        Color c = plain[x, y], g = blurred.Sample(at.x, at.y), drawn = glowing[x, y];
+                        Color glow = new Color(Mathf.Max(g.r - threshold, 0), Mathf.Max(g.g - threshold, 0),
+                                               Mathf.Max(g.b - threshold, 0)) * bloom.compositeAmount;
+                        Color expected = c + glow;
+                        for (int i = 0; i < 3; ++i)
+                            Assert.AreEqual(Mathf.Clamp01(expected[i]), drawn[i], 2.5f / 255,
+                                            "channel " + i + " at " + x + ", " + y + " above " + threshold);
+                        brighter += drawn.b > c.b + 2f / 255 ? 1 : 0;
+                    }
+                if (threshold == demoThreshold)
+                    Assert.AreEqual(plain[48, 60], glowing[48, 60], "the sky keeps its colour");
+                else
+                    Assert.Greater(brighter, plain.Width * plain.Height / 10, "the sky glows above " + threshold);
+            }
+            bloom.threshold = demoThreshold;
+            main.targetTexture = null;
+            foreach (Behaviour layer in layers)
+                layer.enabled = true;
+            Object.DestroyImmediate(target);
+        }
     }
 }

@@ -1,0 +1,161 @@
+using System;
+using System.Diagnostics;
+using System.IO;
+using System.Reflection;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.Effects.Bench
+{
+    // The demo's soft bloom on a 1280 x 720 frame as the camera's filter chain calls it, against plain
+    // Graphics.Blit copies through the same temporaries at the same sizes (the fill-rate floor); each
+    // frame ends with a one-pixel read back, so its time includes the device's work. And the bokeh's
+    // grid meshes of 320 x 180 quads against the same arrays filled in a plain loop.
+    public static class EffectsBench
+    {
+        public const int Width = 1280, Height = 720;
+
+        static RenderTexture s_Source, s_Destination;
+        static Action<RenderTexture, RenderTexture> s_Bloom;
+        static Texture2D s_Sync;
+
+        static Shader LoadShader(string folder, string name)
+        {
+            return new Material(File.ReadAllText(Path.Combine(folder, name + ".shader"))).shader;
+        }
+
+        public static void Setup(string shaders)
+        {
+            var pattern = new Texture2D(Width, Height, TextureFormat.ARGB32, false);
+            var pixels = new Color32[Width * Height];
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    pixels[y * Width + x] = new Color32((byte)(255 * x / (Width - 1)), (byte)(255 * y / (Height - 1)),
+                                                        (byte)(128 + 100 * Math.Sin(x * 0.05 + y * 0.03)), 255);
+            pattern.SetPixels32(pixels);
+            pattern.Apply();
+            s_Source = new RenderTexture(Width, Height, 0);
+            s_Destination = new RenderTexture(Width, Height, 0);
+            Graphics.Blit(pattern, s_Source);
+            Object.DestroyImmediate(pattern);
+            var camera = new GameObject("bench camera", typeof(Camera));
+            var bloom = camera.AddComponent<BlurBlendEffect>();
+            bloom.blurShader = LoadShader(shaders, "SeparableBlur");
+            bloom.compositeShader = LoadShader(shaders, "BlurBlendComposite");
+            bloom.threshold = 0.6f;
+            bloom.compositeAmount = 0.35f;
+            bloom.spread = 1.5f;
+            MethodInfo render = typeof(BlurBlendEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_Bloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
+            s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+        }
+
+        static void Copies(RenderTexture source, RenderTexture destination)
+        {
+            RenderTexture half = RenderTexture.GetTemporary(Width / 2, Height / 2, 0);
+            RenderTexture a = RenderTexture.GetTemporary(Width / 4, Height / 4, 0);
+            RenderTexture b = RenderTexture.GetTemporary(Width / 4, Height / 4, 0);
+            Graphics.Blit(source, half);
+            Graphics.Blit(half, a);
+            Graphics.Blit(a, b);
+            Graphics.Blit(b, a);
+            Graphics.Blit(source, destination);
+            RenderTexture.ReleaseTemporary(half);
+            RenderTexture.ReleaseTemporary(a);
+            RenderTexture.ReleaseTemporary(b);
+        }
+
+        // Nanoseconds for frames: 1 the bloom, 2 the copies, 0 only the read back both pay.
+        public static long Frames(int frames, int way)
+        {
+            var watch = Stopwatch.StartNew();
+            for (int f = 0; f < frames; ++f)
+            {
+                if (way == 1)
+                    s_Bloom(s_Source, s_Destination);
+                else if (way == 2)
+                    Copies(s_Source, s_Destination);
+                RenderTexture.active = s_Destination;
+                s_Sync.ReadPixels(new Rect(Width / 2, Height / 2, 1, 1), 0, 0, false);
+            }
+            long elapsed = watch.Elapsed.Ticks * 100;
+            RenderTexture.active = null;
+            return elapsed;
+        }
+
+        // Bytes the collector's heap grew by over frames of the bloom.
+        public static long BloomAllocation(int frames)
+        {
+            s_Bloom(s_Source, s_Destination);
+            long before = GC.GetTotalMemory(false);
+            for (int f = 0; f < frames; ++f)
+                s_Bloom(s_Source, s_Destination);
+            long grown = GC.GetTotalMemory(false) - before;
+            RenderTexture.active = null;
+            return grown;
+        }
+
+        // The source's pixels, for the plain OpenGL ES pass's own copy of the frame.
+        public static Color32[] SourcePixels()
+        {
+            RenderTexture.active = s_Source;
+            var read = new Texture2D(Width, Height, TextureFormat.ARGB32, false);
+            read.ReadPixels(new Rect(0, 0, Width, Height), 0, 0, false);
+            RenderTexture.active = null;
+            Color32[] pixels = read.GetPixels32();
+            Object.DestroyImmediate(read);
+            return pixels;
+        }
+
+        const int GridWidth = 320, GridHeight = 180, QuadsPerMesh = 10833;
+
+        // Nanoseconds for builds of the quad meshes of a 320 x 180 grid, the cache released before each.
+        public static long GridMeshes(int builds)
+        {
+            var watch = Stopwatch.StartNew();
+            for (int n = 0; n < builds; ++n)
+            {
+                QuadMeshBuilder.ReleaseCachedMeshes();
+                if (QuadMeshBuilder.MeshesForGrid(GridWidth, GridHeight).Length != 6)
+                    throw new InvalidOperationException("57,600 quads make six meshes");
+            }
+            long elapsed = watch.Elapsed.Ticks * 100;
+            QuadMeshBuilder.ReleaseCachedMeshes();
+            return elapsed;
+        }
+
+        // Nanoseconds for the same vertex, texture coordinate and index arrays filled in a plain loop.
+        public static long GridArrays(int builds)
+        {
+            var corners = new[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(0, 1), new Vector2(1, 1) };
+            var cornerIndices = new[] { 0, 1, 2, 1, 2, 3 };
+            var watch = Stopwatch.StartNew();
+            for (int n = 0; n < builds; ++n)
+                for (int first = 0; first < GridWidth * GridHeight; first += QuadsPerMesh)
+                {
+                    int count = Math.Min(QuadsPerMesh, GridWidth * GridHeight - first);
+                    var vertices = new Vector3[4 * count];
+                    var uv = new Vector2[4 * count];
+                    var uv2 = new Vector2[4 * count];
+                    var triangles = new int[6 * count];
+                    for (int i = 0; i < count; ++i)
+                    {
+                        int cell = first + i;
+                        float u = (float)(cell % GridWidth) / GridWidth, v = (float)(cell / GridWidth) / GridHeight;
+                        var position = new Vector3(2 * u - 1, 2 * v - 1, 1);
+                        for (int k = 0; k < 4; ++k)
+                        {
+                            vertices[4 * i + k] = position;
+                            uv[4 * i + k] = corners[k];
+                            uv2[4 * i + k] = new Vector2(u, v);
+                        }
+                        for (int k = 0; k < 6; ++k)
+                            triangles[6 * i + k] = 4 * i + cornerIndices[k];
+                    }
+                    if (triangles[6 * count - 1] != 4 * count - 1)
+                        throw new InvalidOperationException("the last quad's last index");
+                }
+            return watch.Elapsed.Ticks * 100;
+        }
+    }
+}
