@@ -15,8 +15,8 @@ void RenderInstance(const BatchInstance& instance, const ChannelAssigns& channel
     instance.renderer->Render(instance.subsetIndex, channels);
 }
 
-void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns& pass,
-                        const Matrix4x4f& world, uint32_t transformType)
+void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns& pass, const Matrix4x4f& world,
+                        uint32_t transformType)
 {
     if (&pass != m_Pass)
         Flush();
