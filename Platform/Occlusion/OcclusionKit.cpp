@@ -19,8 +19,8 @@ namespace occlusion
                     failed = true;
                     return 0;
                 }
-                const uint32_t value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
-                                       uint32_t(at[3]) << 24;
+                const uint32_t value =
+                    uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
                 at += 4;
                 return value;
             }

@@ -305,8 +305,14 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
 // Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching
 // script does it (one combined mesh, each renderer drawing its sub-mesh from it): the two frames agree
 // pixel for pixel within llvmpipe's rounding, and the batched frame takes one draw for all.
-TEST_F(RenderPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
+// Both as triangle lists and as strips (the cubes' mesh optimised), which the batch joins.
+class StaticBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
+{
+    const bool strips = GetParam();
     Material* material = MakeMaterial("Diffuse", ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
     std::vector<MeshRenderer*> cubes;
     for (int i = 0; i < 6; ++i)
@@ -316,6 +322,8 @@ TEST_F(RenderPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
         transform.SetPosition(Vector3f(float(i % 3) * 0.8F - 0.8F, float(i / 3) * 0.9F - 0.45F, 0));
         transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, float(i), 0.5F)), 0.4F * float(i)));
         transform.SetLocalScale(i == 4 ? Vector3f(-0.5F, 0.4F, 0.45F) : Vector3f(0.4F, 0.3F + 0.05F * i, 0.4F));
+        if (strips)
+            cube.GetSharedMesh()->Optimize();
         cubes.push_back(&cube);
     }
     Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
@@ -353,7 +361,8 @@ TEST_F(RenderPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
     combined->Reset();
     combined->AwakeAfterLoad(kAwakeAfterCopy);
     CombineVertices(meshes, "Combined Mesh", *combined);
-    CombineIndices(subsets, false, *combined);
+    CombineIndices(subsets, strips, *combined);
+    ASSERT_EQ(combined->GetSubMesh(0).isTriStrip != 0, strips);
     for (size_t k = 0; k < cubes.size(); ++k)
     {
         cubes[k]->GetGameObject().QueryComponent<MeshFilter>()->SetSharedMesh(combined);
@@ -375,6 +384,7 @@ TEST_F(RenderPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
     EXPECT_EQ(separateDraws, 6);
     EXPECT_EQ(batchedDraws, 1);
 }
+INSTANTIATE_TEST_SUITE_P(ListsAndStrips, StaticBatchPixelTests, testing::Bool());
 
 // A camera asked for a depth texture draws its opaque objects' depth into one before its own draw
 // and publishes it as "_CameraDepthTexture": shown on the screen afterwards, the cube's front face
