@@ -75,7 +75,13 @@ public:
     int GetLightProbeCell() const { return m_LightProbeCell; }
     void SetLightProbeCell(int cell) { m_LightProbeCell = cell; }
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
-    void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
+    // A batched renderer is placed by its root from the next refresh on.
+    void SetStaticBatchRoot(PPtr<Transform> root)
+    {
+        m_StaticBatchRoot = root;
+        m_TransformDirty = true;
+        SetBoundsDirty();
+    }
     Transform& GetRenderingTransform() const;
     // The level-of-detail group that took the renderer, if any.
     LODGroup* GetLODGroup() const { return m_LODGroup; }

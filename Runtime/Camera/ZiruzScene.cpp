@@ -1,6 +1,8 @@
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -24,6 +26,7 @@ namespace Ziruz
     Scene::~Scene()
     {
         ClearIntermediateRenderers();
+        ReleaseOcclusionData();
         bool hadRenderers = false;
         for (SceneNode& node : m_Nodes)
             if (node.renderer != nullptr)
@@ -41,11 +44,136 @@ namespace Ziruz
     void Scene::Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
-        transfer.Transfer(m_PVSData, "m_PVSData");
+        std::vector<uint8_t> bytes;
+        if constexpr (!TransferFunction::IsReading())
+            if (m_OcclusionData != nullptr)
+                bytes = m_OcclusionData->GetBytes();
+        transfer.Transfer(bytes, "m_PVSData");
         transfer.Align();
+        if constexpr (TransferFunction::IsReading())
+        {
+            ReleaseOcclusionData();
+            m_OcclusionData = occlusion::Data::Load(bytes.data(), bytes.size());
+        }
         transfer.Transfer(m_QueryMode, "m_QueryMode");
         transfer.Transfer(m_PVSObjectsArray, "m_PVSObjectsArray");
         transfer.Transfer(m_PVSPortalsArray, "m_PVSPortalsArray");
+    }
+
+    void Scene::AwakeAfterLoad(AwakeFromLoadMode mode)
+    {
+        Super::AwakeAfterLoad(mode);
+        m_NeedsOcclusionSetup = true;
+    }
+
+    void Scene::SetOcclusionData(const std::vector<uint8_t>& bytes, const std::vector<PPtr<Renderer>>& objects,
+                                 const std::vector<PPtr<OcclusionPortal>>& portals)
+    {
+        CleanupOcclusion();
+        ReleaseOcclusionData();
+        m_OcclusionData = occlusion::Data::Load(bytes.data(), bytes.size());
+        m_PVSObjectsArray = objects;
+        m_PVSPortalsArray = portals;
+        m_NeedsOcclusionSetup = true;
+    }
+
+    void Scene::ReleaseOcclusionData()
+    {
+        m_OcclusionQuery.reset();
+        m_PortalState.clear();
+        m_OcclusionData.reset();
+    }
+
+    void Scene::BeginCameraRender()
+    {
+        if (!m_NeedsOcclusionSetup)
+            return;
+        m_NeedsOcclusionSetup = false;
+        SetupOcclusion();
+    }
+
+    void Scene::CleanupOcclusion()
+    {
+        m_OcclusionQuery.reset();
+        m_PortalState.clear();
+        for (const PPtr<OcclusionPortal>& listed : m_PVSPortalsArray)
+            if (OcclusionPortal* portal = listed)
+                portal->SetPortalIndex(-1);
+        for (SceneNode& node : m_Nodes)
+            node.occlusionIndex = -1;
+        // With the data hidden, removal drops the placeholders instead of keeping their slots.
+        std::unique_ptr<occlusion::Data> data = std::move(m_OcclusionData);
+        for (int handle = 0; handle < GetNodeCount();)
+            if (m_Nodes[handle].renderer == nullptr && !m_Nodes[handle].pendingRemoval)
+                RemoveRenderer(handle);
+            else
+                ++handle;
+        m_OcclusionData = std::move(data);
+    }
+
+    void Scene::SetupOcclusion()
+    {
+        UpdateDirtyBounds();
+        CleanupOcclusion();
+        if (m_OcclusionData == nullptr)
+            return;
+        const occlusion::Data& data = *m_OcclusionData;
+        for (uint32_t i = 0; i < data.GetObjectCount(); ++i)
+        {
+            const uint32_t user = data.GetObjectUserIndex(i);
+            if (user >= m_PVSObjectsArray.size())
+                continue;
+            Renderer* renderer = m_PVSObjectsArray[user];
+            const int handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
+            if (handle >= 0 && handle < GetNodeCount() && m_Nodes[handle].renderer == renderer)
+                m_Nodes[handle].occlusionIndex = int(i);
+            else
+                m_Nodes[AddNode(nullptr, 0, AABB::zero)].occlusionIndex = int(i);
+        }
+        // Node i holds occlusion object i: swap each node into the slot of its object.
+        for (int i = 0; i < GetNodeCount(); ++i)
+            while (m_Nodes[i].occlusionIndex != -1 && m_Nodes[i].occlusionIndex != i)
+            {
+                const int p = m_Nodes[i].occlusionIndex;
+                std::swap(m_Nodes[i], m_Nodes[p]);
+                std::swap(m_Bounds[i], m_Bounds[p]);
+                std::swap(m_Visibility[i], m_Visibility[p]);
+                for (const int handle : { i, p })
+                    if (m_Nodes[handle].renderer != nullptr)
+                        static_cast<Renderer*>(m_Nodes[handle].renderer)->SetSceneHandle(handle);
+            }
+        m_OcclusionQuery = std::make_unique<occlusion::Query>(data);
+        if (data.GetPortalCount() == 0 || m_PVSPortalsArray.empty())
+            return;
+        m_PortalState.assign(data.GetPortalStateSize() / 4, 0);
+        m_OcclusionQuery->SetPortalState(m_PortalState.data());
+        for (uint32_t i = 0; i < data.GetPortalCount(); ++i)
+        {
+            const uint64_t listed = uint64_t(data.GetPortalUserIndex(i)) - m_PVSObjectsArray.size();
+            if (listed >= m_PVSPortalsArray.size() || i >= m_PVSPortalsArray.size())
+                continue;
+            if (OcclusionPortal* portal = m_PVSPortalsArray[i])
+            {
+                portal->SetPortalIndex(int(i));
+                SetPortalOpen(int(i), portal->GetEffectiveOpen());
+            }
+        }
+    }
+
+    void Scene::SetPortalOpen(int portal, bool open)
+    {
+        if (m_OcclusionQuery == nullptr)
+            return;
+        if (portal < 0 || uint32_t(portal) >= m_OcclusionData->GetPortalCount())
+        {
+            ErrorStringAt("Invalid portal index", kSourceFile, 425);
+            return;
+        }
+        if (m_PortalState.empty())
+            return;
+        const uint32_t bit = 1U << (portal % 32);
+        m_PortalState[size_t(portal) / 32] =
+            open ? m_PortalState[size_t(portal) / 32] | bit : m_PortalState[size_t(portal) / 32] & ~bit;
     }
 
     int Scene::AddRenderer(Renderer& renderer)
@@ -83,6 +211,14 @@ namespace Ziruz
                 m_Nodes[handle].pendingRemoval = true;
                 m_PendingRemovals.push_back(handle);
             }
+            return removed;
+        }
+        if (m_OcclusionData != nullptr && uint32_t(handle) < m_OcclusionData->GetObjectCount())
+        {
+            // The slot belongs to its occlusion object: it stays, empty.
+            m_Nodes[handle].renderer = nullptr;
+            m_Nodes[handle].dirtyBounds = false;
+            m_Visibility[handle] = 0;
             return removed;
         }
         const int last = GetNodeCount() - 1;
@@ -184,12 +320,28 @@ namespace Ziruz
     {
         UpdateDirtyBounds();
         const int count = GetNodeCount();
+        int occlusionObjects = 0;
+        if (m_OcclusionQuery != nullptr)
+        {
+            occlusionObjects = int(m_OcclusionData->GetObjectCount());
+            m_OcclusionQuery->QueryVisible(m_QueryMode, m_OcclusionResult);
+            m_OcclusionVisible.assign(size_t(occlusionObjects), 0);
+            for (const int object : m_OcclusionResult)
+                m_OcclusionVisible[size_t(object)] = 1;
+        }
         for (int handle = 0; handle < count; ++handle)
         {
             const SceneNode& node = m_Nodes[handle];
             const AABB& bounds = m_Bounds[handle];
             if (!IntersectAABBPlaneBounds(bounds, parameters.planes, parameters.planeCount))
                 continue;
+            if (m_OcclusionQuery != nullptr)
+            {
+                const Vector3f minimum = bounds.GetMin(), maximum = bounds.GetMax();
+                if (handle < occlusionObjects ? m_OcclusionVisible[size_t(handle)] == 0
+                                              : !m_OcclusionQuery->IsBoxVisible(&minimum.x, &maximum.x))
+                    continue;
+            }
             const uint32_t layerBit = node.layer < 32 ? 1U << node.layer : 0U;
             if ((parameters.cullingMask & layerBit) == 0 || node.renderer == nullptr || node.pendingRemoval)
                 continue;

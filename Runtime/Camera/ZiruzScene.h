@@ -2,16 +2,25 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/CullingParameters.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IntermediateRenderer;
+class OcclusionPortal;
 class Renderer;
+namespace occlusion
+{
+    class Data;
+    class Query;
+}
 
 // One renderer the scene culls, by handle (an index that moves when another node is removed).
 struct SceneNode
 {
     BaseRenderer* renderer = nullptr;
     int layer = 0;
+    // The occlusion object the node stands for; -1 for none.
+    int occlusionIndex = -1;
     int lodGroup = 0;
     uint32_t lodMask = 0;
     bool wantsRenderCallback = false;
@@ -24,10 +33,11 @@ namespace Ziruz
 {
     // The level's renderers as culling sees them: nodes and their world bounds in parallel arrays,
     // and each node's visibility over the last two frames, from which the became-visible and
-    // became-invisible notifications come. The level's baked occlusion bytes are kept for writing
-    // back; no occlusion kit reads them here, so culling is by frustum alone. While locked (script
-    // callbacks inside culling) additions are refused and removals wait for ProcessPendingRemovals.
-    // Main thread only.
+    // became-invisible notifications come. With the level's occlusion data, node i stands for
+    // occlusion object i (a placeholder when its renderer is missing) and culling also asks the
+    // occlusion kit, whose portals the level's OcclusionPortal components open and close. While
+    // locked (script callbacks inside culling) additions are refused and removals wait for
+    // ProcessPendingRemovals. Main thread only.
     class Scene : public LevelGameManager
     {
         REGISTER_DERIVED_CLASS(Scene, LevelGameManager, kSceneClassID)
@@ -64,7 +74,9 @@ namespace Ziruz
         void EndFrameVisibility();
         void ClearVisibility();
 
-        void BeginCameraRender() {}
+        // Sets the occlusion data up first when it is new.
+        void BeginCameraRender();
+        void AwakeAfterLoad(AwakeFromLoadMode mode) override;
         // Calls back for every node in the frustum, of a layer in the mask and not removed; marks
         // those the callback keeps, then for the scene's one-frame renderers and the extra ones
         // (a camera's) that pass the same tests, then sends the became-visible notifications; whether
@@ -75,6 +87,17 @@ namespace Ziruz
         // One-frame renderers every camera draws; owned, deleted after the frame's cameras.
         std::vector<IntermediateRenderer*>& GetIntermediateRenderers() { return m_IntermediateRenderers; }
         void ClearIntermediateRenderers();
+
+        // The level's occlusion data (null or unusable bytes cull by frustum alone), the renderers
+        // its objects stand for and the portals; set up at the next camera render.
+        void SetOcclusionData(const std::vector<uint8_t>& bytes, const std::vector<PPtr<Renderer>>& objects,
+                              const std::vector<PPtr<OcclusionPortal>>& portals);
+        void SetupOcclusion();
+        void CleanupOcclusion();
+        void ReleaseOcclusionData();
+        bool HasOcclusionQuery() const { return m_OcclusionQuery != nullptr; }
+        // Logs "Invalid portal index" for an index the data does not have; nothing without a query.
+        void SetPortalOpen(int portal, bool open);
 
         int GetNodeCount() const { return int(m_Nodes.size()); }
         const SceneNode& GetNode(int handle) const { return m_Nodes[handle]; }
@@ -97,10 +120,16 @@ namespace Ziruz
         std::vector<uint8_t> m_Visibility;
         std::vector<int> m_DirtyList;
         std::vector<int> m_PendingRemovals;
-        std::vector<uint8_t> m_PVSData;
         uint32_t m_QueryMode = 1;
-        std::vector<PPtr<Object>> m_PVSObjectsArray;
-        std::vector<PPtr<Object>> m_PVSPortalsArray;
+        std::vector<PPtr<Renderer>> m_PVSObjectsArray;
+        std::vector<PPtr<OcclusionPortal>> m_PVSPortalsArray;
+        std::unique_ptr<occlusion::Data> m_OcclusionData;
+        std::unique_ptr<occlusion::Query> m_OcclusionQuery;
+        std::vector<uint32_t> m_PortalState;
+        // Per occlusion object, whether the last query found it visible.
+        std::vector<uint8_t> m_OcclusionVisible;
+        std::vector<int> m_OcclusionResult;
+        bool m_NeedsOcclusionSetup = false;
         int m_LockCount = 0;
         std::vector<IntermediateRenderer*> m_IntermediateRenderers;
     };

@@ -37,7 +37,7 @@ MODIFIERS = ("public", "internal", "protected", "private", "static", "override",
 SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(record\s+\w+|\w+|-)\]$")
 DECLARATION = re.compile(r"^((?:(?:public|internal|sealed|static|abstract)\s+)*)(class|struct)\s+(\w+)(\s*:\s*.+)?$")
 CALL = re.compile(r"^((?:\[[^\]]*\]\s*)*)(.*?)(?<![\w.])([\w.]+)$")
-KIND = re.compile(r"^(\w+(?:\[\])?)(?:\((\w+)\))?(!)?$")
+KIND = re.compile(r"^([\w.]+(?:\[\])?)(?:\((\w+)\))?(!)?$")
 
 
 class Failure(Exception):

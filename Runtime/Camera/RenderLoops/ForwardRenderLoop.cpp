@@ -1,5 +1,6 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSteps.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 using namespace ZudiziDer;
 
@@ -45,6 +48,45 @@ namespace
     {
         static ForwardScratch* scratch = new ForwardScratch();
         return *scratch;
+    }
+
+    // What decides whether a pass record draws with the state the previous one set up.
+    struct BatchKey
+    {
+        const RenderObjectData* object = nullptr;
+        const ForwardLightsBlock* block = nullptr;
+        int subShader = -1;
+        uint32_t passKey = 0;
+        Vector4f lightmapTilingOffset;
+    };
+
+    bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b, const std::vector<Light*>& lights)
+    {
+        if (a.mainLight != b.mainLight || a.addLightCount != b.addLightCount ||
+            a.vertexLightCount != b.vertexLightCount || std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0 ||
+            std::fabs(a.lastAddLightBlend - b.lastAddLightBlend) >= 1e-6F ||
+            std::fabs(a.lastVertexLightBlend - b.lastVertexLightBlend) >= 1e-6F)
+            return false;
+        const size_t count = size_t(a.addLightCount + a.vertexLightCount);
+        return std::equal(lights.begin() + ptrdiff_t(a.firstLight), lights.begin() + ptrdiff_t(a.firstLight + count),
+                          lights.begin() + ptrdiff_t(b.firstLight));
+    }
+
+    bool CanBatchForward(const BatchKey& a, const BatchKey& b, const std::vector<Light*>& lights)
+    {
+        if (a.object == nullptr || b.object == nullptr)
+            return false;
+        const RenderObjectData& oa = *a.object;
+        const RenderObjectData& ob = *b.object;
+        const VisibleNode& na = *oa.node;
+        const VisibleNode& nb = *ob.node;
+        return na.renderer->GetRendererType() == nb.renderer->GetRendererType() &&
+               na.transform.transformType == nb.transform.transformType && oa.material == ob.material &&
+               oa.shader == ob.shader && SameLights(*a.block, *b.block, lights) && a.subShader == b.subShader &&
+               (a.passKey & 0xFFFF) == (b.passKey & 0xFFFF) &&
+               std::fabs(na.transform.invScale - nb.transform.invScale) < 1e-6F &&
+               std::fabs(na.lodFade - nb.lodFade) < 0.0625F && oa.lightmapIndex == ob.lightmapIndex &&
+               a.lightmapTilingOffset == b.lightmapTilingOffset;
     }
 }
 
@@ -152,18 +194,41 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
     GfxDevice& device = GetGfxDevice();
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     RenderableCaller renderables(loop);
+    static BatchRenderer* batcher = new BatchRenderer();
+    BatchKey previous;
+    const ChannelAssigns* previousChannels = nullptr;
+    int currentQueue = loop.queueStart;
     for (const PassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
         const ObjectData& data = scratch.objects[entry.object];
         const ForwardLightsBlock& block = scratch.blocks[data.lightBlock];
         Light* const* lights = scratch.lights.data() + block.firstLight;
+        if (o.queue > currentQueue)
+        {
+            batcher->Flush();
+            previous = BatchKey();
+            currentQueue = o.queue;
+        }
         renderables.ReachQueue(o.queue);
+        BaseRenderer& renderer = *o.node->renderer;
+        const int lightMode = entry.LightMode();
+        const BatchKey key { &o, &block, data.subShader, entry.key,
+                             o.staticBatchIndex != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset() };
+        // A renderer with values of its own, a multi-pass object outside a static batch and an
+        // additive pass never reuse the state set up for another draw.
+        const bool alone = renderer.GetCustomProperties() != nullptr || lightMode == kLightModeForwardAdd ||
+                           (o.staticBatchIndex == 0 && (entry.key & kMultiPassBit) != 0);
+        const bool joins = !alone && previousChannels != nullptr && CanBatchForward(previous, key, scratch.lights);
+        if (!joins)
+        {
+            batcher->Flush();
+            previous = alone ? BatchKey() : key;
+            previousChannels = nullptr;
+        }
         if (settings != nullptr)
             settings->SetupAmbient();
         SetupObjectScaleAndLODFade(o.node->lodFade, o.node->transform.invScale);
-        BaseRenderer& renderer = *o.node->renderer;
-        const int lightMode = entry.LightMode();
         if (lightMode == kLightModeForwardAdd)
         {
             for (int j = 0; j < block.addLightCount; ++j)
@@ -176,29 +241,43 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
             }
             continue;
         }
-        if (lightMode == kLightModeAlways)
+        const ChannelAssigns* channels = previousChannels;
+        if (!joins)
         {
-            device.DisableLights(0);
-            const SHCoefficients none = {};
-            LightSHToShaderConstants(none);
-            SetupLightmaps(renderer);
+            if (lightMode == kLightModeAlways)
+            {
+                device.DisableLights(0);
+                const SHCoefficients none = {};
+                LightSHToShaderConstants(none);
+                SetupLightmaps(renderer);
+            }
+            else if (lightMode == kLightModeVertex || lightMode == kLightModeVertexLM ||
+                     lightMode == kLightModeVertexLMRGBM)
+            {
+                device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+                SetupLightmaps(renderer);
+                SetupVertexLights(block.vertexLightCount, lights + block.addLightCount);
+            }
+            else if (lightMode == kLightModeForwardBase)
+            {
+                device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+                SetupForwardBaseLights(block, lights);
+                SetupLightmaps(renderer);
+            }
+            channels = o.material->SetPassWithShader(entry.PassIndex(), o.shader, data.subShader);
         }
-        else if (lightMode == kLightModeVertex || lightMode == kLightModeVertexLM ||
-                 lightMode == kLightModeVertexLMRGBM)
-        {
-            device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
-            SetupLightmaps(renderer);
-            SetupVertexLights(block.vertexLightCount, lights + block.addLightCount);
-        }
-        else if (lightMode == kLightModeForwardBase)
-        {
-            device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
-            SetupForwardBaseLights(block, lights);
-            SetupLightmaps(renderer);
-        }
-        if (const ChannelAssigns* channels = o.material->SetPassWithShader(entry.PassIndex(), o.shader, data.subShader))
+        if (channels == nullptr)
+            continue;
+        if (alone)
             DrawRenderObject(o, *channels);
+        else
+        {
+            batcher->Add(renderer, o.subsetIndex, *channels, o.node->transform.worldMatrix,
+                         uint32_t(o.node->transform.transformType));
+            previousChannels = channels;
+        }
     }
+    batcher->Flush();
     renderables.Finish();
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
 }

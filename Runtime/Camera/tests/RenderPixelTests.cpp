@@ -2,6 +2,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
@@ -300,6 +301,90 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
     SetManagerInContext(ManagerContext::kQualitySettings, nullptr);
     Object::DestroyAndUnregister(quality);
 }
+
+// Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching
+// script does it (one combined mesh, each renderer drawing its sub-mesh from it): the two frames agree
+// pixel for pixel within llvmpipe's rounding, and the batched frame takes one draw for all.
+// Both as triangle lists and as strips (the cubes' mesh optimised), which the batch joins.
+class StaticBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
+{
+    const bool strips = GetParam();
+    Material* material = MakeMaterial("Diffuse", ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
+    std::vector<MeshRenderer*> cubes;
+    for (int i = 0; i < 6; ++i)
+    {
+        MeshRenderer& cube = MakeCube(material);
+        Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(float(i % 3) * 0.8F - 0.8F, float(i / 3) * 0.9F - 0.45F, 0));
+        transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, float(i), 0.5F)), 0.4F * float(i)));
+        transform.SetLocalScale(i == 4 ? Vector3f(-0.5F, 0.4F, 0.45F) : Vector3f(0.4F, 0.3F + 0.05F * i, 0.4F));
+        if (strips)
+            cube.GetSharedMesh()->Optimize();
+        cubes.push_back(&cube);
+    }
+    Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
+    camera.SetRenderingPath(1);
+    MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
+    m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+
+    GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+    auto frame = [&](int& draws) {
+        const int before = counters.drawCalls;
+        RenderFrame();
+        draws = counters.drawCalls - before;
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    int separateDraws = 0, batchedDraws = 0;
+    const std::vector<uint8_t> separate = frame(separateDraws);
+
+    std::vector<MeshInstance> meshes;
+    std::vector<SubMeshInstance> subsets;
+    int vertexOffset = 0;
+    for (MeshRenderer* cube : cubes)
+    {
+        Transform& transform = *cube->GetGameObject().QueryComponent<Transform>();
+        MeshInstance instance;
+        instance.mesh = cube->GetSharedMesh();
+        instance.transform = transform.GetLocalToWorldMatrix();
+        meshes.push_back(instance);
+        const Vector3f scale = transform.GetWorldScaleLossy();
+        subsets.push_back({ instance.mesh, vertexOffset, 0, (scale.x < 0) != (scale.y < 0) != (scale.z < 0) });
+        vertexOffset += int(instance.mesh->GetVertexCount());
+    }
+    Mesh* combined = Track(ProduceTyped<Mesh>());
+    combined->Reset();
+    combined->AwakeAfterLoad(kAwakeAfterCopy);
+    CombineVertices(meshes, "Combined Mesh", *combined);
+    CombineIndices(subsets, strips, *combined);
+    ASSERT_EQ(combined->GetSubMesh(0).isTriStrip != 0, strips);
+    for (size_t k = 0; k < cubes.size(); ++k)
+    {
+        cubes[k]->GetGameObject().QueryComponent<MeshFilter>()->SetSharedMesh(combined);
+        cubes[k]->SetSubsetIndex(0, int(k));
+        cubes[k]->SetEnabled(false);
+        cubes[k]->SetEnabled(true);
+        EXPECT_EQ(cubes[k]->GetStaticBatchIndex(), combined->GetInstanceID());
+    }
+    const std::vector<uint8_t> batched = frame(batchedDraws);
+
+    int off = 0, lit = 0;
+    for (size_t i = 0; i < separate.size(); ++i)
+    {
+        off += std::abs(int(separate[i]) - int(batched[i])) > 3;
+        lit += i % 4 == 0 && separate[i] > 20;
+    }
+    EXPECT_GT(lit, kSize * kSize / 8) << "the cubes cover part of the surface";
+    EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
+    EXPECT_EQ(separateDraws, 6);
+    EXPECT_EQ(batchedDraws, 1);
+}
+INSTANTIATE_TEST_SUITE_P(ListsAndStrips, StaticBatchPixelTests, testing::Bool());
 
 // A camera asked for a depth texture draws its opaque objects' depth into one before its own draw
 // and publishes it as "_CameraDepthTexture": shown on the screen afterwards, the cube's front face

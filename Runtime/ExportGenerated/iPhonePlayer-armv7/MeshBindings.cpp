@@ -4,6 +4,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include <cstring>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
@@ -61,6 +62,31 @@ namespace
     {
         return int(mono_field_get_offset(mono_class_get_field_from_name(klass, name))) - int(sizeof(MonoObject));
     }
+
+    // Walks an array of value records, handing each element's address to read.
+    template<class Read>
+    void ForEachRecord(MonoObject* instances, Read read)
+    {
+        MonoArray* array = reinterpret_cast<MonoArray*>(instances);
+        const int length = ManagedArrayLengthOrZero(array);
+        if (length == 0)
+            return;
+        MonoClass* record = mono_class_get_element_class(mono_object_get_class(instances));
+        const int size = mono_array_element_size(mono_object_get_class(instances));
+        const char* elements = mono_array_addr_with_size(array, size, 0);
+        for (int i = 0; i < length; ++i)
+            read(record, elements + size_t(i) * size_t(size));
+    }
+
+    template<class T>
+    T FieldAt(MonoClass* record, const char* element, const char* name)
+    {
+        T value;
+        std::memcpy(&value, element + FieldOffset(record, name), sizeof(T));
+        return value;
+    }
+
+    const char* const kNoBatchMesh = "A static batch's mesh is missing or destroyed!";
 }
 
 void CreateMeshForScript(MonoObject* managed)
@@ -183,4 +209,50 @@ void CombineMeshesForScript(Mesh& output, MonoObject* instances, bool mergeSubMe
         }
     }
     CombineMeshes(combine, output, mergeSubMeshes, useMatrices);
+}
+
+Mesh* CombineVerticesForStaticBatching(MonoObject* instances, const std::string& name)
+{
+    std::vector<MeshInstance> combine;
+    bool complete = true;
+    ForEachRecord(instances, [&](MonoClass* record, const char* element) {
+        MeshInstance instance;
+        instance.mesh = ManagedObjectToNative<Mesh>(FieldAt<MonoObject*>(record, element, "mesh"));
+        instance.transform = FieldAt<Matrix4x4f>(record, element, "transform");
+        std::memcpy(instance.lightmapTilingOffset, element + FieldOffset(record, "lightmapTilingOffset"),
+                    sizeof(instance.lightmapTilingOffset));
+        complete = complete && instance.mesh != nullptr;
+        combine.push_back(instance);
+    });
+    if (!complete)
+    {
+        ErrorStringAt(kNoBatchMesh, "Runtime/ExportGenerated/iPhonePlayer-armv7/MeshBindings", __LINE__);
+        return nullptr;
+    }
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(kMeshClassID));
+    mesh->Reset();
+    mesh->AwakeAfterLoad(kAwakeAfterCopy);
+    CombineVertices(combine, name, *mesh);
+    return mesh;
+}
+
+void CombineIndicesForStaticBatching(MonoObject* instances, bool generateStrips, Mesh* combined)
+{
+    std::vector<SubMeshInstance> combine;
+    bool complete = combined != nullptr;
+    ForEachRecord(instances, [&](MonoClass* record, const char* element) {
+        SubMeshInstance instance;
+        instance.mesh = ManagedObjectToNative<Mesh>(FieldAt<MonoObject*>(record, element, "mesh"));
+        instance.vertexOffset = FieldAt<int32_t>(record, element, "vertexOffset");
+        instance.subMeshIndex = FieldAt<int32_t>(record, element, "subMeshIndex");
+        instance.flipWinding = FieldAt<uint8_t>(record, element, "mirrored") != 0;
+        complete = complete && instance.mesh != nullptr;
+        combine.push_back(instance);
+    });
+    if (!complete)
+    {
+        ErrorStringAt(kNoBatchMesh, "Runtime/ExportGenerated/iPhonePlayer-armv7/MeshBindings", __LINE__);
+        return;
+    }
+    CombineIndices(combine, generateStrips, *combined);
 }

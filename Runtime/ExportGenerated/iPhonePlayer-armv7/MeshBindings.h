@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class Mesh;
 typedef struct _MonoObject MonoObject;
@@ -40,3 +41,8 @@ void SetMeshTrianglesForScript(Mesh& mesh, MonoObject* indices);
 
 // The CombineInstance array read field by field (dead or null meshes are skipped by the combiner).
 void CombineMeshesForScript(Mesh& output, MonoObject* instances, bool mergeSubMeshes, bool useMatrices);
+// Static batching's two halves over MeshSubsetCombineUtility's records, read field by field. A record
+// without a live mesh refuses the whole call with a message: null for the vertices, the combined
+// mesh unchanged for the indices (also when it is null or dead).
+Mesh* CombineVerticesForStaticBatching(MonoObject* instances, const std::string& name);
+void CombineIndicesForStaticBatching(MonoObject* instances, bool generateStrips, Mesh* combined);

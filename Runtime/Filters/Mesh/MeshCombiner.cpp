@@ -325,8 +325,26 @@ void CombineVertices(const std::vector<MeshInstance>& instances, const std::stri
 
 void CombineIndices(const std::vector<SubMeshInstance>& instances, bool useStrips, Mesh& output)
 {
+    // Scripts may pass any offset and sub-mesh: each record must stay inside its mesh and, moved by
+    // its offset, inside the output's vertices, or nothing changes.
     for (const SubMeshInstance& instance : instances)
-        useStrips = useStrips && instance.mesh->GetSubMesh(uint32_t(instance.subMeshIndex)).isTriStrip;
+    {
+        if (instance.subMeshIndex < 0 || uint32_t(instance.subMeshIndex) >= instance.mesh->GetSubMeshCount())
+        {
+            ErrorStringAt("Submesh index out of range: " + std::to_string(instance.subMeshIndex) + "!", kSourceFile,
+                          __LINE__);
+            return;
+        }
+        const SubMesh& sub = instance.mesh->GetSubMesh(uint32_t(instance.subMeshIndex));
+        const int64_t last = int64_t(instance.vertexOffset) + sub.firstVertex + sub.vertexCount;
+        if (instance.vertexOffset < 0 || (sub.indexCount != 0 && last > int64_t(output.GetVertexCount())))
+        {
+            ErrorStringAt("Combined mesh indices past its " + std::to_string(output.GetVertexCount()) + " vertices!",
+                          kSourceFile, __LINE__);
+            return;
+        }
+        useStrips = useStrips && sub.isTriStrip;
+    }
     output.SetSubMeshCount(uint32_t(instances.size()));
     Mesh::TemporaryIndexContainer source;
     std::vector<uint16_t> indices;

@@ -1,5 +1,9 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/DrawMesh.h"
@@ -53,6 +57,7 @@ void MeshRenderer::InitializeClass()
     GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &OnDidModifyBounds);
     GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh);
     GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh);
+    BatchRenderer::SetRenderMultipleFunction(&MeshRenderer::RenderMultiple);
 }
 
 void MeshRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -113,7 +118,14 @@ Mesh* MeshRenderer::GetMeshUsedForRendering()
 {
     if (m_CachedMesh == nullptr)
         return nullptr;
-    if (!m_ScaledMeshDirty || !m_SubsetIndices.empty())
+    // A combined mesh already carries its renderers' scales: a copy scaled before batching would
+    // draw the old mesh.
+    if (!m_SubsetIndices.empty())
+    {
+        DestroyScaledMesh();
+        return m_CachedMesh;
+    }
+    if (!m_ScaledMeshDirty)
         return m_Scaled ? m_Scaled->mesh : m_CachedMesh;
     m_ScaledMeshDirty = false;
     Matrix4x4f matrix, scale;
@@ -177,4 +189,78 @@ void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
 int MeshRenderer::GetStaticBatchIndex() const
 {
     return !m_SubsetIndices.empty() && m_CachedMesh != nullptr ? m_CachedMesh->GetInstanceID() : 0;
+}
+
+namespace
+{
+    // What a static run shares: its first entry's combined mesh, buffer and topology.
+    struct StaticRun
+    {
+        MeshRenderer* renderer = nullptr;
+        Mesh* mesh = nullptr;
+        VBO* vbo = nullptr;
+        int key = 0;
+        uint32_t missing = 0;
+        bool strip = false;
+    };
+
+    StaticRun StaticRunOf(const BatchInstance& instance, const ChannelAssigns& channels)
+    {
+        StaticRun run;
+        run.renderer = dynamic_cast<MeshRenderer*>(instance.renderer);
+        if (run.renderer == nullptr || (run.key = run.renderer->GetStaticBatchIndex()) == 0)
+            return run;
+        run.mesh = run.renderer->GetMeshUsedForRendering();
+        if (run.mesh == nullptr || run.mesh->GetSubMeshCount() == 0)
+            return run;
+        run.strip = run.mesh->GetSubMesh(ClampedSubMesh(*run.mesh, instance.subsetIndex)).isTriStrip != 0;
+        run.vbo = run.mesh->GetSharedVBO(channels.GetSourceMap(), run.missing);
+        return run;
+    }
+}
+
+void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    size_t first = 0;
+    while (first < count)
+    {
+        const StaticRun run = StaticRunOf(instances[first], channels);
+        size_t end = first + 1;
+        if (run.vbo != nullptr)
+        {
+            uint32_t budget =
+                run.mesh->GetSubMesh(ClampedSubMesh(*run.mesh, instances[first].subsetIndex)).indexCount + 1;
+            for (; end < count; ++end)
+            {
+                const BatchInstance& next = instances[end];
+                const StaticRun other = StaticRunOf(next, channels);
+                const uint32_t indices =
+                    other.vbo != nullptr
+                        ? other.mesh->GetSubMesh(ClampedSubMesh(*other.mesh, next.subsetIndex)).indexCount + 3
+                        : 0;
+                if (other.vbo != run.vbo || other.key != run.key || other.strip != run.strip ||
+                    other.missing != run.missing || next.transformType != instances[first].transformType ||
+                    budget + indices > GfxDevice::GetMaxStaticBatchIndices())
+                    break;
+                budget += indices;
+            }
+        }
+        if (end - first < 2 || run.mesh->GetIndexCount() == 0)
+        {
+            for (size_t i = first; i < end; ++i)
+                RenderInstance(instances[i], channels);
+            first = end;
+            continue;
+        }
+        const IndexBufferData indices { run.mesh->GetIndexBuffer(), run.mesh->GetIndexCount() };
+        device.BeginStaticBatching(channels, run.strip);
+        for (size_t i = first; i < end; ++i)
+        {
+            const SubMesh& sub = run.mesh->GetSubMesh(ClampedSubMesh(*run.mesh, instances[i].subsetIndex));
+            device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indices, sub.firstByte, sub.indexCount);
+        }
+        device.EndStaticBatching(*run.vbo, instances[first].world.GetPtr(), instances[first].transformType);
+        first = end;
+    }
 }

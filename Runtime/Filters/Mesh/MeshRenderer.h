@@ -3,6 +3,7 @@
 #include <memory>
 
 class Mesh;
+struct BatchInstance;
 
 // Draws its game object's mesh, sub-mesh GetSubsetIndex(i) with material i; an index past the last
 // sub-mesh draws the last one, and a mesh without sub-meshes draws nothing. Under a non-uniform scale
@@ -18,6 +19,9 @@ public:
     void UpdateLocalAABB() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     int GetStaticBatchIndex() const override;
+    // Draws a run of the loop's batcher: consecutive sub-sets of one combined mesh as one draw, the
+    // rest one by one.
+    static void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
 
     Mesh* GetSharedMesh() const;
     void SetSharedMesh(Mesh* mesh);

@@ -37,6 +37,28 @@ namespace Morvask.Effects.Tests
             Directory.Delete(home, true);
         }
 
+        // The mooring posts' script plants its posts and batches them: every post draws its own sub-mesh
+        // of one combined mesh, placed by the row's transform.
+        [Test]
+        public void TheMooringPostsShareOneStaticBatch()
+        {
+            GameObject row = GameObject.Find("Mooring Posts");
+            Assert.IsNotNull(row);
+            Assert.AreEqual(8, row.transform.childCount);
+            Mesh combined = row.transform.GetChild(0).GetComponent<MeshFilter>().sharedMesh;
+            Assert.AreEqual("Combined Mesh (root: Mooring Posts)", combined.name);
+            Assert.AreEqual(8, combined.subMeshCount);
+            for (int i = 0; i < row.transform.childCount; ++i)
+            {
+                Transform post = row.transform.GetChild(i);
+                Assert.AreSame(combined, post.GetComponent<MeshFilter>().sharedMesh, post.name);
+                Assert.IsTrue(post.renderer.isPartOfStaticBatch, post.name);
+                Assert.AreSame(row.transform, post.renderer.staticBatchRootTransform, post.name);
+                Assert.Less((post.renderer.bounds.center - post.position).magnitude, 1e-3f,
+                            post.name + "'s bounds at " + post.renderer.bounds.center + ", the post at " + post.position);
+            }
+        }
+
         [Test]
         public void TheDemoLoadsItsScriptsAndThePierSpins()
         {

@@ -185,3 +185,37 @@ TEST(MeshCombinerTests, StaticBatchesBakeWorldVerticesAndRebaseIndices)
     // The strip's two triangles (0,1,2) (2,1,3) moved by 3 and written in reverse.
     EXPECT_EQ(triangles, (Mesh::TemporaryIndexContainer { 6, 4, 5, 5, 4, 3 }));
 }
+
+// Records that would index outside their mesh or, moved by their offset, outside the combined vertices
+// refuse the whole call: the combined mesh keeps the sub-meshes it had.
+TEST(MeshCombinerTests, StaticBatchIndicesOutsideTheCombinedVerticesAreRefused)
+{
+    MeshPtr a = NewMesh(Positions(3, 0), { 0, 1, 2 });
+    MeshInstance instance;
+    instance.mesh = a.get();
+    MeshPtr out = NewMesh();
+    CombineVertices({ instance, instance }, "batch", *out);
+    CombineIndices({ { a.get(), 0, 0, false }, { a.get(), 3, 0, false } }, false, *out);
+    ASSERT_EQ(out->GetSubMeshCount(), 2U);
+    struct Case
+    {
+        SubMeshInstance record;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { a.get(), 4, 0, false }, "Combined mesh indices past its 6 vertices!" },
+        { { a.get(), -1, 0, false }, "Combined mesh indices past its 6 vertices!" },
+        { { a.get(), 65534, 0, false }, "Combined mesh indices past its 6 vertices!" },
+        { { a.get(), 0, 1, false }, "Submesh index out of range: 1!" },
+        { { a.get(), 0, -1, false }, "Submesh index out of range: -1!" },
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        CombineIndices({ { a.get(), 0, 0, false }, c.record }, false, *out);
+        EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        Mesh::TemporaryIndexContainer triangles;
+        out->GetTriangles(triangles, 1);
+        EXPECT_EQ(triangles, (Mesh::TemporaryIndexContainer { 3, 4, 5 })) << c.message;
+    }
+}
