@@ -37,21 +37,6 @@ namespace
         const long long sum = (long long)a + (long long)b;
         return int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-
-    // Visits every system of the list once, though a visited system may leave it: all nodes wait in
-    // a private list and each goes back to the end of the real one just before its visit.
-    template<class Visit>
-    void SafeIterate(ParticleSystem::SystemList& systems, Visit&& visit)
-    {
-        ParticleSystem::SystemList pending;
-        pending.append(systems);
-        while (!pending.empty())
-        {
-            ListNode<ParticleSystem>& node = *pending.begin();
-            systems.push_back(node);
-            visit(*node.GetData());
-        }
-    }
 }
 
 void ParticleSystemSettings::Clamp()
@@ -321,14 +306,14 @@ void ParticleSystem::UpdateAll(SystemList& systems, float dt, bool fixed, JobSch
 {
     if (dt < kMinFrame)
     {
-        SafeIterate(systems, [dt](ParticleSystem& system) {
+        VisitListSafely(systems, [dt](ParticleSystem& system) {
             if (system.PreUpdate(dt))
                 system.EndUpdate();
         });
         return;
     }
     const int group = scheduler.BeginGroup(int(systems.size()));
-    SafeIterate(systems, [&](ParticleSystem& system) {
+    VisitListSafely(systems, [&](ParticleSystem& system) {
         if (!system.PreUpdate(dt))
             return;
         system.m_JobDeltaTime = dt;
@@ -338,7 +323,7 @@ void ParticleSystem::UpdateAll(SystemList& systems, float dt, bool fixed, JobSch
     });
     if (group >= 0)
         scheduler.WaitForGroup(group);
-    SafeIterate(systems, [](ParticleSystem& system) { system.EndUpdate(); });
+    VisitListSafely(systems, [](ParticleSystem& system) { system.EndUpdate(); });
 }
 
 bool ParticleSystem::PreUpdate(float dt)
