@@ -32,9 +32,8 @@ void ParticleAnimator::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(doesAnimateColor, "Does Animate Color?");
     transfer.Align();
-    static const char* const kColorNames[kColorCount] = { "colorAnimation[0]", "colorAnimation[1]",
-                                                          "colorAnimation[2]", "colorAnimation[3]",
-                                                          "colorAnimation[4]" };
+    static const char* const kColorNames[kColorCount] = { "colorAnimation[0]", "colorAnimation[1]", "colorAnimation[2]",
+                                                          "colorAnimation[3]", "colorAnimation[4]" };
     for (int i = 0; i < kColorCount; ++i)
         transfer.Transfer(colorAnimation[i], kColorNames[i], kMetaSimpleEditor);
     transfer.Transfer(worldRotationAxis, "worldRotationAxis");

@@ -294,8 +294,8 @@ void ParticleEmitter::WriteParticles(const ScriptParticle* records, int count)
 {
     if (count > kMaxLegacyParticles)
     {
-        ErrorStringAt(FormatString("You are assigning more than %d particles", kMaxLegacyParticles), kSourceFile, __LINE__,
-                      GetInstanceID());
+        ErrorStringAt(FormatString("You are assigning more than %d particles", kMaxLegacyParticles), kSourceFile,
+                      __LINE__, GetInstanceID());
         count = kMaxLegacyParticles;
     }
     count = std::max(count, 0);

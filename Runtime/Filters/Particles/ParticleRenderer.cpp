@@ -244,10 +244,10 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
     if (renderMode == kVerticalBillboard)
     {
         up = Vector3f(0, 1, 0);
-        const Vector3f forward = camera != nullptr
-                                     ? RotateVectorByQuat(camera->QueryComponent<Transform>()->GetRotation(),
-                                                          Vector3f(0, 0, 1))
-                                     : Vector3f(0, 0, 1);
+        const Vector3f forward =
+            camera != nullptr
+                ? RotateVectorByQuat(camera->QueryComponent<Transform>()->GetRotation(), Vector3f(0, 0, 1))
+                : Vector3f(0, 0, 1);
         right = NormalizeSafe(Cross(up, forward));
     }
     Matrix4x4f modelView = view;
@@ -308,8 +308,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
         switch (renderMode)
         {
         case kBillboard:
-        case kSortedBillboard:
-        {
+        case kSortedBillboard: {
             const float h = std::min(p.size, limit(c.z)) * 0.5F;
             const float a = h * cr, b = h * sr;
             corners[0] = Vector3f(c.x - a + b, c.y + a + b, c.z);
@@ -318,11 +317,10 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
             corners[3] = Vector3f(c.x - a - b, c.y - a + b, c.z);
             break;
         }
-        case kForwardStretched:
-        {
+        case kForwardStretched: {
             const Vector3f v = p.velocity - cameraVelocity * cameraVelocityScale;
-            const Vector3f front = modelView.MultiplyPoint3(p.position + v * StretchFactor(v, p.size, velocityScale,
-                                                                                            lengthScale));
+            const Vector3f front =
+                modelView.MultiplyPoint3(p.position + v * StretchFactor(v, p.size, velocityScale, lengthScale));
             const float h = std::min(p.size, limit(front.z)) * 0.5F;
             float dx = front.x - c.x, dy = front.y - c.y;
             if (dx * dx + dy * dy < 1e-5F)
@@ -335,11 +333,10 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
             corners[3] = Vector3f(c.x - sx, c.y - sy, c.z);
             break;
         }
-        case kStretched:
-        {
+        case kStretched: {
             const Vector3f v = p.velocity - cameraVelocity * cameraVelocityScale;
-            const Vector3f tail = modelView.MultiplyPoint3(p.position - v * StretchFactor(v, p.size, velocityScale,
-                                                                                           lengthScale));
+            const Vector3f tail =
+                modelView.MultiplyPoint3(p.position - v * StretchFactor(v, p.size, velocityScale, lengthScale));
             const float h = std::min(p.size, limit(tail.z)) * 0.5F;
             float sx, sy;
             StripSideOffset(c, c - tail, h, sx, sy);
@@ -349,8 +346,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
             corners[3] = Vector3f(c.x - sx, c.y - sy, c.z);
             break;
         }
-        default:
-        {
+        default: {
             const float h = std::min(p.size, limit(c.z - kHalfDiagonal * p.size)) * 0.5F;
             const Vector3f& P = p.position;
             corners[0] = modelView.MultiplyPoint3(P + (right * (sr - cr) + up * (cr + sr)) * h);

@@ -80,9 +80,8 @@ void WorldParticleCollider::UpdateCollider(ParticleEmitter& emitter, float dt)
         }
         const float length = Magnitude(step);
         RaycastHit hit;
-        if (!(length >= 0.00001F) ||
-            !PhysicsQueries::Raycast(Ray(position - step, step / length), length + 0.5F * p.size,
-                                     int(collidesWith.m_Bits), hit))
+        if (!(length >= 0.00001F) || !PhysicsQueries::Raycast(Ray(position - step, step / length),
+                                                              length + 0.5F * p.size, int(collidesWith.m_Bits), hit))
         {
             ++i;
             continue;

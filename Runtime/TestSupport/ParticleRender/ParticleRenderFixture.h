@@ -119,8 +119,8 @@ protected:
         Object::DestroyAndUnregister(m_Texture);
         for (auto it = m_Managers.rbegin(); it != m_Managers.rend(); ++it)
             Object::DestroyAndUnregister(*it);
-        for (const auto slot : { ManagerContext::kTimeManager, ManagerContext::kRenderManager,
-                                 ManagerContext::kScene, ManagerContext::kRenderSettings })
+        for (const auto slot : { ManagerContext::kTimeManager, ManagerContext::kRenderManager, ManagerContext::kScene,
+                                 ManagerContext::kRenderSettings })
             SetManagerInContext(slot, nullptr);
     }
 
@@ -163,7 +163,10 @@ protected:
     }
 
     // Half the width in pixels of something s wide at distance z.
-    static float HalfPixels(float s, float z) { return s * 0.5F / (z * std::tan(30.0F * kDeg2Rad)) * kParticleViewSize * 0.5F; }
+    static float HalfPixels(float s, float z)
+    {
+        return s * 0.5F / (z * std::tan(30.0F * kDeg2Rad)) * kParticleViewSize * 0.5F;
+    }
 
     static inline host::GLSurface* s_Surface = nullptr;
     static inline GfxDevice* s_Device = nullptr;

@@ -43,8 +43,8 @@ TEST_F(ParticleAnimatorTests, ColourBlendsThroughTheTableOverLife)
 {
     // Steps and energies exact in binary, so the blend weights are exact.
     const float dt = 1.0F / 1024.0F;
-    ParticleAnimator& animator = MakeAnimated({ At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0F + dt),
-                                                At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0F) });
+    ParticleAnimator& animator = MakeAnimated(
+        { At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0F + dt), At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0F) });
     Particles()[0].startEnergy = 1.0F;
     Particles()[1].energy = 0.03125F + dt;
     for (int i = 0; i < 5; ++i)
@@ -89,9 +89,9 @@ TEST_F(ParticleAnimatorTests, RotationAxisTurnsTheVelocity)
 // animator ages nothing.
 TEST_F(ParticleAnimatorTests, ParticlesDieAtZeroEnergyUnlessFrozen)
 {
-    ParticleAnimator& animator = MakeAnimated({ At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.25F),
-                                                At(Vector3f(1, 0, 0), Vector3f(0, 0, 0), NAN),
-                                                At(Vector3f(2, 0, 0), Vector3f(0, 0, 0), 1.0F) });
+    ParticleAnimator& animator =
+        MakeAnimated({ At(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.25F), At(Vector3f(1, 0, 0), Vector3f(0, 0, 0), NAN),
+                       At(Vector3f(2, 0, 0), Vector3f(0, 0, 0), 1.0F) });
     animator.stopSimulation = true;
     Frame(0.25F);
     EXPECT_EQ(Particles().size(), 3U);

@@ -296,8 +296,8 @@ TEST_F(ParticleEmitterTests, MeshTrianglesSpawnInsideWithTheirNormals)
 {
     MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>();
     const Vector3f up(0, 0, 1);
-    emitter.mesh = &MakeMesh({ Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) }, { 0, 1, 2 }, false,
-                             { up, up, up });
+    emitter.mesh =
+        &MakeMesh({ Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0) }, { 0, 1, 2 }, false, { up, up, up });
     emitter.interpolateTriangles = true;
     emitter.minNormalVelocity = emitter.maxNormalVelocity = 3.0F;
     emitter.QueryComponent<Transform>()->SetLocalScale(Vector3f(2, 2, 2));

@@ -14,8 +14,8 @@ namespace
         ParticleRenderer& MakeLegacy(const std::vector<ScriptParticle>& particles, int mode,
                                      const Vector3f& localPosition = Vector3f(0, 0, 0), float localScale = 0.0F)
         {
-            GameObject& gameObject = Make("particles", { "EllipsoidParticleEmitter", "ParticleRenderer" },
-                                          localPosition);
+            GameObject& gameObject =
+                Make("particles", { "EllipsoidParticleEmitter", "ParticleRenderer" }, localPosition);
             EllipsoidParticleEmitter& emitter = *gameObject.QueryComponent<EllipsoidParticleEmitter>();
             emitter.SetEmit(false);
             emitter.useWorldSpace = localScale == 0.0F;
@@ -108,8 +108,7 @@ TEST_F(ParticleRendererTests, StretchedParticlesRunAlongTheirVelocity)
 {
     for (const int mode : { int(ParticleRenderer::kStretched), int(ParticleRenderer::kForwardStretched) })
     {
-        ParticleRenderer& renderer =
-            MakeLegacy({ Record(Vector3f(0, 0, 6), 0.4F, kWhite, Vector3f(2, 0, 0)) }, mode);
+        ParticleRenderer& renderer = MakeLegacy({ Record(Vector3f(0, 0, 6), 0.4F, kWhite, Vector3f(2, 0, 0)) }, mode);
         renderer.velocityScale = 0.5F;
         renderer.lengthScale = 2.0F;
         RenderFrame();

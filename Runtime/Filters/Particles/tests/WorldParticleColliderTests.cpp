@@ -96,8 +96,8 @@ TEST_F(WorldParticleColliderTests, ParticlesBounceOffTheFloor)
     };
     for (const auto& c : cases)
     {
-        WorldParticleCollider& collider = MakeCollider({ At(Vector3f(0, 0.05F, 0), Vector3f(0, -10, 0)),
-                                                         At(Vector3f(3, 0.05F, 0), Vector3f(0, 0, 0)) });
+        WorldParticleCollider& collider = MakeCollider(
+            { At(Vector3f(0, 0.05F, 0), Vector3f(0, -10, 0)), At(Vector3f(3, 0.05F, 0), Vector3f(0, 0, 0)) });
         collider.bounceFactor = c.bounce;
         collider.minKillVelocity = c.killSpeed;
         collider.collisionEnergyLoss = c.energyLoss;
@@ -120,8 +120,8 @@ TEST_F(WorldParticleColliderTests, ParticlesBounceOffTheFloor)
 // Both game objects hear "OnParticleCollision", each with the other, once per hitting particle.
 TEST_F(WorldParticleColliderTests, CollisionMessagesReachBothGameObjects)
 {
-    WorldParticleCollider& collider = MakeCollider({ At(Vector3f(0, 0.05F, 0), Vector3f(0, -10, 0)),
-                                                     At(Vector3f(1, 0.05F, 0), Vector3f(0, -10, 0)) });
+    WorldParticleCollider& collider = MakeCollider(
+        { At(Vector3f(0, 0.05F, 0), Vector3f(0, -10, 0)), At(Vector3f(1, 0.05F, 0), Vector3f(0, -10, 0)) });
     collider.sendCollisionMessage = true;
     Frame(0.02F);
     const std::vector<std::string> expected = { "sparks:floor", "floor:sparks", "sparks:floor", "floor:sparks" };
