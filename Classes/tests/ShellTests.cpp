@@ -227,8 +227,9 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 15 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
-                  "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow)\n"),
+                  "Loaded level 0: 22 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Pier Dust, "
+                  "Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam)\n"),
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bytes.resize_uninitialized(size - 1);
     std::copy(data + 1, data + size, bytes.begin());
     const char* kind = (data[0] & 1) != 0 ? "MeshParticleEmitter" : "EllipsoidParticleEmitter";
-    GameObject& gameObject =
-        CreateGameObject("fuzzed", { "Transform", kind, "ParticleAnimator", "WorldParticleCollider", "ParticleRenderer" });
+    GameObject& gameObject = CreateGameObject("fuzzed", { "Transform", kind, "ParticleAnimator",
+                                                          "WorldParticleCollider", "ParticleRenderer" });
     ParticleEmitter& emitter = *gameObject.QueryComponent<ParticleEmitter>();
     ParticleAnimator& animator = *gameObject.QueryComponent<ParticleAnimator>();
     WorldParticleCollider& collider = *gameObject.QueryComponent<WorldParticleCollider>();
