@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
@@ -44,6 +45,24 @@ void ParticleSystemSettings::Clamp()
     lengthInSec = std::max(lengthInSec, 0.1F);
     startDelay = std::max(startDelay, 0.0F);
     speed = std::max(speed, 0.0F);
+}
+
+namespace
+{
+    void OnMeshModified(Object* receiver, int, MessageData&)
+    {
+        static_cast<ParticleSystem*>(receiver)->m_Shape.BuildTriangleTable();
+    }
+    void OnMeshDeleted(Object* receiver, int, MessageData&)
+    {
+        static_cast<ParticleSystem*>(receiver)->m_Shape.ForgetMesh();
+    }
+}
+
+void ParticleSystem::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnMeshModified);
+    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnMeshDeleted);
 }
 
 IMPLEMENT_CLASS(ParticleSystem)
@@ -97,6 +116,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     const uint32_t seed = m_Settings.randomSeed;
     m_Initial.random.SetSeed(seed != 0 ? seed : ++s_InitialSeedCounter);
     m_Shape.random.SetSeed(seed != 0 ? seed : ++s_ShapeSeedCounter);
+    m_Shape.BindMesh(*this);
     if (!IsActive())
         return;
     m_State.previousPosition = QueryComponent<Transform>()->GetPosition();

@@ -31,6 +31,8 @@ public:
     typedef List<ParticleSystem> SystemList;
 
     ParticleSystem(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    // The system hears of its shape mesh's changes and deletion.
+    static void InitializeClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void SmartReset() override;
