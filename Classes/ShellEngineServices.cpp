@@ -6,6 +6,7 @@
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
@@ -75,6 +76,10 @@ void ShellEngineServices::UpdateNavigationAgents(float deltaTime)
 }
 
 void ShellEngineServices::UpdateParticleSystems(float deltaTime) { ParticleSystem::UpdateFrame(deltaTime); }
+void ShellEngineServices::UpdateParticleEmitters(float deltaTime)
+{
+    ParticleEmitter::UpdateAllLegacyParticles(deltaTime);
+}
 
 void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
 

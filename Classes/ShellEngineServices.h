@@ -16,6 +16,7 @@ public:
     void SendBecameInvisible() override;
     void UpdateNavigationAgents(float deltaTime) override;
     void UpdateParticleSystems(float deltaTime) override;
+    void UpdateParticleEmitters(float deltaTime) override;
     void UpdateDirtyRenderers() override;
     void UpdateSkinnedMeshes() override;
     // The Game Center answers queued for scripts, one a frame.

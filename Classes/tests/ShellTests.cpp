@@ -226,11 +226,11 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
 
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
-    EXPECT_NE(
-        console.find(
-            "Loaded level 0: 16 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
-            "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Mooring Posts)\n"),
-        std::string::npos)
+    EXPECT_NE(console.find(
+                  "Loaded level 0: 23 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, "
+                  "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam)\n"),
+              std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";
     EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), 2) << "no target frame rate: 30 frames a second";

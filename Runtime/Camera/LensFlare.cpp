@@ -15,13 +15,6 @@ IMPLEMENT_CLASS(LensFlare)
 IMPLEMENT_OBJECT_SERIALIZE(LensFlare)
 IMPLEMENT_CLASS(FlareLayer)
 
-template<class TransferFunction>
-void BitField::Transfer(TransferFunction& transfer)
-{
-    transfer.SetVersion(2);
-    transfer.Transfer(m_Bits, "m_Bits");
-}
-
 void LensFlare::InitializeClass()
 {
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &OnTransformChanged, kMessageInt);

@@ -1,19 +1,10 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Serialize/BitField.h"
 #include "math/Color.h"
 
 class Flare;
-
-// A layer mask as files store it.
-struct BitField
-{
-    uint32_t m_Bits = 0;
-
-    static const char* GetTypeString() { return "BitField"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-};
 
 // Places a flare asset at its transform's position, or, when directional, far along the direction
 // opposite to the transform's forward axis (a sun shining along it). Occluders on the ignored

@@ -176,3 +176,19 @@ private:
 
     Node m_Root;
 };
+
+// Visits every element of the list once, though a visit may unlink any element, the visited one
+// included: all nodes wait in a private list and each goes back to the end of the real one just
+// before its visit. Elements added during the walk are not visited.
+template<class T, class Visit>
+void VisitListSafely(List<T>& list, Visit&& visit)
+{
+    List<T> pending;
+    pending.append(list);
+    while (!pending.empty())
+    {
+        ListNode<T>& node = *pending.begin();
+        list.push_back(node);
+        visit(*node.GetData());
+    }
+}

@@ -24,10 +24,11 @@ struct CollisionModule : ParticleSystemModule
     float minKillSpeed = 0.0F;
 
     void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemState& state);
-    // Reflects the particles of [first, end) that crossed a plane during the step of length dt; kill
-    // removes a particle by moving the last one into its place and returns the new count.
-    template<class Kill>
-    void Update(ParticleArrays& ps, size_t first, size_t end, float dt, Kill&& kill) const;
+    // Reflects the particles of [first, end) that crossed a plane during the step of length dt and
+    // calls onHit with each; kill removes a particle by moving the last one into its place and returns
+    // the new count.
+    template<class Hit, class Kill>
+    void Update(ParticleArrays& ps, size_t first, size_t end, float dt, Hit&& onHit, Kill&& kill) const;
     void CheckConsistency();
 
     template<class TransferFunction>
@@ -46,8 +47,8 @@ struct CollisionModule : ParticleSystemModule
     }
 };
 
-template<class Kill>
-void CollisionModule::Update(ParticleArrays& ps, size_t first, size_t end, float dt, Kill&& kill) const
+template<class Hit, class Kill>
+void CollisionModule::Update(ParticleArrays& ps, size_t first, size_t end, float dt, Hit&& onHit, Kill&& kill) const
 {
     if (type != 0)
         return;
@@ -74,6 +75,7 @@ void CollisionModule::Update(ParticleArrays& ps, size_t first, size_t end, float
             ps.position[i] = hit + r;
             ps.velocity[i] = w - ps.animatedVelocity[i];
             ps.lifetime[i] -= energyLossOnCollision * ps.startLifetime[i];
+            onHit(i);
             // NaN lifetimes die as well as negative ones.
             if (!(ps.lifetime[i] >= 0.0F) || SqrMagnitude(w) < minKillSpeed * minKillSpeed)
                 end = kill(i);

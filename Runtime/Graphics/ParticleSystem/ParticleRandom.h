@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Filters/Mesh/VertexNormals.h"
 #include "math/MathConstants.h"
 #include "math/Random.h"
 #include "math/Vector2.h"
@@ -22,13 +23,6 @@ inline RandomGenerator ParticleGenerator(float randomValue)
     uint32_t bits;
     std::memcpy(&bits, &randomValue, sizeof(bits));
     return RandomGenerator(bits);
-}
-
-// The length-one vector along v, or zero for a zero vector.
-inline Vector3f NormalizeOrZero(const Vector3f& v)
-{
-    const float m = Magnitude(v);
-    return m > 0.0F ? v / m : Vector3f(0, 0, 0);
 }
 
 inline Vector3f RandomOnUnitSphere(RandomGenerator& r)

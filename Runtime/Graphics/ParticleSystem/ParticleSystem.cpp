@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/VertexNormals.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSorting.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
@@ -37,21 +39,6 @@ namespace
         const long long sum = (long long)a + (long long)b;
         return int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
-
-    // Visits every system of the list once, though a visited system may leave it: all nodes wait in
-    // a private list and each goes back to the end of the real one just before its visit.
-    template<class Visit>
-    void SafeIterate(ParticleSystem::SystemList& systems, Visit&& visit)
-    {
-        ParticleSystem::SystemList pending;
-        pending.append(systems);
-        while (!pending.empty())
-        {
-            ListNode<ParticleSystem>& node = *pending.begin();
-            systems.push_back(node);
-            visit(*node.GetData());
-        }
-    }
 }
 
 void ParticleSystemSettings::Clamp()
@@ -59,6 +46,24 @@ void ParticleSystemSettings::Clamp()
     lengthInSec = std::max(lengthInSec, 0.1F);
     startDelay = std::max(startDelay, 0.0F);
     speed = std::max(speed, 0.0F);
+}
+
+namespace
+{
+    void OnMeshModified(Object* receiver, int, MessageData&)
+    {
+        static_cast<ParticleSystem*>(receiver)->m_Shape.BuildTriangleTable();
+    }
+    void OnMeshDeleted(Object* receiver, int, MessageData&)
+    {
+        static_cast<ParticleSystem*>(receiver)->m_Shape.ForgetMesh();
+    }
+}
+
+void ParticleSystem::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnMeshModified);
+    GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnMeshDeleted);
 }
 
 IMPLEMENT_CLASS(ParticleSystem)
@@ -104,6 +109,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RotationBySpeed, "RotationBySpeedModule");
     transfer.Transfer(m_ColorBySpeed, "ColorBySpeedModule");
     transfer.Transfer(m_Collision, "CollisionModule");
+    transfer.Transfer(m_Sub, "SubModule");
 }
 
 void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -112,6 +118,7 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     const uint32_t seed = m_Settings.randomSeed;
     m_Initial.random.SetSeed(seed != 0 ? seed : ++s_InitialSeedCounter);
     m_Shape.random.SetSeed(seed != 0 ? seed : ++s_ShapeSeedCounter);
+    m_Shape.BindMesh(*this);
     if (!IsActive())
         return;
     m_State.previousPosition = QueryComponent<Transform>()->GetPosition();
@@ -149,6 +156,8 @@ void ParticleSystem::AddToActiveList() { GetActiveSystems().push_back(m_Node); }
 
 void ParticleSystem::Play(bool autoPrewarm)
 {
+    if (m_State.isSubEmitter)
+        return;
     m_State.stopEmitting = false;
     m_State.playing = true;
     if (!m_State.stopped)
@@ -236,7 +245,7 @@ float ParticleSystem::PrepareSimulationWindow(float t)
     const double l0 = m_Initial.startLifetime.GetScalar();
     if (!m_Settings.looping && l0 + d < t)
         return -1.0F;
-    const double l = l0;
+    const double l = std::max(l0, SubEmitterLifetimeChain(l0));
     const double r = std::fmod(double(t), f);
     double start = t - l - r;
     double window = l + r;
@@ -321,16 +330,17 @@ void ParticleSystem::UpdateAll(SystemList& systems, float dt, bool fixed, JobSch
 {
     if (dt < kMinFrame)
     {
-        SafeIterate(systems, [dt](ParticleSystem& system) {
+        VisitListSafely(systems, [dt](ParticleSystem& system) {
             if (system.PreUpdate(dt))
                 system.EndUpdate();
         });
         return;
     }
     const int group = scheduler.BeginGroup(int(systems.size()));
-    SafeIterate(systems, [&](ParticleSystem& system) {
+    VisitListSafely(systems, [&](ParticleSystem& system) {
         if (!system.PreUpdate(dt))
             return;
+        system.PrepareSubEmitters(dt, fixed);
         system.m_JobDeltaTime = dt;
         system.m_JobFixed = fixed;
         if (group < 0 || !scheduler.SubmitJob(group, &ParticleSystem::UpdateJob, &system))
@@ -338,7 +348,9 @@ void ParticleSystem::UpdateAll(SystemList& systems, float dt, bool fixed, JobSch
     });
     if (group >= 0)
         scheduler.WaitForGroup(group);
-    SafeIterate(systems, [](ParticleSystem& system) { system.EndUpdate(); });
+    // Deliveries may start sub-emitters, which join the list; each is bounded in its own EndUpdate.
+    VisitListSafely(systems, [fixed](ParticleSystem& system) { system.DeliverSubEmitterRequests(fixed); });
+    VisitListSafely(systems, [](ParticleSystem& system) { system.EndUpdate(); });
 }
 
 bool ParticleSystem::PreUpdate(float dt)
@@ -432,8 +444,9 @@ void ParticleSystem::StepLoop(float step)
             s.stopped = true;
             s.stopEmitting = true;
         }
+        AgeSubEmitterRequests(step);
         UpdateParticles(0, step);
-        EmissionStep(t0, s.time, step, !s.emitByDistance && !s.stopEmitting);
+        EmissionStep(t0, s.time, step, !s.emitByDistance && !s.stopEmitting && !s.isSubEmitter);
         s.accumulatedTime -= step;
     }
     if (wanted > kMaxStepsPerUpdate)
@@ -462,6 +475,11 @@ void ParticleSystem::UpdateParticles(size_t first, float dt)
         // NaN lifetimes die too.
         if (!(ps.lifetime[i] >= 0.0F))
         {
+            if (m_SubSystems[SubModule::kDeath] != nullptr)
+            {
+                EmissionAccumulator accumulator;
+                EmitSubEmitter(accumulator, SubModule::kDeath, i, 0.0F, 0.0001F, 1.0F);
+            }
             KillParticle(i);
             continue;
         }
@@ -470,7 +488,18 @@ void ParticleSystem::UpdateParticles(size_t first, float dt)
         ++i;
     }
     if (m_Collision.enabled)
-        m_Collision.Update(ps, first, ps.count(), dt, [this](size_t i) { return KillParticle(i); });
+        m_Collision.Update(
+            ps, first, ps.count(), dt,
+            [this](size_t i) {
+                if (m_SubSystems[SubModule::kCollision] != nullptr)
+                {
+                    EmissionAccumulator accumulator;
+                    EmitSubEmitter(accumulator, SubModule::kCollision, i, 0.0F, 0.0001F, 1.0F);
+                }
+            },
+            [this](size_t i) { return KillParticle(i); });
+    if (m_SubSystems[SubModule::kBirth] != nullptr)
+        UpdateBirthEmission(first, dt);
 }
 
 size_t ParticleSystem::KillParticle(size_t i)
@@ -542,7 +571,8 @@ void ParticleSystem::StartParticles(EmissionAccumulator& accumulator, const Vect
         ps.position[i] += (ps.velocity[i] + ps.animatedVelocity[i]) * tau;
         ps.rotation[i] += ps.angularVelocity[i] * tau;
         if (m_Collision.enabled)
-            m_Collision.Update(ps, i, i + 1, tau, [this](size_t j) { return KillParticle(j); });
+            m_Collision.Update(
+                ps, i, i + 1, tau, [](size_t) {}, [this](size_t j) { return KillParticle(j); });
         if (ps.count() == before)
             ++i;
     }
@@ -616,4 +646,194 @@ void ParticleSystem::ComputeRenderValues(const ParticleArrays& ps, ParticleRende
         out.sheetPosition.resize(ps.count());
         m_UV.Apply(ps, out.sheetPosition.data());
     }
+}
+
+double ParticleSystem::SubEmitterLifetimeChain(double from) const
+{
+    double longest = from;
+    for (int slot = 0; slot < SubModule::kSlotCount; ++slot)
+        if (const ParticleSystem* s = GetSubEmitter(slot))
+        {
+            const double end = from + s->m_Initial.startLifetime.GetScalar();
+            longest = std::max({ longest, end, s->SubEmitterLifetimeChain(end) });
+        }
+    return longest;
+}
+
+bool ParticleSystem::ReachesSystem(const ParticleSystem& target, int depth) const
+{
+    if (!m_Sub.enabled || depth > SubModule::kSlotCount * 8)
+        return depth > SubModule::kSlotCount * 8;
+    for (const PPtr<ParticleSystem>& reference : m_Sub.subEmitters)
+    {
+        const ParticleSystem* s = reference;
+        if (s != nullptr && (s == &target || s->ReachesSystem(target, depth + 1)))
+            return true;
+    }
+    return false;
+}
+
+ParticleSystem* ParticleSystem::GetSubEmitter(int slot) const
+{
+    if (!m_Sub.enabled)
+        return nullptr;
+    ParticleSystem* s = m_Sub.subEmitters[slot];
+    if (s == nullptr)
+        return nullptr;
+    // A system that hands particles to itself again would never stop walking its chain.
+    if (s == this || s->ReachesSystem(*this, 0))
+    {
+        WarningStringAt("A particle system cannot be its own sub-emitter; the slot is left empty", kSourceFile,
+                        __LINE__, GetInstanceID());
+        return nullptr;
+    }
+    return s;
+}
+
+void ParticleSystem::PrepareSubEmitters(float dt, bool fixed)
+{
+    m_Requests.clear();
+    m_RequestCapacity = 0;
+    int slots = 0;
+    for (int slot = 0; slot < SubModule::kSlotCount; ++slot)
+    {
+        ParticleSystem* s = GetSubEmitter(slot);
+        m_SubSystems[slot] = s;
+        if (s == nullptr)
+            continue;
+        ++slots;
+        m_SubEmission[slot] = s->m_Emission;
+        s->m_State.stopEmitting = true;
+        s->m_State.isSubEmitter = true;
+    }
+    if (ParticleSystem* birth = m_SubSystems[SubModule::kBirth])
+    {
+        m_BirthDelay = birth->m_Settings.startDelay;
+        m_BirthDuration = birth->m_Settings.looping ? std::numeric_limits<float>::max() : birth->m_Settings.lengthInSec;
+        m_BirthLifetime = birth->m_Initial.startLifetime.GetScalar();
+        m_Particles.SetUsesEmitAccumulator();
+    }
+    if (slots == 0)
+        return;
+    // The growth of the frame, counted on a copy of the accumulator.
+    const float scaled = dt * std::max(m_Settings.speed, 0.0F);
+    const float step = StepSize(scaled, fixed);
+    double n = double(m_Particles.count()), sum = 0.0;
+    if (step >= 0.00001F && std::isfinite(scaled) && m_Emission.enabled)
+    {
+        EmissionAccumulator accumulator = m_State.emission;
+        float time = m_State.time, remaining = scaled;
+        for (int k = 0; k < kMaxStepsPerUpdate && remaining >= step && sum < kMaxSubEmitterRequests; ++k)
+        {
+            remaining -= step;
+            float t1 = time + (scaled - remaining);
+            float length = step;
+            if (m_Settings.looping)
+                t1 = std::fmod(t1, m_Settings.lengthInSec);
+            else
+            {
+                t1 = std::min(t1, m_Settings.lengthInSec);
+                length = t1 - time;
+            }
+            int rateCount = 0;
+            n += m_Emission.CalculateCount(accumulator, m_State.emitterVelocity, time, t1, length,
+                                           m_Settings.lengthInSec, rateCount);
+            sum += n;
+            time = t1;
+        }
+    }
+    m_RequestCapacity = size_t(std::min<double>(double(slots) * (5.0 + n + sum), kMaxSubEmitterRequests));
+    m_Requests.reserve(m_RequestCapacity);
+}
+
+void ParticleSystem::EmitSubEmitter(EmissionAccumulator& accumulator, int slot, size_t i, float t, float dt,
+                                    float duration)
+{
+    const ParticleArrays& ps = m_Particles;
+    Vector3f p = ps.position[i];
+    Vector3f v = ps.velocity[i] + ps.animatedVelocity[i];
+    if (m_Settings.moveWithTransform)
+    {
+        p = m_State.localToWorld.MultiplyPoint3(p);
+        v = m_State.localToWorld.MultiplyVector3(v);
+    }
+    int rateCount = 0;
+    const int count = m_SubEmission[slot].CalculateCount(accumulator, v, t, t + dt, dt, duration, rateCount);
+    if (count <= 0 || m_Requests.size() >= m_RequestCapacity)
+        return;
+    m_Requests.push_back({ accumulator.spacing, accumulator.fraction, p, v, slot, count, rateCount, dt, t, 0.0F });
+}
+
+void ParticleSystem::UpdateBirthEmission(size_t first, float dt)
+{
+    if (m_BirthLifetime < m_State.accumulatedTime)
+        return;
+    ParticleArrays& ps = m_Particles;
+    for (size_t i = first; i < ps.count() && m_Requests.size() < m_RequestCapacity; ++i)
+    {
+        const float age = std::max(ps.startLifetime[i] - ps.lifetime[i] - dt, 0.0F) - m_BirthDelay;
+        if (!(age >= 0.0F && age < m_BirthDuration))
+            continue;
+        EmissionAccumulator accumulator;
+        accumulator.fraction = ps.emitAccumulator[i];
+        EmitSubEmitter(accumulator, SubModule::kBirth, i, age, dt, m_BirthDuration);
+        ps.emitAccumulator[i] = accumulator.fraction;
+    }
+}
+
+void ParticleSystem::AgeSubEmitterRequests(float dt)
+{
+    for (SubEmitterRequest& request : m_Requests)
+        request.age += dt;
+}
+
+void ParticleSystem::DeliverSubEmitterRequests(bool fixed)
+{
+    for (const SubEmitterRequest& request : m_Requests)
+    {
+        // The slot is looked up again: an earlier delivery cannot remove a system, but a slot may
+        // have emptied since the jobs began.
+        ParticleSystem* s = GetSubEmitter(request.slot);
+        if (s == nullptr || request.count <= 0)
+            continue;
+        const Vector3f f = NormalizeOrZero(request.velocity);
+        const float c = std::fabs(f.z);
+        const Vector3f up = Vector3f(0, 1, 0) * c + Vector3f(0, 0, 1) * (1.0F - c);
+        Quaternionf q;
+        if (!LookRotationToQuaternion(f, up, &q))
+            q = Quaternionf::identity;
+        Matrix4x4f m;
+        m.SetTR(request.position, q);
+        Vector3f velocity = request.velocity;
+        if (s->m_Settings.moveWithTransform)
+        {
+            Matrix4x4f local = s->m_State.worldToLocal;
+            local *= m;
+            m = local;
+            velocity = s->m_State.worldToLocal.MultiplyVector3(velocity);
+        }
+        float t = request.t;
+        if (s->m_Settings.looping)
+            t = std::fmod(t, s->m_Settings.lengthInSec);
+        const size_t first = s->m_Particles.count();
+        const size_t capacity = size_t(std::max(s->m_Initial.maxNumParticles, 0));
+        const size_t wanted = std::min(capacity, first + size_t(request.count));
+        if (wanted <= first)
+            continue;
+        s->m_Particles.resize(wanted);
+        EmissionAccumulator accumulator { request.spacing, request.fraction };
+        s->StartParticles(accumulator, velocity, m, first, request.dt, t, request.rateCount);
+        if (first == 0 && s->IsStopped())
+        {
+            s->m_State.playing = true;
+            s->m_State.stopEmitting = true;
+            s->AddToActiveList();
+        }
+        const float step = StepSize(request.age, fixed);
+        if (step > 0.0001F)
+            for (float age = request.age; age >= step && first < s->m_Particles.count(); age -= step)
+                s->UpdateParticles(first, step);
+        s->RecomputeBounds();
+    }
+    m_Requests.clear();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemState.h"
 #include "Runtime/Graphics/ParticleSystem/ShapeModule.h"
+#include "Runtime/Graphics/ParticleSystem/SubModule.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     typedef List<ParticleSystem> SystemList;
 
     ParticleSystem(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    // The system hears of its shape mesh's changes and deletion.
+    static void InitializeClass();
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void SmartReset() override;
@@ -92,6 +95,13 @@ public:
     RotationBySpeedModule m_RotationBySpeed;
     ColorBySpeedModule m_ColorBySpeed;
     CollisionModule m_Collision;
+    SubModule m_Sub;
+
+    // The systems of the sub-emitter slots, null for an empty slot, a gone system or one that
+    // reaches this system again through its own sub-emitters.
+    ParticleSystem* GetSubEmitter(int slot) const;
+    // Requests queued in one update may not exceed this.
+    static constexpr int kMaxSubEmitterRequests = 1024;
 
     // Render-time values of a storage of this system, after its render-time modules.
     void ComputeRenderValues(const ParticleArrays& ps, ParticleRenderValues& out) const;
@@ -128,6 +138,18 @@ private:
     float PrepareSimulationWindow(float t);
     void RecomputeBounds();
     void AddToActiveList();
+    bool ReachesSystem(const ParticleSystem& target, int depth) const;
+    // The longest lifetime reached from a start at `from` through the sub-emitters' lifetimes.
+    double SubEmitterLifetimeChain(double from) const;
+    // Main thread, before the jobs: resolves the slots, takes their emission, marks them as
+    // sub-emitters and reserves the request array.
+    void PrepareSubEmitters(float dt, bool fixed);
+    // In the job: counts one emission of the slot at particle i and queues it when there is room.
+    void EmitSubEmitter(EmissionAccumulator& accumulator, int slot, size_t i, float t, float dt, float duration);
+    void UpdateBirthEmission(size_t first, float dt);
+    void AgeSubEmitterRequests(float dt);
+    // Main thread, after the jobs.
+    void DeliverSubEmitterRequests(bool fixed);
 
     ParticleArrays m_Particles;
     ParticleSystemSettings m_Settings;
@@ -135,4 +157,11 @@ private:
     float m_JobDeltaTime = 1.0F;
     bool m_JobFixed = false;
     ListNode<ParticleSystem> m_Node;
+    ParticleSystem* m_SubSystems[SubModule::kSlotCount] = {};
+    EmissionModule m_SubEmission[SubModule::kSlotCount];
+    float m_BirthDelay = 0.0F;
+    float m_BirthDuration = 0.0F;
+    float m_BirthLifetime = 0.0F;
+    std::vector<SubEmitterRequest> m_Requests;
+    size_t m_RequestCapacity = 0;
 };

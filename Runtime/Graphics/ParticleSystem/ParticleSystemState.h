@@ -34,6 +34,8 @@ struct ParticleSystemState
     bool stopped = true;
     bool stopEmitting = false;
     bool emitByDistance = false;
+    // Another system's sub-emitter: it emits only what its parent hands it, and Play passes it by.
+    bool isSubEmitter = false;
     int pendingEmitCount = 0;
     Matrix4x4f localToWorld = Matrix4x4f::identity;
     Matrix4x4f worldToLocal = Matrix4x4f::identity;

@@ -1,6 +1,8 @@
 #pragma once
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemModules.h"
+#include "Runtime/Utilities/LinkedList.h"
+#include <vector>
 
 class Mesh;
 
@@ -34,6 +36,21 @@ struct ShapeModule : ParticleSystemModule
     void Start(const ParticleSystemState& state, ParticleArrays& ps, const Matrix4x4f& m, size_t first);
     void CheckConsistency();
 
+    // Leaves the previous mesh's users, resolves m_Mesh, joins its users (the owner then hears of
+    // its changes and its deletion) and rebuilds the surface.
+    void BindMesh(Object& owner);
+    // Reads the cached mesh's vertices and its first sub-mesh's triangles, largest first. Triangles
+    // that name a vertex the mesh does not have are left out.
+    void BuildTriangleTable();
+    void ForgetMesh();
+    // The triangles of the surface by decreasing area, for tests.
+    struct MeshTriangle
+    {
+        float area;
+        uint32_t index[3];
+    };
+    const std::vector<MeshTriangle>& GetTriangleTable() const { return m_Triangles; }
+
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -52,6 +69,16 @@ struct ShapeModule : ParticleSystemModule
     }
 
 private:
-    // The local position and direction of one new particle; false when the shape places nothing.
-    bool Sample(Vector3f& position, Vector3f& direction);
+    // The local position and direction of one new particle and the colour it is tinted by; false
+    // when the shape places nothing.
+    bool Sample(const ParticleSystemState& state, Vector3f& position, Vector3f& direction, ColorRGBA32& tint);
+    bool SampleMesh(const ParticleSystemState& state, Vector3f& position, Vector3f& direction, ColorRGBA32& tint);
+
+    Mesh* m_CachedMesh = nullptr;
+    std::vector<Vector3f> m_Positions;
+    std::vector<Vector3f> m_Normals;
+    std::vector<ColorRGBA32> m_Colors;
+    std::vector<MeshTriangle> m_Triangles;
+    float m_TotalArea = 0.0F;
+    ListNode<Object> m_MeshUser;
 };

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a particle system's stored form, read into a fresh system on a game object;
-// whatever loads is then played, simulated, stepped, drawn into quads and written back. No input
-// may crash, hang or read outside a buffer.
+// whatever loads is then played, simulated, stepped, drawn into quads and written back. The first
+// byte also wires the sub-emitter slots to a second system or back to the fuzzed one (its top bit
+// switches the module on). No input may
+// crash, hang or read outside a buffer.
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
@@ -37,11 +39,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParticleSystem& system = *gameObject.QueryComponent<ParticleSystem>();
     {
         MemoryCacheReader reader(bytes);
-        BinaryReadTransfer transfer(kTransferFromFile);
+        // Without the links, or the bytes would name the component's game object too and the system
+        // would never update.
+        BinaryReadTransfer transfer(kTransferFromFile | kTransferSkipObjectLinks);
         transfer.SetupRead(reader, 0, bytes.size());
         system.VirtualRedirectTransfer(transfer);
     }
+    // The stored slots name objects of no file here; the first byte points them at real systems.
+    GameObject& subObject = CreateGameObject("fuzzed sub", { "Transform", "ParticleSystem" });
+    ParticleSystem& sub = *subObject.QueryComponent<ParticleSystem>();
+    sub.m_Emission.m_BurstCount = 1;
+    sub.m_Emission.burstTimes[0] = 0.0F;
+    sub.m_Emission.burstCounts[0] = 4;
+    const uint8_t wiring = size > 0 ? data[0] : 0;
+    for (int slot = 0; slot < SubModule::kSlotCount; ++slot)
+    {
+        if (wiring & (1 << slot))
+            system.m_Sub.subEmitters[slot] = &sub;
+        else if (wiring & (8 << slot))
+            system.m_Sub.subEmitters[slot] = &system;
+    }
+    if (wiring & 128)
+        system.m_Sub.enabled = true;
+    if (wiring & 64)
+    {
+        sub.m_Sub.enabled = true;
+        sub.m_Sub.subEmitters[SubModule::kDeath] = &system;
+    }
     system.AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    sub.AwakeAfterLoad(kAwakeDidLoadFromDisk);
     system.Play();
     system.Simulate(0.5F);
     system.Play();
@@ -67,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> written;
     {
         MemoryCacheWriter writer(written);
-        BinaryWriteTransfer transfer(kTransferFromFile);
+        BinaryWriteTransfer transfer(kTransferFromFile | kTransferSkipObjectLinks);
         transfer.SetupWrite(writer);
         system.VirtualRedirectTransfer(transfer);
         transfer.CompleteWriting();
     }
     DestroyObjectImmediately(&gameObject);
+    DestroyObjectImmediately(&subObject);
     return 0;
 }

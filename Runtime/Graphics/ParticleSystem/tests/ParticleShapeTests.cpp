@@ -1,5 +1,9 @@
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleRandom.h"
+#include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ShapeModule.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -142,4 +146,81 @@ TEST(ParticleShapeTests, BarycentricWeightsSumToOneAndEdgesDropOne)
         ASSERT_NEAR(e.x + e.y + e.z, 1.0F, 1e-5F);
         ASSERT_TRUE(e.x == 0.0F || e.y == 0.0F || e.z == 0.0F);
     }
+}
+
+namespace
+{
+    // Triangles of areas 3 (x below 3) and 1 (x from 10), all in the z = 0 plane, normals along +z.
+    Mesh& TwoTriangles()
+    {
+        Mesh& mesh = *ProduceTyped<Mesh>();
+        mesh.Reset();
+        const Vector3f vertices[6] = { Vector3f(0, 0, 0),  Vector3f(3, 0, 0),  Vector3f(0, 2, 0),
+                                       Vector3f(10, 0, 0), Vector3f(11, 0, 0), Vector3f(10, 2, 0) };
+        const Vector3f normals[6] = { Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1),
+                                      Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1) };
+        const uint16_t indices[6] = { 0, 1, 2, 3, 4, 5 };
+        mesh.SetVertices(vertices, 6);
+        mesh.SetNormals(normals, 6);
+        mesh.SetIndices(indices, 6, 0, kIndicesSource16Bit);
+        return mesh;
+    }
+}
+
+// Triangle placement picks by area: three quarters of the particles land on the larger triangle,
+// moving along the normals; vertex placement starts them at vertices.
+TEST(ParticleShapeTests, MeshShapesPlaceByAreaOrAtVertices)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& owner = CreateGameObject("owner", {});
+    ShapeModule shape;
+    shape.type = ShapeModule::kMesh;
+    shape.placementMode = 2;
+    shape.m_Mesh = &mesh;
+    shape.random.SetSeed(3);
+    shape.BindMesh(owner);
+    ASSERT_EQ(shape.GetTriangleTable().size(), 2U);
+    EXPECT_EQ(shape.GetTriangleTable()[0].area, 3.0F);
+    ParticleArrays ps = Shaped(shape);
+    int large = 0;
+    for (size_t i = 0; i < ps.count(); ++i)
+    {
+        large += ps.position[i].x < 5.0F;
+        ASSERT_EQ(ps.position[i].z, 0.0F);
+        ASSERT_NEAR(ps.velocity[i].z, 2.0F, 1e-5F);
+    }
+    EXPECT_NEAR(double(large) / kDraws, 0.75, 4.0 * std::sqrt(0.75 * 0.25 / kDraws));
+    shape.placementMode = 0;
+    ps = Shaped(shape, 100);
+    for (size_t i = 0; i < ps.count(); ++i)
+        EXPECT_TRUE(ps.position[i].x == 0.0F || ps.position[i].x == 3.0F || ps.position[i].x == 10.0F ||
+                    ps.position[i].x == 11.0F);
+    Object::DestroyAndUnregister(&mesh);
+    DestroyObjectImmediately(&owner);
+}
+
+// A system hears of its shape mesh: a change rebuilds the triangles, a deletion leaves new particles
+// at the emitter moving along +z.
+TEST(ParticleShapeTests, SystemsFollowTheirShapeMesh)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& gameObject = CreateGameObject("system", { "Transform", "ParticleSystem" });
+    ParticleSystem& system = *gameObject.QueryComponent<ParticleSystem>();
+    system.m_Shape.type = ShapeModule::kMesh;
+    system.m_Shape.m_Mesh = &mesh;
+    system.AwakeAfterLoad(kAwakeDefault);
+    ASSERT_EQ(system.m_Shape.GetTriangleTable().size(), 2U);
+    const Vector3f bigger[6] = { Vector3f(0, 0, 0),  Vector3f(6, 0, 0),  Vector3f(0, 2, 0),
+                                 Vector3f(10, 0, 0), Vector3f(11, 0, 0), Vector3f(10, 2, 0) };
+    mesh.SetVertices(bigger, 6);
+    EXPECT_EQ(system.m_Shape.GetTriangleTable()[0].area, 6.0F);
+    Object::DestroyAndUnregister(&mesh);
+    EXPECT_TRUE(system.m_Shape.GetTriangleTable().empty());
+    ParticleArrays ps = Shaped(system.m_Shape, 10);
+    for (size_t i = 0; i < ps.count(); ++i)
+    {
+        EXPECT_EQ(ps.position[i], Vector3f(0, 0, 0));
+        EXPECT_EQ(ps.velocity[i], Vector3f(0, 0, 2));
+    }
+    DestroyObjectImmediately(&gameObject);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include <chrono>
@@ -529,4 +530,118 @@ TEST_F(ParticleSystemTests, RendererSettingsRoundTrip)
     EXPECT_EQ(loaded->GetSortMode(), int(kSortByDistance));
     EXPECT_EQ(loaded->GetCameraVelocityScale(), 0.0F);
     Object::DestroyAndUnregister(loaded);
+}
+
+namespace
+{
+    // A sub-emitter that makes 10 particles at each emission (a burst at time 0, no rate), each
+    // living 5 s and leaving at speed 2 along the emitter's forward axis.
+    void MakeBurstSubEmitter(ParticleSystem& sub)
+    {
+        sub.m_Emission.enabled = true;
+        sub.m_Emission.rate.SetScalar(0.0F);
+        sub.m_Emission.m_BurstCount = 1;
+        sub.m_Emission.burstTimes[0] = 0.0F;
+        sub.m_Emission.burstCounts[0] = 10;
+        sub.m_Initial.startSpeed.SetScalar(2.0F);
+        sub.m_Initial.startLifetime.SetScalar(5.0F);
+        sub.GetSettings().moveWithTransform = false;
+    }
+}
+
+// A dying parent particle makes the death sub-emitter's burst where it died, heading along its
+// velocity; the sub-emitter ignores Play and emits nothing of its own.
+TEST_F(ParticleSystemTests, DeathSubEmittersBurstWhereParticlesDie)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem(Vector3f(50, 50, 50));
+    MakeBurstSubEmitter(sub);
+    parent.GetSettings().moveWithTransform = false;
+    parent.m_Sub.enabled = true;
+    parent.m_Sub.subEmitters[SubModule::kDeath] = &sub;
+    parent.Play();
+    const ParticleSystemParticle dying = Particle(Vector3f(1, 2, 3), Vector3f(3, 0, 0), 0.04F);
+    parent.SetParticles(&dying, 1);
+    Frame(0.1F);
+    EXPECT_EQ(parent.GetParticleCount(), 0);
+    ASSERT_EQ(sub.GetParticleCount(), 10);
+    EXPECT_TRUE(sub.IsPlaying());
+    const ParticleArrays& ps = sub.GetParticleArrays();
+    for (size_t i = 0; i < ps.count(); ++i)
+    {
+        EXPECT_NEAR(ps.velocity[i].x, 2.0F, 1e-4F);
+        EXPECT_NEAR(ps.velocity[i].y, 0.0F, 1e-4F);
+        EXPECT_NEAR(ps.position[i].y, 2.0F, 1e-4F);
+        EXPECT_NEAR(ps.position[i].x, 1.0F + 3.0F * 0.05F, 0.25F) << "born where the parent died";
+    }
+    sub.Stop();
+    sub.Play();
+    Frame(0.1F);
+    EXPECT_EQ(sub.GetParticleCount(), 10) << "no emission of its own";
+}
+
+// A collision sub-emitter bursts at each hit of a plane.
+TEST_F(ParticleSystemTests, CollisionSubEmittersBurstAtEachHit)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    MakeBurstSubEmitter(sub);
+    GameObject& plane = CreateGameObject("plane", { "Transform" });
+    m_Objects.push_back(plane.GetInstanceID());
+    parent.GetSettings().moveWithTransform = false;
+    parent.m_Collision.enabled = true;
+    parent.m_Collision.planeTransforms[0] = plane.QueryComponent<Transform>();
+    parent.m_Sub.enabled = true;
+    parent.m_Sub.subEmitters[SubModule::kCollision] = &sub;
+    parent.Play();
+    const ParticleSystemParticle particles[2] = { Particle(Vector3f(0, 0.05F, 0), Vector3f(0, -2, 0)),
+                                                  Particle(Vector3f(3, 0.05F, 0), Vector3f(0, -2, 0)) };
+    parent.SetParticles(particles, 2);
+    Frame(0.05F);
+    EXPECT_EQ(parent.GetParticleCount(), 2);
+    EXPECT_EQ(sub.GetParticleCount(), 20);
+}
+
+// A birth sub-emitter that lasts 1 s without looping emits by its rate only in the first second of
+// each parent particle's life.
+TEST_F(ParticleSystemTests, BirthSubEmittersEmitWhileTheirDurationLasts)
+{
+    ParticleSystem& parent = MakeSystem();
+    ParticleSystem& sub = MakeSystem();
+    sub.m_Emission.enabled = true;
+    sub.m_Emission.rate.SetScalar(10.0F);
+    sub.GetSettings().looping = false;
+    sub.GetSettings().lengthInSec = 1.0F;
+    sub.m_Initial.startLifetime.SetScalar(100.0F);
+    parent.m_Sub.enabled = true;
+    parent.m_Sub.subEmitters[SubModule::kBirth] = &sub;
+    parent.Play();
+    const ParticleSystemParticle born = Particle(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 100.0F);
+    parent.SetParticles(&born, 1);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.025F);
+    EXPECT_NEAR(sub.GetParticleCount(), 10, 1) << "10 per second for the first second";
+    for (int i = 0; i < 40; ++i)
+        Frame(0.025F);
+    EXPECT_NEAR(sub.GetParticleCount(), 10, 1);
+}
+
+// A system that reaches itself through its sub-emitters gets an empty slot and a warning: its
+// simulation and its updates end.
+TEST_F(ParticleSystemTests, ASystemCannotBeItsOwnSubEmitter)
+{
+    ParticleSystem& a = MakeSystem();
+    ParticleSystem& b = MakeSystem();
+    a.m_Sub.enabled = b.m_Sub.enabled = true;
+    a.m_Sub.subEmitters[SubModule::kDeath] = &b;
+    b.m_Sub.subEmitters[SubModule::kDeath] = &a;
+    LogCapture log;
+    EXPECT_EQ(a.GetSubEmitter(SubModule::kDeath), nullptr);
+    EXPECT_TRUE(log.Contains("cannot be its own sub-emitter"));
+    a.Simulate(1.0F);
+    a.Play();
+    const ParticleSystemParticle dying = Particle(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.01F);
+    a.SetParticles(&dying, 1);
+    Frame(0.1F);
+    EXPECT_EQ(b.GetParticleCount(), 0);
 }
