@@ -67,7 +67,8 @@ const SplatMaterials::MaterialList& SplatMaterials::GetSplatMaterials(int& count
         if (i % 4 == 0)
         {
             material = m_Materials[size_t(pass)];
-            Shader* shader = pass == 0 ? static_cast<Shader*>(m_FirstPassShader) : static_cast<Shader*>(m_AddPassShader);
+            Shader* shader =
+                pass == 0 ? static_cast<Shader*>(m_FirstPassShader) : static_cast<Shader*>(m_AddPassShader);
             if (material == nullptr && shader != nullptr)
             {
                 material = Material::CreateMaterial(*shader, kHiddenDontSave);

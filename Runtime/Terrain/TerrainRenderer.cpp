@@ -159,8 +159,7 @@ void TerrainRenderer::SetNeighbors(TerrainRenderer* left, TerrainRenderer* top, 
     m_Neighbours[kMinusZ] = bottom;
 }
 
-TerrainRenderer::Patch* TerrainRenderer::FindNeighbour(int x, int y, int level, int direction,
-                                                       TerrainRenderer*& holder)
+TerrainRenderer::Patch* TerrainRenderer::FindNeighbour(int x, int y, int level, int direction, TerrainRenderer*& holder)
 {
     TerrainRenderer* renderer = this;
     x += kStepX[direction];

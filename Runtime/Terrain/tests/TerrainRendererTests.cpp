@@ -1,4 +1,7 @@
+#include "External/zudizider/Library/FastPropertyName.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -499,4 +502,59 @@ TEST_F(TerrainRendererTests, NeighbouringTerrainsAgreeAtTheirBorder)
             EXPECT_EQ(b.GetPatch(0, y / 2, 1)->mode, TerrainRenderer::kDrawn);
         }
     }
+}
+
+// A terrain away from the origin draws where its position puts it: the camera above the centre of
+// one moved by (−16, 1, −16) sees nothing but its ground, its splat texel in full light.
+TEST_F(TerrainRendererTests, PlacedTerrainDrawsAtItsPosition)
+{
+    TerrainData& data = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+    SetSplats(data, { ColorRGBA32(90, 200, 120, 255) });
+    TerrainRenderer& renderer = MakeRenderer(data, Vector3f(-16, 1, -16));
+    Camera& camera = MakeCameraAbove(Vector3f(0, 20, 0));
+    MakeSun(Vector3f(0, -1, 0), ColorRGBAf(1, 1, 1, 1), 1.0F);
+    m_Settings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
+    Draw(renderer, camera, 0, 1.0F, 1000.0F);
+    RenderFrame();
+    std::vector<uint8_t> rgba(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int ground = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        ground += std::abs(rgba[i] - 90) <= 3 && std::abs(rgba[i + 1] - 200) <= 3 && std::abs(rgba[i + 2] - 120) <= 3;
+    EXPECT_EQ(ground, kSize * kSize);
+}
+
+// The patches hide what lies under them, however it is queued: a red plane below the ground drawn
+// after it does not show.
+TEST_F(TerrainRendererTests, PatchesHideWhatLiesBelow)
+{
+    TerrainData& data = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+    SetSplats(data, { ColorRGBA32(90, 200, 120, 255) });
+    TerrainRenderer& renderer = MakeRenderer(data, Vector3f(-16, 0, -16));
+    Mesh* plane = Track(ProduceTyped<Mesh>());
+    plane->Reset();
+    plane->AwakeAfterLoad(kAwakeAfterCopy);
+    const Vector3f corners[4] = { Vector3f(-30, 1, -30), Vector3f(-30, 1, 30), Vector3f(30, 1, 30),
+                                  Vector3f(30, 1, -30) };
+    const Vector3f up[4] = { Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0) };
+    const uint16_t quad[6] = { 0, 1, 2, 0, 2, 3 };
+    plane->SetVertices(corners, 4);
+    plane->SetNormals(up, 4);
+    plane->SetIndices(quad, 6, 0, kIndicesSource16Bit);
+    plane->RecalculateBounds(true);
+    Material* red = Track(Material::CreateMaterial(*m_Mapper->FindShader("Diffuse"), 0));
+    ZudiziDer::FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    red->SetTexture(mainTex, SolidTexture(ColorRGBA32(255, 0, 0, 255)));
+    Camera& camera = MakeCameraAbove(Vector3f(0, 20, 0));
+    MakeSun(Vector3f(0, -1, 0), ColorRGBAf(1, 1, 1, 1), 1.0F);
+    m_Settings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
+    Draw(renderer, camera, 0, 1.0F, 1000.0F);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    AddIntermediateRenderer(new IntermediateRenderer(identity, plane, PPtr<Material>(red), 0, false, true, 0), &camera);
+    RenderFrame();
+    const std::array<int, 3> centre = Pixel(Vector3f(kSize / 2, kSize / 2, 0));
+    EXPECT_NEAR(centre[0], 90, 3);
+    EXPECT_NEAR(centre[1], 200, 3);
 }
