@@ -16,8 +16,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 15 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 16 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
@@ -29,7 +29,9 @@ assert struct.unpack(">II", data[16:24]) == (int(sys.argv[2]), int(sys.argv[3]))
 PY
 # The harbour is drawn: the sky's clear colour above the horizon, the lit water below it, and the
 # lamp's smoke (grey, so its blue no longer stands out) in the sky above the lighthouse.
-python3 - "$shot" "$(dirname "$0")" <<'PY' || fail "the screenshot does not show the harbour"
+# Scripts ran when the boot scene went on to the harbour: then the island's terrain component draws it.
+scripted=$(echo "$out" | grep -c "^Loaded level 1: ")
+python3 - "$shot" "$(dirname "$0")" "$scripted" <<'PY' || fail "the screenshot does not show the harbour"
 import sys
 sys.path.insert(0, sys.argv[2])
 from screenshot_png import read_png
@@ -49,4 +51,7 @@ assert sum(centre) < sum(sky) - 150, ("panel centre", centre, sky)
 assert pixel(3, 20) == pixel(3, 60), ("the frame starts 6 pixels in", pixel(3, 20))
 glow = max((pixel(x, y) for x in range(width * 58 // 100, width * 62 // 100) for y in range(height * 50 // 100, height * 53 // 100)), key=sum)
 assert sum(glow) > sum(sky) + 120, ("no halo on the pier's lantern", glow, sky)
+# The island right of the pier, grass and sand where sky and water are blue.
+island = pixel(width * 85 // 100, height * 47 // 100)
+assert sys.argv[3] == "0" or (island[1] > island[2] + 40 and island[0] > island[2] + 40), ("no island", island)
 PY
