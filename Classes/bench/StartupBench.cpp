@@ -58,7 +58,8 @@ namespace
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    template <typename Field> double Median(std::vector<Launch> launches, Field field)
+    template<typename Field>
+    double Median(std::vector<Launch> launches, Field field)
     {
         std::vector<double> values;
         for (const Launch& launch : launches)

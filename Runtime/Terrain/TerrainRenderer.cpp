@@ -104,8 +104,7 @@ void TerrainRenderer::Cleanup()
 {
     for (Patch& patch : m_Patches)
     {
-        if (patch.previousMode == kDrawn || patch.mode == kDrawn)
-            DestroyMesh(patch);
+        DestroyMesh(patch);
         patch.mode = kHidden;
         patch.previousMode = kHidden;
     }
@@ -122,9 +121,7 @@ void TerrainRenderer::ReloadAll()
     const Heightmap* heightmap = GetHeightmap();
     m_Levels = heightmap != nullptr ? heightmap->GetLevels() : 0;
     m_SplatMaterials = std::make_unique<SplatMaterials>(m_TerrainData);
-    // Every index moves when the level count does: the patches start again.
-    for (Patch& patch : m_Patches)
-        DestroyMesh(patch);
+    // Every index moves when the level count does: the patches, meshless now, start again.
     m_Patches.clear();
     SetupPatches();
 }

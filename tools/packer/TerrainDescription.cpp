@@ -44,11 +44,13 @@ namespace
         {
             Wave wave;
             std::string unknown;
-            const bool shaped = entry.is_object() && !FindUnknownKey(entry, { "amplitude", "frequency", "phase" }, unknown);
+            const bool shaped =
+                entry.is_object() && !FindUnknownKey(entry, { "amplitude", "frequency", "phase" }, unknown);
             const bool frequency = shaped && entry.contains("frequency") && entry["frequency"].is_array() &&
                                    entry["frequency"].size() == 2 && ReadFloat(entry["frequency"][0], wave.fu) &&
                                    ReadFloat(entry["frequency"][1], wave.fv);
-            if (!shaped || !frequency || !entry.contains("amplitude") || !ReadFloat(entry["amplitude"], wave.amplitude) ||
+            if (!shaped || !frequency || !entry.contains("amplitude") ||
+                !ReadFloat(entry["amplitude"], wave.amplitude) ||
                 (entry.contains("phase") && !ReadFloat(entry["phase"], wave.phase)))
             {
                 error = "each of \"waves\" needs a number \"amplitude\", a \"frequency\" [fu, fv] and may have a "
@@ -66,7 +68,8 @@ namespace
         std::string unknown;
         if (!terrain.is_object() || FindUnknownKey(terrain, { "resolution", "size", "base", "waves" }, unknown))
         {
-            error = terrain.is_object() ? "unknown key '" + unknown + "' in \"terrain\"" : "\"terrain\" must be an object";
+            error =
+                terrain.is_object() ? "unknown key '" + unknown + "' in \"terrain\"" : "\"terrain\" must be an object";
             return false;
         }
         __int128 resolution = 0;
@@ -110,8 +113,8 @@ namespace
                 const float u = float(x) / float(width - 1), v = float(y) / float(height - 1);
                 float h = base;
                 for (const Wave& wave : waves)
-                    h += wave.amplitude * std::sin(2.0F * std::numbers::pi_v<float> * (wave.fu * u + wave.fv * v) +
-                                                   wave.phase);
+                    h += wave.amplitude *
+                         std::sin(2.0F * std::numbers::pi_v<float> * (wave.fu * u + wave.fv * v) + wave.phase);
                 heights[size_t(y) * size_t(width) + size_t(x)] = h;
             }
         map.SetHeights(0, 0, width, height, heights.data(), false);

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <array>
@@ -557,4 +558,48 @@ TEST_F(TerrainRendererTests, PatchesHideWhatLiesBelow)
     const std::array<int, 3> centre = Pixel(Vector3f(kSize / 2, kSize / 2, 0));
     EXPECT_NEAR(centre[0], 90, 3);
     EXPECT_NEAR(centre[1], 200, 3);
+}
+
+// The base map's edge cases: a prototype without a texture is logged and counts as white, one with
+// a zero tile size and a texture smaller than a tile's pixels reads its level 0 once across the
+// map, and without prototypes the map is white.
+TEST_F(TerrainRendererTests, BaseMapEdgeCases)
+{
+    TerrainData& data = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+    SplatDatabase& splats = data.GetSplatDatabase();
+    splats.SetAlphamapResolution(16);
+    splats.SetBaseMapResolution(16);
+    std::vector<ColorRGBA32> texels(16 * 16);
+    ASSERT_TRUE(splats.GetBasemap()->GetPixels32(0, texels.data()));
+    for (const ColorRGBA32& texel : texels)
+        ASSERT_EQ(texel, ColorRGBA32(255, 255, 255, 255)) << "no prototypes: white";
+
+    std::vector<SplatPrototype> prototypes(2);
+    prototypes[1].texture = SolidTexture(ColorRGBA32(100, 40, 200, 255));
+    prototypes[1].tileSize = Vector2f(0, 0);
+    {
+        LogCapture log;
+        splats.SetSplatPrototypes(prototypes);
+        EXPECT_TRUE(log.Contains("Terrain splat 0 is null."));
+    }
+    Track(splats.GetAlphamapTexture(0));
+    std::vector<float> weights(16 * 16 * 2);
+    for (int t = 0; t < 16 * 16; ++t)
+    {
+        weights[size_t(2 * t)] = 0.5F;
+        weights[size_t(2 * t + 1)] = 0.5F;
+    }
+    splats.SetAlphamaps(0, 0, 16, 16, weights.data());
+    {
+        LogCapture log;
+        ASSERT_TRUE(splats.RecalculateBasemapIfDirty());
+    }
+    EXPECT_FALSE(splats.RecalculateBasemapIfDirty()) << "once computed, the map is clean";
+    ASSERT_TRUE(splats.GetBasemap()->GetPixels32(0, texels.data()));
+    const int w = 128; // 0.5 × 255 + 0.5, truncated
+    const ColorRGBA32 expected(uint8_t(((255 * w) >> 8) + ((100 * w) >> 8)),
+                               uint8_t(((255 * w) >> 8) + ((40 * w) >> 8)),
+                               uint8_t(((255 * w) >> 8) + ((200 * w) >> 8)), 0);
+    for (const ColorRGBA32& texel : texels)
+        ASSERT_EQ(texel, expected) << int(texel.r) << " " << int(texel.g) << " " << int(texel.b) << " " << int(texel.a);
 }

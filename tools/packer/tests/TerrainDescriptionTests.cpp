@@ -11,7 +11,8 @@ namespace
 {
     nlohmann::json Scene(const nlohmann::json& terrain, const nlohmann::json& fields = { { "m_Name", "hill" } })
     {
-        return { { "objects", { { { "id", 1 }, { "class", "TerrainData" }, { "terrain", terrain }, { "fields", fields } } } } };
+        return { { "objects",
+                   { { { "id", 1 }, { "class", "TerrainData" }, { "terrain", terrain }, { "fields", fields } } } } };
     }
 }
 
@@ -22,7 +23,8 @@ TEST(TerrainDescription, PacksTheHeightsOfItsWaves)
     const nlohmann::json terrain = { { "resolution", 65 },
                                      { "size", { 64, 10, 32 } },
                                      { "base", 0.5 },
-                                     { "waves", { { { "amplitude", 0.3 }, { "frequency", { 1, 0.5 } }, { "phase", 0.2 } } } } };
+                                     { "waves",
+                                       { { { "amplitude", 0.3 }, { "frequency", { 1, 0.5 } }, { "phase", 0.2 } } } } };
     nlohmann::json scene = Scene(terrain);
     std::string error;
     ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
@@ -57,7 +59,8 @@ TEST(TerrainDescription, RefusesWhatItCannotBuild)
         const char* message;
     } cases[] = {
         { { { "size", { 1, 1, 1 } } }, "\"resolution\" must be a whole number from 33 to 1025" },
-        { { { "resolution", 4097 }, { "size", { 1, 1, 1 } } }, "\"resolution\" must be a whole number from 33 to 1025" },
+        { { { "resolution", 4097 }, { "size", { 1, 1, 1 } } },
+          "\"resolution\" must be a whole number from 33 to 1025" },
         { { { "resolution", 33 }, { "size", { 1, 0, 1 } } }, "\"size\" must be three positive numbers [x, y, z]" },
         { { { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "waves", { { { "amplitude", 1 } } } } },
           "each of \"waves\" needs a number \"amplitude\", a \"frequency\" [fu, fv] and may have a number \"phase\"" },
@@ -70,7 +73,8 @@ TEST(TerrainDescription, RefusesWhatItCannotBuild)
         EXPECT_FALSE(ExpandTerrainDescriptions(scene, error)) << c.terrain.dump();
         EXPECT_EQ(error, std::string("object 0: ") + c.message);
     }
-    nlohmann::json twice = Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } } }, { { "m_Heightmap", nlohmann::json::object() } });
+    nlohmann::json twice =
+        Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } } }, { { "m_Heightmap", nlohmann::json::object() } });
     std::string error;
     EXPECT_FALSE(ExpandTerrainDescriptions(twice, error));
     EXPECT_EQ(error, "object 0: \"terrain\" makes the \"m_Heightmap\" field, which may not be given as well");
