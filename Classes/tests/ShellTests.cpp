@@ -227,8 +227,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 23 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
-                  "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, "
+                  "Loaded level 0: 24 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, "
                   "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam)\n"),
               std::string::npos)
         << console;

@@ -18,8 +18,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 23 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 24 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
@@ -31,7 +31,9 @@ assert struct.unpack(">II", data[16:24]) == (int(sys.argv[2]), int(sys.argv[3]))
 PY
 # The harbour is drawn: the sky's clear colour above the horizon, the lit water below it, and the
 # lamp's smoke (grey, so its blue no longer stands out) in the sky above the lighthouse.
-python3 - "$shot" "$(dirname "$0")" <<'PY' || fail "the screenshot does not show the harbour"
+# Scripts ran when the boot scene went on to the harbour: then the island's terrain component draws it.
+scripted=$(echo "$out" | grep -c "^Loaded level 1: ")
+python3 - "$shot" "$(dirname "$0")" "$scripted" <<'PY' || fail "the screenshot does not show the harbour"
 import sys
 sys.path.insert(0, sys.argv[2])
 from screenshot_png import read_png
@@ -61,4 +63,7 @@ assert sum(glow) > sum(beside) + 120, ("no halo on the pier's lantern", glow, be
 shadow = min((pixel(x, y) for x in range(width * 60 // 100, width * 67 // 100) for y in range(height * 68 // 100, height * 72 // 100)), key=sum)
 planks = min((pixel(x, height * 66 // 100) for x in range(width * 60 // 100, width * 67 // 100)), key=sum)
 assert sum(shadow) < sum(planks) - 100, ("no blob shadow on the pier", shadow, planks)
+# The island right of the pier, grass and sand where sky and water are blue.
+island = pixel(width * 85 // 100, height * 47 // 100)
+assert sys.argv[3] == "0" or (island[1] > island[2] + 40 and island[0] > island[2] + 40), ("no island", island)
 PY

@@ -52,7 +52,11 @@ namespace
 
     int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
     int BuiltinMatrix(const char* name) { return FindBuiltinShaderParam(kBuiltinMatrixParam, name); }
+
+    Camera::TerrainCull s_TerrainCull = nullptr;
 }
+
+void Camera::SetTerrainCull(TerrainCull cull) { s_TerrainCull = cull; }
 
 IMPLEMENT_CLASS(Camera)
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
@@ -631,6 +635,16 @@ void Camera::DoCull(bool force)
     }
     CullingParameters parameters;
     CalculateCullingParameters(parameters, m_UseOcclusionCulling);
+    if (m_CullingMask != 0 && s_TerrainCull != nullptr)
+    {
+        s_TerrainCull(m_CullingMask);
+        // The scripts it ran may have destroyed this camera.
+        if (PPtr<Camera>(id).Dereference() == nullptr)
+        {
+            SetRendering(false);
+            return;
+        }
+    }
     if ((IsActive() && GetEnabled()) || force)
         GetCuller().Cull(parameters, m_VisibleNodes, &m_IntermediateRenderers);
     else

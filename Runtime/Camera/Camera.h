@@ -167,6 +167,10 @@ public:
     // Makes the camera current and sets its target, viewport and matrices up, rendering nothing; a
     // null camera makes none current and the screen the target.
     static void SetupCurrent(Camera* camera);
+    // What a cull runs before it culls, for a camera that sees some layer: the scripts' terrains queue
+    // their patches with the culling mask. The script bridge installs it; null for none.
+    typedef void (*TerrainCull)(uint32_t cullingMask);
+    static void SetTerrainCull(TerrainCull cull);
     void SetupRender(int renderFlags);
     void SetCameraShaderProps();
     const VisibleNodes& GetVisibleNodes() const { return m_VisibleNodes; }

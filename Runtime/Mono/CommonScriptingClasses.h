@@ -54,6 +54,8 @@ enum CommonScriptingClass
     kCommonExtractStringFromExceptionInternal = 61,
     kCommonPostprocessStacktrace = 62,
     kCommonCallLogCallback = 63,
+    kCommonCullAllTerrains = 64,
+    kCommonCullAllTerrainsShadowCaster = 65,
     kCommonAnimationEvent = 70,
     kCommonAssetBundleRequest = 71,
     kCommonAsyncOperation = 72,

@@ -1,9 +1,13 @@
 #pragma once
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/MathTransfer.h"
+#include "math/Color.h"
 #include "math/Vector2.h"
 #include <vector>
+
+class TerrainData;
 
 struct SplatPrototype
 {
@@ -22,10 +26,19 @@ struct SplatPrototype
 };
 
 // Which textures cover a terrain's ground: the prototypes, and one RGBA alpha map per four of them
-// whose channel i mod 4 of map i div 4 weighs prototype i. Main thread only.
+// whose channel i mod 4 of map i div 4 weighs prototype i; and the base map, one texture that blends
+// them all for the distance, owned and made at run time. Main thread only.
 class SplatDatabase
 {
 public:
+    static constexpr int kMinResolution = 16;
+    static constexpr int kMaxResolution = 2048;
+
+    explicit SplatDatabase(TerrainData& owner) : m_Owner(owner) {}
+    ~SplatDatabase();
+    SplatDatabase(const SplatDatabase&) = delete;
+    SplatDatabase& operator=(const SplatDatabase&) = delete;
+
     static const char* GetTypeString() { return "SplatDatabase"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -46,7 +59,38 @@ public:
     int GetAlphamapResolution() const { return m_AlphamapResolution; }
     int GetBaseMapResolution() const { return m_BaseMapResolution; }
 
+    // Gives every prototype its alpha-map channel (map 0 all weight on prototype 0, later maps none)
+    // and marks the base map stale; does nothing after a threaded read, which awakes again.
+    void AwakeFromLoad(AwakeFromLoadMode mode);
+    // These recompute and upload the base map at once.
+    void SetSplatPrototypes(const std::vector<SplatPrototype>& splats);
+    // Clamped to 16 … 2048; painted weights are lost.
+    void SetAlphamapResolution(int resolution);
+    void SetBaseMapResolution(int resolution);
+    // A block of width × height texels at (x, y), row by row, each the prototypes' weights in order;
+    // the block must lie inside the maps. Writing marks the base map stale.
+    void SetAlphamaps(int x, int y, int width, int height, const float* weights);
+    void GetAlphamaps(int x, int y, int width, int height, float* weights) const;
+
+    void SetBasemapDirty(bool dirty) { m_BasemapDirty = dirty; }
+    bool IsBasemapDirty() const { return m_BasemapDirty; }
+    // Recomputes a stale base map; whether it was stale.
+    bool RecalculateBasemapIfDirty();
+    // Nearest texels of each prototype at about one per base-map pixel, weighed in 16.16 fixed point.
+    void RecalculateBasemap(bool upload);
+    void UploadBasemap();
+    // Null before the first computation.
+    Texture2D* GetBasemap() const;
+
 private:
+    Texture2D* AllocateAlphamap(const ColorRGBAf& color);
+    void FillAlphamap(Texture2D& map, const ColorRGBAf& color);
+    // The prototypes' weights of every alpha texel, n bytes each in prototype order.
+    std::vector<uint8_t> ReadWeights() const;
+
+    TerrainData& m_Owner;
+    PPtr<Texture2D> m_BaseMap;
+    bool m_BasemapDirty = true;
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
     int m_AlphamapResolution = 512;

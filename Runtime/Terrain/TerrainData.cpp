@@ -21,7 +21,8 @@ void TerrainData::Transfer(TransferFunction& transfer)
 }
 
 TerrainData::TerrainData(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : NamedObject(memoryLabel, mode), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase), m_Heightmap(this)
+    : NamedObject(memoryLabel, mode), m_SplatDatabase(*this), m_TreeDatabase(*this),
+      m_DetailDatabase(*this, m_TreeDatabase), m_Heightmap(this)
 {
 }
 
@@ -54,6 +55,8 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     EmptyInconsistentRecords();
+    m_SplatDatabase.AwakeFromLoad(mode);
+    m_SplatDatabase.RecalculateBasemapIfDirty();
     m_DetailDatabase.SetDetailPrototypesDirty();
     UpdateUsers(kReloadEverything);
     m_Heightmap.AwakeAfterLoad();

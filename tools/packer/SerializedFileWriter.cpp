@@ -1,6 +1,7 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/FileContents.h"
+#include "tools/packer/TerrainDescription.h"
 #include "tools/packer/TextDescription.h"
 #include "tools/packer/FlareDescription.h"
 #include "tools/packer/FontDescription.h"
@@ -105,7 +106,7 @@ namespace
             !ExpandFlareDescriptions(scene, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
-            !PackSceneDescription(scene, file, error))
+            !ExpandTerrainDescriptions(scene, error) || !PackSceneDescription(scene, file, error))
         {
             error = descriptionPath + ": " + error;
             return false;

@@ -250,6 +250,53 @@ TEST_F(CullingTests, OneFrameRenderersAreCulledLikeTheScenes)
     EXPECT_EQ(visible(other), (Renderers { &ahead }));
 }
 
+// The terrains' hook runs in the cull of a camera that sees some layer, with its culling mask, and
+// what it queues on the camera is culled in the same pass; a hook that destroys the camera ends the
+// cull there.
+TEST_F(CullingTests, TheTerrainCullQueuesBeforeTheCull)
+{
+    static std::vector<uint32_t> s_Masks;
+    static Camera* s_Culling = nullptr;
+    static bool s_Destroy = false;
+    static std::function<void()> s_DestroyCamera;
+    s_Masks.clear();
+    Camera& camera = MakeCamera("camera");
+    s_DestroyCamera = [this, &camera] { Destroy(camera.GetGameObject()); };
+    camera.SetCullingMask(0x5);
+    s_Culling = &camera;
+    Camera::SetTerrainCull([](uint32_t mask) {
+        s_Masks.push_back(mask);
+        if (s_Destroy)
+        {
+            s_DestroyCamera();
+            return;
+        }
+        Matrix4x4f matrix;
+        matrix.SetTranslate(Vector3f(0, 0, 10));
+        const AABB box(Vector3f::zero, Vector3f(0.5F, 0.5F, 0.5F));
+        AddIntermediateRenderer(new IntermediateRenderer(matrix, nullptr, PPtr<Material>(), 0, true, true, 0, box),
+                                s_Culling);
+    });
+    Renderer::UpdateAllRenderers();
+    camera.Cull();
+    EXPECT_EQ(s_Masks, (std::vector<uint32_t> { 0x5 }));
+    EXPECT_EQ(camera.GetVisibleNodes().size(), 1u) << "the patch queued by the hook";
+
+    camera.SetCullingMask(0);
+    camera.Cull();
+    EXPECT_EQ(s_Masks.size(), 1u) << "a camera that sees no layer runs no terrain";
+
+    camera.SetCullingMask(1);
+    s_Destroy = true;
+    const int id = camera.GetInstanceID();
+    camera.Cull();
+    EXPECT_EQ(s_Masks.size(), 2u);
+    EXPECT_EQ(PPtr<Camera>(id).Dereference(), nullptr);
+    Camera::SetTerrainCull(nullptr);
+    s_Destroy = false;
+    s_DestroyCamera = nullptr;
+}
+
 // The placement's scale kind from the matrix within 1e-5, with the inverse of a uniform scale; a
 // layer outside 0-31 is layer 0; the bounds are carried by the matrix.
 TEST(IntermediateRendererTests, PlacementAndLayer)

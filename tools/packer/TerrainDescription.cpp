@@ -1,0 +1,156 @@
+#include "tools/packer/TerrainDescription.h"
+#include "Runtime/Graphics/Heightmap.h"
+#include "tools/packer/JsonChecks.h"
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+    // The packer's height map tells no one of its changes.
+    class Unwatched : public HeightmapOwner
+    {
+    public:
+        void UpdateUsers(int) override {}
+    };
+
+    struct Wave
+    {
+        float amplitude = 0, fu = 0, fv = 0, phase = 0;
+    };
+
+    bool ReadFloat(const nlohmann::json& value, float& out)
+    {
+        if (!value.is_number())
+            return false;
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > 1e6)
+            return false;
+        out = float(number);
+        return true;
+    }
+
+    bool ReadWaves(const nlohmann::json& terrain, std::vector<Wave>& waves, std::string& error)
+    {
+        if (!terrain.contains("waves"))
+            return true;
+        if (!terrain["waves"].is_array() || terrain["waves"].size() > 64)
+        {
+            error = "\"waves\" must be an array of at most 64 waves";
+            return false;
+        }
+        for (const nlohmann::json& entry : terrain["waves"])
+        {
+            Wave wave;
+            std::string unknown;
+            const bool shaped =
+                entry.is_object() && !FindUnknownKey(entry, { "amplitude", "frequency", "phase" }, unknown);
+            const bool frequency = shaped && entry.contains("frequency") && entry["frequency"].is_array() &&
+                                   entry["frequency"].size() == 2 && ReadFloat(entry["frequency"][0], wave.fu) &&
+                                   ReadFloat(entry["frequency"][1], wave.fv);
+            if (!shaped || !frequency || !entry.contains("amplitude") ||
+                !ReadFloat(entry["amplitude"], wave.amplitude) ||
+                (entry.contains("phase") && !ReadFloat(entry["phase"], wave.phase)))
+            {
+                error = "each of \"waves\" needs a number \"amplitude\", a \"frequency\" [fu, fv] and may have a "
+                        "number \"phase\"";
+                return false;
+            }
+            waves.push_back(wave);
+        }
+        return true;
+    }
+
+    bool ExpandTerrain(nlohmann::json& object, std::string& error)
+    {
+        const nlohmann::json& terrain = object["terrain"];
+        std::string unknown;
+        if (!terrain.is_object() || FindUnknownKey(terrain, { "resolution", "size", "base", "waves" }, unknown))
+        {
+            error =
+                terrain.is_object() ? "unknown key '" + unknown + "' in \"terrain\"" : "\"terrain\" must be an object";
+            return false;
+        }
+        __int128 resolution = 0;
+        if (!terrain.contains("resolution") || !JsonIntegerInRange(terrain["resolution"], 33, 1025, resolution))
+        {
+            error = "\"resolution\" must be a whole number from 33 to 1025";
+            return false;
+        }
+        Vector3f size;
+        if (!terrain.contains("size") || !terrain["size"].is_array() || terrain["size"].size() != 3 ||
+            !ReadFloat(terrain["size"][0], size.x) || !ReadFloat(terrain["size"][1], size.y) ||
+            !ReadFloat(terrain["size"][2], size.z) || size.x <= 0 || size.y <= 0 || size.z <= 0)
+        {
+            error = "\"size\" must be three positive numbers [x, y, z]";
+            return false;
+        }
+        float base = 0;
+        if (terrain.contains("base") && !ReadFloat(terrain["base"], base))
+        {
+            error = "\"base\" must be a number";
+            return false;
+        }
+        std::vector<Wave> waves;
+        if (!ReadWaves(terrain, waves, error))
+            return false;
+        if (object.contains("fields") && (!object["fields"].is_object() || object["fields"].contains("m_Heightmap")))
+        {
+            error = "\"terrain\" makes the \"m_Heightmap\" field, which may not be given as well";
+            return false;
+        }
+
+        Unwatched owner;
+        Heightmap map(&owner);
+        map.SetResolution(int(resolution));
+        map.SetSize(size);
+        const int width = map.GetWidth(), height = map.GetHeight();
+        std::vector<float> heights(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const float u = float(x) / float(width - 1), v = float(y) / float(height - 1);
+                float h = base;
+                for (const Wave& wave : waves)
+                    h += wave.amplitude *
+                         std::sin(2.0F * std::numbers::pi_v<float> * (wave.fu * u + wave.fv * v) + wave.phase);
+                heights[size_t(y) * size_t(width) + size_t(x)] = h;
+            }
+        map.SetHeights(0, 0, width, height, heights.data(), false);
+
+        nlohmann::json samples = nlohmann::json::array();
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                samples.push_back(map.GetRawHeight(x, y));
+        const Vector3f& scale = map.GetScale();
+        nlohmann::json record = {
+            { "m_Heights", samples },
+            { "m_PrecomputedError", map.GetPrecomputedError() },
+            { "m_MinMaxPatchHeights", map.GetMinMaxPatchHeights() },
+            { "m_Width", width },
+            { "m_Height", height },
+            { "m_Levels", map.GetLevels() },
+            { "m_Scale", { { "x", scale.x }, { "y", scale.y }, { "z", scale.z } } },
+        };
+        if (!object.contains("fields"))
+            object["fields"] = nlohmann::json::object();
+        object["fields"]["m_Heightmap"] = std::move(record);
+        object.erase("terrain");
+        return true;
+    }
+}
+
+bool ExpandTerrainDescriptions(nlohmann::json& scene, std::string& error)
+{
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        return true; // the packing itself reports the shape
+    nlohmann::json& objects = scene["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].is_object() && objects[i].contains("terrain") && !ExpandTerrain(objects[i], error))
+        {
+            error = "object " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    return true;
+}

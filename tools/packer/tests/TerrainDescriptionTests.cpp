@@ -1,0 +1,81 @@
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
+#include "tools/packer/SceneDescription.h"
+#include "tools/packer/TerrainDescription.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+namespace
+{
+    nlohmann::json Scene(const nlohmann::json& terrain, const nlohmann::json& fields = { { "m_Name", "hill" } })
+    {
+        return { { "objects",
+                   { { { "id", 1 }, { "class", "TerrainData" }, { "terrain", terrain }, { "fields", fields } } } } };
+    }
+}
+
+// The packed record loads whole: the heights of the waves at each grid point, and the patch errors
+// and ranges the height map computes from them.
+TEST(TerrainDescription, PacksTheHeightsOfItsWaves)
+{
+    const nlohmann::json terrain = { { "resolution", 65 },
+                                     { "size", { 64, 10, 32 } },
+                                     { "base", 0.5 },
+                                     { "waves",
+                                       { { { "amplitude", 0.3 }, { "frequency", { 1, 0.5 } }, { "phase", 0.2 } } } } };
+    nlohmann::json scene = Scene(terrain);
+    std::string error;
+    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
+    PackedFile file;
+    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
+    ASSERT_EQ(file.objects.size(), 1u);
+    dynamic_array<uint8_t> bytes;
+    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
+    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
+    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    const Heightmap& map = data->GetHeightmap();
+    ASSERT_TRUE(map.IsConsistent());
+    ASSERT_EQ(map.GetWidth(), 65);
+    EXPECT_EQ(map.GetLevels(), 2);
+    EXPECT_FLOAT_EQ(map.GetSize().x, 64);
+    EXPECT_FLOAT_EQ(map.GetSize().z, 32);
+    for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { 10, 50 }, std::pair { 64, 33 } })
+    {
+        const float u = float(x) / 64, v = float(y) / 64;
+        const float expected = 0.5F + 0.3F * std::sin(2 * std::numbers::pi_v<float> * (u + 0.5F * v) + 0.2F);
+        EXPECT_NEAR(map.GetHeight(x, y), expected * 10, 10.0 / 32766 + 1e-5) << x << ", " << y;
+    }
+    EXPECT_GT(map.GetPatchError(0, 0, 2), 0.0F) << "the root's error comes from the heights";
+    Object::DestroyAndUnregister(data);
+}
+
+TEST(TerrainDescription, RefusesWhatItCannotBuild)
+{
+    const struct
+    {
+        nlohmann::json terrain;
+        const char* message;
+    } cases[] = {
+        { { { "size", { 1, 1, 1 } } }, "\"resolution\" must be a whole number from 33 to 1025" },
+        { { { "resolution", 4097 }, { "size", { 1, 1, 1 } } },
+          "\"resolution\" must be a whole number from 33 to 1025" },
+        { { { "resolution", 33 }, { "size", { 1, 0, 1 } } }, "\"size\" must be three positive numbers [x, y, z]" },
+        { { { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "waves", { { { "amplitude", 1 } } } } },
+          "each of \"waves\" needs a number \"amplitude\", a \"frequency\" [fu, fv] and may have a number \"phase\"" },
+        { { { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "slope", 1 } }, "unknown key 'slope' in \"terrain\"" },
+    };
+    for (const auto& c : cases)
+    {
+        nlohmann::json scene = Scene(c.terrain);
+        std::string error;
+        EXPECT_FALSE(ExpandTerrainDescriptions(scene, error)) << c.terrain.dump();
+        EXPECT_EQ(error, std::string("object 0: ") + c.message);
+    }
+    nlohmann::json twice =
+        Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } } }, { { "m_Heightmap", nlohmann::json::object() } });
+    std::string error;
+    EXPECT_FALSE(ExpandTerrainDescriptions(twice, error));
+    EXPECT_EQ(error, "object 0: \"terrain\" makes the \"m_Heightmap\" field, which may not be given as well");
+}
