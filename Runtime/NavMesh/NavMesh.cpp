@@ -121,7 +121,11 @@ bool NavMesh::SamplePosition(const Vector3f& source, float maxDistance, uint32_t
 
 bool NavMesh::FindClosestEdge(const Vector3f& source, uint32_t walkableMask, NavMeshHit& hit) const
 {
-    const NavMeshQueryFilter filter = FilterOfMask(walkableMask);
+    return FindClosestEdge(source, FilterOfMask(walkableMask), hit);
+}
+
+bool NavMesh::FindClosestEdge(const Vector3f& source, const NavMeshQueryFilter& filter, NavMeshHit& hit) const
+{
     Vector3f nearest;
     const uint32_t ref = FindNearestPolygon(source, m_QueryExtents, filter, nearest);
     if (ref == 0)
@@ -140,7 +144,12 @@ bool NavMesh::FindClosestEdge(const Vector3f& source, uint32_t walkableMask, Nav
 
 bool NavMesh::Raycast(const Vector3f& source, const Vector3f& target, uint32_t walkableMask, NavMeshHit& hit) const
 {
-    const NavMeshQueryFilter filter = FilterOfMask(walkableMask);
+    return Raycast(source, target, FilterOfMask(walkableMask), hit);
+}
+
+bool NavMesh::Raycast(const Vector3f& source, const Vector3f& target, const NavMeshQueryFilter& filter,
+                      NavMeshHit& hit) const
+{
     Vector3f start;
     const uint32_t ref = IsFinite(target) ? FindNearestPolygon(source, m_QueryExtents, filter, start) : 0;
     if (ref == 0)
