@@ -661,6 +661,14 @@ Vector3f NavMeshAgent::GetNextPosition() const
                               Vector3f(0.0F, m_BaseOffset * transform.GetWorldScaleLossy().y, 0.0F));
 }
 
+void NavMeshAgent::SetNextPosition(const Vector3f& position)
+{
+    if (m_CrowdIndex == -1 || !IsFinite(position))
+        return;
+    const Vector3f target(position.x, position.y - m_BaseOffset, position.z);
+    GetCrowd()->MoveAgent(m_CrowdIndex, &target.x);
+}
+
 Vector3f NavMeshAgent::GetSteeringTarget() const
 {
     const CrowdAgent* agent = GetCrowdAgent();

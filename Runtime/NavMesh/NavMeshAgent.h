@@ -82,6 +82,7 @@ public:
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetDesiredVelocity() const;
     Vector3f GetNextPosition() const;
+    void SetNextPosition(const Vector3f& position);
     Vector3f GetSteeringTarget() const;
     Vector3f GetPathEndPosition() const;
 

@@ -447,3 +447,24 @@ TEST_F(NavMeshAgentTest, SmartResetFitsTheAgentToWhatItsObjectShows)
     objects.pop_back();
     Object::DestroyAndUnregister(box);
 }
+
+TEST_F(NavMeshAgentTest, APathHandedInIsTheOneCopiedOut)
+{
+    NavMesh& rooms = Use(NavMeshFixture::kTwoRooms);
+    NavMeshAgent& walker = Make(Vector3f(1, 0, 3.5F));
+    NavMeshPath planned, copied;
+    const int count = walker.CalculatePath(Vector3f(8, 0, 3.5F), planned);
+    ASSERT_GT(count, 1);
+    ASSERT_TRUE(walker.SetPath(planned));
+    walker.CopyPathTo(copied);
+    EXPECT_EQ(kPathComplete, copied.status);
+    ASSERT_EQ(count, copied.polygonCount);
+    EXPECT_TRUE(std::equal(planned.polygons, planned.polygons + count, copied.polygons));
+    Vector3f planCorners[kNavMeshMaxPathPolygons + 2], copyCorners[kNavMeshMaxPathPolygons + 2];
+    const int corners = rooms.CalculateCorners(planned, planCorners, count + 2);
+    ASSERT_GT(corners, 2);
+    ASSERT_EQ(corners, rooms.CalculateCorners(copied, copyCorners, count + 2));
+    EXPECT_NEAR(0.0F, Magnitude(copyCorners[corners - 1] - Vector3f(8, 0, 3.5F)), 1e-4F);
+    // Handed in, not asked for: no destination of its own.
+    EXPECT_FALSE(walker.HasPath());
+}
