@@ -27,7 +27,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "WheelHit": "ScriptWheelHit", "RaycastHit": "ScriptRaycastHit", "Touch": "Touch",
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
           "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
-          "NetworkViewID": "NetworkViewID",
+          "NetworkViewID": "NetworkViewID", "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
           "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments"}
