@@ -110,9 +110,8 @@ MonoObject* NavMeshPathCornersForScript(const NavMeshPath& path)
     // Room for the start and the end beside a corner per polygon, on the stack.
     Vector3f corners[kNavMeshMaxPathPolygons + 2];
     const NavMesh* mesh = SceneNavMesh();
-    const int count = mesh != nullptr && path.polygonCount > 0
-                          ? mesh->CalculateCorners(path, corners, path.polygonCount + 2)
-                          : 0;
+    const int count =
+        mesh != nullptr && path.polygonCount > 0 ? mesh->CalculateCorners(path, corners, path.polygonCount + 2) : 0;
     MonoArray* array = mono_array_new(mono_domain_get(), GetCommonClass(kCommonVector3), uintptr_t(count));
     for (int i = 0; i < count; ++i)
         mono_array_set(array, Vector3f, uintptr_t(i), corners[i]);

@@ -9,7 +9,7 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
-#include "Runtime/NavMesh/tests/NavMeshFixtures.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "math/Quaternion.h"
