@@ -66,8 +66,8 @@ namespace
 
     void Counters(benchmark::State& state, int corners)
     {
-        state.counters["per path"] = benchmark::Counter(
-            double(kPaths), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per path"] = benchmark::Counter(double(kPaths), benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
         state.counters["corners"] = double(corners);
     }
 
@@ -107,12 +107,11 @@ namespace
                 yard.query->findNearestPoly(&yard.ends[2 * i].x, extents, &filter, &startRef, start);
                 yard.query->findNearestPoly(&yard.ends[2 * i + 1].x, extents, &filter, &endRef, end);
                 int count = 0;
-                yard.query->findPath(startRef, endRef, start, end, &filter, polygons, &count,
-                                     kNavMeshMaxPathPolygons);
+                yard.query->findPath(startRef, endRef, start, end, &filter, polygons, &count, kNavMeshMaxPathPolygons);
                 int cornerCount = 0;
                 if (count > 0)
-                    yard.query->findStraightPath(start, end, polygons, count, corners, nullptr, nullptr,
-                                                 &cornerCount, count + 2);
+                    yard.query->findStraightPath(start, end, polygons, count, corners, nullptr, nullptr, &cornerCount,
+                                                 count + 2);
                 total += cornerCount;
             }
             benchmark::DoNotOptimize(total);
