@@ -2,67 +2,13 @@
 // with two openings): the engine's CalculatePath and CalculateCorners, with their layer filter and
 // sliced search, against Detour alone doing the same work on the same bytes: the nearest polygon of
 // each end, findPath and findStraightPath. Time per path.
-#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/bench/NavMeshBenchCourtyard.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
-#include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
-#include <DetourAlloc.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
-#include <cstring>
-#include <random>
-#include <vector>
 
 namespace
 {
     const int kPaths = 1000;
-
-    struct Courtyard
-    {
-        Courtyard()
-        {
-            StartObjectModelOnce([] {});
-            set = MakeNavMeshFixture(NavMeshFixture::kCourtyard);
-            mesh = ProduceTyped<NavMesh>();
-            mesh->SetMeshData(set.data(), set.size());
-            mesh->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-
-            detour = dtAllocNavMesh();
-            dtNavMeshParams params;
-            std::memcpy(&params, set.data() + 12, sizeof params);
-            detour->init(&params);
-            uint32_t size;
-            std::memcpy(&size, set.data() + kFixtureTileEntryOffset + 4, 4);
-            auto* tile = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-            std::memcpy(tile, set.data() + kFixtureTileDataOffset, size);
-            detour->addTile(tile, int(size), DT_TILE_FREE_DATA, 0, nullptr);
-            query = dtAllocNavMeshQuery();
-            query->init(detour, 2048);
-
-            // Ends on both sides of the wall, most paths through an opening.
-            std::mt19937 random(7);
-            std::uniform_real_distribution<float> along(0.3F, 39.7F);
-            while (int(ends.size()) < 2 * kPaths)
-            {
-                const Vector3f point(along(random), 0.0F, along(random));
-                NavMeshHit hit;
-                if (mesh->SamplePosition(point, 0.01F, ~0u, hit))
-                    ends.push_back(point);
-            }
-        }
-        std::vector<uint8_t> set;
-        NavMesh* mesh;
-        dtNavMesh* detour;
-        dtNavMeshQuery* query;
-        std::vector<Vector3f> ends;
-    };
-
-    Courtyard& GetCourtyard()
-    {
-        static Courtyard courtyard;
-        return courtyard;
-    }
 
     void Counters(benchmark::State& state, int corners)
     {

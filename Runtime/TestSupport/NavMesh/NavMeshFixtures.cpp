@@ -27,9 +27,8 @@ namespace
 
     void Put(std::vector<uint8_t>& out, uint32_t v)
     {
-        uint8_t bytes[4];
-        std::memcpy(bytes, &v, 4);
-        out.insert(out.end(), bytes, bytes + 4);
+        out.resize(out.size() + 4);
+        std::memcpy(out.data() + out.size() - 4, &v, 4);
     }
 
     void PutFloat(std::vector<uint8_t>& out, float f)
