@@ -13,6 +13,8 @@ packages=(
   libeigen3-dev libtbb-dev
   # Detour: the navigation mesh and its queries; the pathfinding kit's benchmark reference
   librecast-dev
+  # the whole-engine peer of the player's start-up benchmark (headless runtime)
+  godot3-server
   # benchmark references for the memory manager, loaded at run time
   libmimalloc2.0 libjemalloc2
   # the memory manager's instruction counts beside its references

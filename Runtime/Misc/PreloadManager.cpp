@@ -4,8 +4,8 @@
 namespace
 {
     const size_t kLoadingThreadStackSize = 0x80000;
-    const double kIdleSleep = 0.1;
-    const double kWaitForIntegrationSleep = 0.02;
+    const std::chrono::milliseconds kIdleSleep(100);
+    const std::chrono::milliseconds kWaitForIntegrationSleep(20);
     const double kLockPreloadingSleep = 0.004;
     const double kStopSleep = 0.01;
 
@@ -35,8 +35,20 @@ float PreloadManager::IntegrationBudget(int priority)
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
     operation->Retain();
-    Mutex::AutoLock lock(m_QueueMutex);
-    m_Queue.push_back(operation);
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_Queue.push_back(operation);
+    }
+    NotifyProgress();
+}
+
+void PreloadManager::NotifyProgress()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_ProgressMutex);
+        ++m_ProgressCount;
+    }
+    m_Progress.notify_all();
 }
 
 void PreloadManager::UpdatePreloading()
@@ -104,10 +116,18 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
     while (IsLoadingOrQueued())
     {
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> lock(m_ProgressMutex);
+            seen = m_ProgressCount;
+        }
         UpdatePreloadingSingleStep();
         PersistentManager* persistentManager = GetPersistentManagerPtr();
         if (persistentManager == nullptr || !persistentManager->HasPendingIntegration())
-            Thread::Sleep(kWaitForIntegrationSleep);
+        {
+            std::unique_lock<std::mutex> lock(m_ProgressMutex);
+            m_Progress.wait_for(lock, kWaitForIntegrationSleep, [&] { return m_ProgressCount != seen; });
+        }
     }
     // The last operation filed itself after the final check above.
     DeliverFinishedOperations();
@@ -148,6 +168,7 @@ void PreloadManager::UnlockPreloading()
 void PreloadManager::Stop()
 {
     m_QuitRequested = true;
+    NotifyProgress();
     // The steps only serve the thread's last operation: one that found the thread gone between the
     // check and the step must not start it again, with the quit request cleared.
     while (m_Thread.IsRunning())
@@ -193,7 +214,13 @@ void PreloadManager::RunLoadingLoop()
         PreloadManagerOperation* operation = TakeNextOperation();
         if (operation == nullptr)
         {
-            Thread::Sleep(kIdleSleep);
+            std::unique_lock<std::mutex> lock(m_ProgressMutex);
+            m_Progress.wait_for(lock, kIdleSleep, [this] {
+                if (m_QuitRequested)
+                    return true;
+                Mutex::AutoLock queueLock(m_QueueMutex);
+                return !m_Queue.empty();
+            });
             continue;
         }
         m_PerformMutex.Lock();
@@ -201,6 +228,7 @@ void PreloadManager::RunLoadingLoop()
         if (operation->HasIntegrateMainThread())
         {
             m_Integrating.store(operation, std::memory_order_release);
+            NotifyProgress();
             m_IntegrationDone.WaitForSignal();
         }
         {
@@ -209,6 +237,7 @@ void PreloadManager::RunLoadingLoop()
             m_Processing = nullptr;
         }
         m_PerformMutex.Unlock();
+        NotifyProgress();
     }
 }
 

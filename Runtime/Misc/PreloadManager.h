@@ -4,6 +4,9 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 // Performs queued operations one at a time, highest priority first, on one loading thread, and
@@ -46,6 +49,8 @@ private:
     // Loading thread: the highest-priority queued operation, earliest among equals; null when none.
     PreloadManagerOperation* TakeNextOperation();
     void DeliverFinishedOperations();
+    // Wakes whichever thread waits for the queue or for the loading thread's progress.
+    void NotifyProgress();
 
     Thread m_Thread;
     std::atomic<bool> m_QuitRequested;
@@ -56,6 +61,11 @@ private:
     std::vector<PreloadManagerOperation*> m_Finished;
     PreloadManagerOperation* m_Processing;
     std::atomic<PreloadManagerOperation*> m_Integrating;
+    // The idle loading thread and the waiting main thread sleep on this rather than for fixed times,
+    // so a queued operation starts and a finished one is seen at once; the counter says what changed.
+    std::mutex m_ProgressMutex;
+    std::condition_variable m_Progress;
+    uint64_t m_ProgressCount = 0;
     bool m_InMainThreadStep = false;
     int m_LocksInMainThreadStep = 0;
 };

@@ -179,7 +179,12 @@ namespace
     class GameObjectUtilityTest : public testing::Test
     {
     protected:
-        void SetUp() override { Events().clear(); }
+        // The class set-up installs the script runtime's rules; each test starts without a runtime.
+        void SetUp() override
+        {
+            Events().clear();
+            SetScriptComponentRules(nullptr);
+        }
         void TearDown() override
         {
             for (int instanceID : m_Made)
