@@ -188,9 +188,9 @@ namespace
         const int layer = entry["layer"].get<int>();
         for (size_t t = 0; t + 2 < arrays.triangles.size(); t += 3)
         {
-            geometry.triangles.insert(geometry.triangles.end(), { first + int(arrays.triangles[t]),
-                                                                  first + int(arrays.triangles[t + 1]),
-                                                                  first + int(arrays.triangles[t + 2]) });
+            geometry.triangles.insert(geometry.triangles.end(),
+                                      { first + int(arrays.triangles[t]), first + int(arrays.triangles[t + 1]),
+                                        first + int(arrays.triangles[t + 2]) });
             geometry.areas.push_back(layer == kObstacleLayer ? RC_NULL_AREA : (unsigned char)(layer + 1));
         }
         return true;
@@ -332,11 +332,11 @@ bool BakeNavMesh(const nlohmann::json& bake, const nlohmann::json& scene, NavBak
         rcBuildRegions(&context, *compact, 0, 8 * 8, 20 * 20) &&
         rcBuildContours(&context, *compact, 1.3F, int(12.0F / settings.cellSize), *contours) &&
         rcBuildPolyMesh(&context, *contours, kVertsPerPolygon, *polygons) &&
-        rcBuildPolyMeshDetail(&context, *polygons, *compact, settings.cellSize * 6.0F, settings.cellHeight,
-                              *detail);
+        rcBuildPolyMeshDetail(&context, *polygons, *compact, settings.cellSize * 6.0F, settings.cellHeight, *detail);
     if (!built || (*polygons).npolys == 0)
     {
-        error = built ? "no walkable polygon is left after the agent's size is taken off" : "Recast refused the geometry";
+        error =
+            built ? "no walkable polygon is left after the agent's size is taken off" : "Recast refused the geometry";
         return false;
     }
 
@@ -425,9 +425,9 @@ bool BakeNavMesh(const nlohmann::json& bake, const nlohmann::json& scene, NavBak
         Put(result.tileSet, word);
     for (int i = 0; i < 3; ++i)
         Put(result.tileSet, &meshParams.orig[i]);
-    for (const void* word : { (const void*)&meshParams.tileWidth, (const void*)&meshParams.tileHeight,
-                              (const void*)&meshParams.maxTiles, (const void*)&meshParams.maxPolys,
-                              (const void*)&noReference, (const void*)&dataSize })
+    for (const void* word :
+         { (const void*)&meshParams.tileWidth, (const void*)&meshParams.tileHeight, (const void*)&meshParams.maxTiles,
+           (const void*)&meshParams.maxPolys, (const void*)&noReference, (const void*)&dataSize })
         Put(result.tileSet, word);
     result.tileSet.insert(result.tileSet.end(), data, data + size);
     dtFreeNavMesh(detour);
