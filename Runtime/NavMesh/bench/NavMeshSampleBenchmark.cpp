@@ -12,8 +12,9 @@ namespace
 
     void PerSample(benchmark::State& state, float found)
     {
-        state.counters["per sample"] = benchmark::Counter(
-            double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per sample"] =
+            benchmark::Counter(double(kSamples),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         state.counters["found"] = double(found);
     }
 
