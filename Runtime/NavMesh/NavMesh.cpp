@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -67,6 +68,19 @@ void NavMesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     Create();
+    // Loaded with the scene that names it, the mesh may wake after the scene's settings did, which
+    // found it without data; the level's managers only take their slots after the whole level woke.
+    NavMeshManager* manager = GetNavMeshManagerPtr();
+    if (m_Data == nullptr || manager == nullptr)
+        return;
+    std::vector<Object*> settings;
+    Object::FindAllDerivedObjectPointers(kNavMeshSettingsClassID, &settings, false);
+    for (const Object* object : settings)
+        if (static_cast<const NavMeshSettings*>(object)->GetNavMesh() == this)
+        {
+            manager->SetNavMesh(m_Data.get(), &m_Heightmaps);
+            return;
+        }
 }
 
 void NavMesh::Create()
