@@ -53,3 +53,5 @@ void RemoveProbeNavMesh()
         Object::DestroyAndUnregister(mesh);
     s_Mesh = nullptr;
 }
+
+void MoveProbeSceneAgents(bool moving) { SetEngineServices(moving ? &s_Services : nullptr); }
