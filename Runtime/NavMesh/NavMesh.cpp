@@ -1,6 +1,7 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -67,6 +68,19 @@ void NavMesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     Create();
+    // Loaded with the scene that names it, the mesh may wake after the scene's settings did, which
+    // found it without data; the level's managers only take their slots after the whole level woke.
+    NavMeshManager* manager = GetNavMeshManagerPtr();
+    if (m_Data == nullptr || manager == nullptr)
+        return;
+    std::vector<Object*> settings;
+    Object::FindAllDerivedObjectPointers(kNavMeshSettingsClassID, &settings, false);
+    for (const Object* object : settings)
+        if (static_cast<const NavMeshSettings*>(object)->GetNavMesh() == this)
+        {
+            manager->SetNavMesh(m_Data.get(), &m_Heightmaps);
+            return;
+        }
 }
 
 void NavMesh::Create()
@@ -121,7 +135,11 @@ bool NavMesh::SamplePosition(const Vector3f& source, float maxDistance, uint32_t
 
 bool NavMesh::FindClosestEdge(const Vector3f& source, uint32_t walkableMask, NavMeshHit& hit) const
 {
-    const NavMeshQueryFilter filter = FilterOfMask(walkableMask);
+    return FindClosestEdge(source, FilterOfMask(walkableMask), hit);
+}
+
+bool NavMesh::FindClosestEdge(const Vector3f& source, const NavMeshQueryFilter& filter, NavMeshHit& hit) const
+{
     Vector3f nearest;
     const uint32_t ref = FindNearestPolygon(source, m_QueryExtents, filter, nearest);
     if (ref == 0)
@@ -140,7 +158,12 @@ bool NavMesh::FindClosestEdge(const Vector3f& source, uint32_t walkableMask, Nav
 
 bool NavMesh::Raycast(const Vector3f& source, const Vector3f& target, uint32_t walkableMask, NavMeshHit& hit) const
 {
-    const NavMeshQueryFilter filter = FilterOfMask(walkableMask);
+    return Raycast(source, target, FilterOfMask(walkableMask), hit);
+}
+
+bool NavMesh::Raycast(const Vector3f& source, const Vector3f& target, const NavMeshQueryFilter& filter,
+                      NavMeshHit& hit) const
+{
     Vector3f start;
     const uint32_t ref = IsFinite(target) ? FindNearestPolygon(source, m_QueryExtents, filter, start) : 0;
     if (ref == 0)

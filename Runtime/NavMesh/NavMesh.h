@@ -29,7 +29,10 @@ public:
 
     bool SamplePosition(const Vector3f& source, float maxDistance, uint32_t walkableMask, NavMeshHit& hit) const;
     bool FindClosestEdge(const Vector3f& source, uint32_t walkableMask, NavMeshHit& hit) const;
+    bool FindClosestEdge(const Vector3f& source, const NavMeshQueryFilter& filter, NavMeshHit& hit) const;
     bool Raycast(const Vector3f& source, const Vector3f& target, uint32_t walkableMask, NavMeshHit& hit) const;
+    bool Raycast(const Vector3f& source, const Vector3f& target, const NavMeshQueryFilter& filter,
+                 NavMeshHit& hit) const;
     int CalculatePath(const Vector3f& source, const Vector3f& target, const NavMeshQueryFilter& filter,
                       NavMeshPath& path) const;
     int CalculateCorners(const NavMeshPath& path, Vector3f* corners, int capacity) const;

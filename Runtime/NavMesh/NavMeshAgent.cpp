@@ -2,9 +2,13 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifierList.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Filters/Mesh/GameObjectBounds.h"
+#include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshCrowd.h"
 #include "Runtime/NavMesh/NavMeshData.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
+#include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "math/Quaternion.h"
@@ -90,6 +94,25 @@ void NavMeshAgent::Reset()
     m_ObstacleAvoidanceType = 4;
 }
 
+void NavMeshAgent::SmartReset()
+{
+    Super::SmartReset();
+    AABB bounds;
+    if (GetGameObjectPtr() != nullptr && CalculateLocalBounds(GetGameObject(), bounds))
+    {
+        const Vector3f top = bounds.GetCenter() + bounds.GetExtent();
+        m_Radius = std::max(top.x, top.z);
+        m_Height = 2.0F * top.y;
+        m_BaseOffset = top.y;
+    }
+    else
+    {
+        m_Radius = 0.5F;
+        m_Height = 2.0F;
+        m_BaseOffset = 0.0F;
+    }
+}
+
 void NavMeshAgent::CheckConsistency()
 {
     Super::CheckConsistency();
@@ -124,6 +147,21 @@ bool NavMeshAgent::RequireCrowd(const char* operation) const
                       "\" can only be called on an active agent that has been placed on a NavMesh.",
                   kSourceFile, __LINE__, GetInstanceID());
     return false;
+}
+
+const NavMesh* NavMeshAgent::GetCrowdNavMesh() const
+{
+    const NavMeshCrowd* crowd = GetCrowd();
+    const NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    const NavMesh* mesh = settings != nullptr ? settings->GetNavMesh() : nullptr;
+    return crowd != nullptr && mesh != nullptr && mesh->GetNavMeshData() == crowd->GetMesh() ? mesh : nullptr;
+}
+
+int NavMeshAgent::GetCurrentPolygonMask() const
+{
+    const CrowdAgent& agent = *GetCrowdAgent();
+    const uint32_t polygon = agent.state == kCrowdAgentOffMesh ? agent.crossing.polygon : agent.corridor.getFirstPoly();
+    return polygon != 0 ? GetCrowd()->GetMesh()->GetPolygonMask(polygon) : 0xFFFF;
 }
 
 void NavMeshAgent::FillParams(CrowdAgentParams& params) const
@@ -383,6 +421,109 @@ void NavMeshAgent::CompleteOffMeshLink()
         GetCrowd()->CompleteOffMeshLink(m_CrowdIndex);
 }
 
+void NavMeshAgent::ActivateCurrentOffMeshLink(bool activated)
+{
+    if (!IsOnOffMeshLink())
+        return;
+    const uint32_t polygon = GetCrowdAgent()->crossing.polygon;
+    if (OffMeshLink* link = dynamic_instanceID_cast<OffMeshLink>(GetCrowd()->GetMesh()->GetOffMeshOwner(polygon)))
+        link->SetActivated(activated);
+    else if (NavMeshSettings* settings = GetNavMeshSettingsPtr())
+        settings->SetOffMeshActivated(polygon, activated);
+}
+
+OffMeshLinkData NavMeshAgent::GetCurrentOffMeshLinkData() const
+{
+    OffMeshLinkData data {};
+    if (!IsOnOffMeshLink())
+        return data;
+    const CrowdAgent& agent = *GetCrowdAgent();
+    const NavMeshData& mesh = *GetCrowd()->GetMesh();
+    data.valid = 1;
+    data.activated = mesh.GetOffMeshFlags(agent.crossing.polygon) & NavMeshData::kOffMeshActivated;
+    data.instanceID = mesh.GetOffMeshOwner(agent.crossing.polygon);
+    data.linkType = mesh.GetOffMeshLinkType(agent.crossing.polygon);
+    data.startPosition = ToVector(agent.crossing.startPosition);
+    data.endPosition = ToVector(agent.crossing.endPosition);
+    return data;
+}
+
+bool NavMeshAgent::SamplePathPosition(uint32_t layerMask, float maxDistance, NavMeshHit& hit) const
+{
+    if (!RequireCrowd("SamplePathPosition"))
+        return false;
+    const CrowdAgent& agent = *GetCrowdAgent();
+    const int currentMask = GetCurrentPolygonMask();
+    if (agent.cornerCount == 0 || !(maxDistance > 0.0F))
+    {
+        hit = NavMeshHit { ToVector(agent.position), Vector3f(), 0.0F, currentMask, 0 };
+        return false;
+    }
+    NavMeshQueryFilter filter = agent.filter;
+    filter.includeMask &= layerMask;
+    const NavMeshData& data = *GetCrowd()->GetMesh();
+    dtQueryFilter detourFilter;
+    data.PrepareFilter(filter, detourFilter);
+    const Vector3f start = ToVector(agent.corridor.getPos());
+    if (!data.PassesFilter(agent.corridor.getFirstPoly(), detourFilter))
+    {
+        hit = NavMeshHit { start, Vector3f(), 0.0F, currentMask, 1 };
+        return true;
+    }
+    const NavMesh* mesh = GetCrowdNavMesh();
+    float walked = 0.0F;
+    Vector3f from = start;
+    for (int i = 0; i < agent.cornerCount; ++i)
+    {
+        const Vector3f to = ToVector(&agent.cornerVerts[i * 3]);
+        if (mesh != nullptr && mesh->Raycast(from, to, filter, hit) && walked + hit.distance <= maxDistance)
+        {
+            hit.distance += walked;
+            return true;
+        }
+        const float length = Magnitude(to - from);
+        if (walked + length >= maxDistance)
+        {
+            // Detour leaves the end corner without a polygon: it lies on the corridor's last.
+            const uint32_t polygon = agent.cornerPolys[i] != 0 ? agent.cornerPolys[i] : agent.corridor.getLastPoly();
+            const float along = length > 0.0F ? (maxDistance - walked) / length : 0.0F;
+            hit = NavMeshHit { from + along * (to - from), Vector3f(), maxDistance, data.GetPolygonMask(polygon), 0 };
+            return false;
+        }
+        walked += length;
+        from = to;
+    }
+    return false;
+}
+
+bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit& hit) const
+{
+    if (!RequireCrowd("Raycast"))
+        return false;
+    const NavMesh* mesh = GetCrowdNavMesh();
+    return mesh != nullptr &&
+           mesh->Raycast(ToVector(GetCrowdAgent()->corridor.getPos()), target, GetCrowdAgent()->filter, hit);
+}
+
+bool NavMeshAgent::FindClosestEdge(NavMeshHit& hit) const
+{
+    if (!RequireCrowd("DistanceToEdge"))
+        return false;
+    const NavMesh* mesh = GetCrowdNavMesh();
+    return mesh != nullptr &&
+           mesh->FindClosestEdge(ToVector(GetCrowdAgent()->corridor.getPos()), GetCrowdAgent()->filter, hit);
+}
+
+int NavMeshAgent::CalculatePath(const Vector3f& target, NavMeshPath& path) const
+{
+    if (!RequireCrowd("CalculatePolygonPath"))
+        return 0;
+    const NavMesh* mesh = GetCrowdNavMesh();
+    return mesh != nullptr && IsFinite(target) ? mesh->CalculatePath(ToVector(GetCrowdAgent()->corridor.getPos()),
+                                                                     target, GetCrowdAgent()->filter, path)
+                                               : 0;
+}
+
 float NavMeshAgent::GetLayerCost(unsigned layer) const
 {
     if (!RequireCrowd("GetLayerCost"))
@@ -434,6 +575,18 @@ void NavMeshAgent::SetAcceleration(float acceleration)
 void NavMeshAgent::SetAngularSpeed(float degreesPerSecond)
 {
     m_AngularSpeed = degreesPerSecond;
+    UpdateActiveAgentParameters();
+}
+
+void NavMeshAgent::SetAutoTraverseOffMeshLink(bool traverse)
+{
+    m_AutoTraverseOffMeshLink = traverse;
+    UpdateActiveAgentParameters();
+}
+
+void NavMeshAgent::SetObstacleAvoidanceType(int type)
+{
+    m_ObstacleAvoidanceType = type;
     UpdateActiveAgentParameters();
 }
 
@@ -506,6 +659,14 @@ Vector3f NavMeshAgent::GetNextPosition() const
     return ToVector(agent->position) +
            RotateVectorByQuat(transform.GetRotation(),
                               Vector3f(0.0F, m_BaseOffset * transform.GetWorldScaleLossy().y, 0.0F));
+}
+
+void NavMeshAgent::SetNextPosition(const Vector3f& position)
+{
+    if (m_CrowdIndex == -1 || !IsFinite(position))
+        return;
+    const Vector3f target(position.x, position.y - m_BaseOffset, position.z);
+    GetCrowd()->MoveAgent(m_CrowdIndex, &target.x);
 }
 
 Vector3f NavMeshAgent::GetSteeringTarget() const

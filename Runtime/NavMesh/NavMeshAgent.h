@@ -3,6 +3,7 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshTypes.h"
 
+class NavMesh;
 class Transform;
 struct CrowdAgent;
 struct CrowdAgentParams;
@@ -20,6 +21,7 @@ public:
     static void InitializeClass();
 
     void Reset() override;
+    void SmartReset() override;
     void CheckConsistency() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void AddToManager() override;
@@ -41,6 +43,12 @@ public:
     bool IsPathStale() const;
     bool IsOnOffMeshLink() const;
     void CompleteOffMeshLink();
+    void ActivateCurrentOffMeshLink(bool activated);
+    OffMeshLinkData GetCurrentOffMeshLinkData() const;
+    bool SamplePathPosition(uint32_t layerMask, float maxDistance, NavMeshHit& hit) const;
+    bool Raycast(const Vector3f& target, NavMeshHit& hit) const;
+    bool FindClosestEdge(NavMeshHit& hit) const;
+    int CalculatePath(const Vector3f& target, NavMeshPath& path) const;
     float GetLayerCost(unsigned layer) const;
     void SetLayerCost(unsigned layer, float cost);
 
@@ -63,11 +71,18 @@ public:
     bool GetUpdatePosition() const { return m_UpdatePosition; }
     void SetUpdatePosition(bool update);
     bool GetUpdateRotation() const { return m_UpdateRotation; }
+    bool GetAutoTraverseOffMeshLink() const { return m_AutoTraverseOffMeshLink; }
+    void SetAutoTraverseOffMeshLink(bool traverse);
+    bool GetAutoRepath() const { return m_AutoRepath; }
+    void SetAutoRepath(bool repath) { m_AutoRepath = repath; }
+    int GetObstacleAvoidanceType() const { return m_ObstacleAvoidanceType; }
+    void SetObstacleAvoidanceType(int type);
     void SetUpdateRotation(bool update);
     Vector3f GetVelocity() const;
     void SetVelocity(const Vector3f& velocity);
     Vector3f GetDesiredVelocity() const;
     Vector3f GetNextPosition() const;
+    void SetNextPosition(const Vector3f& position);
     Vector3f GetSteeringTarget() const;
     Vector3f GetPathEndPosition() const;
 
@@ -83,6 +98,11 @@ protected:
 private:
     CrowdAgent* GetCrowdAgent() const;
     bool RequireCrowd(const char* operation) const;
+    // The scene's mesh asset whose data the crowd runs on; null when the crowd runs on another.
+    const NavMesh* GetCrowdNavMesh() const;
+    // The layer bit of the polygon the agent stands on (its link's while crossing one); 0xFFFF
+    // without one.
+    int GetCurrentPolygonMask() const;
     void FillParams(CrowdAgentParams& params) const;
     void UpdateActiveAgentParameters();
     Vector3f GetNavigationPosition() const;

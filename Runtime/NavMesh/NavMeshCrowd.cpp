@@ -272,9 +272,10 @@ bool NavMeshCrowd::SetPath(int index, const dtPolyRef* polygons, int count, cons
     CrowdAgent* agent = GetAgent(index);
     if (agent == nullptr || count <= 0)
         return false;
+    // The corridor keeps its position, the agent's; Detour's fixPathStart would blank the path's
+    // second polygon.
     agent->corridor.setCorridor(target, polygons, std::min(count, kMaxPathResult));
     agent->pathTimeStamp = m_Mesh->GetChangeCounter();
-    agent->corridor.fixPathStart(agent->corridor.getFirstPoly(), agent->position);
     agent->boundary.reset();
     agent->partial = partial;
     agent->targetRef = agent->corridor.getLastPoly();

@@ -477,6 +477,15 @@ int NavMeshData::GetPolygonLayer(uint32_t polygon) const
     return area;
 }
 
+bool NavMeshData::PassesFilter(uint32_t polygon, const dtQueryFilter& filter) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    // Detour's own test is inline in its library, out of reach: the same flag test.
+    return dtStatusSucceed(m_Mesh->getTileAndPolyByRef(polygon, &tile, &poly)) &&
+           (poly->flags & filter.getIncludeFlags()) != 0 && (poly->flags & filter.getExcludeFlags()) == 0;
+}
+
 int NavMeshData::GetPolygonMask(uint32_t polygon) const
 {
     const int layer = GetPolygonLayer(polygon);

@@ -49,6 +49,8 @@ public:
     // The walkable-mask bits of a polygon: 1 << its layer; 0 for a reference that is not one.
     int GetPolygonMask(uint32_t polygon) const;
     int GetPolygonLayer(uint32_t polygon) const;
+    // Whether Detour's filter lets a query enter the polygon; false for a reference that is not one.
+    bool PassesFilter(uint32_t polygon, const dtQueryFilter& filter) const;
 
     // Detour's nearest polygon to a point within a box of the given half sizes, measured from the
     // point, searched only where the box meets the mesh's bounds: no size or position makes Detour

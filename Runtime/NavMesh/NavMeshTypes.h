@@ -24,6 +24,18 @@ struct NavMeshHit
     int hit;
 };
 
+// The off-mesh link an agent is crossing, shared field for field with the scripting side; all
+// zero when it crosses none.
+struct OffMeshLinkData
+{
+    int valid;
+    int activated;
+    int instanceID;
+    int linkType;
+    Vector3f startPosition;
+    Vector3f endPosition;
+};
+
 // The scripting path's native record: polygons of a path search and the mesh change counter it saw.
 struct NavMeshPath
 {

@@ -4,6 +4,7 @@
 #include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/MeshDescription.h"
+#include "tools/packer/NavMeshDescription.h"
 #include "tools/packer/ScriptTypeTrees.h"
 #include "tools/packer/TypeTreeJsonWriter.h"
 #include <algorithm>
@@ -163,7 +164,7 @@ namespace
             return false;
         }
         std::string unknown;
-        if (FindUnknownKey(object, { "id", "class", "fields", "mesh", "clip" }, unknown))
+        if (FindUnknownKey(object, { "id", "class", "fields", "mesh", "clip", "navmesh" }, unknown))
         {
             error = where + ": unknown key '" + unknown + "'";
             return false;
@@ -277,6 +278,7 @@ namespace
     const DescribedClass kDescribedClasses[] = {
         { "mesh", kMeshClassID, &PackMeshDescription },
         { "clip", kAnimationClipClassID, &PackClipDescription },
+        { "navmesh", kNavMeshClassID, &PackNavMeshDescription },
     };
 
     // Null when the object is made from its fields.

@@ -5,7 +5,7 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
-#include "Runtime/NavMesh/tests/NavMeshFixtures.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -305,4 +305,23 @@ TEST_F(NavMeshManagerTest, LinksApplyTheirStateAndSkipWhatDoesNotChange)
     EXPECT_NE(stamp, data.GetChangeCounter());
     EXPECT_TRUE(data.GetOffMeshFlags(link->GetPolygon()) & NavMeshData::kOffMeshActivated);
     DestroyGameObject(owner);
+}
+
+TEST_F(NavMeshManagerTest, AMeshThatWakesAfterItsSettingsStillReachesTheCrowd)
+{
+    NavMeshManager& manager = *GetNavMeshManagerPtr();
+    const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kSquare);
+    NavMesh* late = ProduceTyped<NavMesh>();
+    late->SetMeshData(set.data(), set.size());
+    settings->SetNavMesh(late);
+    settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_EQ(nullptr, manager.GetNavMesh());
+    late->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    ASSERT_NE(nullptr, late->GetNavMeshData());
+    EXPECT_EQ(late->GetNavMeshData(), manager.GetNavMesh());
+    // A mesh the scene does not name leaves the crowd where it is.
+    mesh->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_EQ(late->GetNavMeshData(), manager.GetNavMesh());
+    manager.SetNavMesh(nullptr, nullptr);
+    Object::DestroyAndUnregister(late);
 }

@@ -2,13 +2,14 @@
 #include "Runtime/NavMesh/HeightMeshQuery.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshLayers.h"
-#include "Runtime/NavMesh/tests/NavMeshFixtures.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -523,4 +524,36 @@ TEST(NavMeshFixtureFiles, AreTheFixturesTheTestsBuild)
         const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), {});
         EXPECT_TRUE(stored == MakeNavMeshFixture(fixture)) << name << " differs from its fixture; write it again";
     }
+}
+
+TEST_F(NavMeshTest, CourtyardPathsWindThroughTheWallAsDetoursDo)
+{
+    const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kCourtyard);
+    NavMesh& mesh = Load(set);
+    ASSERT_NE(nullptr, mesh.GetNavMeshData());
+    DetourOracle oracle(set);
+    EXPECT_EQ(1498, static_cast<const dtNavMesh*>(oracle.mesh)->getTile(0)->header->polyCount);
+
+    const Vector3f from(20.5F, 0, 10.5F), to(20.5F, 0, 30.5F);
+    NavMeshPath path;
+    const int count = mesh.CalculatePath(from, to, NavMeshQueryFilter(), path);
+    ASSERT_GT(count, 20);
+    EXPECT_EQ(kPathComplete, path.status);
+    Vector3f start, end;
+    const dtPolyRef startRef = oracle.Nearest(from, mesh.GetQueryExtents(), start);
+    const dtPolyRef endRef = oracle.Nearest(to, mesh.GetQueryExtents(), end);
+    dtPolyRef polygons[kNavMeshMaxPathPolygons];
+    int detourCount = 0;
+    oracle.query->findPath(startRef, endRef, &start.x, &end.x, &oracle.filter, polygons, &detourCount,
+                           kNavMeshMaxPathPolygons);
+    ASSERT_EQ(detourCount, count);
+    EXPECT_TRUE(std::equal(polygons, polygons + count, path.polygons));
+
+    // Through the nearer opening, x [30, 31]: its corner is on the way.
+    Vector3f corners[kNavMeshMaxPathPolygons + 2];
+    const int cornerCount = mesh.CalculateCorners(path, corners, count + 2);
+    ASSERT_GE(cornerCount, 3);
+    EXPECT_TRUE(std::any_of(corners, corners + cornerCount, [](const Vector3f& c) {
+        return c.x >= 29.99F && c.x <= 31.01F && c.z >= 19.99F && c.z <= 21.01F;
+    }));
 }

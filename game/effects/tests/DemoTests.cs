@@ -80,6 +80,37 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(1f, Vector3.Dot(axis, Vector3.up), 1e-4f, "about the up axis");
         }
 
+        // The lantern bearer walks the harbour's baked mesh at its speed, from its start beside the
+        // tower towards the game's point B, standing its base offset above the water.
+        [Test]
+        public void TheLanternBearerWalksTheBakedHarbour()
+        {
+            GameObject bearer = GameObject.Find("Lantern Bearer");
+            Assert.IsNotNull(bearer);
+            NavMeshAgent agent = bearer.GetComponent<NavMeshAgent>();
+            HarbourWalker walker = bearer.GetComponent<HarbourWalker>();
+            Assert.IsNotNull(agent, "the bearer carries an agent");
+            Assert.IsNotNull(walker, "and the game's walker");
+            Assert.IsTrue(agent.hasPath || agent.pathPending, "the walker sent it somewhere");
+
+            // The host's player lacks the shell's frame, which moves the crowd.
+            NavMeshProbe.MoveSceneAgents(true);
+
+            Vector3 target = agent.destination;
+            Vector3 before = bearer.transform.position;
+            PlayerProbe.RunFrames(20, kFrame);
+            NavMeshProbe.MoveSceneAgents(false);
+            Vector3 after = bearer.transform.position;
+            Vector3 step = after - before;
+            step.y = 0f;
+            Assert.That(step.magnitude, Is.GreaterThan(0.3f), "a second of walking moves it: " + before + " to " + after);
+            Assert.That(step.magnitude, Is.LessThanOrEqualTo(agent.speed * 1f + 0.01f), "no faster than its speed");
+            Assert.AreEqual(agent.baseOffset, after.y, 0.1f, "its base offset above the water");
+            Vector3 toTarget = target - before, toTargetAfter = target - after;
+            toTarget.y = toTargetAfter.y = 0f;
+            Assert.That(toTargetAfter.magnitude, Is.LessThan(toTarget.magnitude), "it walked towards its destination");
+        }
+
         // The pixel at GUI coordinates (from the top left) of the frame just drawn.
         static Color Pixel(float x, float y)
         {

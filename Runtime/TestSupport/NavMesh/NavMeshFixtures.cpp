@@ -1,4 +1,4 @@
-#include "Runtime/NavMesh/tests/NavMeshFixtures.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -27,9 +27,8 @@ namespace
 
     void Put(std::vector<uint8_t>& out, uint32_t v)
     {
-        uint8_t bytes[4];
-        std::memcpy(bytes, &v, 4);
-        out.insert(out.end(), bytes, bytes + 4);
+        out.resize(out.size() + 4);
+        std::memcpy(out.data() + out.size() - 4, &v, 4);
     }
 
     void PutFloat(std::vector<uint8_t>& out, float f)
@@ -114,12 +113,56 @@ namespace
         PutFloat(out, 100.0F);
         PutFloat(out, 100.0F);
         Put(out, 1);
-        Put(out, 64);
+        // Room for the tile's polygons in the references, 64 at least.
+        uint32_t maxPolygons = 64;
+        while (maxPolygons < layout.polygons.size())
+            maxPolygons *= 2;
+        Put(out, maxPolygons);
         Put(out, 0);
         Put(out, uint32_t(size));
         out.insert(out.end(), data, data + size);
         dtFree(data);
         return out;
+    }
+
+    Layout MakeCourtyard()
+    {
+        const int kSize = 40;
+        const auto open = [](int x, int z) {
+            if (x < 0 || z < 0 || x >= kSize || z >= kSize)
+                return false;
+            if (z == 20)
+                return x == 5 || x == 30;
+            return !(x % 5 == 2 && z % 5 == 2);
+        };
+        const auto point = [](int x, int z) { return (unsigned short)(x * (kSize + 1) + z); };
+        std::vector<int> index(size_t(kSize * kSize), -1);
+        Layout layout;
+        for (int x = 0; x <= kSize; ++x)
+            for (int z = 0; z <= kSize; ++z)
+            {
+                layout.points.push_back(float(x));
+                layout.points.push_back(float(z));
+            }
+        for (int x = 0; x < kSize; ++x)
+            for (int z = 0; z < kSize; ++z)
+                if (open(x, z))
+                    index[size_t(x * kSize + z)] = int(layout.polygons.size()), layout.polygons.push_back({});
+        for (int x = 0; x < kSize; ++x)
+            for (int z = 0; z < kSize; ++z)
+                if (open(x, z))
+                {
+                    const auto across = [&](int ax, int az) {
+                        return open(ax, az) ? (unsigned short)index[size_t(ax * kSize + az)] : kNone;
+                    };
+                    // West, north, east, south edges, as the points run.
+                    layout.polygons[size_t(index[size_t(x * kSize + z)])] = {
+                        { point(x, z), point(x, z + 1), point(x + 1, z + 1), point(x + 1, z) },
+                        { across(x - 1, z), across(x, z + 1), across(x + 1, z), across(x, z - 1) },
+                        0
+                    };
+                }
+        return layout;
     }
 
     // Points are numbered in the order given; polygons list their points so that edge j runs from
@@ -144,6 +187,7 @@ namespace
                        { { 2, 7, 8, 3 }, { 2, 1, 4, 0 }, 3 },
                        { { 3, 8, 9, 4 }, { 3, 1, kNone, 0 }, 5 } },
                      {} };
+        case NavMeshFixture::kCourtyard: return MakeCourtyard();
         case NavMeshFixture::kGap:
             return { { 0, 0, 0, 4, 4, 4, 4, 0, 6, 0, 6, 4, 10, 4, 10, 0 },
                      { { { 0, 1, 2, 3 }, { kNone, kNone, kNone, kNone }, 0 },
