@@ -80,6 +80,25 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(1f, Vector3.Dot(axis, Vector3.up), 1e-4f, "about the up axis");
         }
 
+        // The torch burns, the legacy dust drifts, and each burst of sparks (1.6 s of life, every 1.2 s)
+        // pops where it dies through the sparks' death sub-emitter, which emits nothing by itself.
+        [Test]
+        public void TheTorchBurnsTheDustDriftsAndTheSparksPopWhereTheyDie()
+        {
+            ParticleSystem sparks = GameObject.Find("Sparks").GetComponent<ParticleSystem>();
+            ParticleSystem pops = GameObject.Find("Spark Pops").GetComponent<ParticleSystem>();
+            Assert.Greater(sparks.particleCount, 0, "each burst outlives the sparks' cycle");
+            int seen = 0;
+            for (int frame = 0; frame < 50 && seen == 0; ++frame)
+            {
+                PlayerProbe.RunFrames(1, kFrame);
+                seen = pops.particleCount;
+            }
+            Assert.Greater(seen, 0, "within 2.5 s the dying sparks hand their places to the pops");
+            Assert.Greater(GameObject.Find("Torch").GetComponent<ParticleSystem>().particleCount, 0, "the torch");
+            Assert.Greater(GameObject.Find("Pier Dust").GetComponent<ParticleEmitter>().particleCount, 0, "the dust");
+        }
+
         // The lantern bearer walks the harbour's baked mesh at its speed, from its start beside the
         // tower towards the game's point B, standing its base offset above the water.
         [Test]
