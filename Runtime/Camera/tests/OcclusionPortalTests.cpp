@@ -31,12 +31,14 @@ namespace
             m_Room = &MakeRenderer("room", Vector3f(0, 0, 10));
             m_Hall = &MakeRenderer("hall", Vector3f(2, 0, 10));
             m_Door = MakeGameObject("door", { "OcclusionPortal" }).QueryComponent<OcclusionPortal>();
+            // By reference, as loaded data names them, so a test may destroy one before the load.
+            m_Objects = { m_Hall, m_Porch, m_Room };
             Renderer::UpdateAllRenderers();
         }
 
         void LoadTheDoor(const std::vector<uint8_t>& bytes)
         {
-            m_Scene->SetOcclusionData(bytes, { m_Hall, m_Porch, m_Room }, { m_Door });
+            m_Scene->SetOcclusionData(bytes, m_Objects, { m_Door });
             m_Scene->BeginCameraRender();
         }
 
@@ -59,6 +61,7 @@ namespace
         TestRenderer* m_Room = nullptr;
         TestRenderer* m_Hall = nullptr;
         OcclusionPortal* m_Door = nullptr;
+        std::vector<PPtr<Renderer>> m_Objects;
     };
 }
 

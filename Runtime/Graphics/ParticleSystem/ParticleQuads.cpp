@@ -29,8 +29,10 @@ namespace
 
         void Sheet(int i, SheetFrames& out) const
         {
-            const float q =
+            const float position =
                 m_Job.values->sheetPosition.empty() ? 0.0F : m_Frames * m_Job.values->sheetPosition[size_t(i)];
+            // A row past the sheet or a non-finite cycle count from a file still names a frame.
+            const float q = position > 0.0F ? std::min(position, m_Frames) : 0.0F;
             const uint32_t frame = uint32_t(q);
             out.blend = q - std::floor(q);
             SheetFrameRect(frame, m_Job.params->columns, m_ColumnWidth, m_RowHeight, out.current);
