@@ -73,8 +73,8 @@ Font* TextMeshGenerator2::GetFont() const { return m_Font; }
 
 Mesh* TextMeshGenerator2::GetMesh() const { return m_Mesh; }
 
-size_t TextMeshGenerator2::KeyHash(const UTF16String& text, int fontID, float wrapWidth, float tabSize,
-                                   int fontSize, int fontStyle)
+size_t TextMeshGenerator2::KeyHash(const UTF16String& text, int fontID, float wrapWidth, float tabSize, int fontSize,
+                                   int fontStyle)
 {
     // Alignment stays out of the hash: asking with any alignment finds every alignment of a key.
     size_t hash = text.Hash();
@@ -135,10 +135,10 @@ TextMeshGenerator2& TextMeshGenerator2::Get(const UTF16String& text, Font* font,
         return *found;
     }
     if (overridden)
-        WarningStringAt("Font size and style overrides are only supported for dynamic fonts.", kSourceFile,
-                        __LINE__, fontID);
-    auto* generator = new TextMeshGenerator2(text, font, alignment == kAnyAlignment ? 0 : alignment, wrapWidth,
-                                             tabSize, fontSize, fontStyle);
+        WarningStringAt("Font size and style overrides are only supported for dynamic fonts.", kSourceFile, __LINE__,
+                        fontID);
+    auto* generator = new TextMeshGenerator2(text, font, alignment == kAnyAlignment ? 0 : alignment, wrapWidth, tabSize,
+                                             fontSize, fontStyle);
     generator->Generate();
     generator->m_LastUsedFrame = CurrentFrame();
     s_Cache.push_back(generator);
@@ -280,8 +280,8 @@ void TextMeshGenerator2::Generate()
             positions[b + 2] = Vector3f(right, bottom, 0);
             positions[b + 3] = Vector3f(left, bottom, 0);
             const float u0 = tex.x, u1 = tex.x + tex.width, v0 = tex.y, v1 = tex.y + tex.height;
-            const float quadUV[8] = { flipped ? u1 : u0, flipped ? v0 : v1, u1, v1, flipped ? u0 : u1,
-                                      flipped ? v1 : v0, u0, v0 };
+            const float quadUV[8] = { flipped ? u1 : u0, flipped ? v0 : v1, u1, v1,
+                                      flipped ? u0 : u1, flipped ? v1 : v0, u0, v0 };
             std::memcpy(&uv[b * 2], quadUV, sizeof(quadUV));
             const uint16_t quad[6] = { uint16_t(b + 1), uint16_t(b + 2), uint16_t(b),
                                        uint16_t(b + 2), uint16_t(b + 3), uint16_t(b) };
@@ -350,9 +350,7 @@ Vector2f TextMeshGenerator2::GetTextOffset(const TextMeshGenerator2& generator, 
         return Vector2f(0, 0);
     const int horizontal = alignment % 3, vertical = alignment / 3;
     const float height = generator.m_Extent.height;
-    const float x = horizontal == 0   ? rect.x
-                    : horizontal == 1 ? rect.x + rect.width * 0.5F
-                                      : rect.x + rect.width;
+    const float x = horizontal == 0 ? rect.x : horizontal == 1 ? rect.x + rect.width * 0.5F : rect.x + rect.width;
     const float y = vertical == 0   ? rect.y
                     : vertical == 1 ? (rect.y + (rect.y + rect.height) - height) * 0.5F
                                     : rect.y + rect.height - height;

@@ -22,8 +22,8 @@ public:
     static constexpr int kAnyAlignment = 9;
 
     // The cached layout of the text, made on a miss; a null font is the built-in "Arial.ttf".
-    static TextMeshGenerator2& Get(const UTF16String& text, Font* font, int alignment, float wrapWidth,
-                                   float tabSize, int fontSize, int fontStyle);
+    static TextMeshGenerator2& Get(const UTF16String& text, Font* font, int alignment, float wrapWidth, float tabSize,
+                                   int fontSize, int fontStyle);
     static void Render(TextMeshGenerator2& generator, const ChannelAssigns& channels);
     // Where the anchor point goes for the rectangle; (0, 0) for an alignment outside 0-8.
     static Vector2f GetTextOffset(const TextMeshGenerator2& generator, const Rectf& rect);
@@ -47,8 +47,8 @@ public:
     int GetLastUsedFrame() const { return m_LastUsedFrame; }
 
 private:
-    TextMeshGenerator2(const UTF16String& text, Font* font, int alignment, float wrapWidth, float tabSize,
-                       int fontSize, int fontStyle);
+    TextMeshGenerator2(const UTF16String& text, Font* font, int alignment, float wrapWidth, float tabSize, int fontSize,
+                       int fontStyle);
     ~TextMeshGenerator2();
     TextMeshGenerator2(const TextMeshGenerator2&) = delete;
     TextMeshGenerator2& operator=(const TextMeshGenerator2&) = delete;

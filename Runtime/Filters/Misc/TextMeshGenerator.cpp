@@ -19,12 +19,6 @@ namespace
         return font;
     }
 
-    void WriteVertex(uint8_t* vertices, int index, float x, float y, float z, float u, float v)
-    {
-        const float values[5] = { x, y, z, u, v };
-        std::memcpy(vertices + size_t(index) * TextMeshGenerator::kVertexStride, values, sizeof(values));
-    }
-
     void WritePosition(uint8_t* vertices, int index, float x, float y, float z)
     {
         const float values[3] = { x, y, z };
@@ -40,9 +34,10 @@ class TextMeshGenerator::GlyphCache
 public:
     struct Glyph
     {
-        Rectf vert, uv;
+        Rectf vert;
+        // u and v of the quad's corners in vertex order: upper left, upper right, lower right, lower left.
+        float texels[8];
         float advance;
-        bool flipped;
     };
 
     GlyphCache(Font* font, int size, int style, float scale)
@@ -116,9 +111,16 @@ private:
 
     void FillQuad(Glyph& glyph, uint16_t c)
     {
-        m_Font->GetCharacterRenderInfo(c, m_Size, m_Style, glyph.vert, glyph.uv, glyph.flipped);
+        Rectf uv;
+        bool flipped;
+        m_Font->GetCharacterRenderInfo(c, m_Size, m_Style, glyph.vert, uv, flipped);
         glyph.vert = Rectf(glyph.vert.x * m_Scale, glyph.vert.y * m_Scale, glyph.vert.width * m_Scale,
                            glyph.vert.height * m_Scale);
+        const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+        // A glyph stored transposed turns its texture rectangle a quarter round.
+        const float upright[8] = { u0, v1, u1, v1, u1, v0, u0, v0 };
+        const float turned[8] = { u1, v0, u1, v1, u0, v1, u0, v0 };
+        std::memcpy(glyph.texels, flipped ? turned : upright, sizeof(glyph.texels));
     }
 
     Font* m_Font;
@@ -327,28 +329,19 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
             writePen();
             continue;
         }
-        const GlyphCache::Glyph& glyph = glyphs.Quad(c);
+        // Copied out: the vertex bytes may alias the cache, which would force a reload after each store.
+        const GlyphCache::Glyph glyph = glyphs.Quad(c);
         const Rectf& vert = glyph.vert;
-        const Rectf& uv = glyph.uv;
         if (kerns && i > 0)
             if (const float* extra = glyphs.FindKerning(text[i - 1], c))
                 x += scale * *extra;
         const float left = snapped(x + vert.x), right = snapped(x + vert.x + vert.width);
         const float top = snapped(y + vert.y), bottom = snapped(y + vert.y + vert.height);
         const int k = vertexAt;
-        if (glyph.flipped)
-        {
-            WriteVertex(vertices, k, left, top, z, uv.x + uv.width, uv.y);
-            WriteVertex(vertices, k + 1, right, top, z, uv.x + uv.width, uv.y + uv.height);
-            WriteVertex(vertices, k + 2, right, bottom, z, uv.x, uv.y + uv.height);
-        }
-        else
-        {
-            WriteVertex(vertices, k, left, top, z, uv.x, uv.y + uv.height);
-            WriteVertex(vertices, k + 1, right, top, z, uv.x + uv.width, uv.y + uv.height);
-            WriteVertex(vertices, k + 2, right, bottom, z, uv.x + uv.width, uv.y);
-        }
-        WriteVertex(vertices, k + 3, left, bottom, z, uv.x, uv.y);
+        const float* t = glyph.texels;
+        const float quadVertices[20] = { left,  top,    z, t[0], t[1], right, top,    z, t[2], t[3],
+                                         right, bottom, z, t[4], t[5], left,  bottom, z, t[6], t[7] };
+        std::memcpy(vertices + size_t(k) * kVertexStride, quadVertices, sizeof(quadVertices));
         // Stored one by one: a copy from a local array stalls on reading back the halves just written.
         uint16_t* quad = indices + indexAt;
         quad[0] = uint16_t(k + 1);

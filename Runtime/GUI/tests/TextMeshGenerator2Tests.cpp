@@ -27,7 +27,8 @@ namespace
             m_Font->Reset();
             m_Font->SetGridFont(false);
             m_Font->SetLineSpacing(12);
-            for (const auto& [c, width] : { std::pair<uint32_t, float> { ' ', 4 }, { 'a', 10 }, { 'b', 11 }, { 'W', 20 } })
+            for (const auto& [c, width] :
+                 { std::pair<uint32_t, float> { ' ', 4 }, { 'a', 10 }, { 'b', 11 }, { 'W', 20 } })
             {
                 CharacterInfo info;
                 info.index = c;
@@ -105,8 +106,7 @@ TEST_F(TextMeshGenerator2Test, LaysOutLinesTabsWrapsAndAlignments)
         // The pair W a pulls the a 3 to the left; the cursor before it stays at W's advance.
         { "Wa", 0, 0, 10, Cursors({ { 0, 0 }, { 20, 0 }, { 27, 0 } }), Rectf(0, 0, 30, 12) },
         // A word wider than the wrap width breaks before the glyph that passes it.
-        { "aaaa", 0, 25, 10, Cursors({ { 0, 0 }, { 10, 0 }, { 0, 12 }, { 10, 12 }, { 20, 12 } }),
-          Rectf(0, 0, 20, 24) },
+        { "aaaa", 0, 25, 10, Cursors({ { 0, 0 }, { 10, 0 }, { 0, 12 }, { 10, 12 }, { 20, 12 } }), Rectf(0, 0, 20, 24) },
         // Words wrap after their space, which stays on the line without counting.
         { "ab ab", 0, 30, 10, Cursors({ { 0, 0 }, { 10, 0 }, { 21, 0 }, { 0, 12 }, { 10, 12 }, { 21, 12 } }),
           Rectf(0, 0, 21, 24) },
@@ -261,7 +261,7 @@ TEST_F(TextMeshGenerator2Test, CursorsMapToRectanglesAndBack)
         int index;
     };
     const Case cases[] = {
-        { 51, 35, 0 }, { 58, 35, 1 }, { 64, 35, 1 }, { 70, 35, 2 }, { 200, 35, 2 },
+        { 51, 35, 0 }, { 58, 35, 1 }, { 64, 35, 1 }, { 70, 35, 2 },  { 200, 35, 2 },
         { 40, 47, 3 }, { 58, 47, 3 }, { 62, 47, 4 }, { 300, 90, 4 }, { 0, 0, 0 },
     };
     for (const Case& c : cases)
