@@ -359,6 +359,7 @@ Vector2f TextMeshGenerator2::GetTextOffset(const TextMeshGenerator2& generator, 
 
 Vector2f TextMeshGenerator2::GetCursorPosition(const TextMeshGenerator2& generator, const Rectf& rect, int index)
 {
+    // Clamped to the laid-out characters: a cut text has fewer cursors than code units.
     const int last = int(generator.m_CursorPositions.size()) - 1;
     index = std::clamp(index, 0, std::max(last, 0));
     const Vector2f offset = GetTextOffset(generator, rect);

@@ -240,6 +240,9 @@ TEST_F(TextMeshGenerator2Test, TextsPastTheVertexIndexRangeAreCut)
         EXPECT_EQ(generator.GetCursorPositions().back().x, 10.0F * float(laidOut));
         EXPECT_EQ(generator.GetMesh()->GetVertexCount(), uint32_t(4 * (laidOut + 1)));
         EXPECT_EQ(generator.GetTextString().GetLength(), length);
+        // A cursor past the laid-out characters stays at the end of the layout.
+        EXPECT_EQ(TextMeshGenerator2::GetCursorPosition(generator, Rectf(0, 0, 10, 10), length).x,
+                  10.0F * float(laidOut));
     }
 }
 
