@@ -34,7 +34,8 @@ class TextMeshGenerator::GlyphCache
 public:
     struct Glyph
     {
-        Rectf vert;
+        // The scaled vertex rectangle, kept as plain floats so that the table needs no clearing.
+        float x, y, width, height;
         // u and v of the quad's corners in vertex order: upper left, upper right, lower right, lower left.
         float texels[8];
         float advance;
@@ -113,9 +114,12 @@ private:
     {
         Rectf uv;
         bool flipped;
-        m_Font->GetCharacterRenderInfo(c, m_Size, m_Style, glyph.vert, uv, flipped);
-        glyph.vert = Rectf(glyph.vert.x * m_Scale, glyph.vert.y * m_Scale, glyph.vert.width * m_Scale,
-                           glyph.vert.height * m_Scale);
+        Rectf vert;
+        m_Font->GetCharacterRenderInfo(c, m_Size, m_Style, vert, uv, flipped);
+        glyph.x = vert.x * m_Scale;
+        glyph.y = vert.y * m_Scale;
+        glyph.width = vert.width * m_Scale;
+        glyph.height = vert.height * m_Scale;
         const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
         // A glyph stored transposed turns its texture rectangle a quarter round.
         const float upright[8] = { u0, v1, u1, v1, u1, v0, u0, v0 };
@@ -331,12 +335,11 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         }
         // Copied out: the vertex bytes may alias the cache, which would force a reload after each store.
         const GlyphCache::Glyph glyph = glyphs.Quad(c);
-        const Rectf& vert = glyph.vert;
         if (kerns && i > 0)
             if (const float* extra = glyphs.FindKerning(text[i - 1], c))
                 x += scale * *extra;
-        const float left = snapped(x + vert.x), right = snapped(x + vert.x + vert.width);
-        const float top = snapped(y + vert.y), bottom = snapped(y + vert.y + vert.height);
+        const float left = snapped(x + glyph.x), right = snapped(x + glyph.x + glyph.width);
+        const float top = snapped(y + glyph.y), bottom = snapped(y + glyph.y + glyph.height);
         const int k = vertexAt;
         const float* t = glyph.texels;
         const float quadVertices[20] = { left,  top,    z, t[0], t[1], right, top,    z, t[2], t[3],
