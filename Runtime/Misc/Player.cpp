@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/GUI/GUIClip.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -227,6 +228,8 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
 void CleanupEngine()
 {
     CleanupRenderBufferManager();
+    // The cached layouts own meshes: they go before the objects do.
+    TextMeshGenerator2::FlushAll();
     UnloadAllObjects();
     Object::CleanupAllClasses();
     delete GetGUIEventManager();

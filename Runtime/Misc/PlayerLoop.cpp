@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/BaseVideoTexture.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -155,6 +156,7 @@ bool PlayerLoop()
     services.SendBecameInvisible();
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
         pool->GarbageCollect();
+    TextMeshGenerator2::GarbageCollect();
 
     InputManager* input = GetInputManagerPtr();
     if (worldPlaying && input != nullptr)

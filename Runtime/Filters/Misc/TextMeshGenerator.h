@@ -53,11 +53,19 @@ public:
     AABB Generate(uint8_t* vertices, uint16_t* indices, int& vertexCount, int& indexCount);
 
 private:
+    class GlyphCache;
     struct Block
     {
         float width, height, x0, y0;
     };
-    Block MeasureBlock() const;
+    struct Line
+    {
+        size_t next;
+        float width;
+    };
+    // Lists each line's width and where the next one starts when lines is not null.
+    Block MeasureBlock(GlyphCache& glyphs, dynamic_array<Line>* lines) const;
+    float MeasureLine(size_t start, size_t& next, GlyphCache& glyphs) const;
 
     dynamic_array<uint16_t> m_Text;
     Font* m_Font = nullptr;

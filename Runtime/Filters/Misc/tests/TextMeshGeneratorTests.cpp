@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMeshGenerator.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <cmath>
 #include <cstring>
@@ -135,6 +136,43 @@ TEST_F(TextMeshGeneratorTest, KerningMovesTheRestOfTheLineButNotTheBlock)
     EXPECT_EQ(box.GetExtent().x * 2, 3.0F);
     EXPECT_EQ(m_Vertices[4].x, 0.5F);
     EXPECT_EQ(m_Vertices[8].x, 1.5F);
+}
+
+TEST_F(TextMeshGeneratorTest, KerningFindsEachPairAmongThoseOfItsFirstUnit)
+{
+    // Three pairs start with A; the pairs of the 2-wide U+0141 share A's low byte but not its unit.
+    CharacterInfo wide;
+    wide.index = 0x141;
+    wide.width = 2;
+    wide.vert = Rectf(0, 0, 2, -1);
+    m_Font->GetCharacterRects().push_back(wide);
+    m_Font->RebuildCharacterLookup();
+    m_Font->GetKerningValuesForWriting() =
+        KerningValues { { KerningPair { { 'A', 'V' }, -0.5F }, KerningPair { { 'A', 'a' }, -0.25F },
+                          KerningPair { { 'A', 'b' }, -0.125F }, KerningPair { { 0x141, 'V' }, -1.0F } } };
+    const std::string text = "AbAa\xC5\x81V\xC5\x81"
+                             "a";
+    const AABB box = Generate(text);
+    const float pens[] = { 0, 0.875F, 1.875F, 2.625F, 3.625F, 4.625F, 5.625F, 7.625F };
+    ASSERT_EQ(m_Vertices.size(), 32U);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(m_Vertices[4 * i].x, pens[i]) << "glyph " << i;
+    // The block is measured without kerning.
+    EXPECT_EQ(box.GetExtent().x * 2, 10.0F);
+}
+
+TEST_F(TextMeshGeneratorTest, OverridesOnAFixedFontLayOutAsTheFontsOwnSize)
+{
+    Generate("AV ja\tb");
+    const std::vector<Vertex> plain = m_Vertices;
+    LogCapture log;
+    m_Generator.SetFontSize(40);
+    m_Generator.SetFontStyle(1);
+    Generate("AV ja\tb");
+    EXPECT_TRUE(log.Contains("Font size and style overrides are only supported for dynamic fonts."));
+    ASSERT_EQ(m_Vertices.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(std::memcmp(&m_Vertices[i], &plain[i], sizeof(Vertex)), 0) << "vertex " << i;
 }
 
 TEST_F(TextMeshGeneratorTest, FlippedGlyphsSwapTheirTextureCorners)
