@@ -54,6 +54,28 @@ namespace
             scheduler.WaitForGroup(group);
     }
 
+    // The system, then the sub-emitters it draws: each set slot once, unless its system has a
+    // renderer of its own (which then draws it and its sub-emitters). Slots that would lead back are
+    // empty already; the depth bound keeps a deep lattice of systems finite.
+    void CollectRenderTree(ParticleSystem& system, int depth, std::vector<ParticleSystem*>& tree)
+    {
+        tree.push_back(&system);
+        if (depth >= SubModule::kSlotCount * 8)
+            return;
+        ParticleSystem* slots[SubModule::kSlotCount];
+        for (int k = 0; k < SubModule::kSlotCount; ++k)
+            slots[k] = system.GetSubEmitter(k);
+        for (int k = 0; k < SubModule::kSlotCount; ++k)
+        {
+            ParticleSystem* sub = slots[k];
+            if (sub == nullptr ||
+                std::find(slots + k + 1, slots + SubModule::kSlotCount, sub) != slots + SubModule::kSlotCount)
+                continue;
+            if (sub->QueryComponent<ParticleSystemRenderer>() == nullptr)
+                CollectRenderTree(*sub, depth + 1, tree);
+        }
+    }
+
     // The first vertices of a mesh as every copy of it starts, with the stand-ins for the channels
     // it lacks: no normal or tangent, uv (0, 0), opaque white.
     struct MeshParticleSource
@@ -200,20 +222,38 @@ void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
     ParticleSystem* system = QueryComponent<ParticleSystem>();
     if (system == nullptr)
         return;
-    ParticleArrays& particles = system->GetParticleArrays();
+    std::vector<ParticleSystem*> tree;
+    CollectRenderTree(*system, 0, tree);
     if (m_RenderMode == kRenderMesh)
-        particles.SetUsesAxisOfRotation();
+        for (ParticleSystem* s : tree)
+            s->GetParticleArrays().SetUsesAxisOfRotation();
+    ParticleArrays& particles = system->GetParticleArrays();
     if (particles.count() == 0)
         return;
     GfxDevice& device = GetGfxDevice();
     ParticleRenderParams params;
     params.view = Matrix4x4f(device.GetViewMatrix());
     params.world = system->IsWorldSpace() ? Matrix4x4f::identity : system->GetState().localToWorld;
+    // Sorted by distance, the sub-emitters' particles join the system's in one storage drawn in one
+    // order; else the system's own storage keeps the sorted order.
+    ParticleArrays combined;
+    bool useCombined = false;
     if (m_SortMode == kSortByDistance)
     {
         Matrix4x4f viewWorld = params.view;
         viewWorld *= params.world;
-        SortParticles(viewWorld, particles, kSortByDistance);
+        size_t total = 0;
+        for (const ParticleSystem* s : tree)
+            total += s->GetParticleArrays().count();
+        useCombined = total > particles.count();
+        if (useCombined)
+        {
+            if (m_RenderMode == kRenderMesh)
+                combined.SetUsesAxisOfRotation();
+            for (const ParticleSystem* s : tree)
+                combined.AppendFrom(s->GetParticleArrays());
+        }
+        SortParticles(viewWorld, useCombined ? combined : particles, kSortByDistance);
     }
     if (Camera* camera = GetRenderManager().GetCurrentCamera())
     {
@@ -230,13 +270,27 @@ void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels)
     params.lengthScale = m_LengthScale;
     params.velocityScale = m_VelocityScale;
 
+    if (useCombined)
+    {
+        RenderParticleStorage(*system, params, combined, channels);
+        return;
+    }
+    for (const ParticleSystem* s : tree)
+        if (s->GetParticleArrays().count() > 0)
+            RenderParticleStorage(*s, params, s->GetParticleArrays(), channels);
+}
+
+void ParticleSystemRenderer::RenderParticleStorage(const ParticleSystem& system, const ParticleRenderParams& params,
+                                                   const ParticleArrays& particles, const ChannelAssigns& channels)
+{
     ParticleRenderValues values;
-    system->ComputeRenderValues(particles, values);
+    system.ComputeRenderValues(particles, values);
     if (m_RenderMode == kRenderMesh)
     {
         RenderMeshParticles(params, particles, values, channels);
         return;
     }
+    GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
     const int total = int(particles.count());
     for (int first = 0; first < total;)

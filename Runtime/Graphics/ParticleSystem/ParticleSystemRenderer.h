@@ -6,13 +6,15 @@
 #include <vector>
 
 class Mesh;
+class ParticleSystem;
 struct ParticleArrays;
 struct ParticleRenderParams;
 struct ParticleRenderValues;
 
-// Draws the particles of the ParticleSystem on its game object as camera-facing quads (facing,
-// stretched along the velocity, horizontal or vertical) or as copies of a mesh, sorted back to front
-// when asked. The particle system hands it its world bounds after every update. Main thread.
+// Draws the particles of the ParticleSystem on its game object, and of its sub-emitters that have no
+// renderer of their own, as camera-facing quads (facing, stretched along the velocity, horizontal or
+// vertical) or as copies of a mesh, sorted back to front when asked. The particle system hands it its
+// world bounds after every update. Main thread.
 class ParticleSystemRenderer : public Renderer
 {
     REGISTER_DERIVED_CLASS(ParticleSystemRenderer, Renderer, kParticleSystemRendererClassID)
@@ -63,6 +65,9 @@ protected:
     ~ParticleSystemRenderer() override;
 
 private:
+    // Draws one storage; the system gives the render values' modules.
+    void RenderParticleStorage(const ParticleSystem& system, const ParticleRenderParams& params,
+                               const ParticleArrays& particles, const ChannelAssigns& channels);
     void RenderMeshParticles(const ParticleRenderParams& params, const ParticleArrays& particles,
                              const ParticleRenderValues& values, const ChannelAssigns& channels);
 

@@ -51,6 +51,45 @@ namespace
             return true;
         }
 
+        // A root system drawing the given particles with a world-space sub-emitter in the given slots,
+        // holding its own particles; the sub-emitter keeps the renderer it was made with only when
+        // asked.
+        ParticleSystemRenderer& MakeWithSubEmitter(const std::vector<ParticleSystemParticle>& own,
+                                                   const std::vector<ParticleSystemParticle>& subParticles,
+                                                   std::initializer_list<int> slots, bool subHasRenderer)
+        {
+            GameObject& subObject = Make("sub-emitter", { "ParticleSystem" }, Vector3f(0, 0, 0));
+            ParticleSystem& sub = *subObject.QueryComponent<ParticleSystem>();
+            sub.GetSettings().moveWithTransform = false;
+            sub.m_Emission.enabled = false;
+            ParticleSystemRenderer* subRenderer = subObject.QueryComponent<ParticleSystemRenderer>();
+            if (subHasRenderer)
+            {
+                subRenderer->SetMaterialCount(1);
+                subRenderer->SetMaterial(m_Material, 0);
+            }
+            else
+                DestroyObjectImmediately(subRenderer);
+            sub.Play();
+            sub.SetParticles(subParticles.data(), int(subParticles.size()));
+            ParticleSystemRenderer& renderer = MakeSystem({});
+            ParticleSystem& root = *renderer.QueryComponent<ParticleSystem>();
+            root.m_Sub.enabled = true;
+            for (int slot : slots)
+                root.m_Sub.subEmitters[slot] = &sub;
+            root.SetParticles(own.data(), int(own.size()));
+            ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.001F, false);
+            return renderer;
+        }
+
+        // Destroys the objects made after the first `keep` (the camera).
+        void DestroyObjectsAfter(size_t keep)
+        {
+            for (size_t k = keep; k < m_Objects.size(); ++k)
+                DestroyObjectImmediately(PPtr<GameObject>(m_Objects[k]));
+            m_Objects.resize(keep);
+        }
+
         std::vector<Mesh*> m_Meshes;
         // A world-space system holding exactly the given particles, updated once so its renderer
         // has its bounds.
@@ -295,5 +334,64 @@ TEST_F(ParticleRenderTests, UndrawableMeshesDrawNothing)
         EXPECT_EQ(warnings, c.warns ? 1 : 0);
         DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
         m_Objects.pop_back();
+    }
+}
+
+// Sub-emitters without a renderer of their own are drawn by their root, once however many slots
+// name them; one with a renderer draws itself alone; a root without particles draws nothing.
+TEST_F(ParticleRenderTests, RootsDrawTheirRendererlessSubEmitters)
+{
+    const ParticleSystemParticle own = Particle(Vector3f(-1.5F, 0, 6), 1.0F, ColorRGBA32(0, 255, 0, 255));
+    const ParticleSystemParticle sub = Particle(Vector3f(1.5F, 0, 6), 1.0F, ColorRGBA32(255, 0, 0, 128));
+    const struct
+    {
+        const char* name;
+        bool rootHasParticles;
+        std::initializer_list<int> slots;
+        bool subHasRenderer;
+        int green, red;
+    } cases[] = {
+        { "death slot", true, { SubModule::kDeath }, false, 255, 128 },
+        { "birth and death slots", true, { SubModule::kBirth, SubModule::kDeath }, false, 255, 128 },
+        { "own renderer", true, { SubModule::kDeath }, true, 255, 128 },
+        { "root without particles", false, { SubModule::kDeath }, false, 0, 0 },
+    };
+    const size_t keep = m_Objects.size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeWithSubEmitter(c.rootHasParticles ? std::vector<ParticleSystemParticle> { own }
+                                              : std::vector<ParticleSystemParticle> {},
+                           { sub }, c.slots, c.subHasRenderer);
+        RenderFrame();
+        const float perUnit = HalfPixels(2.0F, 6.0F);
+        EXPECT_NEAR(Pixel(int(kSize / 2 - 1.5F * perUnit), kSize / 2)[1], c.green, 3);
+        EXPECT_NEAR(Pixel(int(kSize / 2 + 1.5F * perUnit), kSize / 2)[0], c.red, 3) << "half red, drawn once";
+        DestroyObjectsAfter(keep);
+    }
+}
+
+// Sorted by distance, a root's particles and its sub-emitter's are blended back to front together:
+// the far red one of the sub-emitter first, then the near green one of the root.
+TEST_F(ParticleRenderTests, DistanceSortingTakesInTheSubEmitters)
+{
+    const struct
+    {
+        int mode;
+        int red, green;
+    } cases[] = { { kSortByDistance, 64, 128 }, { kSortNone, 128, 64 } };
+    const size_t keep = m_Objects.size();
+    for (const auto& c : cases)
+    {
+        ParticleSystemRenderer& renderer =
+            MakeWithSubEmitter({ Particle(Vector3f(0, 0, 4), 1.0F, ColorRGBA32(0, 255, 0, 128)) },
+                               { Particle(Vector3f(0, 0, 8), 3.0F, ColorRGBA32(255, 0, 0, 128)) },
+                               { SubModule::kDeath }, false);
+        renderer.SetSortMode(c.mode);
+        RenderFrame();
+        const std::array<int, 4> centre = Pixel(kSize / 2, kSize / 2);
+        EXPECT_NEAR(centre[0], c.red, 3) << "sort mode " << c.mode;
+        EXPECT_NEAR(centre[1], c.green, 3) << "sort mode " << c.mode;
+        DestroyObjectsAfter(keep);
     }
 }
