@@ -63,7 +63,8 @@ assert sum(glow) > sum(beside) + 120, ("no halo on the pier's lantern", glow, be
 shadow = min((pixel(x, y) for x in range(width * 60 // 100, width * 67 // 100) for y in range(height * 68 // 100, height * 72 // 100)), key=sum)
 planks = min((pixel(x, height * 66 // 100) for x in range(width * 60 // 100, width * 67 // 100)), key=sum)
 assert sum(shadow) < sum(planks) - 100, ("no blob shadow on the pier", shadow, planks)
-# The island right of the pier, grass and sand where sky and water are blue.
+# The island right of the pier, green where sky and water are blue (its splats per pixel, or its
+# base map lit per vertex without fragment programs).
 island = pixel(width * 85 // 100, height * 47 // 100)
-assert sys.argv[3] == "0" or (island[1] > island[2] + 40 and island[0] > island[2] + 40), ("no island", island)
+assert sys.argv[3] == "0" or island[1] > island[2] + 30, ("no island", island)
 PY

@@ -1,7 +1,6 @@
 #include "tools/managed-test-host/NavMeshProbe.h"
-#include "Runtime/Misc/EngineServices.h"
+#include "tools/managed-test-host/SceneMotionProbe.h"
 #include "Runtime/NavMesh/NavMesh.h"
-#include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include <fstream>
 #include <iterator>
@@ -9,16 +8,6 @@
 
 namespace
 {
-    class NavigationServices : public EngineServices
-    {
-    public:
-        void UpdateNavigationAgents(float deltaTime) override
-        {
-            if (NavMeshManager* manager = GetNavMeshManagerPtr())
-                manager->Update(deltaTime);
-        }
-    };
-    NavigationServices s_Services;
     PPtr<NavMesh> s_Mesh;
 }
 
@@ -37,13 +26,13 @@ bool InstallProbeNavMesh(const std::string& path)
     s_Mesh = mesh;
     settings->SetNavMesh(mesh);
     settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-    SetEngineServices(&s_Services);
+    MoveProbeScene(true);
     return mesh->GetNavMeshData() != nullptr;
 }
 
 void RemoveProbeNavMesh()
 {
-    SetEngineServices(nullptr);
+    MoveProbeScene(false);
     if (NavMeshSettings* settings = GetNavMeshSettingsPtr())
     {
         settings->SetNavMesh(nullptr);
@@ -53,5 +42,3 @@ void RemoveProbeNavMesh()
         Object::DestroyAndUnregister(mesh);
     s_Mesh = nullptr;
 }
-
-void MoveProbeSceneAgents(bool moving) { SetEngineServices(moving ? &s_Services : nullptr); }

@@ -6,5 +6,3 @@
 // of the player from then on, as the shell's frame does; Remove takes both away. Main thread.
 bool InstallProbeNavMesh(const std::string& path);
 void RemoveProbeNavMesh();
-// Moves the crowd on the mesh the loaded scene itself names in every later frame, or stops.
-void MoveProbeSceneAgents(bool moving);

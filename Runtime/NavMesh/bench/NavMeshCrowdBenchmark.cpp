@@ -3,7 +3,7 @@
 // steering flags and avoidance settings, on the same bytes. Time per update of 0.1 s, over the
 // same 100 updates each (the agents walk, meet and arrive alike).
 #include "Runtime/NavMesh/NavMeshCrowd.h"
-#include "Runtime/NavMesh/bench/NavMeshBenchCourtyard.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshCourtyard.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>

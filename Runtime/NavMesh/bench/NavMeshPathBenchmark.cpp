@@ -2,7 +2,7 @@
 // with two openings): the engine's CalculatePath and CalculateCorners, with their layer filter and
 // sliced search, against Detour alone doing the same work on the same bytes: the nearest polygon of
 // each end, findPath and findStraightPath. Time per path.
-#include "Runtime/NavMesh/bench/NavMeshBenchCourtyard.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshCourtyard.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include <benchmark/benchmark.h>
 

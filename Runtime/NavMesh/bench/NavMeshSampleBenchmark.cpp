@@ -1,7 +1,7 @@
 // 100,000 samplings of the courtyard fixture's surface from points lifted half a metre above it:
 // the engine's SamplePosition, with its layer mask and distance check, against Detour alone doing
 // the same work on the same bytes, findNearestPoly and closestPointOnPoly. Time per sample.
-#include "Runtime/NavMesh/bench/NavMeshBenchCourtyard.h"
+#include "Runtime/TestSupport/NavMesh/NavMeshCourtyard.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include <benchmark/benchmark.h>
 

@@ -87,6 +87,8 @@ namespace Morvask.Effects.Tests
         {
             ParticleSystem sparks = GameObject.Find("Sparks").GetComponent<ParticleSystem>();
             ParticleSystem pops = GameObject.Find("Spark Pops").GetComponent<ParticleSystem>();
+            PlayerProbe.MoveScene(true);
+            PlayerProbe.RunFrames(1, kFrame);
             Assert.Greater(sparks.particleCount, 0, "each burst outlives the sparks' cycle");
             int seen = 0;
             for (int frame = 0; frame < 50 && seen == 0; ++frame)
@@ -97,6 +99,7 @@ namespace Morvask.Effects.Tests
             Assert.Greater(seen, 0, "within 2.5 s the dying sparks hand their places to the pops");
             Assert.Greater(GameObject.Find("Torch").GetComponent<ParticleSystem>().particleCount, 0, "the torch");
             Assert.Greater(GameObject.Find("Pier Dust").GetComponent<ParticleEmitter>().particleCount, 0, "the dust");
+            PlayerProbe.MoveScene(false);
         }
 
         // The lantern bearer walks the harbour's baked mesh at its speed, from its start beside the
@@ -112,13 +115,12 @@ namespace Morvask.Effects.Tests
             Assert.IsNotNull(walker, "and the game's walker");
             Assert.IsTrue(agent.hasPath || agent.pathPending, "the walker sent it somewhere");
 
-            // The host's player lacks the shell's frame, which moves the crowd.
-            NavMeshProbe.MoveSceneAgents(true);
+            PlayerProbe.MoveScene(true);
 
             Vector3 target = agent.destination;
             Vector3 before = bearer.transform.position;
             PlayerProbe.RunFrames(20, kFrame);
-            NavMeshProbe.MoveSceneAgents(false);
+            PlayerProbe.MoveScene(false);
             Vector3 after = bearer.transform.position;
             Vector3 step = after - before;
             step.y = 0f;

@@ -139,5 +139,14 @@ void main() {
 			}
 		}
 	}
+	// Without fragment programs a terrain draws its base map in one pass (the first pass's fallback
+	// has no splat count), so an add pass has nothing to add.
+	SubShader {
+		Tags { "SplatCount" = "4" "Queue" = "Geometry-99" "IgnoreProjector" = "True" "RenderType" = "Opaque" }
+		Pass {
+			ZWrite Off
+			Blend Zero One
+		}
+	}
 	Fallback Off
 }
