@@ -8,6 +8,8 @@
 
 namespace
 {
+    MeshFilter::MeshEmitterHandOff* s_EmitterHandOff = nullptr;
+
     void OnDidAddComponent(Object* receiver, int, MessageData&)
     {
         static_cast<MeshFilter*>(receiver)->AssignMeshToRenderers();
@@ -36,6 +38,14 @@ void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
     AssignMeshToRenderers();
 }
 
+void MeshFilter::SetMeshEmitterHandOff(MeshEmitterHandOff* handOff) { s_EmitterHandOff = handOff; }
+
+void MeshFilter::HandMeshToEmitter()
+{
+    if (s_EmitterHandOff != nullptr && GetGameObjectPtr() != nullptr)
+        s_EmitterHandOff(GetGameObject(), m_Mesh);
+}
+
 Mesh* MeshFilter::GetSharedMesh() const { return m_Mesh; }
 
 void MeshFilter::SetSharedMesh(Mesh* mesh)
@@ -43,6 +53,7 @@ void MeshFilter::SetSharedMesh(Mesh* mesh)
     m_Mesh = mesh;
     if (MeshRenderer* renderer = QueryComponent<MeshRenderer>())
         renderer->SetSharedMesh(mesh);
+    HandMeshToEmitter();
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()
@@ -75,4 +86,5 @@ void MeshFilter::AssignMeshToRenderers()
     if (MeshRenderer* renderer = QueryComponent<MeshRenderer>();
         renderer != nullptr && renderer->GetSharedMesh() != static_cast<Mesh*>(m_Mesh))
         renderer->SetSharedMesh(m_Mesh);
+    HandMeshToEmitter();
 }

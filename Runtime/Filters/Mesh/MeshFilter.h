@@ -3,7 +3,8 @@
 
 class Mesh;
 
-// The shared mesh of a game object, which it hands to the object's mesh renderer.
+// The shared mesh of a game object, which it hands to the object's mesh renderer and legacy mesh
+// particle emitter.
 class MeshFilter : public Ziruz::Component
 {
     REGISTER_DERIVED_CLASS(MeshFilter, Ziruz::Component, kMeshFilterClassID)
@@ -20,10 +21,17 @@ public:
     Mesh* GetInstantiatedMesh();
     void AssignMeshToRenderers();
 
+    // Gives the mesh to the game object's legacy mesh particle emitter, if it has one and holds
+    // another mesh. The emitter, above the filter, installs it.
+    typedef void MeshEmitterHandOff(GameObject& gameObject, Mesh* mesh);
+    static void SetMeshEmitterHandOff(MeshEmitterHandOff* handOff);
+
 protected:
     ~MeshFilter() override {}
 
 private:
+    void HandMeshToEmitter();
+
     PPtr<Mesh> m_Mesh;
     // The copy GetInstantiatedMesh made; the filter owns it while it is still its mesh.
     PPtr<Mesh> m_OwnMesh;

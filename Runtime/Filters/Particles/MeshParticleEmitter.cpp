@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Particles/MeshParticleEmitter.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/VertexNormals.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleRandom.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -45,6 +46,12 @@ namespace
         s.triangleCount = int(std::min<uint32_t>(sub.triangleCount, sub.indexCount / 3));
         return true;
     }
+
+    void TakeFilterMesh(GameObject& gameObject, Mesh* mesh)
+    {
+        if (auto* emitter = gameObject.QueryComponent<MeshParticleEmitter>())
+            emitter->mesh = mesh;
+    }
 }
 
 IMPLEMENT_CLASS(MeshParticleEmitter)
@@ -56,6 +63,8 @@ MeshParticleEmitter::MeshParticleEmitter(MemoryLabel memoryLabel, ObjectCreation
 }
 
 MeshParticleEmitter::~MeshParticleEmitter() = default;
+
+void MeshParticleEmitter::InitializeClass() { MeshFilter::SetMeshEmitterHandOff(&TakeFilterMesh); }
 
 RandomGenerator& MeshParticleEmitter::GetRandom()
 {

@@ -5,14 +5,15 @@
 class Mesh;
 
 // A legacy emitter that starts particles on the vertices of a mesh (at random or in order) or
-// inside its triangles, moving along the surface normal. Only the first sub-mesh is used. All mesh
-// emitters share one generator (seed 4).
+// inside its triangles, moving along the surface normal. Only the first sub-mesh is used. A mesh
+// filter on the same game object hands it its mesh. All mesh emitters share one generator (seed 4).
 class MeshParticleEmitter : public ParticleEmitter
 {
     REGISTER_DERIVED_CLASS(MeshParticleEmitter, ParticleEmitter, kMeshParticleEmitterClassID)
     DECLARE_OBJECT_SERIALIZE()
 public:
     MeshParticleEmitter(MemoryLabel memoryLabel, ObjectCreationMode mode);
+    static void InitializeClass();
     void Reset() override;
     static RandomGenerator& GetRandom();
 

@@ -100,13 +100,6 @@ float MinMaxCurve::EvaluateSlow(float t, float r) const
     return v;
 }
 
-float MinMaxCurve::EvaluateCurveOnly(float t, float r) const
-{
-    if (isOptimized)
-        return EvaluateFast(t, r);
-    return EvaluateSlow(t, r);
-}
-
 ColorRGBA32 MinMaxGradient::ToColor32(const ColorRGBAf& c)
 {
     auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); };

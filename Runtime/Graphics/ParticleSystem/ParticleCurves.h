@@ -55,6 +55,11 @@ struct CubicFastCurve
         }
         return ((c[0] * x + c[1]) * x + c[2]) * x + c[3];
     }
+    bool IsFlat() const
+    {
+        return segment1[0] == 0.0F && segment1[1] == 0.0F && segment1[2] == 0.0F && segment2[0] == 0.0F &&
+               segment2[1] == 0.0F && segment2[2] == 0.0F && segment1[3] == segment2[3];
+    }
     // Replaces the curve's keys with a flat line at value and builds from it with scale 1.
     void MakeFlat(AnimationCurveFloat& curve, float value);
 };
@@ -82,7 +87,16 @@ public:
         return r * maxPolynomial.Evaluate(t) + (1.0F - r) * minPolynomial.Evaluate(t);
     }
     // Modes 0 and 3 read as the curves, for the modules that only ever scale by a curve.
-    float EvaluateCurveOnly(float t, float r) const;
+    float EvaluateCurveOnly(float t, float r) const { return isOptimized ? EvaluateFast(t, r) : EvaluateSlow(t, r); }
+    // True, with the value, when EvaluateCurveOnly gives one value at every age and random value.
+    bool IsFlatCurve(float& value) const
+    {
+        if (!isOptimized || !maxPolynomial.IsFlat() || !minPolynomial.IsFlat() ||
+            maxPolynomial.segment1[3] != minPolynomial.segment1[3])
+            return false;
+        value = maxPolynomial.segment1[3];
+        return true;
+    }
     void BuildPolynomials();
 
     float GetScalar() const { return scalar; }

@@ -587,11 +587,16 @@ void ParticleSystem::RecomputeBounds()
         s.boundsMin = s.boundsMax = Vector3f(0, 0, 0);
         return;
     }
+    // Plain comparisons rather than fmin/fmax, which are library calls here; a NaN position is passed by.
     Vector3f low = m_Particles.position[0], high = low;
     for (size_t i = 1; i < n; ++i)
     {
-        low = Min(low, m_Particles.position[i]);
-        high = Max(high, m_Particles.position[i]);
+        const Vector3f& p = m_Particles.position[i];
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = p[k] < low[k] ? p[k] : low[k];
+            high[k] = p[k] > high[k] ? p[k] : high[k];
+        }
     }
     const float grow = s.maxSize * 1.42F * 0.5F;
     s.boundsMin = low - Vector3f(grow, grow, grow);

@@ -31,6 +31,11 @@ namespace
         }
     };
 
+    bool AllScalar(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
+    {
+        return x.GetMode() == kMMCScalar && y.GetMode() == kMMCScalar && z.GetMode() == kMMCScalar;
+    }
+
     float Limit(float x, float limit, float dampen)
     {
         const float a = std::fabs(x);
@@ -103,6 +108,15 @@ void RotationBySpeedModule::Update(ParticleArrays& ps, size_t first, size_t end)
 void VelocityModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state,
                             ParticleArrays& ps, size_t first, size_t end) const
 {
+    // Constants depend on neither age nor random value: one vector serves every particle.
+    if (AllScalar(x, y, z))
+    {
+        const Vector3f v =
+            ToSimulationSpace(Vector3f(x.GetScalar(), y.GetScalar(), z.GetScalar()), inWorldSpace, settings, state);
+        for (size_t i = first; i < end; ++i)
+            ps.animatedVelocity[i] += v;
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const float a = NormalizedAge(ps, i);
@@ -115,6 +129,15 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
 void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemState& state, ParticleArrays& ps,
                          size_t first, size_t end, float dt)
 {
+    if (!randomizePerFrame && AllScalar(x, y, z))
+    {
+        const Vector3f dv =
+            ToSimulationSpace(Vector3f(x.GetScalar(), y.GetScalar(), z.GetScalar()), inWorldSpace, settings, state) *
+            dt;
+        for (size_t i = first; i < end; ++i)
+            ps.velocity[i] += dv;
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const float a = NormalizedAge(ps, i);
@@ -134,6 +157,25 @@ void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleS
 
 void ClampVelocityModule::Update(ParticleArrays& ps, size_t first, size_t end) const
 {
+    float flatLimit = 0.0F;
+    if (!separateAxis && magnitude.IsFlatCurve(flatLimit))
+    {
+        // One limit for all, without branches: a speed above it is pulled back by (1 - dampen) of the
+        // excess; a speed at or below a limit of 0 or more keeps its velocity untouched.
+        Vector3f* velocity = ps.velocity.data();
+        const Vector3f* animated = ps.animatedVelocity.data();
+        const float keepBelow = flatLimit >= 0.0F ? flatLimit * flatLimit : -1.0F;
+        const float keep = 1.0F - dampen;
+        for (size_t i = first; i < end; ++i)
+        {
+            const Vector3f v = velocity[i] + animated[i];
+            const float squared = SqrMagnitude(v);
+            const float speed = std::sqrt(squared);
+            const float scale = speed > 0.0F ? (flatLimit + (speed - flatLimit) * keep) / speed : 0.0F;
+            velocity[i] = squared <= keepBelow ? velocity[i] : v * scale - animated[i];
+        }
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const float a = NormalizedAge(ps, i);
@@ -148,7 +190,12 @@ void ClampVelocityModule::Update(ParticleArrays& ps, size_t first, size_t end) c
         else
         {
             const float limit = magnitude.EvaluateCurveOnly(a, ps.randomValue[i]);
-            ps.velocity[i] = NormalizeOrZero(v) * Limit(Magnitude(v), limit, dampen) - ps.animatedVelocity[i];
+            // Below a limit of 0 or more nothing changes.
+            if (limit >= 0.0F && SqrMagnitude(v) <= limit * limit)
+                continue;
+            const float speed = Magnitude(v);
+            const float scale = speed > 0.0F ? Limit(speed, limit, dampen) / speed : 0.0F;
+            ps.velocity[i] = v * scale - ps.animatedVelocity[i];
         }
     }
 }

@@ -108,6 +108,12 @@ namespace Ziruz.Testing.Scene
             renderer.lengthScale = 3f;
             Assert.AreEqual(ParticleSystemRenderMode.Stretch, renderer.renderMode);
             Assert.AreEqual(3f, renderer.lengthScale);
+            var mesh = new Mesh();
+            renderer.mesh = mesh;
+            Assert.AreEqual(mesh, renderer.mesh);
+            renderer.mesh = null;
+            Assert.IsNull(renderer.mesh);
+            Object.DestroyImmediate(mesh);
             Object.DestroyImmediate(system.gameObject);
         }
     }

@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Filters/Particles/tests/LegacyParticleTest.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -338,4 +339,30 @@ TEST_F(ParticleEmitterTests, BrokenMeshesFallBackToVertices)
         DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
         m_Objects.pop_back();
     }
+}
+
+// A mesh filter hands its mesh to the mesh emitter beside it, whichever came first, and again each
+// time it changes; the emitter then spawns on that mesh.
+TEST_F(ParticleEmitterTests, MeshFilterHandsItsMeshToTheEmitter)
+{
+    Mesh& first = MakeMesh({ Vector3f(1, 0, 0) }, { 0, 0, 0 });
+    Mesh& second = MakeMesh({ Vector3f(0, 2, 0) }, { 0, 0, 0 });
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>({ "MeshFilter" });
+    MeshFilter& filter = *emitter.QueryComponent<MeshFilter>();
+    filter.SetSharedMesh(&first);
+    EXPECT_EQ(static_cast<Mesh*>(emitter.mesh), &first);
+    emitter.EmitForScript(1);
+    ASSERT_EQ(emitter.GetParticleCount(), 1);
+    EXPECT_EQ(emitter.GetParticles()[0].position, Vector3f(1, 0, 0));
+    filter.SetSharedMesh(&second);
+    emitter.EmitForScript(1);
+    ASSERT_EQ(emitter.GetParticleCount(), 2);
+    EXPECT_EQ(emitter.GetParticles()[1].position, Vector3f(0, 2, 0)) << "follows the filter";
+
+    GameObject& later = CreateGameObject("filter first", { "Transform", "MeshFilter" });
+    m_Objects.push_back(later.GetInstanceID());
+    later.QueryComponent<MeshFilter>()->SetSharedMesh(&second);
+    AddComponentByName(later, "MeshParticleEmitter");
+    EXPECT_EQ(static_cast<Mesh*>(later.QueryComponent<MeshParticleEmitter>()->mesh), &second)
+        << "an emitter added after the filter";
 }

@@ -1,7 +1,9 @@
+#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleQuads.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSorting.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystemRenderer.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ParticleRender/ParticleRenderFixture.h"
 
 namespace
@@ -11,6 +13,84 @@ namespace
     class ParticleRenderTests : public ParticleRenderFixture
     {
     protected:
+        void TearDown() override
+        {
+            ParticleRenderFixture::TearDown();
+            for (Mesh* mesh : m_Meshes)
+                Object::DestroyAndUnregister(mesh);
+        }
+
+        Mesh& MakeMesh(const std::vector<Vector3f>& vertices, const std::vector<uint16_t>& indices, bool strip,
+                       const std::vector<ColorRGBA32>& colors = {})
+        {
+            Mesh* mesh = ProduceTyped<Mesh>();
+            mesh->Reset();
+            mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+            if (!colors.empty())
+                mesh->SetColors32(colors.data(), uint32_t(colors.size()));
+            mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0,
+                             kIndicesSource16Bit | (strip ? kIndicesStrip : 0));
+            m_Meshes.push_back(mesh);
+            return *mesh;
+        }
+
+        // The unit square in the xy plane about the origin.
+        static std::vector<Vector3f> Square()
+        {
+            return { Vector3f(-0.5F, -0.5F, 0), Vector3f(0.5F, -0.5F, 0), Vector3f(0.5F, 0.5F, 0),
+                     Vector3f(-0.5F, 0.5F, 0) };
+        }
+
+        static bool AllBlack()
+        {
+            std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            for (size_t i = 0; i < rgba.size(); i += 4)
+                if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0)
+                    return false;
+            return true;
+        }
+
+        // A root system drawing the given particles with a world-space sub-emitter in the given slots,
+        // holding its own particles; the sub-emitter keeps the renderer it was made with only when
+        // asked.
+        ParticleSystemRenderer& MakeWithSubEmitter(const std::vector<ParticleSystemParticle>& own,
+                                                   const std::vector<ParticleSystemParticle>& subParticles,
+                                                   std::initializer_list<int> slots, bool subHasRenderer)
+        {
+            GameObject& subObject = Make("sub-emitter", { "ParticleSystem" }, Vector3f(0, 0, 0));
+            ParticleSystem& sub = *subObject.QueryComponent<ParticleSystem>();
+            sub.GetSettings().moveWithTransform = false;
+            sub.m_Emission.enabled = false;
+            ParticleSystemRenderer* subRenderer = subObject.QueryComponent<ParticleSystemRenderer>();
+            if (subHasRenderer)
+            {
+                subRenderer->SetMaterialCount(1);
+                subRenderer->SetMaterial(m_Material, 0);
+            }
+            else
+                DestroyObjectImmediately(subRenderer);
+            sub.Play();
+            sub.SetParticles(subParticles.data(), int(subParticles.size()));
+            ParticleSystemRenderer& renderer = MakeSystem({});
+            ParticleSystem& root = *renderer.QueryComponent<ParticleSystem>();
+            root.m_Sub.enabled = true;
+            for (int slot : slots)
+                root.m_Sub.subEmitters[slot] = &sub;
+            root.SetParticles(own.data(), int(own.size()));
+            ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.001F, false);
+            return renderer;
+        }
+
+        // Destroys the objects made after the first `keep` (the camera).
+        void DestroyObjectsAfter(size_t keep)
+        {
+            for (size_t k = keep; k < m_Objects.size(); ++k)
+                DestroyObjectImmediately(PPtr<GameObject>(m_Objects[k]));
+            m_Objects.resize(keep);
+        }
+
+        std::vector<Mesh*> m_Meshes;
         // A world-space system holding exactly the given particles, updated once so its renderer
         // has its bounds.
         ParticleSystemRenderer& MakeSystem(const std::vector<ParticleSystemParticle>& particles)
@@ -141,4 +221,177 @@ TEST_F(ParticleRenderTests, DefaultParticleMaterialDrawsASoftDisc)
     EXPECT_GT(Pixel(kSize / 2, kSize / 2)[0], 240);
     EXPECT_LT(Pixel(int(kSize / 2 - h * 0.9F), int(kSize / 2 - h * 0.9F))[0], 8);
     EXPECT_NEAR(Pixel(int(kSize / 2 + h * 0.5F), kSize / 2)[0], 128, 24);
+}
+
+// Each particle draws the mesh at its position, turned about its axis by its rotation and scaled by
+// its size, in the particle's colour times the vertex colours; a strip draws as its triangle list.
+TEST_F(ParticleRenderTests, MeshParticlesPlaceTheMeshAtEachParticle)
+{
+    const ColorRGBA32 vertexColor(255, 128, 255, 255);
+    const std::vector<ColorRGBA32> colors(4, vertexColor);
+    const struct
+    {
+        const char* name;
+        std::vector<uint16_t> indices;
+        bool strip;
+    } cases[] = { { "list", { 0, 1, 2, 0, 2, 3 }, false }, { "strip", { 0, 1, 3, 2 }, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParticleSystemParticle square = Particle(Vector3f(-1.5F, 0, 6), 1.0F, ColorRGBA32(255, 255, 0, 255));
+        ParticleSystemParticle diamond = Particle(Vector3f(1.5F, 0, 6), 2.0F, ColorRGBA32(255, 255, 255, 255));
+        diamond.axisOfRotation = Vector3f(0, 0, 1);
+        diamond.rotation = kPI / 4.0F;
+        ParticleSystemRenderer& renderer = MakeSystem({ square, diamond });
+        renderer.SetRenderMode(kRenderMesh);
+        renderer.SetMesh(&MakeMesh(Square(), c.indices, c.strip, colors));
+        RenderFrame();
+
+        const float perUnit = HalfPixels(2.0F, 6.0F);
+        const float left = kSize / 2 - 1.5F * perUnit, right = kSize / 2 + 1.5F * perUnit;
+        ExpectSpan(LitSpan(kSize / 2, 0, kSize / 2), left, HalfPixels(1.0F, 6.0F), "the square, across");
+        const std::array<int, 4> centre = Pixel(int(left), kSize / 2);
+        EXPECT_NEAR(centre[0], 255, 2);
+        EXPECT_NEAR(centre[1], 128, 2) << "particle colour times vertex colour";
+        EXPECT_NEAR(centre[2], 0, 2);
+        // Turned by 45 degrees the square of side 2 reaches its half diagonal, sqrt(2), on both axes.
+        const float halfDiagonal = HalfPixels(2.0F * std::sqrt(2.0F), 6.0F);
+        ExpectSpan(LitSpan(kSize / 2, kSize / 2, kSize), right, halfDiagonal - 0.5F, "the diamond, across");
+        int bottom = -1, top = -1;
+        for (int y = 0; y < kSize; ++y)
+            if (Pixel(int(right), y)[0] > 128)
+            {
+                bottom = bottom < 0 ? y : bottom;
+                top = y;
+            }
+        ExpectSpan({ bottom, top }, kSize / 2, halfDiagonal, "the diamond, up");
+        EXPECT_EQ(Pixel(int(right + halfDiagonal * 0.6F), int(kSize / 2 + halfDiagonal * 0.6F))[0], 0)
+            << "a turned square leaves its old corners dark";
+        DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
+        m_Objects.pop_back();
+    }
+}
+
+// A system that moves with its transform draws its meshes through the transform.
+TEST_F(ParticleRenderTests, LocalSpaceMeshParticlesFollowTheirTransform)
+{
+    ParticleSystemRenderer& renderer =
+        MakeSystem({ Particle(Vector3f(0, 0, 0), 1.0F, ColorRGBA32(255, 255, 255, 255)) });
+    ParticleSystem& system = *renderer.QueryComponent<ParticleSystem>();
+    system.GetSettings().moveWithTransform = true;
+    Transform& transform = *renderer.QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(1, 0, 5));
+    transform.SetRotation(Quaternionf::identity);
+    ParticleSystem::UpdateAll(ParticleSystem::GetActiveSystems(), 0.001F, false);
+    renderer.SetRenderMode(kRenderMesh);
+    renderer.SetMesh(&MakeMesh(Square(), { 0, 1, 2, 0, 2, 3 }, false));
+    RenderFrame();
+    ExpectSpan(LitSpan(kSize / 2), kSize / 2 + HalfPixels(2.0F, 5.0F), HalfPixels(1.0F, 5.0F),
+               "moved by 1 to the right");
+}
+
+// Meshes mesh particles cannot draw: nothing is drawn, and only a mesh too large for a chunk of
+// 16-bit indices is reported (once).
+TEST_F(ParticleRenderTests, UndrawableMeshesDrawNothing)
+{
+    std::vector<Vector3f> many(32769, Vector3f(0, 0, 0));
+    many[1] = Vector3f(1, 0, 0);
+    many[32768] = Vector3f(0, 1, 0);
+    std::vector<uint16_t> longList;
+    for (int t = 0; t < 5334; ++t)
+        longList.insert(longList.end(), { 0, 1, 2 });
+    Mesh& twoSubMeshes = MakeMesh(Square(), { 0, 1, 2 }, false);
+    twoSubMeshes.SetSubMeshCount(2);
+    const uint16_t second[] = { 0, 2, 3 };
+    twoSubMeshes.SetIndices(second, 3, 1, kIndicesSource16Bit);
+    const struct
+    {
+        const char* name;
+        Mesh* mesh;
+        bool warns;
+    } cases[] = {
+        { "no mesh", nullptr, false },
+        { "no vertices", &MakeMesh({}, {}, false), false },
+        { "no indices", &MakeMesh(Square(), {}, false), false },
+        { "two sub-meshes", &twoSubMeshes, false },
+        { "32769 vertices", &MakeMesh(many, { 0, 1, 32768 }, false), true },
+        { "16002 indices", &MakeMesh(Square(), longList, false), true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParticleSystemRenderer& renderer =
+            MakeSystem({ Particle(Vector3f(0, 0, 4), 2.0F, ColorRGBA32(255, 255, 255, 255)) });
+        renderer.SetRenderMode(kRenderMesh);
+        renderer.SetMesh(c.mesh);
+        LogCapture log;
+        RenderFrame();
+        RenderFrame();
+        EXPECT_TRUE(AllBlack());
+        int warnings = 0;
+        for (const LogCapture::Entry& entry : log.Entries())
+            warnings += entry.message.find("cannot draw a mesh of more than 32768 vertices") != std::string::npos;
+        EXPECT_EQ(warnings, c.warns ? 1 : 0);
+        DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
+        m_Objects.pop_back();
+    }
+}
+
+// Sub-emitters without a renderer of their own are drawn by their root, once however many slots
+// name them; one with a renderer draws itself alone; a root without particles draws nothing.
+TEST_F(ParticleRenderTests, RootsDrawTheirRendererlessSubEmitters)
+{
+    const ParticleSystemParticle own = Particle(Vector3f(-1.5F, 0, 6), 1.0F, ColorRGBA32(0, 255, 0, 255));
+    const ParticleSystemParticle sub = Particle(Vector3f(1.5F, 0, 6), 1.0F, ColorRGBA32(255, 0, 0, 128));
+    const struct
+    {
+        const char* name;
+        bool rootHasParticles;
+        std::initializer_list<int> slots;
+        bool subHasRenderer;
+        int green, red;
+    } cases[] = {
+        { "death slot", true, { SubModule::kDeath }, false, 255, 128 },
+        { "birth and death slots", true, { SubModule::kBirth, SubModule::kDeath }, false, 255, 128 },
+        { "own renderer", true, { SubModule::kDeath }, true, 255, 128 },
+        { "root without particles", false, { SubModule::kDeath }, false, 0, 0 },
+    };
+    const size_t keep = m_Objects.size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeWithSubEmitter(c.rootHasParticles ? std::vector<ParticleSystemParticle> { own }
+                                              : std::vector<ParticleSystemParticle> {},
+                           { sub }, c.slots, c.subHasRenderer);
+        RenderFrame();
+        const float perUnit = HalfPixels(2.0F, 6.0F);
+        EXPECT_NEAR(Pixel(int(kSize / 2 - 1.5F * perUnit), kSize / 2)[1], c.green, 3);
+        EXPECT_NEAR(Pixel(int(kSize / 2 + 1.5F * perUnit), kSize / 2)[0], c.red, 3) << "half red, drawn once";
+        DestroyObjectsAfter(keep);
+    }
+}
+
+// Sorted by distance, a root's particles and its sub-emitter's are blended back to front together:
+// the far red one of the sub-emitter first, then the near green one of the root.
+TEST_F(ParticleRenderTests, DistanceSortingTakesInTheSubEmitters)
+{
+    const struct
+    {
+        int mode;
+        int red, green;
+    } cases[] = { { kSortByDistance, 64, 128 }, { kSortNone, 128, 64 } };
+    const size_t keep = m_Objects.size();
+    for (const auto& c : cases)
+    {
+        ParticleSystemRenderer& renderer =
+            MakeWithSubEmitter({ Particle(Vector3f(0, 0, 4), 1.0F, ColorRGBA32(0, 255, 0, 128)) },
+                               { Particle(Vector3f(0, 0, 8), 3.0F, ColorRGBA32(255, 0, 0, 128)) },
+                               { SubModule::kDeath }, false);
+        renderer.SetSortMode(c.mode);
+        RenderFrame();
+        const std::array<int, 4> centre = Pixel(kSize / 2, kSize / 2);
+        EXPECT_NEAR(centre[0], c.red, 3) << "sort mode " << c.mode;
+        EXPECT_NEAR(centre[1], c.green, 3) << "sort mode " << c.mode;
+        DestroyObjectsAfter(keep);
+    }
 }

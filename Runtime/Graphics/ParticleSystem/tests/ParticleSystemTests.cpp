@@ -212,13 +212,14 @@ TEST_F(ParticleSystemTests, ClampVelocityTakesTheDampenedShareOfTheExcess)
     const struct
     {
         float dampen;
+        float limit;
         float speed;
-    } cases[] = { { 1.0F, 4.0F }, { 0.5F, 7.0F }, { 0.0F, 10.0F } };
+    } cases[] = { { 1.0F, 4.0F, 4.0F }, { 0.5F, 4.0F, 7.0F }, { 0.0F, 4.0F, 10.0F }, { 0.5F, 12.0F, 10.0F } };
     for (const auto& c : cases)
     {
         ParticleSystem& system = MakeSystem();
         system.m_ClampVelocity.enabled = true;
-        system.m_ClampVelocity.magnitude.SetScalar(4.0F);
+        system.m_ClampVelocity.magnitude.SetScalar(c.limit);
         system.m_ClampVelocity.dampen = c.dampen;
         system.Play();
         const ParticleSystemParticle particle = Particle(Vector3f(0, 0, 0), Vector3f(6, 0, 8));
