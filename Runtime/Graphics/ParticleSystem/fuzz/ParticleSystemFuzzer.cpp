@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         transfer.SetupRead(reader, 0, bytes.size());
         system.VirtualRedirectTransfer(transfer);
     }
+    // A million particles stepped for a second under the sanitizers outlasts an input's time limit;
+    // the load's own cap is the tests' to check.
+    system.m_Initial.maxNumParticles = std::min(system.m_Initial.maxNumParticles, 20000);
     // The stored slots name objects of no file here; the first byte points them at real systems.
     GameObject& subObject = CreateGameObject("fuzzed sub", { "Transform", "ParticleSystem" });
     ParticleSystem& sub = *subObject.QueryComponent<ParticleSystem>();
