@@ -26,8 +26,8 @@ namespace physicskit
         {
             const uint16_t* i = &desc.triangles[t];
             const btScalar third =
-                (positions[i[1]] - positions[i[0]]).cross(positions[i[2]] - positions[i[0]]).length() *
-                0.5F * desc.density / 3.0F;
+                (positions[i[1]] - positions[i[0]]).cross(positions[i[2]] - positions[i[0]]).length() * 0.5F *
+                desc.density / 3.0F;
             for (int k = 0; k < 3; ++k)
                 masses[i[k]] += third;
             total += 3.0F * third;
@@ -36,8 +36,7 @@ namespace physicskit
         for (btScalar& mass : masses)
             if (!(mass > 0.0F))
                 mass = mean;
-        m_Body = std::make_unique<btSoftBody>(&scene.GetWorld().getWorldInfo(), count, positions.data(),
-                                              masses.data());
+        m_Body = std::make_unique<btSoftBody>(&scene.GetWorld().getWorldInfo(), count, positions.data(), masses.data());
         std::set<std::pair<int, int>> edges;
         for (size_t t = 0; t + 2 < desc.triangles.size(); t += 3)
         {
@@ -144,7 +143,10 @@ namespace physicskit
     void BulletCloth::setTearFactor(float value) { m_Desc.tearFactor = value; }
     void BulletCloth::setAttachmentTearFactor(float value) { m_Desc.attachmentTearFactor = value; }
     void BulletCloth::setAttachmentResponseCoefficient(float value) { m_Desc.attachmentResponseCoefficient = value; }
-    void BulletCloth::setExternalAcceleration(const Vector3f& acceleration) { m_Desc.externalAcceleration = acceleration; }
+    void BulletCloth::setExternalAcceleration(const Vector3f& acceleration)
+    {
+        m_Desc.externalAcceleration = acceleration;
+    }
 
     void BulletCloth::setFlags(uint32_t flags)
     {
@@ -171,8 +173,8 @@ namespace physicskit
         {
             btGjkEpaSolver2::sResults results;
             // The vertex's sphere of the cloth's thickness against the shape.
-            if (btGjkEpaSolver2::SignedDistance(m_Body->m_nodes[i].m_x, m_Desc.thickness, &geometry, pose,
-                                                results) <= 0.0F)
+            if (btGjkEpaSolver2::SignedDistance(m_Body->m_nodes[i].m_x, m_Desc.thickness, &geometry, pose, results) <=
+                0.0F)
             {
                 m_Body->appendAnchor(i, &body, true);
                 m_AnchorShapes.push_back(&shape);

@@ -233,10 +233,10 @@ namespace
             Cloth* cloth = Create(desc);
             ASSERT_NE(nullptr, cloth);
             Step(100);
-            const float lowest = std::min_element(positions.begin(), positions.end(), [](const Vector3f& a,
-                                                                                         const Vector3f& b) {
-                                     return a.y < b.y;
-                                 })->y;
+            const float lowest =
+                std::min_element(positions.begin(), positions.end(), [](const Vector3f& a, const Vector3f& b) {
+                    return a.y < b.y;
+                })->y;
             if (collides)
             {
                 // Resting on the floor at about its thickness, not through it.
