@@ -9,6 +9,7 @@ namespace physicskit
     {
         // A manifold point closer than this counts as touching.
         const float kTouchDistance = 0.001F;
+        const float kClothDistanceCell = 0.05F;
 
         BulletActor* ActorOf(const btCollisionObject& object)
         {
@@ -83,6 +84,10 @@ namespace physicskit
         m_Filter.scene = this;
         m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
         m_Dispatcher.setNearCallback(&FilteredNearCallback);
+        // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
+        // shapes of a cloth's size, 5 cm cells hold a draped sheet near its thickness.
+        m_World.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(kClothDistanceCell);
+        m_World.getWorldInfo().m_sparsesdf.Reset();
         for (uint32_t& row : m_GroupCollision)
             row = 0xFFFFFFFFU;
         for (auto& row : m_ActorPairFlags)

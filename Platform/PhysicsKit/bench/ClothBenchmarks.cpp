@@ -55,6 +55,9 @@ namespace
             btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
             world.setGravity(btVector3(0, -9.81F, 0));
             world.getWorldInfo().m_gravity = btVector3(0, -9.81F, 0);
+            // The kit's distance-field cells, so that both sides sample the box alike.
+            world.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(0.05F);
+            world.getWorldInfo().m_sparsesdf.Reset();
             btBoxShape floorShape(btVector3(0.5F, 0.5F, 0.5F));
             btRigidBody floor(0.0F, nullptr, &floorShape);
             floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1.0F, -0.5F, 1.2F)));

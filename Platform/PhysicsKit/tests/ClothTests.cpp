@@ -250,6 +250,28 @@ namespace
         EXPECT_EQ(0U, scene->getNbCloths());
     }
 
+    TEST_F(ClothTest, ClothDrapedOverASphereStaysOutsideItByItsThickness)
+    {
+        ActorDesc ball;
+        ShapeDesc sphere(kSphereShape);
+        sphere.radius = 0.3F;
+        ball.shapes.push_back(sphere);
+        ball.globalPose.p = Vector3f(0.5F, 0.0F, 0.5F);
+        scene->createActor(ball);
+        ClothDesc desc = Sheet(12, 1.0F, 0.5F);
+        desc.thickness = 0.15F;
+        ASSERT_NE(nullptr, Create(desc));
+        Step(150);
+        float nearest = 1e9F;
+        for (const Vector3f& p : positions)
+            nearest = std::min(nearest, Magnitude(p - ball.globalPose.p));
+        // The sheet hangs round the ball at about its thickness: Bullet's contacts settle a few
+        // centimetres inside the margin, never inside the ball.
+        EXPECT_GT(nearest, sphere.radius + desc.thickness * 0.5F);
+        EXPECT_LT(nearest, sphere.radius + desc.thickness * 1.5F);
+        EXPECT_LT(positions[0].y, 0.3F);
+    }
+
     TEST_F(ClothTest, GravityOffWithAnEqualExternalAccelerationFallsAsGravityDoes)
     {
         ClothDesc pulled = Sheet(5, 1.0F, 0.0F);
