@@ -168,7 +168,11 @@ namespace physicskit
             return;
         const btConvexShape& geometry = static_cast<const btConvexShape&>(bulletShape.GetGeometry());
         const btTransform pose = ToBt(bulletShape.GetGeometryGlobalPose());
-        btRigidBody& body = bulletShape.GetBulletActor().GetBody();
+        const BulletActor& actor = bulletShape.GetBulletActor();
+        btRigidBody& body = actor.GetBody();
+        // A body that is not simulated holds its vertices exactly; a simulated one through anchors,
+        // which pull both ways.
+        const bool moved = actor.isDynamic() && !actor.IsKinematic();
         for (int i = 0; i < m_Body->m_nodes.size(); ++i)
         {
             btGjkEpaSolver2::sResults results;
@@ -176,8 +180,13 @@ namespace physicskit
             if (btGjkEpaSolver2::SignedDistance(m_Body->m_nodes[i].m_x, m_Desc.thickness, &geometry, pose, results) <=
                 0.0F)
             {
-                m_Body->appendAnchor(i, &body, true);
-                m_AnchorShapes.push_back(&shape);
+                if (!moved)
+                    Pin(i, &body, &shape);
+                else
+                {
+                    m_Body->appendAnchor(i, &body, true);
+                    m_AnchorShapes.push_back(&shape);
+                }
             }
         }
     }
@@ -195,39 +204,56 @@ namespace physicskit
             }
     }
 
+    void BulletCloth::Pin(int node, const btRigidBody* body, const Shape* shape)
+    {
+        btSoftBody::Node& n = m_Body->m_nodes[node];
+        auto found = std::find_if(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return pin.node == node; });
+        const btVector3 local = body != nullptr ? body->getWorldTransform().inverse() * n.m_x : n.m_x;
+        if (found == m_Pins.end())
+            m_Pins.push_back(VertexPin { node, m_Body->getMass(node), body, shape, local });
+        else
+            *found = VertexPin { node, found->mass, body, shape, local };
+        n.m_v = btVector3(0, 0, 0);
+        m_Body->setMass(node, 0.0F);
+    }
+
+    void BulletCloth::RemovePins(
+        const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove)
+    {
+        for (size_t i = m_Pins.size(); i-- > 0;)
+            if (remove(m_Pins[i].node, m_Pins[i].body, m_Pins[i].shape))
+            {
+                m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
+                m_Pins.erase(m_Pins.begin() + std::ptrdiff_t(i));
+            }
+    }
+
     void BulletCloth::detachFromShape(const Shape& shape)
     {
         RemoveAnchors([&](int anchor) { return m_AnchorShapes[size_t(anchor)] == &shape; });
+        RemovePins([&](int, const btRigidBody*, const Shape* pinned) { return pinned == &shape; });
     }
 
     void BulletCloth::ForgetActor(const BulletActor& actor)
     {
         const btRigidBody* body = &actor.GetBody();
         RemoveAnchors([&](int anchor) { return m_Body->m_anchors[anchor].m_body == body; });
+        RemovePins([&](int, const btRigidBody* pinned, const Shape*) { return pinned == body; });
     }
 
     void BulletCloth::attachVertexToGlobalPosition(uint32_t vertex, const Vector3f& position)
     {
         if (vertex >= uint32_t(m_Body->m_nodes.size()))
             return;
-        const int node = int(vertex);
-        if (std::none_of(m_Pins.begin(), m_Pins.end(), [&](const Pin& pin) { return pin.node == node; }))
-            m_Pins.push_back(Pin { node, m_Body->getMass(node) });
-        btSoftBody::Node& n = m_Body->m_nodes[node];
+        btSoftBody::Node& n = m_Body->m_nodes[int(vertex)];
         n.m_x = n.m_q = ToBt(position);
-        n.m_v = btVector3(0, 0, 0);
-        m_Body->setMass(node, 0.0F);
+        Pin(int(vertex), nullptr, nullptr);
     }
 
     void BulletCloth::freeVertex(uint32_t vertex)
     {
-        for (size_t i = 0; i < m_Pins.size(); ++i)
-            if (m_Pins[i].node == int(vertex))
-            {
-                m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
-                m_Pins.erase(m_Pins.begin() + std::ptrdiff_t(i));
-                return;
-            }
+        RemovePins(
+            [&](int node, const btRigidBody* body, const Shape*) { return node == int(vertex) && body == nullptr; });
     }
 
     void BulletCloth::addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
@@ -266,6 +292,9 @@ namespace physicskit
     {
         if (!m_InWorld)
             return;
+        for (const VertexPin& pin : m_Pins)
+            if (pin.body != nullptr)
+                m_Body->m_nodes[pin.node].m_x = pin.body->getWorldTransform() * pin.local;
         // Bullet pulls every soft body by the world's gravity; a cloth without gravity takes it back.
         btVector3 acceleration = ToBt(m_Desc.externalAcceleration);
         if ((m_Desc.flags & kClothGravity) == 0)

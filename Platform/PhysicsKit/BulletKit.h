@@ -457,11 +457,17 @@ namespace physicskit
         void ApplySettings();
         void SetInWorld(bool inWorld);
         void RemoveAnchors(const std::function<bool(int anchor)>& remove);
-        // Pins that hold a vertex at a point of the world keep its original mass to give back.
-        struct Pin
+        void Pin(int node, const btRigidBody* body, const Shape* shape);
+        void RemovePins(const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove);
+        // A vertex held exactly: at a point of the world (no body), or at a point of a body that is not
+        // simulated, following it. It keeps its mass to get back when freed.
+        struct VertexPin
         {
             int node;
             btScalar mass;
+            const btRigidBody* body;
+            const Shape* shape;
+            btVector3 local;
         };
 
         BulletScene& m_Scene;
@@ -471,7 +477,7 @@ namespace physicskit
         int m_StretchLinks;
         // The shape each of the soft body's anchors came from, index for index.
         std::vector<const Shape*> m_AnchorShapes;
-        std::vector<Pin> m_Pins;
+        std::vector<VertexPin> m_Pins;
         bool m_Sleeping;
         bool m_InWorld;
     };

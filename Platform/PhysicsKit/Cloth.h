@@ -72,9 +72,10 @@ namespace physicskit
 
     // Approximations of the soft body: the stretching stiffness is the links' stiffness, bending adds
     // links across each pair of triangles, pressure holds a closed mesh's volume, friction is the
-    // rigid-contact friction, and attachments anchor the vertices inside a convex shape to its body.
-    // Rigid contacts and anchors always push both ways, so the collision and attachment responses and
-    // the attachment flags are kept but not used; self collision, tearing and the tear factors are kept
+    // rigid-contact friction, and attachments hold the vertices inside a convex shape: exactly to a
+    // body that is not simulated, through Bullet's anchors to a simulated one. Rigid contacts and
+    // anchors always push both ways, so the collision and attachment responses and the attachment
+    // flags are kept but not used; self collision, tearing and the tear factors are kept
     // but not simulated, so the parent buffer stays empty. A sleeping cloth wakes only when asked.
     class Cloth
     {
@@ -109,7 +110,7 @@ namespace physicskit
         virtual void setGroup(uint16_t group) = 0;
         virtual uint16_t getGroup() const = 0;
 
-        // Pins every vertex within the shape (its thickness included) to the shape's actor.
+        // Holds every vertex within the shape (its thickness included) to the shape's actor.
         virtual void attachToShape(const Shape& shape, uint32_t attachmentFlags) = 0;
         virtual void detachFromShape(const Shape& shape) = 0;
         // Holds one vertex at a point of the world until it is freed.

@@ -308,7 +308,8 @@ bool Cloth::SetupMeshData(bool worldSpace, bool keepVertexMap, uint32_t vertexMu
     const uint32_t meshVertices = mesh->GetVertexCount();
     const uint32_t welded = uint32_t(points.size());
     // Sixteen-bit indices cannot reach past 65,535 vertices; such a mesh is refused whole rather than cut.
-    if (welded * vertexMultiplier > kMaxClothVertices || meshVertices + (vertexMultiplier - 1) * welded > kMaxClothVertices)
+    if (welded * vertexMultiplier > kMaxClothVertices ||
+        meshVertices + (vertexMultiplier - 1) * welded > kMaxClothVertices)
     {
         ErrorStringAt("Cloth meshes may have at most 65535 vertices", kSourceFile, __LINE__, GetInstanceID());
         return false;

@@ -60,7 +60,10 @@ public:
     const std::vector<Vector3f>& GetVertices() const { return m_Vertices; }
     const std::vector<Vector3f>& GetNormals() const { return m_Normals; }
     // What the renderer draws: positions, normals and triangles of the render vertices.
-    const Vector3f* GetRenderVertices() const { return m_VertexMap.empty() ? m_Vertices.data() : m_RenderVertices.data(); }
+    const Vector3f* GetRenderVertices() const
+    {
+        return m_VertexMap.empty() ? m_Vertices.data() : m_RenderVertices.data();
+    }
     const Vector3f* GetRenderNormals() const { return m_VertexMap.empty() ? m_Normals.data() : m_RenderNormals.data(); }
     const uint16_t* GetRenderIndices() const { return m_VertexMap.empty() ? m_Indices.data() : m_RenderIndices.data(); }
     uint32_t GetNumVerticesForRendering() const { return m_NumVerticesForRendering; }

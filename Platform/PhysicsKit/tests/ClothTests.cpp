@@ -201,14 +201,37 @@ namespace
         Actor* bar = StaticBox(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
         cloth->attachToShape(*bar->getShapes()[0], 0);
         Step(200);
-        // Bullet's anchors are stiff springs: the hanging sheet pulls them within the cloth's thickness.
+        // A body that is not simulated holds its vertices exactly.
         for (int column = 0; column < n; ++column)
-            EXPECT_LT(Magnitude(positions[size_t(column)] - desc.points[size_t(column)]), desc.thickness) << column;
+            EXPECT_LT(Magnitude(positions[size_t(column)] - desc.points[size_t(column)]), 1e-5F) << column;
         EXPECT_LT(positions[size_t((n - 1) * n)].y, 1.3F);
         // Detaching lets the row go.
         cloth->detachFromShape(*bar->getShapes()[0]);
         Step(20);
         EXPECT_LT(positions[0].y, 1.9F);
+    }
+
+    TEST_F(ClothTest, ADynamicBodyAttachedTwoWayIsPulledDownByTheCloth)
+    {
+        ClothDesc desc = Sheet(6, 1.0F, 2.0F);
+        desc.density = 4.0F;
+        Cloth* cloth = Create(desc);
+        ActorDesc bar;
+        ShapeDesc box(kBoxShape);
+        box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
+        bar.shapes.push_back(box);
+        BodyDesc body;
+        body.mass = 1.0F;
+        body.massSpaceInertia = Vector3f(1, 1, 1);
+        body.flags = kDisableGravity;
+        bar.body = &body;
+        bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
+        Actor* held = scene->createActor(bar);
+        cloth->attachToShape(*held->getShapes()[0], kClothAttachmentTwoWay);
+        Step(30);
+        // The weightless bar falls with the cloth it holds, and the cloth's row stays with the bar.
+        EXPECT_LT(held->getGlobalPosition().y, 1.9F);
+        EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
     }
 
     TEST_F(ClothTest, ReleasingTheAttachedActorFreesTheCloth)

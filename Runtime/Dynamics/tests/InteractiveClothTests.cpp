@@ -100,17 +100,25 @@ namespace
         };
         const float nan = std::nanf("");
         const Case cases[] = {
-            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, -0.5F, "value must be greater than or equal to 0", 0.0F },
-            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, 1.5F, "value must be smaller than or equal to 1", 1.0F },
-            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, nan, "value must be greater than or equal to 0", 0.0F },
-            { &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, 0.0F, "value must be greater than 0", 0.0F },
-            { &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, nan, "value must be greater than 0", 0.0F },
+            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, -0.5F,
+              "value must be greater than or equal to 0", 0.0F },
+            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, 1.5F,
+              "value must be smaller than or equal to 1", 1.0F },
+            { &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, nan, "value must be greater than or equal to 0",
+              0.0F },
+            { &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, 0.0F, "value must be greater than 0",
+              0.0F },
+            { &Cloth::SetStretchingStiffness, &Cloth::GetStretchingStiffness, nan, "value must be greater than 0",
+              0.0F },
             { &Cloth::SetDamping, &Cloth::GetDamping, 2.0F, "value must be smaller than or equal to 1", 1.0F },
             { &Cloth::SetThickness, &Cloth::GetThickness, -1.0F, "value must be greater than 0", 0.0F },
             { &Cloth::SetThickness, &Cloth::GetThickness, nan, "value must be greater than 0", 0.0F },
-            { &InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, 1.5F, "value must be smaller than or equal to 1", 1.0F },
-            { &InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, nan, "value must be greater than or equal to 0", 0.0F },
-            { &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, -1.0F, "value must be greater than or equal to 0", 0.0F },
+            { &InteractiveCloth::SetFriction, &InteractiveCloth::GetFriction, 1.5F,
+              "value must be smaller than or equal to 1", 1.0F },
+            { &InteractiveCloth::SetPressure, &InteractiveCloth::GetPressure, nan,
+              "value must be greater than or equal to 0", 0.0F },
+            { &InteractiveCloth::SetAttachmentResponse, &InteractiveCloth::GetAttachmentResponse, -1.0F,
+              "value must be greater than or equal to 0", 0.0F },
         };
         for (const Case& c : cases)
         {
@@ -145,7 +153,8 @@ namespace
 
     TEST_F(InteractiveClothTest, RepeatedPositionsWeldAndKeepSeparateRenderVerticesOnlyWhenTheirAttributesDiffer)
     {
-        const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0) };
+        const std::vector<Vector3f> points = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1),
+                                               Vector3f(0, 0, 0) };
         const std::vector<uint16_t> triangles = { 0, 2, 1, 3, 2, 1 };
         struct Case
         {
@@ -159,8 +168,12 @@ namespace
         const Case cases[] = {
             { "repeat, other uv", points, { 0, 0, 1, 0, 0, 1, 1, 1 }, 3, { 0, 1, 2, 0 }, 4 },
             { "repeat, same uv", points, { 0, 0, 1, 0, 0, 1, 0, 0 }, 3, {}, 3 },
-            { "no repeat", { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 1) },
-              { 0, 0, 1, 0, 0, 1, 1, 1 }, 4, {}, 4 },
+            { "no repeat",
+              { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 1) },
+              { 0, 0, 1, 0, 0, 1, 1, 1 },
+              4,
+              {},
+              4 },
         };
         for (const Case& c : cases)
         {
