@@ -1,5 +1,6 @@
 #include "Runtime/Dynamics/Cloth.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -250,11 +251,10 @@ void Cloth::ResumeSimulation()
 
 void Cloth::Cleanup()
 {
-    if (m_Cloth != nullptr)
-    {
+    // A scene released with the level has taken its cloths with it.
+    if (m_Cloth != nullptr && m_ClothScene == PhysicsManager::GetDynamicsScene())
         m_ClothScene->releaseCloth(*m_Cloth);
-        m_Cloth = nullptr;
-    }
+    m_Cloth = nullptr;
     m_NumVertices = m_NumVerticesFromPhysics = m_NumVerticesForRendering = 0;
     m_NumIndices = m_NumIndicesFromPhysics = m_NumIndicesForRendering = 0;
 }
