@@ -205,7 +205,7 @@ namespace Morvask.Effects.Tests
         // The deckhand, a figure of boxes the packer skinned to five bones, strolls along the pier towards the
         // camera (its root's clip, 0.9 of the deck in 7 s) while its own walk swings its legs and arms: the bones
         // turn, the renderer's bounds move with it, and its drawn pixels stay within them. Its projector
-        // darkens the deck about its feet.
+        // darkens the deck about its feet, and not the deckhand's own layer.
         [Test]
         public void TheDeckhandStrollsThePierSwingingItsLegsUnderItsBlobShadow()
         {
@@ -269,7 +269,7 @@ namespace Morvask.Effects.Tests
                 Rect darkened;
                 int shade = Difference(with, unshadowed, out darkened);
                 Assert.Greater(shade, 3, "its blob shadow falls on the deck");
-                Vector3 feet = InTarget(at[time] + Vector3.up * 0.7f, target);
+                Vector3 feet = InTarget(at[time], target);
                 Assert.AreEqual(feet.x, darkened.center.x, 6f, "the shadow about its feet: " + darkened);
                 Assert.AreEqual(feet.y, darkened.center.y, 6f, "the shadow about its feet: " + darkened);
                 for (int y = (int)darkened.yMin; y <= darkened.yMax; ++y)
@@ -281,6 +281,73 @@ namespace Morvask.Effects.Tests
             Assert.AreEqual(25f, forward, 1.5f, "the leg swings 25 degrees forward");
             Assert.AreEqual(-25f, back, 1.5f, "and as far back");
             Assert.That(drawn[1].height, Is.GreaterThan(drawn[0].height), "the drawn figure came nearer: " + drawn[0] + " to " + drawn[1]);
+        }
+
+        // The harbour's probes (a box of eight about the pier's sweep, warm on the lighthouse's side
+        // at x = -1, cool at x = 8, ambient terms only) light the deckhand: the probe at its centre
+        // blends them by x alone, and with them its drawn figure is lighter than without.
+        [Test]
+        public void TheHarbourProbesLightTheDeckhand()
+        {
+            LightProbes probes = LightmapSettings.lightProbes;
+            Assert.IsNotNull(probes, "the harbour packs a probe set");
+            Assert.AreEqual(8, probes.count);
+            Assert.AreEqual(6, probes.cellCount);
+            var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
+            Assert.IsTrue(skin.useLightProbes);
+            Vector3 centre = skin.bounds.center;
+            var sh = new float[27];
+            probes.GetInterpolatedLightProbe(centre, skin, sh);
+            float cool = (centre.x + 1) / 9;
+            float[] warmSide = { 0.30f, 0.18f, 0.06f }, coolSide = { 0.02f, 0.08f, 0.20f };
+            for (int k = 0; k < 27; ++k)
+            {
+                float expected = k < 3 ? Mathf.Lerp(warmSide[k], coolSide[k], cool) / 0.2820948f : 0;
+                Assert.AreEqual(expected, sh[k], 1e-4f, "coefficient " + k + " at " + centre);
+            }
+
+            var target = new RenderTexture(288, 192, 24);
+            float[] baked = probes.coefficients;
+            try
+            {
+                Image lit = RenderHarbour(target);
+                probes.coefficients = new float[baked.Length];
+                Image unlit = RenderHarbour(target);
+                skin.enabled = false;
+                Image without = RenderHarbour(target);
+                Rect figure;
+                Assert.Greater(Difference(lit, without, out figure), 40, "the deckhand is drawn");
+                // Over the figure the probes add their light, against the same set made dark, times the
+                // cloth's colour (less the fog), in the green and blue that no other light saturates.
+                float[] gained = new float[3];
+                int pixels = 0;
+                for (int y = (int)figure.yMin; y <= figure.yMax; ++y)
+                    for (int x = (int)figure.xMin; x <= figure.xMax; ++x)
+                    {
+                        Color a = lit[x, y], b = unlit[x, y], c = without[x, y];
+                        if (Mathf.Abs(a.r - c.r) + Mathf.Abs(a.g - c.g) + Mathf.Abs(a.b - c.b) < 6f / 255)
+                            continue;
+                        ++pixels;
+                        for (int k = 0; k < 3; ++k)
+                        {
+                            Assert.That(a[k], Is.GreaterThanOrEqualTo(b[k] - 1f / 255), "channel " + k + " at " + x + ", " + y);
+                            gained[k] += a[k] - b[k];
+                        }
+                    }
+                float[] cloth = { 200f / 255, 90f / 255, 40f / 255 };
+                for (int k = 1; k < 3; ++k)
+                {
+                    float expected = cloth[k] * Mathf.Lerp(warmSide[k], coolSide[k], cool);
+                    Assert.That(gained[k] / pixels / expected, Is.InRange(0.7f, 1.05f),
+                                "channel " + k + ": " + gained[k] / pixels + " gained, " + expected + " at most");
+                }
+            }
+            finally
+            {
+                probes.coefficients = baked;
+                skin.enabled = true;
+                Object.DestroyImmediate(target);
+            }
         }
 
         // The pixel at GUI coordinates (from the top left) of the frame just drawn.
