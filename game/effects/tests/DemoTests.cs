@@ -283,6 +283,70 @@ namespace Morvask.Effects.Tests
             Assert.That(drawn[1].height, Is.GreaterThan(drawn[0].height), "the drawn figure came nearer: " + drawn[0] + " to " + drawn[1]);
         }
 
+        // The deckhand as its skinned renderer draws it, against the same pose skinned here (each vertex
+        // by its weighted bones' matrices times their bind poses) and drawn as a plain mesh with the
+        // same material, probes left out of both.
+        [Test]
+        public void TheDeckhandIsDrawnAsItsBonesPlaceItsMesh()
+        {
+            var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
+            Projector shadow = GameObject.Find("Deckhand Shadow").GetComponent<Projector>();
+            var plain = new GameObject("Plain Deckhand");
+            var target = new RenderTexture(288, 192, 24);
+            try
+            {
+                PlayerProbe.MoveScene(true);
+                PlayerProbe.RunFrames(7, kFrame);
+                skin.useLightProbes = shadow.enabled = false;
+                Image skinned = RenderHarbour(target);
+
+                Mesh source = skin.sharedMesh;
+                Transform[] bones = skin.bones;
+                Matrix4x4[] poses = source.bindposes;
+                BoneWeight[] weights = source.boneWeights;
+                Vector3[] vertices = source.vertices, normals = source.normals;
+                for (int v = 0; v < vertices.Length; ++v)
+                {
+                    BoneWeight w = weights[v];
+                    int[] index = { w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3 };
+                    float[] weight = { w.weight0, w.weight1, w.weight2, w.weight3 };
+                    Vector3 p = Vector3.zero, n = Vector3.zero;
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        Matrix4x4 m = bones[index[k]].localToWorldMatrix * poses[index[k]];
+                        p += m.MultiplyPoint3x4(vertices[v]) * weight[k];
+                        n += m.MultiplyVector(normals[v]) * weight[k];
+                    }
+                    vertices[v] = p;
+                    normals[v] = n.normalized;
+                }
+                var posed = new Mesh();
+                posed.vertices = vertices;
+                posed.normals = normals;
+                posed.uv = source.uv;
+                posed.triangles = source.triangles;
+                plain.AddComponent<MeshFilter>().sharedMesh = posed;
+                ((Renderer)plain.AddComponent("MeshRenderer")).sharedMaterial = skin.sharedMaterial;
+                skin.enabled = false;
+                Image byHand = RenderHarbour(target);
+                plain.renderer.enabled = false;
+                Image without = RenderHarbour(target);
+
+                Rect figure, mismatch;
+                Assert.Greater(Difference(skinned, without, out figure), 40, "the deckhand is drawn");
+                int differing = Difference(skinned, byHand, out mismatch);
+                Assert.LessOrEqual(differing, 3, "pixels unlike the pose skinned by hand, about " + mismatch);
+                Object.DestroyImmediate(posed);
+            }
+            finally
+            {
+                PlayerProbe.MoveScene(false);
+                skin.useLightProbes = shadow.enabled = skin.enabled = true;
+                Object.DestroyImmediate(plain);
+                Object.DestroyImmediate(target);
+            }
+        }
+
         // The harbour's probes (a box of eight about the pier's sweep, warm on the lighthouse's side
         // at x = -1, cool at x = 8, ambient terms only) light the deckhand: the probe at its centre
         // blends them by x alone, and with them its drawn figure is lighter than without.
