@@ -69,8 +69,8 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
     if (!description.is_object() ||
         FindUnknownKey(description, { "name", "positions", "ambient", "tetrahedra" }, unknown))
     {
-        error = description.is_object() ? "unknown light probe key '" + unknown + "'"
-                                        : "\"lightprobes\" must be an object";
+        error =
+            description.is_object() ? "unknown light probe key '" + unknown + "'" : "\"lightprobes\" must be an object";
         return false;
     }
     if (description.contains("name") && !description["name"].is_string())

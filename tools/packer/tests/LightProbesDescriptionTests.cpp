@@ -18,11 +18,13 @@ namespace
             positions.push_back({ i & 1, (i >> 1) & 1, (i >> 2) & 1 });
             ambient.push_back((i & 1) != 0 ? nlohmann::json({ 0.0, 0.1, 0.4 }) : nlohmann::json({ 0.6, 0.3, 0.0 }));
         }
-        return { { "name", "Cube" },
-                 { "positions", positions },
-                 { "ambient", ambient },
-                 { "tetrahedra",
-                   { { 0, 1, 3, 7 }, { 0, 3, 2, 7 }, { 0, 2, 6, 7 }, { 0, 6, 4, 7 }, { 0, 4, 5, 7 }, { 0, 5, 1, 7 } } } };
+        return {
+            { "name", "Cube" },
+            { "positions", positions },
+            { "ambient", ambient },
+            { "tetrahedra",
+              { { 0, 1, 3, 7 }, { 0, 3, 2, 7 }, { 0, 2, 6, 7 }, { 0, 6, 4, 7 }, { 0, 4, 5, 7 }, { 0, 5, 1, 7 } } }
+        };
     }
 }
 
