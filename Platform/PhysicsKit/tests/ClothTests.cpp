@@ -295,6 +295,61 @@ namespace
         EXPECT_LT(positions[0].y, 0.3F);
     }
 
+    TEST_F(ClothTest, PressureInflatesAClosedMeshOnlyWhenItsFlagIsOn)
+    {
+        // A closed box of 26 vertices: each face a 3 x 3 grid.
+        auto box = [](bool pressure) {
+            ClothDesc desc;
+            std::vector<Vector3f> points;
+            auto index = [&](const Vector3f& p) {
+                for (size_t i = 0; i < points.size(); ++i)
+                    if (Magnitude(points[i] - p) < 1e-6F)
+                        return uint16_t(i);
+                points.push_back(p);
+                return uint16_t(points.size() - 1);
+            };
+            for (int axis = 0; axis < 3; ++axis)
+                for (float side : { -1.0F, 1.0F })
+                    for (int u = 0; u < 2; ++u)
+                        for (int v = 0; v < 2; ++v)
+                        {
+                            auto corner = [&](int a, int b) {
+                                float c[3];
+                                c[axis] = side;
+                                c[(axis + 1) % 3] = float(a) - 1.0F;
+                                c[(axis + 2) % 3] = float(b) - 1.0F;
+                                return index(Vector3f(c[0], c[1], c[2]) * 0.5F);
+                            };
+                            const uint16_t q[4] = { corner(u, v), corner(u + 1, v), corner(u + 1, v + 1),
+                                                    corner(u, v + 1) };
+                            desc.triangles.insert(desc.triangles.end(), { q[0], q[1], q[2], q[0], q[2], q[3] });
+                        }
+            desc.points = points;
+            desc.thickness = 0.02F;
+            desc.stretchingStiffness = 0.2F;
+            desc.pressure = 5.0F;
+            desc.flags = pressure ? uint32_t(kClothPressure) : 0U;
+            return desc;
+        };
+        float spread[2];
+        for (bool pressure : { false, true })
+        {
+            Cloth* cloth = Create(box(pressure));
+            ASSERT_NE(nullptr, cloth);
+            EXPECT_EQ(26U, cloth->getNumberOfParticles());
+            Step(50);
+            float sum = 0.0F;
+            for (const Vector3f& p : positions)
+                sum += Magnitude(p);
+            spread[pressure] = sum / float(positions.size());
+            scene->releaseCloth(*cloth);
+        }
+        // Without pressure the box keeps its shape: 8 corners at 0.866, 12 edge middles at 0.707 and
+        // 6 face centres at 0.5 from its centre.
+        EXPECT_NEAR(spread[0], (8.0F * 0.866F + 12.0F * 0.707F + 6.0F * 0.5F) / 26.0F, 0.01F);
+        EXPECT_GT(spread[1], spread[0] * 1.1F);
+    }
+
     TEST_F(ClothTest, GravityOffWithAnEqualExternalAccelerationFallsAsGravityDoes)
     {
         ClothDesc pulled = Sheet(5, 1.0F, 0.0F);
