@@ -139,7 +139,8 @@ void DetailDatabase::BuildPatchMesh(Mesh& mesh, int patchX, int patchY, const Ve
                     {
                         const float halfWidth =
                             ((prototype->maxWidth - prototype->minWidth) * 0.5F) * noise + prototype->minWidth * 0.5F;
-                        const float height = (prototype->maxHeight - prototype->minHeight) * noise + prototype->minHeight;
+                        const float height =
+                            (prototype->maxHeight - prototype->minHeight) * noise + prototype->minHeight;
                         maxHalfWidth = std::max(maxHalfWidth, halfWidth);
                         maxHeight = std::max(maxHeight, height);
                         const Vector3f normal = heightmap.GetInterpolatedNormal(nx, ny);
@@ -159,7 +160,8 @@ void DetailDatabase::BuildPatchMesh(Mesh& mesh, int patchX, int patchY, const Ve
                     }
                     else
                     {
-                        const Quaternionf rotation = AxisAngleToQuaternion(Vector3f(0, 1, 0), Draw(m_Random) * 6.283185005187988F);
+                        const Quaternionf rotation =
+                            AxisAngleToQuaternion(Vector3f(0, 1, 0), Draw(m_Random) * 6.283185005187988F);
                         const float width = noise * prototype->maxWidth + (1.0F - noise) * prototype->minWidth;
                         const float height = noise * prototype->maxHeight + (1.0F - noise) * prototype->minHeight;
                         Matrix4x4f matrix;
@@ -170,7 +172,8 @@ void DetailDatabase::BuildPatchMesh(Mesh& mesh, int patchX, int patchY, const Ve
                             positions.push_back(matrix.MultiplyPoint3(prototype->vertices[size_t(v)]));
                             // A quad has no normals of its own: it takes the ground's.
                             const bool own = renderMode == kDetailVertexLit && prototype->normals.size() == size_t(pv);
-                            normals.push_back(own ? RotateVectorByQuat(rotation, prototype->normals[size_t(v)]) : ground);
+                            normals.push_back(own ? RotateVectorByQuat(rotation, prototype->normals[size_t(v)])
+                                                  : ground);
                         }
                     }
                     for (uint16_t index : prototype->triangles)

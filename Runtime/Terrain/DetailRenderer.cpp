@@ -51,10 +51,7 @@ namespace
     }
 
     // Floor by truncation, a negative value stepped down first.
-    int Floor(float value)
-    {
-        return int(value < 0.0F ? value - 0.99999994F : value);
-    }
+    int Floor(float value) { return int(value < 0.0F ? value - 0.99999994F : value); }
 
     Vector3f NormalizeOr(const Vector3f& v, const Vector3f& fallback)
     {
@@ -78,10 +75,9 @@ DetailRenderer::DetailRenderer(PPtr<TerrainData> terrainData, const Vector3f& po
     }
 }
 
-DetailRenderer::~DetailRenderer()
-{
-    ReloadAllDetails();
-}
+DetailRenderer::~DetailRenderer() { ReloadAllDetails(); }
+
+Material* DetailRenderer::GetMaterial(int renderMode) const { return m_Materials[renderMode]; }
 
 void DetailRenderer::Cleanup()
 {

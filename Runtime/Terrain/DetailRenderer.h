@@ -43,7 +43,7 @@ public:
     int GetLightmapIndex() const { return m_LightmapIndex; }
     void SetLightmapIndex(int index) { m_LightmapIndex = index; }
     const Cache& GetCache(int renderMode) const { return m_Caches[renderMode]; }
-    Material* GetMaterial(int renderMode) const { return m_Materials[renderMode]; }
+    Material* GetMaterial(int renderMode) const;
 
 private:
     CachedPatch& GetPatch(int x, int y, int renderMode, float density);

@@ -43,7 +43,8 @@ namespace
             m_Mapper = ProduceTyped<ScriptMapper>();
             m_Mapper->Reset();
             SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
-            for (const char* path : { ZIRUZ_DETAIL_BILLBOARD_SHADER, ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_GRASS_SHADER })
+            for (const char* path :
+                 { ZIRUZ_DETAIL_BILLBOARD_SHADER, ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_GRASS_SHADER })
             {
                 Shader* shader = Track(ProduceTyped<Shader>());
                 shader->Reset();
