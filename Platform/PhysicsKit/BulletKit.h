@@ -1,9 +1,14 @@
 #pragma once
 // The kit's objects over Bullet; included only by the kit's own sources.
 #include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +43,7 @@ namespace physicskit
     {
         kActorObject = 1,
         kTriggerObject = 2,
+        kClothObject = 3,
     };
 
     class BulletShape final : public Shape
@@ -390,6 +396,92 @@ namespace physicskit
         std::unique_ptr<btTypedConstraint> m_Constraint;
     };
 
+    class BulletCloth final : public Cloth
+    {
+    public:
+        BulletCloth(BulletScene& scene, const ClothDesc& desc);
+        ~BulletCloth() override;
+
+        void setBendingStiffness(float value) override;
+        float getBendingStiffness() const override { return m_Desc.bendingStiffness; }
+        void setStretchingStiffness(float value) override;
+        float getStretchingStiffness() const override { return m_Desc.stretchingStiffness; }
+        void setDampingCoefficient(float value) override;
+        float getDampingCoefficient() const override { return m_Desc.dampingCoefficient; }
+        void setThickness(float value) override;
+        float getThickness() const override { return m_Desc.thickness; }
+        void setSelfCollisionThickness(float value) override;
+        float getSelfCollisionThickness() const override { return m_Desc.selfCollisionThickness; }
+        void setFriction(float value) override;
+        float getFriction() const override { return m_Desc.friction; }
+        float getDensity() const override { return m_Desc.density; }
+        void setPressure(float value) override;
+        float getPressure() const override { return m_Desc.pressure; }
+        void setCollisionResponseCoefficient(float value) override;
+        float getCollisionResponseCoefficient() const override { return m_Desc.collisionResponseCoefficient; }
+        void setTearFactor(float value) override;
+        float getTearFactor() const override { return m_Desc.tearFactor; }
+        void setAttachmentTearFactor(float value) override;
+        float getAttachmentTearFactor() const override { return m_Desc.attachmentTearFactor; }
+        void setAttachmentResponseCoefficient(float value) override;
+        float getAttachmentResponseCoefficient() const override { return m_Desc.attachmentResponseCoefficient; }
+        void setExternalAcceleration(const Vector3f& acceleration) override;
+        Vector3f getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
+        void setFlags(uint32_t flags) override;
+        uint32_t getFlags() const override { return m_Desc.flags; }
+        void setGroup(uint16_t group) override { m_Desc.collisionGroup = group; }
+        uint16_t getGroup() const override { return m_Desc.collisionGroup; }
+        void attachToShape(const Shape& shape, uint32_t attachmentFlags) override;
+        void detachFromShape(const Shape& shape) override;
+        void attachVertexToGlobalPosition(uint32_t vertex, const Vector3f& position) override;
+        void freeVertex(uint32_t vertex) override;
+        void addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
+                                   ForceMode mode) override;
+        void wakeUp(float wakeCounterValue) override;
+        void putToSleep() override;
+        bool isSleeping() const override { return m_Sleeping; }
+        uint32_t getNumberOfParticles() const override { return uint32_t(m_Body->m_nodes.size()); }
+        void* getUserData() const override { return m_Desc.userData; }
+
+        // Steps only while awake and not static.
+        bool IsSimulated() const { return !m_Sleeping && (m_Desc.flags & kClothStatic) == 0; }
+        bool CollidesWith(uint16_t group) const;
+        // The step's accelerations other than the world's gravity, as forces on the nodes.
+        void PrepareStep();
+        // Copies the result into the receive buffers.
+        void WriteResults() const;
+        // Frees the anchors to an actor that goes away.
+        void ForgetActor(const BulletActor& actor);
+
+    private:
+        void ApplySettings();
+        void SetInWorld(bool inWorld);
+        void RemoveAnchors(const std::function<bool(int anchor)>& remove);
+        void Pin(int node, const btRigidBody* body, const Shape* shape);
+        void RemovePins(const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove);
+        // A vertex held exactly: at a point of the world (no body), or at a point of a body that is not
+        // simulated, following it. It keeps its mass to get back when freed.
+        struct VertexPin
+        {
+            int node;
+            btScalar mass;
+            const btRigidBody* body;
+            const Shape* shape;
+            btVector3 local;
+        };
+
+        BulletScene& m_Scene;
+        ClothDesc m_Desc;
+        std::unique_ptr<btSoftBody> m_Body;
+        btSoftBody::Material* m_BendingMaterial;
+        int m_StretchLinks;
+        // The shape each of the soft body's anchors came from, index for index.
+        std::vector<const Shape*> m_AnchorShapes;
+        std::vector<VertexPin> m_Pins;
+        bool m_Sleeping;
+        bool m_InWorld;
+    };
+
     class BulletScene final : public Scene
     {
     public:
@@ -413,6 +505,9 @@ namespace physicskit
         uint32_t getNbJoints() const override { return uint32_t(m_Joints.size()); }
         Joint* createJoint(const JointDesc& desc) override;
         void releaseJoint(Joint& joint) override;
+        Cloth* createCloth(const ClothDesc& desc) override;
+        void releaseCloth(Cloth& cloth) override;
+        uint32_t getNbCloths() const override { return uint32_t(m_Cloths.size()); }
         void setUserNotify(UserNotify* notify) override { m_Notify = notify; }
         UserNotify* getUserNotify() const override { return m_Notify; }
         void setUserContactReport(UserContactReport* report) override { m_ContactReport = report; }
@@ -434,7 +529,7 @@ namespace physicskit
         bool checkOverlapCapsule(const Capsule& capsule, uint32_t groups) override;
 
         BulletSDK& GetSDK() const { return m_SDK; }
-        btDiscreteDynamicsWorld& GetWorld() { return m_World; }
+        btSoftRigidDynamicsWorld& GetWorld() { return m_World; }
         const MaterialDesc& GetMaterialDesc(uint16_t index) const;
         bool ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const;
         bool GroupsCollide(uint16_t a, uint16_t b) const { return (m_GroupCollision[a & 31] >> (b & 31)) & 1U; }
@@ -478,11 +573,11 @@ namespace physicskit
         void OverlapConvex(const btConvexShape& shape, const btTransform& pose, uint32_t groups, Visit&& visit);
 
         BulletSDK& m_SDK;
-        btDefaultCollisionConfiguration m_Configuration;
+        btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
         btCollisionDispatcher m_Dispatcher;
         btDbvtBroadphase m_Broadphase;
         btSequentialImpulseConstraintSolver m_Solver;
-        btDiscreteDynamicsWorld m_World;
+        btSoftRigidDynamicsWorld m_World;
         PairFilter m_Filter;
         uint32_t m_GroupCollision[32];
         uint32_t m_ActorPairFlags[32][32];
@@ -490,6 +585,7 @@ namespace physicskit
         std::vector<std::unique_ptr<BulletMaterial>> m_Materials;
         std::vector<std::unique_ptr<BulletActor>> m_Actors;
         std::vector<std::unique_ptr<BulletJoint>> m_Joints;
+        std::vector<std::unique_ptr<BulletCloth>> m_Cloths;
         std::map<Key, Touch> m_Touching;
         std::set<std::pair<BulletShape*, BulletShape*>> m_Overlapping;
         UserContactReport* m_ContactReport;

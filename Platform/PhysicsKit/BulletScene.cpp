@@ -9,6 +9,7 @@ namespace physicskit
     {
         // A manifold point closer than this counts as touching.
         const float kTouchDistance = 0.001F;
+        const float kClothDistanceCell = 0.05F;
 
         BulletActor* ActorOf(const btCollisionObject& object)
         {
@@ -83,6 +84,10 @@ namespace physicskit
         m_Filter.scene = this;
         m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
         m_Dispatcher.setNearCallback(&FilteredNearCallback);
+        // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
+        // shapes of a cloth's size, 5 cm cells hold a draped sheet near its thickness.
+        m_World.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(kClothDistanceCell);
+        m_World.getWorldInfo().m_sparsesdf.Reset();
         for (uint32_t& row : m_GroupCollision)
             row = 0xFFFFFFFFU;
         for (auto& row : m_ActorPairFlags)
@@ -97,6 +102,7 @@ namespace physicskit
 
     BulletScene::~BulletScene()
     {
+        m_Cloths.clear();
         m_Joints.clear();
         while (!m_Actors.empty())
             releaseActor(*m_Actors.back());
@@ -107,7 +113,11 @@ namespace physicskit
         m_World.getSolverInfo().m_restitutionVelocityThreshold = std::fabs(m_SDK.getParameter(kBounceThreshold));
     }
 
-    void BulletScene::setGravity(const Vector3f& gravity) { m_World.setGravity(ToBt(gravity)); }
+    void BulletScene::setGravity(const Vector3f& gravity)
+    {
+        m_World.setGravity(ToBt(gravity));
+        m_World.getWorldInfo().m_gravity = ToBt(gravity);
+    }
 
     Vector3f BulletScene::getGravity() const { return FromBt(m_World.getGravity()); }
 
@@ -200,8 +210,32 @@ namespace physicskit
                     if (joint->Involves(actor))
                         joint->Unbind();
                 ForgetActor(*m_Actors[i]);
+                for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+                    cloth->ForgetActor(*m_Actors[i]);
                 std::swap(m_Actors[i], m_Actors.back());
                 m_Actors.pop_back();
+                return;
+            }
+    }
+
+    Cloth* BulletScene::createCloth(const ClothDesc& desc)
+    {
+        if (!desc.IsValid())
+        {
+            m_SDK.ReportError(1, "createCloth: the description is not valid", __FILE__, __LINE__);
+            return nullptr;
+        }
+        m_Cloths.push_back(std::make_unique<BulletCloth>(*this, desc));
+        return m_Cloths.back().get();
+    }
+
+    void BulletScene::releaseCloth(Cloth& cloth)
+    {
+        for (size_t i = 0; i < m_Cloths.size(); ++i)
+            if (m_Cloths[i].get() == &cloth)
+            {
+                std::swap(m_Cloths[i], m_Cloths.back());
+                m_Cloths.pop_back();
                 return;
             }
     }
@@ -260,6 +294,15 @@ namespace physicskit
 
     bool BulletScene::ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const
     {
+        if (a.getUserIndex() == kClothObject || b.getUserIndex() == kClothObject)
+        {
+            // A cloth meets solid actors only; the soft body keeps its own contacts, outside the reports.
+            const btCollisionObject& other = a.getUserIndex() == kClothObject ? b : a;
+            const BulletCloth& cloth = *static_cast<const BulletCloth*>((&other == &a ? b : a).getUserPointer());
+            if (other.getUserIndex() != kActorObject || ActorOf(other)->readActorFlag(kDisableCollision))
+                return false;
+            return cloth.CollidesWith(GroupOf(other));
+        }
         const BulletShape* triggerA = TriggerOf(a);
         const BulletShape* triggerB = TriggerOf(b);
         if (triggerA != nullptr && triggerB != nullptr)
@@ -338,6 +381,8 @@ namespace physicskit
         }
         for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
             joint->PrepareStep(step);
+        for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+            cloth->PrepareStep();
         s_DispatchingScene = this;
         if (step > 0.0F)
             m_World.stepSimulation(step, 0, step);
@@ -356,6 +401,8 @@ namespace physicskit
         if (!m_ResultsPending)
             return false;
         m_ResultsPending = false;
+        for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+            cloth->WriteResults();
         CollectReports(m_PendingStep);
         ReportJointBreaks();
         return true;

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/KitTypes.h"
+#include "Platform/PhysicsKit/Cloth.h"
 #include <cmath>
 
 namespace physicskit
@@ -105,5 +106,26 @@ namespace physicskit
             if (!shape.IsValid())
                 return false;
         return true;
+    }
+
+    bool ClothDesc::IsValid() const
+    {
+        auto unit = [](float x) { return std::isfinite(x) && x >= 0.0F && x <= 1.0F; };
+        auto nonNegative = [](float x) { return std::isfinite(x) && x >= 0.0F; };
+        if (points.empty() || points.size() > 65535 || triangles.empty() || triangles.size() % 3 != 0)
+            return false;
+        for (const Vector3f& point : points)
+            if (!Finite(point))
+                return false;
+        for (uint16_t index : triangles)
+            if (index >= points.size())
+                return false;
+        return Positive(thickness) && nonNegative(selfCollisionThickness) && Positive(density) &&
+               unit(bendingStiffness) && Positive(stretchingStiffness) && stretchingStiffness <= 1.0F &&
+               unit(dampingCoefficient) && unit(friction) && nonNegative(pressure) && tearFactor >= 1.0F &&
+               std::isfinite(tearFactor) && nonNegative(collisionResponseCoefficient) &&
+               unit(attachmentResponseCoefficient) && attachmentTearFactor >= 1.0F &&
+               std::isfinite(attachmentTearFactor) && Finite(externalAcceleration) && solverIterations > 0 &&
+               collisionGroup <= 31;
     }
 } // namespace physicskit

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/Joint.h"
 
 namespace physicskit
@@ -57,6 +58,11 @@ namespace physicskit
         // Null for a description that IsValid refuses.
         virtual Joint* createJoint(const JointDesc& desc) = 0;
         virtual void releaseJoint(Joint& joint) = 0;
+        // Null for a description that IsValid refuses. The cloth steps with the scene and writes its
+        // receive buffers in fetchResults.
+        virtual Cloth* createCloth(const ClothDesc& desc) = 0;
+        virtual void releaseCloth(Cloth& cloth) = 0;
+        virtual uint32_t getNbCloths() const = 0;
 
         virtual void setUserContactReport(UserContactReport* report) = 0;
         virtual UserContactReport* getUserContactReport() const = 0;

@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/SceneMotionProbe.h"
+#include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -16,6 +17,7 @@ namespace
         }
         void UpdateParticleSystems(float deltaTime) override { ParticleSystem::UpdateFrame(deltaTime); }
         void UpdateParticleEmitters(float deltaTime) override { ParticleEmitter::UpdateAllLegacyParticles(deltaTime); }
+        void UpdateSkinnedMeshes() override { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
     };
 }
 

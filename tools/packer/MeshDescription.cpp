@@ -64,6 +64,43 @@ namespace
         return true;
     }
 
+    // A figure of boxes: each the built-in cube stretched to its size about its centre, every vertex of
+    // it bound wholly to its bone (out, one entry per vertex).
+    bool ReadBoxes(const nlohmann::json& boxes, MeshArrays& arrays, std::vector<int32_t>& bones, std::string& error)
+    {
+        MeshArrays cube;
+        MakePrimitive("cube", cube);
+        bool valid = boxes.is_array() && !boxes.empty();
+        for (size_t b = 0; valid && b < boxes.size(); ++b)
+        {
+            std::vector<float> center, size;
+            std::vector<int32_t> bone;
+            std::string unknown;
+            valid = boxes[b].is_object() && boxes[b].contains("center") && boxes[b].contains("size") &&
+                    boxes[b].contains("bone") && !FindUnknownKey(boxes[b], { "center", "size", "bone" }, unknown) &&
+                    ReadEntry(boxes[b]["center"], 3, -kLargestFloat, kLargestFloat, center) &&
+                    ReadEntry(boxes[b]["size"], 3, 0, kLargestFloat, size) &&
+                    ReadEntry(boxes[b]["bone"], 0, 0, double(Mesh::kMaxVertexCount), bone) &&
+                    boxes[b]["bone"].is_number_integer();
+            if (!valid)
+                break;
+            const uint32_t first = uint32_t(arrays.positions.size());
+            for (const Vector3f& p : cube.positions)
+                arrays.positions.push_back(
+                    Vector3f(center[0] + p.x * size[0], center[1] + p.y * size[1], center[2] + p.z * size[2]));
+            arrays.normals.insert(arrays.normals.end(), cube.normals.begin(), cube.normals.end());
+            arrays.tangents.insert(arrays.tangents.end(), cube.tangents.begin(), cube.tangents.end());
+            arrays.uv.insert(arrays.uv.end(), cube.uv.begin(), cube.uv.end());
+            for (uint32_t index : cube.triangles)
+                arrays.triangles.push_back(first + index);
+            bones.insert(bones.end(), cube.positions.size(), bone[0]);
+        }
+        if (!valid)
+            error = "\"boxes\" must be an array of one or more { \"center\": [x, y, z], \"size\": [x, y, z] (not "
+                    "negative), \"bone\": index of a bind pose }";
+        return valid;
+    }
+
     // A per-vertex array is empty or has one entry per vertex.
     bool MatchesVertices(size_t entries, size_t vertexCount, const char* key, std::string& error)
     {
@@ -110,7 +147,9 @@ namespace
         return true;
     }
 
-    bool SetSkin(const nlohmann::json& description, Mesh& mesh, std::string& error)
+    // boxBones: the bone of each vertex of a figure of boxes, which leaves "boneWeights" out.
+    bool SetSkin(const nlohmann::json& description, const std::vector<int32_t>& boxBones, Mesh& mesh,
+                 std::string& error)
     {
         std::vector<float> poses;
         if (!ReadNumbers(description, "bindPoses", 16, -kLargestFloat, kLargestFloat, poses, error))
@@ -119,6 +158,22 @@ namespace
         for (size_t i = 0; i < poses.size(); i += 16)
             matrices.push_back(Matrix4x4f(&poses[i]));
         mesh.SetBindposes(matrices.data(), uint32_t(matrices.size()));
+        if (!boxBones.empty())
+        {
+            std::vector<BoneInfluence> skin;
+            for (int32_t bone : boxBones)
+            {
+                if (size_t(bone) >= matrices.size())
+                {
+                    error = "a box names bone " + std::to_string(bone) + " of " + std::to_string(matrices.size()) +
+                            " \"bindPoses\"";
+                    return false;
+                }
+                skin.push_back({ { 1, 0, 0, 0 }, { bone, 0, 0, 0 } });
+            }
+            mesh.SetBoneWeights(skin.data(), uint32_t(skin.size()));
+            return true;
+        }
         if (!description.contains("boneWeights"))
             return true;
         const nlohmann::json& entries = description["boneWeights"];
@@ -157,14 +212,27 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
     if (!description.is_object() ||
         FindUnknownKey(description,
                        { "name", "primitive", "compression", "vertices", "normals", "tangents", "colors", "uv", "uv2",
-                         "subMeshes", "boneWeights", "bindPoses" },
+                         "subMeshes", "boneWeights", "bindPoses", "boxes" },
                        unknown))
     {
         error = description.is_object() ? "unknown mesh key '" + unknown + "'" : "\"mesh\" must be an object";
         return false;
     }
     MeshArrays arrays;
-    if (description.contains("primitive"))
+    std::vector<int32_t> boxBones;
+    if (description.contains("boxes"))
+    {
+        if (description.contains("primitive") || description.contains("vertices") ||
+            description.contains("boneWeights"))
+        {
+            error = "\"boxes\" make the whole mesh and its weights: \"primitive\", \"vertices\" and "
+                    "\"boneWeights\" cannot go with them";
+            return false;
+        }
+        if (!ReadBoxes(description["boxes"], arrays, boxBones, error))
+            return false;
+    }
+    else if (description.contains("primitive"))
     {
         if (!description["primitive"].is_string() ||
             !MakePrimitive(description["primitive"].get<std::string>(), arrays))
@@ -220,7 +288,7 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
     }
     else
         mesh->SetIndices(arrays.triangles.data(), uint32_t(arrays.triangles.size()), 0, 0);
-    if (!SetSkin(description, *mesh, error))
+    if (!SetSkin(description, boxBones, *mesh, error))
         return false;
     mesh->SetMeshCompression(uint8_t(compression));
     dynamic_array<uint8_t> bytes;

@@ -5,13 +5,17 @@
 #include <vector>
 
 // Packs the "mesh" of a Mesh object in a scene description as the mesh's own write transfer stores
-// it. Either a built-in shape or arrays, one entry per vertex:
+// it. A built-in shape, arrays (one entry per vertex),
 //     { "name": "Rock", "primitive": "cube" | "sphere" | "capsule" | "cylinder" | "plane" }
 //     { "name": "Tri", "vertices": [[x, y, z], …], "normals": [[x, y, z], …], "tangents": [[x, y, z, w], …],
 //       "colors": [[r, g, b, a], …] (bytes), "uv": [[u, v], …], "uv2": [[u, v], …],
 //       "subMeshes": [{ "triangles": [i, …] } or { "strip": [i, …] }, …],
 //       "boneWeights": [{ "weights": [w0, w1, w2, w3], "bones": [b0, b1, b2, b3] }, …],
 //       "bindPoses": [[16 floats, column by column], …] }
-// Either form takes "compression" (0 to 3). Every array is checked as the mesh's setters check it;
+// or a jointed figure of boxes, the cube stretched to each box's size about its centre, each bound
+// wholly to one bone (an index of "bindPoses", which it needs; no "boneWeights"):
+//     { "name": "Figure", "boxes": [{ "center": [x, y, z], "size": [x, y, z], "bone": b }, …],
+//       "bindPoses": [[16 floats, column by column], …] }
+// Every form takes "compression" (0 to 3). Every array is checked as the mesh's setters check it;
 // false with a message naming the key on any fault. Needs the class registry.
 bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error);

@@ -3,6 +3,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tools/packer/ClipDescription.h"
 #include "tools/packer/JsonChecks.h"
+#include "tools/packer/LightProbesDescription.h"
 #include "tools/packer/MeshDescription.h"
 #include "tools/packer/NavMeshDescription.h"
 #include "tools/packer/ScriptTypeTrees.h"
@@ -164,7 +165,7 @@ namespace
             return false;
         }
         std::string unknown;
-        if (FindUnknownKey(object, { "id", "class", "fields", "mesh", "clip", "navmesh" }, unknown))
+        if (FindUnknownKey(object, { "id", "class", "fields", "mesh", "clip", "navmesh", "lightprobes" }, unknown))
         {
             error = where + ": unknown key '" + unknown + "'";
             return false;
@@ -279,6 +280,7 @@ namespace
         { "mesh", kMeshClassID, &PackMeshDescription },
         { "clip", kAnimationClipClassID, &PackClipDescription },
         { "navmesh", kNavMeshClassID, &PackNavMeshDescription },
+        { "lightprobes", kLightProbesClassID, &PackLightProbesDescription },
     };
 
     // Null when the object is made from its fields.

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include <cmath>
+#include <cstring>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 
@@ -232,4 +233,13 @@ bool WheelGroundHitForScript(const WheelCollider& wheel, ScriptWheelHit& hit)
     // Last: making the managed object may collect.
     mono_gc_wbarrier_generic_store(&hit.collider, NativeObjectToManaged(engineHit.collider));
     return true;
+}
+
+MonoObject* Vector3ArrayForScript(const std::vector<Vector3f>& vectors)
+{
+    MonoArray* array = mono_array_new(mono_domain_get(), GetCommonClass(kCommonVector3), vectors.size());
+    if (!vectors.empty())
+        std::memcpy(mono_array_addr_with_size(array, sizeof(Vector3f), 0), vectors.data(),
+                    vectors.size() * sizeof(Vector3f));
+    return reinterpret_cast<MonoObject*>(array);
 }

@@ -3,11 +3,15 @@
 #include "math/Ray.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <mono/metadata/object.h>
 
 class Collider;
 class PhysicMaterial;
 class WheelCollider;
+
+// A new managed Vector3 array with a copy of the vectors.
+MonoObject* Vector3ArrayForScript(const std::vector<Vector3f>& vectors);
 
 // The physics manager for a script's call into Physics; null, with a NullReferenceException raised
 // for the managed caller, when the player has none.

@@ -1,8 +1,8 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GLStateObjects.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
-#include <map>
 #include <memory>
 
 class DynamicGLESVBO;
@@ -28,10 +28,22 @@ public:
     void InvalidatePropertyCache(const void*, bool) override;
     void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
 
-    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
-    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
-    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
-    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
+    {
+        return m_StateObjects.CreateBlendState(state);
+    }
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override
+    {
+        return m_StateObjects.CreateDepthState(state);
+    }
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override
+    {
+        return m_StateObjects.CreateStencilState(state);
+    }
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
+    {
+        return m_StateObjects.CreateRasterState(state);
+    }
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
@@ -138,10 +150,7 @@ private:
     bool SetRenderTargetsGLES(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, int32_t mipLevel);
 
     DeviceStateGLES m_State;
-    std::map<GfxBlendState, DeviceBlendState> m_BlendStates;
-    std::map<GfxDepthState, DeviceDepthState> m_DepthStates;
-    std::map<GfxStencilState, DeviceStencilState> m_StencilStates;
-    std::map<GfxRasterState, DeviceRasterState> m_RasterStates;
+    GLStateObjects m_StateObjects;
 
     // Six indices a quad, for the immediate-mode batches.
     std::vector<uint16_t> m_QuadIndices;

@@ -37,41 +37,9 @@ namespace
 
     void SetCapability(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
 
-    bool InRange(int32_t value, int32_t count) { return value >= 0 && value < count; }
-
-    // Descriptions come from shader files: one with a value outside its enumeration is refused
-    // (logged) and the default description stands in for it.
-    template<typename Description>
-    Description Checked(const Description& state, bool valid, const char* kind)
-    {
-        if (valid)
-            return state;
-        ErrorStringAt(std::string("Invalid ") + kind + " state description; using the default one", __FILE__, __LINE__);
-        return Description();
-    }
-
-    bool IsValid(const GfxBlendState& s)
-    {
-        return InRange(s.srcBlend, kBlendModeCount) && InRange(s.dstBlend, kBlendModeCount) &&
-               InRange(s.srcBlendAlpha, kBlendModeCount) && InRange(s.dstBlendAlpha, kBlendModeCount) &&
-               InRange(s.blendOp, kBlendOpCount) && InRange(s.blendOpAlpha, kBlendOpCount) &&
-               InRange(s.alphaTest, kFuncCount);
-    }
-
-    bool IsValid(const GfxDepthState& s) { return InRange(s.depthFunc, kFuncCount); }
-
-    bool IsValid(const GfxStencilState& s)
-    {
-        const int32_t ops[6] = { s.stencilFailOpFront, s.stencilZFailOpFront, s.stencilPassOpFront,
-                                 s.stencilFailOpBack,  s.stencilZFailOpBack,  s.stencilPassOpBack };
-        return InRange(s.stencilFuncFront, kFuncCount) && InRange(s.stencilFuncBack, kFuncCount) &&
-               std::all_of(ops, ops + 6, [](int32_t op) { return InRange(op, kStencilOpCount); });
-    }
-
-    bool IsValid(const GfxRasterState& s) { return InRange(s.cullMode, kCullModeCount); }
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20()
+GfxDeviceGLES20::GfxDeviceGLES20() : m_StateObjects(kCompareFuncs, kStencilOps)
 {
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
@@ -157,56 +125,6 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
-}
-
-const DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& description)
-{
-    const GfxBlendState state = Checked(description, IsValid(description), "blend");
-    auto [it, made] = m_BlendStates.try_emplace(state);
-    if (made)
-        it->second.sourceState = state;
-    return &it->second;
-}
-
-const DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& description)
-{
-    const GfxDepthState state = Checked(description, IsValid(description), "depth");
-    auto [it, made] = m_DepthStates.try_emplace(state);
-    if (made)
-    {
-        it->second.sourceState = state;
-        it->second.depthFunc = kCompareFuncs[state.depthFunc];
-    }
-    return &it->second;
-}
-
-const DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& description)
-{
-    const GfxStencilState state = Checked(description, IsValid(description), "stencil");
-    auto [it, made] = m_StencilStates.try_emplace(state);
-    if (made)
-    {
-        DeviceStencilState& s = it->second;
-        s.sourceState = state;
-        s.stencilFuncFront = kCompareFuncs[state.stencilFuncFront];
-        s.stencilFailOpFront = kStencilOps[state.stencilFailOpFront];
-        s.stencilZFailOpFront = kStencilOps[state.stencilZFailOpFront];
-        s.stencilPassOpFront = kStencilOps[state.stencilPassOpFront];
-        s.stencilFuncBack = kCompareFuncs[state.stencilFuncBack];
-        s.stencilFailOpBack = kStencilOps[state.stencilFailOpBack];
-        s.stencilZFailOpBack = kStencilOps[state.stencilZFailOpBack];
-        s.stencilPassOpBack = kStencilOps[state.stencilPassOpBack];
-    }
-    return &it->second;
-}
-
-const DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& description)
-{
-    const GfxRasterState state = Checked(description, IsValid(description), "raster");
-    auto [it, made] = m_RasterStates.try_emplace(state);
-    if (made)
-        it->second.sourceState = state;
-    return &it->second;
 }
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GLStateObjects.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
@@ -24,10 +25,22 @@ public:
     void InvalidatePropertyCache(const void*, bool) override {}
     void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
 
-    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
-    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
-    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
-    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
+    {
+        return m_StateObjects.CreateBlendState(state);
+    }
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override
+    {
+        return m_StateObjects.CreateDepthState(state);
+    }
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override
+    {
+        return m_StateObjects.CreateStencilState(state);
+    }
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
+    {
+        return m_StateObjects.CreateRasterState(state);
+    }
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
@@ -137,10 +150,7 @@ private:
     void BindProgramTextures(const GpuProgramParameters& params);
 
     DeviceStateGLES20 m_State;
-    std::map<GfxBlendState, DeviceBlendState> m_BlendStates;
-    std::map<GfxDepthState, DeviceDepthState> m_DepthStates;
-    std::map<GfxStencilState, DeviceStencilState> m_StencilStates;
-    std::map<GfxRasterState, DeviceRasterState> m_RasterStates;
+    GLStateObjects m_StateObjects;
 
     // Generated shaders and programs by key; keys that differ only in the other stage share a shader.
     std::map<FixedFunctionStateGLES20, uint32_t, VertexStateCompareGLES20> m_VertexShaders;

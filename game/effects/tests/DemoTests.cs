@@ -132,6 +132,288 @@ namespace Morvask.Effects.Tests
             Assert.That(toTargetAfter.magnitude, Is.LessThan(toTarget.magnitude), "it walked towards its destination");
         }
 
+        // What the main camera draws of the harbour alone, into a small target: no title, flare or bloom.
+        static Image RenderHarbour(RenderTexture target)
+        {
+            Camera main = Camera.main;
+            var layers = new[] { (Behaviour)main.GetComponent("GUILayer"), (Behaviour)main.GetComponent("FlareLayer"),
+                                 main.GetComponent<BlurBlendEffect>() };
+            foreach (Behaviour layer in layers)
+                layer.enabled = false;
+            main.targetTexture = target;
+            main.Render();
+            main.targetTexture = null;
+            foreach (Behaviour layer in layers)
+                layer.enabled = true;
+            return Image.Read(target);
+        }
+
+        // The pixels where two pictures differ, with the box about them (xMin, yMin, xMax, yMax).
+        static int Difference(Image a, Image b, out Rect box)
+        {
+            int count = 0;
+            float xMin = a.Width, yMin = a.Height, xMax = -1, yMax = -1;
+            for (int y = 0; y < a.Height; ++y)
+                for (int x = 0; x < a.Width; ++x)
+                {
+                    Color p = a[x, y], q = b[x, y];
+                    if (Mathf.Abs(p.r - q.r) + Mathf.Abs(p.g - q.g) + Mathf.Abs(p.b - q.b) < 6f / 255)
+                        continue;
+                    ++count;
+                    xMin = Mathf.Min(xMin, x);
+                    yMin = Mathf.Min(yMin, y);
+                    xMax = Mathf.Max(xMax, x);
+                    yMax = Mathf.Max(yMax, y);
+                }
+            box = Rect.MinMaxRect(xMin, yMin, xMax, yMax);
+            return count;
+        }
+
+        // A world point in the target's pixels (from the bottom left), as the main camera draws into it.
+        static Vector3 InTarget(Vector3 p, RenderTexture target)
+        {
+            Camera.main.targetTexture = target;
+            Vector3 v = Camera.main.WorldToViewportPoint(p);
+            Camera.main.targetTexture = null;
+            return new Vector3(v.x * target.width, v.y * target.height, v.z);
+        }
+
+        // The box in target pixels that a world box covers on the main camera.
+        static Rect OnScreen(Bounds bounds, RenderTexture target)
+        {
+            float xMin = float.MaxValue, yMin = float.MaxValue, xMax = float.MinValue, yMax = float.MinValue;
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                Vector3 p = bounds.center + Vector3.Scale(bounds.extents, new Vector3((corner & 1) != 0 ? 1 : -1,
+                                                                                      (corner & 2) != 0 ? 1 : -1,
+                                                                                      (corner & 4) != 0 ? 1 : -1));
+                Vector3 v = InTarget(p, target);
+                xMin = Mathf.Min(xMin, v.x);
+                xMax = Mathf.Max(xMax, v.x);
+                yMin = Mathf.Min(yMin, v.y);
+                yMax = Mathf.Max(yMax, v.y);
+            }
+            return Rect.MinMaxRect(xMin - 1, yMin - 1, xMax + 1, yMax + 1);
+        }
+
+        static bool Inside(Rect inner, Rect outer)
+        {
+            return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax &&
+                   inner.yMax <= outer.yMax;
+        }
+
+        // The deckhand, a figure of boxes the packer skinned to five bones, strolls along the pier towards the
+        // camera (its root's clip, 0.9 of the deck in 7 s) while its own walk swings its legs and arms: the bones
+        // turn, the renderer's bounds move with it, and its drawn pixels stay within them. Its projector
+        // darkens the deck about its feet, and not the deckhand's own layer.
+        [Test]
+        public void TheDeckhandStrollsThePierSwingingItsLegsUnderItsBlobShadow()
+        {
+            GameObject deckhand = GameObject.Find("Deckhand");
+            Assert.IsNotNull(deckhand);
+            var skin = (SkinnedMeshRenderer)deckhand.renderer;
+            Assert.IsNotNull(skin, "the deckhand draws through its skinned renderer");
+            Assert.AreEqual(5, skin.bones.Length);
+            Assert.AreEqual(48 * 3, skin.sharedMesh.vertexCount, "six boxes of 24 vertices");
+            Transform leg = GameObject.Find("Deckhand Left Leg").transform;
+            Projector shadow = GameObject.Find("Deckhand Shadow").GetComponent<Projector>();
+            UpSpinner spinner = GameObject.Find("Pier").GetComponent<UpSpinner>();
+            spinner.enabled = false;
+            PlayerProbe.MoveScene(true);
+            var target = new RenderTexture(288, 192, 24);
+            try
+            {
+                WatchTheStroll(deckhand, skin, leg, shadow, target);
+            }
+            finally
+            {
+                PlayerProbe.MoveScene(false);
+                spinner.enabled = skin.enabled = shadow.enabled = true;
+                Object.DestroyImmediate(target);
+            }
+        }
+
+        // Two looks at the deckhand, 1.5 s apart, with the leg's swing between them.
+        static void WatchTheStroll(GameObject deckhand, SkinnedMeshRenderer skin, Transform leg, Projector shadow, RenderTexture target)
+        {
+            Vector3[] at = new Vector3[2];
+            Rect[] drawn = new Rect[2];
+            float forward = float.MinValue, back = float.MaxValue;
+            for (int time = 0; time < 2; ++time)
+            {
+                for (int frame = 0; time == 1 && frame < 30; ++frame)
+                {
+                    PlayerProbe.RunFrames(1, kFrame);
+                    float swing = 2 * Mathf.Asin(leg.localRotation.x) * Mathf.Rad2Deg;
+                    forward = Mathf.Max(forward, swing);
+                    back = Mathf.Min(back, swing);
+                }
+                at[time] = deckhand.transform.position;
+                Image with = RenderHarbour(target);
+                Bounds bounds = skin.bounds;
+                Assert.That(bounds.Contains(GameObject.Find("Deckhand Hips").transform.position), "the hips in " + bounds);
+                Assert.AreEqual(at[time].x, bounds.center.x, 0.2f, "the bounds about the deckhand: " + bounds);
+                Assert.AreEqual(at[time].z, bounds.center.z, 0.5f, "the bounds about the deckhand: " + bounds);
+                Assert.That(bounds.min.y, Is.InRange(0.5f, 0.85f), "its feet on the deck: " + bounds);
+                Assert.That(bounds.max.y, Is.InRange(2.3f, 2.6f), "its head 1.8 above them: " + bounds);
+
+                shadow.enabled = false;
+                Image unshadowed = RenderHarbour(target);
+                skin.enabled = false;
+                Image without = RenderHarbour(target);
+                skin.enabled = shadow.enabled = true;
+                int figure = Difference(unshadowed, without, out drawn[time]);
+                Assert.Greater(figure, 40, "the deckhand is drawn");
+                Assert.IsTrue(Inside(drawn[time], OnScreen(bounds, target)),
+                              "drawn at " + drawn[time] + " within its bounds' " + OnScreen(bounds, target));
+                Rect darkened;
+                int shade = Difference(with, unshadowed, out darkened);
+                Assert.Greater(shade, 3, "its blob shadow falls on the deck");
+                Vector3 feet = InTarget(at[time], target);
+                Assert.AreEqual(feet.x, darkened.center.x, 6f, "the shadow about its feet: " + darkened);
+                Assert.AreEqual(feet.y, darkened.center.y, 6f, "the shadow about its feet: " + darkened);
+                for (int y = (int)darkened.yMin; y <= darkened.yMax; ++y)
+                    for (int x = (int)darkened.xMin; x <= darkened.xMax; ++x)
+                        Assert.That(with[x, y].grayscale, Is.LessThanOrEqualTo(unshadowed[x, y].grayscale + 2f / 255),
+                                    "a shadow only darkens, at " + x + ", " + y);
+            }
+            Assert.AreEqual(1.5f * 0.9f * 9f / 7f, (at[1] - at[0]).magnitude, 0.02f, "one and a half seconds of strolling");
+            Assert.AreEqual(25f, forward, 1.5f, "the leg swings 25 degrees forward");
+            Assert.AreEqual(-25f, back, 1.5f, "and as far back");
+            Assert.That(drawn[1].height, Is.GreaterThan(drawn[0].height), "the drawn figure came nearer: " + drawn[0] + " to " + drawn[1]);
+        }
+
+        // The deckhand as its skinned renderer draws it, against the same pose skinned here (each vertex
+        // by its weighted bones' matrices times their bind poses) and drawn as a plain mesh with the
+        // same material, probes left out of both.
+        [Test]
+        public void TheDeckhandIsDrawnAsItsBonesPlaceItsMesh()
+        {
+            var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
+            Projector shadow = GameObject.Find("Deckhand Shadow").GetComponent<Projector>();
+            var plain = new GameObject("Plain Deckhand");
+            var target = new RenderTexture(288, 192, 24);
+            try
+            {
+                PlayerProbe.MoveScene(true);
+                PlayerProbe.RunFrames(7, kFrame);
+                skin.useLightProbes = shadow.enabled = false;
+                Image skinned = RenderHarbour(target);
+
+                Mesh source = skin.sharedMesh;
+                Transform[] bones = skin.bones;
+                Matrix4x4[] poses = source.bindposes;
+                BoneWeight[] weights = source.boneWeights;
+                Vector3[] vertices = source.vertices, normals = source.normals;
+                for (int v = 0; v < vertices.Length; ++v)
+                {
+                    BoneWeight w = weights[v];
+                    int[] index = { w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3 };
+                    float[] weight = { w.weight0, w.weight1, w.weight2, w.weight3 };
+                    Vector3 p = Vector3.zero, n = Vector3.zero;
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        Matrix4x4 m = bones[index[k]].localToWorldMatrix * poses[index[k]];
+                        p += m.MultiplyPoint3x4(vertices[v]) * weight[k];
+                        n += m.MultiplyVector(normals[v]) * weight[k];
+                    }
+                    vertices[v] = p;
+                    normals[v] = n.normalized;
+                }
+                var posed = new Mesh();
+                posed.vertices = vertices;
+                posed.normals = normals;
+                posed.uv = source.uv;
+                posed.triangles = source.triangles;
+                plain.AddComponent<MeshFilter>().sharedMesh = posed;
+                ((Renderer)plain.AddComponent("MeshRenderer")).sharedMaterial = skin.sharedMaterial;
+                skin.enabled = false;
+                Image byHand = RenderHarbour(target);
+                plain.renderer.enabled = false;
+                Image without = RenderHarbour(target);
+
+                Rect figure, mismatch;
+                Assert.Greater(Difference(skinned, without, out figure), 40, "the deckhand is drawn");
+                int differing = Difference(skinned, byHand, out mismatch);
+                Assert.LessOrEqual(differing, 3, "pixels unlike the pose skinned by hand, about " + mismatch);
+                Object.DestroyImmediate(posed);
+            }
+            finally
+            {
+                PlayerProbe.MoveScene(false);
+                skin.useLightProbes = shadow.enabled = skin.enabled = true;
+                Object.DestroyImmediate(plain);
+                Object.DestroyImmediate(target);
+            }
+        }
+
+        // The harbour's probes (a box of eight about the pier's sweep, warm on the lighthouse's side
+        // at x = -1, cool at x = 8, ambient terms only) light the deckhand: the probe at its centre
+        // blends them by x alone, and with them its drawn figure is lighter than without.
+        [Test]
+        public void TheHarbourProbesLightTheDeckhand()
+        {
+            LightProbes probes = LightmapSettings.lightProbes;
+            Assert.IsNotNull(probes, "the harbour packs a probe set");
+            Assert.AreEqual(8, probes.count);
+            Assert.AreEqual(6, probes.cellCount);
+            var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
+            Assert.IsTrue(skin.useLightProbes);
+            Vector3 centre = skin.bounds.center;
+            var sh = new float[27];
+            probes.GetInterpolatedLightProbe(centre, skin, sh);
+            float cool = (centre.x + 1) / 9;
+            float[] warmSide = { 0.30f, 0.18f, 0.06f }, coolSide = { 0.02f, 0.08f, 0.20f };
+            for (int k = 0; k < 27; ++k)
+            {
+                float expected = k < 3 ? Mathf.Lerp(warmSide[k], coolSide[k], cool) / 0.2820948f : 0;
+                Assert.AreEqual(expected, sh[k], 1e-4f, "coefficient " + k + " at " + centre);
+            }
+
+            var target = new RenderTexture(288, 192, 24);
+            float[] baked = probes.coefficients;
+            try
+            {
+                Image lit = RenderHarbour(target);
+                probes.coefficients = new float[baked.Length];
+                Image unlit = RenderHarbour(target);
+                skin.enabled = false;
+                Image without = RenderHarbour(target);
+                Rect figure;
+                Assert.Greater(Difference(lit, without, out figure), 40, "the deckhand is drawn");
+                // Over the figure the probes add their light, against the same set made dark, times the
+                // cloth's colour (less the fog), in the green and blue that no other light saturates.
+                float[] gained = new float[3];
+                int pixels = 0;
+                for (int y = (int)figure.yMin; y <= figure.yMax; ++y)
+                    for (int x = (int)figure.xMin; x <= figure.xMax; ++x)
+                    {
+                        Color a = lit[x, y], b = unlit[x, y], c = without[x, y];
+                        if (Mathf.Abs(a.r - c.r) + Mathf.Abs(a.g - c.g) + Mathf.Abs(a.b - c.b) < 6f / 255)
+                            continue;
+                        ++pixels;
+                        for (int k = 0; k < 3; ++k)
+                        {
+                            Assert.That(a[k], Is.GreaterThanOrEqualTo(b[k] - 1f / 255), "channel " + k + " at " + x + ", " + y);
+                            gained[k] += a[k] - b[k];
+                        }
+                    }
+                float[] cloth = { 200f / 255, 90f / 255, 40f / 255 };
+                for (int k = 1; k < 3; ++k)
+                {
+                    float expected = cloth[k] * Mathf.Lerp(warmSide[k], coolSide[k], cool);
+                    Assert.That(gained[k] / pixels / expected, Is.InRange(0.7f, 1.05f),
+                                "channel " + k + ": " + gained[k] / pixels + " gained, " + expected + " at most");
+                }
+            }
+            finally
+            {
+                probes.coefficients = baked;
+                skin.enabled = true;
+                Object.DestroyImmediate(target);
+            }
+        }
+
         // The pixel at GUI coordinates (from the top left) of the frame just drawn.
         static Color Pixel(float x, float y)
         {

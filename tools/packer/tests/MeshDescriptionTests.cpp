@@ -108,6 +108,71 @@ TEST(MeshDescription, ADescribedMeshReadsBackWithEverything)
     EXPECT_NEAR(cube->GetBounds().GetExtent().y, 0.5F, 1e-5F);
 }
 
+// A leg below a hip joint at y = 1 and a torso above it: each box keeps the cube's faces, stretched
+// about its centre, and every vertex of a box follows that box's bone alone.
+TEST(MeshDescription, AFigureOfBoxesIsBoundBoxByBoxToItsBones)
+{
+    const nlohmann::json figure = {
+        { "name", "Figure" },
+        { "boxes",
+          { { { "center", { 0, 1.5, 0 } }, { "size", { 0.4, 1, 0.2 } }, { "bone", 0 } },
+            { { "center", { 0.1, 0.5, 0 } }, { "size", { 0.2, 1, 0.2 } }, { "bone", 1 } } } },
+        { "bindPoses",
+          { { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1 },
+            { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.1, -1, 0, 1 } } },
+    };
+    MeshPtr mesh = PackAndRead(figure);
+    ASSERT_EQ(mesh->GetVertexCount(), 48U);
+    EXPECT_EQ(mesh->GetTotalTriangleCount(), 24U);
+    EXPECT_EQ(mesh->GetBindposes().size(), 2U);
+    MeshArrays cube;
+    ASSERT_TRUE(MakePrimitive("cube", cube));
+    std::vector<Vector3f> positions, normals;
+    mesh->GetVertices(positions);
+    mesh->GetNormals(normals);
+    for (size_t v = 0; v < 48; ++v)
+    {
+        const bool leg = v >= 24;
+        const Vector3f& p = cube.positions[v % 24];
+        const Vector3f expected =
+            leg ? Vector3f(0.1F + 0.2F * p.x, 0.5F + p.y, 0.2F * p.z) : Vector3f(0.4F * p.x, 1.5F + p.y, 0.2F * p.z);
+        EXPECT_NEAR(Magnitude(positions[v] - expected), 0.0F, 1e-6F) << v;
+        EXPECT_EQ(normals[v], cube.normals[v % 24]) << v;
+        EXPECT_EQ(mesh->GetSkin()[v].boneIndex[0], leg ? 1 : 0) << v;
+        EXPECT_EQ(mesh->GetSkin()[v].weight[0], 1.0F) << v;
+    }
+    EXPECT_NEAR(mesh->GetBounds().GetMin().y, 0.0F, 1e-6F);
+    EXPECT_NEAR(mesh->GetBounds().GetMax().y, 2.0F, 1e-6F);
+
+    struct Case
+    {
+        const char* key;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "boxes",
+          { { { "center", { 0, 0, 0 } }, { "size", { 1, 1, 1 } }, { "bone", 2 } } },
+          "a box names bone 2 of 2" },
+        { "boxes", { { { "center", { 0, 0, 0 } }, { "size", { -1, 1, 1 } }, { "bone", 0 } } }, "\"boxes\" must be" },
+        { "boxes", { { { "center", { 0, 0, 0 } }, { "size", { 1, 1, 1 } }, { "bone", 0.5 } } }, "\"boxes\" must be" },
+        { "boxes", { { { "center", { 0, 0 } }, { "size", { 1, 1, 1 } }, { "bone", 0 } } }, "\"boxes\" must be" },
+        { "boxes", nlohmann::json::array(), "\"boxes\" must be" },
+        { "bindPoses", nlohmann::json::array(), "a box names bone 0 of 0" },
+        { "boneWeights", { { { "weights", { 1, 0, 0, 0 } }, { "bones", { 0, 0, 0, 0 } } } }, "cannot go with them" },
+        { "primitive", "cube", "cannot go with them" },
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json d = figure;
+        d[c.key] = c.value;
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(PackMeshDescription(d, out, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(MeshDescription, FaultsAreNamed)
 {
     const nlohmann::json tri = { { "vertices", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } } } };

@@ -1,0 +1,434 @@
+#include "Platform/PhysicsKit/Actor.h"
+#include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Platform/PhysicsKit/Scene.h"
+#include <BulletSoftBody/btSoftBody.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace physicskit;
+
+namespace
+{
+    const float kStep = 0.02F;
+
+    struct Output : UserOutputStream
+    {
+        std::vector<std::string> errors;
+        void reportError(int, const char* message, const char*, int) override { errors.push_back(message); }
+        bool reportAssertViolation(const char*, const char*, int) override { return true; }
+        void print(const char*) override {}
+    };
+
+    // A square sheet of n x n vertices, side metres wide, lying flat at height y; row 0 is the edge at z = 0.
+    ClothDesc Sheet(int n, float side, float y)
+    {
+        ClothDesc desc;
+        for (int row = 0; row < n; ++row)
+            for (int column = 0; column < n; ++column)
+                desc.points.emplace_back(side * float(column) / float(n - 1), y, side * float(row) / float(n - 1));
+        for (int row = 0; row + 1 < n; ++row)
+            for (int column = 0; column + 1 < n; ++column)
+            {
+                const uint16_t a = uint16_t(row * n + column), b = uint16_t(a + 1), c = uint16_t(a + n),
+                               d = uint16_t(c + 1);
+                desc.triangles.insert(desc.triangles.end(), { a, c, b, b, c, d });
+            }
+        desc.thickness = 0.05F;
+        desc.bendingStiffness = 0.5F;
+        desc.stretchingStiffness = 0.9F;
+        desc.dampingCoefficient = 0.1F;
+        desc.flags = kClothGravity | kClothBending | kClothDamping;
+        return desc;
+    }
+
+    // The same sheet built in Bullet alone, the way its own helpers build a cloth from triangles.
+    struct PlainBulletCloth
+    {
+        btSoftBodyRigidBodyCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher { &configuration };
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btSoftRigidDynamicsWorld world { &dispatcher, &broadphase, &solver, &configuration };
+        btSoftBody* body = nullptr;
+
+        explicit PlainBulletCloth(const ClothDesc& desc)
+        {
+            world.setGravity(btVector3(0, -10, 0));
+            world.getWorldInfo().m_gravity = btVector3(0, -10, 0);
+            std::vector<btVector3> x;
+            for (const Vector3f& p : desc.points)
+                x.emplace_back(p.x, p.y, p.z);
+            std::vector<btScalar> m(x.size(), 1.0F);
+            body = new btSoftBody(&world.getWorldInfo(), int(x.size()), x.data(), m.data());
+            std::set<std::pair<int, int>> edges;
+            for (size_t t = 0; t < desc.triangles.size(); t += 3)
+            {
+                const int i[3] = { desc.triangles[t], desc.triangles[t + 1], desc.triangles[t + 2] };
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int a = std::min(i[k], i[(k + 1) % 3]), b = std::max(i[k], i[(k + 1) % 3]);
+                    if (edges.insert(std::make_pair(a, b)).second)
+                        body->appendLink(a, b);
+                }
+                body->appendFace(i[0], i[1], i[2]);
+            }
+            body->randomizeConstraints();
+            const float side = desc.points.back().x - desc.points.front().x;
+            body->setTotalMass(side * side * desc.density, true);
+            body->m_materials[0]->m_kLST = desc.stretchingStiffness;
+            btSoftBody::Material* bending = body->appendMaterial();
+            bending->m_kLST = desc.bendingStiffness;
+            body->generateBendingConstraints(2, bending);
+            body->m_cfg.kDP = desc.dampingCoefficient;
+            body->m_cfg.kAHR = 1.0F;
+            body->m_cfg.piterations = int(desc.solverIterations);
+            body->getCollisionShape()->setMargin(desc.thickness);
+            world.addSoftBody(body);
+        }
+        ~PlainBulletCloth()
+        {
+            world.removeSoftBody(body);
+            delete body;
+        }
+    };
+
+    class ClothTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            sdk = CreatePhysicsSDK(nullptr, &output);
+            ASSERT_NE(nullptr, sdk);
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        }
+        void TearDown() override { sdk->release(); }
+
+        // Receive buffers sized for the description, hooked into it.
+        Cloth* Create(ClothDesc desc)
+        {
+            positions.assign(desc.points.size(), Vector3f());
+            normals.assign(desc.points.size(), Vector3f());
+            indices.assign(desc.triangles.size(), 0);
+            desc.receiveBuffers.positions = positions.data();
+            desc.receiveBuffers.normals = normals.data();
+            desc.receiveBuffers.maxVertices = uint32_t(positions.size());
+            desc.receiveBuffers.numVertices = &numVertices;
+            desc.receiveBuffers.indices = indices.data();
+            desc.receiveBuffers.maxIndices = uint32_t(indices.size());
+            desc.receiveBuffers.numIndices = &numIndices;
+            return scene->createCloth(desc);
+        }
+
+        void Step(int steps)
+        {
+            for (int i = 0; i < steps; ++i)
+            {
+                scene->simulate(kStep);
+                scene->fetchResults();
+            }
+        }
+
+        Actor* StaticBox(const Vector3f& centre, const Vector3f& halfExtents)
+        {
+            ActorDesc desc;
+            ShapeDesc shape(kBoxShape);
+            shape.dimensions = halfExtents;
+            desc.shapes.push_back(shape);
+            desc.globalPose.p = centre;
+            return scene->createActor(desc);
+        }
+
+        Output output;
+        PhysicsSDK* sdk = nullptr;
+        Scene* scene = nullptr;
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint16_t> indices;
+        uint32_t numVertices = 0, numIndices = 0;
+    };
+
+    TEST_F(ClothTest, ClothHeldAtTwoCornersSagsToTheRestShapeOfPlainBullet)
+    {
+        const int n = 12;
+        const ClothDesc desc = Sheet(n, 1.0F, 0.0F);
+        Cloth* cloth = Create(desc);
+        ASSERT_NE(nullptr, cloth);
+        EXPECT_EQ(uint32_t(n * n), cloth->getNumberOfParticles());
+        PlainBulletCloth reference(desc);
+        for (int corner : { 0, n - 1 })
+        {
+            cloth->attachVertexToGlobalPosition(uint32_t(corner), desc.points[size_t(corner)]);
+            reference.body->setMass(corner, 0.0F);
+        }
+        for (int i = 0; i < 500; ++i)
+        {
+            Step(1);
+            reference.world.stepSimulation(kStep, 0, kStep);
+        }
+        ASSERT_EQ(uint32_t(n * n), numVertices);
+        ASSERT_EQ(uint32_t(desc.triangles.size()), numIndices);
+        EXPECT_EQ(desc.triangles, indices);
+        float worst = 0.0F;
+        for (int i = 0; i < n * n; ++i)
+        {
+            const btVector3& r = reference.body->m_nodes[i].m_x;
+            worst = std::max(worst, Magnitude(positions[size_t(i)] - Vector3f(r.x(), r.y(), r.z())));
+        }
+        EXPECT_LT(worst, 0.01F);
+        // Held corners stay where they were; the far edge hangs about a cloth's length below them.
+        EXPECT_EQ(desc.points[0], positions[0]);
+        EXPECT_EQ(desc.points[size_t(n - 1)], positions[size_t(n - 1)]);
+        const Vector3f& farMiddle = positions[size_t((n - 1) * n + n / 2)];
+        EXPECT_LT(farMiddle.y, -0.8F);
+        EXPECT_GT(farMiddle.y, -1.3F);
+        // At rest the hanging sheet's normals lie across the fall, not along it.
+        EXPECT_LT(std::fabs(normals[size_t((n / 2) * n + n / 2)].y), 0.3F);
+    }
+
+    TEST_F(ClothTest, VerticesInsideAnAttachedShapeStayPutWhileTheRestFalls)
+    {
+        const int n = 10;
+        ClothDesc desc = Sheet(n, 1.0F, 2.0F);
+        Cloth* cloth = Create(desc);
+        ASSERT_NE(nullptr, cloth);
+        // A thin bar along the first row holds that row and no other.
+        Actor* bar = StaticBox(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
+        cloth->attachToShape(*bar->getShapes()[0], 0);
+        Step(200);
+        // A body that is not simulated holds its vertices exactly.
+        for (int column = 0; column < n; ++column)
+            EXPECT_LT(Magnitude(positions[size_t(column)] - desc.points[size_t(column)]), 1e-5F) << column;
+        EXPECT_LT(positions[size_t((n - 1) * n)].y, 1.3F);
+        // Detaching lets the row go.
+        cloth->detachFromShape(*bar->getShapes()[0]);
+        Step(20);
+        EXPECT_LT(positions[0].y, 1.9F);
+    }
+
+    TEST_F(ClothTest, ADynamicBodyAttachedTwoWayIsPulledDownByTheCloth)
+    {
+        ClothDesc desc = Sheet(6, 1.0F, 2.0F);
+        desc.density = 4.0F;
+        Cloth* cloth = Create(desc);
+        ActorDesc bar;
+        ShapeDesc box(kBoxShape);
+        box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
+        bar.shapes.push_back(box);
+        BodyDesc body;
+        body.mass = 1.0F;
+        body.massSpaceInertia = Vector3f(1, 1, 1);
+        body.flags = kDisableGravity;
+        bar.body = &body;
+        bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
+        Actor* held = scene->createActor(bar);
+        cloth->attachToShape(*held->getShapes()[0], kClothAttachmentTwoWay);
+        Step(30);
+        // The weightless bar falls with the cloth it holds, and the cloth's row stays with the bar.
+        EXPECT_LT(held->getGlobalPosition().y, 1.9F);
+        EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
+    }
+
+    TEST_F(ClothTest, ReleasingTheAttachedActorFreesTheCloth)
+    {
+        ClothDesc desc = Sheet(6, 1.0F, 2.0F);
+        Cloth* cloth = Create(desc);
+        Actor* bar = StaticBox(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
+        cloth->attachToShape(*bar->getShapes()[0], kClothAttachmentTwoWay);
+        scene->releaseActor(*bar);
+        Step(20);
+        EXPECT_LT(positions[0].y, 1.9F);
+    }
+
+    TEST_F(ClothTest, AColliderUnderTheClothStopsItUnlessCollisionIsOff)
+    {
+        StaticBox(Vector3f(0.5F, -0.5F, 0.5F), Vector3f(2.0F, 0.5F, 2.0F));
+        for (bool collides : { true, false })
+        {
+            ClothDesc desc = Sheet(8, 1.0F, 1.0F);
+            if (!collides)
+                desc.flags |= kClothDisableCollision;
+            Cloth* cloth = Create(desc);
+            ASSERT_NE(nullptr, cloth);
+            Step(100);
+            const float lowest =
+                std::min_element(positions.begin(), positions.end(), [](const Vector3f& a, const Vector3f& b) {
+                    return a.y < b.y;
+                })->y;
+            if (collides)
+            {
+                // Resting on the floor at about its thickness, not through it.
+                EXPECT_GT(lowest, -0.01F);
+                EXPECT_LT(lowest, 0.15F);
+            }
+            else
+                EXPECT_LT(lowest, -1.0F);
+            scene->releaseCloth(*cloth);
+        }
+        EXPECT_EQ(0U, scene->getNbCloths());
+    }
+
+    TEST_F(ClothTest, ClothDrapedOverASphereStaysOutsideItByItsThickness)
+    {
+        ActorDesc ball;
+        ShapeDesc sphere(kSphereShape);
+        sphere.radius = 0.3F;
+        ball.shapes.push_back(sphere);
+        ball.globalPose.p = Vector3f(0.5F, 0.0F, 0.5F);
+        scene->createActor(ball);
+        ClothDesc desc = Sheet(12, 1.0F, 0.5F);
+        desc.thickness = 0.15F;
+        ASSERT_NE(nullptr, Create(desc));
+        Step(150);
+        float nearest = 1e9F;
+        for (const Vector3f& p : positions)
+            nearest = std::min(nearest, Magnitude(p - ball.globalPose.p));
+        // The sheet hangs round the ball at about its thickness: Bullet's contacts settle a few
+        // centimetres inside the margin, never inside the ball.
+        EXPECT_GT(nearest, sphere.radius + desc.thickness * 0.5F);
+        EXPECT_LT(nearest, sphere.radius + desc.thickness * 1.5F);
+        EXPECT_LT(positions[0].y, 0.3F);
+    }
+
+    TEST_F(ClothTest, PressureInflatesAClosedMeshOnlyWhenItsFlagIsOn)
+    {
+        // A closed box of 26 vertices: each face a 3 x 3 grid.
+        auto box = [](bool pressure) {
+            ClothDesc desc;
+            std::vector<Vector3f> points;
+            auto index = [&](const Vector3f& p) {
+                for (size_t i = 0; i < points.size(); ++i)
+                    if (Magnitude(points[i] - p) < 1e-6F)
+                        return uint16_t(i);
+                points.push_back(p);
+                return uint16_t(points.size() - 1);
+            };
+            for (int axis = 0; axis < 3; ++axis)
+                for (float side : { -1.0F, 1.0F })
+                    for (int u = 0; u < 2; ++u)
+                        for (int v = 0; v < 2; ++v)
+                        {
+                            auto corner = [&](int a, int b) {
+                                float c[3];
+                                c[axis] = side;
+                                c[(axis + 1) % 3] = float(a) - 1.0F;
+                                c[(axis + 2) % 3] = float(b) - 1.0F;
+                                return index(Vector3f(c[0], c[1], c[2]) * 0.5F);
+                            };
+                            const uint16_t q[4] = { corner(u, v), corner(u + 1, v), corner(u + 1, v + 1),
+                                                    corner(u, v + 1) };
+                            desc.triangles.insert(desc.triangles.end(), { q[0], q[1], q[2], q[0], q[2], q[3] });
+                        }
+            desc.points = points;
+            desc.thickness = 0.02F;
+            desc.stretchingStiffness = 0.2F;
+            desc.pressure = 5.0F;
+            desc.flags = pressure ? uint32_t(kClothPressure) : 0U;
+            return desc;
+        };
+        float spread[2];
+        for (bool pressure : { false, true })
+        {
+            Cloth* cloth = Create(box(pressure));
+            ASSERT_NE(nullptr, cloth);
+            EXPECT_EQ(26U, cloth->getNumberOfParticles());
+            Step(50);
+            float sum = 0.0F;
+            for (const Vector3f& p : positions)
+                sum += Magnitude(p);
+            spread[pressure] = sum / float(positions.size());
+            scene->releaseCloth(*cloth);
+        }
+        // Without pressure the box keeps its shape: 8 corners at 0.866, 12 edge middles at 0.707 and
+        // 6 face centres at 0.5 from its centre.
+        EXPECT_NEAR(spread[0], (8.0F * 0.866F + 12.0F * 0.707F + 6.0F * 0.5F) / 26.0F, 0.01F);
+        EXPECT_GT(spread[1], spread[0] * 1.1F);
+    }
+
+    TEST_F(ClothTest, GravityOffWithAnEqualExternalAccelerationFallsAsGravityDoes)
+    {
+        ClothDesc pulled = Sheet(5, 1.0F, 0.0F);
+        pulled.flags &= ~uint32_t(kClothGravity);
+        Cloth* still = Create(pulled);
+        Step(10);
+        for (size_t i = 0; i < positions.size(); ++i)
+            EXPECT_LT(Magnitude(positions[i] - pulled.points[i]), 1e-5F) << i;
+        still->setExternalAcceleration(Vector3f(0, -10, 0));
+        Step(10);
+        const std::vector<Vector3f> external = positions;
+        scene->releaseCloth(*still);
+
+        ClothDesc falling = Sheet(5, 1.0F, 0.0F);
+        Create(falling);
+        Step(10);
+        for (size_t i = 0; i < positions.size(); ++i)
+            EXPECT_NEAR(positions[i].y, external[i].y, 1e-4F) << i;
+        EXPECT_LT(positions[0].y, -0.1F);
+    }
+
+    TEST_F(ClothTest, ASleepingOrStaticClothHoldsStillUntilWoken)
+    {
+        ClothDesc desc = Sheet(5, 1.0F, 0.0F);
+        Cloth* cloth = Create(desc);
+        cloth->putToSleep();
+        EXPECT_TRUE(cloth->isSleeping());
+        Step(10);
+        EXPECT_EQ(0U, numVertices);
+        cloth->wakeUp();
+        cloth->setFlags(cloth->getFlags() | kClothStatic);
+        Step(10);
+        EXPECT_EQ(0U, numVertices);
+        cloth->setFlags(cloth->getFlags() & ~uint32_t(kClothStatic));
+        Step(10);
+        EXPECT_LT(positions[0].y, -0.1F);
+    }
+
+    TEST_F(ClothTest, ADirectedForceMovesOnlyTheVerticesWithinItsRadius)
+    {
+        ClothDesc desc = Sheet(5, 1.0F, 0.0F);
+        desc.flags &= ~uint32_t(kClothGravity);
+        Cloth* cloth = Create(desc);
+        cloth->addDirectedForceAtPos(Vector3f(0, 0, 0), Vector3f(0, 1, 0), 0.1F, kVelocityChange);
+        Step(1);
+        EXPECT_GT(positions[0].y, 0.0F);
+        EXPECT_NEAR(0.0F, positions[24].y, 1e-6F);
+    }
+
+    TEST_F(ClothTest, DescriptionsThatCannotBeSimulatedAreRefused)
+    {
+        struct Case
+        {
+            const char* name;
+            void (*spoil)(ClothDesc&);
+        };
+        const Case cases[] = {
+            { "no triangles", [](ClothDesc& d) { d.triangles.clear(); } },
+            { "no points", [](ClothDesc& d) { d.points.clear(); } },
+            { "NaN point", [](ClothDesc& d) { d.points[3].y = std::nanf(""); } },
+            { "index past the points", [](ClothDesc& d) { d.triangles[4] = 25; } },
+            { "a triangle cut short", [](ClothDesc& d) { d.triangles.pop_back(); } },
+            { "more points than 16 bits index", [](ClothDesc& d) { d.points.resize(65536); } },
+            { "zero thickness", [](ClothDesc& d) { d.thickness = 0.0F; } },
+            { "NaN thickness", [](ClothDesc& d) { d.thickness = std::nanf(""); } },
+            { "zero density", [](ClothDesc& d) { d.density = 0.0F; } },
+            { "zero stretching", [](ClothDesc& d) { d.stretchingStiffness = 0.0F; } },
+            { "bending above 1", [](ClothDesc& d) { d.bendingStiffness = 1.5F; } },
+            { "NaN damping", [](ClothDesc& d) { d.dampingCoefficient = std::nanf(""); } },
+            { "infinite acceleration", [](ClothDesc& d) { d.externalAcceleration.x = INFINITY; } },
+            { "no solver iterations", [](ClothDesc& d) { d.solverIterations = 0; } },
+        };
+        for (const Case& c : cases)
+        {
+            ClothDesc desc = Sheet(5, 1.0F, 0.0F);
+            c.spoil(desc);
+            EXPECT_EQ(nullptr, scene->createCloth(desc)) << c.name;
+        }
+        EXPECT_EQ(std::size(cases), output.errors.size());
+        EXPECT_EQ(0U, scene->getNbCloths());
+    }
+} // namespace

@@ -1,0 +1,111 @@
+#include "Runtime/Camera/LightProbes.h"
+#include "tools/packer/LightProbesDescription.h"
+#include "tools/packer/tests/PackedObjectReader.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+    typedef ObjectPtr<LightProbes> ProbesPtr;
+
+    // A unit cube's corners (bit 0 for x, 1 for y, 2 for z), warm at x = 0 and cool at x = 1, in six
+    // cells about the diagonal from corner 0 to corner 7.
+    nlohmann::json Cube()
+    {
+        nlohmann::json positions = nlohmann::json::array(), ambient = nlohmann::json::array();
+        for (int i = 0; i < 8; ++i)
+        {
+            positions.push_back({ i & 1, (i >> 1) & 1, (i >> 2) & 1 });
+            ambient.push_back((i & 1) != 0 ? nlohmann::json({ 0.0, 0.1, 0.4 }) : nlohmann::json({ 0.6, 0.3, 0.0 }));
+        }
+        return {
+            { "name", "Cube" },
+            { "positions", positions },
+            { "ambient", ambient },
+            { "tetrahedra",
+              { { 0, 1, 3, 7 }, { 0, 3, 2, 7 }, { 0, 2, 6, 7 }, { 0, 6, 4, 7 }, { 0, 4, 5, 7 }, { 0, 5, 1, 7 } } }
+        };
+    }
+}
+
+// Each cell's matrix gives barycentric weights that rebuild the point from its corners; neighbours
+// meet across shared faces both ways and the hull's faces have none; a probe's ambient colour is
+// what its constant term lights; and the engine's own walk blends the light linearly in x.
+TEST(LightProbesDescription, CellsAreWorkedOutFromThePositions)
+{
+    ProbesPtr probes = PackAndReadObject<LightProbes>(&PackLightProbesDescription, Cube());
+    EXPECT_EQ(probes->GetName(), "Cube");
+    ASSERT_EQ(probes->GetCount(), 8);
+    ASSERT_EQ(probes->GetCellCount(), 6);
+    EXPECT_NEAR(probes->GetCoefficients()[1].sh[2] * 0.2820948F, 0.4F, 1e-6F);
+    EXPECT_EQ(probes->GetCoefficients()[1].sh[3], 0.0F);
+    const std::vector<Tetrahedron>& cells = probes->GetTetrahedra();
+    int hullFaces = 0;
+    for (int t = 0; t < 6; ++t)
+    {
+        const Tetrahedron& cell = cells[size_t(t)];
+        float weights[4];
+        probes->GetBarycentricCoordinates(Vector3f(0.3F, 0.2F, 0.1F), t, weights);
+        Vector3f rebuilt(0, 0, 0);
+        float sum = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            rebuilt += probes->GetPositions()[size_t(cell.indices[i])] * weights[i];
+            sum += weights[i];
+        }
+        EXPECT_NEAR(Magnitude(rebuilt - Vector3f(0.3F, 0.2F, 0.1F)), 0.0F, 1e-5F) << t;
+        EXPECT_NEAR(sum, 1.0F, 1e-6F) << t;
+        for (int i = 0; i < 4; ++i)
+        {
+            const int across = cell.neighbors[i];
+            if (across < 0)
+            {
+                ++hullFaces;
+                continue;
+            }
+            const int* back = cells[size_t(across)].neighbors;
+            EXPECT_NE(std::find(back, back + 4, t), back + 4) << t << " and " << across;
+        }
+    }
+    EXPECT_EQ(hullFaces, 12) << "two triangles on each of the cube's sides";
+
+    for (const Vector3f& p : { Vector3f(0.1F, 0.5F, 0.5F), Vector3f(0.75F, 0.9F, 0.2F), Vector3f(0.5F, 0.1F, 0.95F) })
+    {
+        float sh[27], weights[4];
+        int cell = -1;
+        probes->GetInterpolatedLightProbe(p, nullptr, sh, cell, weights);
+        ASSERT_GE(cell, 0);
+        EXPECT_NEAR(sh[0] * 0.2820948F, 0.6F * (1 - p.x), 1e-5F);
+        EXPECT_NEAR(sh[2] * 0.2820948F, 0.4F * p.x, 1e-5F);
+    }
+}
+
+TEST(LightProbesDescription, FaultsAreNamed)
+{
+    struct Case
+    {
+        const char* key;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "tetrahedra", { { 0, 1, 3, 8 } }, "tetrahedron 0 names a probe that does not exist" },
+        { "tetrahedra", { { 0, 1, 3, 1.5 } }, "tetrahedron 0 names a probe that does not exist" },
+        { "tetrahedra", { { 0, 1, 3, -1 } }, "\"tetrahedra\" must be an array of arrays of 4" },
+        { "tetrahedra", { { 0, 1, 2, 3 } }, "tetrahedron 0 is flat" },
+        { "tetrahedra", { { 0, 1, 3, 7 }, { 0, 1, 3, 6 }, { 0, 1, 3, 5 } }, "shares a face with two others" },
+        { "ambient", { { 1, 1, 1 } }, "\"ambient\" has 1 colours for 8 probes" },
+        { "ambient", nullptr, "\"ambient\" must be an array" },
+        { "positions", { { 0, 0 } }, "\"positions\" must be an array of arrays of 3" },
+        { "sh", 1, "unknown light probe key 'sh'" },
+    };
+    for (const Case& c : cases)
+    {
+        nlohmann::json d = Cube();
+        d[c.key] = c.value;
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(PackLightProbesDescription(d, out, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
