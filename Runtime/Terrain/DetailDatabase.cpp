@@ -1,12 +1,86 @@
 #include "Runtime/Terrain/DetailDatabase.h"
+#include "Runtime/Camera/Renderer.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/TextureAtlas.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "External/zudizider/Library/FastPropertyName.h"
 #include <algorithm>
 
 namespace
 {
     const char* const kSourceFile = "Runtime/Terrain/DetailDatabase";
     const char* const kZeroResolution = "Terrain has zero detail resolution";
+    const int kHiddenDontSave = 13;
+
+    void Empty(DetailPrototype& prototype)
+    {
+        prototype.vertices.clear();
+        prototype.uvs.clear();
+        prototype.colors.clear();
+        prototype.triangles.clear();
+    }
+
+    // The mesh and texture of a prototype drawn as its object's mesh; false when it cannot be.
+    bool PrepareMeshPrototype(DetailPrototype& prototype, Texture2D*& texture)
+    {
+        GameObject* object = prototype.prototype;
+        if (object == nullptr)
+            return false;
+        Renderer* renderer = object->QueryComponent<Renderer>();
+        if (renderer == nullptr || renderer->GetMaterialCount() != 1)
+            return false;
+        Material* material = renderer->GetMaterial(0);
+        MeshFilter* filter = object->QueryComponent<MeshFilter>();
+        Mesh* mesh = filter != nullptr ? filter->GetSharedMesh() : nullptr;
+        if (material == nullptr || mesh == nullptr)
+            return false;
+        mesh->GetVertices(prototype.vertices);
+        const size_t count = prototype.vertices.size();
+        mesh->GetColors32(prototype.colors);
+        if (prototype.colors.size() != count)
+            prototype.colors.assign(count, ColorRGBA32(255, 255, 255, 255));
+        mesh->GetNormals(prototype.normals);
+        if (prototype.normals.size() != count)
+            prototype.normals.assign(count, Vector3f(0, 1, 0));
+        std::vector<float> uvs;
+        mesh->GetUv(0, uvs);
+        prototype.uvs.resize(uvs.size() / 2);
+        for (size_t i = 0; i < prototype.uvs.size(); ++i)
+            prototype.uvs[i] = Vector2f(uvs[2 * i], uvs[2 * i + 1]);
+        Mesh::TemporaryIndexContainer triangles;
+        mesh->GetTriangles(triangles);
+        prototype.triangles.assign(triangles.begin(), triangles.end());
+        if (count == 0 || prototype.uvs.size() != count || prototype.triangles.empty())
+            return false;
+        ZudiziDer::FastPropertyName mainTex;
+        mainTex.Init("_MainTex");
+        Texture* main = material->GetTexture(mainTex);
+        texture = main != nullptr && Object::IsDerivedFrom(*main, kTexture2DClassID) ? static_cast<Texture2D*>(main)
+                                                                                     : nullptr;
+        return true;
+    }
+
+    // A unit quad standing on its base; its foot is darker and clear, so the shaders can bend the
+    // top alone.
+    void PrepareQuadPrototype(DetailPrototype& prototype)
+    {
+        const ColorRGBA32 foot(160, 160, 160, 0), top(255, 255, 255, 255);
+        prototype.vertices = { Vector3f(-0.5F, 0, 0), Vector3f(-0.5F, 1, 0), Vector3f(0.5F, 1, 0),
+                               Vector3f(0.5F, 0, 0) };
+        prototype.uvs = { Vector2f(0, 0), Vector2f(0, 1), Vector2f(1, 1), Vector2f(1, 0) };
+        prototype.colors = { foot, top, top, foot };
+        prototype.triangles = { 0, 1, 2, 2, 3, 0 };
+    }
+}
+
+DetailDatabase::~DetailDatabase()
+{
+    if (Texture2D* atlas = m_AtlasTexture)
+        Object::DestroyAndUnregister(atlas);
 }
 
 bool DetailDatabase::IsConsistent() const
@@ -170,4 +244,56 @@ void DetailDatabase::SetDetailPrototypes(const std::vector<DetailPrototype>& pro
     m_DetailPrototypes = prototypes;
     m_PrototypesDirty = true;
     m_Owner.UpdateUsers(kReloadEverything);
+}
+
+void DetailDatabase::UpdateDetailPrototypesIfDirty()
+{
+    if (m_PrototypesDirty)
+        RefreshPrototypes();
+}
+
+void DetailDatabase::RefreshPrototypes()
+{
+    std::vector<Texture2D*> textures(m_DetailPrototypes.size(), nullptr);
+    for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
+    {
+        DetailPrototype& prototype = m_DetailPrototypes[i];
+        Texture2D* quadTexture = prototype.usePrototypeMesh == 0 ? prototype.prototypeTexture : nullptr;
+        if (prototype.usePrototypeMesh != 0)
+        {
+            if (!PrepareMeshPrototype(prototype, textures[i]))
+                Empty(prototype);
+        }
+        else if (quadTexture != nullptr)
+        {
+            PrepareQuadPrototype(prototype);
+            textures[i] = quadTexture;
+        }
+        else
+            Empty(prototype);
+    }
+    Texture2D* atlas = m_AtlasTexture;
+    if (atlas == nullptr)
+    {
+        atlas = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
+        atlas->Reset();
+        atlas->AwakeAfterLoad(kAwakeAfterCopy);
+        atlas->SetHideFlags(kHiddenDontSave);
+        atlas->InitTexture(2, 2, kTexFormatARGB32, Texture2D::kMipmapMask, 1);
+        atlas->SetWrapMode(1);
+        m_AtlasTexture = atlas;
+    }
+    std::vector<Rectf> rects(m_DetailPrototypes.size());
+    if (!textures.empty() &&
+        !PackTextureAtlasSimple(*atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, true, false))
+        rects.assign(rects.size(), Rectf());
+    for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
+        for (Vector2f& uv : m_DetailPrototypes[i].uvs)
+            uv = Vector2f(rects[i].x + uv.x * rects[i].width, rects[i].y + uv.y * rects[i].height);
+    m_PrototypesDirty = false;
+}
+
+void DetailDatabase::RemoveDetailPrototype(int)
+{
+    ErrorStringAt("only implemented in editor", kSourceFile, __LINE__, m_Owner.GetInstanceID());
 }

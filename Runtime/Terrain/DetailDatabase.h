@@ -6,9 +6,13 @@
 #include "Runtime/Terrain/TreeDatabase.h"
 #include "math/AABB.h"
 #include "math/Color.h"
+#include "math/Random.h"
+#include "math/Rect.h"
+#include "math/Vector2.h"
 #include <cstdint>
 #include <vector>
 
+class Mesh;
 class TerrainData;
 
 enum DetailRenderMode
@@ -54,6 +58,13 @@ struct DetailPrototype
     int renderMode = kDetailGrass;
     int usePrototypeMesh = 0;
 
+    // Prepared by DetailDatabase::RefreshPrototypes, not serialized; no vertices draws nothing.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs; // in the atlas
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
+
     static const char* GetTypeString() { return "DetailPrototype"; }
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -81,7 +92,13 @@ struct DetailPrototype
 class DetailDatabase
 {
 public:
+    // A patch mesh stays addressable by 16-bit indices.
+    static constexpr int kMaxPatchVertices = 50000;
+
     DetailDatabase(TerrainData& owner, TreeDatabase& trees) : m_Owner(owner), m_Trees(trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
 
     static const char* GetTypeString() { return "DetailDatabase"; }
     template<class TransferFunction>
@@ -129,6 +146,29 @@ public:
     void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
     void SetDetailPrototypesDirty() { m_PrototypesDirty = true; }
+    void UpdateDetailPrototypesIfDirty();
+    // Gives every prototype its mesh data (a prototype that cannot be drawn is emptied) and packs
+    // their textures into the atlas, moving the uvs into it.
+    void RefreshPrototypes();
+    void RemoveDetailPrototype(int index);
+    Texture2D* GetAtlasTexture() const { return m_AtlasTexture; }
+
+    // The objects of one patch drawn in one render mode at a density of 0 … 1, as a new mesh the
+    // caller destroys; null when nothing of that mode stands there.
+    Mesh* CreatePatchMesh(int patchX, int patchY, const Vector3f& terrainSize, int renderMode, float density);
+    void ComputeVertexAndIndexCount(const DetailPatch& patch, int renderMode, float density, int& vertexCount,
+                                    int& indexCount) const;
+    // How many of c objects stand in cell (x, y) at the density: an 8 × 8 ordered dither rounds.
+    static int DitheredCount(int c, int x, int y, float density);
+
+    const ColorRGBAf& GetWavingGrassTint() const { return m_WavingGrassTint; }
+    void SetWavingGrassTint(const ColorRGBAf& tint) { m_WavingGrassTint = tint; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    void SetWavingGrassStrength(float value) { m_WavingGrassStrength = value; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    void SetWavingGrassAmount(float value) { m_WavingGrassAmount = value; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    void SetWavingGrassSpeed(float value) { m_WavingGrassSpeed = value; }
 
 private:
     struct BlockPart
@@ -137,6 +177,12 @@ private:
     };
     // The parts of a block in each patch it touches, patch rows outer, columns inner.
     std::vector<BlockPart> SplitBlock(int xBase, int yBase, int totalWidth, int totalHeight) const;
+    // The dithered objects of a patch layer, before any cap.
+    int LayerTotal(const DetailPatch& patch, size_t layer, float density) const;
+    // The prototype of a patch layer, null past the list.
+    const DetailPrototype* LayerPrototype(const DetailPatch& patch, size_t layer) const;
+    void BuildPatchMesh(Mesh& mesh, int patchX, int patchY, const Vector3f& terrainSize, int renderMode, float density,
+                        int vertexCount, int indexCount);
     const DetailPatch& Patch(int patchX, int patchY) const
     {
         return m_Patches[size_t(patchX) + size_t(patchY) * size_t(m_PatchCount)];
@@ -155,4 +201,6 @@ private:
     float m_WavingGrassAmount = 0.5F;
     float m_WavingGrassSpeed = 0.5F;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    PPtr<Texture2D> m_AtlasTexture;
+    RandomGenerator m_Random;
 };

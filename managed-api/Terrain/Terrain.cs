@@ -13,7 +13,7 @@ namespace VarurIzorov
     }
 
     // The scene component that draws a terrain asset: every camera that culls it gets its own terrain
-    // renderer, made on the camera's first cull, kept in step with the data's changes and retired
+    // and detail renderers, made on the camera's first cull, kept in step with the data's changes and retired
     // once the camera stops drawing it. The cameras' cull drives it through CullAllTerrains.
     public sealed class Terrain : MonoBehaviour
     {
@@ -21,6 +21,7 @@ namespace VarurIzorov
         const int kHeightmapChanged = 1;
         const int kHeightmapChangedLodDelayed = 4;
         const int kReloadEverything = 8;
+        const int kRemoveDirtyDetails = 16;
         // Records unused for more frames than this go.
         const int kMaximumUnusedFrames = 100;
 
@@ -28,7 +29,14 @@ namespace VarurIzorov
         {
             public Camera camera;
             public TerrainRenderer terrainRenderer;
+            public DetailRenderer detailRenderer;
             public int lastUsedFrame;
+
+            public void Dispose()
+            {
+                terrainRenderer.Dispose();
+                detailRenderer.Dispose();
+            }
         }
 
         [SerializeField] TerrainData m_TerrainData;
@@ -40,6 +48,9 @@ namespace VarurIzorov
         // Kept as its bits: the script serialization stores plain numbers.
         [SerializeField] int m_RenderParts = (int)TerrainDrawParts.Everything;
         [SerializeField] bool m_CastShadows = true;
+        [SerializeField] float m_DetailDrawDistance = 80.0f;
+        [SerializeField] float m_DetailDensity = 1.0f;
+        [SerializeField] bool m_DrawTreesAndDetails = true;
 
         Terrain m_LeftNeighbor;
         Terrain m_RightNeighbor;
@@ -86,6 +97,33 @@ namespace VarurIzorov
         {
             get { return m_MaximumLodLevel; }
             set { m_MaximumLodLevel = value; }
+        }
+
+        public float detailDrawDistance
+        {
+            get { return m_DetailDrawDistance; }
+            set { m_DetailDrawDistance = value; }
+        }
+
+        // The patches already made keep their objects unless the density really changes.
+        public float detailDensity
+        {
+            get { return m_DetailDensity; }
+            set
+            {
+                float clamped = Mathf.Clamp01(value);
+                if (clamped == m_DetailDensity)
+                    return;
+                m_DetailDensity = clamped;
+                foreach (PerCameraRenderers record in m_Renderers)
+                    record.detailRenderer.ReloadAllDetails();
+            }
+        }
+
+        public bool drawTreesAndDetails
+        {
+            get { return m_DrawTreesAndDetails; }
+            set { m_DrawTreesAndDetails = value; }
         }
 
         public bool castShadows
@@ -138,6 +176,10 @@ namespace VarurIzorov
 
         void OnTerrainChanged(int flags)
         {
+            // The edited patches are marked only while this runs.
+            if ((flags & kRemoveDirtyDetails) != 0)
+                foreach (PerCameraRenderers record in m_Renderers)
+                    record.detailRenderer.ReloadDirtyDetails();
             if ((flags & kReloadEverything) != 0)
                 DisposeAllRenderers();
             else
@@ -148,7 +190,10 @@ namespace VarurIzorov
         {
             m_LightmapIndex = index;
             foreach (PerCameraRenderers record in m_Renderers)
+            {
                 record.terrainRenderer.lightmapIndex = index;
+                record.detailRenderer.lightmapIndex = index;
+            }
         }
 
         void ShiftLightmapIndex(int offset)
@@ -207,14 +252,17 @@ namespace VarurIzorov
                     record.terrainRenderer.ReloadPrecomputedError();
             if ((pending & kHeightmapChanged) != 0)
                 foreach (PerCameraRenderers record in m_Renderers)
+                {
                     record.terrainRenderer.ReloadAll();
+                    record.detailRenderer.ReloadAllDetails();
+                }
             m_PendingChanges = 0;
         }
 
         void DisposeAllRenderers()
         {
             foreach (PerCameraRenderers record in m_Renderers)
-                record.terrainRenderer.Dispose();
+                record.Dispose();
             m_Renderers = new List<PerCameraRenderers>();
         }
 
@@ -227,7 +275,7 @@ namespace VarurIzorov
                 int age = frame - record.lastUsedFrame;
                 if (age > kMaximumUnusedFrames || age < 0 || record.camera == null)
                 {
-                    record.terrainRenderer.Dispose();
+                    record.Dispose();
                     m_Renderers.RemoveAt(i);
                 }
             }
@@ -262,6 +310,7 @@ namespace VarurIzorov
             made.camera = camera;
             made.terrainRenderer = new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, GetPosition(), m_LightmapIndex);
             made.terrainRenderer.SetLightmapSize(m_LightmapSize);
+            made.detailRenderer = new DetailRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
             made.lastUsedFrame = frame;
             m_Renderers.Add(made);
             return made;
@@ -343,8 +392,14 @@ namespace VarurIzorov
                 if (terrain == null)
                     continue;
                 PerCameraRenderers record = terrain.GetCurrentCameraRenderers();
-                if (record != null && terrain.DrawsSurface())
-                    record.terrainRenderer.RenderStep3(record.camera, terrain.gameObject.layer, terrain.m_CastShadows);
+                if (record == null)
+                    continue;
+                int layer = terrain.gameObject.layer;
+                if (terrain.DrawsSurface())
+                    record.terrainRenderer.RenderStep3(record.camera, layer, terrain.m_CastShadows);
+                if ((terrain.m_RenderParts & (int)TerrainDrawParts.Details) != 0 && terrain.m_DrawTreesAndDetails &&
+                    terrain.m_DetailDrawDistance > 0.001f)
+                    record.detailRenderer.Render(record.camera, terrain.m_DetailDrawDistance, layer, terrain.m_DetailDensity);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "tools/packer/TerrainDescription.h"
 #include "Runtime/Graphics/Heightmap.h"
 #include "tools/packer/JsonChecks.h"
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -62,11 +63,102 @@ namespace
         return true;
     }
 
+    float WaveSum(float base, const std::vector<Wave>& waves, float u, float v)
+    {
+        float h = base;
+        for (const Wave& wave : waves)
+            h += wave.amplitude * std::sin(2.0F * std::numbers::pi_v<float> * (wave.fu * u + wave.fv * v) + wave.phase);
+        return h;
+    }
+
+    // "details": { "resolution": cells a side, "perPatch": cells a patch side, "layers": [{ "count":
+    // most objects a cell, "base", "waves" }, …] }: layer k paints prototype k, a cell (x, y)
+    // getting count × the clamped wave sum at its centre, rounded. Writes the detail record's patch
+    // grid into fields.
+    bool ExpandDetails(const nlohmann::json& details, nlohmann::json& fields, std::string& error)
+    {
+        std::string unknown;
+        if (!details.is_object() || FindUnknownKey(details, { "resolution", "perPatch", "layers" }, unknown))
+        {
+            error =
+                details.is_object() ? "unknown key '" + unknown + "' in \"details\"" : "\"details\" must be an object";
+            return false;
+        }
+        __int128 perPatch = 0, resolution = 0;
+        if (!details.contains("perPatch") || !JsonIntegerInRange(details["perPatch"], 8, 64, perPatch) ||
+            !details.contains("resolution") || !JsonIntegerInRange(details["resolution"], 8, 1024, resolution) ||
+            resolution % perPatch != 0)
+        {
+            error = "\"details\" needs a \"perPatch\" of 8 … 64 cells and a \"resolution\" of 8 … 1024 "
+                    "cells that it divides";
+            return false;
+        }
+        if (!details.contains("layers") || !details["layers"].is_array() || details["layers"].size() > 255)
+        {
+            error = "\"layers\" must be an array of at most 255 layers";
+            return false;
+        }
+        const int s = int(perPatch), n = int(resolution / perPatch);
+        std::vector<std::vector<std::vector<int>>> counts; // layer, patch, cell
+        for (const nlohmann::json& layer : details["layers"])
+        {
+            __int128 count = 0;
+            float base = 0;
+            std::vector<Wave> waves;
+            if (!layer.is_object() || FindUnknownKey(layer, { "count", "base", "waves" }, unknown) ||
+                !layer.contains("count") || !JsonIntegerInRange(layer["count"], 1, 255, count) ||
+                (layer.contains("base") && !ReadFloat(layer["base"], base)))
+            {
+                error = "each of \"layers\" needs a \"count\" of 1 … 255 and may have a number \"base\" and "
+                        "\"waves\"";
+                return false;
+            }
+            if (!ReadWaves(layer, waves, error))
+                return false;
+            std::vector<std::vector<int>>& patches =
+                counts.emplace_back(size_t(n * n), std::vector<int>(size_t(s * s)));
+            for (int y = 0; y < n * s; ++y)
+                for (int x = 0; x < n * s; ++x)
+                {
+                    const float u = (float(x) + 0.5F) / float(n * s), v = (float(y) + 0.5F) / float(n * s);
+                    const float density = std::clamp(WaveSum(base, waves, u, v), 0.0F, 1.0F);
+                    patches[size_t(x / s + (y / s) * n)][size_t(x % s + (y % s) * s)] =
+                        int(std::lround(density * float(count)));
+                }
+        }
+        nlohmann::json patches = nlohmann::json::array();
+        for (int p = 0; p < n * n; ++p)
+        {
+            nlohmann::json layerIndices = nlohmann::json::array(), numbers = nlohmann::json::array();
+            for (size_t k = 0; k < counts.size(); ++k)
+            {
+                const std::vector<int>& cells = counts[k][size_t(p)];
+                if (std::all_of(cells.begin(), cells.end(), [](int c) { return c == 0; }))
+                    continue;
+                layerIndices.push_back(k);
+                for (int c : cells)
+                    numbers.push_back(c);
+            }
+            const nlohmann::json zero = { { "x", 0 }, { "y", 0 }, { "z", 0 } };
+            patches.push_back({ { "bounds", { { "m_Center", zero }, { "m_Extent", zero } } },
+                                { "layerIndices", layerIndices },
+                                { "numberOfObjects", numbers } });
+        }
+        nlohmann::json& record = fields["m_DetailDatabase"];
+        if (!record.is_object())
+            record = nlohmann::json::object();
+        record["m_Patches"] = std::move(patches);
+        record["m_PatchCount"] = n;
+        record["m_PatchSamples"] = s;
+        return true;
+    }
+
     bool ExpandTerrain(nlohmann::json& object, std::string& error)
     {
         const nlohmann::json& terrain = object["terrain"];
         std::string unknown;
-        if (!terrain.is_object() || FindUnknownKey(terrain, { "resolution", "size", "base", "waves" }, unknown))
+        if (!terrain.is_object() ||
+            FindUnknownKey(terrain, { "resolution", "size", "base", "waves", "details" }, unknown))
         {
             error =
                 terrain.is_object() ? "unknown key '" + unknown + "' in \"terrain\"" : "\"terrain\" must be an object";
@@ -111,11 +203,7 @@ namespace
             for (int x = 0; x < width; ++x)
             {
                 const float u = float(x) / float(width - 1), v = float(y) / float(height - 1);
-                float h = base;
-                for (const Wave& wave : waves)
-                    h += wave.amplitude *
-                         std::sin(2.0F * std::numbers::pi_v<float> * (wave.fu * u + wave.fv * v) + wave.phase);
-                heights[size_t(y) * size_t(width) + size_t(x)] = h;
+                heights[size_t(y) * size_t(width) + size_t(x)] = WaveSum(base, waves, u, v);
             }
         map.SetHeights(0, 0, width, height, heights.data(), false);
 
@@ -135,6 +223,8 @@ namespace
         };
         if (!object.contains("fields"))
             object["fields"] = nlohmann::json::object();
+        if (terrain.contains("details") && !ExpandDetails(terrain["details"], object["fields"], error))
+            return false;
         object["fields"]["m_Heightmap"] = std::move(record);
         object.erase("terrain");
         return true;

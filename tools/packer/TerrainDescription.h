@@ -10,6 +10,10 @@
 // The normalised height of grid point (u, v), both 0 … 1 across the terrain, is base plus each
 // wave's amplitude × sin(2π (fu u + fv v) + phase), clamped to 0 … 1. The resolution, 33 … 1025, is
 // taken down to 16 · 2^n + 1 as the height map takes it; the size's parts are positive. The "terrain"
-// key is replaced by the "m_Heightmap" field, which may not be given as well. False, with a message
+// key is replaced by the "m_Heightmap" field, which may not be given as well. An optional "details":
+//     { "resolution": 64, "perPatch": 8, "layers": [{ "count": 3, "base": 0.5, "waves": […] }, …] }
+// paints detail layer k (prototype k of the record's "m_DetailDatabase", which the fields give) with
+// count × the clamped wave sum at each cell's centre, rounded, and writes the detail record's patch
+// grid: "resolution" cells a side in patches of "perPatch". False, with a message
 // naming the object and key, on any fault.
 bool ExpandTerrainDescriptions(nlohmann::json& scene, std::string& error);

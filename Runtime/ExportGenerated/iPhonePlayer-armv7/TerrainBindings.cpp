@@ -3,6 +3,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include <mono/metadata/object.h>
@@ -66,4 +67,30 @@ void TerrainRenderStep3ForScript(TerrainRenderer& renderer, Camera* camera, int 
         return;
     }
     renderer.RenderStep3(*camera, layer, castShadows);
+}
+
+void ConstructDetailRendererForScript(MonoObject* wrapper, TerrainData* terrainData, const Vector3f& position,
+                                      int lightmapIndex)
+{
+    DisposeDetailRendererForScript(wrapper);
+    SetManagedRecordPointer(wrapper, new DetailRenderer(PPtr<TerrainData>(terrainData), position, lightmapIndex));
+}
+
+void DisposeDetailRendererForScript(MonoObject* wrapper)
+{
+    auto* renderer = static_cast<DetailRenderer*>(GetManagedRecordPointer(wrapper));
+    if (renderer != nullptr)
+        renderer->Cleanup();
+    delete renderer;
+    SetManagedRecordPointer(wrapper, nullptr);
+}
+
+void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewDistance, int layer, float density)
+{
+    if (camera == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    renderer.Render(*camera, viewDistance, layer, density);
 }

@@ -2,6 +2,7 @@
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "tools/packer/SceneDescription.h"
 #include "tools/packer/TerrainDescription.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -78,4 +79,49 @@ TEST(TerrainDescription, RefusesWhatItCannotBuild)
     std::string error;
     EXPECT_FALSE(ExpandTerrainDescriptions(twice, error));
     EXPECT_EQ(error, "object 0: \"terrain\" makes the \"m_Heightmap\" field, which may not be given as well");
+}
+
+// A detail layer's density waves become counts per cell in a patch grid that loads whole.
+TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
+{
+    const nlohmann::json layer = { { "count", 4 },
+                                   { "base", 0.5 },
+                                   { "waves", { { { "amplitude", 1 }, { "frequency", { 0.5, 0 } } } } } };
+    const nlohmann::json terrain = { { "resolution", 33 },
+                                     { "size", { 32, 4, 32 } },
+                                     { "details",
+                                       { { "resolution", 16 }, { "perPatch", 8 }, { "layers", { layer } } } } };
+    nlohmann::json prototype = { { "renderMode", 2 } };
+    nlohmann::json scene =
+        Scene(terrain, { { "m_Name", "meadow" }, { "m_DetailDatabase", { { "m_DetailPrototypes", { prototype } } } } });
+    std::string error;
+    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
+    PackedFile file;
+    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
+    dynamic_array<uint8_t> bytes;
+    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
+    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
+    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    const DetailDatabase& details = data->GetDetailDatabase();
+    ASSERT_TRUE(details.IsConsistent());
+    ASSERT_EQ(details.GetPatchCount(), 2);
+    ASSERT_EQ(details.GetDetailPrototypes().size(), 1u);
+    std::vector<int> counts(16 * 16, -1);
+    details.GetLayers(0, 0, 16, 16, 0, counts.data());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const float u = (float(x) + 0.5F) / 16;
+            const float density = std::clamp(0.5F + std::sin(std::numbers::pi_v<float> * u), 0.0F, 1.0F);
+            EXPECT_EQ(counts[size_t(y * 16 + x)], int(std::lround(4 * density))) << x << ", " << y;
+        }
+    Object::DestroyAndUnregister(data);
+
+    nlohmann::json bare =
+        Scene({ { "resolution", 33 },
+                { "size", { 1, 1, 1 } },
+                { "details", { { "resolution", 20 }, { "perPatch", 8 }, { "layers", nlohmann::json::array() } } } });
+    EXPECT_FALSE(ExpandTerrainDescriptions(bare, error));
+    EXPECT_EQ(error, "object 0: \"details\" needs a \"perPatch\" of 8 … 64 cells and a \"resolution\" of 8 … 1024 "
+                     "cells that it divides");
 }
