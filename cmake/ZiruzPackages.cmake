@@ -7,7 +7,7 @@ find_package(Threads REQUIRED)
 foreach(package
     "MONO mono-2" "BULLET bullet" "SDL2 sdl2" "EGL egl" "GLESV2 glesv2" "GLESV1 glesv1_cm"
     "AUDIOKIT_DEPS sdl2 libmpg123 vorbisfile" "LIBLZMA liblzma" "LIBCRYPTO libcrypto" "UUID uuid" "CURL libcurl"
-    "ENET libenet" "ICU icu-uc icu-i18n")
+    "ENET libenet" "ICU icu-uc icu-i18n" "V4L2 libv4l2")
   separate_arguments(package)
   list(POP_FRONT package prefix)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${package})

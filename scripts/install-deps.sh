@@ -43,6 +43,8 @@ packages=(
   nlohmann-json3-dev
   # the notifications' calendars and time zones
   libicu-dev
+  # the cameras
+  libv4l-dev
   # the player's window, events and sound output; the windowed test's display server
   libsdl2-dev xvfb xauth libgles1 libgles2
   # images, compressed streams and downloads

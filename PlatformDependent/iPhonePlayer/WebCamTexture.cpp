@@ -1,0 +1,223 @@
+#include "PlatformDependent/iPhonePlayer/WebCamTexture.h"
+#include "Platform/Host/CameraCapture.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/ImagePixels.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+    const char kSourceFile[] = "PlatformDependent/iPhonePlayer/WebCamTexture.cpp";
+
+    bool Listed(const std::vector<WebCamDeviceInfo>& devices, const std::string& name)
+    {
+        return std::any_of(devices.begin(), devices.end(),
+                           [&](const WebCamDeviceInfo& device) { return device.name == name; });
+    }
+}
+
+const CapturePreset kCapturePresets[4] = { { 192, 144 }, { 480, 360 }, { 640, 480 }, { 1280, 720 } };
+
+int ChooseCapturePreset(int requestedWidth, const std::function<bool(const CapturePreset&)>& accepts)
+{
+    int chosen = -1;
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool closer = chosen == -1 || std::abs(requestedWidth - kCapturePresets[i].width) <
+                                                std::abs(requestedWidth - kCapturePresets[chosen].width);
+        if (closer && accepts(kCapturePresets[i]))
+            chosen = i;
+    }
+    return chosen;
+}
+
+std::vector<WebCamDeviceInfo> EnumerateWebCamDevices()
+{
+    std::vector<WebCamDeviceInfo> devices;
+    for (const host::CameraDevice& camera : host::EnumerateCameras())
+    {
+        std::string name = camera.name;
+        for (int suffix = 1; Listed(devices, name); ++suffix)
+            name += " " + std::to_string(suffix);
+        devices.push_back({ name, camera.frontFacing ? int(WebCamDeviceInfo::kFrontFacing) : 0 });
+    }
+    return devices;
+}
+
+// The camera's latest frame, written on its thread, read on the main thread. The camera is the last
+// member, so it stops, waiting for its thread, before the frame it writes goes.
+struct WebCamTexture::Capture
+{
+    std::mutex lock;
+    std::vector<uint32_t> frame;
+    int width = 0, height = 0;
+    bool updated = false;
+    std::unique_ptr<host::CameraCapture> camera;
+
+    void Receive(const uint8_t* pixels, int rowBytes, int frameWidth, int frameHeight)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        frame.resize(size_t(frameWidth) * size_t(frameHeight));
+        for (int y = 0; y < frameHeight; ++y)
+            std::memcpy(frame.data() + size_t(y) * size_t(frameWidth), pixels + size_t(y) * size_t(rowBytes),
+                        size_t(frameWidth) * 4);
+        width = frameWidth;
+        height = frameHeight;
+        updated = true;
+    }
+};
+
+IMPLEMENT_CLASS(WebCamTexture)
+
+WebCamTexture::WebCamTexture(MemoryLabel memoryLabel, ObjectCreationMode mode)
+    : BaseVideoTexture(memoryLabel, mode), m_RequestedWidth(0), m_RequestedHeight(0), m_RequestedFPS(0)
+{
+}
+
+WebCamTexture::~WebCamTexture() = default;
+
+std::string WebCamTexture::GetDevice() const
+{
+    if (!m_DeviceName.empty())
+        return m_DeviceName;
+    const std::vector<WebCamDeviceInfo> devices = EnumerateWebCamDevices();
+    return devices.empty() ? "no camera available." : devices.front().name;
+}
+
+void WebCamTexture::CreateCapture()
+{
+    const std::vector<WebCamDeviceInfo> devices = EnumerateWebCamDevices();
+    int index = -1;
+    if (m_DeviceName.empty())
+    {
+        if (devices.empty())
+            ErrorStringAt("No available webcams are found. Either there is no webcam connected, or they are all in use "
+                          "by other applications (like Skype).",
+                          kSourceFile, __LINE__, GetInstanceID());
+        else
+            index = 0;
+    }
+    else
+    {
+        const auto found = std::find_if(devices.begin(), devices.end(),
+                                        [&](const WebCamDeviceInfo& device) { return device.name == m_DeviceName; });
+        if (found == devices.end())
+            ErrorStringAt("Cannot find webcam device " + m_DeviceName + ".", kSourceFile, __LINE__, GetInstanceID());
+        else
+            index = int(found - devices.begin());
+    }
+    if (index == -1)
+        return;
+
+    auto capture = std::make_unique<Capture>();
+    Capture* receiver = capture.get();
+    capture->camera = host::CameraCapture::Open(index, [receiver](const uint8_t* pixels, int rowBytes, int width,
+                                                                  int height) {
+        receiver->Receive(pixels, rowBytes, width, height);
+    });
+    // The camera went between the listing and the opening, or is held by another program.
+    if (capture->camera == nullptr)
+    {
+        ErrorStringAt("Cannot open webcam device " + devices[size_t(index)].name + ".", kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    host::CameraCapture& camera = *capture->camera;
+    const int preset = ChooseCapturePreset(
+        m_RequestedWidth, [&](const CapturePreset& size) { return camera.CanUseSize(size.width, size.height); });
+    if (preset != -1)
+        camera.SetSize(kCapturePresets[preset].width, kCapturePresets[preset].height);
+    camera.SetFrameRate(int(m_RequestedFPS));
+    m_Capture = std::move(capture);
+}
+
+void WebCamTexture::Play()
+{
+    if (m_Capture == nullptr)
+        CreateCapture();
+    if (m_Capture != nullptr)
+        m_Capture->camera->Start();
+    m_IsPlaying = true;
+}
+
+void WebCamTexture::Pause()
+{
+    if (m_Capture != nullptr)
+        m_Capture->camera->Pause();
+    m_IsPlaying = false;
+}
+
+void WebCamTexture::Stop()
+{
+    if (m_Capture != nullptr)
+    {
+        m_Capture.reset();
+        ReleaseImageBuffer();
+    }
+    m_IsPlaying = false;
+}
+
+void WebCamTexture::UpdateTexture()
+{
+    if (m_Capture == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_Capture->lock);
+        if (!m_Capture->updated)
+            return;
+        m_Capture->updated = false;
+        const int width = m_Capture->width, height = m_Capture->height;
+        // A frame of a size the image does not have only sizes it: the camera's next frame fills it.
+        if (m_ImageBuffer == nullptr || uint32_t(width) != m_VideoWidth || uint32_t(height) != m_VideoHeight)
+        {
+            InitVideoMemory(width, height);
+            return;
+        }
+        for (int y = 0; y < height; ++y)
+            std::memcpy(m_ImageBuffer + size_t(y) * size_t(m_TextureWidth),
+                        m_Capture->frame.data() + size_t(y) * size_t(width), size_t(width) * 4);
+    }
+    UploadFrame();
+}
+
+bool WebCamTexture::ReportPixelsUnavailable() const
+{
+    if (m_Capture != nullptr)
+        return false;
+    ErrorStringAt("Cannot get pixels when webcam is not running", kSourceFile, __LINE__, GetInstanceID());
+    return true;
+}
+
+ColorRGBAf WebCamTexture::GetPixel(int x, int y) const
+{
+    if (ReportPixelsUnavailable() || m_ImageBuffer == nullptr)
+        return ColorRGBAf(0, 0, 0, 0);
+    const int wrapMode = GetSettings().m_WrapMode;
+    const int column = TextureWrap(x, int(m_VideoWidth), wrapMode), row = TextureWrap(y, int(m_VideoHeight), wrapMode);
+    const uint8_t* pixel = reinterpret_cast<const uint8_t*>(m_ImageBuffer + size_t(row) * size_t(m_TextureWidth) +
+                                                            size_t(column));
+    return ColorRGBA32(pixel[2], pixel[1], pixel[0], pixel[3]).ToColorRGBAf();
+}
+
+void WebCamTexture::GetPixels(int x, int y, int width, int height, ColorRGBAf* colors) const
+{
+    if (ReportPixelsUnavailable() || m_ImageBuffer == nullptr)
+        return;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            *colors++ = GetPixel(x + column, y + row);
+}
+
+bool WebCamTexture::GetImageData(ColorRGBA32* colors, size_t bytes) const
+{
+    if (m_ImageBuffer == nullptr)
+        return false;
+    if (bytes < size_t(m_VideoWidth) * size_t(m_VideoHeight) * 4)
+    {
+        ErrorStringAt("Buffer is too small to get image data", kSourceFile, __LINE__, GetInstanceID());
+        return false;
+    }
+    ImageReference destination { int(m_VideoWidth), int(m_VideoHeight), int(m_VideoWidth) * 4, kTexFormatRGBA32, colors };
+    return ExtractImage(destination, 0);
+}
