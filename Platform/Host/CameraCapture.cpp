@@ -157,18 +157,21 @@ namespace host
                 m_Height = height;
             }
             void SetFrameRate(int framesPerSecond) override { m_FramesPerSecond = framesPerSecond; }
-            void Start() override { m_Thread.Start([this] { Run(); }); }
+            void Start() override
+            {
+                m_Thread.Start([this] { Run(); });
+            }
             void Pause() override { m_Thread.Stop(); }
 
         private:
             void Run()
             {
-                const int rowBytes = (m_Width * 4 + kSyntheticRowAlignment - 1) / kSyntheticRowAlignment *
-                                     kSyntheticRowAlignment;
+                const int rowBytes =
+                    (m_Width * 4 + kSyntheticRowAlignment - 1) / kSyntheticRowAlignment * kSyntheticRowAlignment;
                 std::vector<uint8_t> frame(size_t(rowBytes) * size_t(m_Height));
-                const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(1.0 / (m_FramesPerSecond > 0 ? m_FramesPerSecond
-                                                                               : kDefaultFramesPerSecond)));
+                const auto period =
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                        1.0 / (m_FramesPerSecond > 0 ? m_FramesPerSecond : kDefaultFramesPerSecond)));
                 auto next = std::chrono::steady_clock::now();
                 while (m_Thread.Running())
                 {

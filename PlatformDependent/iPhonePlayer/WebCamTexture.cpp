@@ -113,19 +113,21 @@ void WebCamTexture::CreateCapture()
 
     auto capture = std::make_unique<Capture>();
     Capture* receiver = capture.get();
-    capture->camera = host::CameraCapture::Open(index, [receiver](const uint8_t* pixels, int rowBytes, int width,
-                                                                  int height) {
-        receiver->Receive(pixels, rowBytes, width, height);
-    });
+    capture->camera =
+        host::CameraCapture::Open(index, [receiver](const uint8_t* pixels, int rowBytes, int width, int height) {
+            receiver->Receive(pixels, rowBytes, width, height);
+        });
     // The camera went between the listing and the opening, or is held by another program.
     if (capture->camera == nullptr)
     {
-        ErrorStringAt("Cannot open webcam device " + devices[size_t(index)].name + ".", kSourceFile, __LINE__, GetInstanceID());
+        ErrorStringAt("Cannot open webcam device " + devices[size_t(index)].name + ".", kSourceFile, __LINE__,
+                      GetInstanceID());
         return;
     }
     host::CameraCapture& camera = *capture->camera;
-    const int preset = ChooseCapturePreset(
-        m_RequestedWidth, [&](const CapturePreset& size) { return camera.CanUseSize(size.width, size.height); });
+    const int preset = ChooseCapturePreset(m_RequestedWidth, [&](const CapturePreset& size) {
+        return camera.CanUseSize(size.width, size.height);
+    });
     if (preset != -1)
         camera.SetSize(kCapturePresets[preset].width, kCapturePresets[preset].height);
     camera.SetFrameRate(int(m_RequestedFPS));
@@ -195,8 +197,8 @@ ColorRGBAf WebCamTexture::GetPixel(int x, int y) const
         return ColorRGBAf(0, 0, 0, 0);
     const int wrapMode = GetSettings().m_WrapMode;
     const int column = TextureWrap(x, int(m_VideoWidth), wrapMode), row = TextureWrap(y, int(m_VideoHeight), wrapMode);
-    const uint8_t* pixel = reinterpret_cast<const uint8_t*>(m_ImageBuffer + size_t(row) * size_t(m_TextureWidth) +
-                                                            size_t(column));
+    const uint8_t* pixel =
+        reinterpret_cast<const uint8_t*>(m_ImageBuffer + size_t(row) * size_t(m_TextureWidth) + size_t(column));
     return ColorRGBA32(pixel[2], pixel[1], pixel[0], pixel[3]).ToColorRGBAf();
 }
 
@@ -218,6 +220,7 @@ bool WebCamTexture::GetImageData(ColorRGBA32* colors, size_t bytes) const
         ErrorStringAt("Buffer is too small to get image data", kSourceFile, __LINE__, GetInstanceID());
         return false;
     }
-    ImageReference destination { int(m_VideoWidth), int(m_VideoHeight), int(m_VideoWidth) * 4, kTexFormatRGBA32, colors };
+    ImageReference destination { int(m_VideoWidth), int(m_VideoHeight), int(m_VideoWidth) * 4, kTexFormatRGBA32,
+                                 colors };
     return ExtractImage(destination, 0);
 }

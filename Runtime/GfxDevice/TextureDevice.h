@@ -42,6 +42,10 @@ public:
                                    int format, int mipCount, bool uploadAsNew, int colorSpace) = 0;
     virtual void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth,
                                  int format, int mipCount, bool uploadAsNew) = 0;
+    // Replaces width x height pixels at (x, y) of level 0 of a 2D texture uploaded before in the same
+    // uncompressed format, from rows of width pixels; the texture keeps its storage.
+    virtual void UploadTextureSubImage2D(int textureID, const uint8_t* data, int x, int y, int width, int height,
+                                         int format) = 0;
     virtual void DeleteTexture(int textureID) = 0;
     virtual void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                   bool hasMipMap, int colorSpace) = 0;

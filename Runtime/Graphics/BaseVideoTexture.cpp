@@ -72,12 +72,12 @@ bool BaseVideoTexture::InitVideoMemory(int width, int height)
     m_BufferStorage.assign(size_t(m_TextureWidth) * size_t(m_TextureHeight + 1), kOpaqueWhite);
     m_ImageBuffer = m_BufferStorage.data() + m_TextureWidth;
 
-    m_UploadStorage.assign(size_t(m_PaddedWidth) * size_t(m_PaddedHeight), kOpaqueWhite);
     if (TextureDevice* device = GetTextureDevice())
     {
-        device->UploadTexture2D(m_TexID, kTexDim2D, reinterpret_cast<const uint8_t*>(m_UploadStorage.data()),
-                                int(m_UploadStorage.size() * 4), m_PaddedWidth, m_PaddedHeight,
-                                GetBufferTextureFormat(), 1, true, 0, 0, ActiveColorSpaceFlag());
+        const std::vector<uint32_t> white(size_t(m_PaddedWidth) * size_t(m_PaddedHeight), kOpaqueWhite);
+        device->UploadTexture2D(m_TexID, kTexDim2D, reinterpret_cast<const uint8_t*>(white.data()),
+                                int(white.size() * 4), m_PaddedWidth, m_PaddedHeight, GetBufferTextureFormat(), 1, true,
+                                0, 0, ActiveColorSpaceFlag());
         device->SetTextureParams(m_TexID, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false,
                                  ActiveColorSpaceFlag());
     }
@@ -91,7 +91,6 @@ bool BaseVideoTexture::InitVideoMemory(int width, int height)
 void BaseVideoTexture::ReleaseImageBuffer()
 {
     m_BufferStorage = {};
-    m_UploadStorage = {};
     m_ImageBuffer = nullptr;
 }
 
@@ -109,14 +108,10 @@ void BaseVideoTexture::UploadFrame()
             uint32_t* row = m_ImageBuffer + size_t(y) * m_TextureWidth;
             row[videoWidth] = row[videoWidth - 1];
         }
-    // The device takes whole levels, so the frame travels in a buffer of the device texture's size.
-    for (int y = 0; y < m_TextureHeight; ++y)
-        std::copy_n(m_ImageBuffer + size_t(y) * m_TextureWidth, m_TextureWidth,
-                    m_UploadStorage.data() + size_t(y) * m_PaddedWidth);
+    // The buffer's rows are as wide as the part of the device texture it fills, so they go as they are.
     if (TextureDevice* device = GetTextureDevice())
-        device->UploadTexture2D(m_TexID, kTexDim2D, reinterpret_cast<const uint8_t*>(m_UploadStorage.data()),
-                                int(m_UploadStorage.size() * 4), m_PaddedWidth, m_PaddedHeight,
-                                GetBufferTextureFormat(), 1, false, 0, 0, ActiveColorSpaceFlag());
+        device->UploadTextureSubImage2D(m_TexID, reinterpret_cast<const uint8_t*>(m_ImageBuffer), 0, 0, m_TextureWidth,
+                                        m_TextureHeight, GetBufferTextureFormat());
     m_DidUpdateThisFrame = true;
 }
 

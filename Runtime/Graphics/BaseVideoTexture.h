@@ -32,7 +32,8 @@ public:
     // the device texture at once, opaque white; false, with a message, for other sizes.
     bool InitVideoMemory(int width, int height);
     void ReleaseImageBuffer();
-    // Repeats the last row and column into the spare ones, then uploads the frame buffer.
+    // Repeats the last row and column into the spare ones, then uploads the frame buffer into its
+    // part of the device texture.
     void UploadFrame();
 
     // Once a frame: every playing video texture copies its frame.
@@ -63,8 +64,6 @@ protected:
 private:
     // One spare row in front of the m_TextureWidth x m_TextureHeight pixels.
     std::vector<uint32_t> m_BufferStorage;
-    // The padded frame the device receives.
-    std::vector<uint32_t> m_UploadStorage;
 };
 
 // BT.601 video-range YCbCr to RGB in integers: R = Clamp(Y + CrR), G = Clamp(Y - CrG - CbG),

@@ -78,8 +78,7 @@ MonoArray* VarurIzorov_WebCamTexture_GetPixels(MonoObject* self, int32_t x, int3
     WebCamTexture* texture = Resolve(self);
     if (texture == nullptr || width < 0 || height < 0 || int64_t(width) * height > INT32_MAX)
         return nullptr;
-    MonoArray* colors =
-        mono_array_new(mono_domain_get(), GetCommonClass(kCommonColor), size_t(width) * size_t(height));
+    MonoArray* colors = mono_array_new(mono_domain_get(), GetCommonClass(kCommonColor), size_t(width) * size_t(height));
     if (width > 0 && height > 0)
         texture->GetPixels(x, y, width, height, ArrayElements<ColorRGBAf>(colors));
     return colors;

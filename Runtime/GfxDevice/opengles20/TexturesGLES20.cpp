@@ -263,6 +263,32 @@ void TexturesGLES20::UploadTextureCube(int textureID, const uint8_t* data, int d
     }
 }
 
+void TexturesGLES20::UploadTextureSubImage2D(int textureID, const uint8_t* data, int x, int y, int width, int height,
+                                             int format)
+{
+    LevelUpload upload(format);
+    if (data == nullptr || width < 1 || height < 1 || upload.compressed || upload.decompress)
+    {
+        LogError("A texture rectangle of " + std::to_string(width) + " x " + std::to_string(height) + " in format " +
+                 std::to_string(format) + " cannot be uploaded");
+        return;
+    }
+    const uint8_t* pixels = data;
+    if (upload.uploadFormat != format)
+    {
+        upload.scratch.resize(size_t(CalculateImageSize(width, height, upload.uploadFormat)));
+        ImageReference converted(width, height, GetRowBytesFromWidthAndFormat(width, upload.uploadFormat),
+                                 upload.uploadFormat, upload.scratch.data());
+        converted.BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
+                                           const_cast<uint8_t*>(data)));
+        pixels = upload.scratch.data();
+    }
+    const GLFormat gl = GetGLFormat(upload.uploadFormat);
+    Bind(textureID, kTexDim2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, gl.format, gl.type, pixels);
+}
+
 void TexturesGLES20::UploadTexture3D(int, const uint8_t*, int, int, int, int, int, int, bool)
 {
     LogError("3D textures are not supported by OpenGLES!");

@@ -30,6 +30,8 @@ public:
                            int mipCount, bool uploadAsNew, int colorSpace) override;
     void UploadTexture3D(int textureID, const uint8_t* data, int dataSize, int width, int height, int depth, int format,
                          int mipCount, bool uploadAsNew) override;
+    void UploadTextureSubImage2D(int textureID, const uint8_t* data, int x, int y, int width, int height,
+                                 int format) override;
     void DeleteTexture(int textureID) override;
     void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
                           int colorSpace) override;

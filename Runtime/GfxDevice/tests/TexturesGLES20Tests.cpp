@@ -150,6 +150,23 @@ TEST_F(TexturesGLES20Test, SkippedLevelsMoveTheChainDown)
     EXPECT_TRUE(Near(DrawTexture(kTexture), { 255, 255, 0, 255 })) << "skips stop at the last level";
 }
 
+TEST_F(TexturesGLES20Test, RectanglesReplaceTheirPartOfTheTexture)
+{
+    Upload(Solid(4, 4, { 255, 255, 255, 255 }), 4, 4, kTexFormatRGBA32);
+    // The surface's centre samples texel (2, 2).
+    const std::vector<uint8_t> blueARGB = Solid(2, 2, { 255, 0, 0, 255 });
+    Textures().UploadTextureSubImage2D(kTexture, blueARGB.data(), 2, 2, 2, 2, kTexFormatARGB32);
+    EXPECT_TRUE(Near(DrawTexture(kTexture), { 0, 0, 255, 255 })) << "converted to the format GL takes";
+    const std::vector<uint8_t> redBGRA = Solid(1, 1, { 0, 0, 255, 255 });
+    Textures().UploadTextureSubImage2D(kTexture, redBGRA.data(), 2, 2, 1, 1, kTexFormatBGRA32);
+    EXPECT_TRUE(Near(DrawTexture(kTexture), { 255, 0, 0, 255 }));
+    Textures().UploadTextureSubImage2D(kTexture, redBGRA.data(), 0, 0, 0, 0, kTexFormatBGRA32);
+    LogCapture log;
+    Textures().UploadTextureSubImage2D(kTexture, kRedDXT1.data(), 0, 0, 4, 4, kTexFormatDXT1);
+    EXPECT_TRUE(log.Contains("cannot be uploaded"));
+    EXPECT_TRUE(Near(DrawTexture(kTexture), { 255, 0, 0, 255 })) << "a refused rectangle leaves the texture";
+}
+
 TEST_F(TexturesGLES20Test, RefusesDescriptionsTheDataCannotHold)
 {
     const std::vector<uint8_t> pixels = Solid(4, 4, { 10, 20, 30, 255 });

@@ -86,7 +86,8 @@ TEST(BaseVideoTexture, UploadedFramesRepeatTheirLastRowAndColumn)
     ASSERT_EQ(device.uploads.size(), 2u);
     const RecordingTextureDevice::Upload& frame = device.uploads[1];
     EXPECT_FALSE(frame.uploadAsNew);
-    EXPECT_EQ(frame.width, 32);
+    EXPECT_EQ(frame.width, 31) << "the frame and its spare column, not the whole device texture";
+    EXPECT_EQ(frame.height, 21);
     EXPECT_EQ(PixelAt(frame, 7, 12), 1207u);
     for (int x = 0; x < 30; ++x)
         EXPECT_EQ(PixelAt(frame, x, 20), PixelAt(frame, x, 19)) << x;

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,14 @@ public:
     {
         uploads.push_back({ textureID, kTexDim3D, width, height, format, mipCount, depth, uploadAsNew,
                             std::vector<uint8_t>(data, data + dataSize) });
+    }
+    // Recorded as an upload of the rectangle alone; x and y are 0 in every caller.
+    void UploadTextureSubImage2D(int textureID, const uint8_t* data, int, int, int width, int height,
+                                 int format) override
+    {
+        const size_t bytes = size_t(width) * size_t(height) * size_t(GetBytesFromTextureFormat(format));
+        uploads.push_back(
+            { textureID, kTexDim2D, width, height, format, 1, 0, false, std::vector<uint8_t>(data, data + bytes) });
     }
     void DeleteTexture(int textureID) override { deleted.push_back(textureID); }
     void SetTextureParams(int textureID, int, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,

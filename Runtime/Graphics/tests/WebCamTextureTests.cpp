@@ -105,12 +105,9 @@ TEST(WebCamDevices, PresetsFollowTheRequestedWidthAmongThoseTheCameraTakes)
     };
     const Case cases[] = {
         { 500, 1280, 1 }, // 480 x 360
-        { 1000, 1280, 3 },
-        { 1000, 640, 2 }, // the closest the camera takes
+        { 1000, 1280, 3 }, { 1000, 640, 2 }, // the closest the camera takes
         { 336, 1280, 0 }, // as close to 192 as to 480: the earlier stays
-        { 0, 1280, 0 },
-        { 5000, 1280, 3 },
-        { 640, 100, -1 }, // none taken: the camera's own size
+        { 0, 1280, 0 },    { 5000, 1280, 3 }, { 640, 100, -1 }, // none taken: the camera's own size
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseCapturePreset(c.requestedWidth,
