@@ -43,14 +43,15 @@ TEST(FlareTests, ElementsComeFromTheRangeOfTheResourceImageTheStreamNames)
 {
     TemporaryFolder folder;
     const std::string padding(32, 'p');
-    const std::string records =
-        Record(2, 0.5F, 6, ColorRGBAf(1, 0.5F, 0.25F, 1), "\1\0\1\0") + Record(7, -1, 0.25F, ColorRGBAf(0, 0, 1, 0.5F), "\0\2\0\1");
+    const std::string records = Record(2, 0.5F, 6, ColorRGBAf(1, 0.5F, 0.25F, 1), "\1\0\1\0") +
+                                Record(7, -1, 0.25F, ColorRGBAf(0, 0, 1, 0.5F), "\0\2\0\1");
     ResourceImage image(folder.WriteFile("sharedassets0.assets.res", padding + records + "tail"), false);
     struct Case
     {
         int32_t size, offset;
         size_t elements;
-    } cases[] = { { 64, 32, 2 }, { 32, 64, 1 }, { 0, 0, 0 }, { 64, 40, 0 }, { 48, 32, 0 }, { 64, -32, 0 }, { -64, 32, 0 } };
+    } cases[] = { { 64, 32, 2 }, { 32, 64, 1 },  { 0, 0, 0 },   { 64, 40, 0 },
+                  { 48, 32, 0 }, { 64, -32, 0 }, { -64, 32, 0 } };
     for (const Case& c : cases)
     {
         dynamic_array<uint8_t> data;

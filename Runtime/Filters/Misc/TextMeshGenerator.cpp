@@ -19,17 +19,6 @@ namespace
         return font;
     }
 
-    // floor(v + 0.5) without the library call the target's floor costs: a float from 2^23 up is whole
-    // already (infinities and NaN stay as they are), and below it the truncation is exact.
-    float SnapToUnit(float v)
-    {
-        const float t = v + 0.5F;
-        if (!(std::fabs(t) < 8388608.0F))
-            return t;
-        const float whole = float(int(t));
-        return whole > t ? whole - 1.0F : whole;
-    }
-
     void WritePosition(uint8_t* vertices, int index, float x, float y, float z)
     {
         const float values[3] = { x, y, z };
@@ -284,7 +273,7 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     if (font == nullptr)
         return box;
     const bool snap = m_PixelSnapping && !font->IsGridFont();
-    auto snapped = [snap](float v) { return snap ? SnapToUnit(v) : v; };
+    auto snapped = [snap](float v) { return snap ? std::floor(v + 0.5F) : v; };
     const float lineHeight = GetLineHeight();
     const float z = m_ZOffset;
     const float scale = m_Scale;
@@ -368,7 +357,7 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         indexAt += 6;
         x += glyph.advance;
         if (snap)
-            x = SnapToUnit(x);
+            x = std::floor(x + 0.5F);
     }
     vertexCount = vertexAt;
     indexCount = indexAt;
