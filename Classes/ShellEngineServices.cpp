@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Filters/Particles/ParticleEmitter.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
@@ -82,6 +83,8 @@ void ShellEngineServices::UpdateParticleEmitters(float deltaTime)
 }
 
 void ShellEngineServices::UpdateDirtyRenderers() { Renderer::UpdateAllRenderers(); }
+
+void ShellEngineServices::FlushTextLayouts() { TextMeshGenerator2::FlushAll(); }
 
 void ShellEngineServices::UpdateSkinnedMeshes() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true); }
 

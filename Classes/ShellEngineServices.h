@@ -19,6 +19,7 @@ public:
     void UpdateParticleEmitters(float deltaTime) override;
     void UpdateDirtyRenderers() override;
     void UpdateSkinnedMeshes() override;
+    void FlushTextLayouts() override;
     // The Game Center answers queued for scripts, one a frame.
     void DeliverGameCenterResults() override;
 };

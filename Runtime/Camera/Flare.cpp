@@ -12,17 +12,22 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
 #include "math/Ray.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     // Hidden, not saved and not editable: the engine's own material.
+    const char* const kSourceFile = "Runtime/Camera/Flare";
     const int kBuiltinMaterialHideFlags = 13;
     const float kDirectionalRayLength = 10000.0F;
 
@@ -57,8 +62,51 @@ void Flare::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.Transfer(m_FlareTexture, "m_FlareTexture", kMetaSimpleEditor);
     transfer.Transfer(m_TextureLayout, "m_TextureLayout", kMetaSimpleEditor);
-    transfer.Transfer(m_Elements, "m_Elements", kMetaSimpleEditor);
+    bool fromImage = false;
+    if constexpr (TransferFunction::IsReading())
+        if (ResourceImage* image = transfer.GetResourceImage(kResourceImageRes))
+        {
+            ReadElementsFromImage(transfer, *image);
+            fromImage = true;
+        }
+    if (!fromImage)
+        transfer.Transfer(m_Elements, "m_Elements", kMetaSimpleEditor);
     transfer.Transfer(m_UseFog, "m_UseFog");
+}
+
+void Flare::ReadElementsFromImage(BinaryReadTransfer& transfer, ResourceImage& image)
+{
+    constexpr size_t kRecordSize = 32;
+    int32_t size = 0, offset = 0;
+    transfer.Transfer(size, "ri_size");
+    transfer.Transfer(offset, "ri_offset");
+    m_Elements.clear();
+    const uint8_t* bytes = image.GetData();
+    if (bytes == nullptr || size < 0 || offset < 0 || size_t(size) % kRecordSize != 0 ||
+        !image.ContainsRange(size_t(offset), size_t(size)))
+    {
+        ErrorStringAt(FormatString("Flare %s takes %d bytes of elements from offset %d of %s, which holds %zu bytes.",
+                                   GetName().c_str(), size, offset, image.GetPath().c_str(), image.GetSize()),
+                      kSourceFile, __LINE__, GetInstanceID());
+        return;
+    }
+    m_Elements.resize(size_t(size) / kRecordSize);
+    for (size_t i = 0; i < m_Elements.size(); ++i)
+    {
+        const uint8_t* record = bytes + size_t(offset) + i * kRecordSize;
+        FlareElement& element = m_Elements[i];
+        float values[6];
+        std::memcpy(&element.m_ImageIndex, record, 4);
+        std::memcpy(values, record + 4, sizeof(values));
+        element.m_Position = values[0];
+        element.m_Size = values[1];
+        element.m_Color = ColorRGBAf(values[2], values[3], values[4], values[5]);
+        // Any byte other than 0 is true, as a stream's bools are read.
+        element.m_UseLightColor = record[28] != 0;
+        element.m_Rotate = record[29] != 0;
+        element.m_Zoom = record[30] != 0;
+        element.m_Fade = record[31] != 0;
+    }
 }
 
 void Flare::Reset()

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+class BinaryReadTransfer;
 class Camera;
 class Material;
+class ResourceImage;
 class Texture;
 class ChannelAssigns;
 
@@ -60,6 +62,9 @@ protected:
     ~Flare() override {}
 
 private:
+    // The elements as 32-byte records at the range the stream names in its resource image.
+    void ReadElementsFromImage(BinaryReadTransfer& transfer, ResourceImage& image);
+
     PPtr<Texture> m_FlareTexture;
     int m_TextureLayout = 0;
     std::vector<FlareElement> m_Elements;

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Filters/Mesh/VertexChannels.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -29,8 +30,7 @@ namespace
     static_assert(sizeof(HaloVertex) == 24);
 
     PPtr<Material> g_HaloMaterial;
-    // Halos that started while no halo manager was in its slot (a level's objects start before its
-    // managers take their slots): they join at the manager's next draw.
+    // Instance IDs of halos and lights that join at the manager's next draw.
     std::vector<int> g_WaitingHalos;
 
     void OnTransformChanged(Object* receiver, int, MessageData&) { static_cast<Halo*>(receiver)->PushState(); }
@@ -54,6 +54,14 @@ HaloManager* GetHaloManagerPtr()
 {
     return static_cast<HaloManager*>(GetManagerPtrFromContext(ManagerContext::kHaloManager));
 }
+
+void WaitForHaloManager(int instanceID)
+{
+    if (std::find(g_WaitingHalos.begin(), g_WaitingHalos.end(), instanceID) == g_WaitingHalos.end())
+        g_WaitingHalos.push_back(instanceID);
+}
+
+void StopWaitingForHaloManager(int instanceID) { std::erase(g_WaitingHalos, instanceID); }
 
 void Halo::InitializeClass()
 {
@@ -90,7 +98,7 @@ void Halo::AddToManager()
         PushState();
     }
     else
-        g_WaitingHalos.push_back(GetInstanceID());
+        WaitForHaloManager(GetInstanceID());
 }
 
 void Halo::JoinManagerIfRunning()
@@ -101,7 +109,7 @@ void Halo::JoinManagerIfRunning()
 
 void Halo::RemoveFromManager()
 {
-    std::erase(g_WaitingHalos, GetInstanceID());
+    StopWaitingForHaloManager(GetInstanceID());
     if (HaloManager* manager = GetHaloManagerPtr(); manager != nullptr && m_Handle != 0)
         manager->DeleteHalo(m_Handle);
     m_Handle = 0;
@@ -183,6 +191,8 @@ void HaloManager::RenderRenderable()
         for (const int id : waiting)
             if (Halo* halo = dynamic_instanceID_cast<Halo>(id))
                 halo->JoinManagerIfRunning();
+            else if (Light* light = dynamic_instanceID_cast<Light>(id))
+                light->SetupHalo();
     }
     Material* material = g_HaloMaterial;
     Camera* camera = GetRenderManager().GetCurrentCamera();

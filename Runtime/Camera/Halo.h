@@ -80,3 +80,7 @@ private:
 
 // Null while no level is loaded.
 HaloManager* GetHaloManagerPtr();
+// A halo or a light that wants a halo while no halo manager is in its slot (a level's objects start
+// before its managers take theirs) waits for the manager's next draw; a second wait changes nothing.
+void WaitForHaloManager(int instanceID);
+void StopWaitingForHaloManager(int instanceID);

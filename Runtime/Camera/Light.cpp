@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/PlainClasses.h"
 #include "Runtime/Camera/LightManager.h"
@@ -137,6 +138,7 @@ void Light::AddToManager()
         manager->AddLight(*this);
     else
         LightManager::GetUnmanagedLights().push_back(m_ListNode);
+    SetupHalo();
     SetupFlare();
 }
 
@@ -146,6 +148,7 @@ void Light::RemoveFromManager()
         manager->RemoveLight(*this);
     else
         m_ListNode.RemoveFromList();
+    RemoveHalo();
     if (m_FlareHandle != -1)
         GetFlareManager().DeleteFlare(m_FlareHandle);
     m_FlareHandle = -1;
@@ -231,6 +234,45 @@ void Light::SetFlare(Flare* flare)
         SetupFlare();
 }
 
+void Light::SetDrawHalo(bool draw)
+{
+    m_DrawHalo = draw;
+    SetupHalo();
+}
+
+void Light::RemoveHalo()
+{
+    StopWaitingForHaloManager(GetInstanceID());
+    if (HaloManager* manager = GetHaloManagerPtr(); manager != nullptr && m_HaloHandle != 0)
+        manager->DeleteHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+}
+
+void Light::SetupHalo()
+{
+    if (!m_DrawHalo || !GetEnabled() || !IsActive())
+    {
+        RemoveHalo();
+        return;
+    }
+    HaloManager* manager = GetHaloManagerPtr();
+    if (manager == nullptr)
+    {
+        WaitForHaloManager(GetInstanceID());
+        return;
+    }
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5F;
+    // The colour as stored, not converted to the active colour space as the light itself is.
+    const float s = strength * m_Intensity * m_Color.a;
+    const ColorRGBA32 color(ColorRGBAf(m_Color.r * s, m_Color.g * s, m_Color.b * s, m_Color.a * s));
+    const Transform* transform = QueryComponent<Transform>();
+    const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+    if (m_HaloHandle == 0)
+        m_HaloHandle = manager->AddHalo();
+    manager->UpdateHalo(m_HaloHandle, position, color, strength * m_Range, 1 << GetGameObject().GetLayer());
+}
+
 void Light::SetupFlare()
 {
     Flare* flare = m_Flare;
@@ -311,6 +353,7 @@ void Light::Precalc()
     const float half = m_SpotAngle * 0.5F / 360.0F * 2.0F * 3.1415927F;
     m_CotanHalfSpotAngle = std::cos(half) / std::sin(half);
     m_InvCosHalfSpotAngle = 1.0F / std::cos(half);
+    SetupHalo();
     SetupFlare();
 }
 

@@ -104,6 +104,8 @@ public:
     void SetCookie(Texture* cookie);
     Flare* GetFlare() const;
     void SetFlare(Flare* flare);
+    bool GetDrawHalo() const { return m_DrawHalo; }
+    void SetDrawHalo(bool draw);
     bool HasCookie() const;
     int GetLightmappingForRender() const;
 
@@ -128,6 +130,10 @@ public:
     void Precalc();
     void UpdateTransformCache();
     void TransformChanged();
+    // Hands its halo (the render settings' halo strength times its colour, intensity and alpha, as
+    // wide as that strength times its range) to the halo manager while it draws one and is active and
+    // enabled, else takes it back.
+    void SetupHalo();
     // Hands the flare to the flare manager while the light is active and enabled, else takes it back.
     void SetupFlare();
 
@@ -138,6 +144,7 @@ protected:
 
 private:
     void UpdateMainLight();
+    void RemoveHalo();
     void BuildVertexLight();
 
     int m_Type = kPoint;
@@ -156,6 +163,7 @@ private:
     int m_Lightmapping = kLightmappingAuto;
 
     ListNode<Light> m_ListNode;
+    int m_HaloHandle = 0;
     int m_FlareHandle = -1;
     Matrix4x4f m_WorldToLocalMatrix = Matrix4x4f::identity;
     Vector3f m_WorldPosition;

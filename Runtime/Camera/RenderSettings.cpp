@@ -79,6 +79,12 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
         UpdateAllLightsHaloAndFlare();
 }
 
+void RenderSettings::SetHaloStrength(float strength)
+{
+    m_HaloStrength = strength;
+    UpdateAllLightsHaloAndFlare();
+}
+
 void RenderSettings::SetFlareStrength(float strength)
 {
     m_FlareStrength = strength;
@@ -90,7 +96,10 @@ void RenderSettings::UpdateAllLightsHaloAndFlare()
     std::vector<Object*> lights;
     Object::FindAllDerivedObjectPointers(Light::kClassID, &lights, false);
     for (Object* light : lights)
+    {
+        static_cast<Light*>(light)->SetupHalo();
         static_cast<Light*>(light)->SetupFlare();
+    }
 }
 
 void RenderSettings::SetupHaloTexture() const

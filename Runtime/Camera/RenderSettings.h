@@ -57,11 +57,11 @@ public:
     void SetupHaloTexture() const;
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
-    // Lights draw no halos of their own, so the halo strength is only kept.
-    void SetHaloStrength(float strength) { m_HaloStrength = strength; }
+    // Moves the brightness and size of every light's halo.
+    void SetHaloStrength(float strength);
     // Moves the brightness of every light's flare.
     void SetFlareStrength(float strength);
-    // What every loaded light, active or not, hands to the flare manager.
+    // What every loaded light, active or not, hands to the halo and flare managers.
     static void UpdateAllLightsHaloAndFlare();
 
     LightManager& GetLightManager() { return m_LightManager; }

@@ -2,15 +2,18 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Filters/Misc/TextMeshGenerator.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIDrawingState.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
+#include "Runtime/GUI/TextUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/UTF8.h"
+#include "Runtime/Utilities/dynamic_array.h"
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +75,41 @@ namespace
     }
 
     float Round(float v) { return std::floor(v + 0.5F); }
+
+    int Alignment(int alignment) { return alignment >= 0 && alignment <= 8 ? alignment : 0; }
+
+    // The UTF-16 form of a control's text, viewed by the layout for as long as this lives; invalid
+    // UTF-8 is an empty text.
+    class UTF16Text
+    {
+    public:
+        explicit UTF16Text(const std::string& utf8) : m_Units(kMemUTF16String), m_View(Convert(utf8, m_Units)) {}
+        const UTF16String& Get() const { return m_View; }
+
+    private:
+        static UTF16String Convert(const std::string& utf8, dynamic_array<uint16_t>& units)
+        {
+            if (!ConvertUTF8toUTF16(utf8, units))
+                return UTF16String();
+            return UTF16String(units.data(), int(units.size()));
+        }
+
+        dynamic_array<uint16_t> m_Units;
+        UTF16String m_View;
+    };
+
+    // The layout counts in the font's units, the GUI in pixels.
+    float GlyphScale(const TextMeshGenerator2& generator)
+    {
+        const Font* font = generator.GetFont();
+        return font != nullptr ? GlyphScale(*font) : 1.0F;
+    }
+
+    Vector2f TextExtent(const TextMeshGenerator2& generator)
+    {
+        const float g = GlyphScale(generator);
+        return Vector2f(generator.GetExtent().width / g, generator.GetExtent().height / g);
+    }
 
     // With the current world and view matrices replaced by the identity and the view given, for one
     // draw in GUI coordinates.
@@ -187,24 +225,26 @@ Font* GUIStyle::GetCurrentFont() const
     return nullptr;
 }
 
-void GUIStyle::SetupGenerator(TextMeshGenerator& generator, const std::string& text) const
+bool GUIStyle::HasOwnFont() const
 {
-    generator.SetFont(GetCurrentFont());
-    generator.SetText(text);
-    generator.SetAnchor(0);
-    generator.SetAlignment(m_Values.alignment >= 0 && m_Values.alignment <= 8 ? m_Values.alignment % 3 : 0);
-    generator.SetLineSpacing(1);
-    generator.SetTabWidth(kTabSize);
-    generator.SetFontSize(m_Values.fontSize);
-    generator.SetFontStyle(m_Values.fontStyle);
+    return m_Values.font != 0 && dynamic_object_cast<Font>(FindLoadedObjectByInstanceID(m_Values.font)) != nullptr;
 }
 
-void GUIStyle::SetupWrappingGenerator(TextMeshGenerator& generator, const std::string& text, const Rectf& rect,
-                                      Texture* image) const
+TextMeshGenerator2& GUIStyle::GetUnwrappedGenerator(const UTF16String& text) const
 {
-    SetupGenerator(generator, text);
+    const bool own = HasOwnFont();
+    return TextMeshGenerator2::Get(text, GetCurrentFont(), Alignment(m_Values.alignment), 0, kTabSize,
+                                   own ? m_Values.fontSize : 0, own ? m_Values.fontStyle : 0);
+}
+
+TextMeshGenerator2* GUIStyle::GetGenerator(const Rectf& rect, const UTF16String& text, Texture* image) const
+{
+    Font* font = GetCurrentFont();
+    const int alignment = Alignment(m_Values.alignment);
     if (m_Values.wordWrap == 0)
-        return;
+        return &TextMeshGenerator2::Get(text, font, alignment, 0, kTabSize, m_Values.fontSize, m_Values.fontStyle);
+    if (m_Values.imagePosition == GUIStyleValues::kImageOnly)
+        return nullptr;
     const Rectf content = Inset(rect, m_Values.padding);
     float wrap = content.width;
     if (image != nullptr && m_Values.imagePosition == GUIStyleValues::kImageLeft)
@@ -213,21 +253,12 @@ void GUIStyle::SetupWrappingGenerator(TextMeshGenerator& generator, const std::s
         if (iw > 0 && ih > 0)
             wrap -= std::floor(std::clamp(std::min(wrap / iw, content.height / ih), 0.0F, 1.0F) * iw + 0.5F);
     }
-    // The generator counts in the font's units. A rectangle with no room keeps a hair of width, so
-    // wrapping stays on and breaks every word.
-    const Font* font = generator.GetFont();
-    generator.SetWrapWidth(std::max(wrap, 0.001F) * (font != nullptr ? GlyphScale(*font) : 1.0F));
-}
-
-namespace
-{
-    Vector2f TextExtent(TextMeshGenerator& generator)
-    {
-        const Vector3f e = generator.GetBounds().GetExtent();
-        const Font* font = generator.GetFont();
-        const float g = font != nullptr ? GlyphScale(*font) : 1.0F;
-        return Vector2f(2 * e.x / g, 2 * e.y / g);
-    }
+    // A content with no room (measuring passes none) wraps nowhere. Every such width is the one key
+    // 0: a NaN key would never be found again and lay the text out anew at each call.
+    wrap = wrap > 0 ? wrap * (font != nullptr ? GlyphScale(*font) : 1.0F) : 0.0F;
+    const bool own = HasOwnFont();
+    return &TextMeshGenerator2::Get(text, font, alignment, wrap, kTabSize, own ? m_Values.fontSize : 0,
+                                    own ? m_Values.fontStyle : 0);
 }
 
 void GUIStyle::Draw(Rectf rect, const std::string& text, Texture* image, bool hover, bool active, bool on,
@@ -242,7 +273,7 @@ void GUIStyle::Draw(Rectf rect, const std::string& text, Texture* image, bool ho
     rect = Rectf(left, top, right - left, bottom - top);
     const int state = GetStateForDraw(hover, active, on, keyboardFocus);
     DrawBackground(rect, state);
-    DrawContent(rect, text, image, state);
+    DrawContent(rect, UTF16Text(text).Get(), image, state);
 }
 
 void GUIStyle::DrawBackground(const Rectf& rect, int state) const
@@ -259,20 +290,18 @@ void GUIStyle::DrawBackground(const Rectf& rect, int state) const
                          Dimmed(Multiply(colors.color, colors.backgroundColor)));
 }
 
-void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* image, int state) const
+void GUIStyle::DrawContent(const Rectf& rect, const UTF16String& text, Texture* image, int state) const
 {
     const Rectf content = Inset(rect, m_Values.padding);
     const int position = m_Values.imagePosition;
-    TextMeshGenerator generator;
-    bool hasText = false;
+    TextMeshGenerator2* generator = nullptr;
     float tw = 0, th = 0, iw = 0, ih = 0;
-    if (position != GUIStyleValues::kImageOnly && !text.empty())
-    {
-        SetupWrappingGenerator(generator, text, rect, image);
-        const Vector2f extent = TextExtent(generator);
-        tw = extent.x, th = extent.y;
-        hasText = true;
-    }
+    if (position != GUIStyleValues::kImageOnly && text.GetLength() > 0)
+        if ((generator = GetGenerator(rect, text, image)) != nullptr)
+        {
+            const Vector2f extent = TextExtent(*generator);
+            tw = extent.x, th = extent.y;
+        }
     if (image != nullptr && position != GUIStyleValues::kTextOnly)
         iw = float(image->GetDataWidth()), ih = float(image->GetDataHeight());
 
@@ -348,15 +377,15 @@ void GUIStyle::DrawContent(const Rectf& rect, const std::string& text, Texture* 
             Intersect(Rectf(content.x + offset.x + c.x, content.y + offset.y + c.y, content.width, content.height),
                       previousClip));
     }
-    if (textRect.width > 0 && hasText)
-        DrawText(textRect, generator, textColor);
+    if (textRect.width > 0 && generator != nullptr)
+        DrawText(textRect, *generator, textColor);
     if (imageRect.width > 0)
         DrawGUITextureSliced(imageRect, *image, 0, 0, 0, 0, tint);
     if (clip)
         SetGUIClipRect(previousClip);
 }
 
-void GUIStyle::DrawText(const Rectf& rect, TextMeshGenerator& generator, const ColorRGBAf& color) const
+void GUIStyle::DrawText(const Rectf& rect, TextMeshGenerator2& generator, const ColorRGBAf& color) const
 {
     GfxDevice* device = GetGfxDevicePtr();
     Material* material = GetGUITextMaterial();
@@ -371,29 +400,17 @@ void GUIStyle::DrawText(const Rectf& rect, TextMeshGenerator& generator, const C
     material->SetColor(ColorName(), color);
     material->SetTexture(MainTexName(), fontTexture);
 
-    generator.CacheFont();
-    const uint32_t units = uint32_t(generator.GetText().size());
-    DynamicVBO& vbo = device->GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    const uint32_t channels = (1U << kShaderChannelVertex) | (1U << kShaderChannelTexCoord0);
-    if (units == 0 || !vbo.GetChunk(channels, units * 4, units * 6, kDynamicTriangles, &vertices, &indices))
-        return;
-    int vertexCount = 0, indexCount = 0;
-    generator.Generate(static_cast<uint8_t*>(vertices), static_cast<uint16_t*>(indices), vertexCount, indexCount);
-    vbo.ReleaseChunk(uint32_t(vertexCount), uint32_t(indexCount));
-
-    // The generator's lines run down from its origin along negative y; the GUI's y grows downwards.
+    const Vector2f anchor = TextMeshGenerator2::GetTextOffset(generator, rect);
     const float g = GlyphScale(*font);
     Matrix4x4f view;
-    view.SetTranslate(Vector3f(rect.x, rect.y, 0));
-    view.Scale(Vector3f(1 / g, -1 / g, 1));
+    view.SetTranslate(Vector3f(anchor.x, anchor.y, 0));
+    view.Scale(Vector3f(1 / g, 1 / g, 1));
     GUIDrawMatrices matrices(*device, view);
     ZudiziDer::IntShader& runtime = shader->GetRuntimeShader();
     const int passes = runtime.GetSubShaderCount() > 0 ? runtime.GetSubShader(0).GetPassCount() : 0;
     for (int pass = 0; pass < passes; ++pass)
         if (const ChannelAssigns* assigns = material->SetPassWithShader(pass, shader, 0))
-            vbo.DrawChunk(*assigns);
+            TextMeshGenerator2::Render(generator, *assigns);
 }
 
 Vector2f GUIStyle::CalcSize(const std::string& text, Texture* image) const
@@ -403,12 +420,11 @@ Vector2f GUIStyle::CalcSize(const std::string& text, Texture* image) const
     const int position = m_Values.imagePosition;
     float tw = 0, th = 0;
     if (!text.empty() && position != GUIStyleValues::kImageOnly)
-    {
-        TextMeshGenerator generator;
-        SetupGenerator(generator, text);
-        const Vector2f extent = TextExtent(generator);
-        tw = extent.x, th = extent.y;
-    }
+        if (const TextMeshGenerator2* generator = GetGenerator(Rectf(0, 0, 0, 0), UTF16Text(text).Get(), image))
+        {
+            const Vector2f extent = TextExtent(*generator);
+            tw = extent.x, th = extent.y;
+        }
     float w = tw, h = th;
     if (image != nullptr && position != GUIStyleValues::kTextOnly)
     {
@@ -434,11 +450,8 @@ float GUIStyle::CalcHeight(const std::string& text, Texture* image, float width)
     const int position = m_Values.imagePosition;
     float th = 0;
     if (!text.empty() && position != GUIStyleValues::kImageOnly)
-    {
-        TextMeshGenerator generator;
-        SetupWrappingGenerator(generator, text, Rectf(0, 0, width, 1000), image);
-        th = TextExtent(generator).y;
-    }
+        if (const TextMeshGenerator2* generator = GetGenerator(Rectf(0, 0, width, 1000), UTF16Text(text).Get(), image))
+            th = TextExtent(*generator).y;
     const float ih = image != nullptr ? float(image->GetDataHeight()) : 0.0F;
     float h = th;
     if (position == GUIStyleValues::kImageLeft)
@@ -457,13 +470,7 @@ void GUIStyle::CalcMinMaxWidth(const std::string& text, Texture* image, float& m
         minimum = maximum = m_Values.fixedWidth;
         return;
     }
-    float e = 0;
-    if (!text.empty())
-    {
-        TextMeshGenerator generator;
-        SetupGenerator(generator, text);
-        e = TextExtent(generator).x;
-    }
+    const float e = text.empty() ? 0.0F : TextExtent(GetUnwrappedGenerator(UTF16Text(text).Get())).x;
     maximum = e;
     minimum = m_Values.wordWrap != 0 ? std::min(e, 32.0F) : e;
     if (image != nullptr)

@@ -7,7 +7,8 @@
 
 class Font;
 class Texture;
-class TextMeshGenerator;
+class TextMeshGenerator2;
+class UTF16String;
 
 // The values of a managed GUIStyle, in the order and widths its cache record declares them, so one
 // copies into the other whole. References are instance IDs (0 none), resolved at each use.
@@ -52,8 +53,9 @@ struct GUIStyleValues
 };
 
 // The native cache of one managed style, through which every control draws and measures. Drawing
-// happens in a repaint, inside the clip stack's transform; measuring at any time. Text is
-// UTF-8. Main thread only.
+// happens in a repaint, inside the clip stack's transform; measuring at any time. Text is UTF-8,
+// laid out once per key by the GUI's cache of text layouts, so what is measured is what is drawn.
+// Main thread only.
 class GUIStyle
 {
 public:
@@ -76,14 +78,16 @@ public:
 
 private:
     bool HasBackground(int state) const;
-    // Wrapping styles wrap at the width of the content rectangle that the rectangle's padding and an
-    // image on the left leave.
-    void SetupGenerator(TextMeshGenerator& generator, const std::string& text) const;
-    void SetupWrappingGenerator(TextMeshGenerator& generator, const std::string& text, const Rectf& rect,
-                                Texture* image) const;
+    bool HasOwnFont() const;
+    // The layout of the text for the rectangle: wrapping styles wrap at the width of the content
+    // rectangle that the rectangle's padding and an image on the left leave. Null for an image-only
+    // wrapping style.
+    TextMeshGenerator2* GetGenerator(const Rectf& rect, const UTF16String& text, Texture* image) const;
+    // Without wrapping, whatever the style says.
+    TextMeshGenerator2& GetUnwrappedGenerator(const UTF16String& text) const;
     void DrawBackground(const Rectf& rect, int state) const;
-    void DrawContent(const Rectf& rect, const std::string& text, Texture* image, int state) const;
-    void DrawText(const Rectf& rect, TextMeshGenerator& generator, const ColorRGBAf& color) const;
+    void DrawContent(const Rectf& rect, const UTF16String& text, Texture* image, int state) const;
+    void DrawText(const Rectf& rect, TextMeshGenerator2& generator, const ColorRGBAf& color) const;
 
     GUIStyleValues m_Values;
 };

@@ -322,7 +322,10 @@ void TextMeshGenerator2::Generate()
     Mesh* mesh = m_Mesh;
     if (mesh == nullptr)
     {
+        // A program without meshes (a host that only measures) keeps the layout and draws nothing.
         mesh = static_cast<Mesh*>(Object::Produce(Mesh::kClassID));
+        if (mesh == nullptr)
+            return;
         mesh->Reset();
         mesh->AwakeAfterLoad(kAwakeAfterCopy);
         mesh->SetHideFlags(kGUIHideFlags);

@@ -35,6 +35,9 @@ public:
     // Renderers marked dirty since the last frame refresh their cached data.
     virtual void UpdateDirtyRenderers() {}
     virtual void UpdateSkinnedMeshes() {}
+    // Immediate GUI: the level's objects are about to be destroyed, and the cached text layouts with
+    // the fonts they were laid out in go first.
+    virtual void FlushTextLayouts() {}
     // Screen manager: the resolution and cursor changes scripts asked for during the frame.
     virtual void ApplyScreenRequests() {}
     virtual void DeliverGameCenterResults() {}

@@ -80,6 +80,7 @@ namespace
 
     void DestroyLevelObjects()
     {
+        GetEngineServices().FlushTextLayouts();
         std::vector<int> gameObjects;
         Object::FindAllDerivedObjects(kGameObjectClassID, &gameObjects, true);
         for (int instanceID : gameObjects)

@@ -1,4 +1,6 @@
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -8,6 +10,7 @@
 #include <GLES2/gl2.h>
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -170,5 +173,70 @@ namespace
         const RGB got = Centre();
         EXPECT_EQ(m_Halos->GetHalos().size(), 1U);
         EXPECT_GT(got[0], 190) << "it is drawn in the frame it joins";
+    }
+
+    TEST_F(HaloPixelTests, LightsDrawHalosOfTheirColourScaledByTheHaloStrength)
+    {
+        m_Settings->SetHaloStrength(0.5F);
+        // Range 4 at strength 0.5 makes a halo of size 2, drawn 3 sizes from the camera.
+        GameObject& gameObject = MakeGameObject("lamp", { "Light" }, Vector3f(0, 0, 1));
+        Light& light = *gameObject.QueryComponent<Light>();
+        light.SetRange(4);
+        light.SetIntensity(1.5F);
+        light.SetColor(ColorRGBAf(1, 0.5F, 0.25F, 1));
+        EXPECT_TRUE(m_Halos->GetHalos().empty()) << "a light draws no halo unless asked";
+        light.SetDrawHalo(true);
+        ASSERT_EQ(m_Halos->GetHalos().size(), 1U);
+        EXPECT_EQ(m_Halos->GetHalos()[0].size, 2.0F);
+        struct Case
+        {
+            const char* change;
+            std::function<void()> apply;
+            RGB centre;
+            float size;
+        };
+        // The colour is strength x intensity x alpha times each channel; the size strength x range.
+        const Case cases[] = {
+            { "as made", [] {}, { 191, 96, 48 }, 2 },
+            { "a quarter strength", [&] { m_Settings->SetHaloStrength(0.25F); }, { 96, 48, 24 }, 1 },
+            { "half alpha", [&] { light.SetColor(ColorRGBAf(1, 0.5F, 0.25F, 0.5F)); }, { 48, 24, 12 }, 1 },
+            { "moved to 1.5 sizes",
+              [&] { gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -3.5F)); },
+              { 24, 12, 6 },
+              1 },
+            { "alpha 0", [&] { light.SetColor(ColorRGBAf(1, 0.5F, 0.25F, 0)); }, { 0, 0, 0 }, 1 },
+        };
+        for (const Case& c : cases)
+        {
+            c.apply();
+            ASSERT_EQ(m_Halos->GetHalos().size(), 1U) << c.change << ": the light keeps its one halo";
+            EXPECT_EQ(m_Halos->GetHalos()[0].size, c.size) << c.change;
+            const RGB got = Centre();
+            for (int k = 0; k < 3; ++k)
+                EXPECT_LE(std::abs(got[k] - c.centre[k]), 4)
+                    << c.change << ", channel " << k << ": " << got[k] << " for " << c.centre[k];
+        }
+        light.SetEnabled(false);
+        EXPECT_TRUE(m_Halos->GetHalos().empty()) << "a disabled light takes its halo back";
+        light.SetEnabled(true);
+        EXPECT_EQ(m_Halos->GetHalos().size(), 1U);
+        light.SetDrawHalo(false);
+        EXPECT_TRUE(m_Halos->GetHalos().empty());
+    }
+
+    TEST_F(HaloPixelTests, ALightThatStartedBeforeTheHaloManagerHadItsSlotJoinsAtTheNextDraw)
+    {
+        SetManagerInContext(ManagerContext::kHaloManager, nullptr);
+        GameObject& gameObject = MakeGameObject("lamp", { "Light" }, Vector3f(0, 0, 5));
+        Light& light = *gameObject.QueryComponent<Light>();
+        light.SetRange(4);
+        light.SetDrawHalo(true);
+        light.SetIntensity(2);
+        SetManagerInContext(ManagerContext::kHaloManager, m_Halos);
+        EXPECT_TRUE(m_Halos->GetHalos().empty());
+        const RGB got = Centre();
+        ASSERT_EQ(m_Halos->GetHalos().size(), 1U) << "it joins once, however often it changed while waiting";
+        EXPECT_EQ(m_Halos->GetHalos()[0].size, 0.5F * 4) << "at the reset halo strength";
+        EXPECT_GT(got[0], 240) << "white at strength 0.5 and intensity 2, drawn in the frame it joins";
     }
 } // namespace

@@ -1,5 +1,7 @@
+#include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/GUI/GUIDrawingState.h"
 #include "Runtime/GUI/GUIStyle.h"
+#include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <gtest/gtest.h>
@@ -95,4 +97,80 @@ TEST_F(GUIStyleStateTest, ANewStyleHasBlackTextAndNoBackgrounds)
         EXPECT_EQ(0.0f, state.textColor.b);
         EXPECT_EQ(1.0f, state.textColor.a);
     }
+}
+
+namespace
+{
+    // A style over a font of glyphs 'a' 10 wide and 'b' 11, a space of 4 and lines 12 apart, with
+    // padding 3 left, 5 right, 2 top and 1 bottom.
+    class GUIStyleMeasureTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_Font = ProduceTyped<Font>();
+            m_Font->Reset();
+            m_Font->SetGridFont(false);
+            m_Font->SetLineSpacing(12);
+            for (const auto& [c, width] : { std::pair<uint32_t, float> { ' ', 4 }, { 'a', 10 }, { 'b', 11 } })
+            {
+                CharacterInfo info;
+                info.index = c;
+                info.width = width;
+                info.vert = c == ' ' ? Rectf() : Rectf(0, 0, width, -10);
+                m_Font->GetCharacterRects().push_back(info);
+            }
+            m_Font->AwakeAfterLoad(kAwakeDefault);
+            m_Style.GetValues().font = m_Font->GetInstanceID();
+            m_Style.GetValues().padding = { 3, 5, 2, 1 };
+        }
+
+        void TearDown() override
+        {
+            TextMeshGenerator2::FlushAll();
+            Object::DestroyAndUnregister(m_Font);
+        }
+
+        Font* m_Font = nullptr;
+        GUIStyle m_Style;
+    };
+}
+
+// Sizes come from the cached layouts the style draws with: measuring again lays nothing out anew.
+TEST_F(GUIStyleMeasureTest, SizesAreThoseOfTheCachedLayoutsTheStyleDrawsWith)
+{
+    struct Case
+    {
+        const char* text;
+        bool wrap;
+        Vector2f size;
+        float heightAt30;
+        float minimum, maximum;
+    } cases[] = {
+        // "ab ab": 10 + 11 + 4 + 10 + 11; wrapping at 30 - 8 = 22 puts each "ab" on a line.
+        { "ab ab", false, { 46 + 8, 12 + 3 }, 12 + 3, 46 + 8, 46 + 8 },
+        { "ab ab", true, { 46 + 8, 12 + 3 }, 24 + 3, 32 + 8, 46 + 8 },
+        { "ab\nb", true, { 21 + 8, 24 + 3 }, 24 + 3, 21 + 8, 21 + 8 },
+        { "", true, { 8, 12 + 3 }, 3, 8, 8 },
+    };
+    for (const Case& c : cases)
+    {
+        m_Style.GetValues().wordWrap = c.wrap ? 1 : 0;
+        const Vector2f size = m_Style.CalcSize(c.text, nullptr);
+        EXPECT_EQ(size.x, c.size.x) << c.text << (c.wrap ? ", wrapping" : "");
+        EXPECT_EQ(size.y, c.size.y) << c.text << (c.wrap ? ", wrapping" : "");
+        EXPECT_EQ(m_Style.CalcHeight(c.text, nullptr, 30), c.heightAt30) << c.text;
+        float minimum = 0, maximum = 0;
+        m_Style.CalcMinMaxWidth(c.text, nullptr, minimum, maximum);
+        EXPECT_EQ(minimum, c.minimum) << c.text;
+        EXPECT_EQ(maximum, c.maximum) << c.text;
+        const size_t layouts = TextMeshGenerator2::GetCache().size();
+        m_Style.CalcSize(c.text, nullptr);
+        m_Style.CalcHeight(c.text, nullptr, 30);
+        EXPECT_EQ(TextMeshGenerator2::GetCache().size(), layouts) << c.text << ": measured again from the cache";
+    }
+    bool wrapped = false;
+    for (const TextMeshGenerator2* layout : TextMeshGenerator2::GetCache())
+        wrapped = wrapped || (layout->GetWrapWidth() == 22 && layout->GetFont() == m_Font);
+    EXPECT_TRUE(wrapped) << "a wrapping style wraps at the content's width";
 }

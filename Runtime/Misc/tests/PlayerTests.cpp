@@ -55,6 +55,7 @@ namespace
         void UpdateParticleEmitters(float) override { passes.push_back("particle emitters"); }
         void UpdateDirtyRenderers() override { passes.push_back("dirty renderers"); }
         void UpdateSkinnedMeshes() override { passes.push_back("skinned meshes"); }
+        void FlushTextLayouts() override { passes.push_back("text layouts"); }
         void ApplyScreenRequests() override { passes.push_back("screen requests"); }
         void DeliverGameCenterResults() override { passes.push_back("game center"); }
     };
@@ -370,8 +371,11 @@ TEST_F(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
 {
     ASSERT_EQ(GetLoadedLevel(), 0);
     const int managers = Object::FindAllDerivedObjects(kLevelGameManagerClassID, nullptr, false);
+    s_Services.passes.clear();
     EXPECT_GT(LoadLevelInBackground("town", PreloadLevelOperation::kLoadAdditiveLevel), 0);
     EXPECT_EQ(GetLoadedLevel(), 0) << "the current level stays the loaded one";
+    EXPECT_EQ(std::count(s_Services.passes.begin(), s_Services.passes.end(), "text layouts"), 0)
+        << "nothing is destroyed, so the text layouts stay";
     EXPECT_NE(FindGameObject("Title Camera"), nullptr);
     EXPECT_NE(FindGameObject("Town Square"), nullptr);
     EXPECT_NE(FindGameObject("Town Gate"), nullptr);
@@ -380,14 +384,15 @@ TEST_F(Player, AnAdditiveLevelJoinsTheCurrentOneInTheBackground)
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
 }
 
-// A level load readies the new level's particles and renderers as it integrates, inside the
-// frame's preload step: between the pointer's and the became-invisible passes.
+// A level load drops the cached text layouts before the old level's objects go, and readies the new
+// level's particles and renderers as it integrates, inside the frame's preload step: between the
+// pointer's and the became-invisible passes.
 TEST_F(Player, ALevelLoadUpdatesParticlesAndRenderersBeforeItsFirstFrame)
 {
     s_Services.passes.clear();
     LoadLevelInBackground("Town", PreloadLevelOperation::kLoadLevel);
-    const std::vector<std::string> load { "pointer", "particle systems", "particle emitters", "dirty renderers",
-                                          "invisible" };
+    const std::vector<std::string> load { "pointer",           "text layouts",    "particle systems",
+                                          "particle emitters", "dirty renderers", "invisible" };
     const std::vector<std::string>& passes = s_Services.passes;
     EXPECT_NE(std::search(passes.begin(), passes.end(), load.begin(), load.end()), passes.end());
 }

@@ -200,6 +200,25 @@ TEST_F(TextMeshGeneratorTest, SnappingRoundsPositionsOfCharacterFonts)
     m_Generator.SetPixelSnapping(false);
     Generate("jja");
     EXPECT_FLOAT_EQ(m_Vertices[4].x, 0.8F);
+
+    // Before any pen rounding the first glyph's corners are the unsnapped ones rounded half up, on
+    // both sides of zero (anchors to the left of and above the origin) and at exact halves.
+    for (const int anchor : { 0, 2, 4, 8 })
+        for (const float scale : { 0.5F, 1.5F, 2.25F, 3.0F })
+        {
+            m_Generator.SetAnchor(anchor);
+            m_Generator.SetScale(scale);
+            m_Generator.SetPixelSnapping(false);
+            Generate("ja\nab a");
+            const std::vector<Vertex> unsnapped(m_Vertices.begin(), m_Vertices.begin() + 4);
+            m_Generator.SetPixelSnapping(true);
+            Generate("ja\nab a");
+            for (size_t k = 0; k < 4; ++k)
+            {
+                EXPECT_EQ(m_Vertices[k].x, std::floor(unsnapped[k].x + 0.5F)) << anchor << " at " << scale;
+                EXPECT_EQ(m_Vertices[k].y, std::floor(unsnapped[k].y + 0.5F)) << anchor << " at " << scale;
+            }
+        }
 }
 
 TEST_F(TextMeshGeneratorTest, TabsReachTheNextStop)
