@@ -131,8 +131,7 @@ namespace Morvask.Bench
                 if (++nextId == 0)
                 {
                     nextId = 1;
-                    foreach (NavNode node in graph.nodes)
-                        node.pathId = 0;
+                    runData.ClearPathIds();
                 }
                 var path = new Path { heuristicKind = kHeuristic, pathNumber = nextId, searchContext = runData };
                 path.startNode = graph.gridNodes[pairs[p]];
@@ -142,7 +141,7 @@ namespace Morvask.Bench
                 path.BeginSearch();
                 while (!path.IsFinished())
                     path.SearchUntil(long.MaxValue);
-                sum += path.nodes[path.nodes.Length - 1].g;
+                sum += runData.Record(path.nodes[path.nodes.Length - 1]).g;
             }
             return sum;
         }

@@ -176,8 +176,7 @@ namespace Morvask.Bench
                 if (++nextId == 0)
                 {
                     nextId = 1;
-                    foreach (NavNode node in graph.nodes)
-                        node.pathId = 0;
+                    runData.ClearPathIds();
                 }
                 var path = new Path { heuristicKind = 2, pathNumber = nextId, searchContext = runData };
                 path.startNode = graph.nodes[pathStarts[p]];
