@@ -233,7 +233,7 @@ namespace Pathfinding
                 }
                 if (counter > kClockCheckInterval)
                 {
-                    if (DateTime.Now.Ticks >= deadline)
+                    if (PathfindingEngine.NowTicks() >= deadline)
                         return;
                     counter = 0;
                 }

@@ -1,3 +1,4 @@
+using System;
 using System.Collections.Generic;
 using System.Linq;
 using NUnit.Framework;
@@ -73,6 +74,44 @@ namespace Morvask.PathfindingTests
             first.ClearPathIds();
             Assert.AreEqual(0, first.Record(rebuilt).pathId);
             Assert.AreEqual(5, second.Record(node).pathId, "clearing one loop's marks leaves the others'");
+        }
+
+        // A slice ends at its deadline on the engine's clock, in universal time, whatever the local zone:
+        // read against local time, a zone west of Greenwich would never end one.
+        [TestCase("Pacific/Honolulu")]
+        [TestCase("Asia/Tokyo")]
+        public void ASearchSliceEndsAtItsDeadlineInAnyTimeZone(string zone)
+        {
+            string before = Environment.GetEnvironmentVariable("TZ");
+            Environment.SetEnvironmentVariable("TZ", zone);
+            TimeZoneInfo.ClearCachedData();
+            try
+            {
+                using (var level = new GridLevel(new bool[60, 60]))
+                using (var scope = new EngineScope(0))
+                {
+                    GridCellGraph graph = level.AddGraph(scope.engine);
+                    scope.engine.Scan();
+                    var runData = new SearchRunData { openHeap = new NodeRunHeap(SearchRunData.kOpenHeapCapacity) };
+                    var path = new Path { heuristicKind = 3, pathNumber = 1, searchContext = runData };
+                    path.startNode = graph.gridNodes[0];
+                    path.targetNode = graph.gridNodes[graph.gridNodes.Length - 1];
+                    path.targetFixed = path.targetNode.position;
+                    runData.path = path;
+                    runData.pathId = 1;
+                    path.BeginSearch();
+                    path.SearchUntil(PathfindingEngine.NowTicks() - 1);
+                    Assert.IsFalse(path.IsFinished(), "a slice past its deadline ends at the first look at the clock");
+                    Assert.Less(path.expandedNodes, 1000);
+                    path.SearchUntil(PathfindingEngine.NowTicks() + TimeSpan.TicksPerMinute);
+                    Assert.IsTrue(path.reachedTarget, path.errorText);
+                }
+            }
+            finally
+            {
+                Environment.SetEnvironmentVariable("TZ", before);
+                TimeZoneInfo.ClearCachedData();
+            }
         }
 
         [Test]
