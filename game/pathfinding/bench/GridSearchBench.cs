@@ -54,6 +54,8 @@ namespace Morvask.Bench
             {
                 GridCellNode node = graph.gridNodes[i];
                 node.SetCellIndex(i);
+                // Numbered as the engine numbers scanned nodes, for the search loop's records.
+                node.globalIndex = i;
                 node.SetGridRegistryIndex(registry);
                 node.position = new Int3((i % size) * 1000 + 500, 0, (i / size) * 1000 + 500);
                 node.walkable = walkable[i];

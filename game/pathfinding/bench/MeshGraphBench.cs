@@ -52,11 +52,15 @@ namespace Morvask.Bench
             Build();
         }
 
-        // The test level's navigation mesh, as Recast built it, from its OBJ file.
+        // The test level's navigation mesh, as Recast built it, from its OBJ file. The file's reader
+        // gives each corner a vertex of its own: welded once, both sides get Recast's shared corners.
         public static void SetupLevel(string objPath)
         {
-            if (!ObjMeshImporter.ImportArrays(objPath, out levelVertices, out levelTriangles))
+            Vector3[] read;
+            if (!ObjMeshImporter.ImportArrays(objPath, out read, out levelTriangles))
                 throw new ArgumentException("The level's mesh does not load from " + objPath);
+            Int3[] welded;
+            new TriangleMeshGraph { matrix = Matrix4x4.identity }.BuildFromMesh(read, levelTriangles, out levelVertices, out welded);
         }
 
         static float[] Flat(Vector3[] points)
@@ -89,6 +93,9 @@ namespace Morvask.Bench
             Int3[] welded;
             made.BuildFromMesh(meshVertices, (int[])meshTriangles.Clone(), out world, out welded);
             made.vertices = welded;
+            // Numbered as the engine numbers scanned nodes, for the search loop's records.
+            for (int i = 0; i < made.nodes.Length; i++)
+                made.nodes[i].globalIndex = i;
             return made;
         }
 

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Runtime.CompilerServices;
 
 namespace Pathfinding
 {
@@ -18,8 +19,8 @@ namespace Pathfinding
         // Nodes made after the numbering, which may share a number with another in the same search.
         Dictionary<NavNode, PathNode> m_Unnumbered;
 
-        // This loop's record of the node. A record left by an earlier search for a node the number no
-        // longer names (the graphs were rebuilt) is replaced.
+        // This loop's record of the node: the searches' innermost step, kept small enough to inline.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public PathNode Record(NavNode node)
         {
             int index = node.globalIndex;
@@ -29,6 +30,19 @@ namespace Pathfinding
                 PathNode record = records[index];
                 if (record != null && record.node == node)
                     return record;
+            }
+            return NewRecord(node);
+        }
+
+        // A record left by an earlier search for a node the number no longer names (the graphs were
+        // rebuilt) is replaced.
+        PathNode NewRecord(NavNode node)
+        {
+            int index = node.globalIndex;
+            PathNode[] records = m_Records;
+            if ((uint)index < (uint)records.Length)
+            {
+                PathNode record = records[index];
                 if (record == null || record.pathId != pathId)
                     return records[index] = new PathNode(node);
             }
