@@ -47,8 +47,8 @@ int main()
     {
         rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, vertices.data(), vertexCount, triangles.data(),
                                 triangleCount, areas.data());
-        built = rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(), areas.data(), triangleCount,
-                                     *solid, cfg.walkableClimb);
+        built = rcRasterizeTriangles(&context, vertices.data(), vertexCount, triangles.data(), areas.data(),
+                                     triangleCount, *solid, cfg.walkableClimb);
     }
     if (built)
     {
@@ -56,7 +56,8 @@ int main()
         rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
         built = rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) &&
-                rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) && rcBuildDistanceField(&context, *compact) &&
+                rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) &&
+                rcBuildDistanceField(&context, *compact) &&
                 rcBuildRegions(&context, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
                 rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
                 rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *mesh);
