@@ -22,7 +22,7 @@ namespace Pathfinding
         public Vector3[] points;
         public NavNode startNode;
         public NavNode targetNode;
-        public NavNode currentNode;
+        public PathNode currentNode;
         public NavNode startNodeHint;
         public NavNode targetNodeHint;
         public NodeConstraint endpointConstraint = PathEndConstraint.Standard;
@@ -170,9 +170,10 @@ namespace Pathfinding
                 if (verbose)
                 {
                     text.Append(", slices ").Append(sliceCount);
-                    if (needsTarget && targetNode != null)
-                        text.Append("\nTarget: g ").Append(targetNode.g).Append(" h ").Append(targetNode.h)
-                            .Append(" f ").Append(targetNode.F).Append(" at ").Append(snappedTarget)
+                    PathNode target = needsTarget && searchContext != null ? searchContext.Peek(targetNode) : null;
+                    if (target != null)
+                        text.Append("\nTarget: g ").Append(target.g).Append(" h ").Append(target.h)
+                            .Append(" f ").Append(target.F).Append(" at ").Append(snappedTarget)
                             .Append(" in graph ").Append(targetNode.graphIndex);
                     if (startNode != null)
                         text.Append("\nStart: at ").Append(snappedStart).Append(" in graph ").Append(startNode.graphIndex);
@@ -190,11 +191,11 @@ namespace Pathfinding
         }
 
         // The parent chain is at most as long as the graphs have nodes; a longer one is a loop.
-        public virtual void BuildResult(NavNode from)
+        public virtual void BuildResult(PathNode from)
         {
             int limit = PathfindingEngine.NodeCountLimit();
             int count = 0;
-            for (NavNode node = from; node != null; node = node.parent)
+            for (PathNode record = from; record != null; record = record.parent)
             {
                 if (++count > limit)
                 {
@@ -204,11 +205,11 @@ namespace Pathfinding
             }
             nodes = new NavNode[count];
             points = new Vector3[count];
-            NavNode step = from;
+            PathNode step = from;
             for (int i = count - 1; i >= 0; i--, step = step.parent)
             {
-                nodes[i] = step;
-                points[i] = step.worldPosition;
+                nodes[i] = step.node;
+                points[i] = step.node.worldPosition;
             }
         }
 
@@ -218,12 +219,12 @@ namespace Pathfinding
             while (!reachedTarget && !failed)
             {
                 expandedNodes++;
-                if (currentNode == targetNode)
+                if (currentNode.node == targetNode)
                 {
                     reachedTarget = true;
                     break;
                 }
-                currentNode.Expand(searchContext, currentNode, targetFixed, this);
+                currentNode.node.Expand(searchContext, currentNode, targetFixed, this);
                 currentNode = TakeCheapestEntry();
                 if (currentNode == null)
                 {
@@ -232,7 +233,7 @@ namespace Pathfinding
                 }
                 if (counter > kClockCheckInterval)
                 {
-                    if (DateTime.Now.Ticks >= deadline)
+                    if (PathfindingEngine.NowTicks() >= deadline)
                         return;
                     counter = 0;
                 }
@@ -246,21 +247,21 @@ namespace Pathfinding
         {
             searchContext.pathId = pathNumber;
             searchContext.openHeap.Clear();
+            PathNode start = searchContext.Record(startNode);
+            start.pathId = pathNumber;
+            start.parent = null;
             if (needsTarget && startNode == targetNode)
             {
-                startNode.parent = null;
-                startNode.g = 0;
-                startNode.h = 0;
-                BuildResult(startNode);
+                start.g = 0;
+                start.h = 0;
+                BuildResult(start);
                 reachedTarget = true;
                 return;
             }
-            startNode.pathId = pathNumber;
-            startNode.parent = null;
-            startNode.cost = 0;
-            startNode.g = startNode.penalty;
-            startNode.ComputeH(targetFixed, heuristicKind, heuristicWeight, startNode);
-            startNode.Expand(searchContext, startNode, targetFixed, this);
+            start.cost = 0;
+            start.g = startNode.penalty;
+            startNode.ComputeH(targetFixed, heuristicKind, heuristicWeight, start);
+            startNode.Expand(searchContext, start, targetFixed, this);
             expandedNodes++;
             currentNode = TakeCheapestEntry();
             if (currentNode == null)
@@ -269,15 +270,15 @@ namespace Pathfinding
 
         // The cheapest open entry that is still current, or null. An entry pushed before its node got
         // cheaper is outdated: the node was pushed again with its lower cost and is expanded from there.
-        NavNode TakeCheapestEntry()
+        PathNode TakeCheapestEntry()
         {
             NodeRunHeap heap = searchContext.openHeap;
             while (heap.nextIndex > 1)
             {
                 uint pushedKey;
-                NavNode node = heap.PopMin(out pushedKey);
-                if (pushedKey == node.F)
-                    return node;
+                PathNode record = heap.PopMin(out pushedKey);
+                if (pushedKey == record.F)
+                    return record;
             }
             return null;
         }

@@ -195,13 +195,13 @@ namespace Morvask.Bench
         // all; their delivery needs the frames that follow.
         public static long SearchPairs()
         {
-            // The nodes carry the search's costs only until the next search starts.
+            // A search loop's records hold the search's costs only until the loop's next search starts.
             PathCompletedHandler count = p =>
             {
                 if (p.failed)
                     System.Threading.Interlocked.Increment(ref searchFailures);
                 else
-                    System.Threading.Interlocked.Add(ref searchedCost, p.nodes[p.nodes.Length - 1].g);
+                    System.Threading.Interlocked.Add(ref searchedCost, p.searchContext.Record(p.nodes[p.nodes.Length - 1]).g);
                 System.Threading.Interlocked.Increment(ref searched);
             };
             PathfindingEngine.afterPathSearch += count;

@@ -54,6 +54,8 @@ namespace Morvask.Bench
             {
                 GridCellNode node = graph.gridNodes[i];
                 node.SetCellIndex(i);
+                // Numbered as the engine numbers scanned nodes, for the search loop's records.
+                node.globalIndex = i;
                 node.SetGridRegistryIndex(registry);
                 node.position = new Int3((i % size) * 1000 + 500, 0, (i / size) * 1000 + 500);
                 node.walkable = walkable[i];
@@ -131,8 +133,7 @@ namespace Morvask.Bench
                 if (++nextId == 0)
                 {
                     nextId = 1;
-                    foreach (NavNode node in graph.nodes)
-                        node.pathId = 0;
+                    runData.ClearPathIds();
                 }
                 var path = new Path { heuristicKind = kHeuristic, pathNumber = nextId, searchContext = runData };
                 path.startNode = graph.gridNodes[pairs[p]];
@@ -142,7 +143,7 @@ namespace Morvask.Bench
                 path.BeginSearch();
                 while (!path.IsFinished())
                     path.SearchUntil(long.MaxValue);
-                sum += path.nodes[path.nodes.Length - 1].g;
+                sum += runData.Record(path.nodes[path.nodes.Length - 1]).g;
             }
             return sum;
         }

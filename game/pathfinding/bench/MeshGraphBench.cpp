@@ -2,8 +2,9 @@
 // same 20,000 triangles of a seeded height field, in one run: the build against a plain edge-map
 // adjacency plus dtCreateNavMeshData, the query against findNearestPoly, the funnel through 100,000
 // corridors of about 50 triangles from findPath against findStraightPath on the same corridors, and
-// 1,000 path searches between the first corridors' ends against findPath. The report ends with the
-// kit's time over Detour's for each.
+// 1,000 path searches between the first corridors' ends against findPath; and the build of the test
+// level's Recast mesh against the same reference. The report ends with the kit's time over Detour's
+// for each.
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourCommon.h>
@@ -31,6 +32,14 @@ namespace
     using bench::FindMethod;
     using bench::Invoke;
 
+    // A mesh's triangles and the kit's method that builds a graph of them.
+    struct MeshArrays
+    {
+        MonoMethod* build = nullptr;
+        std::vector<float> vertices;
+        std::vector<int32_t> triangles;
+    };
+
     struct Managed
     {
         MonoMethod* build = nullptr;
@@ -43,6 +52,7 @@ namespace
         std::vector<float> vertices;
         std::vector<int32_t> triangles;
         std::vector<float> queries;
+        MeshArrays level;
 
         Managed()
         {
@@ -61,6 +71,13 @@ namespace
             triangles =
                 ArrayOf<int32_t>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:Triangles()"), nullptr));
             queries = ArrayOf<float>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:Queries()"), nullptr));
+            void* obj[] = { mono_string_new(mono_domain_get(), ZIRUZ_LEVEL_MESH) };
+            Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:SetupLevel(string)"), obj);
+            level.build = FindMethod(image, "Morvask.Bench.MeshGraphBench:BuildLevel()");
+            level.vertices =
+                ArrayOf<float>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:LevelVertices()"), nullptr));
+            level.triangles =
+                ArrayOf<int32_t>(Invoke(FindMethod(image, "Morvask.Bench.MeshGraphBench:LevelTriangles()"), nullptr));
         }
     };
 
@@ -80,7 +97,11 @@ namespace
         dtNavMesh* mesh = nullptr;
         dtNavMeshQuery* query = nullptr;
 
-        explicit Detour(const Managed& m) { Build(m); }
+        template<typename Mesh>
+        explicit Detour(const Mesh& m)
+        {
+            Build(m);
+        }
 
         ~Detour() { Release(); }
 
@@ -92,7 +113,8 @@ namespace
             mesh = nullptr;
         }
 
-        void Build(const Managed& m)
+        template<typename Mesh>
+        void Build(const Mesh& m)
         {
             Release();
             size_t count = m.triangles.size() / 3;
@@ -388,25 +410,34 @@ namespace
             benchmark::Counter(static_cast<double>(kPaths), benchmark::Counter::kIsIterationInvariantRate);
     }
 
-    void KitBuild(benchmark::State& state)
+    void KitBuild(benchmark::State& state, bool level)
     {
         Managed& m = Runtime();
         int64_t links = 0;
         for (auto _ : state)
-            links = bench::InvokeLong(m.build, nullptr);
-        Detour reference(m);
-        if (links != reference.links)
+            links = bench::InvokeLong(level ? m.level.build : m.build, nullptr);
+        int64_t expected = level ? Detour(m.level).links : Detour(m).links;
+        if (links != expected)
             state.SkipWithError("the kit and the edge map disagree on the links");
         state.counters["links"] = static_cast<double>(links);
     }
 
-    void DetourBuild(benchmark::State& state)
+    template<typename Mesh>
+    void TimeDetourBuild(benchmark::State& state, const Mesh& mesh)
+    {
+        Detour detour(mesh);
+        for (auto _ : state)
+            detour.Build(mesh);
+        state.counters["links"] = static_cast<double>(detour.links);
+    }
+
+    void DetourBuild(benchmark::State& state, bool level)
     {
         Managed& m = Runtime();
-        Detour detour(m);
-        for (auto _ : state)
-            detour.Build(m);
-        state.counters["links"] = static_cast<double>(detour.links);
+        if (level)
+            TimeDetourBuild(state, m.level);
+        else
+            TimeDetourBuild(state, m);
     }
 
     void KitNearest(benchmark::State& state)
@@ -451,8 +482,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("MeshBuild/edgemap+detour/cpp", DetourBuild)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MeshBuild/kit/mono", KitBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeshBuild/edgemap+detour/cpp", DetourBuild, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MeshBuild/kit/mono", KitBuild, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LevelMeshBuild/edgemap+detour/cpp", DetourBuild, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("LevelMeshBuild/kit/mono", KitBuild, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("MeshNearest/detour/cpp", DetourNearest)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MeshNearest/kit/mono", KitNearest)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Funnel/findStraightPath/cpp", DetourStraightPath)->Unit(benchmark::kMillisecond);
@@ -461,6 +494,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("MeshPaths/kit/mono", KitPaths)->Unit(benchmark::kMillisecond);
     bench::RatioReporter reporter("the kit over Detour, CPU time for the same work",
                                   { { "MeshBuild/kit/mono", "MeshBuild/edgemap+detour/cpp", 1.0 },
+                                    { "LevelMeshBuild/kit/mono", "LevelMeshBuild/edgemap+detour/cpp", 1.0 },
                                     { "MeshNearest/kit/mono", "MeshNearest/detour/cpp",
                                       static_cast<double>(kQueries) / kKitQueries },
                                     { "Funnel/kit/mono", "Funnel/findStraightPath/cpp", 1.0 },

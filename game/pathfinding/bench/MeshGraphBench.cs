@@ -6,13 +6,16 @@ using VarurIzorov;
 namespace Morvask.Bench
 {
     // The kit's navigation-mesh build and nearest-node query on a seeded height field of whole unit
-    // cells, two triangles each, for the native driver to time beside Detour on the same triangles.
+    // cells, two triangles each, and the build of the test level's Recast mesh, for the native driver to
+    // time beside Detour on the same triangles.
     public static class MeshGraphBench
     {
         static Vector3[] vertices;
         static int[] triangles;
         static float[] queries;
         static TriangleMeshGraph graph;
+        static Vector3[] levelVertices;
+        static int[] levelTriangles;
 
         public static void Setup(int cells, int seed, int queryCount)
         {
@@ -49,36 +52,69 @@ namespace Morvask.Bench
             Build();
         }
 
-        public static float[] Vertices()
+        // The test level's navigation mesh, as Recast built it, from its OBJ file. The file's reader
+        // gives each corner a vertex of its own: welded once, both sides get Recast's shared corners.
+        public static void SetupLevel(string objPath)
         {
-            var flat = new float[3 * vertices.Length];
-            for (int i = 0; i < vertices.Length; i++)
+            Vector3[] read;
+            if (!ObjMeshImporter.ImportArrays(objPath, out read, out levelTriangles))
+                throw new ArgumentException("The level's mesh does not load from " + objPath);
+            Int3[] welded;
+            new TriangleMeshGraph { matrix = Matrix4x4.identity }.BuildFromMesh(read, levelTriangles, out levelVertices, out welded);
+        }
+
+        static float[] Flat(Vector3[] points)
+        {
+            var flat = new float[3 * points.Length];
+            for (int i = 0; i < points.Length; i++)
             {
-                flat[3 * i] = vertices[i].x;
-                flat[3 * i + 1] = vertices[i].y;
-                flat[3 * i + 2] = vertices[i].z;
+                flat[3 * i] = points[i].x;
+                flat[3 * i + 1] = points[i].y;
+                flat[3 * i + 2] = points[i].z;
             }
             return flat;
         }
 
+        public static float[] Vertices() { return Flat(vertices); }
+
         public static int[] Triangles() { return triangles; }
 
+        public static float[] LevelVertices() { return Flat(levelVertices); }
+
+        public static int[] LevelTriangles() { return levelTriangles; }
+
         public static float[] Queries() { return queries; }
+
+        static TriangleMeshGraph Made(Vector3[] meshVertices, int[] meshTriangles)
+        {
+            // Placed where it lies; the placement's rotation would need the engine's internal calls.
+            var made = new TriangleMeshGraph { matrix = Matrix4x4.identity };
+            Vector3[] world;
+            Int3[] welded;
+            made.BuildFromMesh(meshVertices, (int[])meshTriangles.Clone(), out world, out welded);
+            made.vertices = welded;
+            // Numbered as the engine numbers scanned nodes, for the search loop's records.
+            for (int i = 0; i < made.nodes.Length; i++)
+                made.nodes[i].globalIndex = i;
+            return made;
+        }
+
+        static long Links(TriangleMeshGraph built)
+        {
+            long links = 0;
+            foreach (NavNode node in built.nodes)
+                links += node.connections.Length;
+            return links;
+        }
 
         // Builds the graph anew; the number of links, which the native edge map must match.
         public static long Build()
         {
-            // Placed where it lies; the placement's rotation would need the engine's internal calls.
-            graph = new TriangleMeshGraph { matrix = Matrix4x4.identity };
-            Vector3[] world;
-            Int3[] welded;
-            graph.BuildFromMesh(vertices, (int[])triangles.Clone(), out world, out welded);
-            graph.vertices = welded;
-            long links = 0;
-            foreach (NavNode node in graph.nodes)
-                links += node.connections.Length;
-            return links;
+            graph = Made(vertices, triangles);
+            return Links(graph);
         }
+
+        public static long BuildLevel() { return Links(Made(levelVertices, levelTriangles)); }
 
         static Vector3 Query(int q) { return new Vector3(queries[3 * q], queries[3 * q + 1], queries[3 * q + 2]); }
 
@@ -176,8 +212,7 @@ namespace Morvask.Bench
                 if (++nextId == 0)
                 {
                     nextId = 1;
-                    foreach (NavNode node in graph.nodes)
-                        node.pathId = 0;
+                    runData.ClearPathIds();
                 }
                 var path = new Path { heuristicKind = 2, pathNumber = nextId, searchContext = runData };
                 path.startNode = graph.nodes[pathStarts[p]];

@@ -4,9 +4,9 @@ using VarurIzorov;
 
 namespace Pathfinding
 {
-    // The base of every graph node: its links, its packed flags, and the record of the search that
-    // touched it last (valid only while `pathId` names that search). One set of nodes serves one search
-    // at a time; graph changes go through the engine's safe updates.
+    // The base of every graph node: its links and its packed flags. What a search learns of a node
+    // lives in that search loop's `PathNode` record, so searches on several threads share the nodes
+    // only to read them; graph changes go through the engine's safe updates.
     //
     // flags: bits 0-7 grid links, 8 spare, 9-13 tag, 15 walkable backup, 18-22 graph index, 23 walkable,
     // 24-31 area. Costs and penalties saturate at uint.MaxValue, so an unreachably dear node never sorts
@@ -22,19 +22,12 @@ namespace Pathfinding
         const int kWalkableBit = 23;
         const int kAreaOffset = 24;
 
-        public NavNode parent;
-        public uint g;
-        public uint h;
-        public ushort pathId;
-        public int cost;
         public NavNode[] connections;
         public int[] connectionCosts;
         public int globalIndex;
         public Int3 position;
         public uint penalty;
         public uint flags;
-
-        public uint F { get { return SaturatingAdd(g, h); } }
 
         public bool walkable { get { return GetBit(kWalkableBit); } set { SetBit(kWalkableBit, value); } }
 
@@ -193,7 +186,7 @@ namespace Pathfinding
             }
         }
 
-        public void ComputeH(Int3 target, int heuristicKind, float heuristicWeight, NavNode into)
+        public void ComputeH(Int3 target, int heuristicKind, float heuristicWeight, PathNode into)
         {
             long dx = Math.Abs((long)position.x - target.x);
             long dz = Math.Abs((long)position.z - target.z);
@@ -217,32 +210,33 @@ namespace Pathfinding
             into.h = estimate >= uint.MaxValue ? uint.MaxValue : (estimate <= 0 ? 0u : (uint)estimate);
         }
 
-        public void ComputeG(NavNode node, SearchRunData runData)
+        public static void ComputeG(PathNode record, SearchRunData runData)
         {
-            node.g = CostVia(node.parent, node, node.cost, runData.path);
+            record.g = CostVia(record.parent, record.node, record.cost, runData.path);
         }
 
-        public virtual void PropagateG(NavNode node, SearchRunData runData)
+        public virtual void PropagateG(PathNode record, SearchRunData runData)
         {
-            ComputeG(node, runData);
-            runData.openHeap.Push(node);
+            ComputeG(record, runData);
+            runData.openHeap.Push(record);
             if (connections == null)
                 return;
             foreach (NavNode other in connections)
             {
-                if (other.parent == node && other.pathId == runData.pathId)
-                    other.PropagateG(other, runData);
+                PathNode reached = runData.Record(other);
+                if (reached.parent == record && reached.pathId == runData.pathId)
+                    other.PropagateG(reached, runData);
             }
         }
 
         // The cost through `from` of the step into `into` along a link of cost `linkCost`, saturated.
-        internal static uint CostVia(NavNode from, NavNode into, int linkCost, Path path)
+        internal static uint CostVia(PathNode from, NavNode into, int linkCost, Path path)
         {
             long sum = (long)from.g + into.penalty + linkCost + path.TagCost(into.tag);
             return sum <= 0 ? 0u : (sum >= uint.MaxValue ? uint.MaxValue : (uint)sum);
         }
 
-        public virtual void Expand(SearchRunData runData, NavNode current, Int3 targetPosition, Path path)
+        public virtual void Expand(SearchRunData runData, PathNode current, Int3 targetPosition, Path path)
         {
             if (connections == null)
                 return;
@@ -252,27 +246,28 @@ namespace Pathfinding
                 if (!path.IsNodeUsable(other))
                     continue;
                 int linkCost = connectionCosts[i];
-                if (other.pathId != runData.pathId)
+                PathNode reached = runData.Record(other);
+                if (reached.pathId != runData.pathId)
                 {
-                    other.parent = current;
-                    other.pathId = runData.pathId;
-                    other.cost = linkCost;
-                    other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, other);
-                    ComputeG(other, runData);
-                    runData.openHeap.Push(other);
+                    reached.parent = current;
+                    reached.pathId = runData.pathId;
+                    reached.cost = linkCost;
+                    other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, reached);
+                    ComputeG(reached, runData);
+                    runData.openHeap.Push(reached);
                 }
-                else if (CostVia(current, other, linkCost, path) < other.g)
+                else if (CostVia(current, other, linkCost, path) < reached.g)
                 {
-                    other.cost = linkCost;
-                    other.parent = current;
-                    other.PropagateG(other, runData);
-                    runData.openHeap.Push(other);
+                    reached.cost = linkCost;
+                    reached.parent = current;
+                    other.PropagateG(reached, runData);
+                    runData.openHeap.Push(reached);
                 }
-                else if (CostVia(other, current, linkCost, path) < current.g && other.IsConnectedTo(current))
+                else if (CostVia(reached, this, linkCost, path) < current.g && other.IsConnectedTo(this))
                 {
-                    current.parent = other;
+                    current.parent = reached;
                     current.cost = linkCost;
-                    current.PropagateG(current, runData);
+                    PropagateG(current, runData);
                     runData.openHeap.Push(current);
                 }
             }

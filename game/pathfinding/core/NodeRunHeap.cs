@@ -3,9 +3,10 @@ using VarurIzorov;
 
 namespace Pathfinding
 {
-    // The open list: a 1-based binary min-heap of nodes by F. A node with the same F as its parent rises
-    // above it, and a sinking node passes children of equal F, taking the right one when both qualify,
-    // which decides the order in which equal-cost nodes are expanded. One heap per search loop.
+    // The open list: a 1-based binary min-heap of a search's node records by F. A record with the same
+    // F as its parent rises above it, and a sinking record passes children of equal F, taking the right
+    // one when both qualify, which decides the order in which equal-cost nodes are expanded. One heap
+    // per search loop.
     //
     // Each entry keeps the F its node had when pushed. A search lowers the cost of nodes already in the
     // list and pushes them again; keys read from the nodes at each comparison would then put a lowered
@@ -15,25 +16,25 @@ namespace Pathfinding
     {
         public const int kMaxLength = 1 << 18;
 
-        public NavNode[] items;
+        public PathNode[] items;
         uint[] keys;
         public int nextIndex;
         public float growthRatio = 2f;
 
         public NodeRunHeap(int capacity)
         {
-            items = new NavNode[capacity];
+            items = new PathNode[capacity];
             keys = new uint[capacity];
             nextIndex = 1;
         }
 
         public void Clear() { nextIndex = 1; }
 
-        public void Push(NavNode node)
+        public void Push(PathNode record)
         {
-            if (node == null)
+            if (record == null)
             {
-                Debug.Log("The open list was handed no node");
+                Debug.Log("The open list was handed no node record");
                 return;
             }
             if (nextIndex == items.Length)
@@ -41,13 +42,13 @@ namespace Pathfinding
                 int grown = Math.Max(items.Length + 4, (int)Math.Round((double)(float)items.Length * growthRatio));
                 if (grown > kMaxLength)
                     throw new Exception("The open list has grown past " + kMaxLength + " entries: the search does not end");
-                var larger = new NavNode[grown];
+                var larger = new PathNode[grown];
                 Array.Copy(items, larger, items.Length);
                 items = larger;
                 Array.Resize(ref keys, grown);
             }
             int position = nextIndex;
-            uint key = node.F;
+            uint key = record.F;
             while (position != 1)
             {
                 int parentPosition = position / 2;
@@ -57,24 +58,24 @@ namespace Pathfinding
                 keys[position] = keys[parentPosition];
                 position = parentPosition;
             }
-            items[position] = node;
+            items[position] = record;
             keys[position] = key;
             nextIndex++;
         }
 
-        public NavNode PopMin()
+        public PathNode PopMin()
         {
             uint key;
             return PopMin(out key);
         }
 
         // Also gives the F the entry was pushed with.
-        public NavNode PopMin(out uint pushedKey)
+        public PathNode PopMin(out uint pushedKey)
         {
             pushedKey = keys[1];
             nextIndex--;
-            NavNode result = items[1];
-            NavNode moving = items[nextIndex];
+            PathNode result = items[1];
+            PathNode moving = items[nextIndex];
             uint key = keys[nextIndex];
             int position = 1;
             while (true)

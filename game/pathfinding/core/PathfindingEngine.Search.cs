@@ -10,11 +10,12 @@ namespace Pathfinding
     // Path searches: a FIFO of requests, searched on search threads or on one coroutine in steps of
     // `stepTimeBudgetMs`, and returned newest first on the main thread once per frame.
     //
-    // Threads and locks. A search loop holds its slot's lock while it works on one path, and the nodes
-    // lock while it searches: nodes carry the search state, so one search runs at a time. The safe-update
-    // thread takes every slot lock in slot order and then runs the graph changes, on itself or by handing
-    // the main thread its turn (`mainThreadTurn`); the safe state ends, under `safeUpdateLock`, before any
-    // search may take a path again. `pendingPaths` is never locked together with another lock.
+    // Threads and locks. A search loop holds its slot's lock while it works on one path. Each loop keeps
+    // its search state in records of its own, so the loops search side by side and only read the nodes,
+    // which change only while every loop is held: the safe-update thread takes every slot lock in slot
+    // order and then runs the graph changes, on itself or by handing the main thread its turn
+    // (`mainThreadTurn`); the safe state ends, under `safeUpdateLock`, before any search may take a
+    // path again. `pendingPaths` is never locked together with another lock.
     public partial class PathfindingEngine
     {
         const int kMaxAutomaticThreads = 6;
@@ -37,7 +38,6 @@ namespace Pathfinding
         static bool runningMainThreadCallbacks;
         static int parkDepth;
         static readonly object safeUpdateLock = new object();
-        static readonly object nodesLock = new object();
         static volatile bool searchesUnblocked = true;
         static Action anyThreadCallbacks;
         static Action mainThreadCallbacks;
@@ -291,12 +291,9 @@ namespace Pathfinding
                     lock (slot.lockObject)
                     {
                         budget = BudgetTicks();
-                        lock (nodesLock)
-                        {
-                            IEnumerator steps = SearchSteps(path, slot.runData, budget, deadline);
-                            while (Advance(steps, path))
-                                Thread.Sleep(0);
-                        }
+                        IEnumerator steps = SearchSteps(path, slot.runData, budget, deadline);
+                        while (Advance(steps, path))
+                            Thread.Sleep(0);
                     }
                     if (NowTicks() > deadline[0])
                     {

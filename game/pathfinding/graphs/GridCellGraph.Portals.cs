@@ -140,8 +140,9 @@ namespace Pathfinding
                     Gizmos.color = GizmoColorOf(node, runData);
                     if (searchTree)
                     {
-                        if (InLastSearch(node, host.lastSearchedPath) && node.parent != null)
-                            Gizmos.DrawLine(node.worldPosition, node.parent.worldPosition);
+                        NavNode parent = InLastSearch(node, host.lastSearchedPath) ? SearchParentOf(node, runData) : null;
+                        if (parent != null)
+                            Gizmos.DrawLine(node.worldPosition, parent.worldPosition);
                         continue;
                     }
                     for (int i = 0; i < 8; i++)

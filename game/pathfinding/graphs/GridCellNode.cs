@@ -150,7 +150,7 @@ namespace Pathfinding
             }
         }
 
-        public override void Expand(SearchRunData runData, NavNode current, Int3 targetPosition, Path path)
+        public override void Expand(SearchRunData runData, PathNode current, Int3 targetPosition, Path path)
         {
             base.Expand(runData, current, targetPosition, path);
             uint links = flags & 0xFFu;
@@ -170,41 +170,43 @@ namespace Pathfinding
                 if (!path.IsNodeUsable(other))
                     continue;
                 int linkCost = costs[i];
-                if (other.pathId != searchId)
+                PathNode reached = runData.Record(other);
+                if (reached.pathId != searchId)
                 {
-                    other.parent = current;
-                    other.pathId = searchId;
-                    other.cost = linkCost;
-                    other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, other);
-                    ComputeG(other, runData);
-                    runData.openHeap.Push(other);
+                    reached.parent = current;
+                    reached.pathId = searchId;
+                    reached.cost = linkCost;
+                    other.ComputeH(targetPosition, path.heuristicKind, path.heuristicWeight, reached);
+                    ComputeG(reached, runData);
+                    runData.openHeap.Push(reached);
                 }
-                else if (CostVia(current, other, linkCost, path) < other.g)
+                else if (CostVia(current, other, linkCost, path) < reached.g)
                 {
-                    other.cost = linkCost;
-                    other.parent = current;
-                    other.PropagateG(other, runData);
+                    reached.cost = linkCost;
+                    reached.parent = current;
+                    other.PropagateG(reached, runData);
                 }
-                else if (CostVia(other, this, linkCost, path) < current.g)
+                else if (CostVia(reached, this, linkCost, path) < current.g)
                 {
-                    current.parent = other;
+                    current.parent = reached;
                     current.cost = linkCost;
                     PropagateG(current, runData);
                 }
             }
         }
 
-        public override void PropagateG(NavNode node, SearchRunData runData)
+        public override void PropagateG(PathNode record, SearchRunData runData)
         {
-            base.PropagateG(node, runData);
+            base.PropagateG(record, runData);
             GridCellGraph graph = Graph;
             for (int i = 0; i < 8; i++)
             {
                 if (!HasGridLink(i))
                     continue;
                 GridCellNode other = Neighbour(graph, i);
-                if (other.parent == node && other.pathId == runData.pathId)
-                    other.PropagateG(other, runData);
+                PathNode reached = runData.Record(other);
+                if (reached.parent == record && reached.pathId == runData.pathId)
+                    other.PropagateG(reached, runData);
             }
         }
     }

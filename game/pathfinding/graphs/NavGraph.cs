@@ -125,7 +125,17 @@ namespace Pathfinding
 
         public bool InLastSearch(NavNode node, Path path)
         {
-            return path == null || path.searchContext == null || node.pathId == path.pathNumber;
+            if (path == null || path.searchContext == null)
+                return true;
+            PathNode record = path.searchContext.Peek(node);
+            return record != null && record.pathId == path.pathNumber;
+        }
+
+        // The node the search of the run data reached this one from, or null.
+        public static NavNode SearchParentOf(NavNode node, SearchRunData runData)
+        {
+            PathNode record = runData != null ? runData.Peek(node) : null;
+            return record != null && record.parent != null ? record.parent.node : null;
         }
 
         public Matrix4x4 InverseMatrix() { return matrix.inverse; }
@@ -155,12 +165,14 @@ namespace Pathfinding
             default:
                 if (runData == null)
                     return colour;
+                PathNode record = runData.Peek(node);
+                uint g = record != null ? record.g : 0, h = record != null ? record.h : 0;
                 if (mode == kColorByG)
-                    colour = ValueColor(node.g, high);
+                    colour = ValueColor(g, high);
                 else if (mode == kColorByH)
-                    colour = ValueColor(node.h, high);
+                    colour = ValueColor(h, high);
                 else if (mode == kColorByF)
-                    colour = ValueColor(unchecked(node.g + node.h), high);
+                    colour = ValueColor(unchecked(g + h), high);
                 break;
             }
             colour.a *= 0.5f;
@@ -189,8 +201,9 @@ namespace Pathfinding
                 Gizmos.color = GizmoColorOf(node, runData);
                 if (searchTree && !InLastSearch(node, host.lastSearchedPath))
                     continue;
-                if (searchTree && runData != null && node.parent != null)
-                    Gizmos.DrawLine(node.worldPosition, node.parent.worldPosition);
+                NavNode parent = searchTree ? SearchParentOf(node, runData) : null;
+                if (parent != null)
+                    Gizmos.DrawLine(node.worldPosition, parent.worldPosition);
                 else
                     foreach (NavNode other in node.connections)
                         if (other != null)

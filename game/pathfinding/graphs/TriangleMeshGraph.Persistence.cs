@@ -141,8 +141,9 @@ namespace Pathfinding
                 Gizmos.color = GizmoColorOf(triangle, runData);
                 if (triangle.walkable)
                 {
-                    if (searchTree && triangle.parent != null)
-                        Gizmos.DrawLine(triangle.worldPosition, triangle.parent.worldPosition);
+                    NavNode parent = searchTree ? SearchParentOf(triangle, runData) : null;
+                    if (parent != null)
+                        Gizmos.DrawLine(triangle.worldPosition, parent.worldPosition);
                     else if (triangle.connections != null)
                         foreach (NavNode other in triangle.connections)
                             if (other != null)

@@ -73,12 +73,15 @@ namespace Morvask.PathfindingTests
         [Test]
         public void NodesAreColouredByTheEnginesModeTheSearchModesOnlyWithASearch()
         {
-            var node = new NavNode { penalty = 10000, g = 5000, h = 15000 };
+            var node = new NavNode { penalty = 10000 };
             node.area = 2;
             node.tag = 5;
             Color low = DebugColorSettings.GradientLowColor, high = DebugColorSettings.GradientHighColor;
             Color white = DebugColorSettings.NodeColor;
             var search = new SearchRunData();
+            PathNode record = search.Record(node);
+            record.g = 5000;
+            record.h = 15000;
             var cases = new[] {
                 new { mode = 0, run = (SearchRunData)null, colour = Halved(DebugColorSettings.AreaColorOf(2)) },
                 new { mode = 4, run = (SearchRunData)null, colour = Halved(Color.Lerp(low, high, 0.5f)) },
@@ -160,10 +163,12 @@ namespace Morvask.PathfindingTests
                 scope.engine.Scan();
                 GridCellNode left = graph.gridNodes[0], middle = graph.gridNodes[1], right = graph.gridNodes[2];
                 var search = new Path { searchContext = new SearchRunData(), pathNumber = 7 };
-                left.pathId = middle.pathId = 7;
-                right.pathId = 6;
-                middle.parent = left;
-                right.parent = middle;
+                PathNode leftRecord = search.searchContext.Record(left), middleRecord = search.searchContext.Record(middle);
+                PathNode rightRecord = search.searchContext.Record(right);
+                leftRecord.pathId = middleRecord.pathId = 7;
+                rightRecord.pathId = 6;
+                middleRecord.parent = leftRecord;
+                rightRecord.parent = middleRecord;
                 scope.engine.lastSearchedPath = search;
                 scope.engine.drawSearchTree = true;
                 scope.engine.drawUnwalkableNodes = false;

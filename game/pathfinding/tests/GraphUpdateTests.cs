@@ -19,6 +19,19 @@ namespace Morvask.PathfindingTests
             return done;
         }
 
+        // The path's cost over a plain grid, each step straight or diagonal, with the penalties it enters.
+        static long Cost(Path path)
+        {
+            long cost = 0;
+            for (int i = 1; i < path.nodes.Length; i++)
+            {
+                Vector3 step = path.nodes[i].worldPosition - path.nodes[i - 1].worldPosition;
+                bool diagonal = Mathf.Abs(step.x) > 0.5f && Mathf.Abs(step.z) > 0.5f;
+                cost += (diagonal ? GridReference.kDiagonal : GridReference.kStraight) + path.nodes[i].penalty;
+            }
+            return cost;
+        }
+
         static void Apply(PathfindingEngine engine, GraphUpdateRequest request)
         {
             engine.RequestGraphUpdate(request);
@@ -35,7 +48,7 @@ namespace Morvask.PathfindingTests
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.heuristicKind = 3;
                 scope.engine.Scan();
-                Assert.AreEqual(8 * 1000, (int)Search(level, 0, 2, 8, 2).nodes[8].g, "straight along the middle row");
+                Assert.AreEqual(8 * 1000, Cost(Search(level, 0, 2, 8, 2)), "straight along the middle row");
 
                 // A wall across every row but the top one.
                 var wall = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 1), new Vector3(0.5f, 2f, 3.5f)))
@@ -46,7 +59,7 @@ namespace Morvask.PathfindingTests
                     reference.walkable[4, z] = false;
                 Path around = Search(level, 0, 2, 8, 2);
                 Assert.IsFalse(around.failed, around.errorText);
-                Assert.AreEqual(reference.ShortestCost(0, 2, 8, 2), (long)around.nodes[around.nodes.Length - 1].g, "around the wall");
+                Assert.AreEqual(reference.ShortestCost(0, 2, 8, 2), Cost(around), "around the wall");
 
                 var dear = new GraphUpdateRequest(new Bounds(level.CellCenter(4, 4), new Vector3(0.5f, 2f, 0.5f)))
                     { penaltyDelta = 50000, reprobeColliders = false };
@@ -54,11 +67,11 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(50000u, graph.gridNodes[4 * 9 + 4].penalty);
                 Path through = Search(level, 0, 2, 8, 2);
                 reference.penalty[4, 4] = 50000;
-                Assert.AreEqual(reference.ShortestCost(0, 2, 8, 2), (long)through.nodes[through.nodes.Length - 1].g);
+                Assert.AreEqual(reference.ShortestCost(0, 2, 8, 2), Cost(through));
 
                 var wallGone = new GraphUpdateRequest(wall.bounds) { changeWalkability = true, newWalkability = true };
                 Apply(scope.engine, wallGone);
-                Assert.AreEqual(8 * 1000, (int)Search(level, 0, 2, 8, 2).nodes[8].g, "the straight way is open again");
+                Assert.AreEqual(8 * 1000, Cost(Search(level, 0, 2, 8, 2)), "the straight way is open again");
             }
         }
 

@@ -261,5 +261,56 @@ namespace Morvask.PathfindingTests
                 }
             }
         }
+
+        // Recast's navigation mesh of the same boxes (data/make_level_navmesh.py), as a mesh graph in the
+        // level: funnelled paths round the walls, past the obstacles and up the shallow ramp pass through
+        // no obstacle and end at their targets.
+        [Test]
+        public void RecastsMeshOfTheLevelCarriesPathsRoundItsWalls([Values(0, 2)] int threads)
+        {
+            string obj = System.IO.Path.Combine(System.IO.Path.GetDirectoryName(typeof(LevelTableTests).Assembly.Location),
+                                                "../../game/pathfinding/tests/level_navmesh.obj");
+            Vector3[] vertices;
+            int[] triangles;
+            Assert.IsTrue(ObjMeshImporter.ImportArrays(obj, out vertices, out triangles));
+            var pairs = new[] {
+                new { from = new Vector3(-12f, 0f, -5f), to = new Vector3(-3f, 0f, -5f), what = "across the long wall" },
+                new { from = new Vector3(0f, 0f, 5f), to = new Vector3(1f, 0f, 11f), what = "across the short wall" },
+                new { from = new Vector3(1.5f, 0f, -6.5f), to = new Vector3(7.5f, 0f, 2.5f), what = "past two obstacles" },
+                new { from = new Vector3(-16f, 0f, 5f), to = new Vector3(-16f, 1.15f, 14.5f), what = "up the ramp to its platform" },
+            };
+            Vector3 lift = new Vector3(0f, 0.3f, 0f);
+            int obstacles = 1 << GridLevel.kObstacleLayer;
+            using (var level = new Level())
+            using (var scope = new EngineScope(threads))
+            {
+                var mesh = (TriangleMeshGraph)scope.engine.graphData.AddGraph(typeof(TriangleMeshGraph));
+                mesh.inputVertices = vertices;
+                mesh.inputTriangles = triangles;
+                scope.engine.Scan();
+                Assert.AreEqual(triangles.Length / 3, mesh.nodes.Length, "a node per triangle");
+                var walker = new GameObject("Walker", typeof(PathRequestComponent), typeof(FunnelPostProcessor));
+                try
+                {
+                    foreach (var pair in pairs)
+                    {
+                        Path delivered = null;
+                        walker.GetComponent<PathRequestComponent>().StartPath(pair.from, pair.to, p => delivered = p);
+                        PathfindingPlayer.RunUntil(() => delivered != null, pair.what);
+                        Assert.IsFalse(delivered.failed, pair.what + ": " + delivered.errorText);
+                        Vector3[] points = delivered.points;
+                        Vector3 end = points[points.Length - 1];
+                        Assert.Less(new Vector2(end.x - pair.to.x, end.z - pair.to.z).magnitude, 0.05f, pair.what + " ends at its target: " + end);
+                        for (int i = 1; i < points.Length; i++)
+                            Assert.IsFalse(Physics.Linecast(points[i - 1] + lift, points[i] + lift, obstacles),
+                                           pair.what + ": segment " + i + " from " + points[i - 1] + " to " + points[i] + " passes no obstacle");
+                    }
+                }
+                finally
+                {
+                    VarurIzorov.Object.DestroyImmediate(walker);
+                }
+            }
+        }
     }
 }

@@ -1,3 +1,4 @@
+using System.Linq;
 using NUnit.Framework;
 using Pathfinding;
 using VarurIzorov;
@@ -52,6 +53,68 @@ namespace Morvask.PathfindingTests
                 finally
                 {
                     VarurIzorov.Object.DestroyImmediate(host);
+                }
+            }
+        }
+    
+        static Path Request(GameObject host, Vector3 start, Vector3 end)
+        {
+            Path delivered = null;
+            host.GetComponent<PathRequestComponent>().StartPath(start, end, p => delivered = p);
+            PathfindingPlayer.RunUntil(() => delivered != null, "the path of " + host.name);
+            Assert.IsFalse(delivered.failed, delivered.errorText);
+            return delivered;
+        }
+
+        // A wall across the grid but for its top rows: the path goes round its end. Beside a request
+        // component, the simplifier and then the smoother turn the searched points into what the two
+        // give when run by hand on the same points, and the simplified line passes no obstacle.
+        [Test]
+        public void ARequestComponentSimplifiesThenSmoothsItsPaths([Values(0, 2)] int threads)
+        {
+            var blocked = new bool[12, 12];
+            for (int z = 0; z < 9; z++)
+                blocked[6, z] = true;
+            var offset = new Vector3(0f, 0.5f, 0f);
+            int obstacles = 1 << GridLevel.kObstacleLayer;
+            using (var level = new GridLevel(blocked))
+            using (var scope = new EngineScope(threads))
+            {
+                level.AddGraph(scope.engine);
+                scope.engine.Scan();
+                var plain = new GameObject("Walker", typeof(PathRequestComponent));
+                var chained = new GameObject("Smooth walker", typeof(PathRequestComponent), typeof(LineOfSightSimplifier), typeof(CurveSmoother));
+                try
+                {
+                    var simplifier = chained.GetComponent<LineOfSightSimplifier>();
+                    simplifier.testOffset = offset;
+                    simplifier.layerMask = obstacles;
+                    var smoother = chained.GetComponent<CurveSmoother>();
+                    Vector3 start = level.CellCenter(2, 2) + new Vector3(0.2f, 0f, -0.1f), end = level.CellCenter(10, 2);
+                    Path raw = Request(plain, start, end);
+                    Path smoothed = Request(chained, start, end);
+                    CollectionAssert.AreEqual(raw.nodes, smoothed.nodes, "the same search");
+
+                    var byHand = new Path { points = (Vector3[])raw.points.Clone(), nodes = raw.nodes };
+                    simplifier.Process(byHand, PathDataFlags.Points);
+                    Vector3[] simplified = byHand.points;
+                    Assert.That(simplified.Length, Is.InRange(3, raw.points.Length - 1), "round the wall's end, fewer points");
+                    Assert.AreEqual(start, simplified[0]);
+                    Assert.AreEqual(end, simplified[simplified.Length - 1]);
+                    for (int i = 1; i < simplified.Length; i++)
+                        Assert.IsFalse(Physics.Linecast(simplified[i - 1] + offset, simplified[i] + offset, obstacles),
+                                       "segment " + i + " passes no obstacle");
+                    smoother.Process(byHand, PathDataFlags.Points);
+                    Assert.That(byHand.points.Length, Is.GreaterThan(simplified.Length), "the smoother adds points");
+                    Assert.AreEqual(byHand.points.Length, smoothed.points.Length);
+                    for (int i = 0; i < byHand.points.Length; i++)
+                        Assert.Less((byHand.points[i] - smoothed.points[i]).magnitude, 1e-5f, "point " + i);
+                    Assert.AreEqual(end, smoothed.points.Last());
+                }
+                finally
+                {
+                    VarurIzorov.Object.DestroyImmediate(plain);
+                    VarurIzorov.Object.DestroyImmediate(chained);
                 }
             }
         }

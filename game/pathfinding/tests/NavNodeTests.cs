@@ -57,6 +57,7 @@ namespace Morvask.PathfindingTests
         public void HeuristicsByKind()
         {
             var node = new NavNode { position = new Int3(0, 0, 0) };
+            var record = new PathNode(node);
             var cases = new[] {
                 new { kind = 0, target = new Int3(3, 4, 5), weight = 1f, h = 12u },
                 new { kind = 1, target = new Int3(3, 9, 5), weight = 1f, h = 6u },
@@ -66,8 +67,8 @@ namespace Morvask.PathfindingTests
             };
             foreach (var c in cases)
             {
-                node.ComputeH(c.target, c.kind, c.weight, node);
-                Assert.AreEqual(c.h, node.h, "kind " + c.kind + " towards " + c.target);
+                node.ComputeH(c.target, c.kind, c.weight, record);
+                Assert.AreEqual(c.h, record.h, "kind " + c.kind + " towards " + c.target);
             }
         }
 

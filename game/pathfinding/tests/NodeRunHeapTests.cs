@@ -9,7 +9,7 @@ namespace Morvask.PathfindingTests
     [TestFixture]
     public class NodeRunHeapTests
     {
-        static NavNode Node(uint g, uint h = 0) { return new NavNode { g = g, h = h }; }
+        static PathNode Node(uint g, uint h = 0) { return new PathNode(new NavNode()) { g = g, h = h }; }
 
         [Test]
         public void PopsInTheOrderOfASortedListUnderRandomPushesAndPops()
@@ -21,7 +21,7 @@ namespace Morvask.PathfindingTests
             {
                 if (reference.Count == 0 || random.Next(3) > 0)
                 {
-                    NavNode node = Node((uint)random.Next(0, 200), (uint)random.Next(0, 50));
+                    PathNode node = Node((uint)random.Next(0, 200), (uint)random.Next(0, 50));
                     heap.Push(node);
                     reference.Add(node.F);
                 }
@@ -42,34 +42,34 @@ namespace Morvask.PathfindingTests
         {
             var random = new Random(5);
             var heap = new NodeRunHeap(4);
-            var pushed = new List<NavNode>();
-            var keys = new List<KeyValuePair<uint, NavNode>>();
+            var pushed = new List<PathNode>();
+            var keys = new List<KeyValuePair<uint, PathNode>>();
             for (int step = 0; step < 20000; step++)
             {
                 int action = random.Next(4);
                 if (action == 0 && pushed.Count > 0)
                 {
-                    NavNode lowered = pushed[random.Next(pushed.Count)];
+                    PathNode lowered = pushed[random.Next(pushed.Count)];
                     if (lowered.g == 0)
                         continue;
                     lowered.g = (uint)random.Next(0, (int)lowered.g);
                     heap.Push(lowered);
-                    keys.Add(new KeyValuePair<uint, NavNode>(lowered.F, lowered));
+                    keys.Add(new KeyValuePair<uint, PathNode>(lowered.F, lowered));
                 }
                 else if (action == 1 && keys.Count > 0)
                 {
                     uint lowest = keys.Min(k => k.Key);
-                    NavNode popped = heap.PopMin();
+                    PathNode popped = heap.PopMin();
                     int entry = keys.FindIndex(k => k.Key == lowest && k.Value == popped);
                     Assert.That(entry, Is.GreaterThanOrEqualTo(0), "step " + step + ": the pop is an entry of the lowest cost " + lowest);
                     keys.RemoveAt(entry);
                 }
                 else
                 {
-                    NavNode node = Node((uint)random.Next(0, 1000), (uint)random.Next(0, 100));
+                    PathNode node = Node((uint)random.Next(0, 1000), (uint)random.Next(0, 100));
                     pushed.Add(node);
                     heap.Push(node);
-                    keys.Add(new KeyValuePair<uint, NavNode>(node.F, node));
+                    keys.Add(new KeyValuePair<uint, PathNode>(node.F, node));
                 }
             }
         }
@@ -78,7 +78,7 @@ namespace Morvask.PathfindingTests
         public void EqualCostsPopTheLastAddedFirst()
         {
             var heap = new NodeRunHeap(512);
-            NavNode five = Node(5), firstThree = Node(3), secondThree = Node(3);
+            PathNode five = Node(5), firstThree = Node(3), secondThree = Node(3);
             heap.Push(five);
             heap.Push(firstThree);
             heap.Push(secondThree);
@@ -98,13 +98,13 @@ namespace Morvask.PathfindingTests
             heap.Push(Node(0));
             Assert.AreEqual(1024, heap.items.Length, "the 512th push grows the array");
             heap.Clear();
-            NavNode only = Node(9);
+            PathNode only = Node(9);
             heap.Push(only);
             Assert.AreSame(only, heap.PopMin());
             Assert.AreEqual(1, heap.nextIndex);
 
             var full = new NodeRunHeap(NodeRunHeap.kMaxLength);
-            NavNode filler = Node(1);
+            PathNode filler = Node(1);
             for (int i = 1; i < NodeRunHeap.kMaxLength; i++)
                 full.Push(filler);
             Assert.Throws<Exception>(() => full.Push(filler), "a search that outgrows the limit does not end");
@@ -115,8 +115,8 @@ namespace Morvask.PathfindingTests
         public void CostsPastTheUnsignedRangeSortLast()
         {
             var heap = new NodeRunHeap(8);
-            NavNode dear = Node(uint.MaxValue - 1, 10);
-            NavNode cheap = Node(100, 0);
+            PathNode dear = Node(uint.MaxValue - 1, 10);
+            PathNode cheap = Node(100, 0);
             heap.Push(dear);
             heap.Push(cheap);
             Assert.AreEqual(uint.MaxValue, dear.F, "g + h saturates");

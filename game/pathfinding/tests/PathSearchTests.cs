@@ -181,6 +181,46 @@ namespace Morvask.PathfindingTests
                 Assert.AreEqual(onCoroutine[i], onThreads[i], "path " + i);
         }
 
+        // The first two searches wait for each other inside their search: only loops that search side by
+        // side get both there. Crossing paths over the same cells keep their own costs.
+        [Test]
+        public void TwoSearchThreadsSearchSideBySide()
+        {
+            bool[,] blocked = GridLevel.Random(40, 40, 0.2, 12);
+            var reference = new GridReference(blocked);
+            var pairs = RandomPairs(reference, 60, 29);
+            int entered = 0;
+            var together = new System.Threading.ManualResetEvent(false);
+            bool[] met = new bool[2];
+            PathCompletedHandler begin = p =>
+            {
+                int order = System.Threading.Interlocked.Increment(ref entered);
+                if (order == 2)
+                    together.Set();
+                if (order <= 2)
+                    met[order - 1] = together.WaitOne(10000);
+            };
+            using (var level = new GridLevel(blocked))
+            using (var scope = new EngineScope(2))
+            {
+                level.AddGraph(scope.engine);
+                scope.engine.heuristicKind = 1;
+                scope.engine.Scan();
+                PathfindingEngine.beforePathSearch += begin;
+                Path[] paths = SearchAll(level, pairs, null);
+                PathfindingEngine.beforePathSearch -= begin;
+                Assert.AreEqual(new[] { true, true }, met, "both searches were under way at once");
+                for (int i = 0; i < pairs.Count; i++)
+                {
+                    int[] p = pairs[i];
+                    if (reference.ShortestCost(p[0], p[1], p[2], p[3]) < 0)
+                        continue;
+                    Assert.IsFalse(paths[i].failed, paths[i].errorText);
+                    Assert.AreEqual(reference.ShortestCost(p[0], p[1], p[2], p[3]), CostOf(paths[i], level, reference), "path " + i);
+                }
+            }
+        }
+
         [Test]
         public void GraphUpdatesNeverRunBesideASearch()
         {

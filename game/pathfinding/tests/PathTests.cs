@@ -1,4 +1,6 @@
+using System;
 using System.Collections.Generic;
+using System.Linq;
 using NUnit.Framework;
 using Pathfinding;
 using VarurIzorov;
@@ -17,20 +19,98 @@ namespace Morvask.PathfindingTests
                 GridCellGraph graph = level.AddGraph(scope.engine);
                 scope.engine.Scan();
                 GridCellNode[] cells = graph.gridNodes;
-                for (int i = 1; i < cells.Length; i++)
-                    cells[i].parent = cells[i - 1];
-                cells[0].parent = null;
+                var search = new SearchRunData();
+                PathNode[] records = cells.Select(cell => search.Record(cell)).ToArray();
+                for (int i = 1; i < records.Length; i++)
+                    records[i].parent = records[i - 1];
                 var whole = new Path();
-                whole.BuildResult(cells[15]);
+                whole.BuildResult(records[15]);
                 Assert.IsFalse(whole.failed);
                 Assert.AreEqual(16, whole.nodes.Length, "a chain through every node is whole, start first");
                 Assert.AreSame(cells[0], whole.nodes[0]);
-                cells[0].parent = cells[15];
+                records[0].parent = records[15];
                 var looped = new Path();
-                looped.BuildResult(cells[15]);
+                looped.BuildResult(records[15]);
                 Assert.IsTrue(looped.failed);
                 StringAssert.Contains("loops", looped.errorText);
                 Assert.IsNull(looped.nodes);
+            }
+        }
+
+        // Each search loop keeps its own record of a node, by the node's number; a number that names
+        // another node in the same search, or no number at all, still gets a record of its own.
+        [Test]
+        public void EachSearchLoopKeepsItsOwnRecordOfANode()
+        {
+            var node = new NavNode { globalIndex = 3 };
+            var first = new SearchRunData { pathId = 5 };
+            var second = new SearchRunData { pathId = 5 };
+            PathNode mine = first.Record(node);
+            mine.pathId = 5;
+            mine.g = 100;
+            Assert.AreSame(mine, first.Record(node), "the same record while it names the node");
+            Assert.AreSame(node, mine.node);
+            Assert.AreNotSame(mine, second.Record(node), "another loop's record");
+            Assert.AreEqual(0u, second.Record(node).g);
+
+            var sharing = new NavNode { globalIndex = 3 };
+            PathNode shared = first.Record(sharing);
+            Assert.AreNotSame(mine, shared, "a node numbered like one the search reached");
+            Assert.AreSame(shared, first.Record(sharing));
+            Assert.AreSame(mine, first.Record(node), "the reached node keeps its record");
+            Assert.AreSame(shared, first.Peek(sharing));
+
+            var unnumbered = new NavNode { globalIndex = -1 };
+            Assert.AreSame(first.Record(unnumbered), first.Record(unnumbered));
+            Assert.IsNull(first.Peek(new NavNode { globalIndex = 40 }), "no record of a node never reached");
+
+            first.pathId = 6;
+            var rebuilt = new NavNode { globalIndex = 3 };
+            PathNode fresh = first.Record(rebuilt);
+            Assert.AreSame(rebuilt, fresh.node, "a later search takes over the number for the node it names now");
+            Assert.AreEqual(0u, fresh.g);
+
+            second.Record(node).pathId = 5;
+            first.ClearPathIds();
+            Assert.AreEqual(0, first.Record(rebuilt).pathId);
+            Assert.AreEqual(5, second.Record(node).pathId, "clearing one loop's marks leaves the others'");
+        }
+
+        // A slice ends at its deadline on the engine's clock, in universal time, whatever the local zone:
+        // read against local time, a zone west of Greenwich would never end one.
+        [TestCase("Pacific/Honolulu")]
+        [TestCase("Asia/Tokyo")]
+        public void ASearchSliceEndsAtItsDeadlineInAnyTimeZone(string zone)
+        {
+            string before = Environment.GetEnvironmentVariable("TZ");
+            Environment.SetEnvironmentVariable("TZ", zone);
+            TimeZoneInfo.ClearCachedData();
+            try
+            {
+                using (var level = new GridLevel(new bool[60, 60]))
+                using (var scope = new EngineScope(0))
+                {
+                    GridCellGraph graph = level.AddGraph(scope.engine);
+                    scope.engine.Scan();
+                    var runData = new SearchRunData { openHeap = new NodeRunHeap(SearchRunData.kOpenHeapCapacity) };
+                    var path = new Path { heuristicKind = 3, pathNumber = 1, searchContext = runData };
+                    path.startNode = graph.gridNodes[0];
+                    path.targetNode = graph.gridNodes[graph.gridNodes.Length - 1];
+                    path.targetFixed = path.targetNode.position;
+                    runData.path = path;
+                    runData.pathId = 1;
+                    path.BeginSearch();
+                    path.SearchUntil(PathfindingEngine.NowTicks() - 1);
+                    Assert.IsFalse(path.IsFinished(), "a slice past its deadline ends at the first look at the clock");
+                    Assert.Less(path.expandedNodes, 1000);
+                    path.SearchUntil(PathfindingEngine.NowTicks() + TimeSpan.TicksPerMinute);
+                    Assert.IsTrue(path.reachedTarget, path.errorText);
+                }
+            }
+            finally
+            {
+                Environment.SetEnvironmentVariable("TZ", before);
+                TimeZoneInfo.ClearCachedData();
             }
         }
 

@@ -21,4 +21,16 @@ namespace Morvask.RestKit.Tests
 
         public void Hear(string text, int number) { heard.Add(name + ":" + text + number); }
     }
+
+    // A demo menu whose OnGUI the test gives.
+    public class DemoMenu : RkDemoGui
+    {
+        public Action<DemoMenu> draw;
+
+        void OnGUI()
+        {
+            if (draw != null)
+                draw(this);
+        }
+    }
 }
