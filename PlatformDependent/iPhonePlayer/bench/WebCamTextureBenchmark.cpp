@@ -1,7 +1,8 @@
 // A 1280 x 720 camera's frames shown by a camera texture against what a GL programmer would write by
 // hand: a memcpy of the frame's bytes out of the camera's buffer and one glTexSubImage2D of them, both
 // finished by the driver. Ours is the main thread's share of a frame, timed on the frames it took: the
-// copy out of the camera's buffer into the image, the padding and the upload.
+// copy out of the camera's buffer into the image, the padding and the upload. The camera runs at 30
+// frames a second, as a real one does, so that drawing its pattern does not overlap the timed step.
 #include "Platform/Host/GLSurface.h"
 #include "PlatformDependent/iPhonePlayer/WebCamTexture.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -68,7 +69,7 @@ namespace
         texture->Reset();
         texture->AwakeAfterLoad(kAwakeAfterCopy);
         texture->SetRequestedWidth(kWidth);
-        texture->SetRequestedFPS(1000);
+        texture->SetRequestedFPS(30);
         texture->Play();
         double total = 0;
         for (auto _ : state)
