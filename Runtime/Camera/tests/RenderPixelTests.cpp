@@ -519,6 +519,44 @@ void main() { gl_FragColor = vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0); 
     CleanupRenderBufferManager();
 }
 
+// Texture coordinates generated from object-space positions need each cube's own matrix: with
+// dynamic batching on, the loop draws the cubes one by one, and the picture is that of batching off.
+TEST_F(RenderPixelTests, TextureCoordinatesFromPositionsKeepTheCubesApart)
+{
+    Material* material = Track(Material::CreateMaterialFromSource(R"(Shader "Test/ObjectLinear" {
+	Properties { _MainTex ("Base", 2D) = "white" { TexGen ObjectLinear } }
+	SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
+})",
+                                                                  0));
+    ASSERT_NE(material, nullptr);
+    Texture2D* checker = Track(ProduceTyped<Texture2D>());
+    checker->Reset();
+    ASSERT_TRUE(checker->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    const ColorRGBA32 texels[4] = { ColorRGBA32(250, 40, 40, 255), ColorRGBA32(40, 250, 40, 255),
+                                    ColorRGBA32(40, 40, 250, 255), ColorRGBA32(250, 250, 40, 255) };
+    ASSERT_TRUE(checker->SetPixels32(0, texels, 4));
+    checker->UpdateImageData();
+    material->SetTexture(Name("_MainTex"), checker);
+    for (int i = 0; i < 3; ++i)
+    {
+        MeshRenderer& cube = MakeCube(material);
+        Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(float(i) * 0.75F - 0.75F, 0.2F * float(i) - 0.2F, float(i) * 0.1F));
+        transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, 1, 0)), 0.5F * float(i)));
+    }
+    MakeOrthographicCamera(Vector3f(0, 0, -1)).SetRenderingPath(1);
+
+    SetDynamicBatching(false);
+    int separateDraws = 0, batchingOnDraws = 0;
+    const std::vector<uint8_t> separate = FramePixels(separateDraws);
+    SetDynamicBatching(true);
+    const std::vector<uint8_t> batchingOn = FramePixels(batchingOnDraws);
+
+    ExpectSamePicture(separate, batchingOn);
+    EXPECT_EQ(separateDraws, 3);
+    EXPECT_EQ(batchingOnDraws, 3);
+}
+
 // The batcher's limits, counted in draw calls of one MeshRenderer::RenderMultiple run under a pass
 // reading one channel or three: what a dynamic batch takes of each mesh (channels x vertices at most
 // 900) and in all (32,000 indices, and no more vertices than 16-bit indices reach), and where a static
