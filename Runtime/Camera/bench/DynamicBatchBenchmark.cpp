@@ -278,11 +278,10 @@ BENCHMARK_CAPTURE(EngineFrame, on, true)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter(
-        { { "SmallMeshes/EngineDynamicBatching", "SmallMeshes/EngineWithoutBatching",
-            "per frame of 2,000 small meshes, batched against one by one" },
-          { "SmallMeshes/EngineDynamicBatching", "SmallMeshes/PlainGLOneByOne",
-            "per frame of 2,000 small meshes, batched against plain GL one by one" } });
+    BenchmarkRatioReporter reporter({ { "SmallMeshes/EngineDynamicBatching", "SmallMeshes/EngineWithoutBatching",
+                                        "per frame of 2,000 small meshes, batched against one by one" },
+                                      { "SmallMeshes/EngineDynamicBatching", "SmallMeshes/PlainGLOneByOne",
+                                        "per frame of 2,000 small meshes, batched against plain GL one by one" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
