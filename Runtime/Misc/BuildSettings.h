@@ -29,6 +29,8 @@ public:
     uint32_t GetClassHash(int classID) const;
 
     bool GetEnableDynamicBatching() const { return m_EnableDynamicBatching; }
+    // For a player that measures or compares its frames with and without dynamic batching.
+    void SetEnableDynamicBatching(bool enable) { m_EnableDynamicBatching = enable; }
     bool GetIsDebugBuild() const { return m_IsDebugBuild; }
     const std::string& GetVersion() const { return m_Version; }
     uint32_t GetVersionNumber() const { return m_VersionNumber; }

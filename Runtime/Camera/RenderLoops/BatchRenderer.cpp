@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -22,7 +23,10 @@ void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const ChannelAs
         Flush();
     m_Pass = &pass;
     const BatchInstance instance { world, &renderer, subsetIndex, transformType };
-    if (renderer.GetRendererType() != kRendererMesh || s_RenderMultiple == nullptr)
+    // Coordinates generated from positions or normals need each object's own matrix.
+    GfxDevice& device = GetGfxDevice();
+    if (renderer.GetRendererType() != kRendererMesh || s_RenderMultiple == nullptr ||
+        device.IsPositionRequiredForTexGenAnyUnit() || device.IsNormalRequiredForTexGenAnyUnit())
     {
         RenderInstance(instance, pass);
         return;

@@ -17,8 +17,9 @@ struct BatchInstance
 };
 
 // Collects the consecutive draws of one pass and hands a run of mesh renderers to the mesh code,
-// which joins what shares a combined mesh into one draw; anything else draws at once. The loop
-// sets the pass up once for the whole run. Main thread only.
+// which joins what shares a combined mesh, or small meshes, into one draw; anything else, and
+// everything while the pass generates texture coordinates from positions or normals, draws at once.
+// The loop sets the pass up once for the whole run. Main thread only.
 class BatchRenderer
 {
 public:

@@ -1,5 +1,6 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSteps.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include <algorithm>
+#include <cmath>
 
 using namespace ZudiziDer;
 
@@ -42,6 +44,34 @@ namespace
     {
         static VertexLitScratch* scratch = new VertexLitScratch();
         return *scratch;
+    }
+
+    // What decides whether a pass record draws with the state the previous one set up.
+    struct BatchKey
+    {
+        const RenderObjectData* object = nullptr;
+        const ObjectData* data = nullptr;
+        uint32_t passKey = 0;
+        Vector4f lightmapTilingOffset;
+    };
+
+    bool CanBatchVertexLit(const BatchKey& a, const BatchKey& b, const std::vector<Light*>& lights)
+    {
+        if (a.object == nullptr || b.object == nullptr)
+            return false;
+        const RenderObjectData& oa = *a.object;
+        const RenderObjectData& ob = *b.object;
+        const VisibleNode& na = *oa.node;
+        const VisibleNode& nb = *ob.node;
+        const auto lightsOf = [&lights](const ObjectData& d) { return lights.begin() + ptrdiff_t(d.firstLight); };
+        return na.renderer->GetRendererType() == nb.renderer->GetRendererType() &&
+               na.transform.transformType == nb.transform.transformType && oa.material == ob.material &&
+               oa.shader == ob.shader && a.data->lightCount == b.data->lightCount &&
+               std::equal(lightsOf(*a.data), lightsOf(*a.data) + a.data->lightCount, lightsOf(*b.data)) &&
+               a.data->subShader == b.data->subShader && (a.passKey & 0xFF) == (b.passKey & 0xFF) &&
+               std::fabs(na.transform.invScale - nb.transform.invScale) < 1e-6F &&
+               std::fabs(na.lodFade - nb.lodFade) < 0.0625F && oa.lightmapIndex == ob.lightmapIndex &&
+               a.lightmapTilingOffset == b.lightmapTilingOffset;
     }
 }
 
@@ -135,21 +165,58 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
 
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     RenderableCaller renderables(loop);
+    static BatchRenderer* batcher = new BatchRenderer();
+    BatchKey previous;
+    const ChannelAssigns* previousChannels = nullptr;
+    int currentQueue = loop.queueStart;
     for (const PassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
         const ObjectData& data = scratch.objects[entry.object];
+        if (o.queue > currentQueue)
+        {
+            batcher->Flush();
+            previous = BatchKey();
+            currentQueue = o.queue;
+        }
         renderables.ReachQueue(o.queue);
+        BaseRenderer& renderer = *o.node->renderer;
+        const BatchKey key { &o, &data, entry.key,
+                             o.staticBatchIndex != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset() };
+        // A renderer with values of its own and a multi-pass object outside a static batch never reuse
+        // the state set up for another draw.
+        const bool alone =
+            renderer.GetCustomProperties() != nullptr || (o.staticBatchIndex == 0 && (entry.key & kMultiPassBit) != 0);
+        const bool joins = !alone && previousChannels != nullptr && CanBatchVertexLit(previous, key, scratch.lights);
+        if (!joins)
+        {
+            batcher->Flush();
+            previous = alone ? BatchKey() : key;
+            previousChannels = nullptr;
+        }
         device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
         if (settings != nullptr)
             settings->SetupAmbient();
         SetupObjectScaleAndLODFade(o.node->lodFade, o.node->transform.invScale);
-        SetupLightmaps(*o.node->renderer);
-        SetupVertexLights(data.lightCount, scratch.lights.data() + data.firstLight);
-        if (const ChannelAssigns* channels =
-                o.material->SetPassWithShader(int(entry.key & 0xFF), o.shader, data.subShader))
+        const ChannelAssigns* channels = previousChannels;
+        if (!joins)
+        {
+            SetupLightmaps(renderer);
+            SetupVertexLights(data.lightCount, scratch.lights.data() + data.firstLight);
+            channels = o.material->SetPassWithShader(int(entry.key & 0xFF), o.shader, data.subShader);
+        }
+        if (channels == nullptr)
+            continue;
+        if (alone)
             DrawRenderObject(o, *channels);
+        else
+        {
+            batcher->Add(renderer, o.subsetIndex, *channels, o.node->transform.worldMatrix,
+                         uint32_t(o.node->transform.transformType));
+            previousChannels = channels;
+        }
     }
+    batcher->Flush();
     renderables.Finish();
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
 }

@@ -26,6 +26,7 @@
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "External/zudizider/Library/PropertySheet.h"
+#include "Runtime/Camera/bench/PlainDiffuseProgram.h"
 #include "tools/packer/MeshPrimitives.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
@@ -44,36 +45,6 @@ namespace
     const char* const kMeshNames[] = { "cube", "cylinder", "plane" };
     const float kMeshScales[] = { 1.0F, 0.5F, 0.1F };
     const int kMeshCount = 3;
-
-    const char* const kVertexText = "uniform highp mat4 u_mvp;\n"
-                                    "uniform highp mat4 u_world;\n"
-                                    "attribute highp vec4 a_position;\n"
-                                    "attribute mediump vec3 a_normal;\n"
-                                    "attribute highp vec2 a_uv;\n"
-                                    "varying highp vec2 v_uv;\n"
-                                    "varying mediump vec3 v_normal;\n"
-                                    "void main() { gl_Position = u_mvp * a_position; v_uv = a_uv;\n"
-                                    "  v_normal = (u_world * vec4(a_normal, 0.0)).xyz; }\n";
-    const char* const kFragmentText =
-        "precision mediump float;\n"
-        "uniform sampler2D u_texture;\n"
-        "uniform lowp vec4 u_color;\n"
-        "uniform highp vec4 u_towardsLight;\n"
-        "uniform lowp vec4 u_lightColor;\n"
-        "uniform lowp vec4 u_ambient;\n"
-        "varying highp vec2 v_uv;\n"
-        "varying mediump vec3 v_normal;\n"
-        "void main() { lowp vec4 albedo = texture2D(u_texture, v_uv) * u_color;\n"
-        "  mediump float lambert = max(0.0, dot(normalize(v_normal), normalize(u_towardsLight.xyz)));\n"
-        "  gl_FragColor = vec4(albedo.rgb * (u_ambient.rgb + u_lightColor.rgb * lambert), albedo.a); }\n";
-
-    GLuint Compile(GLenum type, const char* text)
-    {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
 
     ZudiziDer::FastPropertyName Name(const char* text)
     {
@@ -106,8 +77,8 @@ namespace
         std::vector<Vector3f> positions;
         std::vector<PlainObject> plain;
         PlainMesh meshes[kMeshCount];
-        GLuint program = 0, textures[kMaterials] = {};
-        GLint mvp = -1, world = -1, color = -1, towardsLight = -1, lightColor = -1, ambient = -1;
+        PlainDiffuseProgram plainProgram;
+        GLuint textures[kMaterials] = {};
         ColorRGBAf tints[kMaterials];
         Vector3f towardsSun;
         ColorRGBAf sunColor { 1.0F, 0.95F, 0.8F, 1 }, ambientLight { 0.3F, 0.3F, 0.35F, 1 };
@@ -247,23 +218,8 @@ namespace
         // The program, and the objects' world matrices in material and mesh order.
         void PreparePlain()
         {
-            program = glCreateProgram();
-            glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertexText));
-            glAttachShader(program, Compile(GL_FRAGMENT_SHADER, kFragmentText));
-            glBindAttribLocation(program, 0, "a_position");
-            glBindAttribLocation(program, 1, "a_normal");
-            glBindAttribLocation(program, 2, "a_uv");
-            glLinkProgram(program);
-            GLint linked = 0;
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-            if (!linked)
+            if (!plainProgram.Link())
                 error = "the plain program did not link";
-            mvp = glGetUniformLocation(program, "u_mvp");
-            world = glGetUniformLocation(program, "u_world");
-            color = glGetUniformLocation(program, "u_color");
-            towardsLight = glGetUniformLocation(program, "u_towardsLight");
-            lightColor = glGetUniformLocation(program, "u_lightColor");
-            ambient = glGetUniformLocation(program, "u_ambient");
             UpdatePlainMatrices();
         }
 
@@ -340,10 +296,11 @@ namespace
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
-            glUseProgram(level.program);
-            glUniform4f(level.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
-            glUniform4fv(level.lightColor, 1, &level.sunColor.r);
-            glUniform4fv(level.ambient, 1, &level.ambientLight.r);
+            const PlainDiffuseProgram& p = level.plainProgram;
+            glUseProgram(p.program);
+            glUniform4f(p.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
+            glUniform4fv(p.lightColor, 1, &level.sunColor.r);
+            glUniform4fv(p.ambient, 1, &level.ambientLight.r);
             glActiveTexture(GL_TEXTURE0);
             glEnableVertexAttribArray(0);
             glEnableVertexAttribArray(1);
@@ -355,7 +312,7 @@ namespace
                 {
                     material = o.material;
                     glBindTexture(GL_TEXTURE_2D, level.textures[material]);
-                    glUniform4fv(level.color, 1, &level.tints[material].r);
+                    glUniform4fv(p.color, 1, &level.tints[material].r);
                 }
                 if (o.mesh != mesh)
                 {
@@ -368,8 +325,8 @@ namespace
                 }
                 Matrix4x4f m = viewProjection;
                 m *= o.world;
-                glUniformMatrix4fv(level.mvp, 1, GL_FALSE, m.GetPtr());
-                glUniformMatrix4fv(level.world, 1, GL_FALSE, o.world.GetPtr());
+                glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
+                glUniformMatrix4fv(p.world, 1, GL_FALSE, o.world.GetPtr());
                 glDrawElements(GL_TRIANGLES, level.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
             }
             glFinish();

@@ -4,6 +4,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
@@ -371,4 +372,50 @@ TEST_F(GrabPassPixelTests, AGrabPassGrabsOnlyThroughACurrentCamera)
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 1U) << "an unnamed grab replaces the one before";
     ReleaseGrabTextures();
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U);
+}
+
+// A camera drawing into a render texture smaller than the surface, and of another shape, grabs from
+// that texture: read back from it, the square shows the background it drew there inverted.
+TEST_F(GrabPassPixelTests, ACameraDrawingIntoARenderTextureGrabsFromIt)
+{
+    const int width = 48, height = 32;
+    RenderTexture* target = Track(ProduceTyped<RenderTexture>());
+    target->Reset();
+    target->SetWidth(width);
+    target->SetHeight(height);
+    target->SetDepthFormat(1);
+    ASSERT_TRUE(target->Create());
+    m_Camera->SetTargetTexture(target);
+    auto frame = [&] {
+        Renderer::UpdateAllRenderers();
+        m_Camera->StandaloneRender(Camera::kRenderFlagSetRenderTarget);
+        glFinish();
+        RenderTexture::SetActive(target);
+        std::vector<uint8_t> rgba(width * height * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        RenderTexture::SetActive(nullptr);
+        std::vector<RGB> pixels(width * height);
+        for (int i = 0; i < width * height; ++i)
+            pixels[i] = { rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2] };
+        return pixels;
+    };
+    const std::vector<RGB> background = frame();
+    ExpectVaried(background);
+    const float halfSize = 0.4F;
+    const Vector3f position(-0.2F, 0.1F, 0);
+    MakeSquare(MakeMaterial(kInvertShader), halfSize, 0, position);
+    const std::vector<RGB> drawn = frame();
+    const std::array<float, 4> r = ScreenRect(position, halfSize);
+    int inside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Inside(r, x, y, 1))
+            {
+                ExpectNear(drawn[y * width + x], Inverted(background[y * width + x]), x, y, "inside");
+                ++inside;
+            }
+            else if (!Inside(r, x, y, -1))
+                ExpectNear(drawn[y * width + x], background[y * width + x], x, y, "outside");
+    EXPECT_GT(inside, 100);
+    m_Camera->SetTargetTexture(nullptr);
 }

@@ -1,25 +1,31 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "External/zudizider/Library/Runtime/IntShader.h"
 #include "External/zudizider/Library/PropertySheet.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <cmath>
 
 using ZudiziDer::FastPropertyName;
@@ -95,6 +101,11 @@ namespace
         {
             CameraTestScene::TearDown();
             SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
+            if (m_BuildSettings != nullptr)
+            {
+                SetManagerInContext(ManagerContext::kBuildSettings, nullptr);
+                Object::DestroyAndUnregister(m_BuildSettings);
+            }
             for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
                 if (Object* object = FindLoadedObjectByInstanceID(*it))
                     Object::DestroyAndUnregister(object);
@@ -175,6 +186,41 @@ namespace
             return light;
         }
 
+        void SetDynamicBatching(bool enable)
+        {
+            if (m_BuildSettings == nullptr)
+            {
+                m_BuildSettings = ProduceTyped<BuildSettings>();
+                SetManagerInContext(ManagerContext::kBuildSettings, m_BuildSettings);
+            }
+            m_BuildSettings->SetEnableDynamicBatching(enable);
+        }
+
+        // The whole surface after a frame, and the draw calls the frame took.
+        std::vector<uint8_t> FramePixels(int& draws)
+        {
+            GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+            const int before = counters.drawCalls;
+            RenderFrame();
+            draws = counters.drawCalls - before;
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        }
+
+        // Two frames of the same scene agree within llvmpipe's rounding, and objects cover part of it.
+        static void ExpectSamePicture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+        {
+            int off = 0, lit = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                off += std::abs(int(a[i]) - int(b[i])) > 3;
+                lit += i % 4 == 0 && a[i] > 20;
+            }
+            EXPECT_GT(lit, kSize * kSize / 8) << "the objects cover part of the surface";
+            EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
+        }
+
         void RenderFrame()
         {
             Renderer::UpdateAllRenderers();
@@ -234,8 +280,11 @@ namespace
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
         ScriptMapper* m_Mapper = nullptr;
+        BuildSettings* m_BuildSettings = nullptr;
         std::vector<int> m_Objects;
     };
+
+    const char* ShaderOfPath(int renderingPath) { return renderingPath == 0 ? "VertexLit" : "Diffuse"; }
 }
 
 // Forward rendering on "Diffuse": the sun lights the base pass per pixel.
@@ -305,15 +354,16 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
 // Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching
 // script does it (one combined mesh, each renderer drawing its sub-mesh from it): the two frames agree
 // pixel for pixel within llvmpipe's rounding, and the batched frame takes one draw for all.
-// Both as triangle lists and as strips (the cubes' mesh optimised), which the batch joins.
-class StaticBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<bool>
+// Both as triangle lists and as strips (the cubes' mesh optimised), which the batch joins, through the
+// forward and the vertex-lit loop.
+class StaticBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<std::tuple<bool, int>>
 {
 };
 
 TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
 {
-    const bool strips = GetParam();
-    Material* material = MakeMaterial("Diffuse", ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
+    const auto [strips, path] = GetParam();
+    Material* material = MakeMaterial(ShaderOfPath(path), ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
     std::vector<MeshRenderer*> cubes;
     for (int i = 0; i < 6; ++i)
     {
@@ -327,21 +377,14 @@ TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
         cubes.push_back(&cube);
     }
     Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
-    camera.SetRenderingPath(1);
+    camera.SetRenderingPath(path);
     MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
     m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
 
-    GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
-    auto frame = [&](int& draws) {
-        const int before = counters.drawCalls;
-        RenderFrame();
-        draws = counters.drawCalls - before;
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    // One by one: the small cubes would otherwise join dynamic batches.
+    SetDynamicBatching(false);
     int separateDraws = 0, batchedDraws = 0;
-    const std::vector<uint8_t> separate = frame(separateDraws);
+    const std::vector<uint8_t> separate = FramePixels(separateDraws);
 
     std::vector<MeshInstance> meshes;
     std::vector<SubMeshInstance> subsets;
@@ -371,20 +414,59 @@ TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
         cubes[k]->SetEnabled(true);
         EXPECT_EQ(cubes[k]->GetStaticBatchIndex(), combined->GetInstanceID());
     }
-    const std::vector<uint8_t> batched = frame(batchedDraws);
+    const std::vector<uint8_t> batched = FramePixels(batchedDraws);
 
-    int off = 0, lit = 0;
-    for (size_t i = 0; i < separate.size(); ++i)
-    {
-        off += std::abs(int(separate[i]) - int(batched[i])) > 3;
-        lit += i % 4 == 0 && separate[i] > 20;
-    }
-    EXPECT_GT(lit, kSize * kSize / 8) << "the cubes cover part of the surface";
-    EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
+    ExpectSamePicture(separate, batched);
     EXPECT_EQ(separateDraws, 6);
     EXPECT_EQ(batchedDraws, 1);
 }
-INSTANTIATE_TEST_SUITE_P(ListsAndStrips, StaticBatchPixelTests, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ListsAndStripsOfBothLoops, StaticBatchPixelTests,
+                         testing::Combine(testing::Bool(), testing::Values(0, 1)));
+
+// Nine small cubes in three kinds of transform (a uniform scale, a non-uniform one, and a mirroring
+// one), each kind at its own depth, drawn one by one and then with dynamic batching: each kind's
+// cubes join one batch transformed on the CPU, with renormalised normals and the mirrored winding,
+// and the picture stays the same. As triangle lists and as strips, through both loops.
+class DynamicBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<std::tuple<bool, int>>
+{
+};
+
+TEST_P(DynamicBatchPixelTests, DynamicallyBatchedCubesDrawTheSamePictureInOneDrawAKind)
+{
+    const auto [strips, path] = GetParam();
+    Material* material = MakeMaterial(ShaderOfPath(path), ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
+    material->SetColor(Name("_SpecColor"), ColorRGBAf(0, 0, 0, 0));
+    for (int i = 0; i < 9; ++i)
+    {
+        MeshRenderer& cube = MakeCube(material);
+        Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+        const int kind = i % 3;
+        transform.SetPosition(
+            Vector3f(float(i / 3) * 0.8F - 0.8F, float(kind) * 0.8F - 0.8F, float(kind) * 0.5F + float(i) * 0.01F));
+        transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, float(i), 0.5F)), 0.3F + 0.4F * float(i)));
+        const Vector3f scales[3] = { Vector3f(0.35F, 0.35F, 0.35F), Vector3f(0.3F, 0.45F, 0.35F),
+                                     Vector3f(-0.4F, 0.3F, 0.35F) };
+        transform.SetLocalScale(scales[kind]);
+        if (strips)
+            cube.GetSharedMesh()->Optimize();
+    }
+    Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
+    camera.SetRenderingPath(path);
+    MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
+    m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+
+    SetDynamicBatching(false);
+    int separateDraws = 0, batchedDraws = 0;
+    const std::vector<uint8_t> separate = FramePixels(separateDraws);
+    SetDynamicBatching(true);
+    const std::vector<uint8_t> batched = FramePixels(batchedDraws);
+
+    ExpectSamePicture(separate, batched);
+    EXPECT_EQ(separateDraws, 9);
+    EXPECT_EQ(batchedDraws, 3);
+}
+INSTANTIATE_TEST_SUITE_P(ListsAndStripsOfBothLoops, DynamicBatchPixelTests,
+                         testing::Combine(testing::Bool(), testing::Values(0, 1)));
 
 // A camera asked for a depth texture draws its opaque objects' depth into one before its own draw
 // and publishes it as "_CameraDepthTexture": shown on the screen afterwards, the cube's front face
@@ -435,4 +517,136 @@ void main() { gl_FragColor = vec4(texture2D(_CameraDepthTexture, uv).rrr, 1.0); 
     EXPECT_EQ(Pixel(Vector3f(1, 1, 0))[0], 255) << "the cleared far value";
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "the depth texture went back to the pool";
     CleanupRenderBufferManager();
+}
+
+// Texture coordinates generated from object-space positions need each cube's own matrix: with
+// dynamic batching on, the loop draws the cubes one by one, and the picture is that of batching off.
+TEST_F(RenderPixelTests, TextureCoordinatesFromPositionsKeepTheCubesApart)
+{
+    Material* material = Track(Material::CreateMaterialFromSource(R"(Shader "Test/ObjectLinear" {
+	Properties { _MainTex ("Base", 2D) = "white" { TexGen ObjectLinear } }
+	SubShader { Pass { SetTexture [_MainTex] { combine texture } } }
+})",
+                                                                  0));
+    ASSERT_NE(material, nullptr);
+    Texture2D* checker = Track(ProduceTyped<Texture2D>());
+    checker->Reset();
+    ASSERT_TRUE(checker->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    const ColorRGBA32 texels[4] = { ColorRGBA32(250, 40, 40, 255), ColorRGBA32(40, 250, 40, 255),
+                                    ColorRGBA32(40, 40, 250, 255), ColorRGBA32(250, 250, 40, 255) };
+    ASSERT_TRUE(checker->SetPixels32(0, texels, 4));
+    checker->UpdateImageData();
+    material->SetTexture(Name("_MainTex"), checker);
+    for (int i = 0; i < 3; ++i)
+    {
+        MeshRenderer& cube = MakeCube(material);
+        Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(float(i) * 0.75F - 0.75F, 0.2F * float(i) - 0.2F, float(i) * 0.1F));
+        transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, 1, 0)), 0.5F * float(i)));
+    }
+    MakeOrthographicCamera(Vector3f(0, 0, -1)).SetRenderingPath(1);
+
+    SetDynamicBatching(false);
+    int separateDraws = 0, batchingOnDraws = 0;
+    const std::vector<uint8_t> separate = FramePixels(separateDraws);
+    SetDynamicBatching(true);
+    const std::vector<uint8_t> batchingOn = FramePixels(batchingOnDraws);
+
+    ExpectSamePicture(separate, batchingOn);
+    EXPECT_EQ(separateDraws, 3);
+    EXPECT_EQ(batchingOnDraws, 3);
+}
+
+// The batcher's limits, counted in draw calls of one MeshRenderer::RenderMultiple run under a pass
+// reading one channel or three: what a dynamic batch takes of each mesh (channels x vertices at most
+// 900) and in all (32,000 indices, and no more vertices than 16-bit indices reach), and where a static
+// run of one combined mesh's sub-meshes ends (49,152 indices).
+TEST_F(RenderPixelTests, BatchRunsStopAtTheirLimits)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t vertices, indices; // each mesh or sub-mesh
+        int channels, meshes;
+        bool combined;
+        int draws;
+    } cases[] = {
+        { "300 vertices under three channels join", 300, 36, 3, 2, false, 1 },
+        { "301 vertices under three channels do not", 301, 36, 3, 2, false, 2 },
+        { "900 vertices under one channel join", 900, 36, 1, 2, false, 1 },
+        { "901 vertices under one channel do not", 901, 36, 1, 2, false, 2 },
+        { "two meshes of 15,996 indices fit 32,000", 300, 15996, 3, 2, false, 1 },
+        { "two meshes of 15,999 indices do not", 300, 15999, 3, 2, false, 2 },
+        { "72 meshes of 900 vertices fit 16-bit indices, the 73rd draws alone", 900, 3, 1, 73, false, 2 },
+        { "three sub-meshes of 16,380 indices fit 49,152", 300, 16380, 3, 3, true, 1 },
+        { "three sub-meshes of 16,383 indices do not", 300, 16383, 3, 3, true, 2 },
+    };
+    Material* material = MakeMaterial("Diffuse", ColorRGBA32(255, 255, 255, 255), ColorRGBAf(1, 1, 1, 1));
+    ASSERT_NE(material, nullptr);
+    const int subShader = material->GetShader()->GetRuntimeShader().GetActiveSubShaderIndex(ZudiziDer::kPathForward);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Vector3f> positions(c.vertices), normals(c.vertices, Vector3f(0, 0, -1));
+        std::vector<float> uv(c.vertices * 2, 0.5F);
+        for (uint32_t v = 0; v < c.vertices; ++v)
+            positions[v] = Vector3f(float(v % 7) * 0.01F, float(v % 5) * 0.01F, 0);
+        // The last index reaches the last vertex, so each sub-mesh spans all of them.
+        std::vector<uint16_t> indices(c.indices);
+        for (uint32_t i = 0; i < c.indices; ++i)
+            indices[i] = uint16_t(i + 1 == c.indices ? c.vertices - 1 : i % c.vertices);
+        auto newMesh = [&](int subMeshes) {
+            Mesh* mesh = Track(ProduceTyped<Mesh>());
+            mesh->Reset();
+            mesh->AwakeAfterLoad(kAwakeAfterCopy);
+            const uint32_t count = c.vertices * uint32_t(subMeshes);
+            std::vector<Vector3f> p, n;
+            std::vector<float> t;
+            for (int k = 0; k < subMeshes; ++k)
+            {
+                p.insert(p.end(), positions.begin(), positions.end());
+                n.insert(n.end(), normals.begin(), normals.end());
+                t.insert(t.end(), uv.begin(), uv.end());
+            }
+            mesh->SetVertices(p.data(), count);
+            mesh->SetNormals(n.data(), count);
+            mesh->SetUv(0, t.data(), count);
+            mesh->SetSubMeshCount(uint32_t(subMeshes));
+            for (int k = 0; k < subMeshes; ++k)
+            {
+                std::vector<uint16_t> shifted(indices);
+                for (uint16_t& index : shifted)
+                    index = uint16_t(index + k * int(c.vertices));
+                EXPECT_TRUE(mesh->SetIndices(shifted.data(), c.indices, uint32_t(k), kIndicesSource16Bit));
+            }
+            mesh->RecalculateBounds(true);
+            return mesh;
+        };
+        Mesh* combined = c.combined ? newMesh(c.meshes) : nullptr;
+        std::vector<BatchInstance> instances;
+        for (int k = 0; k < c.meshes; ++k)
+        {
+            MeshRenderer& renderer = MakeCube(material);
+            renderer.GetGameObject().QueryComponent<MeshFilter>()->SetSharedMesh(c.combined ? combined : newMesh(1));
+            if (c.combined)
+                renderer.SetSubsetIndex(0, k);
+            instances.push_back({ Matrix4x4f::identity, &renderer, c.combined ? k : 0, 0 });
+        }
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        if (c.channels == 3)
+        {
+            channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+            channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        }
+        ASSERT_NE(material->SetPassWithShader(0, material->GetShader(), subShader), nullptr);
+        GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+        const int before = counters.drawCalls;
+        {
+            LogCapture log;
+            MeshRenderer::RenderMultiple(instances.data(), instances.size(), channels);
+            EXPECT_EQ(log.Count(), 0u) << "no batch refuses a mesh";
+        }
+        EXPECT_EQ(counters.drawCalls - before, c.draws);
+    }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
@@ -8,8 +9,10 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/DrawMesh.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 struct MeshRenderer::ScaledMesh
 {
@@ -193,66 +196,99 @@ int MeshRenderer::GetStaticBatchIndex() const
 
 namespace
 {
-    // What a static run shares: its first entry's combined mesh, buffer and topology.
-    struct StaticRun
+    // What decides which run an entry joins: its combined mesh (0 outside a static batch), the mesh
+    // and sub-mesh it draws, their buffer for the pass and the channels the mesh lacks of the pass's.
+    struct RunEntry
     {
-        MeshRenderer* renderer = nullptr;
         Mesh* mesh = nullptr;
+        const SubMesh* sub = nullptr;
         VBO* vbo = nullptr;
         int key = 0;
         uint32_t missing = 0;
         bool strip = false;
     };
 
-    StaticRun StaticRunOf(const BatchInstance& instance, const ChannelAssigns& channels)
+    RunEntry RunEntryOf(const BatchInstance& instance, const ChannelAssigns& channels)
     {
-        StaticRun run;
-        run.renderer = dynamic_cast<MeshRenderer*>(instance.renderer);
-        if (run.renderer == nullptr || (run.key = run.renderer->GetStaticBatchIndex()) == 0)
-            return run;
-        run.mesh = run.renderer->GetMeshUsedForRendering();
-        if (run.mesh == nullptr || run.mesh->GetSubMeshCount() == 0)
-            return run;
-        run.strip = run.mesh->GetSubMesh(ClampedSubMesh(*run.mesh, instance.subsetIndex)).isTriStrip != 0;
-        run.vbo = run.mesh->GetSharedVBO(channels.GetSourceMap(), run.missing);
-        return run;
+        RunEntry entry;
+        MeshRenderer* renderer = dynamic_cast<MeshRenderer*>(instance.renderer);
+        if (renderer == nullptr)
+            return entry;
+        entry.key = renderer->GetStaticBatchIndex();
+        entry.mesh = renderer->GetMeshUsedForRendering();
+        if (entry.mesh == nullptr || entry.mesh->GetSubMeshCount() == 0)
+        {
+            entry.mesh = nullptr;
+            return entry;
+        }
+        entry.sub = &entry.mesh->GetSubMesh(ClampedSubMesh(*entry.mesh, instance.subsetIndex));
+        entry.strip = entry.sub->isTriStrip != 0;
+        entry.vbo = entry.mesh->GetSharedVBO(channels.GetSourceMap(), entry.missing);
+        return entry;
     }
-}
 
-void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels)
-{
-    GfxDevice& device = GetGfxDevice();
-    size_t first = 0;
-    while (first < count)
+    // Dynamic batching's limits: channel-vertices a mesh may bring and indices a batch may hold.
+    const uint32_t kMaxDynamicChannelVertices = 900;
+    const uint32_t kMaxDynamicBatchIndices = 32000;
+
+    bool IsDynamicBatchingEnabled()
     {
-        const StaticRun run = StaticRunOf(instances[first], channels);
+        BuildSettings* settings = GetBuildSettingsPtr();
+        return settings == nullptr || settings->GetEnableDynamicBatching();
+    }
+
+    // The mesh's channels as the device reads them: one common stride, or each channel in a stream of
+    // its own; false for other layouts, which the device cannot read.
+    bool DescribeVertices(const Mesh& mesh, VertexChannelsSource& source)
+    {
+        const VertexData& data = mesh.GetVertexData();
+        source = VertexChannelsSource();
+        bool common = true, tight = true;
+        uint32_t stride = 0;
+        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        {
+            if (!data.HasChannel(channel))
+                continue;
+            const uint32_t own = uint32_t(data.GetChannelStride(channel));
+            common = common && (stride == 0 || own == stride);
+            tight = tight && own == uint32_t(GetVertexChannelSize(channel));
+            stride = own;
+            source.channels[channel] = data.GetChannelBegin(channel);
+        }
+        source.stride = common ? stride : 0;
+        return common || tight;
+    }
+
+    bool FitsDynamicBatch(const RunEntry& entry, uint32_t channelCount)
+    {
+        VertexChannelsSource source;
+        return entry.vbo != nullptr && entry.key == 0 && entry.missing == 0 &&
+               channelCount * entry.sub->vertexCount <= kMaxDynamicChannelVertices &&
+               DescribeVertices(*entry.mesh, source);
+    }
+
+    // The entries after first that join its static run.
+    size_t EndOfStaticRun(const BatchInstance* instances, const RunEntry* entries, size_t first, size_t count)
+    {
+        const RunEntry& run = entries[first];
+        uint32_t budget = run.sub->indexCount + 1;
         size_t end = first + 1;
-        if (run.vbo != nullptr)
+        for (; end < count; ++end)
         {
-            uint32_t budget =
-                run.mesh->GetSubMesh(ClampedSubMesh(*run.mesh, instances[first].subsetIndex)).indexCount + 1;
-            for (; end < count; ++end)
-            {
-                const BatchInstance& next = instances[end];
-                const StaticRun other = StaticRunOf(next, channels);
-                const uint32_t indices =
-                    other.vbo != nullptr
-                        ? other.mesh->GetSubMesh(ClampedSubMesh(*other.mesh, next.subsetIndex)).indexCount + 3
-                        : 0;
-                if (other.vbo != run.vbo || other.key != run.key || other.strip != run.strip ||
-                    other.missing != run.missing || next.transformType != instances[first].transformType ||
-                    budget + indices > GfxDevice::GetMaxStaticBatchIndices())
-                    break;
-                budget += indices;
-            }
+            const RunEntry& other = entries[end];
+            if (other.vbo == nullptr || other.vbo != run.vbo || other.key != run.key || other.strip != run.strip ||
+                other.missing != run.missing || instances[end].transformType != instances[first].transformType ||
+                budget + other.sub->indexCount + 3 > GfxDevice::GetMaxStaticBatchIndices())
+                break;
+            budget += other.sub->indexCount + 3;
         }
-        if (end - first < 2 || run.mesh->GetIndexCount() == 0)
-        {
-            for (size_t i = first; i < end; ++i)
-                RenderInstance(instances[i], channels);
-            first = end;
-            continue;
-        }
+        return end;
+    }
+
+    void DrawStaticRun(const BatchInstance* instances, size_t first, size_t end, const RunEntry& run,
+                       const ChannelAssigns& channels)
+    {
+        GfxDevice& device = GetGfxDevice();
         const IndexBufferData indices { run.mesh->GetIndexBuffer(), run.mesh->GetIndexCount() };
         device.BeginStaticBatching(channels, run.strip);
         for (size_t i = first; i < end; ++i)
@@ -261,6 +297,100 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
             device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indices, sub.firstByte, sub.indexCount);
         }
         device.EndStaticBatching(*run.vbo, instances[first].world.GetPtr(), instances[first].transformType);
+    }
+
+    // The entries after first that join its dynamic run, with the run's vertex and index totals. The run
+    // also stops before its vertices pass what 16-bit indices reach.
+    size_t EndOfDynamicRun(const BatchInstance* instances, const RunEntry* entries, size_t first, size_t count,
+                           uint32_t channelCount, uint32_t& vertices, uint32_t& budget)
+    {
+        const RunEntry& run = entries[first];
+        vertices = run.sub->vertexCount;
+        budget = run.sub->indexCount + 1;
+        size_t end = first + 1;
+        for (; end < count; ++end)
+        {
+            const RunEntry& other = entries[end];
+            if (other.mesh == nullptr || other.mesh->GetAvailableChannels() != run.mesh->GetAvailableChannels() ||
+                !FitsDynamicBatch(other, channelCount) || other.strip != run.strip ||
+                instances[end].transformType != instances[first].transformType ||
+                budget + other.sub->indexCount + 3 > kMaxDynamicBatchIndices ||
+                vertices + other.sub->vertexCount > Mesh::kMaxVertexCount)
+                break;
+            budget += other.sub->indexCount + 3;
+            vertices += other.sub->vertexCount;
+        }
+        return end;
+    }
+
+    void DrawDynamicRun(const BatchInstance* instances, const RunEntry* entries, size_t first, size_t end,
+                        const ChannelAssigns& channels, uint32_t vertices, uint32_t budget)
+    {
+        GfxDevice& device = GetGfxDevice();
+        const RunEntry& run = entries[first];
+        device.BeginDynamicBatching(channels, run.mesh->GetAvailableChannels(), vertices, budget, run.strip);
+        for (size_t i = first; i < end; ++i)
+        {
+            const RunEntry& entry = entries[i];
+            VertexChannelsSource source;
+            DescribeVertices(*entry.mesh, source);
+            const IndexBufferData indices { entry.mesh->GetIndexBuffer(), entry.mesh->GetIndexCount() };
+            device.DynamicBatchMesh(instances[i].world, source, entry.sub->firstVertex, entry.sub->vertexCount, indices,
+                                    entry.sub->firstByte, entry.sub->indexCount);
+        }
+        // The vertices carry their scale now; the device renormalises the normals instead. The LOD
+        // fade beside the inverse scale stays for the draws after the batch.
+        uint32_t type = instances[first].transformType;
+        if ((type & kScaleUniform) != 0)
+            type = (type & ~uint32_t(kScaleUniform)) | kScaleNonUniform;
+        float* scale = device.GetBuiltinParamValues().GetVector(kShaderVecScale);
+        float saved[4];
+        std::copy(scale, scale + 4, saved);
+        device.SetInverseScale(1.0F);
+        device.EndDynamicBatching(type);
+        std::copy(saved, saved + 4, scale);
+    }
+}
+
+void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels)
+{
+    const bool dynamicBatching = IsDynamicBatchingEnabled();
+    const uint32_t channelCount = uint32_t(__builtin_popcount(channels.GetSourceMap()));
+    // Kept from call to call, so a warm loop allocates nothing; main thread only.
+    static std::vector<RunEntry>* scratch = new std::vector<RunEntry>();
+    std::vector<RunEntry>& entries = *scratch;
+    entries.clear();
+    for (size_t i = 0; i < count; ++i)
+        entries.push_back(RunEntryOf(instances[i], channels));
+    size_t first = 0;
+    while (first < count)
+    {
+        const RunEntry& run = entries[first];
+        size_t end = first + 1;
+        if (run.vbo != nullptr && run.key != 0)
+        {
+            end = EndOfStaticRun(instances, entries.data(), first, count);
+            if (end - first >= 2 && run.mesh->GetIndexCount() != 0)
+            {
+                DrawStaticRun(instances, first, end, run, channels);
+                first = end;
+                continue;
+            }
+        }
+        else if (dynamicBatching && run.mesh != nullptr && FitsDynamicBatch(run, channelCount) &&
+                 run.sub->indexCount + 1 <= kMaxDynamicBatchIndices)
+        {
+            uint32_t vertices = 0, budget = 0;
+            end = EndOfDynamicRun(instances, entries.data(), first, count, channelCount, vertices, budget);
+            if (end - first >= 2)
+            {
+                DrawDynamicRun(instances, entries.data(), first, end, channels, vertices, budget);
+                first = end;
+                continue;
+            }
+        }
+        for (size_t i = first; i < end; ++i)
+            RenderInstance(instances[i], channels);
         first = end;
     }
 }

@@ -19,8 +19,9 @@ public:
     void UpdateLocalAABB() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     int GetStaticBatchIndex() const override;
-    // Draws a run of the loop's batcher: consecutive sub-sets of one combined mesh as one draw, the
-    // rest one by one.
+    // Draws a run of the loop's batcher: consecutive sub-sets of one combined mesh as one draw,
+    // consecutive small meshes (at most 900 channel-vertices each) transformed into one dynamic batch
+    // unless the build settings turn dynamic batching off, the rest one by one.
     static void RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels);
 
     Mesh* GetSharedMesh() const;
