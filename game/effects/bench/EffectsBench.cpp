@@ -237,6 +237,27 @@ void main() {
     }
     BENCHMARK(BM_BloomAt1280x720)->Unit(benchmark::kMillisecond);
 
+    // The layered focus blur with bokeh against the unprocessed frame copied to the same destination.
+    void BM_FocusBlurWithBokehAt1280x720(benchmark::State& state)
+    {
+        int frames = 3;
+        int focus = 3, copy = 4;
+        void* focusArgs[] = { &frames, &focus };
+        void* copyArgs[] = { &frames, &copy };
+        BenchImage();
+        double ours = 0, unprocessed = 0;
+        for (auto _ : state)
+        {
+            ours += double(Managed("Frames(int,int)", focusArgs));
+            unprocessed += double(Managed("Frames(int,int)", copyArgs));
+        }
+        const double count = double(state.iterations()) * frames;
+        state.counters["ms_focus_blur"] = ours / count / 1e6;
+        state.counters["ms_unprocessed"] = unprocessed / count / 1e6;
+        state.counters["ratio"] = ours / unprocessed;
+    }
+    BENCHMARK(BM_FocusBlurWithBokehAt1280x720)->Unit(benchmark::kMillisecond);
+
     void BM_QuadMeshesFor320x180(benchmark::State& state)
     {
         int builds = 2;

@@ -16,7 +16,7 @@ namespace Morvask.Effects.Bench
         public const int Width = 1280, Height = 720;
 
         static RenderTexture s_Source, s_Destination;
-        static Action<RenderTexture, RenderTexture> s_Bloom;
+        static Action<RenderTexture, RenderTexture> s_Bloom, s_Focus;
         static Texture2D s_Sync;
 
         static Shader LoadShader(string folder, string name)
@@ -48,6 +48,36 @@ namespace Morvask.Effects.Bench
             MethodInfo render = typeof(BlurBlendEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
             s_Bloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
             s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+            SetupFocus(camera, shaders);
+        }
+
+        // The layered focus blur with both layers and bokeh, over a depth that falls from the near plane
+        // at the bottom to the far plane at the top, so every circle of confusion is drawn.
+        static void SetupFocus(GameObject camera, string shaders)
+        {
+            var depth = new Texture2D(Width / 8, Height / 8, TextureFormat.ARGB32, false);
+            var pixels = new Color32[depth.width * depth.height];
+            for (int y = 0; y < depth.height; ++y)
+                for (int x = 0; x < depth.width; ++x)
+                    pixels[y * depth.width + x] = new Color32((byte)(255 * y / (depth.height - 1)), 0, 0, 255);
+            depth.SetPixels32(pixels);
+            depth.Apply();
+            Shader.SetGlobalTexture("_CameraDepthTexture", depth);
+            var sprite = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+            sprite.SetPixel(0, 0, Color.white);
+            sprite.Apply();
+            var focus = camera.AddComponent<DepthRangeEffect>();
+            focus.blurShader = LoadShader(shaders, "DepthRangeBlur");
+            focus.focusShader = LoadShader(shaders, "DepthRangeFocus");
+            focus.bokehShader = LoadShader(shaders, "DepthRangeBokeh");
+            focus.bokehTexture = sprite;
+            focus.quality = 2;
+            focus.focalPoint = 5;
+            focus.bokeh = true;
+            focus.bokehDestination = 3;
+            focus.bokehThresholdLuminance = 0.5f;
+            MethodInfo render = typeof(DepthRangeEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_Focus = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), focus, render);
         }
 
         static void Copies(RenderTexture source, RenderTexture destination)
@@ -65,7 +95,8 @@ namespace Morvask.Effects.Bench
             RenderTexture.ReleaseTemporary(b);
         }
 
-        // Nanoseconds for frames: 1 the bloom, 2 the copies, 0 only the read back both pay.
+        // Nanoseconds for frames: 1 the bloom, 2 the copies, 3 the focus blur, 4 the unprocessed frame
+        // copied to the destination, 0 only the read back all pay.
         public static long Frames(int frames, int way)
         {
             var watch = Stopwatch.StartNew();
@@ -75,6 +106,10 @@ namespace Morvask.Effects.Bench
                     s_Bloom(s_Source, s_Destination);
                 else if (way == 2)
                     Copies(s_Source, s_Destination);
+                else if (way == 3)
+                    s_Focus(s_Source, s_Destination);
+                else if (way == 4)
+                    Graphics.Blit(s_Source, s_Destination);
                 RenderTexture.active = s_Destination;
                 s_Sync.ReadPixels(new Rect(Width / 2, Height / 2, 1, 1), 0, 0, false);
             }
