@@ -173,6 +173,17 @@ namespace Morvask.Effects.Tests
                 }, drawn, EffectScene.LowRangeTolerance, what);
                 Assert.AreEqual(Mathf.Max(c.smoothness, 0.1f), focus.smoothness, what + ": the smoothness, at least 0.1");
             }
+
+            // Focused on the near plane the curves are 0: their factors stay finite.
+            focus.simpleMode = true;
+            focus.focalPoint = DepthScene.Near;
+            m_Scene.Render(focus);
+            var material = (Material)typeof(DepthRangeEffect)
+                .GetField("focusMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+                .GetValue(focus);
+            Vector4 curve = material.GetVector("_CurveParams");
+            Assert.AreEqual(new[] { 0f, 0f }, new[] { focus.startCurve, focus.endCurve });
+            Assert.AreEqual(new[] { float.MaxValue, float.MaxValue }, new[] { curve.x, curve.y }, "1 / 0 kept finite");
         }
 
         [Test]

@@ -85,6 +85,13 @@ public class DepthRangeEffect : ImageEffectScriptBase
         return camera.WorldToViewportPoint((distance - near) * view.forward + view.position).z / (far - near);
     }
 
+    // 1 / x kept finite: a focus on the near plane has curves of 0, which would hand the shader infinities.
+    static float Inverse(float x)
+    {
+        double inverse = 1.0 / x;
+        return (float)System.Math.Max(-float.MaxValue, System.Math.Min(float.MaxValue, inverse));
+    }
+
     // The working resolutions' dividers of the medium and the low layer.
     public static void Dividers(int resolution, out int divider, out int lowDivider)
     {
@@ -122,7 +129,7 @@ public class DepthRangeEffect : ImageEffectScriptBase
         aspect = (float)source.width / source.height;
         baseStep = BlurTemporaries.BaseStep;
         focusMaterial.SetFloat("_ForegroundBlurExtrude", foregroundExtrude);
-        focusMaterial.SetVector("_CurveParams", simpleMode ? new Vector4(1 / startCurve, 1 / endCurve, s * 0.5f, focalDepth)
+        focusMaterial.SetVector("_CurveParams", simpleMode ? new Vector4(Inverse(startCurve), Inverse(endCurve), s * 0.5f, focalDepth)
                                                            : new Vector4(startCurve, endCurve, s * 0.5f, focalDepth));
         focusMaterial.SetVector("_InvRenderTargetSize", new Vector4(1.0f / source.width, 1.0f / source.height, 0, 0));
 
