@@ -172,9 +172,13 @@ void GraphicsCaps::InitGLES20()
         CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
     supportsRenderTextureFormat[kRTFormatARGB1555] =
         CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
+    // Half floats where the driver both stores and renders them (the high-range effects' targets).
+    supportsRenderTextureFormat[kRTFormatARGBHalf] =
+        QueryGLExtension("GL_OES_texture_half_float") &&
+        CheckRenderTextureFormat(probe, GL_RGBA, GL_RGBA, GL_HALF_FLOAT_OES);
     EndRenderTextureFormatProbes(probe);
     supportsRenderTextureFormat[kRTFormatDepth] = depthTextures;
-    for (int code : { int(kRTFormatARGBHalf), int(kRTFormatARGBFloat), int(kRTFormatRGHalf) })
+    for (int code : { int(kRTFormatARGBFloat), int(kRTFormatRGHalf) })
         supportsRenderTextureFormat[code] = false;
     hasNativeDepthTexture = depthTextures;
     hasDepthBufferTexture = depthTextures && hasPackedDepthStencil;

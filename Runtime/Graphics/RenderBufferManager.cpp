@@ -50,6 +50,9 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
         m_TakenTextures.insert(entry->instanceID);
         m_FreeTextures.erase(entry);
         rt->ResetSettingsForReuse();
+        // The device's sampler state too: a setter that finds the reset value unchanged sends nothing.
+        if (rt->IsCreated())
+            rt->ApplySettings();
         rt->SetDiscardHint(discardHint);
         return rt;
     }

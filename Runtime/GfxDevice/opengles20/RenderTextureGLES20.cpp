@@ -26,6 +26,7 @@ namespace
         case kRTFormatRGB565: return { GL_RGB, GL_UNSIGNED_SHORT_5_6_5 };
         case kRTFormatARGB4444: return { GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4 };
         case kRTFormatARGB1555: return { GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1 };
+        case kRTFormatARGBHalf: return { GL_RGBA, GL_HALF_FLOAT_OES };
         default: return { GL_RGBA, GL_UNSIGNED_BYTE };
         }
     }

@@ -53,7 +53,8 @@ TEST_F(GLES20DeviceTest, ProbesTheCapabilitiesOfTheRealContext)
     EXPECT_FALSE(caps.supportsTextureFormat[5]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[4]) << "every 2.0 driver renders into RGB565";
-    EXPECT_FALSE(caps.supportsRenderTextureFormat[2]);
+    EXPECT_EQ(caps.supportsRenderTextureFormat[2], listed("GL_OES_texture_half_float"))
+        << "half floats where the driver stores and renders them, as llvmpipe does";
     EXPECT_FALSE(caps.gles20ColorMaskWorkaround) << "no Linux machine is an iPad 2";
     EXPECT_GE(caps.videoMemoryMB, 1.0f);
 

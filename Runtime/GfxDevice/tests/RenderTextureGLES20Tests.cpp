@@ -64,7 +64,7 @@ namespace
 
 TEST_F(RenderTextureGLES20Test, DrawsIntoEveryColourFormatAndSamplesTheResult)
 {
-    for (int format : { kRTFormatARGB32, kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555 })
+    for (int format : { kRTFormatARGB32, kRTFormatRGB565, kRTFormatARGB4444, kRTFormatARGB1555, kRTFormatARGBHalf })
     {
         SCOPED_TRACE(format);
         if (!gGraphicsCaps.supportsRenderTextureFormat[format])
@@ -80,8 +80,12 @@ TEST_F(RenderTextureGLES20Test, DrawsIntoEveryColourFormatAndSamplesTheResult)
         m_Device->SetViewport(0, 0, kSize, kSize);
         ClearTo(0, 1, 0, 1);
         DrawStrip(-1.0f, 0.0f, kRed, 0);
-        EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), kRed));
-        EXPECT_TRUE(Near(Pixel(kSize * 3 / 4, kSize / 2), kGreen));
+        // The driver reads half floats back only as floats: that surface is checked by sampling alone.
+        if (format != kRTFormatARGBHalf)
+        {
+            EXPECT_TRUE(Near(Pixel(kSize / 4, kSize / 2), kRed));
+            EXPECT_TRUE(Near(Pixel(kSize * 3 / 4, kSize / 2), kGreen));
+        }
 
         ShowTexture(texture);
         EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), nullptr);
@@ -190,10 +194,12 @@ TEST_F(RenderTextureGLES20Test, RefusesSurfacesTheDriverCannotRender)
     } cases[] = {
         { "no width", 0, 4, 0, false, "beyond what the driver renders into" },
         { "too tall", 4, gGraphicsCaps.maxRenderTextureSize + 1, 0, false, "beyond what the driver renders into" },
-        { "half floats", 4, 4, kRTFormatARGBHalf, false, nullptr },
+        { "half floats the driver lacks", 4, 4, kRTFormatARGBHalf, false, nullptr },
         { "unknown format", 4, 4, 99, false, nullptr },
         { "no render to texture", 4, 4, 0, true, nullptr },
     };
+    const bool halfFloats = gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf];
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf] = false;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -203,6 +209,7 @@ TEST_F(RenderTextureGLES20Test, RefusesSurfacesTheDriverCannotRender)
         EXPECT_EQ(c.message != nullptr && log.Contains(c.message), c.message != nullptr);
         gGraphicsCaps.hasRenderToTexture = m_DeviceCaps.hasRenderToTexture;
     }
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatARGBHalf] = halfFloats;
 }
 
 TEST_F(RenderTextureGLES20Test, LeavingAMipMappedSurfaceRebuildsItsChain)

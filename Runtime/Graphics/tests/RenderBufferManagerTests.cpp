@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/tests/DeviceTextureTest.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
@@ -50,6 +51,14 @@ TEST_F(RenderBufferManagerTest, ReleasedTexturesServeTheSameRequestAgain)
     EXPECT_TRUE(again->IsCreated()) << "its surfaces stay while it is pooled";
     EXPECT_EQ(again->GetSettings().m_WrapMode, kTexWrapClamp);
     EXPECT_EQ(again->GetSettings().m_FilterMode, kTexFilterBilinear);
+    GLint minFilter = 0, magFilter = 0, wrap = 0;
+    glBindTexture(GL_TEXTURE_2D, static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(again->GetTextureID()));
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(minFilter, GL_LINEAR) << "the device samples it as its settings say";
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
     EXPECT_TRUE(again->GetDiscardHint());
     EXPECT_EQ(m_Pool.GetFreeCount(), 0u);
     EXPECT_EQ(m_Pool.GetTakenCount(), 4u);

@@ -231,11 +231,58 @@ void main() {
         state.counters["ms_read_back_alone"] = bare / count / 1e6;
         state.counters["ratio"] = ours / gl;
         int allocationFrames = 50;
-        void* allocationArgs[] = { &allocationFrames };
+        void* allocationArgs[] = { &allocationFrames, &bloom };
         state.counters["bytes_managed_per_frame"] =
-            double(Managed("BloomAllocation(int)", allocationArgs)) / double(allocationFrames);
+            double(Managed("BloomAllocation(int,int)", allocationArgs)) / double(allocationFrames);
     }
     BENCHMARK(BM_BloomAt1280x720)->Unit(benchmark::kMillisecond);
+
+    // The multi-pass bloom on half-float targets against plain blits through the same targets and sizes
+    // (the fill-rate floor).
+    void BM_HdrBloomAt1280x720(benchmark::State& state)
+    {
+        int frames = 5;
+        int bloom = 5, copies = 6;
+        void* bloomArgs[] = { &frames, &bloom };
+        void* copyArgs[] = { &frames, &copies };
+        BenchImage();
+        double ours = 0, blits = 0;
+        for (auto _ : state)
+        {
+            ours += double(Managed("Frames(int,int)", bloomArgs));
+            blits += double(Managed("Frames(int,int)", copyArgs));
+        }
+        const double count = double(state.iterations()) * frames;
+        state.counters["ms_hdr_bloom"] = ours / count / 1e6;
+        state.counters["ms_blit_copies"] = blits / count / 1e6;
+        state.counters["ratio"] = ours / blits;
+        int allocationFrames = 50;
+        void* allocationArgs[] = { &allocationFrames, &bloom };
+        state.counters["bytes_managed_per_frame"] =
+            double(Managed("BloomAllocation(int,int)", allocationArgs)) / double(allocationFrames);
+    }
+    BENCHMARK(BM_HdrBloomAt1280x720)->Unit(benchmark::kMillisecond);
+
+    // The layered focus blur with bokeh against the unprocessed frame copied to the same destination.
+    void BM_FocusBlurWithBokehAt1280x720(benchmark::State& state)
+    {
+        int frames = 3;
+        int focus = 3, copy = 4;
+        void* focusArgs[] = { &frames, &focus };
+        void* copyArgs[] = { &frames, &copy };
+        BenchImage();
+        double ours = 0, unprocessed = 0;
+        for (auto _ : state)
+        {
+            ours += double(Managed("Frames(int,int)", focusArgs));
+            unprocessed += double(Managed("Frames(int,int)", copyArgs));
+        }
+        const double count = double(state.iterations()) * frames;
+        state.counters["ms_focus_blur"] = ours / count / 1e6;
+        state.counters["ms_unprocessed"] = unprocessed / count / 1e6;
+        state.counters["ratio"] = ours / unprocessed;
+    }
+    BENCHMARK(BM_FocusBlurWithBokehAt1280x720)->Unit(benchmark::kMillisecond);
 
     void BM_QuadMeshesFor320x180(benchmark::State& state)
     {

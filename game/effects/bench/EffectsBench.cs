@@ -16,7 +16,8 @@ namespace Morvask.Effects.Bench
         public const int Width = 1280, Height = 720;
 
         static RenderTexture s_Source, s_Destination;
-        static Action<RenderTexture, RenderTexture> s_Bloom;
+        static Action<RenderTexture, RenderTexture> s_Bloom, s_Focus, s_HdrBloom;
+        static RenderTexture s_HdrSource;
         static Texture2D s_Sync;
 
         static Shader LoadShader(string folder, string name)
@@ -48,6 +49,85 @@ namespace Morvask.Effects.Bench
             MethodInfo render = typeof(BlurBlendEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
             s_Bloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
             s_Sync = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+            SetupFocus(camera, shaders);
+            SetupHdrBloom(camera, shaders);
+        }
+
+        // The multi-pass bloom on its high-range path: a half-float frame twice as bright as the pattern,
+        // half-float temporaries, two blur rounds and no flares.
+        static void SetupHdrBloom(GameObject camera, string shaders)
+        {
+            s_HdrSource = new RenderTexture(Width, Height, 0, RenderTextureFormat.ARGBHalf);
+            var add = new Material(LoadShader(shaders, "AddTo"));
+            RenderTexture.active = s_HdrSource;
+            GL.Clear(false, true, Color.clear);
+            Graphics.Blit(s_Source, s_HdrSource, add);
+            Graphics.Blit(s_Source, s_HdrSource, add);
+            Object.DestroyImmediate(add);
+            var bloom = camera.AddComponent<HdrMultiPassEffect>();
+            bloom.lensFlareShader = LoadShader(shaders, "LensFlareGhosts");
+            bloom.vignetteShader = LoadShader(shaders, "FlareVignette");
+            bloom.blurShader = LoadShader(shaders, "SeparableBlur");
+            bloom.additiveShader = LoadShader(shaders, "AddTo");
+            bloom.screenBlendShader = LoadShader(shaders, "BloomScreenBlend");
+            bloom.flareStretchShader = LoadShader(shaders, "FlareStretch");
+            bloom.brightPassShader = LoadShader(shaders, "BrightPass");
+            bloom.hdrMode = 1;
+            bloom.bloomCutoff = 1;
+            MethodInfo render = typeof(HdrMultiPassEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_HdrBloom = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), bloom, render);
+            s_HdrBloom(s_HdrSource, s_Destination);
+            if (!bloom.hdr)
+                throw new InvalidOperationException("the bloom runs on half floats");
+        }
+
+        // The high-range bloom's blits as plain copies through the same half-float temporaries.
+        static void HdrCopies(RenderTexture source, RenderTexture destination)
+        {
+            RenderTexture half = RenderTexture.GetTemporary(Width / 2, Height / 2, 0, RenderTextureFormat.ARGBHalf);
+            RenderTexture[] q = new RenderTexture[3];
+            for (int i = 0; i < 3; ++i)
+                q[i] = RenderTexture.GetTemporary(Width / 4, Height / 4, 0, RenderTextureFormat.ARGBHalf);
+            Graphics.Blit(source, half);
+            Graphics.Blit(half, q[0]);
+            RenderTexture.ReleaseTemporary(half);
+            Graphics.Blit(q[0], q[1]);
+            Graphics.Blit(q[1], q[2]);
+            Graphics.Blit(q[2], q[0]);
+            Graphics.Blit(q[0], q[2]);
+            Graphics.Blit(q[2], q[0]);
+            Graphics.Blit(q[0], destination);
+            foreach (RenderTexture t in q)
+                RenderTexture.ReleaseTemporary(t);
+        }
+
+        // The layered focus blur with both layers and bokeh, over a depth that falls from the near plane
+        // at the bottom to the far plane at the top, so every circle of confusion is drawn.
+        static void SetupFocus(GameObject camera, string shaders)
+        {
+            var depth = new Texture2D(Width / 8, Height / 8, TextureFormat.ARGB32, false);
+            var pixels = new Color32[depth.width * depth.height];
+            for (int y = 0; y < depth.height; ++y)
+                for (int x = 0; x < depth.width; ++x)
+                    pixels[y * depth.width + x] = new Color32((byte)(255 * y / (depth.height - 1)), 0, 0, 255);
+            depth.SetPixels32(pixels);
+            depth.Apply();
+            Shader.SetGlobalTexture("_CameraDepthTexture", depth);
+            var sprite = new Texture2D(1, 1, TextureFormat.ARGB32, false);
+            sprite.SetPixel(0, 0, Color.white);
+            sprite.Apply();
+            var focus = camera.AddComponent<DepthRangeEffect>();
+            focus.blurShader = LoadShader(shaders, "DepthRangeBlur");
+            focus.focusShader = LoadShader(shaders, "DepthRangeFocus");
+            focus.bokehShader = LoadShader(shaders, "DepthRangeBokeh");
+            focus.bokehTexture = sprite;
+            focus.quality = 2;
+            focus.focalPoint = 5;
+            focus.bokeh = true;
+            focus.bokehDestination = 3;
+            focus.bokehThresholdLuminance = 0.5f;
+            MethodInfo render = typeof(DepthRangeEffect).GetMethod("OnRenderImage", BindingFlags.Instance | BindingFlags.NonPublic);
+            s_Focus = (Action<RenderTexture, RenderTexture>)Delegate.CreateDelegate(typeof(Action<RenderTexture, RenderTexture>), focus, render);
         }
 
         static void Copies(RenderTexture source, RenderTexture destination)
@@ -65,7 +145,8 @@ namespace Morvask.Effects.Bench
             RenderTexture.ReleaseTemporary(b);
         }
 
-        // Nanoseconds for frames: 1 the bloom, 2 the copies, 0 only the read back both pay.
+        // Nanoseconds for frames: 1 the bloom, 2 its copies, 3 the focus blur, 4 the unprocessed frame
+        // copied to the destination, 5 the high-range bloom, 6 its copies, 0 only the read back all pay.
         public static long Frames(int frames, int way)
         {
             var watch = Stopwatch.StartNew();
@@ -75,6 +156,14 @@ namespace Morvask.Effects.Bench
                     s_Bloom(s_Source, s_Destination);
                 else if (way == 2)
                     Copies(s_Source, s_Destination);
+                else if (way == 3)
+                    s_Focus(s_Source, s_Destination);
+                else if (way == 4)
+                    Graphics.Blit(s_Source, s_Destination);
+                else if (way == 5)
+                    s_HdrBloom(s_HdrSource, s_Destination);
+                else if (way == 6)
+                    HdrCopies(s_HdrSource, s_Destination);
                 RenderTexture.active = s_Destination;
                 s_Sync.ReadPixels(new Rect(Width / 2, Height / 2, 1, 1), 0, 0, false);
             }
@@ -83,13 +172,15 @@ namespace Morvask.Effects.Bench
             return elapsed;
         }
 
-        // Bytes the collector's heap grew by over frames of the bloom.
-        public static long BloomAllocation(int frames)
+        // Bytes the collector's heap grew by over frames of a bloom: 1 the soft one, 5 the high-range one.
+        public static long BloomAllocation(int frames, int way)
         {
-            s_Bloom(s_Source, s_Destination);
+            Action<RenderTexture, RenderTexture> bloom = way == 5 ? s_HdrBloom : s_Bloom;
+            RenderTexture source = way == 5 ? s_HdrSource : s_Source;
+            bloom(source, s_Destination);
             long before = GC.GetTotalMemory(false);
             for (int f = 0; f < frames; ++f)
-                s_Bloom(s_Source, s_Destination);
+                bloom(source, s_Destination);
             long grown = GC.GetTotalMemory(false) - before;
             RenderTexture.active = null;
             return grown;

@@ -138,7 +138,8 @@ namespace Morvask.Effects.Tests
                 Image bright = Image.Draw(width / 4, height / 4, (u, v) => {
                     Color c = quarter.Sample(u, v);
                     float centre = Mathf.Clamp01(1 - 2 * Vector2.Distance(new Vector2(u, v), new Vector2(0.5f, 0.5f)));
-                    float k = 2 * Mathf.Lerp(1, centre, 0.5f);
+                    // Half floats keep what passes the threshold unscaled; 8-bit targets stretch it to 0 .. 1.
+                    float k = (bloom.hdr ? 1 : 2) * Mathf.Lerp(1, centre, 0.5f);
                     return new Color(Mathf.Max(c.r - 0.5f, 0) * k, Mathf.Max(c.g - 0.5f, 0) * k, Mathf.Max(c.b - 0.5f, 0) * k, 1);
                 });
                 Image blurred = Blur(Blur(bright, 0, 1.5f / 512), 1.5f / 512 / aspect, 0);
@@ -146,7 +147,8 @@ namespace Morvask.Effects.Tests
                 EffectScene.AssertMatches((x, y) => {
                     Vector2 at = frame.Centre(x, y);
                     Color g = blurred.Sample(at.x, at.y) * 0.8f, c = frame[x, y];
-                    Color result = blend == 1 ? c + g : Color.white - new Color((1 - c.r) * (1 - g.r), (1 - c.g) * (1 - g.g), (1 - c.b) * (1 - g.b), 0);
+                    // The high-range composite always adds.
+                    Color result = blend == 1 || bloom.hdr ? c + g : Color.white - new Color((1 - c.r) * (1 - g.r), (1 - c.g) * (1 - g.g), (1 - c.b) * (1 - g.b), 0);
                     result.a = c.a;
                     return result;
                 }, EffectScene.Read(destination), 3.5f / 255, "blend " + blend);
@@ -155,6 +157,7 @@ namespace Morvask.Effects.Tests
             bloom.blendMode = 1;
             float plain = Sum(EffectScene.Read(destination));
             bloom.flaresEnabled = true;
+            bloom.flareCutoff = 0.05f;
             foreach (int style in new[] { 0, 1, 2 })
             {
                 bloom.flareStyle = style;
@@ -167,7 +170,8 @@ namespace Morvask.Effects.Tests
             var brightPass = (Material)typeof(HdrMultiPassEffect)
                 .GetField("brightPassMaterial", System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
                 .GetValue(bloom);
-            Assert.AreEqual(float.MaxValue, brightPass.GetVector("_Threshold").y, "a cutoff of 1 stays finite");
+            // The 8-bit path stretches by 1 / (1 - cutoff); half floats keep the scale 1.
+            Assert.AreEqual(bloom.hdr ? 1 : float.MaxValue, brightPass.GetVector("_Threshold").y, "a cutoff of 1 stays finite");
             Object.DestroyImmediate(source);
             Object.DestroyImmediate(destination);
         }
