@@ -1,5 +1,8 @@
 #include "tools/harbour-reference/HarbourFixedFunction.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "tools/packer/TextureCompression.h"
 #include <GLES/gl.h>
+#include <GLES/glext.h>
 
 namespace harbour
 {
@@ -11,6 +14,46 @@ namespace harbour
             std::vector<uint16_t> indices;
             GLuint texture = 0;
         };
+
+        // DXT1 blocks, row by row, into RGBA: two 565 colours, and between them two thirds each way when
+        // the first is the greater (else their mean and black).
+        void DecodeDXT1(const std::vector<uint8_t>& blocks, int width, int height, std::vector<uint8_t>& rgba)
+        {
+            size_t at = 0;
+            for (int by = 0; by < height; by += 4)
+                for (int bx = 0; bx < width; bx += 4, at += 8)
+                {
+                    const uint8_t* b = &blocks[at];
+                    const unsigned c0 = unsigned(b[0] | b[1] << 8), c1 = unsigned(b[2] | b[3] << 8);
+                    int palette[4][4];
+                    for (int e = 0; e < 2; ++e)
+                    {
+                        const unsigned v = e == 0 ? c0 : c1;
+                        const int r = int(v >> 11), g = int(v >> 5 & 63), bl = int(v & 31);
+                        palette[e][0] = r << 3 | r >> 2;
+                        palette[e][1] = g << 2 | g >> 4;
+                        palette[e][2] = bl << 3 | bl >> 2;
+                        palette[e][3] = 255;
+                    }
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        palette[2][c] =
+                            c0 > c1 ? (2 * palette[0][c] + palette[1][c]) / 3 : (palette[0][c] + palette[1][c]) / 2;
+                        palette[3][c] = c0 > c1 ? (palette[0][c] + 2 * palette[1][c]) / 3 : 0;
+                    }
+                    palette[2][3] = 255;
+                    palette[3][3] = c0 > c1 ? 255 : 0;
+                    const uint32_t indices = uint32_t(b[4] | b[5] << 8 | b[6] << 16) | uint32_t(b[7]) << 24;
+                    for (int y = 0; y < 4 && by + y < height; ++y)
+                        for (int x = 0; x < 4 && bx + x < width; ++x)
+                        {
+                            const int* p = palette[indices >> (2 * (4 * y + x)) & 3];
+                            uint8_t* to = &rgba[(size_t(by + y) * size_t(width) + size_t(bx + x)) * 4];
+                            for (int c = 0; c < 4; ++c)
+                                to[c] = uint8_t(p[c]);
+                        }
+                }
+        }
 
         // The texture in the GL format its own format stands for, the pixels cut to that format's bits.
         GLuint UploadTexture(const Texture& t)
@@ -61,6 +104,23 @@ namespace harbour
                 const GLenum format = alpha ? GL_ALPHA : GL_RGB;
                 glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), t.width, t.height, 0, format, GL_UNSIGNED_BYTE,
                              packed.data());
+            }
+            else if (t.format == "ETC_RGB4")
+            {
+                // Compressed as the packer stores it; GL's own decoder draws it.
+                std::vector<uint8_t> blocks;
+                CompressTexture(kTexFormatETC_RGB4, t.width, t.height, t.rgba.data(), blocks);
+                glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, t.width, t.height, 0, GLsizei(blocks.size()),
+                                       blocks.data());
+            }
+            else if (t.format == "DXT1")
+            {
+                // Mesa's 1.1 refuses DXT1, so the packer's blocks are decoded here, as the format defines.
+                std::vector<uint8_t> blocks, decoded(count * 4);
+                CompressTexture(kTexFormatDXT1, t.width, t.height, t.rgba.data(), blocks);
+                DecodeDXT1(blocks, t.width, t.height, decoded);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             decoded.data());
             }
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
