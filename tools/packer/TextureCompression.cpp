@@ -63,7 +63,7 @@ namespace
                                 uint8_t(indices >> 8), uint8_t(indices >> 16), uint8_t(indices >> 24) });
     }
 
-    const int kETCModifiers[8][2] = { { 2, 8 },   { 5, 17 },  { 9, 29 },  { 13, 42 },
+    const int kETCModifiers[8][2] = { { 2, 8 },   { 5, 17 },  { 9, 29 },   { 13, 42 },
                                       { 18, 60 }, { 24, 80 }, { 33, 106 }, { 47, 183 } };
 
     void AppendETC1(const Block& block, std::vector<uint8_t>& out)
@@ -138,8 +138,9 @@ bool CompressTexture(int format, int width, int height, const uint8_t* rgba, std
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
                 {
-                    const uint8_t* p =
-                        rgba + (size_t(std::min(by + y, height - 1)) * size_t(width) + size_t(std::min(bx + x, width - 1))) * 4;
+                    const uint8_t* p = rgba + (size_t(std::min(by + y, height - 1)) * size_t(width) +
+                                               size_t(std::min(bx + x, width - 1))) *
+                                                  4;
                     block[size_t(y * 4 + x)] = { p[0], p[1], p[2] };
                 }
             if (format == kTexFormatDXT1)
