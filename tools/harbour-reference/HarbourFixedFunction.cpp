@@ -365,6 +365,55 @@ namespace harbour
         drawView(s.view, Perspective(s.fieldOfView, float(width) / float(height), s.nearClip, s.farClip), s.background,
                  ~0U, width, height);
 
+        // Overlays as the script's immediate-mode quads draw them: the unit square's orthographic
+        // view (depth -1 to 100), no lights, fog or depth test, the texture times the vertex colour
+        // blended by its alpha.
+        Matrix ortho {};
+        ortho[0] = 2;
+        ortho[5] = 2;
+        ortho[10] = -2.0F / 101.0F;
+        ortho[12] = -1;
+        ortho[13] = -1;
+        ortho[14] = -99.0F / 101.0F;
+        ortho[15] = 1;
+        const Matrix identity { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+        for (const Overlay& o : s.overlays)
+        {
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(ortho.data());
+            glMatrixMode(GL_TEXTURE);
+            glLoadMatrixf(identity.data());
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(identity.data());
+            glDisable(GL_LIGHTING);
+            glDisable(GL_FOG);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, o.texture >= 0 ? textures[size_t(o.texture)] : whiteTexture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+            const float x0 = o.x, x1 = o.x + o.width, y0 = o.y, y1 = o.y + o.height;
+            const GLfloat positions[] = { x0, y0, 0.1F, x1, y0, 0.1F, x1, y1, 0.1F, x0, y1, 0.1F };
+            const GLfloat uv[] = { 0, 0, 1, 0, 1, 1, 0, 1 };
+            GLfloat colors[16];
+            for (int v = 0; v < 4; ++v)
+                for (int c = 0; c < 4; ++c)
+                    colors[v * 4 + c] = (v < 2 ? o.bottom : o.top)[size_t(c)];
+            const GLushort quad[] = { 0, 1, 2, 0, 2, 3 };
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glClientActiveTexture(GL_TEXTURE0);
+            glVertexPointer(3, GL_FLOAT, 0, positions);
+            glTexCoordPointer(2, GL_FLOAT, 0, uv);
+            glColorPointer(4, GL_FLOAT, 0, colors);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, quad);
+            glDisableClientState(GL_COLOR_ARRAY);
+        }
+
         std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         if (glGetError() != GL_NO_ERROR)

@@ -328,6 +328,29 @@ namespace harbour
                 scene.objects.push_back(std::move(drawn));
             }
         }
+        for (const auto& [id, object] : byID)
+        {
+            const json fields = fieldsOf(id);
+            if (object.value("class", "") != "MonoBehaviour" || !fields.value("m_Enabled", true) ||
+                fieldsOf(fields.value("m_Script", 0)).value("m_ClassName", "") != "OverlayQuad")
+                continue;
+            Overlay overlay;
+            const json area = fields.value("area", json::object());
+            overlay.x = area.value("x", 0.05F);
+            overlay.y = area.value("y", 0.05F);
+            overlay.width = area.value("width", 0.2F);
+            overlay.height = area.value("height", 0.2F);
+            overlay.bottom = ReadColor(fields, "bottomColor", overlay.bottom);
+            overlay.top = ReadColor(fields, "topColor", overlay.top);
+            const json properties = fieldsOf(fields.value("material", 0)).value("m_SavedProperties", json::object());
+            for (const json& entry : properties.value("m_TexEnvs", json::array()))
+                if (entry["first"].value("name", "") == "_MainTex")
+                {
+                    const auto texture = textureIndex.find(entry["second"].value("m_Texture", 0));
+                    overlay.texture = texture != textureIndex.end() ? texture->second : -1;
+                }
+            scene.overlays.push_back(overlay);
+        }
         std::stable_sort(textureCameras.begin(), textureCameras.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [depth, camera] : textureCameras)

@@ -59,6 +59,15 @@ namespace harbour
         int texture = -1; // into Scene::textures
     };
 
+    // The reference level's OverlayQuad script: a quad drawn over the main camera's picture in
+    // screen units (0 to 1), its bottom and top edges in their colours, by the material's texture.
+    struct Overlay
+    {
+        float x = 0, y = 0, width = 0, height = 0;
+        Color bottom { 1, 1, 1, 1 }, top { 1, 1, 1, 1 };
+        int texture = -1; // into Scene::textures
+    };
+
     struct Scene
     {
         std::vector<DrawnObject> objects;
@@ -73,6 +82,7 @@ namespace harbour
         Matrix view {};
         float fieldOfView = 60, nearClip = 0.3F, farClip = 1000;
         std::vector<TextureCamera> textureCameras; // in the order they draw
+        std::vector<Overlay> overlays;
     };
 
     // False with the reason when the file is missing or not the shape the packer reads.
