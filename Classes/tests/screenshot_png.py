@@ -1,8 +1,10 @@
 """Reads the player's 8-bit RGB or RGBA PNG screenshots, and compares one with a reference picture.
 
-As a program: screenshot_png.py <screenshot.png> <reference.png> [tolerance] [share]
+As a program: screenshot_png.py <screenshot.png> <reference.png> [tolerance] [share] [limit]
 passes when at least share of the pixels (0.995) are within tolerance (8) of the reference in every
-colour channel, and prints the share and the worst pixels either way.
+colour channel, and none beyond limit (255) when given, and prints the share and the worst pixels
+either way. On failure the difference, four times over, is written beside the screenshot as
+<screenshot>-difference.png.
 """
 import struct
 import sys
@@ -49,7 +51,17 @@ def read_png(path):
     return width, height, rows
 
 
-def compare(shot_path, reference_path, tolerance=8, share=0.995):
+def write_png(path, width, rows):
+    """Writes rows (top first, each a bytes-like of width RGB triples) as an 8-bit RGB PNG."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, len(rows), 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def compare(shot_path, reference_path, tolerance=8, share=0.995, limit=255):
     width, height, shot = read_png(shot_path)
     ref_width, ref_height, reference = read_png(reference_path)
     if (width, height) != (ref_width, ref_height):
@@ -62,16 +74,26 @@ def compare(shot_path, reference_path, tolerance=8, share=0.995):
             if delta > tolerance:
                 off.append((delta, x, y))
     within = 1.0 - len(off) / float(width * height)
+    worst = max([delta for delta, _, _ in off] + [0])
     print("%.4f of the pixels are within %d of the reference (%.4f needed)" % (within, tolerance, share))
+    if limit < 255:
+        print("the largest difference is %d (%d allowed)" % (worst, limit))
     for delta, x, y in sorted(off, reverse=True)[:5]:
         print("  (%d, %d) from the top: %s, reference %s" % (x, y, shot[y][x], reference[y][x]))
-    return within >= share
+    passed = within >= share and worst <= limit
+    if not passed:
+        difference = [bytearray(min(255, 4 * abs(s - r)) for sp, rp in zip(shot[y], reference[y])
+                                for s, r in zip(sp, rp)) for y in range(height)]
+        path = shot_path[:-4] if shot_path.endswith(".png") else shot_path
+        write_png(path + "-difference.png", width, difference)
+    return passed
 
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
-    if len(arguments) not in (2, 3, 4):
+    if len(arguments) not in (2, 3, 4, 5):
         sys.exit(__doc__)
     tolerance = int(arguments[2]) if len(arguments) > 2 else 8
     share = float(arguments[3]) if len(arguments) > 3 else 0.995
-    sys.exit(0 if compare(arguments[0], arguments[1], tolerance, share) else 1)
+    limit = int(arguments[4]) if len(arguments) > 4 else 255
+    sys.exit(0 if compare(arguments[0], arguments[1], tolerance, share, limit) else 1)

@@ -223,6 +223,29 @@ namespace
     }
 }
 
+namespace
+{
+    // Mesa's 1.1 contexts list the DXT1 extension yet refuse its formats, and the texture would
+    // sample white: one block is uploaded to a scratch texture to see whether the driver takes it.
+    bool CompressedFormatWorks(GLenum internalFormat, GLsizei blockBytes)
+    {
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const uint8_t block[16] = {};
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 4, 4, 0, blockBytes, block);
+        const bool works = glGetError() == GL_NO_ERROR;
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        glDeleteTextures(1, &name);
+        return works;
+    }
+}
+
 int32_t NpotLevelFromExtensions(const char* extensions)
 {
     if (HasWordInList(extensions, "GL_OES_texture_npot") ||
@@ -270,8 +293,10 @@ void GraphicsCaps::InitGLES11()
     const bool pvrtc = QueryGLExtension("GL_IMG_texture_compression_pvrtc");
     for (int code : { int(kTexFormatAlphaLum16), 8, 9 })
         supportsTextureFormat[code] = false;
-    supportsTextureFormat[kTexFormatDXT1] = s3tc || QueryGLExtension("GL_EXT_texture_compression_dxt1");
-    supportsTextureFormat[kTexFormatDXT3] = supportsTextureFormat[kTexFormatDXT5] = s3tc;
+    supportsTextureFormat[kTexFormatDXT1] = (s3tc || QueryGLExtension("GL_EXT_texture_compression_dxt1")) &&
+                                            CompressedFormatWorks(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8);
+    supportsTextureFormat[kTexFormatDXT3] = supportsTextureFormat[kTexFormatDXT5] =
+        s3tc && CompressedFormatWorks(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 16);
     for (int code = kTexFormatPVRTC_RGB2; code <= kTexFormatPVRTC_RGBA4; ++code)
         supportsTextureFormat[code] = pvrtc;
     supportsTextureFormat[kTexFormatETC_RGB4] = QueryGLExtension("GL_OES_compressed_ETC1_RGB8_texture");

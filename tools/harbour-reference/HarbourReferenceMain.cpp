@@ -3,7 +3,8 @@
 // sun x n.l) in the base pass, albedo x lamp x n.l added for each object the lamp's range reaches,
 // linear, exp or exp2 fog on clip-space depth fading the base to the fog colour and the additions to
 // black), and writes the frame as a PNG. With --gles 1 it draws the vertex-lit frame the OpenGL ES
-// 1.1 device shows instead, through GL's fixed-function lights and fog (HarbourFixedFunction.h). It
+// 1.1 device shows instead, through GL's fixed-function lights and fog (HarbourFixedFunction.h); so
+// it draws the fixed-function reference level (Classes/tests/data/fixed-function-level) too. It
 // shares no drawing code with the engine: only the packer's mesh and texture generators, so both see
 // the same data.
 //   harbour-reference [--gles 1] <mainData.json> <out.png> [width height]

@@ -193,6 +193,17 @@ namespace harbour
                 if (!GenerateTexture(object["texture"], texture.width, texture.height, texture.rgba, error))
                     return false;
                 texture.mipmaps = object["texture"].value("mipmaps", false);
+                texture.format = object["texture"].value("format", texture.format);
+                texture.point = fields.value("m_TextureSettings", json::object()).value("m_FilterMode", 1) == 0;
+                textureIndex[id] = int(scene.textures.size());
+                scene.textures.push_back(std::move(texture));
+            }
+            else if (kind == "RenderTexture")
+            {
+                Texture texture;
+                texture.width = fields.value("m_Width", 256);
+                texture.height = fields.value("m_Height", 256);
+                texture.format = "RenderTexture";
                 textureIndex[id] = int(scene.textures.size());
                 scene.textures.push_back(std::move(texture));
             }
@@ -208,6 +219,7 @@ namespace harbour
             }
         }
 
+        std::vector<std::pair<float, TextureCamera>> textureCameras; // by depth
         for (const auto& [id, object] : byID)
         {
             if (object.value("class", "") != "GameObject")
@@ -224,15 +236,31 @@ namespace harbour
             if (components.contains(kCamera))
             {
                 const json camera = fieldsOf(components[kCamera]);
-                scene.background = ReadColor(camera, "m_BackGroundColor", scene.background);
-                scene.fieldOfView = camera.value("field of view", scene.fieldOfView);
-                scene.nearClip = camera.value("near clip plane", scene.nearClip);
-                scene.farClip = camera.value("far clip plane", scene.farClip);
                 // Cameras look along +z; GL's eye space looks along -z.
                 Matrix flip {};
                 flip[0] = flip[5] = flip[15] = 1;
                 flip[10] = -1;
-                scene.view = Multiply(flip, RigidInverse(world));
+                const auto target = textureIndex.find(camera.value("m_TargetTexture", 0));
+                if (target != textureIndex.end())
+                {
+                    TextureCamera c;
+                    c.background = ReadColor(camera, "m_BackGroundColor", c.background);
+                    c.fieldOfView = camera.value("field of view", c.fieldOfView);
+                    c.nearClip = camera.value("near clip plane", c.nearClip);
+                    c.farClip = camera.value("far clip plane", c.farClip);
+                    c.cullingMask = camera.value("m_CullingMask", ~0U);
+                    c.view = Multiply(flip, RigidInverse(world));
+                    c.texture = target->second;
+                    textureCameras.emplace_back(camera.value("m_Depth", 0.0F), c);
+                }
+                else
+                {
+                    scene.background = ReadColor(camera, "m_BackGroundColor", scene.background);
+                    scene.fieldOfView = camera.value("field of view", scene.fieldOfView);
+                    scene.nearClip = camera.value("near clip plane", scene.nearClip);
+                    scene.farClip = camera.value("far clip plane", scene.farClip);
+                    scene.view = Multiply(flip, RigidInverse(world));
+                }
             }
             if (components.contains(kLight))
             {
@@ -244,6 +272,7 @@ namespace harbour
                 l.range = light.value("m_Range", l.range);
                 l.position = { world[12], world[13], world[14] };
                 l.toLight = Normalized(Transform(world, { 0, 0, -1 }, 0));
+                l.spotAngle = light.value("m_SpotAngle", l.spotAngle);
                 scene.lights.push_back(l);
             }
             if (components.contains(kMeshFilter) && components.contains(kMeshRenderer))
@@ -254,6 +283,7 @@ namespace harbour
                 DrawnObject drawn;
                 drawn.name = fields.value("m_Name", "");
                 drawn.world = world;
+                drawn.layer = fields.value("m_Layer", 0);
                 if (!MakePrimitive(mesh->second["mesh"].value("primitive", ""), drawn.mesh))
                 {
                     error = drawn.name + " has no primitive mesh";
@@ -261,6 +291,8 @@ namespace harbour
                 }
                 const json materials = fieldsOf(components[kMeshRenderer]).value("m_Materials", json::array());
                 const json material = fieldsOf(materials.empty() ? 0 : materials[0].get<int>());
+                if (material.contains("m_Shader") && material["m_Shader"].is_number())
+                    drawn.shader = fieldsOf(material["m_Shader"].get<int>()).value("m_Name", "");
                 const json properties = material.value("m_SavedProperties", json::object());
                 for (const json& entry : properties.value("m_TexEnvs", json::array()))
                     if (entry["first"].value("name", "") == "_MainTex")
@@ -271,6 +303,14 @@ namespace harbour
                         drawn.textureST = { env["m_Scale"].value("x", 1.0F), env["m_Scale"].value("y", 1.0F),
                                             env["m_Offset"].value("x", 0.0F), env["m_Offset"].value("y", 0.0F) };
                     }
+                    else if (entry["first"].value("name", "") == "_Detail")
+                    {
+                        const auto texture = textureIndex.find(entry["second"].value("m_Texture", 0));
+                        drawn.detailTexture = texture != textureIndex.end() ? texture->second : -1;
+                    }
+                for (const json& entry : properties.value("m_Floats", json::array()))
+                    if (entry["first"].value("name", "") == "_Cutoff")
+                        drawn.cutoff = entry.value("second", drawn.cutoff);
                 for (const json& entry : properties.value("m_Colors", json::array()))
                     if (entry["first"].value("name", "") == "_Color")
                         drawn.tint = ReadColor(entry, "second", drawn.tint);
@@ -288,6 +328,33 @@ namespace harbour
                 scene.objects.push_back(std::move(drawn));
             }
         }
+        for (const auto& [id, object] : byID)
+        {
+            const json fields = fieldsOf(id);
+            if (object.value("class", "") != "MonoBehaviour" || !fields.value("m_Enabled", true) ||
+                fieldsOf(fields.value("m_Script", 0)).value("m_ClassName", "") != "OverlayQuad")
+                continue;
+            Overlay overlay;
+            const json area = fields.value("area", json::object());
+            overlay.x = area.value("x", 0.05F);
+            overlay.y = area.value("y", 0.05F);
+            overlay.width = area.value("width", 0.2F);
+            overlay.height = area.value("height", 0.2F);
+            overlay.bottom = ReadColor(fields, "bottomColor", overlay.bottom);
+            overlay.top = ReadColor(fields, "topColor", overlay.top);
+            const json properties = fieldsOf(fields.value("material", 0)).value("m_SavedProperties", json::object());
+            for (const json& entry : properties.value("m_TexEnvs", json::array()))
+                if (entry["first"].value("name", "") == "_MainTex")
+                {
+                    const auto texture = textureIndex.find(entry["second"].value("m_Texture", 0));
+                    overlay.texture = texture != textureIndex.end() ? texture->second : -1;
+                }
+            scene.overlays.push_back(overlay);
+        }
+        std::stable_sort(textureCameras.begin(), textureCameras.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [depth, camera] : textureCameras)
+            scene.textureCameras.push_back(camera);
         return true;
     }
 }

@@ -17,8 +17,10 @@ namespace harbour
     struct Texture
     {
         int width = 0, height = 0;
-        std::vector<uint8_t> rgba; // rows from the bottom
+        std::vector<uint8_t> rgba; // rows from the bottom; empty for a render texture
         bool mipmaps = false;
+        bool point = false; // sampled nearest rather than bilinear
+        std::string format = "ARGB32"; // the packer's format name, or "RenderTexture"
     };
 
     struct DrawnObject
@@ -30,6 +32,10 @@ namespace harbour
         Color tint { 1, 1, 1, 1 };
         std::array<float, 4> textureST { 1, 1, 0, 0 };
         Vec3 boundsMin {}, boundsMax {}; // world axis-aligned bounds
+        std::string shader; // the material's own shader object's name; empty for a built-in one
+        int detailTexture = -1; // the material's "_Detail", into Scene::textures
+        float cutoff = 0.5F; // the material's "_Cutoff"
+        int layer = 0;
     };
 
     struct Light
@@ -39,7 +45,27 @@ namespace harbour
         float intensity = 1;
         float range = 10;
         Vec3 position {};
-        Vec3 toLight {}; // unit; directional lights only
+        Vec3 toLight {}; // unit, against the way the light shines
+        float spotAngle = 30; // spot lights only, the cone's full angle in degrees
+    };
+
+    // A camera drawing into a render texture before the main camera draws.
+    struct TextureCamera
+    {
+        Matrix view {};
+        Color background { 0, 0, 0, 1 };
+        float fieldOfView = 60, nearClip = 0.3F, farClip = 1000;
+        uint32_t cullingMask = ~0U;
+        int texture = -1; // into Scene::textures
+    };
+
+    // The reference level's OverlayQuad script: a quad drawn over the main camera's picture in
+    // screen units (0 to 1), its bottom and top edges in their colours, by the material's texture.
+    struct Overlay
+    {
+        float x = 0, y = 0, width = 0, height = 0;
+        Color bottom { 1, 1, 1, 1 }, top { 1, 1, 1, 1 };
+        int texture = -1; // into Scene::textures
     };
 
     struct Scene
@@ -55,6 +81,8 @@ namespace harbour
         Color background { 0, 0, 0, 1 };
         Matrix view {};
         float fieldOfView = 60, nearClip = 0.3F, farClip = 1000;
+        std::vector<TextureCamera> textureCameras; // in the order they draw
+        std::vector<Overlay> overlays;
     };
 
     // False with the reason when the file is missing or not the shape the packer reads.

@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/GeneratedTextures.h"
+#include "tools/packer/TextureCompression.h"
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,7 +17,7 @@ namespace
     const std::map<std::string, int> kFormats = {
         { "Alpha8", kTexFormatAlpha8 }, { "ARGB4444", kTexFormatARGB4444 }, { "RGB24", kTexFormatRGB24 },
         { "RGBA32", kTexFormatRGBA32 }, { "ARGB32", kTexFormatARGB32 },     { "RGB565", kTexFormatRGB565 },
-        { "BGRA32", kTexFormatBGRA32 },
+        { "BGRA32", kTexFormatBGRA32 }, { "DXT1", kTexFormatDXT1 },         { "ETC_RGB4", kTexFormatETC_RGB4 },
     };
 
     const char* const kDerivedFields[] = { "m_Width",  "m_Height",     "m_CompleteImageSize", "m_TextureFormat",
@@ -46,7 +47,7 @@ namespace
                 texture["format"].is_string() ? kFormats.find(texture["format"].get<std::string>()) : kFormats.end();
             if (found == kFormats.end())
             {
-                error = "the texture format " + texture["format"].dump() + " is not an uncompressed format";
+                error = "the texture format " + texture["format"].dump() + " is not a format the packer writes";
                 return false;
             }
             format = found->second;
@@ -117,13 +118,28 @@ namespace
             }
         }
         const int width = picture->GetWidth(), height = picture->GetHeight();
+        // A compressed format is built from the RGBA pictures of its levels, each compressed alone.
+        const bool compressed = IsAnyCompressedTextureFormat(format);
+        const int pixels = compressed ? int(kTexFormatRGBA32) : format;
         const int64_t imageSize =
-            mipmaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+            mipmaps ? CalculateImageMipMapSize(width, height, pixels) : CalculateImageSize(width, height, pixels);
         std::vector<uint8_t> data(static_cast<size_t>(imageSize));
-        ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format, data.data())
+        ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, pixels), pixels, data.data())
             .BlitImage(*picture, ImageReference::BLIT_COPY);
         if (mipmaps)
-            CreateMipMap(data.data(), width, height, 1, GetBytesFromTextureFormat(format), format);
+            CreateMipMap(data.data(), width, height, 1, GetBytesFromTextureFormat(pixels), pixels);
+        if (compressed)
+        {
+            std::vector<uint8_t> blocks;
+            size_t offset = 0;
+            for (int level = 0; level < (mipmaps ? CalculateMipMapCount(width, height, 1) : 1); ++level)
+            {
+                const int w = std::max(width >> level, 1), h = std::max(height >> level, 1);
+                CompressTexture(format, w, h, data.data() + offset, blocks);
+                offset += size_t(w) * size_t(h) * 4;
+            }
+            data = std::move(blocks);
+        }
 
         if (!SetPictureFields(fields, width, height, format, mipmaps, data, error))
             return false;

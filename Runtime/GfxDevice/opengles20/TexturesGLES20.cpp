@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ namespace
                 {
                     LogError("Texture format " + std::to_string(format) + " cannot be decompressed");
                     return false;
+                }
+                pixels = scratch.data();
+            }
+            else if (format == kTexFormatARGB32 && uploadFormat == kTexFormatRGBA32)
+            {
+                // The usual conversion, one byte rotation per texel: a loop the compiler vectorises
+                // runs several times faster than the general blitter.
+                const size_t count = size_t(width) * size_t(height);
+                scratch.resize(count * 4);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    uint32_t texel;
+                    std::memcpy(&texel, source + i * 4, 4);
+                    texel = texel >> 8 | texel << 24;
+                    std::memcpy(scratch.data() + i * 4, &texel, 4);
                 }
                 pixels = scratch.data();
             }

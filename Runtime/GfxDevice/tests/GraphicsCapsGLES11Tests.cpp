@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/GLExtensions.h"
 #include <GLES/gl.h>
 #include <GLES/glext.h>
+#include <GLES2/gl2ext.h>
 
 TEST_F(GLES11DeviceFixture, ProbesTheCapabilitiesOfTheRealContext)
 {
@@ -34,9 +35,23 @@ TEST_F(GLES11DeviceFixture, ProbesTheCapabilitiesOfTheRealContext)
     EXPECT_TRUE(!caps.glesHasVertexArrayObject || listed("GL_OES_vertex_array_object"))
         << "only a listed extension, and only when its objects really work";
     EXPECT_EQ(caps.glesHasDepth24, listed("GL_OES_depth24"));
+    // A listed compressed format counts only when plain GL takes a block of it (Mesa's 1.1 lists DXT1
+    // and refuses it).
+    auto accepted = [](GLenum internalFormat, GLsizei bytes) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const uint8_t block[16] = {};
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 4, 4, 0, bytes, block);
+        const bool taken = glGetError() == GL_NO_ERROR;
+        glDeleteTextures(1, &name);
+        return taken;
+    };
     EXPECT_EQ(caps.supportsTextureFormat[10],
-              listed("GL_EXT_texture_compression_s3tc") || listed("GL_EXT_texture_compression_dxt1"));
-    EXPECT_EQ(caps.supportsTextureFormat[12], listed("GL_EXT_texture_compression_s3tc"));
+              (listed("GL_EXT_texture_compression_s3tc") || listed("GL_EXT_texture_compression_dxt1")) &&
+                  accepted(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8));
+    EXPECT_EQ(caps.supportsTextureFormat[12],
+              listed("GL_EXT_texture_compression_s3tc") && accepted(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 16));
     EXPECT_EQ(caps.supportsTextureFormat[34], listed("GL_OES_compressed_ETC1_RGB8_texture"));
     EXPECT_EQ(caps.supportsTextureFormat[37],
               listed("GL_EXT_texture_format_BGRA8888") || listed("GL_APPLE_texture_format_BGRA8888"));

@@ -74,7 +74,9 @@ TEST(TextureDescription, MistakesAreRefusedWithTheirObject)
     };
     const Case cases[] = {
         { { { "format", "RGB24" } }, nlohmann::json::object(), "\"texture\" needs a \"png\" path" },
-        { { { "png", "pic.png" }, { "format", "DXT1" } }, nlohmann::json::object(), "is not an uncompressed format" },
+        { { { "png", "pic.png" }, { "format", "PVRTC_RGB4" } },
+          nlohmann::json::object(),
+          "is not a format the packer writes" },
         { { { "png", "pic.png" }, { "mip", true } }, nlohmann::json::object(), "unknown key 'mip'" },
         { { { "png", "pic.png" } }, { { "m_Width", 3 } }, "the field 'm_Width' comes from the picture" },
         { { { "png", "missing.png" } }, nlohmann::json::object(), "missing.png" },
