@@ -1,4 +1,5 @@
 #include "Platform/Occlusion/OcclusionKit.h"
+#include <algorithm>
 #include <cstring>
 
 namespace occlusion
@@ -54,6 +55,29 @@ namespace occlusion
                 if ((object = reader.Word()) >= objects)
                     return nullptr;
         }
+        const uint32_t cells = reader.at == reader.end ? 0 : reader.Word();
+        if (reader.failed || !reader.Holds(uint64_t(cells) * 7))
+            return nullptr;
+        data->m_Cells.resize(cells);
+        for (Cell& cell : data->m_Cells)
+        {
+            for (float* corner : { cell.minimum, cell.maximum })
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    const uint32_t word = reader.Word();
+                    std::memcpy(&corner[axis], &word, 4);
+                }
+            for (int axis = 0; axis < 3; ++axis)
+                if (!(cell.minimum[axis] <= cell.maximum[axis]))
+                    return nullptr;
+            const uint32_t seen = reader.Word();
+            if (reader.failed || !reader.Holds(seen))
+                return nullptr;
+            cell.seen.resize(seen);
+            for (uint32_t& object : cell.seen)
+                if ((object = reader.Word()) >= objects)
+                    return nullptr;
+        }
         if (reader.failed || reader.at != reader.end)
             return nullptr;
         data->m_Bytes.assign(bytes, bytes + size);
@@ -65,9 +89,27 @@ namespace occlusion
         return m_PortalState == nullptr || (m_PortalState[portal / 32] >> (portal % 32) & 1U) != 0;
     }
 
+    void Query::SetViewPoint(const float* position)
+    {
+        std::memcpy(m_ViewPoint, position, sizeof(m_ViewPoint));
+        m_HasViewPoint = true;
+    }
+
     void Query::QueryVisible(uint32_t, std::vector<int>& visible) const
     {
         std::vector<uint8_t> hidden(m_Data.GetObjectCount(), 0);
+        for (const Data::Cell& cell : m_Data.m_Cells)
+        {
+            bool inside = m_HasViewPoint;
+            for (int axis = 0; axis < 3 && inside; ++axis)
+                inside = cell.minimum[axis] <= m_ViewPoint[axis] && m_ViewPoint[axis] <= cell.maximum[axis];
+            if (!inside)
+                continue;
+            std::fill(hidden.begin(), hidden.end(), 1);
+            for (const uint32_t object : cell.seen)
+                hidden[object] = 0;
+            break;
+        }
         for (uint32_t p = 0; p < m_Data.GetPortalCount(); ++p)
             if (!IsPortalOpen(p))
                 for (const uint32_t object : m_Data.m_Portals[p].guarded)

@@ -4,11 +4,15 @@
 #include <memory>
 #include <vector>
 
-// Stands in for the occlusion kit a level's baked visibility comes from. Without baked cells every
-// object is visible, except what a closed portal guards: a portal lists the objects seen only
-// through it (the room behind a door). The data, little-endian, in our own layout:
+// Stands in for the occlusion kit a level's baked visibility comes from. Baked cells are boxes of
+// the space a camera may be in, each listing the objects seen from anywhere inside it; from outside
+// every cell, and without cells, every object is visible. A portal lists the objects seen only
+// through it (the room behind a door): while it is closed they are hidden from everywhere. The
+// data, little-endian, in our own layout:
 //   "ZOC1"; u32 object count; u32 portal count; per object its u32 user index; per portal its u32
-//   user index, a u32 count of guarded objects and their u32 object indices.
+//   user index, a u32 count of guarded objects and their u32 object indices; then, optionally, a
+//   u32 cell count and per cell its box (minimum x, y, z, maximum x, y, z as 32-bit floats), a u32
+//   count of the objects seen from it and their u32 object indices.
 // Data is immutable once loaded and may be read from any thread; a query is one thread's.
 namespace occlusion
 {
@@ -16,11 +20,13 @@ namespace occlusion
     {
     public:
         // Null, having copied nothing, when the bytes are not a whole valid set (short, over-long,
-        // a count beyond the bytes, a guarded index outside the objects).
+        // a count beyond the bytes, a guarded or seen index outside the objects, a box that is not
+        // one: a minimum above its maximum or not a number).
         static std::unique_ptr<Data> Load(const uint8_t* bytes, size_t size);
 
         uint32_t GetObjectCount() const { return uint32_t(m_ObjectUserIndices.size()); }
         uint32_t GetPortalCount() const { return uint32_t(m_Portals.size()); }
+        uint32_t GetCellCount() const { return uint32_t(m_Cells.size()); }
         uint32_t GetObjectUserIndex(uint32_t object) const { return m_ObjectUserIndices[object]; }
         // Counts the scene's objects first: the portal's place in its portal list is this minus
         // the length of the scene's object list.
@@ -37,9 +43,15 @@ namespace occlusion
             uint32_t userIndex;
             std::vector<uint32_t> guarded;
         };
+        struct Cell
+        {
+            float minimum[3], maximum[3];
+            std::vector<uint32_t> seen;
+        };
         std::vector<uint8_t> m_Bytes;
         std::vector<uint32_t> m_ObjectUserIndices;
         std::vector<Portal> m_Portals;
+        std::vector<Cell> m_Cells;
     };
 
     // Visibility over one data set, which must outlive it. Portal i is open while bit i % 32 of word
@@ -49,6 +61,8 @@ namespace occlusion
     public:
         explicit Query(const Data& data) : m_Data(data) {}
         void SetPortalState(const uint32_t* state) { m_PortalState = state; }
+        // Where the camera is (x, y, z): the first cell that holds it decides what is seen.
+        void SetViewPoint(const float* position);
         // Fills visible with the visible objects' indices in ascending order. The mode is kept for
         // the kit's query modes, of which this stand-in has one.
         void QueryVisible(uint32_t mode, std::vector<int>& visible) const;
@@ -61,5 +75,7 @@ namespace occlusion
         bool IsPortalOpen(uint32_t portal) const;
         const Data& m_Data;
         const uint32_t* m_PortalState = nullptr;
+        float m_ViewPoint[3] = {};
+        bool m_HasViewPoint = false;
     };
 }

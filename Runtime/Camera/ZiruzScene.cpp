@@ -324,6 +324,7 @@ namespace Ziruz
         if (m_OcclusionQuery != nullptr)
         {
             occlusionObjects = int(m_OcclusionData->GetObjectCount());
+            m_OcclusionQuery->SetViewPoint(&parameters.position.x);
             m_OcclusionQuery->QueryVisible(m_QueryMode, m_OcclusionResult);
             m_OcclusionVisible.assign(size_t(occlusionObjects), 0);
             for (const int object : m_OcclusionResult)

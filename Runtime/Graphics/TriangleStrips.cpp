@@ -1,7 +1,6 @@
 #include "Runtime/Graphics/TriangleStrips.h"
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 
 namespace
 {
@@ -86,6 +85,39 @@ namespace
         return true;
     }
 
+    // By high, then low, then triangle (the order they were made in). Vertex numbers within reach
+    // of the edge count sort by two stable counting passes, low then high; others by comparison.
+    void SortEdges(std::vector<AdjacencyEdge>& edges)
+    {
+        uint32_t highest = 0;
+        for (const AdjacencyEdge& edge : edges)
+            highest = std::max(highest, edge.m_High);
+        if (uint64_t(highest) > uint64_t(edges.size()) * 4 + 1024)
+        {
+            std::sort(edges.begin(), edges.end(), [](const AdjacencyEdge& x, const AdjacencyEdge& y) {
+                if (x.m_High != y.m_High)
+                    return x.m_High < y.m_High;
+                if (x.m_Low != y.m_Low)
+                    return x.m_Low < y.m_Low;
+                return x.m_Triangle < y.m_Triangle;
+            });
+            return;
+        }
+        std::vector<AdjacencyEdge> sorted(edges.size());
+        std::vector<uint32_t> firsts(size_t(highest) + 2);
+        for (uint32_t AdjacencyEdge::*key : { &AdjacencyEdge::m_Low, &AdjacencyEdge::m_High })
+        {
+            std::fill(firsts.begin(), firsts.end(), 0U);
+            for (const AdjacencyEdge& edge : edges)
+                ++firsts[size_t(edge.*key) + 1];
+            for (size_t k = 1; k < firsts.size(); ++k)
+                firsts[k] += firsts[k - 1];
+            for (const AdjacencyEdge& edge : edges)
+                sorted[firsts[size_t(edge.*key)]++] = edge;
+            edges.swap(sorted);
+        }
+    }
+
     bool BuildAdjacency(const uint32_t* indices, uint32_t triangleCount, std::vector<AdjacencyTriangle>& triangles)
     {
         std::vector<AdjacencyEdge> edges;
@@ -99,14 +131,7 @@ namespace
             edges.push_back({ std::min(a, c), std::max(a, c), t });
             edges.push_back({ std::min(b, c), std::max(b, c), t });
         }
-        // By high, then low, then triangle, then creation order.
-        std::stable_sort(edges.begin(), edges.end(), [](const AdjacencyEdge& x, const AdjacencyEdge& y) {
-            if (x.m_High != y.m_High)
-                return x.m_High < y.m_High;
-            if (x.m_Low != y.m_Low)
-                return x.m_Low < y.m_Low;
-            return x.m_Triangle < y.m_Triangle;
-        });
+        SortEdges(edges);
         uint32_t held[2] = { 0, 0 };
         int heldCount = 0;
         for (size_t i = 0; i < edges.size(); ++i)
@@ -138,14 +163,19 @@ namespace
         std::vector<uint32_t> Compute()
         {
             const uint32_t count = uint32_t(m_Triangles.size());
-            std::vector<uint32_t> ranking(count);
-            std::iota(ranking.begin(), ranking.end(), 0U);
+            // The triangles by how many neighbours they have, fewest first, in mesh order among equals.
             auto connectivity = [&](uint32_t t) {
                 return std::count_if(m_Triangles[t].m_Links, m_Triangles[t].m_Links + 3,
                                      [](uint32_t link) { return link != kNone; });
             };
-            std::stable_sort(ranking.begin(), ranking.end(),
-                             [&](uint32_t a, uint32_t b) { return connectivity(a) < connectivity(b); });
+            size_t firsts[5] = {};
+            for (uint32_t t = 0; t < count; ++t)
+                ++firsts[connectivity(t) + 1];
+            for (int k = 1; k < 5; ++k)
+                firsts[k] += firsts[k - 1];
+            std::vector<uint32_t> ranking(count);
+            for (uint32_t t = 0; t < count; ++t)
+                ranking[firsts[connectivity(t)]++] = t;
             uint32_t done = 0;
             size_t p = 0;
             while (done < count)
@@ -158,8 +188,10 @@ namespace
         }
 
     private:
-        int WalkStrip(uint32_t t, uint32_t oldest, uint32_t middle, uint32_t* strip, uint32_t* faces,
-                      std::vector<uint8_t>& tags, bool flag) const
+        // Taken for good, or by the walks of the trial under way.
+        bool IsTaken(uint32_t t) const { return m_Tags[t] != 0 || m_Trial[t] == m_TrialStamp; }
+
+        int WalkStrip(uint32_t t, uint32_t oldest, uint32_t middle, uint32_t* strip, uint32_t* faces, bool flag)
         {
             strip[0] = oldest;
             strip[1] = middle;
@@ -169,14 +201,14 @@ namespace
                 const uint32_t newest = m_Triangles[t].ThirdVertex(oldest, middle);
                 strip[n++] = newest;
                 faces[faceCount++] = t;
-                tags[t] = 1;
+                m_Trial[t] = m_TrialStamp;
                 const uint8_t e = m_Triangles[t].EdgeIndex(middle, newest);
                 const uint32_t link = m_Triangles[t].m_Links[e];
                 if (link == kNone)
                     return n;
                 flag = !flag;
                 const uint32_t u = link & 0x3FFFFFFFU;
-                if (tags[u] != 0 || m_Triangles[u].DirectedEdgeIndex(middle, newest, flag) == kNoEdge)
+                if (IsTaken(u) || m_Triangles[u].DirectedEdgeIndex(middle, newest, flag) == kNoEdge)
                     return n;
                 oldest = middle;
                 middle = newest;
@@ -189,24 +221,32 @@ namespace
             const uint32_t* v = m_Triangles[t].m_Vertices;
             const uint32_t starts[3][2] = { { v[0], v[1] }, { v[2], v[0] }, { v[1], v[2] } };
             const size_t count = m_Triangles.size();
+            // The trials walk in buffers kept across strips, so a strip costs its own length, not the
+            // mesh's; each trial's walks mark their triangles with a stamp of their own.
+            if (m_Trial.empty())
+            {
+                m_Trial.assign(count, 0);
+                m_Strip.assign(count + 5, kNone);
+                m_Faces.assign(count + 2, kNone);
+            }
             std::vector<uint32_t> bestStrip, bestFaces;
             int bestLength = -1, bestFirst = 0;
             for (const auto& start : starts)
             {
-                std::vector<uint32_t> strip(count + 5, kNone), faces(count + 2, kNone);
-                std::vector<uint8_t> tags = m_Tags;
-                const int l1 = WalkStrip(t, start[0], start[1], strip.data(), faces.data(), tags, false);
-                std::reverse(strip.begin(), strip.begin() + l1);
-                std::reverse(faces.begin(), faces.begin() + (l1 - 2));
-                const int l2 = WalkStrip(t, strip[size_t(l1 - 3)], strip[size_t(l1 - 2)], strip.data() + (l1 - 3),
-                                         faces.data() + (l1 - 3), tags, true);
+                ++m_TrialStamp;
+                uint32_t* strip = m_Strip.data();
+                uint32_t* faces = m_Faces.data();
+                const int l1 = WalkStrip(t, start[0], start[1], strip, faces, false);
+                std::reverse(strip, strip + l1);
+                std::reverse(faces, faces + (l1 - 2));
+                const int l2 = WalkStrip(t, strip[l1 - 3], strip[l1 - 2], strip + (l1 - 3), faces + (l1 - 3), true);
                 const int length = l1 + l2 - 3;
                 if (length > bestLength)
                 {
                     bestLength = length;
                     bestFirst = l1;
-                    bestStrip = std::move(strip);
-                    bestFaces = std::move(faces);
+                    bestStrip.assign(strip, strip + length);
+                    bestFaces.assign(faces, faces + (length - 2));
                 }
             }
             for (int i = 0; i < bestLength - 2; ++i)
@@ -255,6 +295,8 @@ namespace
 
         std::vector<AdjacencyTriangle> m_Triangles;
         std::vector<uint8_t> m_Tags;
+        std::vector<uint32_t> m_Trial, m_Strip, m_Faces;
+        uint32_t m_TrialStamp = 0;
         std::vector<std::vector<uint32_t>> m_Strips;
     };
 }

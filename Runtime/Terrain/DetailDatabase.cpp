@@ -285,7 +285,7 @@ void DetailDatabase::RefreshPrototypes()
     }
     std::vector<Rectf> rects(m_DetailPrototypes.size());
     if (!textures.empty() &&
-        !PackTextureAtlasSimple(*atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, true, false))
+        !PackTextures(*atlas, 2048, int(textures.size()), textures.data(), rects.data(), 0, true, false))
         rects.assign(rects.size(), Rectf());
     for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
         for (Vector2f& uv : m_DetailPrototypes[i].uvs)

@@ -256,10 +256,11 @@ void JobScheduler::ServeJobs()
     }
 }
 
-void CreateJobScheduler()
+void CreateJobScheduler(int workerCount)
 {
     if (!g_JobScheduler)
-        g_JobScheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(QueryProcessorCount()));
+        g_JobScheduler = new JobScheduler(
+            workerCount >= 0 ? workerCount : JobScheduler::WorkerCountForProcessors(QueryProcessorCount()));
 }
 
 JobScheduler& GetJobScheduler() { return *g_JobScheduler; }

@@ -96,7 +96,8 @@ private:
     std::atomic<int> m_GroupHint;
 };
 
-// The global scheduler, from engine graphics start-up to player shutdown.
-void CreateJobScheduler();
+// The global scheduler, from engine graphics start-up to player shutdown: workerCount workers, or by
+// default one per processor but the submitting thread's.
+void CreateJobScheduler(int workerCount = -1);
 JobScheduler& GetJobScheduler();
 void DestroyJobScheduler();

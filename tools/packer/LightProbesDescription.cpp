@@ -61,6 +61,117 @@ namespace
         }
         return true;
     }
+
+    typedef std::map<std::array<int, 3>, std::vector<std::pair<int, int>>> FaceMap;
+
+    struct Vector3d
+    {
+        double x, y, z;
+        Vector3d(const Vector3f& v) : x(v.x), y(v.y), z(v.z) {}
+        Vector3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+        Vector3d operator-(const Vector3d& o) const { return { x - o.x, y - o.y, z - o.z }; }
+        Vector3d operator+(const Vector3d& o) const { return { x + o.x, y + o.y, z + o.z }; }
+    };
+    double Dot(const Vector3d& a, const Vector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    Vector3d Cross(const Vector3d& a, const Vector3d& b)
+    {
+        return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+    }
+
+    // An affine function of the point: gradient and constant, as a cell matrix's row holds it.
+    void SetRow(Matrix3x4f& matrix, int row, const Vector3d& gradient, double constant, double scale)
+    {
+        matrix.e[row][0] = float(gradient.x / scale);
+        matrix.e[row][1] = float(gradient.y / scale);
+        matrix.e[row][2] = float(gradient.z / scale);
+        matrix.e[row][3] = float(constant / scale);
+    }
+
+    // Each hull triangle (a face of one cell alone) becomes an open outer cell, swept to infinity
+    // along its corners' hull rays: the mean of the outward normals of the hull triangles meeting
+    // at each corner. Its rows are the coefficients of the sweep's polynomial in t, whose root is
+    // where the swept triangle passes through a point: dot(p - A0(t), (A2(t) - A0(t)) x (A1(t) -
+    // A0(t))) with Ai(t) = Pi + t Ri, a cubic made monic, or a quadratic when the rays leave the t³
+    // term out (parallel rays).
+    void AddOuterCells(const std::vector<Vector3f>& points, const FaceMap& faces, std::vector<Tetrahedron>& cells,
+                       std::vector<Vector3f>& rays)
+    {
+        struct Hull
+        {
+            std::array<int, 3> corners;
+            int cell, opposite;
+        };
+        std::vector<Hull> hull;
+        for (const auto& [face, sides] : faces)
+        {
+            if (sides.size() != 1)
+                continue;
+            const Tetrahedron& cell = cells[size_t(sides[0].first)];
+            Hull h { {}, sides[0].first, sides[0].second };
+            for (int k = 0, n = 0; k < 4; ++k)
+                if (k != h.opposite)
+                    h.corners[size_t(n++)] = cell.indices[k];
+            // Ordered so that (P2 - P0) x (P1 - P0) points away from the cell.
+            const Vector3f& p0 = points[size_t(h.corners[0])];
+            const Vector3f normal = Cross(points[size_t(h.corners[2])] - p0, points[size_t(h.corners[1])] - p0);
+            if (::Dot(points[size_t(cell.indices[h.opposite])] - p0, normal) > 0)
+                std::swap(h.corners[1], h.corners[2]);
+            hull.push_back(h);
+        }
+        for (const Hull& h : hull)
+        {
+            const Vector3f& p0 = points[size_t(h.corners[0])];
+            const Vector3f normal =
+                Normalize(Cross(points[size_t(h.corners[2])] - p0, points[size_t(h.corners[1])] - p0));
+            for (const int corner : h.corners)
+                rays[size_t(corner)] += normal;
+        }
+        for (Vector3f& ray : rays)
+            if (Magnitude(ray) > 0)
+                ray = Normalize(ray);
+
+        const int first = int(cells.size());
+        std::map<std::pair<int, int>, std::vector<int>> edges;
+        for (const Hull& h : hull)
+        {
+            const Vector3d p0 = points[size_t(h.corners[0])], p1 = points[size_t(h.corners[1])],
+                           p2 = points[size_t(h.corners[2])];
+            const Vector3d r0 = rays[size_t(h.corners[0])], r1 = rays[size_t(h.corners[1])],
+                           r2 = rays[size_t(h.corners[2])];
+            const Vector3d e1 = p2 - p0, f1 = r2 - r0, e2 = p1 - p0, f2 = r1 - r0;
+            const Vector3d n0 = Cross(e1, e2), n1 = Cross(e1, f2) + Cross(f1, e2), n2 = Cross(f1, f2);
+            // dot(p - P0 - t R0, N0 + t N1 + t² N2) by powers of t, from t³ down.
+            const double cubic = -Dot(r0, n2);
+            const Vector3d gradients[3] = { n2, n1, n0 };
+            const double constants[3] = { -Dot(p0, n2) - Dot(r0, n1), -Dot(p0, n1) - Dot(r0, n0), -Dot(p0, n0) };
+            // Measured against the triangle's own size, so small and large sets decide alike.
+            const bool isCubic = std::fabs(cubic) > 1e-7 * std::max(std::sqrt(Dot(n0, n0)), 1e-12);
+            Tetrahedron outer;
+            for (int i = 0; i < 3; ++i)
+            {
+                outer.indices[i] = h.corners[size_t(i)];
+                SetRow(outer.matrix, i, gradients[i], constants[i], isCubic ? cubic : 1.0);
+            }
+            outer.indices[3] = isCubic ? -1 : -2;
+            outer.neighbors[3] = h.cell;
+            cells[size_t(h.cell)].neighbors[h.opposite] = int(cells.size());
+            for (int j = 0; j < 3; ++j)
+            {
+                const int a = h.corners[size_t((j + 1) % 3)], b = h.corners[size_t((j + 2) % 3)];
+                edges[{ std::min(a, b), std::max(a, b) }].push_back(int(cells.size()));
+            }
+            cells.push_back(outer);
+        }
+        // Outer cells meet across hull edges: the neighbour opposite corner j shares the other two.
+        for (int o = first; o < int(cells.size()); ++o)
+            for (int j = 0; j < 3; ++j)
+            {
+                const int a = cells[size_t(o)].indices[(j + 1) % 3], b = cells[size_t(o)].indices[(j + 2) % 3];
+                for (const int other : edges[{ std::min(a, b), std::max(a, b) }])
+                    if (other != o)
+                        cells[size_t(o)].neighbors[j] = other;
+            }
+    }
 }
 
 bool PackLightProbesDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error)
@@ -100,7 +211,7 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
 
     std::vector<Tetrahedron> tetrahedra(cells.size());
     // Each face, by its sorted corners, with the cells and corners across from it.
-    std::map<std::array<int, 3>, std::vector<std::pair<int, int>>> faces;
+    FaceMap faces;
     for (size_t t = 0; t < cells.size(); ++t)
     {
         const std::string where = "tetrahedron " + std::to_string(t);
@@ -146,10 +257,13 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
         }
     }
 
+    std::vector<Vector3f> hullRays(points.size(), Vector3f(0, 0, 0));
+    AddOuterCells(points, faces, tetrahedra, hullRays);
+
     std::unique_ptr<LightProbes, ProbesDeleter> probes(static_cast<LightProbes*>(Object::Produce(kLightProbesClassID)));
     probes->Reset();
     probes->SetName(description.value("name", std::string()));
-    if (!probes->SetData(points, coefficients, tetrahedra, std::vector<Vector3f>(points.size(), Vector3f(0, 0, 0))))
+    if (!probes->SetData(points, coefficients, tetrahedra, hullRays))
     {
         error = "the probes do not form a usable set";
         return false;

@@ -9,8 +9,10 @@
 //     { "name": "Harbour Probes", "positions": [[x, y, z], …], "ambient": [[r, g, b], …],
 //       "tetrahedra": [[p0, p1, p2, p3], …] }
 // Each probe lights by its ambient colour alone (the constant term of its coefficients). The packer
-// works out each cell's barycentric matrix and its neighbours across shared faces; the set has no
-// outer cells, so a walk ends at its hull. False with a message naming the key, cell or probe on any
+// works out each cell's barycentric matrix and its neighbours across shared faces, and beyond each
+// hull triangle an open outer cell swept along its corners' hull rays (the mean outward normal of
+// the hull triangles at each corner), so points outside the hull are lit by the nearest hull
+// triangle's probes. False with a message naming the key, cell or probe on any
 // fault: counts that disagree, a corner that names no probe, a flat cell, or a face shared by more
 // than two cells. Needs the class registry.
 bool PackLightProbesDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error);

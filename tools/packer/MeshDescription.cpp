@@ -64,9 +64,35 @@ namespace
         return true;
     }
 
-    // A figure of boxes: each the built-in cube stretched to its size about its centre, every vertex of
-    // it bound wholly to its bone (out, one entry per vertex).
-    bool ReadBoxes(const nlohmann::json& boxes, MeshArrays& arrays, std::vector<int32_t>& bones, std::string& error)
+    // How a vertex of a figure of boxes is bound: to its box's bone, sharing weight with the bone of
+    // the box's joint on the half of the box that faces it.
+    struct BoxBinding
+    {
+        int32_t bone, shared;
+        float sharedWeight;
+    };
+
+    bool ReadJoint(const nlohmann::json& joint, int32_t& bone, Vector3f& at, float& weight)
+    {
+        std::vector<int32_t> index;
+        std::vector<float> point, share;
+        std::string unknown;
+        if (!joint.is_object() || !joint.contains("bone") || !joint.contains("at") ||
+            FindUnknownKey(joint, { "bone", "at", "weight" }, unknown) || !joint["bone"].is_number_integer() ||
+            !ReadEntry(joint["bone"], 0, 0, double(Mesh::kMaxVertexCount), index) ||
+            !ReadEntry(joint["at"], 3, -kLargestFloat, kLargestFloat, point) ||
+            (joint.contains("weight") && !ReadEntry(joint["weight"], 0, 0, 1, share)))
+            return false;
+        bone = index[0];
+        at = Vector3f(point.data());
+        weight = share.empty() ? 0.5F : share[0];
+        return true;
+    }
+
+    // A figure of boxes: each the built-in cube stretched to its size about its centre (out, one
+    // binding per vertex).
+    bool ReadBoxes(const nlohmann::json& boxes, MeshArrays& arrays, std::vector<BoxBinding>& bindings,
+                   std::string& error)
     {
         MeshArrays cube;
         MakePrimitive("cube", cube);
@@ -76,28 +102,38 @@ namespace
             std::vector<float> center, size;
             std::vector<int32_t> bone;
             std::string unknown;
+            int32_t jointBone = 0;
+            Vector3f joint;
+            float jointWeight = 0;
             valid = boxes[b].is_object() && boxes[b].contains("center") && boxes[b].contains("size") &&
-                    boxes[b].contains("bone") && !FindUnknownKey(boxes[b], { "center", "size", "bone" }, unknown) &&
+                    boxes[b].contains("bone") &&
+                    !FindUnknownKey(boxes[b], { "center", "size", "bone", "joint" }, unknown) &&
                     ReadEntry(boxes[b]["center"], 3, -kLargestFloat, kLargestFloat, center) &&
                     ReadEntry(boxes[b]["size"], 3, 0, kLargestFloat, size) &&
                     ReadEntry(boxes[b]["bone"], 0, 0, double(Mesh::kMaxVertexCount), bone) &&
-                    boxes[b]["bone"].is_number_integer();
+                    boxes[b]["bone"].is_number_integer() &&
+                    (!boxes[b].contains("joint") || ReadJoint(boxes[b]["joint"], jointBone, joint, jointWeight));
             if (!valid)
                 break;
+            const Vector3f middle(center.data());
             const uint32_t first = uint32_t(arrays.positions.size());
             for (const Vector3f& p : cube.positions)
-                arrays.positions.push_back(
-                    Vector3f(center[0] + p.x * size[0], center[1] + p.y * size[1], center[2] + p.z * size[2]));
+            {
+                const Vector3f offset(p.x * size[0], p.y * size[1], p.z * size[2]);
+                arrays.positions.push_back(middle + offset);
+                const bool shares = boxes[b].contains("joint") && Dot(offset, joint - middle) > 0;
+                bindings.push_back({ bone[0], jointBone, shares ? jointWeight : 0.0F });
+            }
             arrays.normals.insert(arrays.normals.end(), cube.normals.begin(), cube.normals.end());
             arrays.tangents.insert(arrays.tangents.end(), cube.tangents.begin(), cube.tangents.end());
             arrays.uv.insert(arrays.uv.end(), cube.uv.begin(), cube.uv.end());
             for (uint32_t index : cube.triangles)
                 arrays.triangles.push_back(first + index);
-            bones.insert(bones.end(), cube.positions.size(), bone[0]);
         }
         if (!valid)
             error = "\"boxes\" must be an array of one or more { \"center\": [x, y, z], \"size\": [x, y, z] (not "
-                    "negative), \"bone\": index of a bind pose }";
+                    "negative), \"bone\": index of a bind pose, and optionally \"joint\": { \"bone\": index, "
+                    "\"at\": [x, y, z], \"weight\": 0 to 1 } }";
         return valid;
     }
 
@@ -147,8 +183,8 @@ namespace
         return true;
     }
 
-    // boxBones: the bone of each vertex of a figure of boxes, which leaves "boneWeights" out.
-    bool SetSkin(const nlohmann::json& description, const std::vector<int32_t>& boxBones, Mesh& mesh,
+    // boxBindings: the binding of each vertex of a figure of boxes, which leaves "boneWeights" out.
+    bool SetSkin(const nlohmann::json& description, const std::vector<BoxBinding>& boxBindings, Mesh& mesh,
                  std::string& error)
     {
         std::vector<float> poses;
@@ -158,18 +194,24 @@ namespace
         for (size_t i = 0; i < poses.size(); i += 16)
             matrices.push_back(Matrix4x4f(&poses[i]));
         mesh.SetBindposes(matrices.data(), uint32_t(matrices.size()));
-        if (!boxBones.empty())
+        if (!boxBindings.empty())
         {
             std::vector<BoneInfluence> skin;
-            for (int32_t bone : boxBones)
+            for (const BoxBinding& binding : boxBindings)
             {
-                if (size_t(bone) >= matrices.size())
-                {
-                    error = "a box names bone " + std::to_string(bone) + " of " + std::to_string(matrices.size()) +
-                            " \"bindPoses\"";
-                    return false;
-                }
-                skin.push_back({ { 1, 0, 0, 0 }, { bone, 0, 0, 0 } });
+                for (const int32_t bone : { binding.bone, binding.shared })
+                    if (size_t(bone) >= matrices.size())
+                    {
+                        error = "a box names bone " + std::to_string(bone) + " of " + std::to_string(matrices.size()) +
+                                " \"bindPoses\"";
+                        return false;
+                    }
+                // The heavier influence first, so fewer bones a vertex keep the one that matters.
+                const float own = 1 - binding.sharedWeight;
+                skin.push_back(own >= binding.sharedWeight ? BoneInfluence { { own, binding.sharedWeight, 0, 0 },
+                                                                             { binding.bone, binding.shared, 0, 0 } }
+                                                           : BoneInfluence { { binding.sharedWeight, own, 0, 0 },
+                                                                             { binding.shared, binding.bone, 0, 0 } });
             }
             mesh.SetBoneWeights(skin.data(), uint32_t(skin.size()));
             return true;
@@ -219,7 +261,7 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
         return false;
     }
     MeshArrays arrays;
-    std::vector<int32_t> boxBones;
+    std::vector<BoxBinding> boxBindings;
     if (description.contains("boxes"))
     {
         if (description.contains("primitive") || description.contains("vertices") ||
@@ -229,7 +271,7 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
                     "\"boneWeights\" cannot go with them";
             return false;
         }
-        if (!ReadBoxes(description["boxes"], arrays, boxBones, error))
+        if (!ReadBoxes(description["boxes"], arrays, boxBindings, error))
             return false;
     }
     else if (description.contains("primitive"))
@@ -288,7 +330,7 @@ bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>
     }
     else
         mesh->SetIndices(arrays.triangles.data(), uint32_t(arrays.triangles.size()), 0, 0);
-    if (!SetSkin(description, boxBones, *mesh, error))
+    if (!SetSkin(description, boxBindings, *mesh, error))
         return false;
     mesh->SetMeshCompression(uint8_t(compression));
     dynamic_array<uint8_t> bytes;

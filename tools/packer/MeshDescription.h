@@ -13,8 +13,11 @@
 //       "boneWeights": [{ "weights": [w0, w1, w2, w3], "bones": [b0, b1, b2, b3] }, …],
 //       "bindPoses": [[16 floats, column by column], …] }
 // or a jointed figure of boxes, the cube stretched to each box's size about its centre, each bound
-// wholly to one bone (an index of "bindPoses", which it needs; no "boneWeights"):
-//     { "name": "Figure", "boxes": [{ "center": [x, y, z], "size": [x, y, z], "bone": b }, …],
+// to one bone (an index of "bindPoses", which it needs; no "boneWeights"); a box with a "joint"
+// shares the half of it that faces the joint's point with the joint's bone, which takes that
+// weight (0.5 unless given, 0 to 1) there:
+//     { "name": "Figure", "boxes": [{ "center": [x, y, z], "size": [x, y, z], "bone": b,
+//       "joint": { "bone": b, "at": [x, y, z], "weight": w } }, …],
 //       "bindPoses": [[16 floats, column by column], …] }
 // Every form takes "compression" (0 to 3). Every array is checked as the mesh's setters check it;
 // false with a message naming the key on any fault. Needs the class registry.

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -83,6 +84,32 @@ TEST_F(OcclusionPortalTests, AClosedDoorHidesTheRoomBehindIt)
     MakeRenderer("visitor", Vector3f(0, 1, 10));
     m_Door->SetOpen(false);
     EXPECT_EQ(Cull(), (Names { "hall", "porch", "visitor" }));
+}
+
+// Baked cells decide by where the camera is: from the cell about its start only the hall is seen,
+// from the cell it walks into the hall and the porch, and from outside both everything in view.
+TEST_F(OcclusionPortalTests, TheCameraSeesWhatItsBakedCellSees)
+{
+    auto bits = [](float value) {
+        uint32_t word;
+        std::memcpy(&word, &value, 4);
+        return word;
+    };
+    LoadTheDoor(OcclusionBytes({ 3,        1,        0,        1,       2,       3,       1, 2, 2,
+                                 bits(-1), bits(-1), bits(-1), bits(1), bits(1), bits(1), 1, 0, bits(-1),
+                                 bits(-1), bits(1),  bits(1),  bits(1), bits(3), 2,       0, 1 }));
+    ASSERT_TRUE(m_Scene->HasOcclusionQuery());
+    Transform& camera = *m_Camera->GetGameObject().QueryComponent<Transform>();
+    const struct
+    {
+        float z;
+        Names seen;
+    } stops[] = { { 0, { "hall" } }, { 2, { "hall", "porch" } }, { 5, { "hall", "porch", "room" } } };
+    for (const auto& stop : stops)
+    {
+        camera.SetPosition(Vector3f(0, 0, stop.z));
+        EXPECT_EQ(Cull(), stop.seen) << "the camera at z " << stop.z;
+    }
 }
 
 // A closed portal whose game object is inactive counts as open; activating the object pushes

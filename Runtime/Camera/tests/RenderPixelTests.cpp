@@ -351,6 +351,57 @@ TEST_F(RenderPixelTests, PointLightAddsItsPassFoggedToBlack)
     Object::DestroyAndUnregister(quality);
 }
 
+// Turned cubes drawn from their triangle lists, then from the strips Mesh::Optimize makes of them:
+// with back faces culled, a strip that dropped, added or flipped a triangle would show, so the two
+// frames agree pixel for pixel within llvmpipe's rounding, one draw a cube both times.
+TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
+{
+    Material* material = MakeMaterial("Diffuse", ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
+    std::vector<MeshRenderer*> cubes;
+    for (int i = 0; i < 4; ++i)
+    {
+        MeshRenderer& cube = MakeCube(material);
+        Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(float(i % 2) * 1.1F - 0.55F, float(i / 2) * 1.1F - 0.55F, 0));
+        transform.SetRotation(AxisAngleToQuaternion(Normalize(Vector3f(1, float(i) - 1.5F, 0.5F)), 0.5F + 0.6F * i));
+        transform.SetLocalScale(Vector3f(0.6F, 0.6F, 0.6F));
+        cubes.push_back(&cube);
+    }
+    Camera& camera = MakeOrthographicCamera(Normalize(Vector3f(0.3F, 0.4F, -1)));
+    camera.SetRenderingPath(1);
+    MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
+    m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+
+    GfxDeviceStats::Counters& counters = GetGfxDevice().GetFrameStats().counters;
+    auto frame = [&](int& draws) {
+        const int before = counters.drawCalls;
+        RenderFrame();
+        draws = counters.drawCalls - before;
+        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    int listDraws = 0, stripDraws = 0;
+    const std::vector<uint8_t> lists = frame(listDraws);
+    for (MeshRenderer* cube : cubes)
+    {
+        cube->GetSharedMesh()->Optimize();
+        ASSERT_NE(cube->GetSharedMesh()->GetSubMesh(0).isTriStrip, 0U);
+    }
+    const std::vector<uint8_t> strips = frame(stripDraws);
+
+    int off = 0, lit = 0;
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        off += std::abs(int(lists[i]) - int(strips[i])) > 3;
+        lit += i % 4 == 0 && lists[i] > 20;
+    }
+    EXPECT_GT(lit, kSize * kSize / 8) << "the cubes cover part of the surface";
+    EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
+    EXPECT_EQ(listDraws, 4);
+    EXPECT_EQ(stripDraws, 4);
+}
+
 // Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching
 // script does it (one combined mesh, each renderer drawing its sub-mesh from it): the two frames agree
 // pixel for pixel within llvmpipe's rounding, and the batched frame takes one draw for all.

@@ -265,8 +265,8 @@ MonoArray* VarurIzorov_Texture2D_PackTextures(MonoObject* self, MonoArray* textu
     }
     MonoArray* rects = NewArray(kCommonRect, size_t(count));
     Texture2D* atlas = Resolve<Texture2D>(self);
-    if (atlas == nullptr || !PackTextureAtlasSimple(*atlas, maximumAtlasSize, count, list.data(),
-                                                    ArrayElements<Rectf>(rects), spacing, true, makeNoLongerReadable))
+    if (atlas == nullptr || !PackTextures(*atlas, maximumAtlasSize, count, list.data(), ArrayElements<Rectf>(rects),
+                                          spacing, true, makeNoLongerReadable))
         return nullptr;
     return rects;
 }

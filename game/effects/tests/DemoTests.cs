@@ -356,7 +356,7 @@ namespace Morvask.Effects.Tests
             LightProbes probes = LightmapSettings.lightProbes;
             Assert.IsNotNull(probes, "the harbour packs a probe set");
             Assert.AreEqual(8, probes.count);
-            Assert.AreEqual(6, probes.cellCount);
+            Assert.AreEqual(6 + 12, probes.cellCount, "six inside, an outer cell beyond each of the hull's twelve triangles");
             var skin = (SkinnedMeshRenderer)GameObject.Find("Deckhand").renderer;
             Assert.IsTrue(skin.useLightProbes);
             Vector3 centre = skin.bounds.center;

@@ -216,12 +216,15 @@ namespace Ziruz.Testing.Graphics
             Assert.AreEqual(Color.blue, atlas.GetPixelBilinear(rects[2].x + rects[2].width / 2, rects[2].y + rects[2].height / 2));
             Assert.AreEqual(4f / atlas.width, rects[0].width, 1e-6f);
 
-            // The limit bounds each side; a texture listed three times takes one cell.
+            // The atlas grows from the texture's area one side at a time until it holds it; a
+            // texture listed three times takes one cell, and one wider than the limit is halved.
             var wide = new Texture2D(150, 1, TextureFormat.Alpha8, false);
             Assert.IsNotNull(atlas.PackTextures(new[] { wide, wide, wide }, 0));
             Assert.AreEqual(256, atlas.width);
-            Assert.AreEqual(1, atlas.height);
-            Assert.IsNull(atlas.PackTextures(new[] { wide }, 0, 128));
+            Assert.AreEqual(256, atlas.height);
+            rects = atlas.PackTextures(new[] { wide }, 0, 128);
+            Assert.AreEqual(128, atlas.width);
+            Assert.AreEqual(75f / 128f, rects[0].width, 1e-6f);
             atlas.PackTextures(new[] { red }, 0, 64, true);
             Assert.Throws<ZiruzException>(() => atlas.GetPixel(0, 0), "the atlas was made unreadable");
             foreach (Texture2D texture in new[] { red, blue, sealedOne, atlas, wide })

@@ -29,14 +29,15 @@ namespace
 }
 
 // Each cell's matrix gives barycentric weights that rebuild the point from its corners; neighbours
-// meet across shared faces both ways and the hull's faces have none; a probe's ambient colour is
-// what its constant term lights; and the engine's own walk blends the light linearly in x.
+// meet across shared faces both ways, the hull's faces lead to outer cells that lead back; a probe's
+// ambient colour is what its constant term lights; and the engine's own walk blends the light
+// linearly in x inside the cube.
 TEST(LightProbesDescription, CellsAreWorkedOutFromThePositions)
 {
     ProbesPtr probes = PackAndReadObject<LightProbes>(&PackLightProbesDescription, Cube());
     EXPECT_EQ(probes->GetName(), "Cube");
     ASSERT_EQ(probes->GetCount(), 8);
-    ASSERT_EQ(probes->GetCellCount(), 6);
+    ASSERT_EQ(probes->GetCellCount(), 6 + 12) << "an outer cell beyond each of the hull's 12 triangles";
     EXPECT_NEAR(probes->GetCoefficients()[1].sh[2] * 0.2820948F, 0.4F, 1e-6F);
     EXPECT_EQ(probes->GetCoefficients()[1].sh[3], 0.0F);
     const std::vector<Tetrahedron>& cells = probes->GetTetrahedra();
@@ -58,16 +59,16 @@ TEST(LightProbesDescription, CellsAreWorkedOutFromThePositions)
         for (int i = 0; i < 4; ++i)
         {
             const int across = cell.neighbors[i];
-            if (across < 0)
-            {
-                ++hullFaces;
-                continue;
-            }
+            ASSERT_GE(across, 0) << t;
+            hullFaces += across >= 6;
             const int* back = cells[size_t(across)].neighbors;
             EXPECT_NE(std::find(back, back + 4, t), back + 4) << t << " and " << across;
         }
     }
     EXPECT_EQ(hullFaces, 12) << "two triangles on each of the cube's sides";
+    for (size_t o = 6; o < cells.size(); ++o)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_GE(cells[o].neighbors[j], 6) << "outer cells meet across the hull's edges: " << o;
 
     for (const Vector3f& p : { Vector3f(0.1F, 0.5F, 0.5F), Vector3f(0.75F, 0.9F, 0.2F), Vector3f(0.5F, 0.1F, 0.95F) })
     {
@@ -77,6 +78,45 @@ TEST(LightProbesDescription, CellsAreWorkedOutFromThePositions)
         ASSERT_GE(cell, 0);
         EXPECT_NEAR(sh[0] * 0.2820948F, 0.6F * (1 - p.x), 1e-5F);
         EXPECT_NEAR(sh[2] * 0.2820948F, 0.4F * p.x, 1e-5F);
+    }
+}
+
+// Outside the hull, beyond its sides, the walk ends in the outer cell whose swept triangle passes
+// through the point: its three weights rebuild the point from the corners moved along their hull
+// rays, and the light blends the hull triangle's probes. Beyond the cool side at x = 1 the light is the cool probes'.
+TEST(LightProbesDescription, PointsOutsideTheHullAreLitByTheirOuterCell)
+{
+    ProbesPtr probes = PackAndReadObject<LightProbes>(&PackLightProbesDescription, Cube());
+    const std::vector<Vector3f>& positions = probes->GetPositions();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(Magnitude(probes->GetHullRays()[size_t(i)]), 1.0F, 1e-5F) << "every corner is on the hull";
+    for (const Vector3f& p : { Vector3f(1.5F, 0.5F, 0.4F), Vector3f(3, 0.2F, 0.7F), Vector3f(0.5F, 2.5F, 0.5F),
+                               Vector3f(0.5F, -1.5F, 0.4F), Vector3f(0.3F, 0.6F, -2) })
+    {
+        float sh[27], weights[4];
+        int cell = -1;
+        probes->GetInterpolatedLightProbe(p, nullptr, sh, cell, weights);
+        ASSERT_GE(cell, 6) << p.x << ", " << p.y << ", " << p.z;
+        const Tetrahedron& outer = probes->GetTetrahedra()[size_t(cell)];
+        EXPECT_EQ(weights[3], 0.0F);
+        EXPECT_NEAR(weights[0] + weights[1] + weights[2], 1.0F, 1e-5F);
+        Vector3f base(0, 0, 0), ray(0, 0, 0);
+        float warm = 0, cool = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_GE(weights[i], -1e-4F) << "the point lies within its swept triangle";
+            const size_t corner = size_t(outer.indices[i]);
+            base += positions[corner] * weights[i];
+            ray += probes->GetHullRays()[corner] * weights[i];
+            ((corner & 1) != 0 ? cool : warm) += weights[i];
+        }
+        const float t = Dot(p - base, ray) / Dot(ray, ray);
+        EXPECT_GT(t, 0.0F) << "out along the rays";
+        EXPECT_NEAR(Magnitude(base + ray * t - p), 0.0F, 1e-3F) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_NEAR(sh[0] * 0.2820948F, 0.6F * warm, 1e-5F);
+        EXPECT_NEAR(sh[2] * 0.2820948F, 0.4F * cool, 1e-5F);
+        if (p.x > 1)
+            EXPECT_NEAR(cool, 1.0F, 1e-5F) << "beyond the cool side";
     }
 }
 

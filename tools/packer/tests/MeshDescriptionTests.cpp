@@ -109,7 +109,8 @@ TEST(MeshDescription, ADescribedMeshReadsBackWithEverything)
 }
 
 // A leg below a hip joint at y = 1 and a torso above it: each box keeps the cube's faces, stretched
-// about its centre, and every vertex of a box follows that box's bone alone.
+// about its centre, and every vertex of a box follows that box's bone alone, unless the box shares
+// its joint's half with the joint's bone.
 TEST(MeshDescription, AFigureOfBoxesIsBoundBoxByBoxToItsBones)
 {
     const nlohmann::json figure = {
@@ -144,11 +145,47 @@ TEST(MeshDescription, AFigureOfBoxesIsBoundBoxByBoxToItsBones)
     EXPECT_NEAR(mesh->GetBounds().GetMin().y, 0.0F, 1e-6F);
     EXPECT_NEAR(mesh->GetBounds().GetMax().y, 2.0F, 1e-6F);
 
+    // With a hip joint at the leg's top, the leg's upper half shares its weight with the torso's
+    // bone, evenly or by the weight given (the heavier bone first); its lower half and the torso
+    // follow their own bones alone.
+    const struct
+    {
+        nlohmann::json joint;
+        float torso;
+    } joints[] = {
+        { { { "bone", 0 }, { "at", { 0.1, 1, 0 } } }, 0.5F },
+        { { { "bone", 0 }, { "at", { 0.1, 1, 0 } }, { "weight", 0.75 } }, 0.75F },
+    };
+    for (const auto& j : joints)
+    {
+        nlohmann::json jointed = figure;
+        jointed["boxes"][1]["joint"] = j.joint;
+        MeshPtr bent = PackAndRead(jointed);
+        ASSERT_EQ(bent->GetVertexCount(), 48U);
+        for (size_t v = 0; v < 48; ++v)
+        {
+            const BoneInfluence& influence = bent->GetSkin()[v];
+            const bool shared = v >= 24 && cube.positions[v % 24].y > 0;
+            const float torso = v < 24 ? 1.0F : shared ? j.torso : 0.0F;
+            const float first = std::max(torso, 1 - torso);
+            EXPECT_EQ(influence.weight[0], first) << v;
+            EXPECT_EQ(influence.weight[1], 1 - first) << v;
+            EXPECT_EQ(influence.boneIndex[0], torso > 0.5F ? 0 : 1) << v;
+            if (shared)
+                EXPECT_EQ(influence.boneIndex[1], torso > 0.5F ? 1 : 0) << v;
+        }
+    }
+
     struct Case
     {
         const char* key;
         nlohmann::json value;
         const char* message;
+    };
+    auto jointed = [&](const nlohmann::json& joint) {
+        nlohmann::json boxes = figure["boxes"];
+        boxes[1]["joint"] = joint;
+        return boxes;
     };
     const Case cases[] = {
         { "boxes",
@@ -158,6 +195,10 @@ TEST(MeshDescription, AFigureOfBoxesIsBoundBoxByBoxToItsBones)
         { "boxes", { { { "center", { 0, 0, 0 } }, { "size", { 1, 1, 1 } }, { "bone", 0.5 } } }, "\"boxes\" must be" },
         { "boxes", { { { "center", { 0, 0 } }, { "size", { 1, 1, 1 } }, { "bone", 0 } } }, "\"boxes\" must be" },
         { "boxes", nlohmann::json::array(), "\"boxes\" must be" },
+        { "boxes", jointed({ { "bone", 2 }, { "at", { 0, 1, 0 } } }), "a box names bone 2 of 2" },
+        { "boxes", jointed({ { "bone", 0 }, { "at", { 0, 1, 0 } }, { "weight", 1.5 } }), "\"boxes\" must be" },
+        { "boxes", jointed({ { "bone", 0 } }), "\"boxes\" must be" },
+        { "boxes", jointed({ { "bone", 0 }, { "at", { 0, 1, 0 } }, { "twist", 1 } }), "\"boxes\" must be" },
         { "bindPoses", nlohmann::json::array(), "a box names bone 0 of 0" },
         { "boneWeights", { { { "weights", { 1, 0, 0, 0 } }, { "bones", { 0, 0, 0, 0 } } } }, "cannot go with them" },
         { "primitive", "cube", "cannot go with them" },
