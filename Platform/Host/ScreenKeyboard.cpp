@@ -44,8 +44,11 @@ namespace host
             bottom.widths.insert(bottom.widths.begin(), 1.5F);
             bottom.keys.emplace_back(K::kBackspace, "del");
             bottom.widths.push_back(1.5F);
-            Row last { 0, { { K::kCharacter, "," }, { K::kCharacter, " " }, { K::kCharacter, "." }, { K::kReturn, "return" } },
-                       { 1.5F, 5.5F, 1, 2 } };
+            Row last {
+                0,
+                { { K::kCharacter, "," }, { K::kCharacter, " " }, { K::kCharacter, "." }, { K::kReturn, "return" } },
+                { 1.5F, 5.5F, 1, 2 }
+            };
             return { top, middle, bottom, last };
         }
 

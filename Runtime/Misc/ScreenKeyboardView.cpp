@@ -3,8 +3,11 @@
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIDrawingState.h"
 #include "Runtime/GUI/GUIStyle.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include <cstring>
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/Misc/ScreenManager.h"
 
@@ -32,10 +35,28 @@ namespace
         return Rectf(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
     }
 
+    // The white texture every part is tinted from: made on first use, hidden and never saved, and
+    // made again after the engine's objects went.
+    const int kHideAndDontSave = 13;
+    int s_White = 0;
+
+    Texture2D* WhiteTexture()
+    {
+        if (Texture2D* white = dynamic_object_cast<Texture2D>(FindLoadedObjectByInstanceID(s_White)))
+            return white;
+        auto* white = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
+        white->Reset();
+        white->SetHideFlags(kHideAndDontSave);
+        white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
+        white->UpdateImageDataDontTouchMipmap();
+        s_White = white->GetInstanceID();
+        return white;
+    }
+
     void Fill(const Rectf& rect, const float (&color)[3])
     {
-        if (Texture2D* white = GetWhiteTexture())
-            DrawGUITextureSliced(rect, *white, 0, 0, 0, 0, Opaque(color));
+        DrawGUITextureSliced(rect, *WhiteTexture(), 0, 0, 0, 0, Opaque(color));
     }
 
     void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false)
@@ -70,8 +91,7 @@ namespace
             Label(text, control.placeholder, control.multiline ? kUpperLeft : kMiddleLeft,
                   ColorRGBAf(0.6F, 0.6F, 0.6F, 1));
         else
-            Label(text, Shown(control), control.multiline ? kUpperLeft : kMiddleLeft,
-                  Opaque(kText), control.multiline);
+            Label(text, Shown(control), control.multiline ? kUpperLeft : kMiddleLeft, Opaque(kText), control.multiline);
     }
 }
 
@@ -79,7 +99,8 @@ void UpdateScreenKeyboard()
 {
     const ScreenManager& screen = GetScreenManager();
     host::ScreenKeyboard& keyboard = host::GetScreenKeyboard();
-    if (keyboard.GetWindowWidth() != float(screen.GetWidth()) || keyboard.GetWindowHeight() != float(screen.GetHeight()))
+    if (keyboard.GetWindowWidth() != float(screen.GetWidth()) ||
+        keyboard.GetWindowHeight() != float(screen.GetHeight()))
         keyboard.SetWindowSize(float(screen.GetWidth()), float(screen.GetHeight()));
     DeliverKeyboardNotifications();
 }

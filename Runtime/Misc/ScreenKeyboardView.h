@@ -5,4 +5,3 @@
 // system's keyboard window lies over the GL view. Main thread only.
 void UpdateScreenKeyboard();
 void DrawScreenKeyboard();
-

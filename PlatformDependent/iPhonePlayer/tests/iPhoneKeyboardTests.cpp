@@ -134,7 +134,7 @@ TEST_F(KeyboardTest, InputHidingRemovesTheToolbarOfOneLineKeyboardsButThePads)
         bool toolbarHidden;
     };
     const Case cases[] = {
-        { false, 0, false, false }, { true, 0, false, true }, { true, 1, false, true }, { true, 3, false, true },
+        { false, 0, false, false }, { true, 0, false, true },  { true, 1, false, true },  { true, 3, false, true },
         { true, 4, false, false },  { true, 5, false, false }, { true, 6, false, false }, { true, 7, false, true },
         { true, 0, true, false },   { false, 4, true, false },
     };

@@ -25,8 +25,8 @@ void OpenKeyboardForScript(MonoObject* keyboard, const KeyboardConstructorArgume
     // TouchScreenKeyboard_InternalConstructorHelperArguments or iPhoneKeyboard_..., beside the class.
     MonoClass* klass = mono_object_get_class(keyboard);
     const std::string recordName = std::string(mono_class_get_name(klass)) + "_InternalConstructorHelperArguments";
-    MonoClass* record = mono_class_from_name(mono_class_get_image(klass), mono_class_get_namespace(klass),
-                                             recordName.c_str());
+    MonoClass* record =
+        mono_class_from_name(mono_class_get_image(klass), mono_class_get_namespace(klass), recordName.c_str());
     if (record == nullptr)
         return;
     const auto text = [&](const char* name) {
@@ -34,7 +34,8 @@ void OpenKeyboardForScript(MonoObject* keyboard, const KeyboardConstructorArgume
     };
     const auto flag = [&](const char* name) { return ReadField<uint32_t>(record, arguments, name) != 0; };
     DestroyKeyboardForScript(keyboard);
-    SetManagedRecordPointer(keyboard, new KeyboardOnScreen(text("text"), int(ReadField<uint32_t>(record, arguments, "keyboardType")),
+    SetManagedRecordPointer(keyboard, new KeyboardOnScreen(text("text"),
+                                                           int(ReadField<uint32_t>(record, arguments, "keyboardType")),
                                                            flag("autocorrection"), flag("multiline"), flag("secure"),
                                                            flag("alert"), text("textPlaceholder")));
 }
