@@ -99,6 +99,8 @@ namespace Ziruz.Testing.GUI
                 if (Event.current.type == EventType.Repaint)
                     changedAfter = VarurIzorov.GUI.changed;
             };
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.That(LitPixels(10, 210, 10, 40), Is.GreaterThan(20), "the field draws its text");
             Press(kOther);
             Assert.IsFalse(pressOutsideUsed, "a press outside leaves the event alone");
             Assert.IsFalse(TouchScreenKeyboard.visible);
@@ -121,6 +123,21 @@ namespace Ziruz.Testing.GUI
             Assert.AreEqual(id, state.ownerId);
             PlayerProbe.RunFrames(1, kFrame);
             Assert.IsFalse(changedAfter, "only once");
+        }
+
+        [Test]
+        public void ALaidOutFieldInAWindowDrawsAndTypes()
+        {
+            string text = "Brig", plain = "Brig";
+            m_Panel.draw = () => {
+                GUILayout.Window(3, new Rect(10, 10, 200, 60), id => { GUILayout.BeginRowGroup(); text = GUILayout.TextField(text, 16, m_Style, GUILayout.FixedWidth(100)); GUILayout.EndRowGroup(); }, "", GUIStyle.none);
+                plain = GUILayout.TextField(plain, m_Style);
+            };
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.AreEqual("Brig", text);
+            Assert.AreEqual("Brig", plain);
+            Assert.That(LitPixels(0, 200, 0, 30), Is.GreaterThan(20), "the plain field");
+            Assert.That(LitPixels(10, 210, 10, 40), Is.GreaterThan(20), "the window's field");
         }
 
         [Test]
