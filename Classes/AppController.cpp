@@ -4,6 +4,7 @@
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -87,6 +88,7 @@ bool AppController::CreateWindowAndContext()
 void AppController::PrepareRunLoop()
 {
     ZiruzPrepareFirstFrame();
+    CreateKeyboardDelegate();
     m_RunLoopReady = true;
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();

@@ -2,6 +2,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -27,11 +28,14 @@ void ZiruzViewController::OrientView(int orientation)
     {
         int width, height;
         ViewSizeFor(orientation, width, height);
+        KeyboardWillRotate();
         if (view.ResizeSurface(width, height))
         {
             GetScreenManagerIPhone().SetScreenSize(view.GetWidth(), view.GetHeight());
             GetGfxDevice().SetViewport(0, 0, view.GetWidth(), view.GetHeight());
+            host::GetScreenKeyboard().SetWindowSize(float(view.GetWidth()), float(view.GetHeight()));
         }
+        KeyboardDidRotate();
         // The new surface is filled before anything of it shows.
         view.SetPresentSuppressed(true);
         ZiruzPlayerLoopEntry();

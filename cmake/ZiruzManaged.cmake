@@ -63,22 +63,22 @@ endfunction()
 # Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
 add_custom_target(ziruz_managed_tests)
 
-# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...]): an NUnit test
-# assembly, run as one CTest test inside the managed test host, so its tests reach native code.
-# SANITIZED labels it "sanitized" too: the sanitizer build (build-sanitize/) runs it under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...] [ARGS ...]): an NUnit
+# test assembly, run as one CTest test inside the managed test host, so its tests reach native code;
+# ARGS go to the NUnit console. SANITIZED labels it "sanitized" too: the sanitizer build
+# (build-sanitize/) runs it under AddressSanitizer and UndefinedBehaviorSanitizer.
 function(ziruz_add_managed_test name)
   if(NOT ZIRUZ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES;ARGS" ${ARGN})
   ziruz_add_assembly(${name} SOURCES ${ARG_SOURCES}
     REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
     SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
   add_dependencies(${name} ManagedTestHost)
   add_dependencies(ziruz_managed_tests ${name})
   add_test(NAME ${name}
-    COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll
+    COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
   if(ARG_SANITIZED)

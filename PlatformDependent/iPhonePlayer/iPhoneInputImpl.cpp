@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/Player.h"
@@ -287,6 +288,9 @@ void ProcessTouchEvents(const NativeTouchEvent& event)
 
 void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
 {
+    // The on-screen keyboard and its input views lie over the GL view and take what reaches them.
+    if (KeyboardTakesInputEvent(event))
+        return;
     switch (event.kind)
     {
     case host::InputEvent::kTouch: {

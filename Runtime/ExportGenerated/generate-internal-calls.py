@@ -31,7 +31,9 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
-          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments"}
+          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments",
+          "TouchScreenKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
+          "iPhoneKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments"}
 # Managed types the natives take as the runtime's own objects.
 PASSED = {"object", "Array"}
 MODIFIERS = ("public", "internal", "protected", "private", "static", "override", "new")
@@ -157,10 +159,16 @@ def parse(path):
                 area["installs"].append(line.split(None, 1)[1])
             elif SECTION.match(line):
                 struct, name, native = SECTION.match(line).groups()
-                section = {"class": name, "native": native, "struct": bool(struct), "calls": []}
+                section = {"class": name, "native": native, "struct": bool(struct), "calls": [], "twins": []}
                 area["sections"].append(section)
             elif section is None:
                 raise Failure("%s: a call outside a section" % where)
+            elif line.startswith("twin "):
+                if section["calls"]:
+                    raise Failure("%s: a twin comes before the section's calls" % where)
+                twin = dict(section, **{"class": line.split(None, 1)[1], "calls": [], "twins": []})
+                area["sections"].append(twin)
+                section["twins"].append(twin)
             elif DECLARATION.match(line):
                 modifiers, kind, name, bases = DECLARATION.match(line).groups()
                 if name != section["class"].split(".")[-1] or (kind == "struct") != section["struct"]:
@@ -170,11 +178,15 @@ def parse(path):
                 declared.add(section["class"])
                 section["declaration"] = "%s partial %s %s%s" % (" ".join(modifiers.split()), kind, name, bases or "")
             else:
-                call = parse_call(section, line, enums, where)
-                if call["key"] in keys:
-                    raise Failure("%s: %s is described twice" % (where, call["key"]))
-                keys.add(call["key"])
-                section["calls"].append(call)
+                # A twin's line is the section's with the class's name in the twin's.
+                short = section["class"].split(".")[-1]
+                for target in [section] + section["twins"]:
+                    text = re.sub(r"\b%s(?=_|\b)" % short, target["class"].split(".")[-1], line)
+                    call = parse_call(target, text, enums, where)
+                    if call["key"] in keys:
+                        raise Failure("%s: %s is described twice" % (where, call["key"]))
+                    keys.add(call["key"])
+                    target["calls"].append(call)
     return areas
 
 

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/ScreenKeyboardView.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -101,6 +102,7 @@ namespace
         services.RenderCameras();
         if (GUIEventManager* gui = GetGUIEventManager())
             gui->SendRepaintEvent();
+        DrawScreenKeyboard();
     }
 }
 
@@ -152,6 +154,7 @@ bool PlayerLoop()
     time.WaitForTargetFrameRate(GetEffectiveFrameRate());
     time.Update();
     UpdateWWWTransfers();
+    UpdateScreenKeyboard();
     GetPreloadManager().UpdatePreloading();
     services.SendBecameInvisible();
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())

@@ -1,4 +1,5 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -296,6 +297,8 @@ bool ResolveLevelPaths(const std::string& name, int index, std::string& levelPat
 
 void PlayerLoadLevel(int levelIndex, const std::string& levelPath, const std::vector<int>& managerIDs)
 {
+    // A level change ends any typing on the on-screen keyboard.
+    HideKeyboard();
     PlayerLevelState& state = GetPlayerLevelState();
     // The collection enters each object itself: one already in the set is not followed further.
     std::set<int> kept;

@@ -10,6 +10,8 @@ namespace VarurIzorov
     {
         internal static readonly Rect s_NoPosition = new Rect(0, 0, 1, 1);
         internal static readonly Dictionary<int, Rect> s_ControlRects = new Dictionary<int, Rect>();
+        // The scroll view the keyboard control sat in when it last took its identifier in a key press.
+        internal static ScrollViewState s_KeyboardScrollView;
 
         // 0 never searched, 1 searching, 2 the keyboard control passed, 3 the control after it found.
         static int s_TabSearchState;
@@ -256,6 +258,23 @@ namespace VarurIzorov
             }
             else
                 keyboardControl = focus[next];
+        }
+
+        // Focus to the next or previous focusable control; a scroll view that held the focus scrolls
+        // to reveal the control that takes it.
+        internal static void MoveKeyboardFocus(bool forward)
+        {
+            int before = s_KeyboardControl;
+            CycleKeyboardFocus(s_KeyboardControl, forward, true);
+            Rect rect;
+            if (s_KeyboardControl != before && s_KeyboardScrollView != null && s_ControlRects.TryGetValue(s_KeyboardControl, out rect))
+                s_KeyboardScrollView.RevealRect(rect);
+        }
+
+        internal static void ClearKeyboardRects()
+        {
+            s_ControlRects.Clear();
+            s_KeyboardScrollView = null;
         }
 
         internal static void HandleTabInScript()

@@ -51,7 +51,11 @@ namespace VarurIzorov
                 GUIUtility.AdvanceTabSearch(id);
             }
             if (position != GUIUtility.s_NoPosition)
+            {
+                if (id == GUIUtility.keyboardControl)
+                    GUIUtility.s_KeyboardScrollView = GUI.TopScrollViewState();
                 GUIUtility.s_ControlRects[id] = position;
+            }
             return id;
         }
 

@@ -10,8 +10,8 @@ namespace VarurIzorov
     // Its operations move and extend the selection by character, word, character class, line,
     // paragraph and whole text, delete and replace, and use the clipboard; key events reach them
     // through a table of key bindings. The operations that need pixel positions of the text
-    // (vertical and visual-line moves, pointer operations, drawing with a cursor) and the on-screen
-    // keyboard are not here yet: their operations log that they are not implemented.
+    // (vertical and visual-line moves, pointer operations, drawing with a cursor) are not here yet:
+    // they log that they are not implemented. A password field's state holds only its masked text.
     public class TextEditState : IKeyboardFocusListener
     {
         public enum DragSnap : byte
@@ -58,6 +58,8 @@ namespace VarurIzorov
         public int dropIndex = -1;
         public int savedCursorIndex;
         public int savedSelectIndex;
+        // The keyboard a press in the field opened, until it is done or another field is pressed.
+        public TouchScreenKeyboard onScreenKeyboard;
 
         static Hashtable keyOperations;
 

@@ -56,8 +56,9 @@ namespace
         const char* gles = getenv("ZIRUZ_TEST_HOST_GLES");
         const int api = gles != nullptr && std::string(gles) == "1" ? 1 : 2;
         host::SurfaceRequest request;
-        request.width = kProbeSurfaceWidth;
-        request.height = kProbeSurfaceHeight;
+        const ProbeSurfaceSize size = GetProbeSurfaceSize();
+        request.width = size.width;
+        request.height = size.height;
         request.apis = { api };
         std::string error;
         std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);

@@ -13,6 +13,8 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/object.h>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +34,18 @@ namespace
     }
 }
 
+ProbeSurfaceSize GetProbeSurfaceSize()
+{
+    const ProbeSurfaceSize fallback = { 64, 64 };
+    const char* text = getenv("ZIRUZ_TEST_HOST_SURFACE");
+    int width = 0, height = 0;
+    char rest = 0;
+    if (text == nullptr || sscanf(text, "%dx%d%c", &width, &height, &rest) != 2 || width < 1 || height < 1 ||
+        width > 4096 || height > 4096)
+        return fallback;
+    return { width, height };
+}
+
 void RecordProbePlayerLog() { SetLogCallback(&RecordLog, true); }
 
 bool StartProbePlayer(const std::string& folder)
@@ -43,7 +57,10 @@ bool StartProbePlayer(const std::string& folder)
         return false;
     // As the shell tells it its window.
     if (RenderManager* manager = GetRenderManagerPtr())
-        manager->SetWindowRect(Rectf(0, 0, kProbeSurfaceWidth, kProbeSurfaceHeight));
+    {
+        const ProbeSurfaceSize size = GetProbeSurfaceSize();
+        manager->SetWindowRect(Rectf(0, 0, float(size.width), float(size.height)));
+    }
     ZiruzInputInit();
     PlayerLoadFirstLevel();
     return true;

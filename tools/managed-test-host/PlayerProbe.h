@@ -9,9 +9,14 @@ class Transform;
 // frames on a simulated clock, pause it, read what was logged, make bare game objects in its scene,
 // and shut it down.
 
-// The host's headless surface, which the probe's player draws into and takes as its screen.
-constexpr int kProbeSurfaceWidth = 64;
-constexpr int kProbeSurfaceHeight = 64;
+// The host's headless surface, which the probe's player draws into and takes as its screen: 64 by
+// 64, or as ZIRUZ_TEST_HOST_SURFACE says ("<width>x<height>", each 1 to 4096) for tests that need a
+// phone's screen.
+struct ProbeSurfaceSize
+{
+    int width, height;
+};
+ProbeSurfaceSize GetProbeSurfaceSize();
 
 // Starts the player on the application folder's Data, on the simulated clock, recording the log.
 bool StartProbePlayer(const std::string& folder);

@@ -472,6 +472,35 @@ namespace Morvask.Effects.Tests
             Assert.IsTrue(spinner.enabled, "a second click on the button spins it again");
         }
 
+        // The logbook window below the caption, laid out by GUILayout: its field takes a name typed on
+        // the on-screen keyboard and its button logs it. The probe's screen is 64 pixels square, so
+        // only the window's top left corner shows; touches reach the rest.
+        [Test]
+        public void TheLogbookWindowTakesAShipsNameFromTheOnScreenKeyboard()
+        {
+            DemoLogbook logbook = GameObject.Find("Main Camera").GetComponent<DemoLogbook>();
+            Assert.IsNotNull(logbook, "the logbook sits on the main camera");
+            PlayerProbe.RunFrames(2, kFrame);
+            Rect window = logbook.windowRect;
+            Assert.AreEqual(new Vector2(4, 48), new Vector2(window.x, window.y));
+            Assert.That(window.width, Is.GreaterThan(140), "laid out around its row: " + window);
+            Assert.That(window.height, Is.GreaterThan(40).And.LessThan(80), "the title band, the row and the button: " + window);
+            AssertColor(DemoLogbook.kWindowColor, Pixel(window.x + 1, window.y + 1), "the window's corner");
+
+            Click(window.x + 60, window.y + 24);
+            Assert.IsTrue(TouchScreenKeyboard.visible, "a press on the field opens the keyboard");
+            InputProbe.Type(" Sloop");
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.AreEqual("Brig Sloop", logbook.shipName, "the field follows the keyboard");
+            InputProbe.Key(13, true);
+            InputProbe.Key(13, false);
+            PlayerProbe.RunFrames(2, kFrame);
+            Assert.IsFalse(TouchScreenKeyboard.visible, "Return ends the input");
+            Assert.AreEqual("", logbook.logged);
+            Click(window.x + 20, window.yMax - 10);
+            Assert.AreEqual("Brig Sloop", logbook.logged, "the button logs the name");
+        }
+
         static Image Blur(Image image, float du, float dv)
         {
             return Image.Draw(image.Width, image.Height, (u, v) => image.Sample(u, v) * 0.4f +

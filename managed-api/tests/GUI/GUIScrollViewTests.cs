@@ -92,5 +92,37 @@ namespace Ziruz.Testing.GUI
             ScrollViewClip(EventType.Repaint, view, false, ref scroll);
             Assert.AreEqual(new Vector2(0, 7), scroll, "a wheel outside the view changes nothing");
         }
+
+        // Three focusable controls 100 apart in a scroll view 50 high, whose visible part leaves room for
+        // a horizontal bar 15 high: moving the focus on scrolls the view by the bottom edge of the
+        // control that takes it beyond that part, moving it back by its top edge.
+        [TestCase(0, true, 1, 85f)]
+        [TestCase(1, true, 2, 185f)]
+        [TestCase(2, false, 1, 100f)]
+        public void AFocusMoveScrollsTheViewToTheControlThatTakesIt(int before, bool forward, int after, float scrolled)
+        {
+            var bar = Bar();
+            bar.fixedWidth = bar.fixedHeight = 15;
+            Vector2 scroll = new Vector2(0, before * 100);
+            var ids = new System.Collections.Generic.List<int>();
+            System.Action controls = () => {
+                ids.Clear();
+                scroll = VarurIzorov.GUI.BeginScrollView(new Rect(0, 0, 100, 50), scroll, new Rect(0, 0, 80, 300), false, false,
+                                                         bar, bar, GUIStyle.none);
+                for (int i = 0; i < 3; ++i)
+                    ids.Add(GUIUtility.GetControlID(4200 + i, FocusType.Keyboard, new Rect(0, i * 100, 80, 20)));
+                VarurIzorov.GUI.EndScrollView();
+            };
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), controls);
+            GUIPass.Call("Internal_SetKeyboardControl", ids[before]);
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.KeyDown), () => {
+                controls();
+                GUIPass.Call("MoveKeyboardFocus", forward);
+            });
+            Assert.AreEqual(ids[after], GUIUtility.keyboardControl);
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Layout), controls);
+            Assert.AreEqual(new Vector2(0, scrolled), scroll, "the script sees the view scrolled at its next call");
+            GUIPass.Call("ClearKeyboardRects");
+        }
     }
 }

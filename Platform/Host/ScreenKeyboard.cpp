@@ -1,0 +1,242 @@
+#include "Platform/Host/ScreenKeyboard.h"
+#include <algorithm>
+#include <cctype>
+
+namespace host
+{
+    namespace
+    {
+        // The device's keyboard is 216 of 320 points high in portrait and 162 of 480 in landscape.
+        const float kPortraitHeightPerWidth = 216.0F / 320.0F;
+        const float kLandscapeHeightPerWidth = 162.0F / 480.0F;
+        const int kRows = 4;
+        const float kKeysPerRow = 10;
+
+        const int kBackspace = 8;
+        const int kReturn = 13;
+        const int kKeypadEnter = 271;
+
+        // One row: its keys' labels and widths in key widths, after a left indent.
+        struct Row
+        {
+            float indent;
+            std::vector<std::pair<KeyboardKey::Action, std::string>> keys;
+            std::vector<float> widths;
+        };
+
+        std::vector<Row> Rows()
+        {
+            using K = KeyboardKey;
+            auto letters = [](const char* text) {
+                Row row { 0, {}, {} };
+                for (const char* c = text; *c != 0; ++c)
+                {
+                    row.keys.emplace_back(K::kCharacter, std::string(1, *c));
+                    row.widths.push_back(1);
+                }
+                return row;
+            };
+            Row top = letters("qwertyuiop");
+            Row middle = letters("asdfghjkl");
+            middle.indent = 0.5F;
+            Row bottom = letters("zxcvbnm");
+            bottom.keys.insert(bottom.keys.begin(), { K::kShift, "shift" });
+            bottom.widths.insert(bottom.widths.begin(), 1.5F);
+            bottom.keys.emplace_back(K::kBackspace, "del");
+            bottom.widths.push_back(1.5F);
+            Row last {
+                0,
+                { { K::kCharacter, "," }, { K::kCharacter, " " }, { K::kCharacter, "." }, { K::kReturn, "return" } },
+                { 1.5F, 5.5F, 1, 2 }
+            };
+            return { top, middle, bottom, last };
+        }
+
+        // The length of the last UTF-8 character of the text.
+        size_t LastCharacterLength(const std::string& text)
+        {
+            size_t length = 1;
+            while (length < text.size() && (static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80)
+                ++length;
+            return length;
+        }
+    }
+
+    void ScreenKeyboard::SetWindowSize(float width, float height)
+    {
+        m_WindowWidth = width;
+        m_WindowHeight = height;
+        LayOutKeys();
+        if (IsShown())
+        {
+            KeyboardNotification changed;
+            changed.kind = KeyboardNotification::kDidChangeFrame;
+            changed.frame = GetFrame();
+            m_Pending.push_back(changed);
+        }
+    }
+
+    KeyboardRect ScreenKeyboard::GetFrame() const
+    {
+        const float perWidth = m_WindowHeight > m_WindowWidth ? kPortraitHeightPerWidth : kLandscapeHeightPerWidth;
+        const float height = float(int(m_WindowWidth * perWidth + 0.5F));
+        return { 0, m_WindowHeight - height, m_WindowWidth, height };
+    }
+
+    void ScreenKeyboard::LayOutKeys()
+    {
+        m_Keys.clear();
+        const KeyboardRect frame = GetFrame();
+        const float keyWidth = frame.width / kKeysPerRow, rowHeight = frame.height / float(kRows);
+        const std::vector<Row> rows = Rows();
+        for (size_t r = 0; r < rows.size(); ++r)
+        {
+            float x = rows[r].indent * keyWidth;
+            for (size_t k = 0; k < rows[r].keys.size(); ++k)
+            {
+                KeyboardKey key;
+                key.action = rows[r].keys[k].first;
+                key.label = rows[r].keys[k].second;
+                const float width = rows[r].widths[k] * keyWidth;
+                key.rect = { x, frame.y + float(r) * rowHeight, width, rowHeight };
+                x += width;
+                m_Keys.push_back(key);
+            }
+        }
+    }
+
+    void ScreenKeyboard::BecomeFirstResponder(TextInputControl& control)
+    {
+        if (m_Responder == &control)
+            return;
+        if (m_Responder != nullptr)
+            ResignFirstResponder();
+        if (m_Keys.empty())
+            LayOutKeys();
+        m_Responder = &control;
+        m_Shift = false;
+        const KeyboardRect frame = GetFrame();
+        KeyboardNotification shown;
+        shown.kind = KeyboardNotification::kDidShow;
+        shown.centerX = frame.x + frame.width / 2;
+        shown.centerY = frame.y + frame.height / 2;
+        shown.frame = { 0, 0, frame.width, frame.height };
+        m_Pending.push_back(shown);
+    }
+
+    void ScreenKeyboard::ResignFirstResponder()
+    {
+        if (m_Responder == nullptr)
+            return;
+        m_Responder = nullptr;
+        // The system tells the observers before the keyboard slides out; a did-show still pending
+        // for it is dropped, as the animation never ended.
+        for (size_t i = m_Pending.size(); i-- > 0;)
+            if (m_Pending[i].kind == KeyboardNotification::kDidShow)
+                m_Pending.erase(m_Pending.begin() + long(i));
+        KeyboardNotification hiding;
+        hiding.kind = KeyboardNotification::kWillHide;
+        m_Pending.push_back(hiding);
+    }
+
+    bool ScreenKeyboard::HandleInput(const InputEvent& event)
+    {
+        if (m_Responder == nullptr)
+            return false;
+        switch (event.kind)
+        {
+        case InputEvent::kText: Type(event.text); return true;
+        case InputEvent::kKey:
+            if (event.down && event.keyCode == kBackspace)
+                DeleteBackwards();
+            else if (event.down && (event.keyCode == kReturn || event.keyCode == kKeypadEnter))
+                PressReturn();
+            return true;
+        case InputEvent::kTouch: {
+            // A touch begun on the keyboard stays with it; a key types as the finger lifts from it.
+            const TouchPoint& touch = event.touch;
+            auto own = std::find(m_Touches.begin(), m_Touches.end(), touch.identity);
+            if (touch.phase == kTouchEventBegan)
+            {
+                if (!GetFrame().Contains(touch.x, touch.y))
+                    return false;
+                if (own == m_Touches.end())
+                    m_Touches.push_back(touch.identity);
+                return true;
+            }
+            if (own == m_Touches.end())
+                return false;
+            if (touch.phase == kTouchEventEnded || touch.phase == kTouchEventCancelled)
+                m_Touches.erase(own);
+            if (touch.phase == kTouchEventEnded)
+                for (const KeyboardKey& key : m_Keys)
+                    if (key.rect.Contains(touch.x, touch.y))
+                    {
+                        Press(key);
+                        break;
+                    }
+            return true;
+        }
+        }
+        return false;
+    }
+
+    void ScreenKeyboard::Press(const KeyboardKey& key)
+    {
+        switch (key.action)
+        {
+        case KeyboardKey::kShift: m_Shift = !m_Shift; break;
+        case KeyboardKey::kBackspace: DeleteBackwards(); break;
+        case KeyboardKey::kReturn: PressReturn(); break;
+        case KeyboardKey::kCharacter: {
+            std::string text = key.label;
+            if (m_Shift)
+                for (char& c : text)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+            m_Shift = false;
+            Type(text);
+            break;
+        }
+        }
+    }
+
+    void ScreenKeyboard::Type(const std::string& text)
+    {
+        // A one-line field takes no line breaks.
+        for (char c : text)
+            if (m_Responder->multiline || (c != '\n' && c != '\r'))
+                m_Responder->text += c;
+    }
+
+    void ScreenKeyboard::DeleteBackwards()
+    {
+        std::string& text = m_Responder->text;
+        if (!text.empty())
+            text.erase(text.size() - LastCharacterLength(text));
+    }
+
+    void ScreenKeyboard::PressReturn()
+    {
+        if (m_Responder->multiline)
+        {
+            m_Responder->text += '\n';
+            return;
+        }
+        KeyboardNotification pressed;
+        pressed.kind = KeyboardNotification::kReturnPressed;
+        m_Pending.push_back(pressed);
+    }
+
+    std::vector<KeyboardNotification> ScreenKeyboard::TakeNotifications()
+    {
+        std::vector<KeyboardNotification> taken;
+        taken.swap(m_Pending);
+        return taken;
+    }
+
+    ScreenKeyboard& GetScreenKeyboard()
+    {
+        static ScreenKeyboard keyboard;
+        return keyboard;
+    }
+}

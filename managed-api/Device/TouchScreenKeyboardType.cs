@@ -1,0 +1,15 @@
+namespace VarurIzorov
+{
+    // The device's keyboard layouts, by the device's own numbers.
+    public enum TouchScreenKeyboardType
+    {
+        Default = 0,
+        ASCIICapable = 1,
+        NumbersAndPunctuation = 2,
+        URL = 3,
+        NumberPad = 4,
+        PhonePad = 5,
+        NamePhonePad = 6,
+        EmailAddress = 7,
+    }
+}
