@@ -1,8 +1,10 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
+#include "PlatformDependent/iPhonePlayer/LocationInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -255,6 +257,7 @@ void ZiruzInputProcess()
     if (GetPlayerRunState() == kPlayerPaused)
         return;
     ZiruzUpdateMotion();
+    UpdateLocationService(GetTimeManager().GetRealtimeSinceStartup());
     CloseTouchFrame();
 }
 
