@@ -1,5 +1,7 @@
-// Parsing and converting every built-in shader (the runtime shader with its device state objects and
-// programs, made on a headless 2.0 context) against parsing alone, per shader.
+// Parsing and converting every built-in shader (the runtime shader with its device state objects, made
+// on a headless 2.0 context) against parsing alone; and the same with the device programs built, as a
+// loaded shader asset has them (the driver's compiler, which keeps its own cache of programs it built
+// before).
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
 #include "Platform/Host/GLSurface.h"
@@ -63,6 +65,8 @@ namespace
             ShaderErrors errors;
             ZudiziDer::IntShader* shader = ZudiziDer::ParseShader(text->second.c_str(), text->second.size(), parsed,
                                                                   errors, kGfxRendererOpenGLES20);
+            if (shader != nullptr)
+                shader->BuildPrograms();
             self.converted[name].reset(shader);
             return shader;
         }
@@ -92,7 +96,7 @@ namespace
         state.counters["shaders"] = double(shaders.texts.size());
     }
 
-    void ParseAndConvert(benchmark::State& state)
+    void ParseAndConvert(benchmark::State& state, bool buildPrograms)
     {
         Shaders& shaders = Shaders::Get();
         if (!shaders.error.empty())
@@ -107,6 +111,8 @@ namespace
                 ShaderErrors errors;
                 std::unique_ptr<ZudiziDer::IntShader> shader(
                     ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
+                if (buildPrograms && shader)
+                    shader->BuildPrograms();
                 benchmark::DoNotOptimize(shader.get());
             }
         state.counters["shaders"] = double(shaders.texts.size());
@@ -114,13 +120,22 @@ namespace
 }
 
 BENCHMARK(ParseAlone)->Name("BuiltinShaders/Parse")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseAndConvert)->Name("BuiltinShaders/ParseAndConvert")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseAndConvert, convert, false)
+    ->Name("BuiltinShaders/ParseAndConvert")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseAndConvert, build, true)
+    ->Name("BuiltinShaders/ParseConvertAndBuildPrograms")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter("BuiltinShaders/ParseAndConvert", "BuiltinShaders/Parse",
-                                    "for the 11 built-in shaders");
+    BenchmarkRatioReporter reporter(
+        { { "BuiltinShaders/ParseAndConvert", "BuiltinShaders/Parse", "for the built-in shaders" },
+          { "BuiltinShaders/ParseConvertAndBuildPrograms", "BuiltinShaders/Parse",
+            "for the built-in shaders, their device programs built" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
