@@ -7,7 +7,8 @@
 #include <vector>
 
 // A compiled program of a shader pass and the lists of the properties it reads. The device makes
-// programs from their texts; a program whose build failed stays, marked not supported.
+// programs from their texts, building them on first need (its first draw, or when asked whether it is
+// supported); a program whose build failed stays, marked not supported.
 
 enum GpuProgramKind
 {
@@ -21,10 +22,18 @@ public:
     virtual ~GpuProgram() {}
     virtual void ApplyGpuProgram() = 0;
 
-    bool IsSupported() const { return !m_NotSupported; }
+    // Builds the program when it was not yet.
+    bool IsSupported()
+    {
+        Prepare();
+        return !m_NotSupported;
+    }
     int32_t GetKind() const { return m_Kind; }
 
 protected:
+    // Builds the device's program and settles the "not supported" flag; later calls do nothing.
+    virtual void Prepare() {}
+
     int32_t m_Kind = kGpuProgramUnknown;
     bool m_NotSupported = false;
 };

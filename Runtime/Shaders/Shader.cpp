@@ -40,7 +40,10 @@ namespace
         if (HasShaderErrors(errors) || s_DefaultRuntimeShader == nullptr)
             ErrorStringAt("Default Shader has errors! Something is wrong.", "Runtime/Shaders/Shader", 535);
         if (s_DefaultRuntimeShader != nullptr)
+        {
+            s_DefaultRuntimeShader->BuildPrograms();
             s_DefaultRuntimeShader->ComputeActiveSubShaders();
+        }
     }
 
     // The shader language's look-up by name: the shader, parsed now when it was not yet, and its runtime
@@ -180,6 +183,8 @@ void Shader::Parse(const std::string& text)
         m_Shader = s_DefaultRuntimeShader;
         return;
     }
+    // Its subshaders are known to run here only once the driver has built their programs.
+    shader->BuildPrograms();
     if (shader->GetSubShaderCount() == 0)
     {
         char message[256];

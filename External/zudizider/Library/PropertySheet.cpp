@@ -318,6 +318,7 @@ namespace ZudiziDer
     PropertySheet::PropertySheet(const PropertySheet& other)
         : m_Floats(other.m_Floats), m_Vectors(other.m_Vectors), m_Matrices(other.m_Matrices), m_Colors(other.m_Colors)
     {
+        IndexVectors();
         for (const auto& [name, source] : other.m_TexEnvs)
         {
             auto copy = std::make_unique<TexEnv>(*source);
@@ -406,7 +407,7 @@ namespace ZudiziDer
             handle.Init(companionName.c_str());
             if (handle.index == -1)
                 continue;
-            texEnv.*companion.slot = &m_Vectors.emplace(handle, companion.initial).first->second;
+            texEnv.*companion.slot = &VectorSlot(handle, companion.initial);
         }
     }
 
@@ -493,6 +494,38 @@ namespace ZudiziDer
         GetOrCreateTexEnv(name)->SetRotation(degrees);
     }
 
+    Vector4& PropertySheet::VectorSlot(FastPropertyName name, const Vector4& initial)
+    {
+        const auto [it, added] = m_Vectors.emplace(name, initial);
+        if (!added)
+            return it->second;
+        if (m_Vectors.size() * 2 > m_VectorIndex.size())
+        {
+            IndexVectors();
+            return it->second;
+        }
+        size_t slot = VectorSlotOf(name.index);
+        while (m_VectorIndex[slot].handle != -1)
+            slot = (slot + 1) & (m_VectorIndex.size() - 1);
+        m_VectorIndex[slot] = { name.index, &it->second };
+        return it->second;
+    }
+
+    void PropertySheet::IndexVectors()
+    {
+        size_t size = 1;
+        while (size < m_Vectors.size() * 2)
+            size *= 2;
+        m_VectorIndex.assign(size, IndexEntry());
+        for (auto& [name, value] : m_Vectors)
+        {
+            size_t slot = VectorSlotOf(name.index);
+            while (m_VectorIndex[slot].handle != -1)
+                slot = (slot + 1) & (size - 1);
+            m_VectorIndex[slot] = { name.index, &value };
+        }
+    }
+
     bool PropertySheet::HasProperty(FastPropertyName name) const
     {
         return m_Floats.count(name) != 0 || m_Vectors.count(name) != 0 || m_Matrices.count(name) != 0 ||
@@ -506,8 +539,8 @@ namespace ZudiziDer
         for (const auto& [name, value] : from.m_Vectors)
         {
             const Vector4 end = to.GetVector(name);
-            m_Vectors[name] = { t * end.x + (1 - t) * value.x, t * end.y + (1 - t) * value.y,
-                                t * end.z + (1 - t) * value.z, t * end.w + (1 - t) * value.w };
+            SetVector(name, { t * end.x + (1 - t) * value.x, t * end.y + (1 - t) * value.y,
+                              t * end.z + (1 - t) * value.z, t * end.w + (1 - t) * value.w });
         }
     }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 struct BuiltinShaderParamValues;
 
@@ -174,12 +175,17 @@ namespace ZudiziDer
         const float* FindFloat(FastPropertyName name) const;
         const Vector4* FindVector(FastPropertyName name) const
         {
-            auto it = m_Vectors.find(name);
-            return it != m_Vectors.end() ? &it->second : nullptr;
+            // An empty slot answers with its null value, so no handle needs a test of its own.
+            for (size_t slot = VectorSlotOf(name.index);; slot = (slot + 1) & (m_VectorIndex.size() - 1))
+            {
+                const IndexEntry& entry = m_VectorIndex[slot];
+                if (entry.handle == name.index || entry.handle == -1)
+                    return entry.value;
+            }
         }
         const Matrix4x4f* FindMatrix(FastPropertyName name) const;
         void SetFloat(FastPropertyName name, float value) { m_Floats[name] = value; }
-        void SetVector(FastPropertyName name, const Vector4& value) { m_Vectors[name] = value; }
+        void SetVector(FastPropertyName name, const Vector4& value) { VectorSlot(name, value) = value; }
         void SetMatrix(FastPropertyName name, const Matrix4x4f& value) { m_Matrices[name] = value; }
         TexEnv* GetTexEnv(FastPropertyName name) const;
         TexEnv* GetOrCreateTexEnv(FastPropertyName name);
@@ -220,10 +226,28 @@ namespace ZudiziDer
         }
 
     private:
+        struct IndexEntry
+        {
+            int handle = -1;
+            Vector4* value = nullptr;
+        };
+
+        size_t VectorSlotOf(int handle) const
+        {
+            return (static_cast<uint32_t>(handle) * 2654435769u >> 16) & (m_VectorIndex.size() - 1);
+        }
         void AssignTexture(FastPropertyName name, TexEnv& texEnv, const TexEnvTexture& texture, int line);
+        // The vector of that name, made with initial when absent.
+        Vector4& VectorSlot(FastPropertyName name, const Vector4& initial);
+        // Rebuilds the index over every vector, at least twice as large as their count.
+        void IndexVectors();
 
         Floats m_Floats;
         Vectors m_Vectors;
+        // An open-addressed table of the vectors' handles and their values in the map (whose nodes stay
+        // put): drawing looks vectors up in no order a branch predictor could follow through the map's
+        // nodes. A power of two in size, at most half full.
+        std::vector<IndexEntry> m_VectorIndex = std::vector<IndexEntry>(1);
         Matrices m_Matrices;
         TexEnvs m_TexEnvs;
         std::set<FastPropertyName> m_Colors;

@@ -1,16 +1,18 @@
 // A frame of 10,000 quads, each with its own material (a property sheet of a colour and one of 16
 // textures) on one of two shaders: applying the shader's pass with the material's sheet and drawing,
 // against plain GL doing glUseProgram, glUniform4fv, glBindTexture and the matrix upload per quad.
-// Both draw the same buffer on the same headless 2.0 context (llvmpipe).
+// Both draw the same buffer on the same headless 2.0 context (llvmpipe), in alternating frames.
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include "math/Matrix4x4.h"
 #include <GLES2/gl2.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,7 @@ namespace
                     error = "a benchmark shader did not convert";
                     return;
                 }
+                shaders[i]->BuildPrograms();
             }
             for (int t = 0; t < kTextures; ++t)
             {
@@ -136,11 +139,11 @@ namespace
     };
 
     // The last quad's colour at the centre, so a run shows that both sides drew what they should.
-    void CountCentre(benchmark::State& state)
+    double CentreColour()
     {
         uint8_t rgba[4] = {};
         glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        state.counters["centre"] = rgba[0] * 65536.0 + rgba[1] * 256.0 + rgba[2];
+        return rgba[0] * 65536.0 + rgba[1] * 256.0 + rgba[2];
     }
 
     Scene& GetScene()
@@ -149,52 +152,41 @@ namespace
         return scene;
     }
 
-    void SetPassAndDraw(benchmark::State& state)
+    // One frame through the runtime shader's passes with the materials' sheets.
+    void SetPassFrame(Scene& scene)
     {
-        Scene& scene = GetScene();
-        if (!scene.error.empty())
+        for (int q = 0; q < kQuads; ++q)
         {
-            state.SkipWithError(scene.error.c_str());
-            return;
+            scene.shaders[q % 2]->GetSubShader(0).GetPass(0).ApplyPass(scene.materials[q]);
+            scene.device->BeforeDrawCall(false);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
         }
-        auto frame = [&scene] {
-            for (int q = 0; q < kQuads; ++q)
-            {
-                scene.shaders[q % 2]->GetSubShader(0).GetPass(0).ApplyPass(scene.materials[q]);
-                scene.device->BeforeDrawCall(false);
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-            }
-            glFinish();
-        };
-        // The driver finishes its programs on their first draws: one frame before the timing.
-        frame();
-        for (auto _ : state)
-            frame();
-        CountCentre(state);
+        glFinish();
     }
 
-    void PlainGL(benchmark::State& state)
+    // The same frame as plain GL draws it with its own programs; the device forgets its cached state after.
+    struct PlainFrame
     {
-        Scene& scene = GetScene();
-        if (!scene.error.empty())
-        {
-            state.SkipWithError(scene.error.c_str());
-            return;
-        }
-        ZudiziDer::FastPropertyName colorName;
-        colorName.Init("_Color");
         std::vector<ZudiziDer::Vector4> colors;
-        for (ZudiziDer::PropertySheet* sheet : scene.materials)
-            colors.push_back(sheet->GetVector(colorName));
-        GLuint names[kTextures];
-        for (int t = 0; t < kTextures; ++t)
+        GLuint names[kTextures] = {};
+
+        explicit PlainFrame(Scene& scene)
         {
-            scene.device->SetTexture(0, scene.textures[t], kTexDim2D);
-            GLint bound = 0;
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            names[t] = GLuint(bound);
+            ZudiziDer::FastPropertyName colorName;
+            colorName.Init("_Color");
+            for (ZudiziDer::PropertySheet* sheet : scene.materials)
+                colors.push_back(sheet->GetVector(colorName));
+            for (int t = 0; t < kTextures; ++t)
+            {
+                scene.device->SetTexture(0, scene.textures[t], kTexDim2D);
+                GLint bound = 0;
+                glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+                names[t] = GLuint(bound);
+            }
         }
-        auto frame = [&] {
+
+        void Draw(Scene& scene) const
+        {
             for (int q = 0; q < kQuads; ++q)
             {
                 const int which = q % 2;
@@ -205,23 +197,87 @@ namespace
                 glDrawArrays(GL_TRIANGLES, 0, 6);
             }
             glFinish();
-        };
-        frame();
-        for (auto _ : state)
-            frame();
-        CountCentre(state);
+        }
+    };
+
+    double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+
+    // The figures main prints last.
+    double s_SetPassMs = 0, s_PlainMs = 0, s_Ratio = 0;
+
+    // The two frames alternate, each going first every other time, so that whatever else the machine
+    // does (llvmpipe's threads share the cores) weighs on both alike: the time is the runtime shader's
+    // frame, plain_ms the plain frame's median, ratio the median of the pairs' ratios.
+    void SetPassBesidePlainGL(benchmark::State& state)
+    {
+        using Clock = std::chrono::steady_clock;
+        Scene& scene = GetScene();
+        if (!scene.error.empty())
+        {
+            state.SkipWithError(scene.error.c_str());
+            return;
+        }
+        const PlainFrame plain(scene);
+        // The driver finishes its programs on their first draws: one frame of each before the timing.
+        SetPassFrame(scene);
+        plain.Draw(scene);
         scene.device->InvalidateState();
+        std::vector<double> ours, theirs, ratios;
+        double ourCentre = 0, plainCentre = 0;
+        for (auto _ : state)
+        {
+            double seconds[2] = {};
+            const bool plainFirst = ratios.size() % 2 == 1;
+            for (int turn = 0; turn < 2; ++turn)
+            {
+                const bool plainTurn = (turn == 0) == plainFirst;
+                const Clock::time_point start = Clock::now();
+                if (plainTurn)
+                    plain.Draw(scene);
+                else
+                    SetPassFrame(scene);
+                seconds[plainTurn ? 1 : 0] = std::chrono::duration<double>(Clock::now() - start).count();
+                if (plainTurn)
+                {
+                    plainCentre = CentreColour();
+                    scene.device->InvalidateState();
+                }
+                else
+                    ourCentre = CentreColour();
+            }
+            ours.push_back(seconds[0] * 1000.0);
+            theirs.push_back(seconds[1] * 1000.0);
+            ratios.push_back(seconds[0] / seconds[1]);
+            state.SetIterationTime(seconds[0]);
+        }
+        s_SetPassMs = Median(ours);
+        s_PlainMs = Median(theirs);
+        s_Ratio = Median(ratios);
+        state.counters["plain_ms"] = s_PlainMs;
+        state.counters["ratio"] = s_Ratio;
+        state.counters["centre"] = ourCentre;
+        state.counters["plain_centre"] = plainCentre;
     }
 }
 
-BENCHMARK(PlainGL)->Name("Quads/PlainGL")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SetPassAndDraw)->Name("Quads/SetPassAndDraw")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SetPassBesidePlainGL)
+    ->Name("Quads/SetPassBesidePlainGL")
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter("Quads/SetPassAndDraw", "Quads/PlainGL", "per frame of 10,000 quads");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_Ratio > 0)
+        std::printf("\nQuads/SetPassAndDraw %.3f ms, Quads/PlainGL %.3f ms per frame of 10,000 quads (medians of "
+                    "alternating frames): ratio %.2f (lower is better)\n",
+                    s_SetPassMs, s_PlainMs, s_Ratio);
     return 0;
 }

@@ -1,12 +1,16 @@
-// Parsing and converting every built-in shader (the runtime shader with its device state objects and
-// programs, made on a headless 2.0 context) against parsing alone, per shader.
+// Parsing and converting every built-in shader (the runtime shader with its device state objects, made
+// on a headless 2.0 context) against parsing alone; and the same with the device programs built, as a
+// loaded shader asset has them (the driver's compiler, which keeps its own cache of programs it built
+// before). The passes take turns in one run.
 #include "External/zudizider/Library/ParseShaderText.h"
 #include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -63,6 +67,8 @@ namespace
             ShaderErrors errors;
             ZudiziDer::IntShader* shader = ZudiziDer::ParseShader(text->second.c_str(), text->second.size(), parsed,
                                                                   errors, kGfxRendererOpenGLES20);
+            if (shader != nullptr)
+                shader->BuildPrograms();
             self.converted[name].reset(shader);
             return shader;
         }
@@ -74,25 +80,51 @@ namespace
         }
     };
 
-    void ParseAlone(benchmark::State& state)
+    enum Stage
     {
-        Shaders& shaders = Shaders::Get();
-        if (!shaders.error.empty())
+        kParse,
+        kConvert,
+        kBuild,
+        kStageCount
+    };
+
+    // One pass over every built-in shader, up to the stage; its time in seconds.
+    double RunStage(const Shaders& shaders, int stage)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        for (const auto& [name, text] : shaders.texts)
         {
-            state.SkipWithError(shaders.error.c_str());
-            return;
-        }
-        for (auto _ : state)
-            for (const auto& [name, text] : shaders.texts)
+            ShaderErrors errors;
+            if (stage == kParse)
             {
-                ShaderErrors errors;
                 benchmark::DoNotOptimize(
                     ZudiziDer::ParseShaderText(text.c_str(), text.size(), kGfxRendererOpenGLES20, errors));
+                continue;
             }
-        state.counters["shaders"] = double(shaders.texts.size());
+            std::unique_ptr<ZudiziDer::ParserShader> parsed;
+            std::unique_ptr<ZudiziDer::IntShader> shader(
+                ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
+            if (stage == kBuild && shader)
+                shader->BuildPrograms();
+            benchmark::DoNotOptimize(shader.get());
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    void ParseAndConvert(benchmark::State& state)
+    double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+
+    // The figures main prints last: medians in ms by stage, and of the ratios to the parse.
+    double s_Ms[kStageCount] = {};
+    double s_Ratio[kStageCount] = {};
+
+    // The three passes take turns, each going first in its turn, so that whatever else the machine does
+    // weighs on all alike: the time is parse and convert's, the counters the medians.
+    void StagesInTurn(benchmark::State& state)
     {
         Shaders& shaders = Shaders::Get();
         if (!shaders.error.empty())
@@ -100,28 +132,51 @@ namespace
             state.SkipWithError(shaders.error.c_str());
             return;
         }
+        std::vector<double> times[kStageCount], ratios[kStageCount];
         for (auto _ : state)
-            for (const auto& [name, text] : shaders.texts)
+        {
+            double seconds[kStageCount] = {};
+            const int first = static_cast<int>(times[kParse].size() % kStageCount);
+            for (int turn = 0; turn < kStageCount; ++turn)
             {
-                std::unique_ptr<ZudiziDer::ParserShader> parsed;
-                ShaderErrors errors;
-                std::unique_ptr<ZudiziDer::IntShader> shader(
-                    ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
-                benchmark::DoNotOptimize(shader.get());
+                const int stage = (first + turn) % kStageCount;
+                seconds[stage] = RunStage(shaders, stage);
             }
+            for (int stage = 0; stage < kStageCount; ++stage)
+            {
+                times[stage].push_back(seconds[stage] * 1000.0);
+                ratios[stage].push_back(seconds[stage] / seconds[kParse]);
+            }
+            state.SetIterationTime(seconds[kConvert]);
+        }
+        for (int stage = 0; stage < kStageCount; ++stage)
+        {
+            s_Ms[stage] = Median(times[stage]);
+            s_Ratio[stage] = Median(ratios[stage]);
+        }
         state.counters["shaders"] = double(shaders.texts.size());
+        state.counters["parse_ms"] = s_Ms[kParse];
+        state.counters["build_ms"] = s_Ms[kBuild];
+        state.counters["ratio"] = s_Ratio[kConvert];
     }
 }
 
-BENCHMARK(ParseAlone)->Name("BuiltinShaders/Parse")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseAndConvert)->Name("BuiltinShaders/ParseAndConvert")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StagesInTurn)
+    ->Name("BuiltinShaders/ParseAndConvertBesideParse")
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter("BuiltinShaders/ParseAndConvert", "BuiltinShaders/Parse",
-                                    "for the 11 built-in shaders");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (s_Ratio[kConvert] > 0)
+        std::printf("\nBuiltinShaders/ParseAndConvert %.3f ms, BuiltinShaders/Parse %.3f ms for the built-in shaders "
+                    "(medians of passes in turn): ratio %.2f (lower is better)\n"
+                    "BuiltinShaders/ParseConvertAndBuildPrograms %.3f ms, the same with the device programs built: "
+                    "ratio %.2f to the parse\n",
+                    s_Ms[kConvert], s_Ms[kParse], s_Ratio[kConvert], s_Ms[kBuild], s_Ratio[kBuild]);
     return 0;
 }

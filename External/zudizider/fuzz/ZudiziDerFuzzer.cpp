@@ -1,13 +1,16 @@
-// Arbitrary bytes as shader text: the scanner over the whole text, then a full parse. Neither may
-// crash, hang or end the process.
+// Arbitrary bytes as shader text: the scanner over the whole text, then a full parse and the conversion
+// of what parses into a runtime shader. There is no graphics device, so no program is built and nothing
+// draws; use-passes and fallbacks find no shader. None of it may crash, hang or end the process.
 #include "External/zudizider/Library/FastPropertyName.h"
 #include "External/zudizider/Library/ParseShaderText.h"
+#include "External/zudizider/Library/Runtime/ConvertParsedShader.h"
 #include "External/zudizider/Library/ShaderTags.h"
 #include "External/zudizider/Library/ZudiziDerScanner.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "ZudiziDerGrammar.hpp"
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZudiziDer::ZudiziDerScanEnd(scanner);
     }
 
+    std::unique_ptr<ZudiziDer::ParserShader> parsed;
     ShaderErrors errors;
-    ZudiziDer::ParseShaderText(text, size, 8, errors);
+    delete ZudiziDer::ParseShader(text, size, parsed, errors, 8);
 
     // Each input starts from empty name tables, so a finding replays alone.
     ZudiziDer::CleanupShaderTags();

@@ -271,14 +271,6 @@ bool GfxDeviceGLES20::IsNormalRequiredForTexGenAnyUnit() const
     return m_State.normalTexGen != 0 && m_State.vertexProgram == nullptr;
 }
 
-GpuProgram* GfxDeviceGLES20::CreateGpuProgram(const std::string& source, ShaderErrors& errors)
-{
-    GpuProgram* program = GfxDevice::CreateGpuProgram(source, errors);
-    // Building a program binds it on the way; the cached name no longer tells what is bound.
-    m_State.program = -1;
-    return program;
-}
-
 void GfxDeviceGLES20::SetShaders(GpuProgram* vertex, GpuProgram*, const ZudiziDer::PropertySheet* properties)
 {
     m_State.properties = properties;

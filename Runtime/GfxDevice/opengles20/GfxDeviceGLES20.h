@@ -80,7 +80,6 @@ public:
     void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
                              const float m[16]) override;
 
-    GpuProgram* CreateGpuProgram(const std::string& source, ShaderErrors& errors) override;
     void SetShaders(GpuProgram* vertex, GpuProgram* fragment, const ZudiziDer::PropertySheet* properties) override;
     bool IsShaderActive() const override { return m_State.vertexProgram != nullptr; }
     void SetMaterialProperties(const MaterialPropertyBlock& block) override { m_State.propertyOverrides = block; }

@@ -345,15 +345,25 @@ void UploadValueParams(const GpuProgramParameters& params, const BuiltinShaderPa
     }
 }
 
-GlslGpuProgramGLES20::GlslGpuProgramGLES20(const std::string& source)
+GlslGpuProgramGLES20::GlslGpuProgramGLES20(const std::string& source) : m_PendingSource(source)
 {
     m_Kind = kGpuProgramGLSL;
-    if (source.empty())
+}
+
+void GlslGpuProgramGLES20::Prepare()
+{
+    if (m_PendingSource.empty())
         return;
+    const std::string source = std::move(m_PendingSource);
+    m_PendingSource.clear();
+    // Building binds the program: whatever the device had bound is bound again after.
+    GLint bound = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
     if (!Build(source))
         m_NotSupported = true;
     else if (static_cast<int>(m_Params[0].GetTextureParams().size()) > gGraphicsCaps.maxTexImageUnits)
         m_NotSupported = true;
+    glUseProgram(static_cast<GLuint>(bound));
 }
 
 GlslGpuProgramGLES20::~GlslGpuProgramGLES20()
@@ -411,7 +421,6 @@ bool GlslGpuProgramGLES20::Build(const std::string& source)
     m_VertexSource = vertexText;
     m_FragmentSource = rest + fragmentSection;
     EnumerateUniforms(m_Programs[0], m_Params[0], true, currentProgram);
-    glUseProgram(0);
     return true;
 }
 
@@ -465,6 +474,7 @@ int GlslGpuProgramGLES20::GetFogVariant(int fogMode, int32_t& currentProgram)
 
 int GlslGpuProgramGLES20::ApplyGlslProgram(const GLESProgramInputs& inputs, int32_t& currentProgram)
 {
+    Prepare();
     if (!m_Programs[0])
         return 0;
     const int variant = GetFogVariant(inputs.fog.mode, currentProgram);

@@ -32,7 +32,7 @@ struct GLESProgramInputs
 class GlslGpuProgramGLES20 : public GpuProgram
 {
 public:
-    // The text after the "!!GLES" prefix; an empty one leaves the program empty.
+    // The text after the "!!GLES" prefix, built on first need; an empty one leaves the program empty.
     explicit GlslGpuProgramGLES20(const std::string& source);
     ~GlslGpuProgramGLES20() override;
     void ApplyGpuProgram() override {}
@@ -40,12 +40,28 @@ public:
     // Binds the variant for the fog mode and uploads its values; returns the variant (0 without a program).
     int ApplyGlslProgram(const GLESProgramInputs& inputs, int32_t& currentProgram);
 
-    GpuProgramParameters& GetParams(int variant) { return m_Params[variant]; }
+    // The three below build the program first when it was not yet.
+    GpuProgramParameters& GetParams(int variant)
+    {
+        Prepare();
+        return m_Params[variant];
+    }
+    uint32_t GetProgram(int variant)
+    {
+        Prepare();
+        return m_Programs[variant];
+    }
+    // Bit n set when the vertex text feeds attribute location n.
+    uint32_t GetAttributeMask()
+    {
+        Prepare();
+        return m_AttributeMask;
+    }
     // Uploads the block's values to the variant's uniforms of the same names (after ApplyGlslProgram).
     void ApplyPropertyOverrides(int variant, const MaterialPropertyBlock& block);
-    uint32_t GetProgram(int variant) const { return m_Programs[variant]; }
-    // Bit n set when the vertex text feeds attribute location n.
-    uint32_t GetAttributeMask() const { return m_AttributeMask; }
+
+protected:
+    void Prepare() override;
 
 private:
     bool Build(const std::string& source);
@@ -62,6 +78,8 @@ private:
     GpuProgramParameters m_Params[kGLESFogVariantCount];
     std::string m_VertexSource;
     std::string m_FragmentSource;
+    // The text until Prepare builds it.
+    std::string m_PendingSource;
     uint32_t m_AttributeMask = 0;
 };
 

@@ -466,9 +466,11 @@ TEST_F(GLES20Drawing, AProgramThatFailsToBuildDrawsTheErrorColour)
         ShaderErrors errors;
         testing::internal::CaptureStdout();
         std::unique_ptr<GpuProgram> program(m_Device->CreateGpuProgram(c.source, errors));
+        // The build, and its messages, come with the first question.
+        const bool supported = program != nullptr && program->IsSupported();
         const std::string console = testing::internal::GetCapturedStdout();
         ASSERT_NE(program, nullptr);
-        EXPECT_FALSE(program->IsSupported());
+        EXPECT_FALSE(supported);
         EXPECT_NE(console.find(c.reason), std::string::npos) << console;
         EXPECT_NE(console.find("-------- GLSL error: "), std::string::npos) << console;
         m_Device->SetShaders(program.get(), nullptr, nullptr);

@@ -230,6 +230,21 @@ TEST_F(MaterialTest, ShaderIsSupportedOnlyWithASubShaderThatRunsHere)
     EXPECT_FALSE(missing->IsSupported());
     EXPECT_NE(console.find("Shader 'Desktop3': fallback shader 'Nowhere' not found"), std::string::npos) << console;
     EXPECT_NE(console.find("Unsupported: Desktop3"), std::string::npos) << console;
+
+    // A program the driver refuses is found out before the shader answers.
+    const std::string failing = "SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
+                                "void main() { gl_Position = vec4(0.0) }\n#endif\n#ifdef FRAGMENT\nvoid main() { "
+                                "gl_FragColor = vec4(1.0); }\n#endif\" } } } }";
+    testing::internal::CaptureStdout();
+    LogCapture log;
+    Shader* refused = ShaderFromText("Shader \"Refused\" { " + failing + " }");
+    Shader* refusedFallingBack = ShaderFromText("Shader \"Refused2\" { " + failing + " Fallback \"Diffuse\" }");
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(refused->IsSupported());
+    EXPECT_TRUE(log.Contains("No valid subshaders in 'Refused'.shader"));
+    EXPECT_TRUE(refusedFallingBack->IsSupported());
+    EXPECT_EQ(refusedFallingBack->GetRuntimeShader().GetSubShaderCount(),
+              diffuse->GetRuntimeShader().GetSubShaderCount());
 }
 
 // Shaders that fall back to each other end: the one being converted is not found while it converts.

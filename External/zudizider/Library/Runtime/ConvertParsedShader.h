@@ -8,7 +8,8 @@ namespace ZudiziDer
 {
     // Parses and converts shader text for the device's renderer number. The parsed shader comes back
     // through parsed whenever the parse made one. Null when the text has errors or nothing of it can run
-    // here (then, unless the text says "Fallback Off", with the warning saying so).
+    // here (then, unless the text says "Fallback Off", with the warning saying so). The device programs
+    // are left for IntShader::BuildPrograms.
     IntShader* ParseShader(const char* text, size_t length, std::unique_ptr<ParserShader>& parsed, ShaderErrors& errors,
                            int renderer);
 

@@ -228,6 +228,8 @@ namespace ZudiziDer
 
     bool SubShader::IsSupported(const PropertySheet* properties)
     {
+        // Counted afresh, as the question comes again once the programs are built.
+        int uncounted = 0;
         for (size_t i = 0; i < m_Passes.size();)
         {
             Pass* pass = m_Passes[i];
@@ -240,18 +242,18 @@ namespace ZudiziDer
             const std::string upper = mode != nullptr ? ToUpperASCII(*mode) : std::string();
             if (upper == "SHADOWCASTER" || upper == "SHADOWCOLLECTOR")
             {
-                --m_PassCount;
+                ++uncounted;
                 ++i;
             }
             else if (upper == "VERTEXLMRGBM")
             {
                 pass->Release();
                 m_Passes.erase(m_Passes.begin() + static_cast<long>(i));
-                --m_PassCount;
             }
             else
                 return false;
         }
+        m_PassCount = static_cast<int>(m_Passes.size()) - uncounted;
         return true;
     }
 
@@ -363,6 +365,22 @@ namespace ZudiziDer
                 PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", name.c_str(), dependency.c_str(),
                              shaderName.c_str());
         }
+        DropUnsupportedSubShaders();
+    }
+
+    void IntShader::BuildPrograms()
+    {
+        if (m_ProgramsBuilt)
+            return;
+        m_ProgramsBuilt = true;
+        for (const auto& subShader : m_SubShaders)
+            for (int p = 0; p < subShader->GetTotalPassCount(); ++p)
+                subShader->GetPass(p).state.BuildPrograms();
+        DropUnsupportedSubShaders();
+    }
+
+    void IntShader::DropUnsupportedSubShaders()
+    {
         for (size_t i = m_SubShaders.size(); i-- > 0;)
             if (!m_SubShaders[i]->IsSupported(m_DefaultProperties))
                 m_SubShaders.erase(m_SubShaders.begin() + static_cast<long>(i));

@@ -155,7 +155,13 @@ namespace ZudiziDer
         // Appends copies of the fallback's subshaders; the fallback's message when it is not found.
         void ResolveFallback();
         // Keeps dependencies alive, drops unsupported subshaders and computes the channels of the rest.
+        // The device programs are not built yet: until BuildPrograms, they count as supported.
         void ResolveDependencies();
+        // Builds the device programs of every pass (once) and drops the subshaders that cannot run after
+        // all. Conversion leaves them to this, so that parsing and converting a shader does not wait on
+        // the driver's compiler; the shader asset calls it after parsing, before anything asks which
+        // subshaders are active.
+        void BuildPrograms();
         int GetTag(int tag, bool firstSubShaderOnly) const;
         const std::string* FindDependency(const std::string& name) const;
         // A new sheet copied from the defaults.
@@ -177,11 +183,14 @@ namespace ZudiziDer
         std::vector<int> referencedShaders;
 
     private:
+        void DropUnsupportedSubShaders();
+
         std::vector<std::unique_ptr<SubShader>> m_SubShaders;
         int m_ActiveSubShader[kPathCount] = { -1, -1, -1, -1 };
         int m_Queue = 2000;
         int m_MaximumLOD = -1;
         bool m_IgnoreProjector = false;
+        bool m_ProgramsBuilt = false;
         PropertySheet* m_DefaultProperties;
     };
 }

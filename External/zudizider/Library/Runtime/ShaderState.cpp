@@ -49,8 +49,7 @@ namespace ZudiziDer
         if (!subProgram)
             return;
         m_HasAnyVariant = true;
-        GpuProgram* gpu = subProgram->GetGpuProgram();
-        if (gpu == nullptr || !gpu->IsSupported())
+        if (subProgram->GetGpuProgram() == nullptr)
         {
             m_SomeVariantDropped = true;
             return;
@@ -58,6 +57,23 @@ namespace ZudiziDer
         m_SubPrograms.push_back(std::move(subProgram));
         m_KeywordMasks.push_back(keywordMask);
         m_CachedChoice = -1;
+        m_VariantsBuilt = false;
+    }
+
+    bool Program::BuildVariants()
+    {
+        if (m_VariantsBuilt)
+            return IsSupported();
+        m_VariantsBuilt = true;
+        for (size_t i = m_SubPrograms.size(); i-- > 0;)
+            if (!m_SubPrograms[i]->GetGpuProgram()->IsSupported())
+            {
+                m_SubPrograms.erase(m_SubPrograms.begin() + static_cast<long>(i));
+                m_KeywordMasks.erase(m_KeywordMasks.begin() + static_cast<long>(i));
+                m_SomeVariantDropped = true;
+                m_CachedChoice = -1;
+            }
+        return IsSupported();
     }
 
     SubProgram* Program::GetMatchingSubProgram()
@@ -120,6 +136,13 @@ namespace ZudiziDer
             m_Programs[slot]->Release();
         m_Programs[slot] = program;
         return program->GetChannels();
+    }
+
+    void ShaderState::BuildPrograms()
+    {
+        for (Program* program : m_Programs)
+            if (program != nullptr && !program->BuildVariants())
+                m_HasUnusableProgram = true;
     }
 
     bool ShaderState::HasShadowVariants() const

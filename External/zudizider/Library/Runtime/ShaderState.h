@@ -45,8 +45,13 @@ namespace ZudiziDer
         void Retain() { m_RefCount.fetch_add(1, std::memory_order_acq_rel); }
         void Release();
 
-        // Null changes nothing. A variant whose device program is missing or unsupported is dropped.
+        // Null changes nothing. A variant without a device program is dropped; one the device cannot
+        // build is dropped by BuildVariants.
         void AddSubProgram(std::unique_ptr<SubProgram> subProgram, uint64_t keywordMask);
+        // Builds every variant's device program (once) and drops those the device does not support;
+        // whether the program is still supported.
+        bool BuildVariants();
+        // As far as known: until BuildVariants, variants whose device program is not yet built count.
         bool IsSupported() const { return m_HasAnyVariant && !m_SomeVariantDropped; }
         // The variant scoring best against the global keywords: popcount(K & M) − 16 × popcount(M & ~K),
         // the first of equal scores winning; none without variants.
@@ -68,6 +73,7 @@ namespace ZudiziDer
         bool m_HasAnyVariant = false;
         bool m_SomeVariantDropped = false;
         bool m_HasShadowVariants = false;
+        bool m_VariantsBuilt = false;
         std::atomic<int> m_RefCount { 1 };
     };
 
@@ -92,6 +98,8 @@ namespace ZudiziDer
         // Sets the device up for drawing; the chosen vertex variant's channels, or none.
         const ChannelAssigns* Apply(const PropertySheet* properties) const;
         bool IsSupported() const;
+        // Builds the stored programs' variants; a program left without support makes the state unusable.
+        void BuildPrograms();
         // Keeps a program that has variants and dropped none (one more reference) and returns the channels
         // it reads; otherwise marks the state unusable and returns 0. Null changes nothing.
         uint32_t SetProgram(int slot, Program* program);

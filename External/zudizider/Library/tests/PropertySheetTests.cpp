@@ -2,6 +2,8 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ZudiziDer;
 
@@ -281,5 +283,38 @@ TEST_F(PropertySheetTest, ACopiedSheetOwnsItsTextureRecordsAndCompanions)
     original->Release();
     copy->SetTextureOffset(mainTex, 0.25f, 0.75f);
     ExpectVector(copy->GetVector(st), { 1, 1, 0.25f, 0.75f }, "the copy's companion lives in the copy");
+    copy->Release();
+}
+
+TEST_F(PropertySheetTest, EveryVectorIsFoundThroughGrowthAndInACopyAndNothingElseIs)
+{
+    PropertySheet* sheet = new PropertySheet();
+    std::vector<FastPropertyName> held, absent;
+    for (int i = 0; i < 300; ++i)
+    {
+        // Every other name stays out of the sheet, so that look-ups miss between the ones it holds.
+        const FastPropertyName name = Name(("_ManyVectors" + std::to_string(i)).c_str());
+        (i % 2 == 0 ? held : absent).push_back(name);
+        if (i % 2 == 0)
+            sheet->SetVector(name, { float(i), 0, 0, 1 });
+        for (size_t k = 0; k < held.size(); k += 37)
+            ASSERT_NE(sheet->FindVector(held[k]), nullptr) << "after " << held.size() << " vectors";
+    }
+    sheet->SetVector(held[5], { -1, 0, 0, 1 });
+    PropertySheet* copy = new PropertySheet(*sheet);
+    sheet->SetVector(held[7], { -2, 0, 0, 1 });
+    for (size_t k = 0; k < held.size(); ++k)
+    {
+        const float expected = k == 5 ? -1.0f : float(k * 2);
+        ASSERT_NE(copy->FindVector(held[k]), nullptr) << k;
+        EXPECT_EQ(copy->FindVector(held[k])->x, expected) << k;
+        EXPECT_EQ(sheet->FindVector(held[k])->x, k == 7 ? -2.0f : expected) << k;
+    }
+    for (const FastPropertyName& name : absent)
+        EXPECT_EQ(copy->FindVector(name), nullptr) << name.GetName();
+    EXPECT_EQ(copy->FindVector(FastPropertyName()), nullptr);
+    EXPECT_EQ(copy->FindVector(Name("_Time")), nullptr) << "a built-in handle is no sheet entry";
+    EXPECT_EQ(PropertySheet().FindVector(held[0]), nullptr) << "an empty sheet";
+    sheet->Release();
     copy->Release();
 }

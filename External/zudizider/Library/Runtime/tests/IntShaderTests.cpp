@@ -289,6 +289,35 @@ TEST_F(IntShaderTest, ASubShaderWithoutAnES2ProgramIsDroppedAndAFallbackCanSuppl
     EXPECT_NE(shader->GetSubShader(0).GetPass(0).state.GetProgram(1), nullptr);
 }
 
+// The driver's compiler runs when the programs are built, not while converting; a subshader whose
+// program fails to build goes then, and the next one takes its place.
+TEST_F(IntShaderTest, BuildingTheProgramsDropsASubShaderWhoseProgramFailsAndConvertingBuildsNone)
+{
+    std::string broken = kFlatProgram;
+    broken.replace(broken.find("_glesVertex; }"), 14, "_glesVertex }");
+    const std::string text = "Shader \"Broken\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { " +
+                             broken + " } } } } SubShader { Pass { } } }";
+    std::unique_ptr<ParserShader> parsed;
+    ShaderErrors errors;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<IntShader> shader(ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20));
+    const std::string converting = testing::internal::GetCapturedStdout();
+    ASSERT_NE(shader, nullptr) << Messages(errors);
+    EXPECT_EQ(converting.find("failed to compile"), std::string::npos) << converting;
+    EXPECT_EQ(shader->GetSubShaderCount(), 2) << "nothing known against the program yet";
+
+    testing::internal::CaptureStdout();
+    shader->BuildPrograms();
+    shader->BuildPrograms();
+    const std::string building = testing::internal::GetCapturedStdout();
+    EXPECT_NE(building.find("GLES20: failed to compile vertex shader"), std::string::npos) << building;
+    EXPECT_EQ(building.find("failed to compile"), building.rfind("failed to compile")) << "built once";
+    ASSERT_EQ(shader->GetSubShaderCount(), 1);
+    EXPECT_EQ(shader->GetSubShader(0).GetPass(0).state.GetProgram(1), nullptr) << "the program-less one stays";
+    shader->ComputeActiveSubShaders();
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(kPathForward), 0);
+}
+
 TEST_F(IntShaderTest, ASubShaderOfMorePassesThanARenderKeyCountsIsRefused)
 {
     for (int passes : { kMaxPassesPerSubShader, kMaxPassesPerSubShader + 1 })

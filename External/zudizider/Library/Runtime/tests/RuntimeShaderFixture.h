@@ -39,14 +39,18 @@ protected:
     // A text the converter may find by its shader name.
     void AddShaderText(const std::string& name, const std::string& text) { m_Texts[name] = text; }
 
-    // Parses and converts; the active subshaders are computed as a loaded shader's are.
+    // Parses and converts; the programs are built and the active subshaders computed as a loaded
+    // shader's are.
     ZudiziDer::IntShader* Parse(const std::string& text, ShaderErrors& errors)
     {
         std::unique_ptr<ZudiziDer::ParserShader> parsed;
         ZudiziDer::IntShader* shader =
             ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20);
         if (shader != nullptr)
+        {
+            shader->BuildPrograms();
             shader->ComputeActiveSubShaders();
+        }
         return shader;
     }
 
