@@ -13,8 +13,8 @@ namespace
     public:
         FreeTypeFaces(FT_Library library, std::vector<char> data) : m_Data(std::move(data))
         {
-            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_Data.data()), FT_Long(m_Data.size()),
-                                   0, &m_Face) != 0)
+            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_Data.data()), FT_Long(m_Data.size()), 0,
+                                   &m_Face) != 0)
                 m_Face = nullptr;
         }
         ~FreeTypeFaces() override

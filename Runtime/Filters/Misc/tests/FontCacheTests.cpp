@@ -167,8 +167,9 @@ TEST_F(FontCache, GlyphsPackFromTheCornerAndWideOnesLieTurned)
     EXPECT_FALSE(font.HasCharacter('D'));
 
     // The space takes the corner below A, the next after B's; C the one after that.
-    const std::vector<GlyphTextureRect> used = { { 0, 0, 11, 13 }, { 11, 0, 11, 13 }, { 0, 13, 1, 1 },
-                                                 { 22, 0, 6, 6 } };
+    const std::vector<GlyphTextureRect> used = {
+        { 0, 0, 11, 13 }, { 11, 0, 11, 13 }, { 0, 13, 1, 1 }, { 22, 0, 6, 6 }
+    };
     EXPECT_EQ(font.GetUsedRectangles(), used);
     struct Case
     {
@@ -308,8 +309,8 @@ TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
             Rectf vert, uv;
             bool flipped;
             font.GetCharacterRenderInfo(c, size, 0, vert, uv, flipped);
-            EXPECT_EQ(vert, Rectf(float(slot->bitmap_left), float(slot->bitmap_top) - ascender, float(width),
-                                  -float(height)))
+            EXPECT_EQ(vert,
+                      Rectf(float(slot->bitmap_left), float(slot->bitmap_top) - ascender, float(width), -float(height)))
                 << int(c);
             EXPECT_EQ(flipped, width > height) << int(c);
             flippedGlyphs += flipped;
