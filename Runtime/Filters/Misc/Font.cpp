@@ -255,8 +255,10 @@ bool Font::ResetCachedTexture()
 
 void Font::WriteGlyphTexels(const uint8_t* data, int x, int y, int width, int height)
 {
+    // A texture resized or refilled behind the cache's back since the reset takes no texels.
     Texture2D* texture = GetCacheTexture();
-    if (texture == nullptr || texture->GetRawImageData() == nullptr)
+    if (texture == nullptr || texture->GetRawImageData() == nullptr || texture->GetDataWidth() != int(m_TexWidth) ||
+        texture->GetDataHeight() != int(m_TexHeight) || texture->GetTextureFormat() != kTexFormatAlpha8)
         return;
     // The bitmap's first row is the glyph's top; it goes to row y, which the texture rectangle's
     // negative height turns into the top of the quad.
@@ -482,10 +484,10 @@ bool Font::HasCharacterInTexture(int character, int size, int style)
     if (m_GridFont)
         return HasUsableGrid() && uint64_t(index) < uint64_t(m_FontCountX) * uint64_t(m_FontCountY);
     ApplyOverrides(size, style);
-    if (index <= 255 && size == 0 && style == 0 && m_AsciiCharacters[index].width != 0.0F)
-        return true;
+    // A cached glyph of no advance is still cached: asking again would add it once per text.
     if (index <= 255 && size == 0 && style == 0)
-        return false;
+        return m_AsciiCharacters[index].width != 0.0F ||
+               (IsDynamic() && m_AsciiCharacters[index].index != CharacterInfo().index);
     return FindCharacter(index, size, style) != nullptr;
 }
 

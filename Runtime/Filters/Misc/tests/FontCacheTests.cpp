@@ -20,7 +20,7 @@ namespace
     const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Glyphs are solid boxes of a size per character; texel (x, y) of a box holds 1 + x + 16 * y, so
-    // that a turned or shifted copy shows.
+    // that a turned or shifted copy shows. Control characters do not advance.
     class BoxFaces : public FontFaces
     {
     public:
@@ -40,7 +40,7 @@ namespace
             out.height = height;
             out.pitch = pitch;
             out.vert = Rectf(1, -2, float(width), -float(height));
-            out.advance = float(width + 1);
+            out.advance = character < ' ' ? 0.0F : float(width + 1);
             return true;
         }
 
@@ -151,6 +151,11 @@ TEST_F(FontCache, AResetSizesTheTextureAndTellsTheLayoutsToGo)
     EXPECT_TRUE(font.GetUsedRectangles().empty());
     EXPECT_EQ(Texel(0, 0), 0);
 
+    // Shrunk behind the cache's back, the texture takes no texels beyond its end.
+    ASSERT_TRUE(m_Texture->InitTexture(8, 8, kTexFormatAlpha8, 0, 1));
+    EXPECT_TRUE(Cache(u"A"));
+    EXPECT_EQ(m_Texture->GetDataWidth(), 8);
+
     font.SetTexture(nullptr);
     EXPECT_FALSE(font.ResetCachedTexture());
     EXPECT_FALSE(Cache(u"A"));
@@ -160,7 +165,9 @@ TEST_F(FontCache, AResetSizesTheTextureAndTellsTheLayoutsToGo)
 TEST_F(FontCache, GlyphsPackFromTheCornerAndWideOnesLieTurned)
 {
     BoxRasterizer boxes;
-    boxes.sizes = { { 'A', { 10, 12 } }, { 'B', { 12, 10 } }, { ' ', { 0, 0 } }, { 'C', { 5, 5 } } };
+    boxes.sizes = {
+        { 'A', { 10, 12 } }, { 'B', { 12, 10 } }, { ' ', { 0, 0 } }, { 'C', { 5, 5 } }, { '\r', { 0, 0 } }
+    };
     Font& font = MakeFont(&boxes);
     RecordingTextureDevice device;
     ASSERT_TRUE(Cache(u"AB C"));
@@ -208,15 +215,18 @@ TEST_F(FontCache, GlyphsPackFromTheCornerAndWideOnesLieTurned)
     EXPECT_EQ(last.format, kTexFormatAlpha8);
     EXPECT_EQ(last.data, std::vector<uint8_t>(m_Texture->GetRawImageData(), m_Texture->GetRawImageData() + 256 * 256));
 
-    // Cached glyphs are not rendered again; sizes and styles are glyphs of their own, rendered with
-    // the default style added, and the font's own size counts as size 0.
+    // Cached glyphs are not rendered again, those without advance neither; sizes and styles are
+    // glyphs of their own, rendered with the default style added, and the font's own size counts as
+    // size 0.
     font.SetDefaultStyle(2);
+    ASSERT_TRUE(Cache(u"\r"));
     BoxFaces::renders.clear();
-    ASSERT_TRUE(Cache(u"AA", 16, 0));
+    ASSERT_TRUE(Cache(u"AA\r", 16, 0));
     ASSERT_TRUE(Cache(u"A", 20, 1));
     ASSERT_EQ(BoxFaces::renders.size(), 1U);
     EXPECT_EQ(BoxFaces::renders[0].size, 20);
     EXPECT_EQ(BoxFaces::renders[0].style, 3);
+    EXPECT_EQ(font.GetCharacterRects().size(), 6U);
     EXPECT_TRUE(font.HasCharacterInTexture('A', 20, 1));
     EXPECT_FALSE(font.HasCharacterInTexture('A', 20, 3));
 }
