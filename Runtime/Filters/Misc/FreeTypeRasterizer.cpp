@@ -7,6 +7,9 @@ namespace
 {
     const int kBold = 1;
     const int kItalic = 2;
+    // No glyph larger than a font texture can be placed; rendering one from a script's size would
+    // only take the memory.
+    const int kLargestSize = 4096;
 
     class FreeTypeFaces : public FontFaces
     {
@@ -35,7 +38,7 @@ namespace
         bool RenderGlyph(int character, int size, int style, GlyphBitmap& out) override
         {
             out = GlyphBitmap();
-            if (size <= 0 || character < 0 || FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(size)) != 0)
+            if (size <= 0 || size > kLargestSize || character < 0 || FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(size)) != 0)
                 return false;
             // A slant of a quarter of the height, about the baseline.
             FT_Matrix slant { 0x10000, (style & kItalic) != 0 ? 0x4000 : 0, 0, 0x10000 };

@@ -349,6 +349,10 @@ TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
     font.GetCharacterRenderInfo('H', 16, 0, regular, uv, flipped);
     font.GetCharacterRenderInfo('H', 16, 2, italic, uv, flipped);
     EXPECT_GT(italic.width, regular.width);
+
+    // A size no texture holds renders nothing.
+    ASSERT_TRUE(Cache(u"H", 100000, 0));
+    EXPECT_EQ(font.GetCharacterWidth('H', 100000, 0), 0.0F);
 }
 
 TEST_F(FontCache, NamesAloneOpenNoFreeTypeFace)
