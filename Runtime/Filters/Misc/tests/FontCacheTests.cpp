@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/FontRasterizer.h"
 #include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/tests/RecordingTextureDevice.h"
@@ -159,6 +160,18 @@ TEST_F(FontCache, AResetSizesTheTextureAndTellsTheLayoutsToGo)
     font.SetTexture(nullptr);
     EXPECT_FALSE(font.ResetCachedTexture());
     EXPECT_FALSE(Cache(u"A"));
+
+    // A texture of another kind is refused with a message, never taken for a Texture2D.
+    RenderTexture* target = ProduceTyped<RenderTexture>();
+    font.SetTexture(target);
+    {
+        LogCapture log;
+        EXPECT_FALSE(font.ResetCachedTexture());
+        EXPECT_TRUE(log.Contains("is dynamic, but its texture is not a Texture2D"));
+        EXPECT_FALSE(Cache(u"A"));
+    }
+    font.SetTexture(nullptr);
+    Object::DestroyAndUnregister(target);
 }
 
 // Glyph rectangles, texture rectangles and texels of the first glyphs, upright and turned.
