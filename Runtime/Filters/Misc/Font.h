@@ -108,7 +108,8 @@ public:
     bool CacheFontForText(const uint16_t* text, int length, int size, int style);
     // Empties the glyph cache and clears the texture to the cache's size; false without a texture.
     bool ResetCachedTexture();
-    // Renders and places one glyph; false when it fits nowhere in the texture.
+    // Renders and places one glyph into the texture's copy, which reaches the device when a caching
+    // call ends; false when it fits nowhere in the texture.
     bool AddCharacterToTexture(int character, int size, int style);
     void AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advance, int character, bool flipped, int size,
                                int style);
