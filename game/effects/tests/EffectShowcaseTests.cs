@@ -210,7 +210,16 @@ namespace Morvask.Effects.Tests
             Touch(controls[5].centre, 35);
             Assert.IsTrue(m_Showcase.renderer.enabled);
 
-            // The arrows step to the ground effect, whose material the stage takes, lit alike.
+            // The toolbar's arrows step through the list and its rotation button switches the rotation.
+            Touch(controls[0].centre, 35);
+            Assert.AreEqual(3, m_Showcase.currentIndex, "before the first, the last");
+            Touch(controls[1].centre, 35);
+            Assert.AreEqual(0, m_Showcase.currentIndex);
+            Assert.IsTrue(EffectShowcase.rotationEnabled);
+            Touch(controls[2].centre, 35);
+            Assert.IsFalse(EffectShowcase.rotationEnabled, "the rotation button");
+
+            // The arrow keys step to the ground effect, whose material the stage takes, lit alike.
             Press((int)KeyCode.RightArrow);
             Assert.AreEqual(1, m_Showcase.currentIndex);
             PlayerProbe.RunFrames(1, kFrame);
