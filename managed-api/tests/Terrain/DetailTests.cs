@@ -162,6 +162,19 @@ namespace Ziruz.Testing.Terrain
         }
 
         [Test]
+        public void OnlyTheFirst256PrototypesCanBePainted()
+        {
+            data.detailPrototypes = Prototypes(258);
+            data.SetDetailResolution(16, 8);
+            data.SetDetailLayer(0, 0, 256, Filled(2, 2, 5));
+            CollectionAssert.AreEqual(new[] { "Detail index out of bounds in DetailDatabase.SetLayers" }, TerrainPlayer.Messages());
+            CollectionAssert.IsEmpty(data.GetSupportedLayers(0, 0, 16, 16), "prototype 0 is not painted in its stead");
+            data.SetDetailLayer(0, 0, 255, Filled(2, 2, 5));
+            CollectionAssert.AreEqual(new[] { 255 }, data.GetSupportedLayers(0, 0, 16, 16));
+            Assert.AreEqual(5, data.GetDetailLayer(1, 1, 1, 1, 255)[0, 0]);
+        }
+
+        [Test]
         public void PrototypesHaveTheirDefaultsAndRoundTripAsCopies()
         {
             var fresh = new DetailPrototype();
