@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "math/Color.h"
+#include "math/Vector2.h"
 #include "math/Vector3.h"
 #include <vector>
 
@@ -57,10 +58,22 @@ public:
     const std::vector<TreePrototype>& GetTreePrototypes() const { return m_TreePrototypes; }
     std::vector<TreeInstance>& GetInstances() { return m_Instances; }
     const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
+    // Replaces the prototypes; the trees are kept to the new list and the users reload everything.
     void SetTreePrototypes(const std::vector<TreePrototype>& prototypes);
     void SetTreeInstances(const std::vector<TreeInstance>& instances);
-    // Tells the users that the instances changed.
+    bool HasTreeInstances() const { return !m_Instances.empty(); }
+    // Positions clamped to 0 … 1, prototype indices to the list (-1 with no prototypes).
+    void ValidateTrees();
+    // Validates the trees, then tells the users that they changed.
     void UpdateTreeInstances();
+    // Stands every tree on the height map, then updates the instances.
+    void RecalculateTreePositions();
+    // Appends the tree standing on the height map.
+    void AddTree(const TreeInstance& tree);
+    // Removes the trees of the prototype (-1: any) within radius of the normalised (x, z) point,
+    // the rim included; how many went. Nobody is told when none did.
+    int RemoveTrees(const Vector2f& position, float radius, int prototype);
+    void RemoveTreePrototype(int index);
     // Trees whose prototype is outside the list: none of them can be drawn or given a collider.
     size_t CountInvalidTrees() const;
 

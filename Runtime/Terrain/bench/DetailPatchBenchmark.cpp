@@ -208,8 +208,8 @@ namespace
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const int64_t vertices = BuildAll(
-            state, [&](int px, int py) { return details.CreatePatchMesh(px, py, kSize, kDetailGrass, 1.0F); });
+        const int64_t vertices =
+            BuildAll(state, [&](int px, int py) { return details.CreatePatchMesh(px, py, kSize, kDetailGrass, 1.0F); });
         const double perPass = Seconds(start) / double(state.iterations());
         // Patches per second against the plain loop's: higher is better.
         if (s_PlainSecondsPerPass > 0.0)
