@@ -28,7 +28,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
           "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
           "NetworkViewID": "NetworkViewID", "InternalEmitParticleArguments": "EmitParticleArguments",
-          "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData",
+          "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData", "TreeInstance": "TreeInstance",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
           "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments",

@@ -7,6 +7,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
@@ -42,11 +43,6 @@ namespace
             return false;
         }
         return true;
-    }
-
-    MonoClass* DetailPrototypeClass()
-    {
-        return mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", "DetailPrototype");
     }
 
     // The fields of a managed DetailPrototype, by name; the managed record has no lightmap factor.
@@ -101,6 +97,30 @@ namespace
         prototype.renderMode = GetField<int32_t>(managed, "m_RenderMode");
         prototype.usePrototypeMesh = GetField<int32_t>(managed, "m_UsePrototypeMesh");
         return prototype;
+    }
+
+    static_assert(sizeof(TreeInstance) == 36, "tree instances cross to scripts as 36-byte records");
+
+    MonoClass* EngineClass(const char* name)
+    {
+        return mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", name);
+    }
+
+    // Null elements raise NullReferenceException "(null)" before the convert runs for any.
+    template<class Record, class Convert>
+    bool ConvertElements(MonoObject* managed, std::vector<Record>& records, Convert convert)
+    {
+        auto* array = reinterpret_cast<MonoArray*>(managed);
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            if (mono_array_get(array, MonoObject*, i) == nullptr)
+            {
+                RaiseNullReferenceExceptionFormat("(null)");
+                return false;
+            }
+        records.reserve(mono_array_length(array));
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            records.push_back(convert(mono_array_get(array, MonoObject*, i)));
+        return true;
     }
 }
 
@@ -231,7 +251,7 @@ MonoObject* GetSupportedDetailLayersForScript(TerrainData& data, int xBase, int 
 
 MonoObject* DetailPrototypesForScript(TerrainData& data)
 {
-    MonoClass* klass = DetailPrototypeClass();
+    MonoClass* klass = EngineClass("DetailPrototype");
     const std::vector<DetailPrototype>& prototypes = data.GetDetailDatabase().GetDetailPrototypes();
     MonoArray* array = mono_array_new(mono_domain_get(), klass, prototypes.size());
     for (size_t i = 0; i < prototypes.size(); ++i)
@@ -241,18 +261,56 @@ MonoObject* DetailPrototypesForScript(TerrainData& data)
 
 void SetDetailPrototypesForScript(TerrainData& data, MonoObject* prototypes)
 {
-    auto* array = reinterpret_cast<MonoArray*>(prototypes);
     std::vector<DetailPrototype> list;
-    list.reserve(mono_array_length(array));
-    for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+    if (ConvertElements(prototypes, list, &NativeDetailPrototype))
+        data.GetDetailDatabase().SetDetailPrototypes(list);
+}
+
+MonoObject* TreePrototypesForScript(TerrainData& data)
+{
+    MonoClass* klass = EngineClass("TreePrototype");
+    const std::vector<TreePrototype>& prototypes = data.GetTreeDatabase().GetTreePrototypes();
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, prototypes.size());
+    for (size_t i = 0; i < prototypes.size(); ++i)
     {
-        MonoObject* element = mono_array_get(array, MonoObject*, i);
-        if (element == nullptr)
-        {
-            RaiseNullReferenceExceptionFormat("(null)");
-            return;
-        }
-        list.push_back(NativeDetailPrototype(element));
+        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+        mono_runtime_object_init(managed);
+        mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_Prefab"),
+                             NativeObjectToManaged(prototypes[i].prefab));
+        SetField(managed, "m_BendFactor", prototypes[i].bendFactor);
+        mono_array_setref(array, i, managed);
     }
-    data.GetDetailDatabase().SetDetailPrototypes(list);
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetTreePrototypesForScript(TerrainData& data, MonoObject* prototypes)
+{
+    std::vector<TreePrototype> list;
+    if (ConvertElements(prototypes, list, [](MonoObject* managed) {
+            TreePrototype prototype;
+            prototype.prefab = PPtr<GameObject>(GetManagedInstanceID(GetField<MonoObject*>(managed, "m_Prefab")));
+            prototype.bendFactor = GetField<float>(managed, "m_BendFactor");
+            return prototype;
+        }))
+        data.GetTreeDatabase().SetTreePrototypes(list);
+}
+
+MonoObject* TreeInstancesForScript(TerrainData& data)
+{
+    const std::vector<TreeInstance>& trees = data.GetTreeDatabase().GetInstances();
+    MonoArray* array = mono_array_new(mono_domain_get(), EngineClass("TreeInstance"), trees.size());
+    if (!trees.empty())
+        memcpy(mono_array_addr_with_size(array, sizeof(TreeInstance), 0), trees.data(),
+               trees.size() * sizeof(TreeInstance));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances)
+{
+    auto* array = reinterpret_cast<MonoArray*>(instances);
+    std::vector<TreeInstance> trees(mono_array_length(array));
+    if (!trees.empty())
+        memcpy(trees.data(), mono_array_addr_with_size(array, sizeof(TreeInstance), 0),
+               trees.size() * sizeof(TreeInstance));
+    data.GetTreeDatabase().SetTreeInstances(trees);
 }

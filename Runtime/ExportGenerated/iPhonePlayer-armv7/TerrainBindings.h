@@ -49,3 +49,10 @@ MonoObject* GetSupportedDetailLayersForScript(TerrainData& data, int xBase, int 
 // raises NullReferenceException "(null)" and changes nothing.
 MonoObject* DetailPrototypesForScript(TerrainData& data);
 void SetDetailPrototypesForScript(TerrainData& data, MonoObject* prototypes);
+
+// Tree prototypes as TreePrototype[] and back, and the trees as TreeInstance[] (copied as their
+// 36-byte records) and back; null elements as for the detail prototypes.
+MonoObject* TreePrototypesForScript(TerrainData& data);
+void SetTreePrototypesForScript(TerrainData& data, MonoObject* prototypes);
+MonoObject* TreeInstancesForScript(TerrainData& data);
+void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances);
