@@ -59,6 +59,9 @@ namespace Ziruz.Testing.Terrain
         public void TreesGoWithinTheRadiusAndStandOnTheGround()
         {
             data.treePrototypes = new[] { new TreePrototype(), new TreePrototype() };
+            CollectionAssert.AreEqual(new[] { "A tree couldn't be loaded because the prefab is missing",
+                                              "A tree couldn't be loaded because the prefab is missing" },
+                                      TerrainPlayer.Messages());
             data.treeInstances = new[] { Tree(0.5f, 0.5f, 0), Tree(0.75f, 0.5f, 1), Tree(0.9f, 0.9f, 0) };
             Assert.AreEqual(1, data.RemoveTrees(new Vector2(0.5f, 0.5f), 0.25f, 1), "prototype 1 stands on the rim: it goes");
             Assert.AreEqual(new[] { 0, 0 }, System.Array.ConvertAll(data.treeInstances, t => t.index));
