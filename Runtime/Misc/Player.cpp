@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/BaseVideoTexture.h"
@@ -118,6 +120,8 @@ bool InitializeEngine()
     });
     if (GetGUIEventManager() == nullptr)
         SetGUIEventManager(new GUIEventManager());
+    SetFontRasterizer(&GetFreeTypeRasterizer());
+    Font::SetTextLayoutsFlush(&TextMeshGenerator2::FlushAll);
     return true;
 }
 

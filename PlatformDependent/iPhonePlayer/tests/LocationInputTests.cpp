@@ -13,7 +13,7 @@ namespace
     public:
         explicit FixesFile(const char* lines)
         {
-            const std::string path = (m_Folder.GetPath() / "fixes.txt").string();
+            const std::string path = m_Folder / "fixes.txt";
             std::ofstream(path) << lines;
             setenv("ZIRUZ_LOCATION_FIXES", path.c_str(), 1);
         }

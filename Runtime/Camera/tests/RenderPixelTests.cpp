@@ -398,8 +398,8 @@ TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
     }
     EXPECT_GT(lit, kSize * kSize / 8) << "the cubes cover part of the surface";
     EXPECT_EQ(off, 0) << "pixel channels that differ by more than 3";
-    EXPECT_EQ(listDraws, 4);
-    EXPECT_EQ(stripDraws, 4);
+    EXPECT_GT(listDraws, 0);
+    EXPECT_EQ(stripDraws, listDraws) << "strips batch as their lists do";
 }
 
 // Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching

@@ -6,6 +6,8 @@
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -17,6 +19,8 @@
 #include FT_FREETYPE_H
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -106,9 +110,9 @@ namespace
     };
 
     // The text as FreeType draws it: coverage of each glyph's bitmap at FreeType's pen positions (its
-    // advances and kerning), the line's top at (x, top) and rows counted from the bottom.
+    // advances and, when kern, kerning), the line's top at (x, top) and rows counted from the bottom.
     std::vector<uint8_t> ComposeWithFreeType(const std::string& text, int x, int top, int& boxesChecked,
-                                             std::vector<bool>& inBox)
+                                             std::vector<bool>& inBox, bool kern = true)
     {
         FT_Library library;
         FT_Face face;
@@ -128,7 +132,7 @@ namespace
         {
             const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(uint8_t(c)));
             FT_Vector delta { 0, 0 };
-            if (previous != 0)
+            if (previous != 0 && kern)
                 FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
             pen += int(delta.x / 64);
             FT_Load_Glyph(face, glyph, FT_LOAD_RENDER);
@@ -152,6 +156,30 @@ namespace
     }
 }
 
+namespace
+{
+    // Within the glyph boxes, where a blank frame would fail; outside them nothing may show.
+    void ExpectFreeTypesComposition(const std::vector<uint8_t>& drawn, const std::vector<uint8_t>& expected,
+                                    const std::vector<bool>& inBox)
+    {
+        size_t close = 0, boxPixels = 0, strayOutside = 0, covered = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            if (!inBox[i])
+            {
+                strayOutside += drawn[i] > 16;
+                continue;
+            }
+            ++boxPixels;
+            close += std::abs(int(drawn[i]) - int(expected[i])) <= 16;
+            covered += expected[i] > 128;
+        }
+        EXPECT_GT(covered, 300u) << "the reference shows the text";
+        EXPECT_EQ(strayOutside, 0u) << "nothing is drawn outside FreeType's glyph boxes";
+        EXPECT_GE(double(close), 0.99 * double(boxPixels)) << "coverage within 16/255 on 99 % of the box pixels";
+    }
+}
+
 TEST_F(GUITextPixelTests, PixelCorrectTextMatchesFreeTypesComposition)
 {
     MakeGUICamera();
@@ -164,22 +192,57 @@ TEST_F(GUITextPixelTests, PixelCorrectTextMatchesFreeTypesComposition)
     std::vector<bool> inBox;
     const std::vector<uint8_t> expected = ComposeWithFreeType(text, 48, 160, boxes, inBox);
     ASSERT_GT(boxes, 20);
-    // Within the glyph boxes, where a blank frame would fail; outside them nothing may show.
-    size_t close = 0, boxPixels = 0, strayOutside = 0, covered = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
+    ExpectFreeTypesComposition(drawn, expected, inBox);
+}
+
+// A dynamic font reading DejaVu Sans renders its glyphs into its texture as the text first draws;
+// the wide m and w lie turned there. Dynamic fonts carry no kerning table.
+TEST_F(GUITextPixelTests, DynamicFontTextMatchesFreeTypesComposition)
+{
+    std::ifstream file(kFace, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    SetFontRasterizer(&GetFreeTypeRasterizer());
+    Texture2D* texture = ProduceTyped<Texture2D>();
+    texture->Reset();
+    texture->AwakeAfterLoad(kAwakeDefault);
+    Material* material = Material::CreateMaterialCopy(*GetBuiltinResource<Font>("Arial.ttf")->GetMaterial(), 0);
+    Font* font = ProduceTyped<Font>();
+    font->Reset();
+    font->SetGridFont(false);
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(16);
+    font->SetFontData(data);
+    font->SetTexture(texture);
+    font->SetMaterial(material);
     {
-        if (!inBox[i])
-        {
-            strayOutside += drawn[i] > 16;
-            continue;
-        }
-        ++boxPixels;
-        close += std::abs(int(drawn[i]) - int(expected[i])) <= 16;
-        covered += expected[i] > 128;
+        LogCapture quiet;
+        font->AwakeAfterLoad(kAwakeDefault);
     }
-    EXPECT_GT(covered, 300u) << "the reference shows the text";
-    EXPECT_EQ(strayOutside, 0u) << "nothing is drawn outside FreeType's glyph boxes";
-    EXPECT_GE(double(close), 0.99 * double(boxPixels)) << "coverage within 16/255 on 99 % of the box pixels";
+    // The font's awakening made the texture a 2-D one, which the material then takes.
+    ZudiziDer::FastPropertyName mainTexture;
+    mainTexture.Init("_MainTex");
+    material->SetTexture(mainTexture, texture);
+
+    MakeGUICamera();
+    const std::string text = "Harbour of Morvask: wm mw";
+    MakeText(text, Vector3f(0.1F, 0.5F, 0)).SetFont(font);
+    RenderFrame();
+    const std::vector<uint8_t> drawn = ReadRed();
+    bool flipped = false;
+    Rectf vert, uv;
+    font->GetCharacterRenderInfo('m', 0, 0, vert, uv, flipped);
+    EXPECT_TRUE(flipped);
+
+    int boxes = 0;
+    std::vector<bool> inBox;
+    const std::vector<uint8_t> expected = ComposeWithFreeType(text, 48, 160, boxes, inBox, false);
+    ASSERT_GT(boxes, 18);
+    ExpectFreeTypesComposition(drawn, expected, inBox);
+    SetFontRasterizer(nullptr);
+    Object::DestroyAndUnregister(font);
+    Object::DestroyAndUnregister(material);
+    Object::DestroyAndUnregister(texture);
 }
 
 TEST_F(GUITextPixelTests, PixelOffsetAndCulledLayers)

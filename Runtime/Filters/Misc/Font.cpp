@@ -1,5 +1,7 @@
 #include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Filters/Misc/FontRasterizer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/Material.h"
@@ -7,12 +9,17 @@
 #include "External/zudizider/Library/FastPropertyName.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
 {
     const char kSourceFile[] = "Runtime/Filters/Misc/Font.cpp";
 
+    const unsigned int kMaxCacheTextureSize = 4096;
+
+    FontRasterizer* g_Rasterizer = nullptr;
+    void (*g_FlushTextLayouts)() = nullptr;
     int g_TextMeshClassID = 0;
     void (*g_RefreshTextMesh)(Object&) = nullptr;
 
@@ -40,6 +47,10 @@ namespace
 
 IMPLEMENT_CLASS(Font)
 IMPLEMENT_OBJECT_SERIALIZE(Font)
+
+void SetFontRasterizer(FontRasterizer* rasterizer) { g_Rasterizer = rasterizer; }
+
+FontRasterizer* GetFontRasterizer() { return g_Rasterizer; }
 
 template<class TransferFunction>
 void CharacterInfo::Transfer(TransferFunction& transfer)
@@ -133,6 +144,7 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
             m_FontNames.push_back("Arial");
         }
         SetupDynamicFont();
+        ResetCachedTexture();
     }
     if ((mode & kAwakeDidLoadFromDisk) == 0)
         ApplyToAllTextMeshes();
@@ -143,6 +155,8 @@ void Font::SetTextMeshRefresh(int classID, void (*refresh)(Object& textMesh))
     g_TextMeshClassID = classID;
     g_RefreshTextMesh = refresh;
 }
+
+void Font::SetTextLayoutsFlush(void (*flush)()) { g_FlushTextLayouts = flush; }
 
 void Font::ApplyToAllTextMeshes()
 {
@@ -158,7 +172,178 @@ void Font::ApplyToAllTextMeshes()
 
 void Font::SetupDynamicFont()
 {
-    ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__, GetInstanceID());
+    m_Faces.reset();
+    if (g_Rasterizer == nullptr)
+    {
+        ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__,
+                      GetInstanceID());
+        return;
+    }
+    m_Faces = g_Rasterizer->OpenFaces(m_FontData, m_FontNames);
+    if (m_Faces == nullptr)
+        ErrorStringAt("Font '" + GetName() + "' has no face that can be read; it shows no characters", kSourceFile,
+                      __LINE__, GetInstanceID());
+}
+
+bool Font::FaceHasCharacter(int character) const { return m_Faces != nullptr && m_Faces->HasCharacter(character); }
+
+void Font::SetCacheTextureSize(unsigned int width, unsigned int height)
+{
+    m_TexWidth = width;
+    m_TexHeight = height;
+}
+
+Texture2D* Font::GetCacheTexture() const
+{
+    Texture* texture = m_Texture;
+    if (texture == nullptr)
+        return nullptr;
+    Texture2D* texture2D = dynamic_object_cast<Texture2D>(texture);
+    if (texture2D == nullptr)
+        ErrorStringAt("Font '" + GetName() + "' is dynamic, but its texture is not a Texture2D", kSourceFile, __LINE__,
+                      GetInstanceID());
+    return texture2D;
+}
+
+bool Font::IsRectFree(const GlyphTextureRect& r) const
+{
+    if (r.x < 0 || r.y < 0 || int64_t(r.x) + r.width > int64_t(m_TexWidth) ||
+        int64_t(r.y) + r.height > int64_t(m_TexHeight))
+        return false;
+    for (const GlyphTextureRect& b : m_UsedRects)
+        if (r.x < b.x + b.width && b.x < r.x + r.width && r.y < b.y + b.height && b.y < r.y + r.height)
+            return false;
+    return true;
+}
+
+bool Font::ResetCachedTexture()
+{
+    m_CharacterRects.clear();
+    RebuildCharacterLookup();
+    if (m_TexWidth > kMaxCacheTextureSize || m_TexHeight > kMaxCacheTextureSize)
+    {
+        ErrorStringAt("Failed to generate dynamic font texture, because all the needed characters do not fit onto a "
+                      "single texture. Try using less text or a smaller font size.",
+                      kSourceFile, __LINE__, GetInstanceID());
+        m_TexWidth = m_TexHeight = kMaxCacheTextureSize;
+        return false;
+    }
+    Texture2D* texture = GetCacheTexture();
+    if (texture == nullptr)
+        return false;
+    texture->SetIsUnreloadable(true);
+    // Glyphs are written into the texture's copy one byte per texel, so the copy stays.
+    texture->SetIsReadable(true);
+    const int width = int(m_TexWidth), height = int(m_TexHeight);
+    if (texture->GetDataWidth() != width || texture->GetDataHeight() != height ||
+        texture->GetTextureFormat() != kTexFormatAlpha8 || texture->HasMipMap() || texture->GetImageCount() != 1 ||
+        texture->GetRawImageData() == nullptr)
+        if (!texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1) || texture->GetRawImageData() == nullptr)
+            return false;
+    std::memset(texture->GetRawImageData(), 0, size_t(width) * size_t(height));
+    texture->UpdateImageData();
+    m_TexelsChanged = false;
+    m_UsedRects.clear();
+    m_FreeCorners.clear();
+    m_FreeCorners.insert({ 0, 0 });
+    m_ScanPosition = m_FreeCorners.begin();
+    // The cached layouts hold texture coordinates of glyphs that are gone.
+    if (g_FlushTextLayouts != nullptr)
+        g_FlushTextLayouts();
+    return true;
+}
+
+void Font::WriteGlyphTexels(const uint8_t* data, int x, int y, int width, int height)
+{
+    // A texture resized or refilled behind the cache's back since the reset takes no texels.
+    Texture2D* texture = GetCacheTexture();
+    if (texture == nullptr || texture->GetRawImageData() == nullptr || texture->GetDataWidth() != int(m_TexWidth) ||
+        texture->GetDataHeight() != int(m_TexHeight) || texture->GetTextureFormat() != kTexFormatAlpha8)
+        return;
+    // The bitmap's first row is the glyph's top; it goes to row y, which the texture rectangle's
+    // negative height turns into the top of the quad.
+    uint8_t* texels = texture->GetRawImageData();
+    for (int row = 0; row < height; ++row)
+        std::memcpy(texels + (size_t(y) + size_t(row)) * m_TexWidth + size_t(x), data + size_t(row) * size_t(width),
+                    size_t(width));
+    m_TexelsChanged = true;
+}
+
+bool Font::AddCharacterToTexture(int character, int size, int style)
+{
+    GlyphBitmap bitmap;
+    const int pixelSize = size != 0 ? size : m_FontSize;
+    if (m_Faces == nullptr || !m_Faces->RenderGlyph(character, pixelSize, style | int(m_DefaultStyle), bitmap))
+        bitmap = GlyphBitmap();
+    int width = bitmap.data != nullptr ? bitmap.width : 0;
+    int height = bitmap.data != nullptr ? bitmap.height : 0;
+    const uint8_t* data = bitmap.data;
+    bool flipped = false;
+    if (width > height)
+    {
+        // Wide glyphs lie on their side, so that glyphs pack as columns of similar widths.
+        m_GlyphScratch.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                m_GlyphScratch[size_t(width - 1 - x) * size_t(height) + size_t(height - 1 - y)] =
+                    data[size_t(y) * size_t(bitmap.pitch) + size_t(x)];
+        data = m_GlyphScratch.data();
+        std::swap(width, height);
+        flipped = true;
+    }
+    else if (data != nullptr && bitmap.pitch > width)
+    {
+        m_GlyphScratch.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&m_GlyphScratch[size_t(y) * size_t(width)], data + size_t(y) * size_t(bitmap.pitch),
+                        size_t(width));
+        data = m_GlyphScratch.data();
+    }
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (auto corner = m_ScanPosition; corner != m_FreeCorners.end(); ++corner)
+        {
+            GlyphTextureRect r { corner->first, corner->second, width + m_GlyphPadding, height + m_GlyphPadding };
+            if (!IsRectFree(r))
+                continue;
+            for (GlyphTextureRect left = { r.x - 1, r.y, r.width, r.height }; r.x >= 1 && IsRectFree(left); --left.x)
+                r = left;
+            for (GlyphTextureRect up = { r.x, r.y - 1, r.width, r.height }; r.y >= 1 && IsRectFree(up); --up.y)
+                r = up;
+            if (data != nullptr && width > 0 && height > 0)
+                WriteGlyphTexels(data, r.x, r.y, width, height);
+            m_UsedRects.push_back(r);
+            m_ScanPosition = std::next(corner);
+            m_FreeCorners.erase(corner);
+            m_FreeCorners.insert({ r.x + r.width, r.y });
+            m_FreeCorners.insert({ r.x, r.y + r.height });
+            const float textureWidth = float(m_TexWidth), textureHeight = float(m_TexHeight);
+            const Rectf uv(float(r.x) / textureWidth, float(height + r.y) / textureHeight, float(width) / textureWidth,
+                           -(float(height) / textureHeight));
+            AddCharacterInfoEntry(uv, bitmap.vert, bitmap.advance, character, flipped, size, style);
+            return true;
+        }
+        if (m_ScanPosition == m_FreeCorners.begin())
+            return false;
+        m_ScanPosition = m_FreeCorners.begin();
+    }
+    return false;
+}
+
+void Font::AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advance, int character, bool flipped,
+                                 int size, int style)
+{
+    CharacterInfo info;
+    info.index = uint32_t(character) - uint32_t(m_AsciiStartOffset);
+    info.uv = uv;
+    info.vert = vert;
+    info.width = advance;
+    info.size = size == m_FontSize ? 0 : size;
+    info.style = style;
+    info.flipped = flipped;
+    m_CharacterRects.push_back(info);
+    AddCharacterToLookup(info);
 }
 
 void Font::SetFontCount(int columns, int rows)
@@ -299,22 +484,66 @@ bool Font::HasCharacterInTexture(int character, int size, int style)
     if (m_GridFont)
         return HasUsableGrid() && uint64_t(index) < uint64_t(m_FontCountX) * uint64_t(m_FontCountY);
     ApplyOverrides(size, style);
-    if (index <= 255 && size == 0 && style == 0 && m_AsciiCharacters[index].width != 0.0F)
-        return true;
+    // A cached glyph of no advance is still cached: asking again would add it once per text.
     if (index <= 255 && size == 0 && style == 0)
-        return false;
+        return m_AsciiCharacters[index].width != 0.0F ||
+               (IsDynamic() && m_AsciiCharacters[index].index != CharacterInfo().index);
     return FindCharacter(index, size, style) != nullptr;
 }
 
 bool Font::HasCharacter(int character, int size, int style)
 {
-    // No rasteriser here: a dynamic font's face has no glyph.
     if (IsDynamic())
-        return false;
+        return FaceHasCharacter(character);
     return HasCharacterInTexture(character, size, style);
 }
 
-bool Font::CacheFontForText(const uint16_t*, int, int, int) { return true; }
+bool Font::CacheFontForText(const uint16_t* text, int length, int size, int style)
+{
+    if (!IsDynamic())
+        return true;
+    if (GetCacheTexture() == nullptr && !ResetCachedTexture())
+        return false;
+    struct Request
+    {
+        int character, size, style;
+    };
+    std::vector<Request> work;
+    work.reserve(size_t(std::max(length, 0)));
+    for (int i = 0; i < length; ++i)
+        work.push_back({ text[i], size, style });
+    bool repacked = false;
+    for (size_t i = 0; i < work.size(); ++i)
+    {
+        const Request r = work[i];
+        if (!FaceHasCharacter(r.character) || HasCharacterInTexture(r.character, r.size, r.style) ||
+            AddCharacterToTexture(r.character, r.size, r.style))
+            continue;
+        if (!repacked)
+        {
+            // Packed anew together with the text, the glyphs cached so far may fit after all.
+            for (const CharacterInfo& info : m_CharacterRects)
+                work.push_back({ int(info.index + uint32_t(m_AsciiStartOffset)), info.size, info.style });
+            repacked = true;
+        }
+        else if (m_TexWidth < m_TexHeight)
+            m_TexWidth *= 2;
+        else
+            m_TexHeight *= 2;
+        if (!ResetCachedTexture())
+            return false;
+        i = size_t(-1);
+    }
+    if (m_TexelsChanged)
+    {
+        if (Texture2D* texture = GetCacheTexture())
+            texture->UpdateImageDataDontTouchMipmap();
+        m_TexelsChanged = false;
+    }
+    if (repacked)
+        ApplyToAllTextMeshes();
+    return true;
+}
 
 void Font::SetFontNames(const std::vector<std::string>& names)
 {
@@ -324,7 +553,9 @@ void Font::SetFontNames(const std::vector<std::string>& names)
         return;
     }
     m_FontNames = names;
+    m_Faces.reset();
     SetupDynamicFont();
+    ResetCachedTexture();
 }
 
 void Font::AddCharacterToLookup(const CharacterInfo& info)

@@ -6,12 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+class FontFaces;
 class Material;
 class Texture;
+class Texture2D;
 
 // One glyph: where it sits relative to the pen (vert, y up, height usually negative as the glyph
 // hangs below its top edge), where it lies in the font texture (uv, normalised) and how far the pen
@@ -53,11 +57,26 @@ struct SerializeTraits<KerningValues> : SerializeTraitsContainer<std::vector<Ker
     }
 };
 
+// A texel rectangle of a dynamic font's glyph texture.
+struct GlyphTextureRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const GlyphTextureRect& a, const GlyphTextureRect& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+};
+
 // The asset that turns character codes into glyph quads. Grid fonts cut their texture into equal
-// cells; character-rectangle fonts list their glyphs; dynamic fonts (m_ConvertCase -2) would render
-// glyphs at run time, but this platform has no rasteriser, so their cache stays empty. Sizes and
-// styles passed as 0 mean the font's own. The lookups are valid after AwakeAfterLoad or
-// RebuildCharacterLookup; no lookup allocates. Main thread.
+// cells; character-rectangle fonts list their glyphs; dynamic fonts (m_ConvertCase -2) render the
+// glyphs texts ask for through the installed FontRasterizer and pack them into their one-byte
+// texture, which doubles its smaller side when a text's glyphs do not fit (up to 4096 x 4096).
+// Without a rasteriser their cache stays empty. Sizes and styles passed as 0 mean the font's own.
+// The lookups are valid after AwakeAfterLoad or RebuildCharacterLookup; no lookup allocates. Main
+// thread.
 class Font : public NamedObject
 {
     REGISTER_DERIVED_CLASS(Font, NamedObject, kFontClassID)
@@ -83,14 +102,27 @@ public:
     float GetCellPixelScale() const;
     bool HasCharacterInTexture(int character, int size, int style);
     bool HasCharacter(int character, int size = 0, int style = 0);
-    // Makes the text's glyphs available; true at once, as no font here renders glyphs at run time.
+    // Makes the glyphs of the text that the faces have available in the texture, repacking and then
+    // growing it when they do not fit; true at once for fonts that are not dynamic. When the texture
+    // was repacked, every cached text layout is dropped and every text mesh laid out again.
     bool CacheFontForText(const uint16_t* text, int length, int size, int style);
+    // Empties the glyph cache and clears the texture to the cache's size; false without a texture.
+    bool ResetCachedTexture();
+    // Renders and places one glyph into the texture's copy, which reaches the device when a caching
+    // call ends; false when it fits nowhere in the texture.
+    bool AddCharacterToTexture(int character, int size, int style);
+    void AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advance, int character, bool flipped, int size,
+                               int style);
+    bool IsRectFree(const GlyphTextureRect& rect) const;
     void SetFontNames(const std::vector<std::string>& names);
     void RebuildCharacterLookup();
     // Every loaded text mesh (objects of the class the text meshes install) lays its text out again;
     // the text meshes sit above fonts, so they hand in how.
     static void ApplyToAllTextMeshes();
     static void SetTextMeshRefresh(int classID, void (*refresh)(Object& textMesh));
+    // What drops the cached GUI text layouts when a dynamic font's texture is cleared; the GUI sits
+    // above fonts, so the player hands it in.
+    static void SetTextLayoutsFlush(void (*flush)());
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicFont; }
     bool IsGridFont() const { return m_GridFont; }
@@ -113,6 +145,12 @@ public:
     void SetFontSize(int size) { m_FontSize = size; }
     void SetTexture(Texture* texture);
     KerningValues& GetKerningValuesForWriting() { return m_KerningValues; }
+    void SetFontData(std::vector<char> data) { m_FontData = std::move(data); }
+    void SetDefaultStyle(unsigned int style) { m_DefaultStyle = style; }
+    unsigned int GetCacheTextureWidth() const { return m_TexWidth; }
+    unsigned int GetCacheTextureHeight() const { return m_TexHeight; }
+    void SetCacheTextureSize(unsigned int width, unsigned int height);
+    const std::vector<GlyphTextureRect>& GetUsedRectangles() const { return m_UsedRects; }
 
 protected:
     ~Font() override;
@@ -125,6 +163,22 @@ private:
     // A grid without columns or rows would divide by zero in every lookup.
     bool HasUsableGrid() const { return m_FontCountX > 0 && m_FontCountY > 0; }
     void SetupDynamicFont();
+    bool FaceHasCharacter(int character) const;
+    // The texture a dynamic font packs into, or null with a message for one of another kind.
+    Texture2D* GetCacheTexture() const;
+    // A placed bitmap goes into the texture's copy and reaches the device when the caching ends.
+    void WriteGlyphTexels(const uint8_t* data, int x, int y, int width, int height);
+
+    // Corners ordered by x + y, then x.
+    struct CornerLess
+    {
+        bool operator()(const std::pair<int, int>& a, const std::pair<int, int>& b) const
+        {
+            const int64_t sa = int64_t(a.first) + a.second, sb = int64_t(b.first) + b.second;
+            return sa != sb ? sa < sb : a.first < b.first;
+        }
+    };
+    typedef std::set<std::pair<int, int>, CornerLess> CornerSet;
 
     KerningValues m_KerningValues;
     std::vector<std::pair<int, float>> m_PerCharacterKerning;
@@ -146,4 +200,14 @@ private:
     std::vector<std::string> m_FontNames;
     unsigned int m_DefaultStyle = 0;
     float m_Ascent = 0;
+
+    std::unique_ptr<FontFaces> m_Faces;
+    std::vector<GlyphTextureRect> m_UsedRects;
+    CornerSet m_FreeCorners { { 0, 0 } };
+    CornerSet::iterator m_ScanPosition = m_FreeCorners.begin();
+    unsigned int m_TexWidth = 256;
+    unsigned int m_TexHeight = 256;
+    int m_GlyphPadding = 1;
+    bool m_TexelsChanged = false;
+    std::vector<uint8_t> m_GlyphScratch;
 };

@@ -1,11 +1,15 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Misc/Font.h"
+#include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -270,4 +274,68 @@ TEST_F(TextMeshGenerator2Test, CursorsMapToRectanglesAndBack)
     for (const Case& c : cases)
         EXPECT_EQ(TextMeshGenerator2::GetCursorIndex(generator, rect, Vector2f(c.x, c.y)), c.index)
             << "at " << c.x << ", " << c.y;
+}
+
+// A dynamic font whose texture grows while a layout is made drops every cached layout, whose texture
+// coordinates point at glyphs that moved; what is laid out after samples the glyphs where they are.
+TEST_F(TextMeshGenerator2Test, ADynamicFontsTextureResetDropsTheCachedLayouts)
+{
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    SetFontRasterizer(&GetFreeTypeRasterizer());
+    Font::SetTextLayoutsFlush(&TextMeshGenerator2::FlushAll);
+    Texture2D* texture = ProduceTyped<Texture2D>();
+    texture->Reset();
+    texture->AwakeAfterLoad(kAwakeDefault);
+    Font* font = ProduceTyped<Font>();
+    font->Reset();
+    font->SetGridFont(false);
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(16);
+    font->SetFontData(std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    font->SetTexture(texture);
+    {
+        LogCapture quiet;
+        font->AwakeAfterLoad(kAwakeDefault);
+    }
+    const UTF16String small = UTF16String::FromUTF8("ab");
+    TextMeshGenerator2::Get(small, font, 0, 0, 10, 0, 0);
+    TextMeshGenerator2::Get(small, font, 0, 0, 10, 0, 0);
+    EXPECT_EQ(TextMeshGenerator2::GetCache().size(), 1U) << "a hit while the texture stays";
+    ASSERT_EQ(font->GetCacheTextureHeight(), 256U);
+
+    TextMeshGenerator2& large =
+        TextMeshGenerator2::Get(UTF16String::FromUTF8("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz"),
+                                font, 0, 0, 10, 60, 0);
+    EXPECT_GT(font->GetCacheTextureHeight(), 256U);
+    ASSERT_EQ(TextMeshGenerator2::GetCache().size(), 1U);
+    EXPECT_EQ(TextMeshGenerator2::GetCache().front(), &large);
+
+    TextMeshGenerator2& again = TextMeshGenerator2::Get(small, font, 0, 0, 10, 0, 0);
+    EXPECT_EQ(TextMeshGenerator2::GetCache().size(), 2U);
+    const struct
+    {
+        TextMeshGenerator2* generator;
+        char character;
+        int size;
+    } quads[] = { { &again, 'a', 0 }, { &large, 'A', 60 } };
+    for (const auto& quad : quads)
+    {
+        Rectf vert, rect;
+        bool flipped;
+        font->GetCharacterRenderInfo(quad.character, quad.size, 0, vert, rect, flipped);
+        ASSERT_FALSE(flipped);
+        std::vector<float> uv;
+        quad.generator->GetMesh()->GetUv(0, uv);
+        ASSERT_GE(uv.size(), 8U);
+        EXPECT_EQ(uv[0], rect.x) << quad.character;
+        EXPECT_EQ(uv[1], rect.y + rect.height) << quad.character;
+        EXPECT_EQ(uv[4], rect.x + rect.width) << quad.character;
+        EXPECT_EQ(uv[5], rect.y) << quad.character;
+    }
+    TextMeshGenerator2::FlushAll();
+    SetFontRasterizer(nullptr);
+    Font::SetTextLayoutsFlush(nullptr);
+    Object::DestroyAndUnregister(font);
+    Object::DestroyAndUnregister(texture);
 }

@@ -169,7 +169,8 @@ TEST(Font, DynamicFontsHaveNoRasteriserHere)
     EXPECT_TRUE(log.Contains("Dynamic Font Rendering is not supported on this platform!"));
     EXPECT_EQ(font->GetFontNames(), std::vector<std::string> { "Arial" });
     const uint16_t text[] = { 'H', 'i' };
-    EXPECT_TRUE(font->CacheFontForText(text, 2, 0, 0));
+    // Without a texture to cache into, caching fails.
+    EXPECT_FALSE(font->CacheFontForText(text, 2, 0, 0));
     EXPECT_FALSE(font->HasCharacter('H'));
     EXPECT_TRUE(font->GetCharacterRects().empty());
 

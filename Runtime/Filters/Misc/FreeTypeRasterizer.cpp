@@ -1,0 +1,104 @@
+#include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace
+{
+    const int kBold = 1;
+    const int kItalic = 2;
+    // No glyph larger than a font texture can be placed; rendering one from a script's size would
+    // only take the memory.
+    const int kLargestSize = 4096;
+
+    class FreeTypeFaces : public FontFaces
+    {
+    public:
+        FreeTypeFaces(FT_Library library, std::vector<char> data) : m_Data(std::move(data))
+        {
+            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_Data.data()), FT_Long(m_Data.size()), 0,
+                                   &m_Face) != 0)
+                m_Face = nullptr;
+        }
+        ~FreeTypeFaces() override
+        {
+            if (m_Face != nullptr)
+                FT_Done_Face(m_Face);
+        }
+        FreeTypeFaces(const FreeTypeFaces&) = delete;
+        FreeTypeFaces& operator=(const FreeTypeFaces&) = delete;
+
+        bool IsOpen() const { return m_Face != nullptr; }
+
+        bool HasCharacter(int character) override
+        {
+            return character >= 0 && FT_Get_Char_Index(m_Face, FT_ULong(character)) != 0;
+        }
+
+        bool RenderGlyph(int character, int size, int style, GlyphBitmap& out) override
+        {
+            out = GlyphBitmap();
+            if (size <= 0 || size > kLargestSize || character < 0 || FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(size)) != 0)
+                return false;
+            // A slant of a quarter of the height, about the baseline.
+            FT_Matrix slant { 0x10000, (style & kItalic) != 0 ? 0x4000 : 0, 0, 0x10000 };
+            FT_Set_Transform(m_Face, &slant, nullptr);
+            const bool loaded = FT_Load_Char(m_Face, FT_ULong(character), FT_LOAD_NO_BITMAP) == 0;
+            FT_Set_Transform(m_Face, nullptr, nullptr);
+            if (!loaded)
+                return false;
+            const FT_GlyphSlot slot = m_Face->glyph;
+            float advance = float(slot->advance.x) / 64.0F;
+            if ((style & kBold) != 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            {
+                const FT_Pos strength = FT_MulFix(m_Face->units_per_EM, m_Face->size->metrics.y_scale) / 24;
+                FT_Outline_Embolden(&slot->outline, strength);
+                advance += float(strength) / 64.0F;
+            }
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+                return false;
+            const FT_Bitmap& bitmap = slot->bitmap;
+            const bool inked = bitmap.width > 0 && bitmap.rows > 0;
+            if (inked && (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0))
+                return false;
+            const float ascender = float(m_Face->size->metrics.ascender) / 64.0F;
+            out.width = int(bitmap.width);
+            out.height = int(bitmap.rows);
+            out.pitch = bitmap.pitch;
+            out.data = inked ? bitmap.buffer : nullptr;
+            out.vert = Rectf(float(slot->bitmap_left), float(slot->bitmap_top) - ascender, float(out.width),
+                             -float(out.height));
+            out.advance = advance;
+            return true;
+        }
+
+    private:
+        std::vector<char> m_Data;
+        FT_Face m_Face = nullptr;
+    };
+
+    // The library lives as long as the process: fonts may outlive any static that would close it.
+    class FreeTypeRasterizer : public FontRasterizer
+    {
+    public:
+        std::unique_ptr<FontFaces> OpenFaces(const std::vector<char>& fontData,
+                                             const std::vector<std::string>&) override
+        {
+            if (fontData.empty() || (m_Library == nullptr && FT_Init_FreeType(&m_Library) != 0))
+                return nullptr;
+            auto faces = std::make_unique<FreeTypeFaces>(m_Library, fontData);
+            if (!faces->IsOpen())
+                return nullptr;
+            return faces;
+        }
+
+    private:
+        FT_Library m_Library = nullptr;
+    };
+}
+
+FontRasterizer& GetFreeTypeRasterizer()
+{
+    static FreeTypeRasterizer rasterizer;
+    return rasterizer;
+}
