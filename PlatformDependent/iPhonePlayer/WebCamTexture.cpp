@@ -46,26 +46,33 @@ std::vector<WebCamDeviceInfo> EnumerateWebCamDevices()
     return devices;
 }
 
-// The camera's latest frame, written on its thread, read on the main thread. The camera is the last
-// member, so it stops, waiting for its thread, before the frame it writes goes.
+// The camera's latest frame, written on its thread into a buffer laid out as the texture's image, which
+// the main thread swaps with the image's own. The camera is the last member, so it stops, waiting for
+// its thread, before the buffer it writes goes.
 struct WebCamTexture::Capture
 {
     std::mutex lock;
-    std::vector<uint32_t> frame;
-    int width = 0, height = 0;
+    int width = 0, height = 0; // of the last frame
     bool updated = false;
+    // The image's layout once the first frame sized it; a frame of another size is not copied.
+    int imageWidth = 0, imageHeight = 0, stride = 0;
+    std::vector<uint32_t> frame;
+    bool filled = false;
     std::unique_ptr<host::CameraCapture> camera;
 
     void Receive(const uint8_t* pixels, int rowBytes, int frameWidth, int frameHeight)
     {
         std::lock_guard<std::mutex> guard(lock);
-        frame.resize(size_t(frameWidth) * size_t(frameHeight));
-        for (int y = 0; y < frameHeight; ++y)
-            std::memcpy(frame.data() + size_t(y) * size_t(frameWidth), pixels + size_t(y) * size_t(rowBytes),
-                        size_t(frameWidth) * 4);
         width = frameWidth;
         height = frameHeight;
         updated = true;
+        filled = frameWidth == imageWidth && frameHeight == imageHeight && !frame.empty();
+        if (!filled)
+            return;
+        // Row 0 follows the spare row in front.
+        for (int y = 0; y < frameHeight; ++y)
+            std::memcpy(frame.data() + size_t(y + 1) * size_t(stride), pixels + size_t(y) * size_t(rowBytes),
+                        size_t(frameWidth) * 4);
     }
 };
 
@@ -166,19 +173,25 @@ void WebCamTexture::UpdateTexture()
         return;
     {
         std::lock_guard<std::mutex> guard(m_Capture->lock);
-        if (!m_Capture->updated)
+        Capture& capture = *m_Capture;
+        if (!capture.updated)
             return;
-        m_Capture->updated = false;
-        const int width = m_Capture->width, height = m_Capture->height;
+        capture.updated = false;
         // A frame of a size the image does not have only sizes it: the camera's next frame fills it.
-        if (m_ImageBuffer == nullptr || uint32_t(width) != m_VideoWidth || uint32_t(height) != m_VideoHeight)
+        if (m_ImageBuffer == nullptr || uint32_t(capture.width) != m_VideoWidth ||
+            uint32_t(capture.height) != m_VideoHeight)
         {
-            InitVideoMemory(width, height);
+            if (!InitVideoMemory(capture.width, capture.height))
+                return;
+            capture.imageWidth = capture.width;
+            capture.imageHeight = capture.height;
+            capture.stride = m_TextureWidth;
+            capture.frame.assign(GetFrameBufferSize(), 0xFFFFFFFFU);
             return;
         }
-        for (int y = 0; y < height; ++y)
-            std::memcpy(m_ImageBuffer + size_t(y) * size_t(m_TextureWidth),
-                        m_Capture->frame.data() + size_t(y) * size_t(width), size_t(width) * 4);
+        if (!capture.filled || !SwapFrameBuffer(capture.frame))
+            return;
+        capture.filled = false;
     }
     UploadFrame();
 }

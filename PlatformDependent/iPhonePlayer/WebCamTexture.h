@@ -30,9 +30,9 @@ struct CapturePreset
 extern const CapturePreset kCapturePresets[4];
 int ChooseCapturePreset(int requestedWidth, const std::function<bool(const CapturePreset&)>& accepts);
 
-// A texture showing a camera's live picture. The capture thread keeps the camera's latest frame in
-// a buffer of its own; the main thread copies it into the image once a frame and uploads it, so
-// neither waits for the other's work on the pixels.
+// A texture showing a camera's live picture. The capture thread writes the camera's latest frame into
+// a buffer of its own, laid out as the image; once a frame the main thread swaps it with the image's
+// and uploads it, so neither waits for the other's work on the pixels.
 class WebCamTexture : public BaseVideoTexture
 {
     REGISTER_DERIVED_CLASS(WebCamTexture, Texture, kWebCamTextureClassID)

@@ -94,6 +94,15 @@ void BaseVideoTexture::ReleaseImageBuffer()
     m_ImageBuffer = nullptr;
 }
 
+bool BaseVideoTexture::SwapFrameBuffer(std::vector<uint32_t>& storage)
+{
+    if (m_ImageBuffer == nullptr || storage.size() != m_BufferStorage.size())
+        return false;
+    m_BufferStorage.swap(storage);
+    m_ImageBuffer = m_BufferStorage.data() + m_TextureWidth;
+    return true;
+}
+
 void BaseVideoTexture::UploadFrame()
 {
     if (m_ImageBuffer == nullptr)

@@ -32,6 +32,11 @@ public:
     // the device texture at once, opaque white; false, with a message, for other sizes.
     bool InitVideoMemory(int width, int height);
     void ReleaseImageBuffer();
+    // Exchanges the frame buffer with storage laid out as it is (GetFrameBufferSize() pixels: the
+    // spare row in front, then the rows of GetTextureWidth()), so that a source filling a buffer of
+    // its own hands a frame over without copying it; false, leaving both, for storage of another size.
+    bool SwapFrameBuffer(std::vector<uint32_t>& storage);
+    size_t GetFrameBufferSize() const { return m_BufferStorage.size(); }
     // Repeats the last row and column into the spare ones, then uploads the frame buffer into its
     // part of the device texture.
     void UploadFrame();

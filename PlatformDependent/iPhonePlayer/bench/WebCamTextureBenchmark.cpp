@@ -71,6 +71,9 @@ namespace
         texture->SetRequestedWidth(kWidth);
         texture->SetRequestedFPS(30);
         texture->Play();
+        // The first frame only sizes the image: the timed frames are those copied into it.
+        while (texture->GetImageBuffer() == nullptr)
+            BaseVideoTexture::UpdateVideoTextures();
         double total = 0;
         for (auto _ : state)
         {
@@ -80,9 +83,11 @@ namespace
                 const auto start = std::chrono::steady_clock::now();
                 BaseVideoTexture::UpdateVideoTextures();
                 glFinish();
-                if (texture->DidUpdateThisFrame() && texture->GetImageBuffer() != nullptr)
+                if (texture->DidUpdateThisFrame())
                 {
-                    total += Seconds(start);
+                    const double seconds = Seconds(start);
+                    state.SetIterationTime(seconds);
+                    total += seconds;
                     break;
                 }
             }
@@ -117,4 +122,4 @@ namespace
 }
 
 BENCHMARK(BM_CameraFrame_memcpy_glTexSubImage2D)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CameraFrame_WebCamTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CameraFrame_WebCamTexture)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -107,6 +107,26 @@ TEST(BaseVideoTexture, UploadedFramesRepeatTheirLastRowAndColumn)
     EXPECT_EQ(device.uploads.size(), 2u) << "nothing to upload without a buffer";
 }
 
+TEST(BaseVideoTexture, AFrameBufferOfTheSameLayoutIsSwappedIn)
+{
+    RecordingTextureDevice device;
+    VideoTextureHolder video;
+    std::vector<uint32_t> storage(7, 5);
+    EXPECT_FALSE(video->SwapFrameBuffer(storage)) << "no image yet";
+    ASSERT_TRUE(video->InitVideoMemory(30, 20));
+    EXPECT_FALSE(video->SwapFrameBuffer(storage)) << "another size";
+    EXPECT_EQ(storage, std::vector<uint32_t>(7, 5));
+
+    const int stride = video->GetTextureWidth();
+    storage.assign(video->GetFrameBufferSize(), 0);
+    storage[size_t(stride) + 3] = 1234; // pixel (3, 0), after the spare row
+    ASSERT_TRUE(video->SwapFrameBuffer(storage));
+    EXPECT_EQ(video->GetImageBuffer()[3], 1234u);
+    EXPECT_EQ(storage[size_t(stride) + 3], 0xFFFFFFFFU) << "the old image comes back";
+    video->UploadFrame();
+    EXPECT_EQ(PixelAt(device.uploads.back(), 3, 0), 1234u);
+}
+
 TEST(BaseVideoTexture, EveryFrameUpdatesThePlayingTexturesAndStopStopsThemAll)
 {
     RecordingTextureDevice device;
