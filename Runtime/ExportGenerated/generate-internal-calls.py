@@ -28,7 +28,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "AccelerationEvent": "AccelerationEvent", "LocationInfo": "LocationInfo", "Vector4": "Vector4f",
           "Resolution": "ScreenManager::Resolution", "GUIStyleValues": "GUIStyleValues",
           "NetworkViewID": "NetworkViewID", "InternalEmitParticleArguments": "EmitParticleArguments",
-          "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData",
+          "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData", "TreeInstance": "TreeInstance",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
           "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments",
@@ -40,7 +40,7 @@ MODIFIERS = ("public", "internal", "protected", "private", "static", "override",
 SECTION = re.compile(r"^\[(struct\s+)?([\w.]+)\s*:\s*(record\s+\w+|\w+|-)\]$")
 DECLARATION = re.compile(r"^((?:(?:public|internal|sealed|static|abstract)\s+)*)(class|struct)\s+(\w+)(\s*:\s*.+)?$")
 CALL = re.compile(r"^((?:\[[^\]]*\]\s*)*)(.*?)(?<![\w.])([\w.]+)$")
-KIND = re.compile(r"^([\w.]+(?:\[\])?)(?:\((\w+)\))?(!)?$")
+KIND = re.compile(r"^([\w.]+(?:\[,*\])?)(?:\((\w+)\))?(!)?$")
 
 
 class Failure(Exception):
@@ -60,7 +60,7 @@ class Type:
             self.native = native
         elif self.managed in enums:
             self.native = "int"
-        elif self.managed.endswith("[]") or self.managed in PASSED:
+        elif self.managed.endswith("]") or self.managed in PASSED:
             self.native = "object"
         else:
             self.native = self.managed
@@ -118,7 +118,7 @@ def parse_call(section, line, enums, where):
         raise Failure("%s: bad modifiers %r" % (where, head))
     call["static"] = "static" in call["modifiers"]
     call["result"] = Type(words[-1], enums, where)
-    call["params"] = [Parameter(p, enums, where) for p in filter(None, (x.strip() for x in params.split(",")))]
+    call["params"] = [Parameter(p, enums, where) for p in filter(None, (x.strip() for x in re.split(r",(?![^\[]*\])", params)))]
     call["key"] = "%s::%s" % (section["class"], member)
     if call["direct"] == (body is not None):
         raise Failure("%s: a direct call has no expression, every other call one" % where)

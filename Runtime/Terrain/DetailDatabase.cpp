@@ -164,7 +164,8 @@ void DetailDatabase::GetLayers(int xBase, int yBase, int totalWidth, int totalHe
 void DetailDatabase::SetLayers(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex,
                                const int* buffer)
 {
-    if (unsigned(detailIndex) >= m_DetailPrototypes.size())
+    // Patch layers name their prototype in a byte: a higher one would paint prototype index % 256.
+    if (unsigned(detailIndex) >= m_DetailPrototypes.size() || detailIndex > 255)
     {
         ErrorStringAt("Detail index out of bounds in DetailDatabase.SetLayers", kSourceFile, __LINE__,
                       m_Owner.GetInstanceID());

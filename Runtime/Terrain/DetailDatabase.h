@@ -128,7 +128,7 @@ public:
     // of patches without the layer are left as they were. The block is the caller's to keep inside.
     void GetLayers(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex, int* buffer) const;
     // Writes the counts clamped to 0 … 255, drops layers left empty, then tells the users which
-    // patches changed (kRemoveDirtyDetails) and clears the marks.
+    // patches changed (kRemoveDirtyDetails) and clears the marks. Prototypes past 255 cannot be painted.
     void SetLayers(int xBase, int yBase, int totalWidth, int totalHeight, int detailIndex, const int* buffer);
     // The prototypes with a layer in the patches the block touches, ascending, into the buffer when
     // there is one; their count.

@@ -58,6 +58,7 @@ void TerrainData::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_SplatDatabase.AwakeFromLoad(mode);
     m_SplatDatabase.RecalculateBasemapIfDirty();
     m_DetailDatabase.SetDetailPrototypesDirty();
+    m_TreeDatabase.MakePrototypeRecords();
     UpdateUsers(kReloadEverything);
     m_Heightmap.AwakeAfterLoad();
 }

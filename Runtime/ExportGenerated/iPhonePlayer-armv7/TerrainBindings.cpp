@@ -6,7 +6,13 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+#include <vector>
 
 namespace
 {
@@ -22,6 +28,99 @@ namespace
         mono_runtime_invoke(method, nullptr, arguments, &exception);
         if (exception != nullptr)
             LogMonoException(exception);
+    }
+
+    // The cell walk adds a block's size to its corner and takes patch offsets from it: all must stay ints.
+    bool CheckDetailBlock(int xBase, int yBase, int width, int height)
+    {
+        const int64_t kMax = std::numeric_limits<int32_t>::max();
+        if (width < 0 || height < 0 || xBase < -kMax / 2 || yBase < -kMax / 2 || int64_t(xBase) + width > kMax ||
+            int64_t(yBase) + height > kMax || int64_t(width) * height > kMax)
+        {
+            RaiseArgumentException("The detail block at (%d, %d) of %d x %d cells is not a block of the terrain's "
+                                   "detail grid.",
+                                   xBase, yBase, width, height);
+            return false;
+        }
+        return true;
+    }
+
+    // The fields of a managed DetailPrototype, by name; the managed record has no lightmap factor.
+    template<class T>
+    void SetField(MonoObject* managed, const char* name, T value)
+    {
+        mono_field_set_value(managed, mono_class_get_field_from_name(mono_object_get_class(managed), name), &value);
+    }
+    template<class T>
+    T GetField(MonoObject* managed, const char* name)
+    {
+        T value {};
+        mono_field_get_value(managed, mono_class_get_field_from_name(mono_object_get_class(managed), name), &value);
+        return value;
+    }
+
+    MonoObject* ManagedDetailPrototype(MonoClass* klass, const DetailPrototype& prototype)
+    {
+        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+        mono_runtime_object_init(managed);
+        mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_Prototype"),
+                             NativeObjectToManaged(prototype.prototype));
+        mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_PrototypeTexture"),
+                             NativeObjectToManaged(prototype.prototypeTexture));
+        SetField(managed, "m_HealthyColor", prototype.healthyColor);
+        SetField(managed, "m_DryColor", prototype.dryColor);
+        SetField(managed, "m_MinWidth", prototype.minWidth);
+        SetField(managed, "m_MaxWidth", prototype.maxWidth);
+        SetField(managed, "m_MinHeight", prototype.minHeight);
+        SetField(managed, "m_MaxHeight", prototype.maxHeight);
+        SetField(managed, "m_NoiseSpread", prototype.noiseSpread);
+        SetField(managed, "m_BendFactor", prototype.bendFactor);
+        SetField(managed, "m_RenderMode", int32_t(prototype.renderMode));
+        SetField(managed, "m_UsePrototypeMesh", int32_t(prototype.usePrototypeMesh));
+        return managed;
+    }
+
+    DetailPrototype NativeDetailPrototype(MonoObject* managed)
+    {
+        DetailPrototype prototype;
+        prototype.prototype = PPtr<GameObject>(GetManagedInstanceID(GetField<MonoObject*>(managed, "m_Prototype")));
+        prototype.prototypeTexture =
+            PPtr<Texture2D>(GetManagedInstanceID(GetField<MonoObject*>(managed, "m_PrototypeTexture")));
+        prototype.healthyColor = GetField<ColorRGBAf>(managed, "m_HealthyColor");
+        prototype.dryColor = GetField<ColorRGBAf>(managed, "m_DryColor");
+        prototype.minWidth = GetField<float>(managed, "m_MinWidth");
+        prototype.maxWidth = GetField<float>(managed, "m_MaxWidth");
+        prototype.minHeight = GetField<float>(managed, "m_MinHeight");
+        prototype.maxHeight = GetField<float>(managed, "m_MaxHeight");
+        prototype.noiseSpread = GetField<float>(managed, "m_NoiseSpread");
+        prototype.bendFactor = GetField<float>(managed, "m_BendFactor");
+        prototype.renderMode = GetField<int32_t>(managed, "m_RenderMode");
+        prototype.usePrototypeMesh = GetField<int32_t>(managed, "m_UsePrototypeMesh");
+        return prototype;
+    }
+
+    static_assert(sizeof(TreeInstance) == 36, "tree instances cross to scripts as 36-byte records");
+
+    MonoClass* EngineClass(const char* name)
+    {
+        return mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", name);
+    }
+
+    // Null elements raise NullReferenceException "(null)" before the convert runs for any.
+    template<class Record, class Convert>
+    bool ConvertElements(MonoObject* managed, std::vector<Record>& records, Convert convert)
+    {
+        auto* array = reinterpret_cast<MonoArray*>(managed);
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            if (mono_array_get(array, MonoObject*, i) == nullptr)
+            {
+                RaiseNullReferenceExceptionFormat("(null)");
+                return false;
+            }
+        records.reserve(mono_array_length(array));
+        for (uintptr_t i = 0; i < mono_array_length(array); ++i)
+            records.push_back(convert(mono_array_get(array, MonoObject*, i)));
+        return true;
     }
 }
 
@@ -93,4 +192,125 @@ void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewD
         return;
     }
     renderer.Render(*camera, viewDistance, layer, density);
+}
+
+void CreateTerrainDataForScript(MonoObject* managed)
+{
+    auto* data = static_cast<TerrainData*>(Object::Produce(kTerrainDataClassID));
+    data->Reset();
+    BindManagedWrapper(managed, *data);
+    data->AwakeAfterLoad(kAwakeAfterCopy);
+}
+
+MonoObject* GetDetailLayerForScript(TerrainData& data, int xBase, int yBase, int width, int height, int layer)
+{
+    if (!CheckDetailBlock(xBase, yBase, width, height))
+        return nullptr;
+    uintptr_t lengths[] = { uintptr_t(height), uintptr_t(width) };
+    MonoArray* array =
+        mono_array_new_full(mono_domain_get(), mono_array_class_get(mono_get_int32_class(), 2), lengths, nullptr);
+    if (width > 0 && height > 0)
+        data.GetDetailDatabase().GetLayers(xBase, yBase, width, height, layer, mono_array_addr(array, int32_t, 0));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetDetailLayerForScript(TerrainData& data, int xBase, int yBase, int width, int height, int layer,
+                             MonoObject* counts)
+{
+    if (counts == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    if (!CheckDetailBlock(xBase, yBase, width, height))
+        return;
+    auto* array = reinterpret_cast<MonoArray*>(counts);
+    if (mono_array_length(array) != uintptr_t(width) * uintptr_t(height))
+    {
+        RaiseArgumentException("The detail block of %d x %d cells is given %d counts.", width, height,
+                               int(mono_array_length(array)));
+        return;
+    }
+    // An empty block still tells the users, as every write does.
+    static const int32_t kNone = 0;
+    data.GetDetailDatabase().SetLayers(xBase, yBase, width, height, layer,
+                                       width > 0 && height > 0 ? mono_array_addr(array, int32_t, 0) : &kNone);
+}
+
+MonoObject* GetSupportedDetailLayersForScript(TerrainData& data, int xBase, int yBase, int width, int height)
+{
+    if (!CheckDetailBlock(xBase, yBase, width, height))
+        return nullptr;
+    DetailDatabase& details = data.GetDetailDatabase();
+    const int count = details.GetSupportedLayers(xBase, yBase, width, height, nullptr);
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_int32_class(), uintptr_t(count));
+    if (count > 0)
+        details.GetSupportedLayers(xBase, yBase, width, height, mono_array_addr(array, int32_t, 0));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+MonoObject* DetailPrototypesForScript(TerrainData& data)
+{
+    MonoClass* klass = EngineClass("DetailPrototype");
+    const std::vector<DetailPrototype>& prototypes = data.GetDetailDatabase().GetDetailPrototypes();
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, prototypes.size());
+    for (size_t i = 0; i < prototypes.size(); ++i)
+        mono_array_setref(array, i, ManagedDetailPrototype(klass, prototypes[i]));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetDetailPrototypesForScript(TerrainData& data, MonoObject* prototypes)
+{
+    std::vector<DetailPrototype> list;
+    if (ConvertElements(prototypes, list, &NativeDetailPrototype))
+        data.GetDetailDatabase().SetDetailPrototypes(list);
+}
+
+MonoObject* TreePrototypesForScript(TerrainData& data)
+{
+    MonoClass* klass = EngineClass("TreePrototype");
+    const std::vector<TreePrototype>& prototypes = data.GetTreeDatabase().GetTreePrototypes();
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, prototypes.size());
+    for (size_t i = 0; i < prototypes.size(); ++i)
+    {
+        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+        mono_runtime_object_init(managed);
+        mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_Prefab"),
+                             NativeObjectToManaged(prototypes[i].prefab));
+        SetField(managed, "m_BendFactor", prototypes[i].bendFactor);
+        mono_array_setref(array, i, managed);
+    }
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetTreePrototypesForScript(TerrainData& data, MonoObject* prototypes)
+{
+    std::vector<TreePrototype> list;
+    if (ConvertElements(prototypes, list, [](MonoObject* managed) {
+            TreePrototype prototype;
+            prototype.prefab = PPtr<GameObject>(GetManagedInstanceID(GetField<MonoObject*>(managed, "m_Prefab")));
+            prototype.bendFactor = GetField<float>(managed, "m_BendFactor");
+            return prototype;
+        }))
+        data.GetTreeDatabase().SetTreePrototypes(list);
+}
+
+MonoObject* TreeInstancesForScript(TerrainData& data)
+{
+    const std::vector<TreeInstance>& trees = data.GetTreeDatabase().GetInstances();
+    MonoArray* array = mono_array_new(mono_domain_get(), EngineClass("TreeInstance"), trees.size());
+    if (!trees.empty())
+        memcpy(mono_array_addr_with_size(array, sizeof(TreeInstance), 0), trees.data(),
+               trees.size() * sizeof(TreeInstance));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances)
+{
+    auto* array = reinterpret_cast<MonoArray*>(instances);
+    std::vector<TreeInstance> trees(mono_array_length(array));
+    if (!trees.empty())
+        memcpy(trees.data(), mono_array_addr_with_size(array, sizeof(TreeInstance), 0),
+               trees.size() * sizeof(TreeInstance));
+    data.GetTreeDatabase().SetTreeInstances(trees);
 }

@@ -8,7 +8,8 @@ class TerrainRenderer;
 class DetailRenderer;
 
 // The natives of the managed terrain classes beyond plain forwards: the terrain renderer's record,
-// and the detail renderer's, made and freed with their managed wrappers, and the cameras' cull running the scripts' terrains.
+// and the detail renderer's, made and freed with their managed wrappers, the cameras' cull running the scripts' terrains,
+// and the terrain data's detail calls that cross with managed arrays and records.
 
 // Makes every camera's cull call the managed Terrain.CullAllTerrains with its culling mask, when the
 // engine assembly has it.
@@ -31,3 +32,27 @@ void ConstructDetailRendererForScript(MonoObject* wrapper, TerrainData* terrainD
 void DisposeDetailRendererForScript(MonoObject* wrapper);
 // A null camera raises NullReferenceException.
 void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewDistance, int layer, float density);
+
+// Makes a terrain data object from code and binds the new managed object to it.
+void CreateTerrainDataForScript(MonoObject* managed);
+
+// The detail layers of a block of cells as an int[height, width], cells of patches without the layer
+// zero. A negative size, or a block whose far corner does not fit in an int, raises ArgumentException.
+MonoObject* GetDetailLayerForScript(TerrainData& data, int xBase, int yBase, int width, int height, int layer);
+// Writes an int[height, width] array of counts at the block; the same checks as reading, and a null
+// array raises NullReferenceException.
+void SetDetailLayerForScript(TerrainData& data, int xBase, int yBase, int width, int height, int layer,
+                             MonoObject* counts);
+// The prototypes painted in the patches the block touches, ascending.
+MonoObject* GetSupportedDetailLayersForScript(TerrainData& data, int xBase, int yBase, int width, int height);
+// Copies of the prototype list as DetailPrototype[], and the list replaced from one; a null element
+// raises NullReferenceException "(null)" and changes nothing.
+MonoObject* DetailPrototypesForScript(TerrainData& data);
+void SetDetailPrototypesForScript(TerrainData& data, MonoObject* prototypes);
+
+// Tree prototypes as TreePrototype[] and back, and the trees as TreeInstance[] (copied as their
+// 36-byte records) and back; null elements as for the detail prototypes.
+MonoObject* TreePrototypesForScript(TerrainData& data);
+void SetTreePrototypesForScript(TerrainData& data, MonoObject* prototypes);
+MonoObject* TreeInstancesForScript(TerrainData& data);
+void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances);

@@ -192,7 +192,8 @@ namespace
             tree.index = t.index;
             instances.push_back(tree);
         }
-        data->GetTreeDatabase().SetTreeInstances(instances);
+        // As loaded from a file: a tree naming a prototype past the list is kept as it is.
+        data->GetTreeDatabase().GetInstances() = instances;
 
         // Not playing: the height field alone.
         TerrainCollider& collider = Ground();

@@ -1,6 +1,8 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -409,4 +411,96 @@ TEST_F(DetailRendererTests, CacheFollowsTheReach)
     Details().SetDetailResolution(0, 8);
     renderer.Render(camera, 10.0F, 0, 1.0F);
     EXPECT_TRUE(grass.empty()) << "no detail resolution, nothing made";
+}
+
+// Tree prototypes share this scene for its shader table: their billboard copies find shaders there.
+TEST_F(DetailRendererTests, TreePrototypesAreMadeFromTheirPrefabs)
+{
+    for (const char* text :
+         { "Shader \"Nature/Bark\" { Properties { _Color (\"Main Color\", Color) = (1, 0.5, 0.25, 1) "
+           "_Cutoff (\"Cutoff\", Range(0, 1)) = 0.25 } SubShader { Tags { \"BillboardShader\" = "
+           "\"Hidden/Bark Billboard\" } Pass { } } }",
+           "Shader \"Hidden/Bark Billboard\" { SubShader { Pass { } } }",
+           "Shader \"Plain\" { SubShader { Pass { } } }" })
+    {
+        Shader* shader = Track(ProduceTyped<Shader>());
+        shader->Reset();
+        ASSERT_TRUE(shader->SetScript(text)) << text;
+        m_Mapper->AddShader(*shader, shader->GetName());
+    }
+    // Bounds centred at (0, 1, 0) with extent (1, 2, 1).
+    Mesh* trunk = Track(ProduceTyped<Mesh>());
+    trunk->Reset();
+    trunk->AwakeAfterLoad(kAwakeAfterCopy);
+    const Vector3f corners[2] = { Vector3f(-1, -1, -1), Vector3f(1, 3, 1) };
+    trunk->SetVertices(corners, 2);
+    trunk->RecalculateBounds(true);
+    Material* bark = Track(Material::CreateMaterial(*m_Mapper->FindShader("Nature/Bark"), 0));
+    Material* plain = Track(Material::CreateMaterial(*m_Mapper->FindShader("Plain"), 0));
+    auto tree = [&](const char* name, std::vector<Material*> materials, bool withMesh) -> GameObject& {
+        GameObject& object = MakeGameObject(name, { "MeshFilter", "MeshRenderer" });
+        if (withMesh)
+            object.QueryComponent<MeshFilter>()->SetSharedMesh(trunk);
+        Renderer& renderer = *object.QueryComponent<Renderer>();
+        renderer.SetMaterialCount(int(materials.size()));
+        for (size_t i = 0; i < materials.size(); ++i)
+            renderer.SetMaterial(materials[i], int(i));
+        return object;
+    };
+    GameObject& oak = tree("oak", { bark, plain }, true);
+    GameObject& bare = tree("bare", { bark }, false);
+    GameObject& torn = tree("torn", { bark, nullptr }, true);
+    std::vector<TreePrototype> prototypes(4);
+    prototypes[0].prefab = &oak;
+    prototypes[0].bendFactor = 0.75F;
+    prototypes[1].prefab = &bare;
+    prototypes[2].prefab = &torn;
+    LogCapture log;
+    m_Data->GetTreeDatabase().SetTreePrototypes(prototypes);
+
+    const std::vector<std::string> expected = {
+        "The tree oak must use the Nature/Soft Occlusion shader. Otherwise billboarding/lighting will not work "
+        "correctly.",
+        "The tree bare couldn't be instanced because the prefab contains no valid mesh renderer",
+        "The tree torn couldn't be instanced because one of the materials is missing",
+        "A tree couldn't be loaded because the prefab is missing",
+    };
+    ASSERT_EQ(expected.size(), log.Count());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], log.Entries()[i].message);
+    const auto& records = m_Data->GetTreeDatabase().GetPrototypes();
+    ASSERT_EQ(4U, records.size());
+    const TreeDatabase::Prototype& record = *records[0];
+    EXPECT_EQ(trunk, static_cast<Mesh*>(record.mesh));
+    EXPECT_FLOAT_EQ(4.0F, record.height);
+    EXPECT_FLOAT_EQ(3.0F, record.top);
+    EXPECT_FLOAT_EQ(1.9F, record.width);
+    EXPECT_FLOAT_EQ(0.475F, record.aspectRatio);
+    EXPECT_EQ(0.75F, record.bendFactor);
+    EXPECT_EQ(std::vector<float>({ 2.0F, 1.0F }), record.halfOverCutoff);
+    ASSERT_EQ(2U, record.materialColors.size());
+    const ColorRGBAf& barkColor = record.materialColors[0];
+    const ColorRGBAf& white = record.materialColors[1];
+    EXPECT_EQ(std::vector<float>({ 1, 0.5F, 0.25F, 1 }),
+              std::vector<float>({ barkColor.r, barkColor.g, barkColor.b, barkColor.a }));
+    EXPECT_EQ(std::vector<float>({ 1, 1, 1, 1 }), std::vector<float>({ white.r, white.g, white.b, white.a }));
+    ASSERT_EQ(2U, record.materials.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        Material* copy = record.materials[i];
+        ASSERT_NE(nullptr, copy);
+        EXPECT_NE(i == 0 ? bark : plain, copy);
+        EXPECT_EQ(13, copy->GetHideFlags());
+    }
+    EXPECT_EQ("Hidden/Bark Billboard", static_cast<Material*>(record.imposterMaterials[0])->GetShader()->GetName());
+    EXPECT_EQ("Plain", static_cast<Material*>(record.imposterMaterials[1])->GetShader()->GetName());
+    EXPECT_EQ(trunk, static_cast<Mesh*>(records[2]->mesh));
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(records[i]->materials.empty()) << i;
+
+    // A refresh replaces the copies: the old ones are gone.
+    const int oldCopy = record.materials[0].GetInstanceID();
+    m_Data->GetTreeDatabase().RefreshPrototypes();
+    EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(oldCopy));
+    EXPECT_EQ(2U, m_Data->GetTreeDatabase().GetPrototypes()[0]->materials.size());
 }

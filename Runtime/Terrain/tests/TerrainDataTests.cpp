@@ -237,3 +237,82 @@ namespace
         EXPECT_TRUE(details.IsConsistent());
     }
 }
+
+namespace
+{
+    TreeInstance Tree(float x, float y, float z, int index)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(x, y, z);
+        tree.index = index;
+        return tree;
+    }
+
+    std::vector<int> Indices(const TreeDatabase& trees)
+    {
+        std::vector<int> indices;
+        for (const TreeInstance& tree : trees.GetInstances())
+            indices.push_back(tree.index);
+        return indices;
+    }
+
+    TEST_F(TerrainDataTest, TreesAreKeptToThePrototypesAndTheTerrain)
+    {
+        TreeDatabase& trees = data->GetTreeDatabase();
+        data->AddUser(user);
+        EXPECT_FALSE(trees.HasTreeInstances());
+        // No prototypes: a negative index becomes 0, any other -1.
+        trees.SetTreeInstances({ Tree(-0.5F, 2.0F, 0.5F, 7), Tree(0.25F, 0.5F, 1.5F, -3) });
+        EXPECT_EQ(std::vector<int>({ -1, 0 }), Indices(trees));
+        EXPECT_EQ(Vector3f(0.0F, 1.0F, 0.5F), trees.GetInstances()[0].position);
+        EXPECT_EQ(Vector3f(0.25F, 0.5F, 1.0F), trees.GetInstances()[1].position);
+        trees.GetInstances()[0].index = 7;
+        trees.SetTreePrototypes(std::vector<TreePrototype>(3));
+        EXPECT_EQ(std::vector<int>({ 2, 0 }), Indices(trees));
+        EXPECT_EQ(std::vector<int>({ kTreeInstancesChanged, kReloadEverything }), recorder->heard);
+
+        // A slope rising along x to half the terrain's height: trees stand on it.
+        Heightmap& map = data->GetHeightmap();
+        map.SetResolution(33);
+        map.SetSize(Vector3f(64.0F, 10.0F, 64.0F));
+        std::vector<float> heights(33 * 33);
+        for (int y = 0; y < 33; ++y)
+            for (int x = 0; x < 33; ++x)
+                heights[size_t(y * 33 + x)] = 0.5F * float(x) / 32.0F;
+        map.SetHeights(0, 0, 33, 33, heights.data(), false);
+        recorder->heard.clear();
+        trees.AddTree(Tree(0.5F, 0.9F, 0.5F, 1));
+        EXPECT_NEAR(0.25F, trees.GetInstances()[2].position.y, 1e-4F);
+        trees.RecalculateTreePositions();
+        EXPECT_NEAR(0.0F, trees.GetInstances()[0].position.y, 1e-4F);
+        EXPECT_NEAR(0.125F, trees.GetInstances()[1].position.y, 1e-4F);
+        EXPECT_EQ(std::vector<int>({ kTreeInstancesChanged, kTreeInstancesChanged }), recorder->heard);
+
+        // Trees at (0, 0.5) of prototype 2, (0.25, 1) of 0 and (0.5, 0.5) of 1.
+        const struct
+        {
+            Vector2f position;
+            float radius;
+            int prototype, removed;
+            std::vector<int> left;
+        } cases[] = {
+            { Vector2f(0.5F, 0.5F), 0.25F, 0, 0, { 2, 0, 1 } }, // prototype 1 stands there, not 0
+            { Vector2f(0.25F, 0.5F), 0.2F, -1, 0, { 2, 0, 1 } }, // nothing that near
+            { Vector2f(0.25F, 0.5F), 0.25F, -1, 2, { 0 } }, // the two on the rim go
+            { Vector2f(0.25F, 1.0F), 0.0F, 0, 1, {} },
+        };
+        for (const auto& c : cases)
+        {
+            recorder->heard.clear();
+            EXPECT_EQ(c.removed, trees.RemoveTrees(c.position, c.radius, c.prototype)) << c.radius;
+            EXPECT_EQ(c.left, Indices(trees)) << c.radius;
+            EXPECT_EQ(c.removed > 0 ? 1U : 0U, recorder->heard.size()) << "told only when trees went";
+        }
+        EXPECT_FALSE(trees.HasTreeInstances());
+        LogCapture log;
+        trees.RemoveTreePrototype(0);
+        ASSERT_EQ(1U, log.Count());
+        EXPECT_EQ("only implemented in editor", log.Entries()[0].message);
+        EXPECT_EQ(3U, trees.GetTreePrototypes().size());
+    }
+}
