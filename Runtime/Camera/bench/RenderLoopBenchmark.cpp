@@ -4,36 +4,27 @@
 // as a hand-written renderer would. Once with every object in view, once with half of them moved out
 // of it (plain GL still draws all). Milliseconds per frame and draws per second, on one headless 2.0
 // context (llvmpipe).
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderer.h"
-#include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
-#include "External/zudizider/Library/PropertySheet.h"
+#include "Runtime/Camera/bench/BenchLevel.h"
 #include "Runtime/Camera/bench/PlainDiffuseProgram.h"
-#include "tools/packer/MeshPrimitives.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,12 +37,8 @@ namespace
     const float kMeshScales[] = { 1.0F, 0.5F, 0.1F };
     const int kMeshCount = 3;
 
-    ZudiziDer::FastPropertyName Name(const char* text)
-    {
-        ZudiziDer::FastPropertyName name;
-        name.Init(text);
-        return name;
-    }
+    using bench_level::Name;
+    using bench_level::PlainMesh;
 
     // What plain GL draws an object with.
     struct PlainObject
@@ -61,17 +48,10 @@ namespace
         Matrix4x4f world;
     };
 
-    struct PlainMesh
-    {
-        GLuint vertices = 0, indices = 0;
-        GLsizei indexCount = 0;
-    };
-
     struct Level
     {
-        std::unique_ptr<host::GLSurface> surface;
-        std::unique_ptr<GfxDevice> device;
-        std::string error;
+        bench_level::Context context;
+        std::string& error = context.error;
         Camera* camera = nullptr;
         std::vector<Transform*> transforms;
         std::vector<Vector3f> positions;
@@ -85,36 +65,11 @@ namespace
 
         Level()
         {
-            host::SurfaceRequest request;
-            request.width = kWidth;
-            request.height = kHeight;
-            request.apis = { 2 };
-            surface = host::CreateGLSurface(request, error);
-            if (!surface)
+            if (!context.Start(kWidth, kHeight, ambientLight))
                 return;
-            device.reset(CreateGfxDeviceGLES20());
-            SetGfxDevice(device.get());
-            StartObjectModelOnce([] {});
-            SetManagerInContext(ManagerContext::kTimeManager, ProduceTyped<TimeManager>());
-            RenderManager* manager = ProduceTyped<RenderManager>();
-            manager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-            SetManagerInContext(ManagerContext::kRenderManager, manager);
-            SetManagerInContext(ManagerContext::kScene, ProduceTyped<Scene>());
-            RenderSettings* settings = ProduceTyped<RenderSettings>();
-            settings->Reset();
-            settings->SetAmbientLight(ambientLight);
-            SetManagerInContext(ManagerContext::kRenderSettings, settings);
-
-            std::ifstream file(ZIRUZ_BUILTIN_SHADERS_DIR "/Normal-Diffuse.shader");
-            std::stringstream text;
-            text << file.rdbuf();
-            Shader* diffuse = ProduceTyped<Shader>();
-            diffuse->Reset();
-            if (!diffuse->SetScript(text.str()))
-            {
-                error = "the built-in Diffuse shader did not convert";
+            Shader* diffuse = context.LoadDiffuse();
+            if (diffuse == nullptr)
                 return;
-            }
             Material* materials[kMaterials];
             for (int m = 0; m < kMaterials; ++m)
             {
@@ -134,22 +89,7 @@ namespace
             }
             Mesh* engineMeshes[kMeshCount];
             for (int k = 0; k < kMeshCount; ++k)
-            {
-                MeshArrays arrays;
-                MakePrimitive(kMeshNames[k], arrays);
-                Mesh* mesh = ProduceTyped<Mesh>();
-                mesh->Reset();
-                mesh->AwakeAfterLoad(kAwakeAfterCopy);
-                const uint32_t count = uint32_t(arrays.positions.size());
-                mesh->SetVertices(arrays.positions.data(), count);
-                mesh->SetNormals(arrays.normals.data(), count);
-                mesh->SetUv(0, arrays.uv.data(), count);
-                std::vector<uint16_t> indices(arrays.triangles.begin(), arrays.triangles.end());
-                mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
-                mesh->RecalculateBounds(true);
-                engineMeshes[k] = mesh;
-                MakePlainMesh(arrays, indices, meshes[k]);
-            }
+                engineMeshes[k] = bench_level::MakePrimitiveMesh(kMeshNames[k], meshes[k]);
 
             // A 100 x 100 grid on the ground, the camera high above it looking down.
             for (int i = 0; i < kObjects; ++i)
@@ -169,50 +109,10 @@ namespace
                 transforms.push_back(&transform);
                 positions.push_back(position);
             }
-            Quaternionf down, sunward;
-            LookRotationToQuaternion(Vector3f(0, -1, 0), Vector3f(0, 0, 1), &down);
-            GameObject& eye = CreateGameObject("camera", { "Transform", "Camera" });
-            eye.QueryComponent<Transform>()->SetPosition(Vector3f(0, 150, 0));
-            eye.QueryComponent<Transform>()->SetRotation(down);
-            camera = eye.QueryComponent<Camera>();
-            camera->SetFieldOfView(60);
-            camera->SetNear(1);
-            camera->SetFar(400);
-            camera->SetClearFlags(Camera::kSolidColor);
-            camera->SetRenderingPath(1);
-            const Vector3f sunDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
-            towardsSun = -sunDirection;
-            LookRotationToQuaternion(sunDirection, Vector3f(0, 1, 0), &sunward);
-            GameObject& sun = CreateGameObject("sun", { "Transform", "Light" });
-            sun.QueryComponent<Transform>()->SetRotation(sunward);
-            Light& light = *sun.QueryComponent<Light>();
-            light.SetType(Light::kDirectional);
-            light.SetColor(sunColor);
-            light.SetIntensity(1);
+            camera = bench_level::MakeCameraLookingDown(150, 400);
+            towardsSun = bench_level::MakeSun(sunColor);
             Renderer::UpdateAllRenderers();
             PreparePlain();
-        }
-
-        void MakePlainMesh(const MeshArrays& arrays, const std::vector<uint16_t>& indices, PlainMesh& out)
-        {
-            std::vector<float> interleaved;
-            for (size_t v = 0; v < arrays.positions.size(); ++v)
-            {
-                const Vector3f& p = arrays.positions[v];
-                const Vector3f& n = arrays.normals[v];
-                interleaved.insert(interleaved.end(),
-                                   { p.x, p.y, p.z, n.x, n.y, n.z, arrays.uv[v * 2], arrays.uv[v * 2 + 1] });
-            }
-            glGenBuffers(1, &out.vertices);
-            glBindBuffer(GL_ARRAY_BUFFER, out.vertices);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
-                         GL_STATIC_DRAW);
-            glGenBuffers(1, &out.indices);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-            out.indexCount = GLsizei(indices.size());
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         }
 
         // The program, and the objects' world matrices in material and mesh order.

@@ -1,0 +1,157 @@
+#pragma once
+#include "Platform/Host/GLSurface.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Filters/Mesh/Mesh.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "External/zudizider/Library/PropertySheet.h"
+#include "tools/packer/MeshPrimitives.h"
+#include <GLES2/gl2.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// What the frame benchmarks' levels share: a headless 2.0 context with the engine's device and the
+// managers a frame needs, the built-in "Diffuse" shader, the packer's primitives as engine meshes and as
+// the plain-GL buffers the reference draws, and a camera looking down on the level under a sun.
+namespace bench_level
+{
+    inline ZudiziDer::FastPropertyName Name(const char* text)
+    {
+        ZudiziDer::FastPropertyName name;
+        name.Init(text);
+        return name;
+    }
+
+    // A mesh as plain GL draws it: interleaved position, normal and uv, 16-bit indices.
+    struct PlainMesh
+    {
+        GLuint vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+
+    struct Context
+    {
+        std::unique_ptr<host::GLSurface> surface;
+        std::unique_ptr<GfxDevice> device;
+        std::string error;
+
+        // False, with the error, when no context can be made.
+        bool Start(int width, int height, const ColorRGBAf& ambientLight)
+        {
+            host::SurfaceRequest request;
+            request.width = width;
+            request.height = height;
+            request.apis = { 2 };
+            surface = host::CreateGLSurface(request, error);
+            if (!surface)
+                return false;
+            device.reset(CreateGfxDeviceGLES20());
+            SetGfxDevice(device.get());
+            StartObjectModelOnce([] {});
+            SetManagerInContext(ManagerContext::kTimeManager, ProduceTyped<TimeManager>());
+            RenderManager* manager = ProduceTyped<RenderManager>();
+            manager->SetWindowRect(Rectf(0, 0, float(width), float(height)));
+            SetManagerInContext(ManagerContext::kRenderManager, manager);
+            SetManagerInContext(ManagerContext::kScene, ProduceTyped<Scene>());
+            RenderSettings* settings = ProduceTyped<RenderSettings>();
+            settings->Reset();
+            settings->SetAmbientLight(ambientLight);
+            SetManagerInContext(ManagerContext::kRenderSettings, settings);
+            return true;
+        }
+
+        // Null, with the error, when the shader does not convert.
+        Shader* LoadDiffuse()
+        {
+            std::ifstream file(ZIRUZ_BUILTIN_SHADERS_DIR "/Normal-Diffuse.shader");
+            std::stringstream text;
+            text << file.rdbuf();
+            Shader* diffuse = ProduceTyped<Shader>();
+            diffuse->Reset();
+            if (diffuse->SetScript(text.str()))
+                return diffuse;
+            error = "the built-in Diffuse shader did not convert";
+            return nullptr;
+        }
+    };
+
+    // The packer's primitive as an engine mesh, and the same arrays into plain.
+    inline Mesh* MakePrimitiveMesh(const char* primitive, PlainMesh& plain)
+    {
+        MeshArrays arrays;
+        MakePrimitive(primitive, arrays);
+        Mesh* mesh = ProduceTyped<Mesh>();
+        mesh->Reset();
+        mesh->AwakeAfterLoad(kAwakeAfterCopy);
+        const uint32_t count = uint32_t(arrays.positions.size());
+        mesh->SetVertices(arrays.positions.data(), count);
+        mesh->SetNormals(arrays.normals.data(), count);
+        mesh->SetUv(0, arrays.uv.data(), count);
+        const std::vector<uint16_t> indices(arrays.triangles.begin(), arrays.triangles.end());
+        mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
+        mesh->RecalculateBounds(true);
+
+        std::vector<float> interleaved;
+        for (size_t v = 0; v < arrays.positions.size(); ++v)
+        {
+            const Vector3f& p = arrays.positions[v];
+            const Vector3f& n = arrays.normals[v];
+            interleaved.insert(interleaved.end(), { p.x, p.y, p.z, n.x, n.y, n.z, arrays.uv[v * 2], arrays.uv[v * 2 + 1] });
+        }
+        glGenBuffers(1, &plain.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, plain.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &plain.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, plain.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+        plain.indexCount = GLsizei(indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        return mesh;
+    }
+
+    // A forward-rendering camera at the height above the origin looking straight down.
+    inline Camera* MakeCameraLookingDown(float height, float farPlane)
+    {
+        Quaternionf down;
+        LookRotationToQuaternion(Vector3f(0, -1, 0), Vector3f(0, 0, 1), &down);
+        GameObject& eye = CreateGameObject("camera", { "Transform", "Camera" });
+        eye.QueryComponent<Transform>()->SetPosition(Vector3f(0, height, 0));
+        eye.QueryComponent<Transform>()->SetRotation(down);
+        Camera* camera = eye.QueryComponent<Camera>();
+        camera->SetFieldOfView(60);
+        camera->SetNear(1);
+        camera->SetFar(farPlane);
+        camera->SetClearFlags(Camera::kSolidColor);
+        camera->SetRenderingPath(1);
+        return camera;
+    }
+
+    // A directional light of the colour; the direction towards it.
+    inline Vector3f MakeSun(const ColorRGBAf& color)
+    {
+        const Vector3f sunDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+        Quaternionf sunward;
+        LookRotationToQuaternion(sunDirection, Vector3f(0, 1, 0), &sunward);
+        GameObject& sun = CreateGameObject("sun", { "Transform", "Light" });
+        sun.QueryComponent<Transform>()->SetRotation(sunward);
+        Light& light = *sun.QueryComponent<Light>();
+        light.SetType(Light::kDirectional);
+        light.SetColor(color);
+        light.SetIntensity(1);
+        return -sunDirection;
+    }
+}
