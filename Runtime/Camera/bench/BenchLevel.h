@@ -108,7 +108,8 @@ namespace bench_level
         {
             const Vector3f& p = arrays.positions[v];
             const Vector3f& n = arrays.normals[v];
-            interleaved.insert(interleaved.end(), { p.x, p.y, p.z, n.x, n.y, n.z, arrays.uv[v * 2], arrays.uv[v * 2 + 1] });
+            interleaved.insert(interleaved.end(),
+                               { p.x, p.y, p.z, n.x, n.y, n.z, arrays.uv[v * 2], arrays.uv[v * 2 + 1] });
         }
         glGenBuffers(1, &plain.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, plain.vertices);
