@@ -8,7 +8,9 @@
 #include "Runtime/GUI/TextUtil.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -103,6 +105,19 @@ namespace
     {
         const Font* font = generator.GetFont();
         return font != nullptr ? GlyphScale(*font) : 1.0F;
+    }
+
+    Vector2f operator-(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x - b.x, a.y - b.y); }
+    Vector2f operator+(const Vector2f& a, const Vector2f& b) { return Vector2f(a.x + b.x, a.y + b.y); }
+
+    // Cursors, selections and underlines are plain quads of the built-in white texture, which the
+    // first of them makes when rendering has not yet.
+    void DrawWhiteRect(const Rectf& rect, const ColorRGBAf& color)
+    {
+        if (GetWhiteTexture() == nullptr)
+            InitializeBuiltinTextures();
+        if (Texture2D* white = GetWhiteTexture())
+            DrawGUITextureSliced(rect, *white, 0, 0, 0, 0, color);
     }
 
     Vector2f TextExtent(const TextMeshGenerator2& generator)
@@ -492,4 +507,155 @@ float GUIStyle::GetLineHeight() const
 {
     const Font* font = GetCurrentFont();
     return font != nullptr ? font->GetLineSpacing(m_Values.fontSize) : 0.0F;
+}
+
+Vector2f GUIStyle::CursorPixelPosition(const Rectf& rect, const UTF16String& text, Texture* image, int index) const
+{
+    const TextMeshGenerator2* generator = GetGenerator(rect, text, image);
+    if (generator == nullptr)
+        return Vector2f(0, 0);
+    const Rectf content = Inset(rect, m_Values.padding);
+    Vector2f p = TextMeshGenerator2::GetCursorPosition(*generator, content, index);
+    // The layout counts in the font's units from the anchor; the GUI in pixels.
+    const float g = GlyphScale(*generator);
+    if (g != 1.0F)
+    {
+        const Vector2f anchor = TextMeshGenerator2::GetTextOffset(*generator, content);
+        const Vector2f d = p - anchor;
+        p = anchor + Vector2f(d.x / g, d.y / g);
+    }
+    return p + m_Values.contentOffset + m_Values.clipOffset;
+}
+
+Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const std::string& text, Texture* image, int index) const
+{
+    return CursorPixelPosition(rect, UTF16Text(text).Get(), image, index);
+}
+
+int GUIStyle::GetCursorStringIndex(const Rectf& rect, const std::string& text, Texture* image,
+                                   const Vector2f& point) const
+{
+    UTF16Text units(text);
+    const TextMeshGenerator2* generator = GetGenerator(rect, units.Get(), image);
+    if (generator == nullptr)
+        return 0;
+    const Rectf content = Inset(rect, m_Values.padding);
+    Vector2f p = point - m_Values.contentOffset - m_Values.clipOffset;
+    const float g = GlyphScale(*generator);
+    if (g != 1.0F)
+    {
+        const Vector2f anchor = TextMeshGenerator2::GetTextOffset(*generator, content);
+        const Vector2f d = p - anchor;
+        p = anchor + Vector2f(d.x * g, d.y * g);
+    }
+    return TextMeshGenerator2::GetCursorIndex(*generator, content, p);
+}
+
+void GUIStyle::DrawCursor(const Rectf& rect, const std::string& text, Texture* image, int index,
+                          const ColorRGBAf& cursorColor) const
+{
+    if (!IsGUIEnabled())
+        return;
+    const Vector2f p = GetCursorPixelPosition(rect, text, image, index) - m_Values.clipOffset;
+    DrawWhiteRect(Rectf(p.x, p.y, 1, GetLineHeight()), Multiply(cursorColor, GetGUIColors().color));
+}
+
+template<class Draws>
+void GUIStyle::WithContentClip(const Rectf& rect, Draws draws) const
+{
+    if (m_Values.clipping != GUIStyleValues::kClip)
+    {
+        draws();
+        return;
+    }
+    const Rectf previous = GetGUIClipRect();
+    Rectf clip = Intersect(Inset(rect, m_Values.padding), previous);
+    clip.x += m_Values.contentOffset.x + m_Values.clipOffset.x;
+    clip.y += m_Values.contentOffset.y + m_Values.clipOffset.y;
+    SetGUIClipRect(clip);
+    draws();
+    SetGUIClipRect(previous);
+}
+
+void GUIStyle::DrawTextSelection(const Rectf& rect, const UTF16String& text, Texture* image, int first, int last,
+                                 const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    if (!IsGUIEnabled())
+        return;
+    const float h = GetLineHeight();
+    const Rectf content = Inset(rect, m_Values.padding);
+    const ColorRGBAf& gui = GetGUIColors().color;
+    WithContentClip(rect, [&] {
+        if (first == last)
+        {
+            Vector2f p = CursorPixelPosition(rect, text, image, first) - m_Values.clipOffset;
+            // A cursor after the last character at the right edge would fall outside.
+            if (first == text.GetLength() && p.x >= rect.x + rect.width)
+                p.x -= 1;
+            DrawWhiteRect(Rectf(p.x, p.y, 1, h), Multiply(cursorColor, gui));
+            return;
+        }
+        const ColorRGBAf color = Multiply(selectionColor, gui);
+        const Vector2f a = CursorPixelPosition(rect, text, image, std::min(first, last)) - m_Values.clipOffset;
+        const Vector2f b = CursorPixelPosition(rect, text, image, std::max(first, last)) - m_Values.clipOffset;
+        if (a.y == b.y)
+        {
+            DrawWhiteRect(Rectf(a.x, a.y, b.x - a.x + 1, h), color);
+            return;
+        }
+        DrawWhiteRect(Rectf(a.x, a.y, content.x + content.width - a.x, h), color);
+        DrawWhiteRect(Rectf(content.x, a.y + h, content.width, b.y - a.y - h), color);
+        if (b.x != content.x)
+            DrawWhiteRect(Rectf(content.x, b.y, b.x - content.x + 1, h), color);
+    });
+}
+
+void GUIStyle::DrawTextUnderline(const Rectf& rect, const UTF16String& text, Texture* image, int first, int last,
+                                 int state) const
+{
+    if (!IsGUIEnabled())
+        return;
+    const GUIColors& colors = GetGUIColors();
+    const ColorRGBAf color = Multiply(m_Values.states[state].textColor, Multiply(colors.color, colors.contentColor));
+    const float h = GetLineHeight();
+    const float t = std::max(h * 0.03F, 1.0F);
+    const Rectf content = Inset(rect, m_Values.padding);
+    WithContentClip(rect, [&] {
+        const Vector2f a = CursorPixelPosition(rect, text, image, std::min(first, last)) - m_Values.clipOffset;
+        const Vector2f b = CursorPixelPosition(rect, text, image, std::max(first, last)) - m_Values.clipOffset;
+        float x = a.x, y = a.y;
+        // A font's line spacing of 0 or less would never step to the last line: it draws one.
+        if (h > 0)
+            while (y < b.y - 0.01F)
+            {
+                DrawWhiteRect(Rectf(x, y + h * 0.95F - t, content.x + content.width - x + 1, t), color);
+                y += std::ceil(h);
+                x = content.x;
+            }
+        DrawWhiteRect(Rectf(x, y + h * 0.95F - t, b.x - x + 1, t), color);
+    });
+}
+
+void GUIStyle::DrawWithTextSelection(Rectf rect, const std::string& text, Texture* image, bool hover, bool active,
+                                     bool on, bool keyboardFocus, bool composition, int first, int last,
+                                     const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const
+{
+    if (m_Values.fixedWidth != 0)
+        rect.width = m_Values.fixedWidth;
+    if (m_Values.fixedHeight != 0)
+        rect.height = m_Values.fixedHeight;
+    rect = Rectf(Round(rect.x), Round(rect.y), Round(rect.width), Round(rect.height));
+    const int state = GetStateForDraw(hover, active, on, keyboardFocus);
+    DrawBackground(rect, state);
+    UTF16Text units(text);
+    if (keyboardFocus)
+    {
+        if (composition)
+        {
+            DrawTextUnderline(rect, units.Get(), image, first, last, state);
+            first = last;
+        }
+        DrawTextSelection(rect, units.Get(), image, first, last, cursorColor, selectionColor);
+    }
+    DrawContent(rect, units.Get(), image, state);
 }

@@ -73,6 +73,19 @@ public:
     float CalcHeight(const std::string& text, Texture* image, float width) const;
     void CalcMinMaxWidth(const std::string& text, Texture* image, float& minimum, float& maximum) const;
     float GetLineHeight() const;
+    // Where the cursor before the code unit at the index stands (its top left), and the index of the
+    // cursor nearest a point, both in the rectangle's coordinates with the content and clip offsets
+    // applied; (0, 0) and 0 when the style lays out no text.
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const std::string& text, Texture* image, int index) const;
+    int GetCursorStringIndex(const Rectf& rect, const std::string& text, Texture* image, const Vector2f& point) const;
+    // A one-pixel cursor a line high at the index; nothing while the GUI is disabled.
+    void DrawCursor(const Rectf& rect, const std::string& text, Texture* image, int index,
+                    const ColorRGBAf& cursorColor) const;
+    // As Draw, with the selection from first to last (a cursor where they meet) under the text while
+    // the control has the keyboard; a composition is underlined and its end takes the cursor.
+    void DrawWithTextSelection(Rectf rect, const std::string& text, Texture* image, bool hover, bool active, bool on,
+                               bool keyboardFocus, bool composition, int first, int last, const ColorRGBAf& cursorColor,
+                               const ColorRGBAf& selectionColor) const;
     // The style's font, else the default font, else the built-in one; null when none loads.
     Font* GetCurrentFont() const;
 
@@ -88,6 +101,14 @@ private:
     void DrawBackground(const Rectf& rect, int state) const;
     void DrawContent(const Rectf& rect, const UTF16String& text, Texture* image, int state) const;
     void DrawText(const Rectf& rect, TextMeshGenerator2& generator, const ColorRGBAf& color) const;
+    Vector2f CursorPixelPosition(const Rectf& rect, const UTF16String& text, Texture* image, int index) const;
+    // Runs the draws with the clip rectangle narrowed to the content when the style clips.
+    template<class Draws>
+    void WithContentClip(const Rectf& rect, Draws draws) const;
+    void DrawTextSelection(const Rectf& rect, const UTF16String& text, Texture* image, int first, int last,
+                           const ColorRGBAf& cursorColor, const ColorRGBAf& selectionColor) const;
+    void DrawTextUnderline(const Rectf& rect, const UTF16String& text, Texture* image, int first, int last,
+                           int state) const;
 
     GUIStyleValues m_Values;
 };

@@ -224,10 +224,17 @@ namespace VarurIzorov
                         SkipScrollbarIDs();
                         scrollPosition.x = 0;
                     }
-                    if (needV)
+                    if (needV && !ReferenceEquals(vbar, GUIStyle.none))
                         scrollPosition.y = VerticalScrollbar(
                             new Rect(clipRect.xMax + vbar.margin.left, clipRect.y, vbar.fixedWidth, clipRect.height),
                             scrollPosition.y, clipRect.height, 0, viewRect.height, vbar);
+                    else if (needV)
+                    {
+                        // A bar without a style has no parts to find by name: the view still scrolls
+                        // (by the wheel and focus moves) within the range the bar would keep.
+                        SkipScrollbarIDs();
+                        scrollPosition.y = Mathf.Clamp(scrollPosition.y, 0, viewRect.height - clipRect.height);
+                    }
                     else
                     {
                         SkipScrollbarIDs();

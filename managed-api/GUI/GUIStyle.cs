@@ -278,6 +278,59 @@ namespace VarurIzorov
             Internal_Draw(position, content.text, content.image, isHover, isActive, on, hasKeyboardFocus);
         }
 
+        // The cursor's colour while it shows: it blinks at the skin's speed from the last press or
+        // key, and a speed of 0 keeps it steady.
+        static Color BlinkingCursorColor(GUISettings settings)
+        {
+            double speed = settings.cursorFlashSpeed;
+            if (speed != 0)
+            {
+                double phase = ((Time.realtimeSinceStartup - (double)Internal_GetCursorFlashOffset()) % speed) / speed;
+                if (phase >= 0.5)
+                    return new Color(0, 0, 0, 0);
+            }
+            return settings.cursorColor;
+        }
+
+        public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
+        {
+            if (Event.current.type != EventType.Repaint)
+                return;
+            Apply();
+            Internal_DrawCursor(position, content.text, content.image, character, BlinkingCursorColor(GUI.skin.settings));
+        }
+
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter)
+        {
+            DrawWithTextSelection(position, content, controlID, firstSelectedCharacter, lastSelectedCharacter, false);
+        }
+
+        // The keyboard focus shows whether the GUI is enabled or not.
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter, bool drawSelectionAsComposition)
+        {
+            GUISettings settings = GUI.skin.settings;
+            Internal_DrawWithTextSelection(position, content.text, content.image, firstSelectedCharacter,
+                                           lastSelectedCharacter, BlinkingCursorColor(settings), settings.selectionColor,
+                                           position.Contains(Event.current.mousePosition),
+                                           controlID == GUIUtility.hotControl, false,
+                                           controlID == GUIUtility.keyboardControl && showKeyboardFocus,
+                                           drawSelectionAsComposition);
+        }
+
+        public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
+        {
+            Apply();
+            return Internal_GetCursorPixelPosition(position, content.text, content.image, cursorStringIndex);
+        }
+
+        public int GetCursorStringIndex(Rect position, GUIContent content, Vector2 cursorPixelPosition)
+        {
+            Apply();
+            return Internal_GetCursorStringIndex(position, content.text, content.image, cursorPixelPosition);
+        }
+
         public Vector2 CalcSize(GUIContent content)
         {
             Vector2 size;

@@ -9,9 +9,9 @@ namespace VarurIzorov
     // selection, one saved copy of the text and indices, and the on-screen keyboard of a touch field.
     // Its operations move and extend the selection by character, word, character class, line,
     // paragraph and whole text, delete and replace, and use the clipboard; key events reach them
-    // through a table of key bindings. The operations that need pixel positions of the text
-    // (vertical and visual-line moves, pointer operations, drawing with a cursor) are not here yet:
-    // they log that they are not implemented. A password field's state holds only its masked text.
+    // through a table of key bindings. Vertical and visual-line moves, the pointer's operations and
+    // drawing ask the style where each index stands in the control, laying the text out as drawn.
+    // A password field's state holds only its masked text.
     public class TextEditState : IKeyboardFocusListener
     {
         public enum DragSnap : byte
@@ -254,6 +254,40 @@ namespace VarurIzorov
             return t.LastIndexOf('\n', Math.Min(from, t.Length - 1));
         }
 
+        // Positions in the control, from the style's layout of the text in editRect.
+
+        public void RecomputePixelPositions()
+        {
+            cursorPixelPos = editStyle.GetCursorPixelPosition(editRect, editContent, cursorIndex);
+            selectPixelPos = editStyle.GetCursorPixelPosition(editRect, editContent, selectIndex);
+        }
+
+        int IndexAt(Vector2 point) { return editStyle.GetCursorStringIndex(editRect, editContent, point); }
+
+        // The index under the cursor moved by dy pixels.
+        int PixelStep(float dy)
+        {
+            RecomputePixelPositions();
+            cursorPixelPos.y += dy;
+            return IndexAt(cursorPixelPos);
+        }
+
+        float LineStep { get { return editStyle.lineHeight + 5; } }
+
+        public int VisualLineStartIndex(int i)
+        {
+            Vector2 v = editStyle.GetCursorPixelPosition(editRect, editContent, i);
+            v.x = 0;
+            return IndexAt(v);
+        }
+
+        public int VisualLineEndIndex(int i)
+        {
+            Vector2 v = editStyle.GetCursorPixelPosition(editRect, editContent, i);
+            v.x += 5000;
+            return IndexAt(v);
+        }
+
         // Editing.
 
         public bool RemoveSelection()
@@ -399,6 +433,25 @@ namespace VarurIzorov
             dropIndex = -1;
         }
 
+        public void CaretUp()
+        {
+            Collapse(Max);
+            Collapse(PixelStep(-1));
+            if (cursorIndex <= 0)
+                dropIndex = -1;
+        }
+
+        public void CaretDown()
+        {
+            Collapse(Min);
+            Collapse(PixelStep(LineStep));
+            if (cursorIndex == text.Length)
+                dropIndex = -1;
+        }
+
+        public void CaretVisualLineStart() { Collapse(VisualLineStartIndex(Min)); }
+        public void CaretVisualLineEnd() { Collapse(VisualLineEndIndex(Max)); }
+
         public void CaretLineStart()
         {
             Collapse(LineFeedBackward(Min - 1) + 1);
@@ -476,6 +529,49 @@ namespace VarurIzorov
                 SwapEnds();
             wordJustSelected = false;
             cursorIndex = Math.Min(cursorIndex + 1, text.Length);
+        }
+
+        public void ExtendUp() { cursorIndex = PixelStep(-1); }
+        public void ExtendDown() { cursorIndex = PixelStep(LineStep); }
+
+        // The selection grows to the visual line's end on the side of the end it names, keeping the
+        // other end of the selection.
+        public void GrowToVisualLineStart()
+        {
+            if (cursorIndex < selectIndex)
+                cursorIndex = VisualLineStartIndex(cursorIndex);
+            else
+            {
+                int kept = cursorIndex;
+                cursorIndex = VisualLineStartIndex(selectIndex);
+                selectIndex = kept;
+            }
+            dropIndex = -1;
+        }
+
+        public void GrowToVisualLineEnd()
+        {
+            if (cursorIndex > selectIndex)
+                cursorIndex = VisualLineEndIndex(cursorIndex);
+            else
+            {
+                int kept = cursorIndex;
+                cursorIndex = VisualLineEndIndex(selectIndex);
+                selectIndex = kept;
+            }
+            dropIndex = -1;
+        }
+
+        public void ExtendVisualLineStart()
+        {
+            cursorIndex = VisualLineStartIndex(cursorIndex);
+            dropIndex = -1;
+        }
+
+        public void ExtendVisualLineEnd()
+        {
+            cursorIndex = VisualLineEndIndex(cursorIndex);
+            dropIndex = -1;
         }
 
         public void ExtendTextStart() { cursorIndex = 0; }
@@ -593,6 +689,72 @@ namespace VarurIzorov
                 selectIndex = LineFeedBackward(selectIndex - 1) + 1;
         }
 
+        // The pointer's operations; points are in the control's space and scroll with the text.
+
+        int IndexAtPoint(Vector2 point) { return IndexAt(point + textScroll); }
+
+        // With shift held the other end moves to the point and the cursor stays.
+        public void MoveCursorToPoint(Vector2 point)
+        {
+            selectIndex = IndexAtPoint(point);
+            Event current = Event.current;
+            if (current == null || !current.shift)
+                cursorIndex = selectIndex;
+            ClampIndices();
+        }
+
+        public void MoveDropCursorToPoint(Vector2 point)
+        {
+            dropIndex = IndexAtPoint(point);
+            ClampIndices();
+        }
+
+        public bool PointInsideSelection(Vector2 point)
+        {
+            int i = IndexAtPoint(point);
+            return Min < i && i < Max;
+        }
+
+        // A drag after a double or triple click snaps both ends to the word or paragraph it started on
+        // and the one under the pointer.
+        public void SelectToPoint(Vector2 point)
+        {
+            int i = IndexAtPoint(point);
+            int len = text.Length;
+            if (!dragSelectsWords)
+            {
+                cursorIndex = i;
+                return;
+            }
+            if (dragSnap == DragSnap.ByWord)
+            {
+                if (i < dragStartIndex)
+                {
+                    cursorIndex = ClassRunEnd(i, -1);
+                    selectIndex = ClassRunEnd(dragStartIndex, 1);
+                }
+                else
+                {
+                    if (i >= len)
+                        i = len - 1;
+                    cursorIndex = ClassRunEnd(i, 1);
+                    selectIndex = ClassRunEnd(dragStartIndex - 1, -1);
+                }
+                return;
+            }
+            if (i < dragStartIndex)
+            {
+                cursorIndex = i > 0 ? LineFeedBackward(i - 2) + 1 : 0;
+                selectIndex = LineFeedBackward(dragStartIndex);
+            }
+            else
+            {
+                int end = i < len ? LineFeedForward(i + 1) + 1 : len;
+                cursorIndex = end <= 0 ? len : end;
+                selectIndex = LineFeedBackward(dragStartIndex - 2) + 1;
+            }
+        }
+
         public void SetDragSelectsWords(bool on)
         {
             dragSelectsWords = on;
@@ -601,6 +763,65 @@ namespace VarurIzorov
 
         public void SetDragSnap(DragSnap snap) { dragSnap = snap; }
 
+        // Draws the text with the selection, the cursor, the drop cursor and a composition in place of
+        // the selection, scrolled so the cursor stays inside the padding.
+        public void DrawWithCursor(string newText)
+        {
+            string kept = text;
+            string composition = Input.compositionString;
+            bool composing = !String.IsNullOrEmpty(composition);
+            if (composing)
+                text = newText.Substring(0, cursorIndex) + composition + newText.Substring(selectIndex);
+            else
+                text = newText;
+            cursorPixelPos = editStyle.GetCursorPixelPosition(new Rect(0, 0, editRect.width, editRect.height), editContent,
+                                                              cursorIndex);
+            Input.compositionCursorPos = cursorPixelPos + new Vector2(editRect.x, editRect.y + editStyle.lineHeight);
+            ScrollToCursor();
+            editStyle.contentOffset = -textScroll;
+            editStyle.Internal_clipOffset = textScroll;
+            if (composing)
+                editStyle.DrawWithTextSelection(editRect, editContent, ownerId, cursorIndex, cursorIndex + composition.Length,
+                                                true);
+            else
+                editStyle.DrawWithTextSelection(editRect, editContent, ownerId, cursorIndex, selectIndex);
+            if (dropIndex != -1)
+                editStyle.DrawCursor(editRect, editContent, ownerId, dropIndex);
+            editStyle.contentOffset = Vector2.zero;
+            editStyle.Internal_clipOffset = Vector2.zero;
+            text = kept;
+        }
+
+        void ScrollToCursor()
+        {
+            RectOffset padding = editStyle.padding;
+            Rect inner = padding.Remove(editRect);
+            Vector2 size = editStyle.CalcSize(editContent);
+            float lineHeight = editStyle.lineHeight;
+            if (size.x < inner.width)
+                textScroll.x = 0;
+            else
+            {
+                if (cursorPixelPos.x + 1 > textScroll.x + inner.width)
+                    textScroll.x = cursorPixelPos.x - inner.width;
+                if (cursorPixelPos.x < textScroll.x + padding.left)
+                    textScroll.x = cursorPixelPos.x - padding.left;
+            }
+            if (size.y < inner.height)
+                textScroll.y = 0;
+            else
+            {
+                if (cursorPixelPos.y + lineHeight > textScroll.y + inner.height + padding.top)
+                    textScroll.y = cursorPixelPos.y - inner.height - padding.top + lineHeight;
+                if (cursorPixelPos.y < textScroll.y + padding.top)
+                    textScroll.y = cursorPixelPos.y - padding.top;
+            }
+            if (textScroll.y > 0 && size.y - textScroll.y < inner.height)
+                textScroll.y = size.y - inner.height - padding.top - padding.bottom;
+            if (textScroll.y < 0)
+                textScroll.y = 0;
+        }
+
         // Operations by value; true only for edits that changed the text.
         public bool RunOperation(TextEditOperation operation)
         {
@@ -608,6 +829,10 @@ namespace VarurIzorov
             {
                 case TextEditOperation.CaretLeft: CaretLeft(); break;
                 case TextEditOperation.CaretRight: CaretRight(); break;
+                case TextEditOperation.CaretUp: CaretUp(); break;
+                case TextEditOperation.CaretDown: CaretDown(); break;
+                case TextEditOperation.CaretVisualLineStart: CaretVisualLineStart(); break;
+                case TextEditOperation.CaretVisualLineEnd: CaretVisualLineEnd(); break;
                 case TextEditOperation.CaretLineStart: CaretLineStart(); break;
                 case TextEditOperation.CaretLineEnd: CaretLineEnd(); break;
                 case TextEditOperation.CaretTextStart: CaretTextStart(); break;
@@ -620,6 +845,12 @@ namespace VarurIzorov
                 case TextEditOperation.CaretClassLeft: CaretClassLeft(); break;
                 case TextEditOperation.ExtendLeft: ExtendLeft(); break;
                 case TextEditOperation.ExtendRight: ExtendRight(); break;
+                case TextEditOperation.ExtendUp: ExtendUp(); break;
+                case TextEditOperation.ExtendDown: ExtendDown(); break;
+                case TextEditOperation.GrowToVisualLineStart: GrowToVisualLineStart(); break;
+                case TextEditOperation.GrowToVisualLineEnd: GrowToVisualLineEnd(); break;
+                case TextEditOperation.ExtendVisualLineStart: ExtendVisualLineStart(); break;
+                case TextEditOperation.ExtendVisualLineEnd: ExtendVisualLineEnd(); break;
                 case TextEditOperation.ExtendTextStart: ExtendTextStart(); break;
                 case TextEditOperation.ExtendTextEnd: ExtendTextEnd(); break;
                 case TextEditOperation.ExtendWordStart: ExtendWordStart(); break;
@@ -638,7 +869,7 @@ namespace VarurIzorov
                 case TextEditOperation.SelectWholeText: SelectWholeText(); break;
                 case TextEditOperation.ClearSelection: ClearSelection(); break;
                 default:
-                    Debug.Log("Unimplemented text edit operation: " + operation);
+                    Debug.Log("Text edit operation without a handler: " + operation);
                     break;
             }
             return false;

@@ -59,6 +59,53 @@ namespace Ziruz.Testing.GUI
                             "no bars are laid out in the layout event");
         }
 
+        // A vertical bar whose style is the empty style is left out as a horizontal one is: no parts
+        // are looked for by name (which warned with a skin and threw without one), the content keeps
+        // the whole width and the wheel still scrolls it within the content's height.
+        [Test]
+        public void AVerticalBarWithoutAStyleIsLeftOutAndTheViewStillScrolls()
+        {
+            var view = new Rect(0, 0, 150, 500);
+            Vector2 position = Vector2.zero;
+            Rect clip = new Rect();
+            bool withoutSkin = false;
+            System.Reflection.FieldInfo skinField = typeof(VarurIzorov.GUI).GetField(
+                "s_Skin", System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic);
+            System.Action<EventType, float> pass = (type, x) => {
+                Event e = GUIPass.MakeEvent(type, x, 50);
+                if (type == EventType.ScrollWheel)
+                    e.delta = new Vector2(0, 30);
+                GUIPass.Run(m_List, e, () => {
+                    object skin = skinField.GetValue(null);
+                    if (withoutSkin)
+                        skinField.SetValue(null, null);
+                    try
+                    {
+                        position = VarurIzorov.GUI.BeginScrollView(new Rect(0, 0, 200, 200), position, view, false, false,
+                                                                   GUIStyle.none, GUIStyle.none, GUIStyle.none);
+                        clip = GUIClip.topmostRect;
+                        VarurIzorov.GUI.EndScrollView();
+                    }
+                    finally
+                    {
+                        skinField.SetValue(null, skin);
+                    }
+                });
+            };
+            PlayerProbe.TakeLog();
+            pass(EventType.Repaint, 50);
+            Assert.AreEqual(new Rect(0, 0, 200, 200), clip, "no bar narrows the view");
+            pass(EventType.ScrollWheel, 50);
+            pass(EventType.Repaint, 50);
+            Assert.AreEqual(new Vector2(0, 300), position, "the wheel scrolled 600, kept to the 300 the content leaves");
+            foreach (string entry in PlayerProbe.TakeLog())
+                StringAssert.DoesNotContain("Unable to find style", entry);
+            withoutSkin = true;
+            position = new Vector2(0, 120);
+            Assert.DoesNotThrow(() => pass(EventType.Repaint, 50), "without a skin");
+            Assert.AreEqual(new Vector2(0, 120), position, "a position inside the range stays");
+        }
+
         [Test]
         public void AControlAfterAScrollViewKeepsItsIdentifierInEveryEventWithOrWithoutBars()
         {
