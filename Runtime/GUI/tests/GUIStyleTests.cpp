@@ -174,3 +174,44 @@ TEST_F(GUIStyleMeasureTest, SizesAreThoseOfTheCachedLayoutsTheStyleDrawsWith)
         wrapped = wrapped || (layout->GetWrapWidth() == 22 && layout->GetFont() == m_Font);
     EXPECT_TRUE(wrapped) << "a wrapping style wraps at the content's width";
 }
+
+// Cursor positions are the layout's, past the padding and the content and clip offsets, and the
+// string index of a point is the nearest cursor's, on the same line.
+TEST_F(GUIStyleMeasureTest, CursorPositionsAndIndicesFollowTheLayoutAndTheOffsets)
+{
+    const Rectf rect(10, 20, 30, 50);
+    struct Case
+    {
+        bool wrap;
+        float offsetX, offsetY, clipX;
+        int index;
+        Vector2f at;
+    } cases[] = {
+        // "ab ab": a 10, b 11, the space 4; the content starts at (10 + 3, 20 + 2).
+        { false, 0, 0, 0, 0, { 13, 22 } },
+        { false, 0, 0, 0, 2, { 34, 22 } },
+        { false, 0, 0, 0, 5, { 59, 22 } },
+        // Wrapping at 22 puts the second "ab" a line of 12 lower.
+        { true, 0, 0, 0, 4, { 23, 34 } },
+        { true, 0, 0, 0, 5, { 34, 34 } },
+        { false, 5, 1, 2, 1, { 30, 23 } },
+        { true, -4, 3, 1, 4, { 20, 37 } },
+    };
+    for (const Case& c : cases)
+    {
+        GUIStyleValues& v = m_Style.GetValues();
+        v.wordWrap = c.wrap ? 1 : 0;
+        v.contentOffset = Vector2f(c.offsetX, c.offsetY);
+        v.clipOffset = Vector2f(c.clipX, 0);
+        const Vector2f at = m_Style.GetCursorPixelPosition(rect, "ab ab", nullptr, c.index);
+        EXPECT_EQ(at.x, c.at.x) << c.index << (c.wrap ? ", wrapping" : "");
+        EXPECT_EQ(at.y, c.at.y) << c.index << (c.wrap ? ", wrapping" : "");
+        EXPECT_EQ(m_Style.GetCursorStringIndex(rect, "ab ab", nullptr, Vector2f(at.x + 1, at.y + 5)), c.index)
+            << "just right of and below the cursor at " << c.index;
+        EXPECT_EQ(m_Style.GetCursorStringIndex(rect, "ab ab", nullptr, Vector2f(at.x - 7, at.y + 11)),
+                  c.index == 0 ? 0 : c.index - 1)
+            << "a point past the middle of the character before " << c.index;
+    }
+    m_Style.GetValues().contentOffset = Vector2f(0, 0);
+    m_Style.GetValues().clipOffset = Vector2f(0, 0);
+}
