@@ -382,6 +382,47 @@ namespace Ziruz.Testing.GUI
             }
         }
 
+        // The composition takes the selection's place while drawn: it is underlined in the text's
+        // colour, the cursor stands at its end, and the content keeps its own text afterwards.
+        [Test]
+        public void ACompositionIsDrawnUnderlinedInPlaceOfTheSelection()
+        {
+            var style = new GUIStyle();
+            style.padding = new RectOffset(4, 4, 3, 3);
+            style.normal.textColor = kGreen;
+            var rect = new Rect(20, 30, 200, 30);
+            TextEditState state = Editing(style, "hello", rect, 3, 3);
+            var composed = new Layout(style, "helkalo", rect);
+            InputProbe.SetComposition("ka");
+            try
+            {
+                DrawEachRepaint(state, "hello");
+            }
+            finally
+            {
+                InputProbe.SetComposition("");
+            }
+            Assert.AreEqual("hello", state.editContent.text, "the content's text afterwards");
+            Assert.AreEqual(state.cursorPixelPos + new Vector2(rect.x, rect.y + style.lineHeight), Input.compositionCursorPos,
+                            "the input method's cursor under the line");
+
+            float h = style.lineHeight;
+            // No letter of the composed text reaches below its baseline, where the underline is drawn.
+            int width;
+            Color[] row = Read(new Rect(0, Mathf.Floor(composed.at[3].y + h * 0.95f - 1), 300, 1), out width);
+            var underlined = new List<int>();
+            for (int x = 0; x < width; ++x)
+                if (row[x].g > 0.5f && row[x].r < 0.5f)
+                    underlined.Add(x);
+            Assert.That(underlined.Count, Is.GreaterThan(5), "an underline");
+            Assert.AreEqual(composed.at[3].x, underlined[0], 1, "from the composition's start");
+            Assert.AreEqual(composed.at[5].x, underlined[underlined.Count - 1], 1, "to its end");
+            Assert.AreEqual(underlined.Count, underlined[underlined.Count - 1] - underlined[0] + 1, "unbroken");
+            List<int> cursor = RedColumns(composed.at[5].y + h / 2);
+            Assert.AreEqual(1, cursor.Count, "one cursor");
+            Assert.AreEqual(composed.at[5].x, cursor[0], 1, "at the composition's end");
+        }
+
         [Test]
         public void AWideTextScrollsToKeepTheCursorInsideThePadding()
         {
