@@ -1,0 +1,29 @@
+using VarurIzorov;
+
+// Shows a named entry with its text at start; Show and Hide show and hide it again when sent.
+public class ManagedEntryRelay : MonoBehaviour
+{
+    public string entryName = "";
+    public string text = "";
+    INamedEntries manager;
+
+    void Start()
+    {
+        manager = NamedEntries.Find();
+        if (manager == null)
+            Debug.LogError(ManagedEntryToggle.NoManager);
+        Show();
+    }
+
+    public void Show()
+    {
+        if (manager != null)
+            manager.Spawn(entryName, text);
+    }
+
+    public void Hide()
+    {
+        if (manager != null)
+            manager.Despawn(entryName);
+    }
+}

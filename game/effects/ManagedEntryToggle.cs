@@ -1,0 +1,34 @@
+using VarurIzorov;
+
+// Restarts a named entry with its text and tint each time the button on its object is pressed.
+public class ManagedEntryToggle : MonoBehaviour
+{
+    public const string ButtonMethod = "Restart";
+    public const string NoManager = "No named entries in the scene for the entry trigger.";
+
+    public string text = "";
+    public string entryName = "";
+    public Color tint = Color.white;
+    INamedEntries manager;
+
+    void Awake()
+    {
+        EntryButton.Hook(this, ButtonMethod);
+    }
+
+    void Start()
+    {
+        manager = NamedEntries.Find();
+        if (manager == null)
+            Debug.LogError(NoManager);
+    }
+
+    // Without a manager a press does nothing.
+    void Restart()
+    {
+        if (manager == null)
+            return;
+        manager.Despawn(entryName);
+        manager.Spawn(entryName, text, tint);
+    }
+}

@@ -1,0 +1,26 @@
+using VarurIzorov;
+
+// The scene's named text entries, each shown with a text (optionally tinted) and hidden again, as
+// the effect behaviours reach them: their manager lives in the game's scripts, which the script
+// assemblies compiled before them cannot name.
+public interface INamedEntries
+{
+    void Spawn(string entryName, string text);
+    void Spawn(string entryName, string text, Color color);
+    void Despawn(string entryName);
+}
+
+public static class NamedEntries
+{
+    // The scene's first live behaviour that keeps named entries; null when there is none.
+    public static INamedEntries Find()
+    {
+        foreach (Object found in Object.FindObjectsOfType(typeof(MonoBehaviour)))
+        {
+            var entries = found as INamedEntries;
+            if (entries != null)
+                return entries;
+        }
+        return null;
+    }
+}

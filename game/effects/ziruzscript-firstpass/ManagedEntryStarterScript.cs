@@ -1,0 +1,30 @@
+using VarurIzorov;
+
+// Shows a named entry with its text each time the button on its object is pressed.
+public class ManagedEntryStarterScript : MonoBehaviour
+{
+    public const string ButtonMethod = "Show";
+    public const string NoManager = "No named entries in the scene for the entry starter.";
+
+    public string entryName = "";
+    public string text = "";
+    INamedEntries manager;
+
+    void Awake()
+    {
+        EntryButton.Hook(this, ButtonMethod);
+    }
+
+    void Start()
+    {
+        manager = NamedEntries.Find();
+        if (manager == null)
+            Debug.LogError(NoManager);
+    }
+
+    void Show()
+    {
+        if (manager != null)
+            manager.Spawn(entryName, text);
+    }
+}
