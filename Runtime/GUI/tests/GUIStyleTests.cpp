@@ -215,3 +215,24 @@ TEST_F(GUIStyleMeasureTest, CursorPositionsAndIndicesFollowTheLayoutAndTheOffset
     m_Style.GetValues().contentOffset = Vector2f(0, 0);
     m_Style.GetValues().clipOffset = Vector2f(0, 0);
 }
+
+// A wrapping style without a font of its own lays its lines out at the default font's spacing, while
+// a negative size (a file's value) makes its own line height negative: the underline of a composition
+// over two lines still ends, as one line.
+TEST_F(GUIStyleMeasureTest, AnUnderlineEndsWhenTheLineHeightIsNotPositive)
+{
+    m_Font->SetFontSize(12);
+    SetGUIDefaultFont(m_Font);
+    GUIStyleValues& v = m_Style.GetValues();
+    v.font = 0;
+    v.wordWrap = 1;
+    v.fontSize = -12;
+    const Rectf rect(0, 0, 30, 50);
+    EXPECT_LT(m_Style.GetLineHeight(), 0.0F);
+    EXPECT_GT(m_Style.GetCursorPixelPosition(rect, "ab ab", nullptr, 5).y,
+              m_Style.GetCursorPixelPosition(rect, "ab ab", nullptr, 0).y)
+        << "the composition spans two lines";
+    m_Style.DrawWithTextSelection(rect, "ab ab", nullptr, false, false, false, true, true, 0, 5, ColorRGBAf(1, 1, 1, 1),
+                                  ColorRGBAf(0, 0, 1, 1));
+    SetGUIDefaultFont(nullptr);
+}
