@@ -716,8 +716,15 @@ namespace VarurIzorov
         }
 
         // A drag after a double or triple click snaps both ends to the word or paragraph it started on
-        // and the one under the pointer.
+        // and the one under the pointer. The ends stay in the text: over an empty text, from its start
+        // or from a first paragraph, the snaps' searches give -1.
         public void SelectToPoint(Vector2 point)
+        {
+            SnapToPoint(point);
+            ClampIndices();
+        }
+
+        void SnapToPoint(Vector2 point)
         {
             int i = IndexAtPoint(point);
             int len = text.Length;

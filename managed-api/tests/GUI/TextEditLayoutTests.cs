@@ -226,6 +226,20 @@ namespace Ziruz.Testing.GUI
             state.SelectToPoint(JustAfter(layout, second));
             Assert.AreEqual(new[] { kText.Length, 0 }, new[] { state.cursorIndex, state.selectIndex });
 
+            // A paragraph drag back within the first paragraph finds no line feed before its start; the
+            // ends stay in the text.
+            state.cursorIndex = state.selectIndex = 10;
+            state.SetDragSelectsWords(true);
+            state.SelectToPoint(JustAfter(layout, quick));
+            Assert.AreEqual(new[] { 0, 0 }, new[] { state.cursorIndex, state.selectIndex });
+            TextEditState empty = Editing(style, "", kRect, 0, 0);
+            empty.SelectWordAtCursor();
+            empty.SetDragSnap(TextEditState.DragSnap.ByWord);
+            empty.SetDragSelectsWords(true);
+            empty.SelectToPoint(JustAfter(layout, quick));
+            Assert.AreEqual(new[] { 0, 0 }, new[] { empty.cursorIndex, empty.selectIndex }, "a word drag over no text");
+            Assert.AreEqual("", empty.SelectedString());
+
             // Without snapping a drag moves the cursor alone; the drop cursor follows the pointer.
             state.SetDragSelectsWords(false);
             state.cursorIndex = state.selectIndex = 4;
