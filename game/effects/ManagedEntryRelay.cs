@@ -17,13 +17,13 @@ public class ManagedEntryRelay : MonoBehaviour
 
     public void Show()
     {
-        if (manager != null)
+        if (NamedEntries.IsLive(manager))
             manager.Spawn(entryName, text);
     }
 
     public void Hide()
     {
-        if (manager != null)
+        if (NamedEntries.IsLive(manager))
             manager.Despawn(entryName);
     }
 }

@@ -23,10 +23,10 @@ public class ManagedEntryToggle : MonoBehaviour
             Debug.LogError(NoManager);
     }
 
-    // Without a manager a press does nothing.
+    // Without a manager, or once it is gone, a press does nothing.
     void Restart()
     {
-        if (manager == null)
+        if (!NamedEntries.IsLive(manager))
             return;
         manager.Despawn(entryName);
         manager.Spawn(entryName, text, tint);

@@ -61,7 +61,7 @@ public class RandomNameColourPicker : MonoBehaviour
             else
                 currentText = Pick(useNamesB ? namesB : namesA);
             // The manager may have gone with its scene while this waited.
-            if (manager == null || (manager as Object) == null)
+            if (!NamedEntries.IsLive(manager))
                 yield break;
             if (!useColour)
                 manager.Spawn(entryName, currentText);

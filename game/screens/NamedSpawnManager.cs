@@ -182,6 +182,9 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     // The main text carries no colours; the shadow shows each line's fading alpha.
     void RefreshText(TextChannel channel)
     {
+        // The scene may have destroyed the template while lines were held.
+        if (channel.template == null)
+            return;
         var main = new StringBuilder();
         var shadow = new StringBuilder();
         bool prepend = channel.order == TextOrder.Prepend;
@@ -247,10 +250,13 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
         yield return new WaitForSeconds(channel.holdTime);
         for (float elapsed = 0; elapsed < channel.fadeTime; elapsed += Time.deltaTime)
         {
+            if (pooledText.gameObject == null)
+                yield break;
             color.a = Mathf.Lerp(0, 1, (channel.fadeTime - elapsed) / channel.fadeTime);
             pooledText.text.Text = SpriteText.ColorTag(color) + text;
             yield return null;
         }
-        pooledText.gameObject.active = false;
+        if (pooledText.gameObject != null)
+            pooledText.gameObject.active = false;
     }
 }

@@ -23,4 +23,13 @@ public static class NamedEntries
         }
         return null;
     }
+
+    // Whether entries found earlier are still there: a manager goes with its object or scene.
+    public static bool IsLive(INamedEntries entries)
+    {
+        if (entries == null)
+            return false;
+        var behaviour = entries as Object;
+        return ReferenceEquals(behaviour, null) || behaviour != null;
+    }
 }

@@ -136,6 +136,17 @@ namespace Morvask.Effects.Tests
         }
 
         [Test]
+        public void ATriggerWhoseEntriesAreGoneDoesNothing()
+        {
+            ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t => t.entryName = "Bell");
+            RecordingEntries gone = m_Entries;
+            Object.DestroyImmediate(gone.gameObject);
+            Click(60, 25);
+            CollectionAssert.IsEmpty(gone.calls, "entries destroyed after the trigger found them");
+            Assert.IsNotNull(toggle);
+        }
+
+        [Test]
         public void TheRelayShowsItsEntryAtStartAndOnRequest()
         {
             GameObject o = Make("relay");

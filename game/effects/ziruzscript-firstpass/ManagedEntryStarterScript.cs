@@ -24,7 +24,7 @@ public class ManagedEntryStarterScript : MonoBehaviour
 
     void Show()
     {
-        if (manager != null)
+        if (NamedEntries.IsLive(manager))
             manager.Spawn(entryName, text);
     }
 }
