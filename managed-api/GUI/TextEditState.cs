@@ -534,8 +534,8 @@ namespace VarurIzorov
         public void ExtendUp() { cursorIndex = PixelStep(-1); }
         public void ExtendDown() { cursorIndex = PixelStep(LineStep); }
 
-        // The selection grows to the visual line's end on the side of the end it names, keeping the
-        // other end of the selection.
+        // The selection grows back to the start of the visual line its start is on, or on to the end
+        // of the line its end is on; the cursor goes to the grown end.
         public void GrowToVisualLineStart()
         {
             if (cursorIndex < selectIndex)
