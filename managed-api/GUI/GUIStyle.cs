@@ -311,8 +311,9 @@ namespace VarurIzorov
                                           int lastSelectedCharacter, bool drawSelectionAsComposition)
         {
             GUISettings settings = GUI.skin.settings;
-            Internal_DrawWithTextSelection(position, content.text, content.image, firstSelectedCharacter,
-                                           lastSelectedCharacter, BlinkingCursorColor(settings), settings.selectionColor,
+            Color cursorColor = BlinkingCursorColor(settings), selectionColor = settings.selectionColor;
+            Internal_DrawWithTextSelection(ref position, content.text, content.image, firstSelectedCharacter,
+                                           lastSelectedCharacter, ref cursorColor, ref selectionColor,
                                            position.Contains(Event.current.mousePosition),
                                            controlID == GUIUtility.hotControl, false,
                                            controlID == GUIUtility.keyboardControl && showKeyboardFocus,
