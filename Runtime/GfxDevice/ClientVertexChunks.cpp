@@ -64,8 +64,8 @@ ClientChunkVBO::ClientChunkVBO(size_t vertexBytes, size_t indexBytes)
 {
 }
 
-bool ClientChunkVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
-                              DynamicTopology topology, void** outVertices, void** outIndices)
+bool ClientChunkVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
+                              void** outVertices, void** outIndices)
 {
     if (m_Locked)
     {
