@@ -5,8 +5,9 @@ using VarurIzorov;
 
 // The scene's named text channels: a post shows its text in the channel of that name, which takes it
 // away again after the channel's hold and fade times. Log channels show all their current lines in
-// one text; pool channels place a copy of their text at a point of the world. Scrolled log channels
-// need the kit's panel and scroll list, which this game has not, and are refused at set-up.
+// one text; pool channels place a copy of their text at a point of the world. A scrolled log channel
+// grows the panel sprite on its template's parent by a line's height per line, up to the panel's
+// height at start; the kit has no scroll list yet to lay out again after it.
 public class NamedSpawnManager : MonoBehaviour, INamedEntries
 {
     const string kSeparator = "\n";
@@ -78,8 +79,6 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
         }
         if (channel.scrolled && channel.clip)
             return Fail(channel, "a scrolled channel cannot clip");
-        if (channel.scrolled)
-            return Fail(channel, "a scrolled channel needs a panel and a scroll list on its template's parent");
         channel.lines = new List<TextLine>();
         Transform template = channel.template.transform;
         if (channel.hasShadow)
@@ -103,7 +102,25 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
                 channel.shadow.ClippingRect = Rect3D.Transformed(new Rect3D(moved), toWorld);
             }
         }
+        if (channel.scrolled)
+        {
+            channel.panel = template.parent != null ? (SpriteRoot)template.parent.GetComponent(typeof(SpriteRoot)) : null;
+            if (channel.panel == null)
+                return Fail(channel, "a scrolled channel needs a panel sprite on its template's parent");
+            if (channel.linesPerPage < 1)
+                return Fail(channel, "a scrolled channel needs at least one line per page");
+            channel.panelMaxHeight = channel.panel.height;
+            channel.lineHeight = channel.panelMaxHeight / channel.linesPerPage;
+            channel.panel.Resize(channel.panel.width, channel.lineHeight);
+        }
         return true;
+    }
+
+    void FitPanel(TextChannel channel)
+    {
+        if (channel.scrolled && channel.panel != null)
+            channel.panel.Resize(channel.panel.width,
+                                 Mathf.Min(channel.panelMaxHeight, channel.lineHeight * channel.lines.Count));
     }
 
     // A name no channel has leaves the channel found last.
@@ -148,6 +165,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
             return;
         }
         RefreshText(channel);
+        FitPanel(channel);
         StartCoroutine(LineRoutine(channel, line));
     }
 
@@ -167,6 +185,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     {
         if (channel.lines.Count > 0)
             channel.lines.Remove(line);
+        FitPanel(channel);
         RefreshText(channel);
     }
 
@@ -176,6 +195,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
         if (channel == null || channel.lines == null)
             return;
         channel.lines.Clear();
+        FitPanel(channel);
         RefreshText(channel);
     }
 

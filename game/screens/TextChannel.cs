@@ -10,8 +10,8 @@ public enum TextOrder
 }
 
 // One named text channel as the scene configures it: a log of lines shown by one text (with a
-// black shadow copy and a clipping rectangle if asked) or a pool of copies of the text placed in
-// the world. Lines and pooled copies hold for holdTime seconds, then fade over fadeTime.
+// black shadow copy, a clipping rectangle or a panel that grows with the lines, if asked) or a pool
+// of copies of the text placed in the world. Lines and pooled copies hold for holdTime seconds, then fade over fadeTime.
 [Serializable]
 public class TextChannel
 {
@@ -20,6 +20,8 @@ public class TextChannel
     [NonSerialized] public List<PooledText> pooledTexts;
     [NonSerialized] public List<TextLine> lines;
     [NonSerialized] public SpriteText shadow;
+    // Scrolled: the sprite on the template's parent that grows with the lines.
+    [NonSerialized] public SpriteRoot panel;
     public Color color = Color.white;
     public TextOrder order = TextOrder.Append;
     public float holdTime;
@@ -31,6 +33,8 @@ public class TextChannel
     public bool scrolled;
     public bool pooled;
     public int poolSize;
+    [NonSerialized] public float panelMaxHeight;
+    [NonSerialized] public float lineHeight;
     public int linesPerPage = 20;
 }
 

@@ -159,6 +159,45 @@ namespace Morvask.Screens.Tests
         }
 
         [Test]
+        public void AScrolledChannelsPanelGrowsALineAtATimeUpToItsHeight()
+        {
+            TextChannel channel = Channel("Chat");
+            channel.scrolled = true;
+            channel.hasShadow = false;
+            GameObject holder = new GameObject("Chat panel");
+            m_Made.Add(holder);
+            holder.active = false;
+            var panel = (StateSprite)holder.AddComponent(typeof(StateSprite));
+            panel.width = 100;
+            panel.height = 400;
+            holder.active = true;
+            channel.template.transform.parent = holder.transform;
+            NamedSpawnManager manager = Manager(channel);
+            Assert.AreEqual(20, panel.height, 1e-4f, "one line of twenty a page at start");
+            var heights = new List<float>();
+            for (int i = 0; i < 22; ++i)
+            {
+                manager.Spawn("Chat", "A");
+                heights.Add(panel.height);
+            }
+            Assert.AreEqual(new[] { 20f, 40f, 60f }, heights.GetRange(0, 3).ToArray());
+            Assert.AreEqual(400f, heights[19], 1e-3f);
+            Assert.AreEqual(400f, heights[21], 1e-3f, "no higher than at start");
+            Assert.AreEqual(100, panel.width);
+            manager.Despawn("Chat");
+            Assert.AreEqual(0, panel.height, "a despawn collapses the panel");
+
+            TextChannel unpanelled = Channel("Bare"), later = Channel("Late");
+            unpanelled.scrolled = true;
+            PlayerProbe.TakeLog();
+            Manager(unpanelled, later);
+            Assert.IsTrue(System.Array.Exists(PlayerProbe.TakeLog(), e => e.Contains("'Bare'") && e.Contains("panel")));
+            Assert.IsNull(later.lines, "the channels after it are not set up");
+            if (unpanelled.shadow != null)
+                m_Made.Add(unpanelled.shadow.gameObject);
+        }
+
+        [Test]
         public void APoolPlacesItsCopiesUntilNoneIsFreeAndHidesThemAfterTheirTime()
         {
             TextChannel channel = Channel("Marks");
