@@ -23,17 +23,31 @@ namespace VarurIzorov
 
         static Event s_Current;
 
-        public Event() {}
+        public Event()
+        {
+            FollowCommandName();
+        }
 
         public Event(Event other)
         {
             CopyInternal(other, this);
+            FollowCommandName();
         }
 
         ~Event()
         {
             if (m_CommandName != IntPtr.Zero)
                 m_CommandName = ConvertStringToCString(m_CommandName, null);
+        }
+
+        // Only an event that holds a command name needs finalizing, to free it; the many events of
+        // the GUI passes hold none, and a finalizable object costs several times a plain one.
+        internal void FollowCommandName()
+        {
+            if (m_CommandName != IntPtr.Zero)
+                GC.ReRegisterForFinalize(this);
+            else
+                GC.SuppressFinalize(this);
         }
 
         public EventType rawType { get { return m_Type; } }
@@ -98,7 +112,11 @@ namespace VarurIzorov
         public string commandName
         {
             get { return ConvertCStringToString(m_CommandName); }
-            set { m_CommandName = ConvertStringToCString(m_CommandName, value); }
+            set
+            {
+                m_CommandName = ConvertStringToCString(m_CommandName, value);
+                FollowCommandName();
+            }
         }
 
         public bool shift { get { return Has(EventModifiers.Shift); } set { Set(EventModifiers.Shift, value); } }

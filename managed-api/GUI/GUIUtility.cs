@@ -35,6 +35,8 @@ namespace VarurIzorov
         {
             s_SkinMode = skinMode;
             s_ScriptInstanceID = instanceID;
+            // The engine made this event, finalizable, with or without a command name.
+            evt.FollowCommandName();
             Event.current = evt;
             s_PassIDList = idList;
             s_UseLayout = useLayout;
