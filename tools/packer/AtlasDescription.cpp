@@ -146,15 +146,17 @@ namespace
                 const auto cell = name.is_string() ? atlas->second.find(name.get<std::string>()) : atlas->second.end();
                 if (cell == atlas->second.end())
                 {
-                    error = where + " shows \"" + PrintableText(name.is_string() ? name.get<std::string>() : name.dump()) +
+                    error = where + " shows \"" +
+                            PrintableText(name.is_string() ? name.get<std::string>() : name.dump()) +
                             "\", which is no cell of atlas " + std::to_string(atlas->first);
                     return false;
                 }
                 const Cell& c = cell->second;
-                frames.push_back({ { "texRect", { { "x", c.x }, { "y", c.y }, { "width", c.width }, { "height", c.height } } },
-                                   { "placeScale", { { "x", 0.5F }, { "y", 0.5F } } },
-                                   { "placeTopLeft", { { "x", -1.0F }, { "y", 1.0F } } },
-                                   { "placeBottomRight", { { "x", 1.0F }, { "y", -1.0F } } } });
+                frames.push_back(
+                    { { "texRect", { { "x", c.x }, { "y", c.y }, { "width", c.width }, { "height", c.height } } },
+                      { "placeScale", { { "x", 0.5F }, { "y", 0.5F } } },
+                      { "placeTopLeft", { { "x", -1.0F }, { "y", 1.0F } } },
+                      { "placeBottomRight", { { "x", 1.0F }, { "y", -1.0F } } } });
             }
             state["frames"] = frames;
         }

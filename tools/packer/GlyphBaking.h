@@ -9,10 +9,10 @@
 struct BakedGlyph
 {
     int character;
-    int left, top;     // the bitmap's offset from the pen: right, and up from the baseline
+    int left, top; // the bitmap's offset from the pen: right, and up from the baseline
     int width, height; // texels
-    int x, y;          // the bitmap's top-left corner in the texture, from its top-left corner
-    float advance;     // pixels
+    int x, y; // the bitmap's top-left corner in the texture, from its top-left corner
+    float advance; // pixels
 };
 
 struct KerningPair
@@ -26,9 +26,9 @@ struct BakedFace
     std::string familyName;
     float ascender = 0, lineHeight = 0; // pixels
     int width = 0, height = 0;
-    std::vector<BakedGlyph> glyphs;     // in the order of the characters asked for
-    std::vector<uint8_t> coverage;      // width × height, rows from the bottom, as textures keep them
-    std::vector<KerningPair> kerning;   // non-zero pairs, sorted by (first, second) in that order
+    std::vector<BakedGlyph> glyphs; // in the order of the characters asked for
+    std::vector<uint8_t> coverage; // width × height, rows from the bottom, as textures keep them
+    std::vector<KerningPair> kerning; // non-zero pairs, sorted by (first, second) in that order
 };
 
 // Characters the face lacks are left out. The texture is textureWidth texels wide and at most 4096

@@ -7,15 +7,21 @@ namespace
 {
     nlohmann::json Solid(const char* name, int width, int height, int r, int g, int b)
     {
-        return { { "name", name },  { "generate", "checker" }, { "width", width },
-                 { "height", height }, { "cells", 1 },         { "colors", { { r, g, b, 255 }, { r, g, b, 255 } } } };
+        return { { "name", name },   { "generate", "checker" },
+                 { "width", width }, { "height", height },
+                 { "cells", 1 },     { "colors", { { r, g, b, 255 }, { r, g, b, 255 } } } };
     }
 
     nlohmann::json Scene(const nlohmann::json& atlas, const nlohmann::json& states)
     {
-        return { { "objects",
-                   { { { "id", 1 }, { "class", "Texture2D" }, { "atlas", atlas }, { "fields", { { "m_Name", "HUD" } } } },
-                     { { "id", 2 }, { "class", "MonoBehaviour" }, { "atlasFrames", 1 }, { "fields", { { "states", states } } } } } } };
+        return {
+            { "objects",
+              { { { "id", 1 }, { "class", "Texture2D" }, { "atlas", atlas }, { "fields", { { "m_Name", "HUD" } } } },
+                { { "id", 2 },
+                  { "class", "MonoBehaviour" },
+                  { "atlasFrames", 1 },
+                  { "fields", { { "states", states } } } } } }
+        };
     }
 }
 
@@ -23,10 +29,11 @@ namespace
 // third is too wide for what is left and opens a shelf below the taller of them.
 TEST(AtlasDescription, PacksTheCellsOnShelvesAndGivesEachFrameItsCellsUVs)
 {
-    const nlohmann::json atlas = { { "width", 32 },
-                                   { "padding", 1 },
-                                   { "cells", { Solid("red", 8, 8, 255, 0, 0), Solid("green", 8, 4, 0, 255, 0),
-                                                Solid("blue", 20, 6, 0, 0, 255) } } };
+    const nlohmann::json atlas = {
+        { "width", 32 },
+        { "padding", 1 },
+        { "cells", { Solid("red", 8, 8, 255, 0, 0), Solid("green", 8, 4, 0, 255, 0), Solid("blue", 20, 6, 0, 0, 255) } }
+    };
     nlohmann::json scene = Scene(atlas, { { { "name", "spin" }, { "frameTextureIds", { "green", "blue", "red" } } } });
     std::string error;
     ASSERT_TRUE(ExpandAtlasDescriptions(scene, error)) << error;
@@ -96,16 +103,24 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
     for (const Case& c : {
              Case { { { "width", 48 }, { "cells", { cell } } }, spin, "power of two from 16 to 4096" },
              Case { { { "width", 8192 }, { "cells", { cell } } }, spin, "power of two from 16 to 4096" },
-             Case { { { "width", 32 }, { "padding", 17 }, { "cells", { cell } } }, spin, "\"padding\" must be 0 to 16" },
+             Case {
+                 { { "width", 32 }, { "padding", 17 }, { "cells", { cell } } }, spin, "\"padding\" must be 0 to 16" },
              Case { { { "width", 32 }, { "cells", nlohmann::json::array() } }, spin, "needs its \"cells\"" },
              Case { { { "width", 32 }, { "cells", { cell } }, { "mipmaps", true } }, spin, "not \"mipmaps\"" },
              Case { { { "width", 32 }, { "cells", { cell, cell } } }, spin, "repeats the name \"gem\"" },
              Case { { { "width", 32 }, { "cells", { Solid("", 8, 8, 0, 0, 0) } } }, spin, "cell 0 needs a \"name\"" },
-             Case { { { "width", 16 }, { "cells", { Solid("wide", 16, 4, 0, 0, 0) } } }, spin, "\"wide\" is wider than the atlas" },
-             Case { { { "width", 32 }, { "cells", { { { "name", "odd" }, { "generate", "spiral" } } } } }, spin, "\"odd\": \"generate\" must be" },
-             Case { { { "width", 32 }, { "cells", { cell } } }, { { { "name", "spin" }, { "frameTextureIds", { "coin" } } } },
+             Case { { { "width", 16 }, { "cells", { Solid("wide", 16, 4, 0, 0, 0) } } },
+                    spin,
+                    "\"wide\" is wider than the atlas" },
+             Case { { { "width", 32 }, { "cells", { { { "name", "odd" }, { "generate", "spiral" } } } } },
+                    spin,
+                    "\"odd\": \"generate\" must be" },
+             Case { { { "width", 32 }, { "cells", { cell } } },
+                    { { { "name", "spin" }, { "frameTextureIds", { "coin" } } } },
                     "state 0 shows \"coin\", which is no cell of atlas 1" },
-             Case { { { "width", 32 }, { "cells", { cell } } }, { { { "name", "spin" } } }, "state 0 names no \"frameTextureIds\"" },
+             Case { { { "width", 32 }, { "cells", { cell } } },
+                    { { { "name", "spin" } } },
+                    "state 0 names no \"frameTextureIds\"" },
              Case { { { "width", 32 }, { "cells", { cell } } },
                     { { { "name", "spin" }, { "frameTextureIds", { "gem" } }, { "frames", nlohmann::json::array() } } },
                     "its \"frames\" come from the atlas" },

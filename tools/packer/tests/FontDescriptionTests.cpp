@@ -32,7 +32,9 @@ namespace
 // The font text read back as a BMFont reader reads it, held against the page it describes.
 TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
 {
-    nlohmann::json scene = Scene({ { "face", kFace }, { "size", 16 }, { "texture", 2 },
+    nlohmann::json scene = Scene({ { "face", kFace },
+                                   { "size", 16 },
+                                   { "texture", 2 },
                                    { "characters", { { 32, 32 }, { 65, 90 }, { 0x4E00, 0x4E00 } } } },
                                  { { "m_Name", "HUD Sans" } });
     std::string error;
@@ -129,17 +131,26 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
              Case { { { "face", kFace }, { "size", 2 }, { "texture", 2 } }, {}, "not within 4 to 128 pixels" },
              Case { { { "face", kFace }, { "size", 16 } }, {}, "\"bmfont\" needs a \"face\" path" },
              Case { { { "face", kFace }, { "size", 16 }, { "texture", 3 } }, {}, "is not a Texture2D object" },
-             Case { { { "face", "/nowhere.ttf" }, { "size", 16 }, { "texture", 2 } }, {}, "is not a font face FreeType can open" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "scale", 2 } }, {}, "has no key \"scale\"" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 70 }, { 60, 64 } } } }, {},
-                    "range 1 is not [first, last]" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 65536 } } } }, {},
+             Case { { { "face", "/nowhere.ttf" }, { "size", 16 }, { "texture", 2 } },
+                    {},
+                    "is not a font face FreeType can open" },
+             Case {
+                 { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "scale", 2 } }, {}, "has no key \"scale\"" },
+             Case {
+                 { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 70 }, { 60, 64 } } } },
+                 {},
+                 "range 1 is not [first, last]" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 65536 } } } },
+                    {},
                     "within 0 to 65535" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 70, 65 } } } }, {},
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 70, 65 } } } },
+                    {},
                     "range 0 is not [first, last]" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", nlohmann::json::array() } }, {},
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", nlohmann::json::array() } },
+                    {},
                     "must list ranges" },
-             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 } }, { { "m_Script", "info" } },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 } },
+                    { { "m_Script", "info" } },
                     "'m_Script' comes from \"bmfont\"" },
          })
     {
