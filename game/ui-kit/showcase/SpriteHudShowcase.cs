@@ -1,9 +1,10 @@
 using VarurIzorov;
 
-// The demo's sprite HUD: a camera of its own, far below the harbour, draws the HUD layer over the
-// harbour's picture at one world unit per screen pixel, the kit's sprites and labels under this object's care play their state
-// animations, and the panel slides in from the left fading in, rests, and slides on out to the right
-// fading out, over and over, through two transitions.
+// The demo's sprite HUD: a camera of its own, far below the harbour (so the harbour's camera never
+// sees the HUD), draws the HUD layer over the harbour's picture at one world unit per screen pixel;
+// the kit's sprites and labels in its care play their state animations, and the panel slides in from
+// the left fading in, rests, and slides on out to the right fading out, over and over, through two
+// transitions.
 public class SpriteHudShowcase : MonoBehaviour
 {
     public int hudLayer = 12;
