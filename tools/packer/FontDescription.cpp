@@ -1,31 +1,16 @@
 #include "tools/packer/FontDescription.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "tools/packer/GlyphBaking.h"
+#include "tools/packer/JsonChecks.h"
 #include "tools/packer/TextureDescription.h"
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <algorithm>
-#include <memory>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 namespace
 {
     const int kTextureWidth = 256;
-    const int kMaxTextureHeight = 4096;
     const int kPadding = 1;
-
-    struct Library
-    {
-        FT_Library library = nullptr;
-        FT_Face face = nullptr;
-        ~Library()
-        {
-            if (face != nullptr)
-                FT_Done_Face(face);
-            if (library != nullptr)
-                FT_Done_FreeType(library);
-        }
-    };
 
     std::vector<int> BakedCharacters()
     {
@@ -36,13 +21,6 @@ namespace
             characters.push_back(c);
         return characters;
     }
-
-    struct Glyph
-    {
-        int character, left, top, width, height, x, y;
-        float advance;
-        std::vector<uint8_t> coverage;
-    };
 
     nlohmann::json RectJson(float x, float y, float width, float height)
     {
@@ -57,134 +35,195 @@ namespace
         return nullptr;
     }
 
-    bool ExpandFont(nlohmann::json& object, nlohmann::json& objects, const std::string& folder, std::string& error)
+    // The face, pixel size and texture that both kinds of baked font name under key.
+    bool ReadFaceDescription(const nlohmann::json& font, const char* key, nlohmann::json& objects,
+                             const std::string& folder, std::string& face, int& size, nlohmann::json*& texture,
+                             std::string& error)
     {
-        const nlohmann::json& font = object["font"];
         if (!font.is_object() || !font.contains("face") || !font["face"].is_string() || !font.contains("size") ||
             !font["size"].is_number_integer() || !font.contains("texture") || !font["texture"].is_number_integer())
         {
-            error = "\"font\" needs a \"face\" path, a pixel \"size\" and the id of its \"texture\"";
+            error =
+                std::string("\"") + key + "\" needs a \"face\" path, a pixel \"size\" and the id of its \"texture\"";
             return false;
         }
-        const int size = font["size"].get<int>();
+        size = font["size"].get<int>();
         if (size < 4 || size > 128)
         {
             error = "the font size " + std::to_string(size) + " is not within 4 to 128 pixels";
             return false;
         }
-        nlohmann::json* texture = FindObject(objects, font["texture"].get<int64_t>());
+        texture = FindObject(objects, font["texture"].get<int64_t>());
         if (texture == nullptr || !texture->contains("class") || (*texture)["class"] != "Texture2D")
         {
             error = "the font's texture " + font["texture"].dump() + " is not a Texture2D object of the file";
             return false;
         }
-        std::string face = font["face"].get<std::string>();
+        face = font["face"].get<std::string>();
         if (!face.starts_with("/"))
             face = folder + "/" + face;
+        return true;
+    }
 
-        Library ft;
-        if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, face.c_str(), 0, &ft.face) != 0 ||
-            FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(size)) != 0)
-        {
-            error = face + " is not a font face FreeType can open at " + std::to_string(size) + " pixels";
+    bool ExpandFont(nlohmann::json& object, nlohmann::json& objects, const std::string& folder, std::string& error)
+    {
+        const nlohmann::json& font = object["font"];
+        std::string face;
+        int size = 0;
+        nlohmann::json* texture = nullptr;
+        if (!ReadFaceDescription(font, "font", objects, folder, face, size, texture, error))
             return false;
-        }
-        const float ascender = float(ft.face->size->metrics.ascender) / 64.0F;
-        const float lineHeight = float(ft.face->size->metrics.height) / 64.0F;
-
-        // Shelves left to right, top to bottom, in rows counted from the top.
-        std::vector<Glyph> glyphs;
-        int x = 0, y = 0, shelf = 0;
-        for (const int character : BakedCharacters())
-        {
-            if (FT_Load_Char(ft.face, FT_ULong(character), FT_LOAD_RENDER) != 0)
-                continue;
-            const FT_GlyphSlot slot = ft.face->glyph;
-            const FT_Bitmap& bitmap = slot->bitmap;
-            Glyph glyph { character,
-                          slot->bitmap_left,
-                          slot->bitmap_top,
-                          int(bitmap.width),
-                          int(bitmap.rows),
-                          0,
-                          0,
-                          float(slot->advance.x) / 64.0F,
-                          {} };
-            for (int row = 0; row < glyph.height; ++row)
-                glyph.coverage.insert(glyph.coverage.end(), bitmap.buffer + ptrdiff_t(row) * bitmap.pitch,
-                                      bitmap.buffer + ptrdiff_t(row) * bitmap.pitch + glyph.width);
-            if (x + glyph.width + kPadding > kTextureWidth)
-            {
-                x = 0;
-                y += shelf;
-                shelf = 0;
-            }
-            glyph.x = x + kPadding;
-            glyph.y = y + kPadding;
-            x += glyph.width + kPadding;
-            shelf = std::max(shelf, glyph.height + kPadding);
-            glyphs.push_back(std::move(glyph));
-        }
-        int height = 1;
-        while (height < y + shelf + kPadding)
-            height *= 2;
-        if (height > kMaxTextureHeight)
-        {
-            error = "the glyphs of " + face + " at " + std::to_string(size) + " pixels do not fit one texture";
+        BakedFace baked;
+        if (!BakeGlyphs(face, size, BakedCharacters(), kTextureWidth, kPadding, baked, error))
             return false;
-        }
-
-        std::vector<uint8_t> texels(size_t(kTextureWidth) * size_t(height), 0);
         nlohmann::json rects = nlohmann::json::array();
-        for (const Glyph& glyph : glyphs)
-        {
-            // The texture's rows run from the bottom; the bitmap's first row is the glyph's top.
-            for (int row = 0; row < glyph.height; ++row)
-                std::copy_n(&glyph.coverage[size_t(row) * size_t(glyph.width)], glyph.width,
-                            &texels[size_t(height - 1 - glyph.y - row) * kTextureWidth + size_t(glyph.x)]);
-            const float w = float(kTextureWidth), h = float(height);
+        const float w = float(baked.width), h = float(baked.height);
+        for (const BakedGlyph& glyph : baked.glyphs)
             rects.push_back({ { "index", glyph.character },
-                              { "uv", RectJson(float(glyph.x) / w, float(height - glyph.y - glyph.height) / h,
+                              { "uv", RectJson(float(glyph.x) / w, float(baked.height - glyph.y - glyph.height) / h,
                                                float(glyph.width) / w, float(glyph.height) / h) },
-                              { "vert", RectJson(float(glyph.left), float(glyph.top) - ascender, float(glyph.width),
-                                                 -float(glyph.height)) },
+                              { "vert", RectJson(float(glyph.left), float(glyph.top) - baked.ascender,
+                                                 float(glyph.width), -float(glyph.height)) },
                               { "width", glyph.advance } });
-        }
-
         nlohmann::json kerning = nlohmann::json::array();
-        if (FT_HAS_KERNING(ft.face))
-            for (const Glyph& first : glyphs)
-                for (const Glyph& second : glyphs)
-                {
-                    FT_Vector delta;
-                    if (FT_Get_Kerning(ft.face, FT_Get_Char_Index(ft.face, FT_ULong(first.character)),
-                                       FT_Get_Char_Index(ft.face, FT_ULong(second.character)), FT_KERNING_DEFAULT,
-                                       &delta) == 0 &&
-                        delta.x != 0)
-                        kerning.push_back(
-                            { { "first", { { "first", first.character }, { "second", second.character } } },
-                              { "second", float(delta.x) / 64.0F } });
-                }
+        for (const KerningPair& pair : baked.kerning)
+            kerning.push_back(
+                { { "first", { { "first", pair.first }, { "second", pair.second } } }, { "second", pair.amount } });
 
         nlohmann::json& fields = object["fields"];
         if (fields.is_null())
             fields = nlohmann::json::object();
         fields["m_AsciiStartOffset"] = 0;
         fields["m_Kerning"] = 1;
-        fields["m_LineSpacing"] = lineHeight;
+        fields["m_LineSpacing"] = baked.lineHeight;
         fields["m_ConvertCase"] = 0;
         fields["m_CharacterRects"] = rects;
         fields["m_Texture"] = font["texture"];
         fields["m_KerningValues"] = kerning;
         fields["m_GridFont"] = false;
         fields["m_FontSize"] = size;
-        fields["m_Ascent"] = ascender;
+        fields["m_Ascent"] = baked.ascender;
         nlohmann::json& textureFields = (*texture)["fields"];
         if (textureFields.is_null())
             textureFields = nlohmann::json::object();
-        if (!SetPictureFields(textureFields, kTextureWidth, height, kTexFormatAlpha8, false, texels, error))
+        if (!SetPictureFields(textureFields, baked.width, baked.height, kTexFormatAlpha8, false, baked.coverage, error))
             return false;
         object.erase("font");
+        return true;
+    }
+
+    // The characters of "characters": [[first, last], ...], each range within 0 to 65,535 (the
+    // codes a bitmap font's reader keeps), ascending and apart.
+    bool ReadCharacterRanges(const nlohmann::json& font, std::vector<int>& characters, std::string& error)
+    {
+        if (!font.contains("characters"))
+        {
+            characters = BakedCharacters();
+            return true;
+        }
+        const nlohmann::json& ranges = font["characters"];
+        int next = 0;
+        for (size_t i = 0; ranges.is_array() && i < ranges.size(); ++i)
+        {
+            const nlohmann::json& range = ranges[i];
+            __int128 first = 0, last = 0;
+            if (!range.is_array() || range.size() != 2 || !JsonIntegerInRange(range[0], next, 65535, first) ||
+                !JsonIntegerInRange(range[1], first, 65535, last))
+            {
+                error = "\"characters\" range " + std::to_string(i) +
+                        " is not [first, last] within 0 to 65535, ascending and apart from the one before";
+                return false;
+            }
+            for (int c = int(first); c <= int(last); ++c)
+                characters.push_back(c);
+            next = int(last) + 1;
+        }
+        if (!ranges.is_array() || characters.empty())
+        {
+            error = "\"characters\" must list ranges [first, last] of character codes";
+            return false;
+        }
+        return true;
+    }
+
+    // The face's family name as one token: the font's reader splits its lines at blanks.
+    std::string FaceToken(const std::string& family)
+    {
+        std::string token;
+        for (const char c : family)
+            if (c != ' ' && c != '"' && c != '=' && c != '\t')
+                token += c;
+        return token.empty() ? "Face" : token;
+    }
+
+    // The AngelCode BMFont text of a baked face, one page.
+    std::string BitmapFontText(const BakedFace& baked, int size)
+    {
+        const int base = int(std::lround(baked.ascender));
+        std::string text = "info face=\"" + FaceToken(baked.familyName) + "\" size=" + std::to_string(size) +
+                           " bold=0 italic=0 unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
+        text += "common lineHeight=" + std::to_string(std::lround(baked.lineHeight)) + " base=" + std::to_string(base) +
+                " scaleW=" + std::to_string(baked.width) + " scaleH=" + std::to_string(baked.height) +
+                " pages=1 packed=0\n";
+        text += "chars count=" + std::to_string(baked.glyphs.size()) + "\n";
+        for (const BakedGlyph& glyph : baked.glyphs)
+            text += "char id=" + std::to_string(glyph.character) + " x=" + std::to_string(glyph.x) +
+                    " y=" + std::to_string(glyph.y) + " width=" + std::to_string(glyph.width) +
+                    " height=" + std::to_string(glyph.height) + " xoffset=" + std::to_string(glyph.left) +
+                    " yoffset=" + std::to_string(base - glyph.top) +
+                    " xadvance=" + std::to_string(std::lround(glyph.advance)) + " page=0 chnl=15\n";
+        std::vector<std::string> pairs;
+        for (const KerningPair& pair : baked.kerning)
+            if (std::lround(pair.amount) != 0)
+                pairs.push_back("kerning first=" + std::to_string(pair.first) +
+                                " second=" + std::to_string(pair.second) +
+                                " amount=" + std::to_string(std::lround(pair.amount)) + "\n");
+        text += "kernings count=" + std::to_string(pairs.size()) + "\n";
+        for (const std::string& line : pairs)
+            text += line;
+        return text;
+    }
+
+    bool ExpandBitmapFont(nlohmann::json& object, nlohmann::json& objects, const std::string& folder,
+                          std::string& error)
+    {
+        const nlohmann::json& font = object["bmfont"];
+        std::string face;
+        int size = 0;
+        nlohmann::json* texture = nullptr;
+        std::vector<int> characters;
+        std::string unknown;
+        if (!ReadFaceDescription(font, "bmfont", objects, folder, face, size, texture, error))
+            return false;
+        if (FindUnknownKey(font, { "face", "size", "texture", "characters" }, unknown))
+        {
+            error = "\"bmfont\" has no key \"" + unknown + "\"";
+            return false;
+        }
+        if (!ReadCharacterRanges(font, characters, error))
+            return false;
+        nlohmann::json& fields = object["fields"];
+        if (fields.is_null())
+            fields = nlohmann::json::object();
+        if (!fields.is_object() || fields.contains("m_Script"))
+        {
+            error = "the field 'm_Script' comes from \"bmfont\"";
+            return false;
+        }
+        BakedFace baked;
+        if (!BakeGlyphs(face, size, characters, kTextureWidth, kPadding, baked, error))
+            return false;
+        // White texels whose alpha is the coverage: the sprite shader tints them by the vertex colour.
+        std::vector<uint8_t> rgba(baked.coverage.size() * 4, 255);
+        for (size_t i = 0; i < baked.coverage.size(); ++i)
+            rgba[4 * i + 3] = baked.coverage[i];
+        nlohmann::json& textureFields = (*texture)["fields"];
+        if (textureFields.is_null())
+            textureFields = nlohmann::json::object();
+        if (!SetPictureFields(textureFields, baked.width, baked.height, kTexFormatRGBA32, false, rgba, error))
+            return false;
+        fields["m_Script"] = BitmapFontText(baked, size);
+        object.erase("bmfont");
         return true;
     }
 }
@@ -195,7 +234,9 @@ bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, st
         return true; // the packing itself reports the shape
     nlohmann::json& objects = scene["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].is_object() && objects[i].contains("font") && !ExpandFont(objects[i], objects, folder, error))
+        if (objects[i].is_object() &&
+            ((objects[i].contains("font") && !ExpandFont(objects[i], objects, folder, error)) ||
+             (objects[i].contains("bmfont") && !ExpandBitmapFont(objects[i], objects, folder, error))))
         {
             error = "object " + std::to_string(i) + ": " + error;
             return false;

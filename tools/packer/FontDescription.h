@@ -11,4 +11,13 @@
 // (its vertex rectangle hangs from the line's top, one unit per pixel), advances, the line height
 // and the face's pair kerning, sorted by (first, second) unit. The "font" key is replaced by those
 // fields. False, with a message naming the object, on any error.
+//
+// A TextAsset of the sprite kit may be a bitmap font baked the same way under "bmfont":
+//     { "id": 20, "class": "TextAsset", "bmfont": { "face": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+//       "size": 18, "texture": 21, "characters": [[32, 126]] }, "fields": { "m_Name": "HUD Sans" } }
+// Its text becomes the font in the AngelCode BMFont text format (info, common, chars, char,
+// kernings and kerning lines; whole pixels, offsets from the line's top, kerning amounts rounded and
+// those that round to 0 left out) and its one page the RGBA texture of "texture": white, the
+// coverage in alpha. "characters" lists ascending ranges of codes within 0 to 65,535 (printable ASCII
+// and Latin-1 when left out); characters the face lacks are left out.
 bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);

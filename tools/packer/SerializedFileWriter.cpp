@@ -1,5 +1,6 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
+#include "tools/packer/AtlasDescription.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/TerrainDescription.h"
 #include "tools/packer/TextDescription.h"
@@ -103,7 +104,7 @@ namespace
         const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
         if (!ParseSceneDescription(text, scene, error) ||
             !ExpandFontDescriptions(scene, folder.empty() ? "." : folder, error) ||
-            !ExpandFlareDescriptions(scene, error) ||
+            !ExpandFlareDescriptions(scene, error) || !ExpandAtlasDescriptions(scene, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTerrainDescriptions(scene, error) || !PackSceneDescription(scene, file, error))

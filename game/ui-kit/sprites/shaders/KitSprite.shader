@@ -1,5 +1,6 @@
 // The kit's sprites and bitmap-font text: the texture times the vertex colour, blended over what
-// is behind by its alpha, drawn in the order the queue gives.
+// is behind by its alpha, drawn in the order the queue gives; on OpenGL ES 1.1 through the fixed
+// function's combiner.
 Shader "Kit/Sprite" {
 	Properties {
 		_MainTex ("Atlas", 2D) = "white" {}
@@ -42,6 +43,22 @@ void main() {
 #endif"
 				}
 			}
+		}
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+		Lighting Off
+		Cull Off
+		ZWrite Off
+		Fog { Mode Off }
+		Blend SrcAlpha OneMinusSrcAlpha
+		BindChannels {
+			Bind "vertex", vertex
+			Bind "color", color
+			Bind "texcoord", texcoord
+		}
+		Pass {
+			SetTexture [_MainTex] { combine texture * primary, texture * primary }
 		}
 	}
 }

@@ -1,0 +1,163 @@
+#include "tools/packer/FontDescription.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace
+{
+    const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    nlohmann::json Scene(const nlohmann::json& bmfont, const nlohmann::json& fields = nlohmann::json::object())
+    {
+        return { { "objects",
+                   { { { "id", 1 }, { "class", "TextAsset" }, { "bmfont", bmfont }, { "fields", fields } },
+                     { { "id", 2 }, { "class", "Texture2D" }, { "fields", { { "m_Name", "page" } } } },
+                     { { "id", 3 }, { "class", "Material" } } } } };
+    }
+
+    // The key=value items of one line of the font text.
+    std::map<std::string, std::string> Items(const std::string& line)
+    {
+        std::map<std::string, std::string> items;
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            if (const size_t equals = word.find('='); equals != std::string::npos)
+                items[word.substr(0, equals)] = word.substr(equals + 1);
+        return items;
+    }
+}
+
+// The font text read back as a BMFont reader reads it, held against the page it describes.
+TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
+{
+    nlohmann::json scene = Scene({ { "face", kFace },
+                                   { "size", 16 },
+                                   { "texture", 2 },
+                                   { "characters", { { 32, 32 }, { 65, 90 }, { 0x4E00, 0x4E00 } } } },
+                                 { { "m_Name", "HUD Sans" } });
+    std::string error;
+    ASSERT_TRUE(ExpandFontDescriptions(scene, ".", error)) << error;
+    const nlohmann::json& asset = scene["objects"][0];
+    EXPECT_FALSE(asset.contains("bmfont"));
+    const std::string text = asset["fields"]["m_Script"].get<std::string>();
+    const nlohmann::json& page = scene["objects"][1]["fields"];
+    const int width = page["m_Width"], height = page["m_Height"];
+    const std::vector<uint8_t> texels = page["image data"].get<std::vector<uint8_t>>();
+    ASSERT_EQ(texels.size(), size_t(width) * size_t(height) * 4);
+
+    std::istringstream lines(text);
+    std::string line;
+    std::map<int, std::map<std::string, std::string>> glyphs;
+    int declaredGlyphs = -1, declaredPairs = -1, pairs = 0, lineHeight = 0, base = 0;
+    std::vector<bool> covered(size_t(width) * size_t(height), false);
+    while (std::getline(lines, line))
+    {
+        auto items = Items(line);
+        if (line.rfind("info ", 0) == 0)
+        {
+            EXPECT_EQ(items["face"], "\"DejaVuSans\"") << "one token: the reader splits at blanks";
+            EXPECT_EQ(items["size"], "16");
+        }
+        else if (line.rfind("common ", 0) == 0)
+        {
+            lineHeight = std::stoi(items["lineHeight"]);
+            base = std::stoi(items["base"]);
+            EXPECT_EQ(std::stoi(items["scaleW"]), width);
+            EXPECT_EQ(std::stoi(items["scaleH"]), height);
+            EXPECT_EQ(items["pages"], "1");
+        }
+        else if (line.rfind("chars ", 0) == 0)
+            declaredGlyphs = std::stoi(items["count"]);
+        else if (line.rfind("char ", 0) == 0)
+            glyphs[std::stoi(items["id"])] = items;
+        else if (line.rfind("kernings ", 0) == 0)
+            declaredPairs = std::stoi(items["count"]);
+        else if (line.rfind("kerning ", 0) == 0)
+        {
+            ++pairs;
+            EXPECT_NE(items["amount"], "0");
+            EXPECT_TRUE(glyphs.contains(std::stoi(items["first"])) && glyphs.contains(std::stoi(items["second"])));
+        }
+    }
+    EXPECT_EQ(declaredGlyphs, 27) << "the space and A to Z; DejaVu Sans has no U+4E00";
+    EXPECT_EQ(glyphs.size(), 27u);
+    EXPECT_FALSE(glyphs.contains(0x4E00));
+    EXPECT_EQ(declaredPairs, pairs);
+    EXPECT_GT(pairs, 0) << "the face kerns pairs such as A and V";
+    EXPECT_GE(lineHeight, 16);
+    EXPECT_GT(base, 8);
+    EXPECT_LT(base, lineHeight);
+    EXPECT_EQ(glyphs[32]["width"], "0");
+    EXPECT_GT(std::stoi(glyphs[32]["xadvance"]), 0);
+
+    for (auto& [code, glyph] : glyphs)
+    {
+        const int x = std::stoi(glyph["x"]), y = std::stoi(glyph["y"]);
+        const int w = std::stoi(glyph["width"]), h = std::stoi(glyph["height"]);
+        ASSERT_LE(x + w, width) << code;
+        ASSERT_LE(y + h, height) << code;
+        // A capital (but the descending J and Q) stands on the baseline, round ones within a pixel.
+        if (code != 32 && code != 'J' && code != 'Q')
+            EXPECT_NEAR(std::stoi(glyph["yoffset"]) + h, base, 1) << char(code);
+        int sum = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+            {
+                const size_t texel = size_t(height - 1 - row) * size_t(width) + size_t(column);
+                covered[texel] = true;
+                sum += texels[texel * 4 + 3];
+            }
+        if (code != 32)
+            EXPECT_GT(sum, w * h * 255 / 8) << char(code) << "'s rectangle holds its ink";
+    }
+    for (size_t texel = 0; texel < covered.size(); ++texel)
+    {
+        EXPECT_EQ(texels[texel * 4], 255);
+        if (!covered[texel])
+            ASSERT_EQ(texels[texel * 4 + 3], 0) << "texel " << texel << " outside every glyph stays clear";
+    }
+}
+
+TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
+{
+    struct Case
+    {
+        nlohmann::json bmfont, fields;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case { { { "face", kFace }, { "size", 2 }, { "texture", 2 } }, {}, "not within 4 to 128 pixels" },
+             Case { { { "face", kFace }, { "size", 16 } }, {}, "\"bmfont\" needs a \"face\" path" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 3 } }, {}, "is not a Texture2D object" },
+             Case { { { "face", "/nowhere.ttf" }, { "size", 16 }, { "texture", 2 } },
+                    {},
+                    "is not a font face FreeType can open" },
+             Case {
+                 { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "scale", 2 } }, {}, "has no key \"scale\"" },
+             Case {
+                 { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 70 }, { 60, 64 } } } },
+                 {},
+                 "range 1 is not [first, last]" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 65, 65536 } } } },
+                    {},
+                    "within 0 to 65535" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", { { 70, 65 } } } },
+                    {},
+                    "range 0 is not [first, last]" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "characters", nlohmann::json::array() } },
+                    {},
+                    "must list ranges" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 } },
+                    { { "m_Script", "info" } },
+                    "'m_Script' comes from \"bmfont\"" },
+         })
+    {
+        nlohmann::json scene = Scene(c.bmfont, c.fields.is_null() ? nlohmann::json::object() : c.fields);
+        std::string error;
+        EXPECT_FALSE(ExpandFontDescriptions(scene, ".", error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("object 0: ", 0), 0u) << error;
+    }
+}
