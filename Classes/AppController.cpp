@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -116,7 +117,16 @@ void AppController::RepaintDisplayLink()
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
     for (const host::InputEvent& event : input)
+    {
+        // A playing movie covers the screen: its touches are the movie's, never the game's.
+        if (IsMoviePlaying())
+        {
+            if (event.kind == host::InputEvent::kTouch && event.touch.phase == host::kTouchEventEnded)
+                MovieTouchEnded();
+            continue;
+        }
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
+    }
     ZiruzReadAccelerometer(GetTimeSinceStartup());
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
@@ -129,7 +139,11 @@ void AppController::Repaint()
 {
     if (m_Paused)
         return;
-    ZiruzPlayerLoopEntry();
+    // A movie's frames stand in for the paused player's and count as its frames.
+    if (IsMoviePlaying())
+        UpdateFullScreenMovie();
+    else
+        ZiruzPlayerLoopEntry();
     ++m_FramesRun;
     // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
     // scene's wait for its title scene does not use them up, and the last frame shows the same

@@ -97,5 +97,44 @@ namespace Ziruz.Testing.ScriptData
             }
             Assert.AreEqual(-1, LayerMask.NameToLayer("no such layer"));
         }
+    
+        [Test]
+        public void MoviesThatCannotPlayAreReportedAndLeaveThePlayerRunning()
+        {
+            var heard = new System.Collections.Generic.List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) => heard.Add(condition);
+            var cases = new[] {
+                new { play = (System.Action)(() => Assert.IsTrue(Handheld.PlayFullScreenMovie("no-such-movie.ogv"))),
+                      message = "The movie no-such-movie.ogv could not be played: there is no such file" },
+                new { play = (System.Action)(() => iPhoneUtils.PlayMovie("/no-such-movie.ogv", Color.red)),
+                      message = "The movie /no-such-movie.ogv could not be played: there is no such file" },
+                new { play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://127.0.0.1:9/a.ogv", Color.red,
+                                                                            iPhoneMovieControlMode.CancelOnTouch)),
+                      message = "The movie http://127.0.0.1:9/a.ogv could not be played: only files and file URLs can be played" },
+            };
+            try
+            {
+                Application.RegisterLogCallback(handler);
+                foreach (var c in cases)
+                {
+                    heard.Clear();
+                    c.play();
+                    // Heard only when the movie before it finished: a call while one plays does nothing.
+                    Assert.Contains(c.message, heard);
+                }
+                heard.Clear();
+                Handheld.PlayFullScreenMovie("");
+                Assert.IsEmpty(heard, "an empty path does nothing");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                PlayerProbe.RecordLog();
+            }
+            bool deep = Handheld.use32BitDisplayBuffer;
+            Handheld.use32BitDisplayBuffer = !deep;
+            Assert.AreEqual(!deep, Handheld.use32BitDisplayBuffer);
+            Handheld.use32BitDisplayBuffer = deep;
+        }
     }
 }
