@@ -181,8 +181,7 @@ namespace
         const GfxDeviceStats& stats = device.GetFrameStats();
         const float screenWidth = float(stats.screenWidth), screenHeight = float(stats.screenHeight);
         device.SetViewport(0, 0, stats.screenWidth, stats.screenHeight);
-        const float background[4] = { movie.background.r, movie.background.g, movie.background.b,
-                                      movie.background.a };
+        const float background[4] = { movie.background.r, movie.background.g, movie.background.b, movie.background.a };
         device.Clear(kGfxClearAll, background, 1.0F, 0);
         const std::vector<uint8_t>& pixels = movie.picture.GetPixels();
         TextureDevice* textures = GetTextureDevice();
@@ -225,7 +224,8 @@ namespace
         device.SetProjectionMatrix(projection.GetPtr());
         device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
         device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
-        const MovieRect rect = MovieScreenRect(movie.scalingMode, float(width), float(height), screenWidth, screenHeight);
+        const MovieRect rect =
+            MovieScreenRect(movie.scalingMode, float(width), float(height), screenWidth, screenHeight);
         static const float kCorners[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
         device.ImmediateBegin(kPrimitiveQuads);
         for (const auto& corner : kCorners)
@@ -272,7 +272,10 @@ int MovieControlStyle(int controlMode)
     return controlMode >= 0 && controlMode < 4 ? kControlStyles[controlMode] : kControlStyles[0];
 }
 
-bool MovieCancelsOnTouch(int controlMode) { return controlMode >= 0 && controlMode < 4 && kCancelsOnTouch[controlMode]; }
+bool MovieCancelsOnTouch(int controlMode)
+{
+    return controlMode >= 0 && controlMode < 4 && kCancelsOnTouch[controlMode];
+}
 
 bool PlayFullScreenMovie(const std::string& path, const ColorRGBA32& background, int controlMode, int scalingMode)
 {

@@ -45,7 +45,9 @@ namespace
         d.channels = 1;
         d.rate = 44100;
         d.soundSeconds = 0.5;
-        d.sample = [](int, int64_t n) { return 0.5F * float(std::sin(2 * std::numbers::pi * 441 * double(n) / 44100)); };
+        d.sample = [](int, int64_t n) {
+            return 0.5F * float(std::sin(2 * std::numbers::pi * 441 * double(n) / 44100));
+        };
         return d;
     }
 
@@ -160,7 +162,9 @@ TEST(MovieLayout, PathsLeadIntoTheBundleAndControlModesMapToStyles)
     {
         int mode, style;
         bool cancels;
-    } modes[] = { { 0, 2, false }, { 1, 1, false }, { 2, 0, true }, { 3, 0, false }, { 9, 2, false }, { -1, 2, false } };
+    } modes[] = {
+        { 0, 2, false }, { 1, 1, false }, { 2, 0, true }, { 3, 0, false }, { 9, 2, false }, { -1, 2, false }
+    };
     for (const auto& m : modes)
     {
         EXPECT_EQ(MovieControlStyle(m.mode), m.style) << m.mode;
@@ -204,9 +208,9 @@ TEST_F(MovieTest, EachScalingModeCoversItsPartOfTheScreen)
         int x, y;
         bool picture;
     } cases[] = {
-        { kMovieScalingNone, 13, 12, true },  { kMovieScalingNone, 10, 12, false },
-        { kMovieScalingNone, 20, 21, false }, { kMovieScalingFill, 1, 22, true },
-        { kMovieScalingFill, 38, 1, true },   { kMovieScalingAspectFill, 1, 12, true },
+        { kMovieScalingNone, 13, 12, true },      { kMovieScalingNone, 10, 12, false },
+        { kMovieScalingNone, 20, 21, false },     { kMovieScalingFill, 1, 22, true },
+        { kMovieScalingFill, 38, 1, true },       { kMovieScalingAspectFill, 1, 12, true },
         { kMovieScalingAspectFit, 6, 12, false },
     };
     for (const auto& c : cases)

@@ -136,5 +136,38 @@ namespace Ziruz.Testing.ScriptData
             Assert.AreEqual(!deep, Handheld.use32BitDisplayBuffer);
             Handheld.use32BitDisplayBuffer = deep;
         }
+    
+        [Test]
+        public void TheOlderDeviceClassesAnswerAsTheNewerOnes()
+        {
+            Assert.AreEqual(SystemInfo.deviceName, iPhoneSettings.name);
+            Assert.AreEqual(SystemInfo.deviceModel, iPhoneSettings.model);
+            Assert.AreEqual(SystemInfo.deviceUniqueIdentifier, iPhoneSettings.uniqueIdentifier);
+            Assert.AreEqual(SystemInfo.operatingSystem, iPhoneSettings.systemName + " " + iPhoneSettings.systemVersion);
+            Assert.AreEqual(iPhone.generation, iPhoneSettings.generation);
+            Assert.AreEqual((int)Application.internetReachability, (int)iPhoneSettings.internetReachability);
+            Assert.AreEqual((int)Screen.orientation, (int)iPhoneSettings.screenOrientation);
+            Assert.AreEqual(Screen.orientation == ScreenOrientation.Portrait, iPhoneSettings.verticalOrientation);
+            Assert.AreEqual((int)Input.location.status, (int)iPhoneSettings.locationServiceStatus);
+            Assert.AreEqual(Input.location.isEnabledByUser, iPhoneSettings.locationServiceEnabledByUser);
+            Assert.AreEqual((int)Input.deviceOrientation, (int)iPhoneInput.orientation);
+            Assert.AreEqual(Input.acceleration, iPhoneInput.acceleration);
+
+            Assert.IsNotNull(iPhoneInput.touches, "no finger down is an empty array");
+            Assert.AreEqual(0, iPhoneInput.touches.Length);
+            Assert.AreEqual(Input.accelerationEventCount, iPhoneInput.accelerationEvents.Length);
+            Assert.AreEqual("Index out of bounds.", Assert.Throws<ZiruzException>(() => iPhoneInput.GetTouch(0)).Message);
+            Assert.AreEqual("Index out of bounds.",
+                            Assert.Throws<ZiruzException>(() => iPhoneInput.GetAccelerationEvent(-1)).Message);
+
+            bool multiTouch = iPhoneInput.multiTouchEnabled;
+            iPhoneInput.multiTouchEnabled = !multiTouch;
+            Assert.AreEqual(!multiTouch, Input.multiTouchEnabled, "one switch under both names");
+            iPhoneInput.multiTouchEnabled = multiTouch;
+            bool darken = iPhoneSettings.screenCanDarken;
+            iPhoneSettings.screenCanDarken = !darken;
+            Assert.AreEqual(!darken, iPhoneSettings.screenCanDarken);
+            iPhoneSettings.screenCanDarken = darken;
+        }
     }
 }
