@@ -262,8 +262,8 @@ namespace host
         const th_info& info = state.info;
         if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > unsigned(kMaxDimension) ||
             info.pic_height > unsigned(kMaxDimension) || info.pic_x + info.pic_width > info.frame_width ||
-            info.pic_y + info.pic_height > info.frame_height || info.fps_numerator == 0 ||
-            info.fps_denominator == 0 || info.pixel_fmt == TH_PF_RSVD)
+            info.pic_y + info.pic_height > info.frame_height || info.fps_numerator == 0 || info.fps_denominator == 0 ||
+            info.pixel_fmt == TH_PF_RSVD)
         {
             error = "its picture size or rate is not supported";
             return false;

@@ -25,7 +25,9 @@ namespace
         d.channels = 1;
         d.rate = 22050;
         d.soundSeconds = sound ? 2.0 : 0.0;
-        d.sample = [](int, int64_t n) { return 0.5F * float(std::sin(2 * std::numbers::pi * 440 * double(n) / 22050)); };
+        d.sample = [](int, int64_t n) {
+            return 0.5F * float(std::sin(2 * std::numbers::pi * 440 * double(n) / 22050));
+        };
         return d;
     }
 
@@ -182,8 +184,8 @@ TEST(MovieFileTests, AMovieCutShortEndsWhereItsDataEnds)
 
 TEST(MovieFileTests, ColoursComeBackFromTheEncodersLumaAndChroma)
 {
-    const oggmovie::Rgb colours[] = { { 0, 0, 0 },     { 255, 255, 255 }, { 255, 0, 0 }, { 0, 255, 0 },
-                                      { 0, 0, 255 },   { 128, 128, 128 }, { 200, 30, 30 }, { 17, 99, 240 } };
+    const oggmovie::Rgb colours[] = { { 0, 0, 0 },   { 255, 255, 255 }, { 255, 0, 0 },   { 0, 255, 0 },
+                                      { 0, 0, 255 }, { 128, 128, 128 }, { 200, 30, 30 }, { 17, 99, 240 } };
     for (const oggmovie::Rgb& colour : colours)
     {
         uint8_t y, cb, cr, rgb[3];

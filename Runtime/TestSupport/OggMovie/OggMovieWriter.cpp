@@ -78,8 +78,7 @@ namespace oggmovie
             void WriteFrames(FILE* file)
             {
                 const int width = int(m_Info.frame_width), height = int(m_Info.frame_height);
-                std::vector<uint8_t> luma(size_t(width) * height), cb(size_t(width / 2) * (height / 2)),
-                    cr(cb.size());
+                std::vector<uint8_t> luma(size_t(width) * height), cb(size_t(width / 2) * (height / 2)), cr(cb.size());
                 for (int frame = 0; frame < m_Description.frames; ++frame)
                 {
                     for (int y = 0; y < height; ++y)
