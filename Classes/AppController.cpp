@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -45,8 +46,16 @@ AppController::AppController(const LaunchOptions& options) : m_Options(options),
 void AppController::Run(const std::string& bundlePath)
 {
     host::CatchTerminationSignals();
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    LaunchPublisherServices(*m_Publisher);
+    ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();
+    for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
+        ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
+    StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
+                                   !m_Options.launchNotificationPath.empty());
+    ObservePublisherNotification(center, "CLOSE_ADDRESSID:2150");
     std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
     PrepareRunLoop();
     for (;;)
@@ -62,7 +71,11 @@ void AppController::HandLaunchNotifications()
         PrintConsole("The launch notification was not taken: %s\n", error.c_str());
 }
 
-void AppController::StartZiruz(const std::string& bundlePath) { ZiruzInitApplication(bundlePath.c_str()); }
+void AppController::StartZiruz(const std::string& bundlePath)
+{
+    m_VersionFlags = SystemVersionFlagsFor(GetSystemVersion());
+    ZiruzInitApplication(bundlePath.c_str());
+}
 
 bool AppController::CreateWindowAndContext()
 {
@@ -184,6 +197,7 @@ void AppController::DidBecomeActive()
         ZiruzPause(false);
     m_Paused = false;
     m_GLView.SetPaused(false);
+    m_Publisher->ResetNotification();
 }
 
 void AppController::WillTerminate() { Finish(); }
