@@ -95,6 +95,29 @@ namespace
         SetGfxDevice(nullptr);
     }
 
+    // Ours without the upload, to tell the conversion's share from the driver's.
+    void BM_Movie720p_OursWithoutUpload(benchmark::State& state)
+    {
+        const std::string& clip = Clip();
+        std::string error;
+        double total = 0;
+        int frames = 0;
+        for (auto _ : state)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            host::MoviePicture picture;
+            if (!picture.Open(clip, error))
+            {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            for (int frame = 0; picture.AdvanceTo(frame / double(kFps)); ++frame, ++frames)
+                benchmark::DoNotOptimize(picture.GetPixels().data());
+            total += Seconds(start);
+        }
+        state.counters["frames/s"] = frames / total;
+    }
+
     // Every picture packet of the file through libtheora's decoder, nothing shown.
     int DecodeOnly(const std::string& path)
     {
@@ -178,3 +201,4 @@ namespace
 
 BENCHMARK(BM_Movie720p_libtheora_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Movie720p_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Movie720p_OursWithoutUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
