@@ -135,7 +135,7 @@ void AppController::RepaintDisplayLink()
         if (IsMoviePlaying())
         {
             if (event.kind == host::InputEvent::kTouch && event.touch.phase == host::kTouchEventEnded)
-                MovieTouchEnded();
+                MovieTouchEnded(event.touch.x * event.contentScale, event.touch.y * event.contentScale);
             continue;
         }
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));

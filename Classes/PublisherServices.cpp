@@ -22,7 +22,10 @@ namespace
     }
 }
 
-void PublisherCallRecorder::SetKeychainAccessGroup(const std::string& group) { Record("SetKeychainAccessGroup", { group }); }
+void PublisherCallRecorder::SetKeychainAccessGroup(const std::string& group)
+{
+    Record("SetKeychainAccessGroup", { group });
+}
 void PublisherCallRecorder::SetEnginePlatform(int flag) { Record("SetEnginePlatform", { std::to_string(flag) }); }
 void PublisherCallRecorder::RegisterNotification() { Record("RegisterNotification"); }
 void PublisherCallRecorder::ResetNotification() { Record("ResetNotification"); }
@@ -86,7 +89,9 @@ void StartPublisherPortalAndBanners(PublisherServices& services, const std::stri
 SystemVersionFlags SystemVersionFlagsFor(const std::string& systemVersion)
 {
     // Set unless older: at or above the threshold, with no upper bound a version reaches.
-    auto atLeast = [&](const char* threshold) { return host::IsVersionInRange(systemVersion, threshold, "4294967295"); };
+    auto atLeast = [&](const char* threshold) {
+        return host::IsVersionInRange(systemVersion, threshold, "4294967295");
+    };
     SystemVersionFlags flags;
     flags.atLeast3_0 = atLeast("3.0");
     flags.atLeast3_1 = atLeast("3.1");

@@ -61,7 +61,8 @@ public:
     void RegisterNotification() override;
     void ResetNotification() override;
     void InitPortal(int applicationType, float x, float y) override;
-    void SetGame(const std::string& gameIdentifier, const std::string& saleCode, const std::string& marketCode) override;
+    void SetGame(const std::string& gameIdentifier, const std::string& saleCode,
+                 const std::string& marketCode) override;
     void SetVerification(const std::string& deviceIdentifier, const std::string& systemVersion,
                          const std::string& model) override;
     void SetIconImageName(const std::string& name) override;

@@ -53,9 +53,9 @@ TEST(ShellLaunch, VersionFlagsAreSetUnlessTheSystemIsOlder)
         const char* version;
         bool v3_0, v3_1, v4_3, v5_0, v6_0;
     } cases[] = {
-        { "6.0.1", true, true, true, true, true },    { "5.1", true, true, true, true, false },
-        { "4.3", true, true, true, false, false },    { "4.2.10", true, true, false, false, false },
-        { "3.0", true, false, false, false, false },  { "2.2.1", false, false, false, false, false },
+        { "6.0.1", true, true, true, true, true },          { "5.1", true, true, true, true, false },
+        { "4.3", true, true, true, false, false },          { "4.2.10", true, true, false, false, false },
+        { "3.0", true, false, false, false, false },        { "2.2.1", false, false, false, false, false },
         { "6.1.0-18-amd64", true, true, true, true, true }, { "10.0", true, true, true, true, true },
     };
     for (const auto& c : cases)

@@ -175,6 +175,32 @@ namespace
         return std::string();
     }
 
+    const float kBarColor[4] = { 0.12F, 0.12F, 0.14F, 1 };
+    const float kDoneColor[4] = { 0.16F, 0.42F, 0.86F, 1 };
+
+    void DrawControls(GfxDevice& device, int controlStyle, float screenWidth, float screenHeight)
+    {
+        const MovieControls controls = MovieControlsFor(controlStyle, screenWidth, screenHeight);
+        TextureCombinersHandle untextured = device.CreateTextureCombiners(0, nullptr, nullptr);
+        device.SetTextureCombiners(untextured, nullptr);
+        const std::pair<MovieRect, const float*> parts[] = { { controls.topBar, kBarColor },
+                                                             { controls.doneButton, kDoneColor },
+                                                             { controls.bottomBar, kBarColor } };
+        for (const auto& [rect, color] : parts)
+        {
+            if (rect.width <= 0 || rect.height <= 0)
+                continue;
+            device.SetColor(color);
+            device.ImmediateBegin(kPrimitiveQuads);
+            device.ImmediateVertex(rect.x, rect.y, 0);
+            device.ImmediateVertex(rect.x + rect.width, rect.y, 0);
+            device.ImmediateVertex(rect.x + rect.width, rect.y + rect.height, 0);
+            device.ImmediateVertex(rect.x, rect.y + rect.height, 0);
+            device.ImmediateEnd();
+        }
+        device.DeleteTextureCombiners(untextured);
+    }
+
     void Draw(Movie& movie)
     {
         GfxDevice& device = GetGfxDevice();
@@ -235,6 +261,7 @@ namespace
         }
         device.ImmediateEnd();
         device.DeleteTextureCombiners(combiners);
+        DrawControls(device, movie.controlStyle, screenWidth, screenHeight);
     }
 }
 
@@ -336,9 +363,31 @@ void UpdateFullScreenMovie()
         Finish();
 }
 
-void MovieTouchEnded()
+MovieControls MovieControlsFor(int controlStyle, float screenWidth, float screenHeight)
 {
-    if (s_Playing && s_Movie && s_Movie->cancelOnTouch && s_Clock() - s_Movie->startTime >= kCancelGuardSeconds)
+    // Bars a twelfth of the screen's height; the Done button half as high, twice as wide, inset.
+    const float bar = std::max(1.0F, float(int(screenHeight / 12 + 0.5F)));
+    MovieControls controls = {};
+    if (controlStyle == 2)
+    {
+        controls.topBar = { 0, 0, screenWidth, bar };
+        controls.doneButton = { bar / 4, bar / 4, 2 * bar, bar / 2 };
+    }
+    else if (controlStyle == 1)
+        controls.bottomBar = { 0, screenHeight - bar, screenWidth, bar };
+    return controls;
+}
+
+void MovieTouchEnded(float x, float y)
+{
+    if (!s_Playing || !s_Movie)
+        return;
+    const Movie& movie = *s_Movie;
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const MovieRect done =
+        MovieControlsFor(movie.controlStyle, float(stats.screenWidth), float(stats.screenHeight)).doneButton;
+    const bool onDone = x >= done.x && x < done.x + done.width && y >= done.y && y < done.y + done.height;
+    if (onDone || (movie.cancelOnTouch && s_Clock() - movie.startTime >= kCancelGuardSeconds))
         Finish();
 }
 

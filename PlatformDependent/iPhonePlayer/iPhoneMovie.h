@@ -44,15 +44,25 @@ std::string MovieLocation(const std::string& bundlePath, const std::string& path
 int MovieControlStyle(int controlMode);
 bool MovieCancelsOnTouch(int controlMode);
 
+// The controls drawn over the picture for a control style, in screen pixels from the top left: the
+// full-screen style's bar along the top with its Done button, which ends the movie, and the
+// embedded style's bar along the bottom; empty rectangles for what a style lacks.
+struct MovieControls
+{
+    MovieRect topBar, doneButton, bottomBar;
+};
+MovieControls MovieControlsFor(int controlStyle, float screenWidth, float screenHeight);
+
 // Returns true; does nothing while a movie plays or for an empty path.
 bool PlayFullScreenMovie(const std::string& path, const ColorRGBA32& background, int controlMode, int scalingMode);
 bool IsMoviePlaying();
 // Seconds since start-up when the last movie finished, 0 before the first.
 double GetLastMovieFinishTime();
 void UpdateFullScreenMovie();
-// A touch that ended on the screen: in the cancel-on-input mode, one at least half a second after
-// the movie started stops it.
-void MovieTouchEnded();
+// A touch that ended at that screen position (pixels from the top left): in the cancel-on-input
+// mode one at least half a second after the movie started stops it, and in the full-screen style
+// one on the Done button.
+void MovieTouchEnded(float x, float y);
 void StopFullScreenMovie();
 
 // The clock movies run on, seconds since start-up (the device's by default; tests move their own).

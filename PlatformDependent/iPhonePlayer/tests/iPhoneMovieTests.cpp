@@ -237,6 +237,7 @@ TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
     } cases[] = { { kMovieControlCancelOnInput, 0.3, false },
                   { kMovieControlCancelOnInput, 0.6, true },
                   { kMovieControlFull, 0.6, false },
+                  { kMovieControlMinimal, 0.6, false },
                   { kMovieControlHidden, 1.0, false } };
     for (const auto& c : cases)
     {
@@ -244,7 +245,7 @@ TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
         s_Now = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
         TickAt(c.touch);
-        MovieTouchEnded();
+        MovieTouchEnded(20, 12);
         EXPECT_EQ(IsMoviePlaying(), !c.stops);
         EXPECT_EQ(GetPlayerRunState(), c.stops ? kPlayerRunning : kPlayerPaused);
         StopFullScreenMovie();
@@ -312,4 +313,48 @@ TEST_F(MovieTest, TheSoundPlaysThroughTheKitUntilItEnds)
     }
     const double amplitude = 2.0 / double(to - from) * std::hypot(s, c);
     EXPECT_NEAR(amplitude, 0.5 * std::cos(std::numbers::pi / 4), 0.02);
+}
+
+TEST(MovieLayout, TheFullScreenStyleHasADoneBarAndTheEmbeddedOneABottomBar)
+{
+    const MovieControls full = MovieControlsFor(2, 480, 320), embedded = MovieControlsFor(1, 480, 320),
+                        none = MovieControlsFor(0, 480, 320);
+    const auto same = [](const MovieRect& a, const MovieRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(full.topBar, { 0, 0, 480, 27 }));
+    EXPECT_TRUE(same(full.doneButton, { 6.75F, 6.75F, 54, 13.5F }));
+    EXPECT_EQ(full.bottomBar.width, 0);
+    EXPECT_TRUE(same(embedded.bottomBar, { 0, 293, 480, 27 }));
+    EXPECT_EQ(embedded.topBar.width, 0);
+    EXPECT_EQ(embedded.doneButton.width, 0);
+    EXPECT_EQ(none.topBar.width + none.doneButton.width + none.bottomBar.width, 0);
+}
+
+TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
+{
+    // Bars two pixels high on the 24-pixel screen, the picture square in the middle.
+    const oggmovie::Rgb kBar = { 31, 31, 36 };
+    const struct
+    {
+        int mode;
+        bool top, bottom;
+    } cases[] = { { kMovieControlFull, true, false },
+                  { kMovieControlMinimal, false, true },
+                  { kMovieControlHidden, false, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        s_Now = 100;
+        PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
+        TickAt(1.2);
+        EXPECT_TRUE(PixelNear(36, 23, c.top ? kBar : kBlueRgb, c.top ? 4 : 2)) << "the top row";
+        EXPECT_TRUE(PixelNear(20, 23, c.top ? kBar : kLater, c.top ? 4 : 12)) << "over the picture";
+        EXPECT_TRUE(PixelNear(36, 0, c.bottom ? kBar : kBlueRgb, c.bottom ? 4 : 2)) << "the bottom row";
+        EXPECT_TRUE(PixelNear(20, 12, kLater)) << "the picture between the bars";
+        // A tap on the full-screen style's Done button ends the movie at once.
+        MovieTouchEnded(2, 1);
+        EXPECT_EQ(IsMoviePlaying(), c.mode != kMovieControlFull);
+        StopFullScreenMovie();
+    }
 }
