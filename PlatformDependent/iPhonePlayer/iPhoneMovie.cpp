@@ -16,6 +16,9 @@
 #include "math/Matrix4x4.h"
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <curl/curl.h>
+#include <unistd.h>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,9 +62,74 @@ namespace
         return FMOD::FMOD_OK;
     }
 
+    // A movie at a network address is fetched whole before it plays, as the desktop has no streaming
+    // player. Only this machine's own addresses are asked, without redirects, within limits of time
+    // and size, so a script's address reaches no other machine and cannot hold the player.
+    const long kFetchSeconds = 30;
+    const curl_off_t kFetchBytes = curl_off_t(512) << 20;
+
+    bool IsLoopbackAddress(const std::string& url)
+    {
+        CURLU* parsed = curl_url();
+        char* scheme = nullptr;
+        char* host = nullptr;
+        bool loopback = false;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        {
+            const std::string s(scheme), h(host);
+            loopback = (s == "http" || s == "https") && (h == "127.0.0.1" || h == "localhost" || h == "[::1]");
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_url_cleanup(parsed);
+        return loopback;
+    }
+
+    size_t WriteFetched(char* data, size_t size, size_t count, void* file)
+    {
+        return std::fwrite(data, size, count, static_cast<FILE*>(file));
+    }
+
+    // The reason it failed, or "" with the movie in a new temporary file at path.
+    std::string Fetch(const std::string& url, std::string& path)
+    {
+        if (!IsLoopbackAddress(url))
+            return "only files and this machine's own http addresses can be played";
+        char name[] = "/tmp/morvask-movie-XXXXXX";
+        const int descriptor = mkstemp(name);
+        FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+        if (file == nullptr)
+        {
+            if (descriptor >= 0)
+                close(descriptor);
+            return "no temporary file could be made for it";
+        }
+        path = name;
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, kFetchSeconds);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+        const CURLcode result = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        const bool written = std::fclose(file) == 0;
+        if (result != CURLE_OK)
+            return curl_easy_strerror(result);
+        return written ? std::string() : "it could not be stored";
+    }
+
     struct Movie
     {
         std::string location;
+        // The temporary copy of a fetched movie, removed when it ends.
+        std::string fetched;
         ColorRGBAf background;
         int controlStyle = 0;
         int scalingMode = kMovieScalingAspectFit;
@@ -143,6 +211,8 @@ namespace
             if (s_Movie->textureMade)
                 if (TextureDevice* textures = GetTextureDevice())
                     textures->DeleteTexture(s_Movie->texture);
+            if (!s_Movie->fetched.empty())
+                std::remove(s_Movie->fetched.c_str());
             s_Movie.reset();
         }
         SetPlayerPause(kPlayerRunning);
@@ -151,10 +221,15 @@ namespace
     }
 
     // The reason the file cannot be played, or "" with its picture and sound opened.
-    std::string Open(Movie& movie)
+    std::string Open(Movie& movie, const std::string& path)
     {
         if (movie.location.empty())
-            return "only files and file URLs can be played";
+        {
+            const std::string failed = Fetch(path, movie.fetched);
+            if (!failed.empty())
+                return failed;
+            movie.location = movie.fetched;
+        }
         host::MovieStreams streams;
         std::string error;
         if (!host::ProbeMovie(movie.location, streams, error))
@@ -319,7 +394,7 @@ bool PlayFullScreenMovie(const std::string& path, const ColorRGBA32& background,
     movie.scalingMode = scalingMode;
     movie.cancelOnTouch = MovieCancelsOnTouch(controlMode);
     movie.startTime = s_Clock();
-    const std::string error = Open(movie);
+    const std::string error = Open(movie, path);
     if (!error.empty())
     {
         ErrorStringAt("The movie " + path + " could not be played: " + error, kSourceFile, __LINE__);

@@ -36,7 +36,8 @@ struct MovieRect
 MovieRect MovieScreenRect(int scalingMode, float width, float height, float screenWidth, float screenHeight);
 
 // The file the player opens: a path that begins with "/" inside the bundle, any other under the
-// bundle's "Data/Raw/", a "file://" URL as its path; other URLs are not played here ("" then).
+// bundle's "Data/Raw/", a "file://" URL as its path; "" for other URLs, which are fetched first when
+// they name this machine over http or https, and refused otherwise.
 std::string MovieLocation(const std::string& bundlePath, const std::string& path);
 
 // The control style the movie's controller gets for a control mode (full screen 2, embedded 1,

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
@@ -264,8 +265,12 @@ TEST_F(MovieTest, FilesThatCannotPlayAreLoggedAndThePlayerResumes)
         { "missing.ogv", "The movie missing.ogv could not be played: there is no such file" },
         { "/Data", "The movie /Data could not be played: it is not a file" },
         { "cut.ogv", "The movie cut.ogv could not be played: its picture ends inside its headers" },
-        { "http://127.0.0.1:9/intro.ogv",
-          "The movie http://127.0.0.1:9/intro.ogv could not be played: only files and file URLs can be played" },
+        { "http://example.com/intro.ogv",
+          "The movie http://example.com/intro.ogv could not be played: only files and this machine's own http "
+          "addresses can be played" },
+        { "ftp://127.0.0.1/intro.ogv",
+          "The movie ftp://127.0.0.1/intro.ogv could not be played: only files and this machine's own http "
+          "addresses can be played" },
     };
     for (const auto& c : cases)
     {
@@ -357,4 +362,32 @@ TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
         EXPECT_EQ(IsMoviePlaying(), c.mode != kMovieControlFull);
         StopFullScreenMovie();
     }
+}
+
+TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedPlayedAndItsCopyRemoved)
+{
+    LocalHttpServer server(m_Folder / "Data/Raw");
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/files/";
+    const auto copies = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
+            count += entry.path().filename().string().rfind("morvask-movie-", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const int before = copies();
+    ASSERT_TRUE(PlayFullScreenMovie(base + "picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
+    ASSERT_TRUE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before + 1);
+    TickAt(0.1);
+    EXPECT_TRUE(PixelNear(20, 20, kTop));
+    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
+    TickAt(2.0);
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before) << "the fetched copy is removed";
+
+    LogCapture log;
+    PlayFullScreenMovie(base + "missing.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit);
+    EXPECT_TRUE(log.Contains("could not be played: HTTP response code said error"));
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before);
 }

@@ -108,9 +108,9 @@ namespace Ziruz.Testing.ScriptData
                       message = "The movie no-such-movie.ogv could not be played: there is no such file" },
                 new { play = (System.Action)(() => iPhoneUtils.PlayMovie("/no-such-movie.ogv", Color.red)),
                       message = "The movie /no-such-movie.ogv could not be played: there is no such file" },
-                new { play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://127.0.0.1:9/a.ogv", Color.red,
+                new { play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://example.com/a.ogv", Color.red,
                                                                             iPhoneMovieControlMode.CancelOnTouch)),
-                      message = "The movie http://127.0.0.1:9/a.ogv could not be played: only files and file URLs can be played" },
+                      message = "The movie http://example.com/a.ogv could not be played: only files and this machine's own http addresses can be played" },
             };
             try
             {
