@@ -1,10 +1,12 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -44,8 +46,16 @@ AppController::AppController(const LaunchOptions& options) : m_Options(options),
 void AppController::Run(const std::string& bundlePath)
 {
     host::CatchTerminationSignals();
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    LaunchPublisherServices(*m_Publisher);
+    ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();
+    for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
+        ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
+    StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
+                                   !m_Options.launchNotificationPath.empty());
+    ObservePublisherNotification(center, "CLOSE_ADDRESSID:2150");
     std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
     PrepareRunLoop();
     for (;;)
@@ -61,7 +71,11 @@ void AppController::HandLaunchNotifications()
         PrintConsole("The launch notification was not taken: %s\n", error.c_str());
 }
 
-void AppController::StartZiruz(const std::string& bundlePath) { ZiruzInitApplication(bundlePath.c_str()); }
+void AppController::StartZiruz(const std::string& bundlePath)
+{
+    m_VersionFlags = SystemVersionFlagsFor(GetSystemVersion());
+    ZiruzInitApplication(bundlePath.c_str());
+}
 
 bool AppController::CreateWindowAndContext()
 {
@@ -116,7 +130,16 @@ void AppController::RepaintDisplayLink()
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
     for (const host::InputEvent& event : input)
+    {
+        // A playing movie covers the screen: its touches are the movie's, never the game's.
+        if (IsMoviePlaying())
+        {
+            if (event.kind == host::InputEvent::kTouch && event.touch.phase == host::kTouchEventEnded)
+                MovieTouchEnded(event.touch.x * event.contentScale, event.touch.y * event.contentScale);
+            continue;
+        }
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
+    }
     ZiruzReadAccelerometer(GetTimeSinceStartup());
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
@@ -129,7 +152,11 @@ void AppController::Repaint()
 {
     if (m_Paused)
         return;
-    ZiruzPlayerLoopEntry();
+    // A movie's frames stand in for the paused player's and count as its frames.
+    if (IsMoviePlaying())
+        UpdateFullScreenMovie();
+    else
+        ZiruzPlayerLoopEntry();
     ++m_FramesRun;
     // A frame limit counts the frames of the level loaded last, none while a level loads: a boot
     // scene's wait for its title scene does not use them up, and the last frame shows the same
@@ -170,6 +197,7 @@ void AppController::DidBecomeActive()
         ZiruzPause(false);
     m_Paused = false;
     m_GLView.SetPaused(false);
+    m_Publisher->ResetNotification();
 }
 
 void AppController::WillTerminate() { Finish(); }

@@ -1,8 +1,10 @@
 #pragma once
 #include "Classes/EAGLView.h"
+#include "Classes/PublisherServices.h"
 #include "Classes/ZiruzViewController.h"
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
     bool IsRunLoopReady() const { return m_RunLoopReady; }
     bool IsPaused() const { return m_Paused; }
     int GetFramesRun() const { return m_FramesRun; }
+    const SystemVersionFlags& GetSystemVersionFlags() const { return m_VersionFlags; }
+    PublisherServices& GetPublisherServices() { return *m_Publisher; }
 
 private:
     void PrintLoadedLevel();
@@ -66,6 +70,8 @@ private:
     [[noreturn]] void Finish();
 
     LaunchOptions m_Options;
+    std::unique_ptr<PublisherServices> m_Publisher = std::make_unique<PublisherCallRecorder>();
+    SystemVersionFlags m_VersionFlags;
     EAGLView m_GLView;
     ZiruzViewController m_ViewController;
     host::DisplayLink m_DisplayLink;

@@ -51,6 +51,8 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcurl4-openssl-dev
   # physics under our physics kit; audio clip decoding under our audio kit
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
+  # the full-screen movies' pictures (the tests also encode theirs)
+  libtheora-dev
   # the audio tests' reference encoders and decoders (files and oracles made at build time)
   sox lame vorbis-tools mpg123
   # reliable UDP under our network kit

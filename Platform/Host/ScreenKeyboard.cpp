@@ -1,6 +1,7 @@
 #include "Platform/Host/ScreenKeyboard.h"
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 namespace host
 {
@@ -24,9 +25,31 @@ namespace host
             std::vector<float> widths;
         };
 
-        std::vector<Row> Rows()
+        // Keyboard types whose keys differ from the default letters.
+        const int kNumbersAndPunctuation = 2, kURL = 3, kNumberPad = 4, kPhonePad = 5, kEmailAddress = 7;
+
+        // Keys of equal width filling the row, one for each label.
+        Row Keys(std::initializer_list<const char*> labels)
+        {
+            Row row { 0, {}, {} };
+            for (const char* label : labels)
+            {
+                row.keys.emplace_back(std::string(label) == "del" ? KeyboardKey::kBackspace : KeyboardKey::kCharacter,
+                                      label);
+                row.widths.push_back(kKeysPerRow / float(labels.size()));
+            }
+            return row;
+        }
+
+        std::vector<Row> Rows(int keyboardType)
         {
             using K = KeyboardKey;
+            if (keyboardType == kNumberPad)
+                return { Keys({ "1", "2", "3" }), Keys({ "4", "5", "6" }), Keys({ "7", "8", "9" }),
+                         Keys({ "0", "del" }) };
+            if (keyboardType == kPhonePad)
+                return { Keys({ "1", "2", "3" }), Keys({ "4", "5", "6" }), Keys({ "7", "8", "9" }),
+                         Keys({ "*", "0", "#", "del" }) };
             auto letters = [](const char* text) {
                 Row row { 0, {}, {} };
                 for (const char* c = text; *c != 0; ++c)
@@ -36,6 +59,16 @@ namespace host
                 }
                 return row;
             };
+            Row last {
+                0,
+                { { K::kCharacter, "," }, { K::kCharacter, " " }, { K::kCharacter, "." }, { K::kReturn, "return" } },
+                { 1.5F, 5.5F, 1, 2 }
+            };
+            if (keyboardType == kNumbersAndPunctuation)
+            {
+                Row marks = Keys({ ".", ",", "?", "!", "'", "del" });
+                return { letters("1234567890"), letters("-/:;()$&@\""), marks, last };
+            }
             Row top = letters("qwertyuiop");
             Row middle = letters("asdfghjkl");
             middle.indent = 0.5F;
@@ -44,11 +77,16 @@ namespace host
             bottom.widths.insert(bottom.widths.begin(), 1.5F);
             bottom.keys.emplace_back(K::kBackspace, "del");
             bottom.widths.push_back(1.5F);
-            Row last {
-                0,
-                { { K::kCharacter, "," }, { K::kCharacter, " " }, { K::kCharacter, "." }, { K::kReturn, "return" } },
-                { 1.5F, 5.5F, 1, 2 }
-            };
+            // An e-mail address's "@" takes the comma's key; a web address's marks take the space's.
+            if (keyboardType == kEmailAddress)
+                last.keys[0].second = "@";
+            if (keyboardType == kURL)
+            {
+                last.keys = {
+                    { K::kCharacter, "/" }, { K::kCharacter, "." }, { K::kCharacter, ".com" }, { K::kReturn, "return" }
+                };
+                last.widths = { 2, 2, 3, 3 };
+            }
             return { top, middle, bottom, last };
         }
 
@@ -88,7 +126,7 @@ namespace host
         m_Keys.clear();
         const KeyboardRect frame = GetFrame();
         const float keyWidth = frame.width / kKeysPerRow, rowHeight = frame.height / float(kRows);
-        const std::vector<Row> rows = Rows();
+        const std::vector<Row> rows = Rows(m_Responder != nullptr ? m_Responder->keyboardType : 0);
         for (size_t r = 0; r < rows.size(); ++r)
         {
             float x = rows[r].indent * keyWidth;
@@ -111,9 +149,8 @@ namespace host
             return;
         if (m_Responder != nullptr)
             ResignFirstResponder();
-        if (m_Keys.empty())
-            LayOutKeys();
         m_Responder = &control;
+        LayOutKeys();
         m_Shift = false;
         const KeyboardRect frame = GetFrame();
         KeyboardNotification shown;

@@ -201,3 +201,51 @@ TEST_F(KeyboardTest, KeyboardObjectsShareOneKeyboardAndItsDoneButton)
     EXPECT_FALSE(KeyboardAutorotation::Get(5)) << "outside the four orientations";
     KeyboardAutorotation::Set(3, false);
 }
+
+TEST_F(KeyboardTest, EachKeyboardTypeHasItsOwnKeysAndTheyType)
+{
+    const struct
+    {
+        int type;
+        std::vector<std::string> bottomRow;
+        std::string taps;
+        std::string typed;
+    } cases[] = {
+        { 0, { ",", " ", ".", "return" }, "q.", "q." },
+        { 2, { ",", " ", ".", "return" }, "7?", "7?" },
+        { 3, { "/", ".", ".com", "return" }, "/.com", "/.com" },
+        { 4, { "0", "del" }, "905", "905" },
+        { 5, { "*", "0", "#", "del" }, "*0#", "*0#" },
+        { 7, { "@", " ", ".", "return" }, "a@b", "a@b" },
+        { 9, { ",", " ", ".", "return" }, "q", "q" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        KeyboardOnScreen keyboard("", c.type, false, false, false, false, "");
+        DeliverKeyboardNotifications();
+        const std::vector<host::KeyboardKey>& keys = host::GetScreenKeyboard().GetKeys();
+        ASSERT_FALSE(keys.empty());
+        std::vector<std::string> bottom;
+        float right = 0;
+        for (const host::KeyboardKey& key : keys)
+            if (key.rect.y == keys.back().rect.y)
+            {
+                bottom.push_back(key.label);
+                right = key.rect.x + key.rect.width;
+            }
+        EXPECT_EQ(bottom, c.bottomRow);
+        EXPECT_NEAR(right, kWidth, 0.01) << "the row fills the keyboard's width";
+        // Each tap names a key by its whole label, or by a character of it when none is that long.
+        for (size_t i = 0; i < c.taps.size();)
+        {
+            const std::string label = c.taps.compare(i, 4, ".com") == 0 ? ".com" : c.taps.substr(i, 1);
+            const host::KeyboardKey& key = KeyLabelled(label);
+            Tap(10 + i, key.rect.x + key.rect.width / 2, key.rect.y + key.rect.height / 2);
+            i += label.size();
+        }
+        EXPECT_EQ(keyboard.GetText(), c.typed);
+        HideKeyboard();
+        DeliverKeyboardNotifications();
+    }
+}

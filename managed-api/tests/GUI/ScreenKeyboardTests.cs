@@ -84,6 +84,31 @@ namespace Ziruz.Testing.GUI
         }
 
         [Test]
+        public void TheNumberPadDrawsThreeWideKeysAndTypesDigits()
+        {
+            // The number pad's keys are 320 wide: the screen's middle lies inside "2", "5" and "8",
+            // where the letters' rows have the gap between "t" and "y"; the pad's keys are read
+            // beside their centred labels.
+            TouchScreenKeyboard letters = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.Default);
+            PlayerProbe.RunFrames(2, kFrame);
+            AssertColor(kTray, Pixel(480, kArea.y + 40), "between t and y");
+            letters.active = false;
+            TouchScreenKeyboard pad = TouchScreenKeyboard.Open("", TouchScreenKeyboardType.NumberPad);
+            PlayerProbe.RunFrames(2, kFrame);
+            for (int row = 0; row < 3; ++row)
+            {
+                AssertColor(kKey, Pixel(600, kArea.y + row * 81 + 40), "the middle key of row " + row);
+                AssertColor(kTray, Pixel(320, kArea.y + row * 81 + 40), "between the keys of row " + row);
+            }
+            AssertColor(kSpecialKey, Pixel(960 - 6, kArea.y + 3 * 81 + 40), "the delete key");
+            Assert.IsTrue(pad.active && TouchScreenKeyboard.visible, "visible " + TouchScreenKeyboard.area);
+            Tap(600, kArea.y + 40);
+            Assert.AreEqual("2", pad.text);
+            Tap(300, kArea.y + 3 * 81 + 40);
+            Assert.AreEqual("20", pad.text);
+        }
+
+        [Test]
         public void AKeyboardOpenedWithATextIsTheDefaultOneLineKeyboardAndTheTwinsShareOneKeyboard()
         {
             iPhoneKeyboard.hideInput = true;

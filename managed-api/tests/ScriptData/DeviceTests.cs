@@ -97,5 +97,77 @@ namespace Ziruz.Testing.ScriptData
             }
             Assert.AreEqual(-1, LayerMask.NameToLayer("no such layer"));
         }
+    
+        [Test]
+        public void MoviesThatCannotPlayAreReportedAndLeaveThePlayerRunning()
+        {
+            var heard = new System.Collections.Generic.List<string>();
+            Application.LogCallback handler = (condition, stackTrace, type) => heard.Add(condition);
+            var cases = new[] {
+                new { play = (System.Action)(() => Assert.IsTrue(Handheld.PlayFullScreenMovie("no-such-movie.ogv"))),
+                      message = "The movie no-such-movie.ogv could not be played: there is no such file" },
+                new { play = (System.Action)(() => iPhoneUtils.PlayMovie("/no-such-movie.ogv", Color.red)),
+                      message = "The movie /no-such-movie.ogv could not be played: there is no such file" },
+                new { play = (System.Action)(() => iPhoneUtils.PlayMovieURL("http://example.com/a.ogv", Color.red,
+                                                                            iPhoneMovieControlMode.CancelOnTouch)),
+                      message = "The movie http://example.com/a.ogv could not be played: only files and this machine's own http addresses can be played" },
+            };
+            try
+            {
+                Application.RegisterLogCallback(handler);
+                foreach (var c in cases)
+                {
+                    heard.Clear();
+                    c.play();
+                    // Heard only when the movie before it finished: a call while one plays does nothing.
+                    Assert.Contains(c.message, heard);
+                }
+                heard.Clear();
+                Handheld.PlayFullScreenMovie("");
+                Assert.IsEmpty(heard, "an empty path does nothing");
+            }
+            finally
+            {
+                Application.RegisterLogCallback(null);
+                PlayerProbe.RecordLog();
+            }
+            bool deep = Handheld.use32BitDisplayBuffer;
+            Handheld.use32BitDisplayBuffer = !deep;
+            Assert.AreEqual(!deep, Handheld.use32BitDisplayBuffer);
+            Handheld.use32BitDisplayBuffer = deep;
+        }
+    
+        [Test]
+        public void TheOlderDeviceClassesAnswerAsTheNewerOnes()
+        {
+            Assert.AreEqual(SystemInfo.deviceName, iPhoneSettings.name);
+            Assert.AreEqual(SystemInfo.deviceModel, iPhoneSettings.model);
+            Assert.AreEqual(SystemInfo.deviceUniqueIdentifier, iPhoneSettings.uniqueIdentifier);
+            Assert.AreEqual(SystemInfo.operatingSystem, iPhoneSettings.systemName + " " + iPhoneSettings.systemVersion);
+            Assert.AreEqual(iPhone.generation, iPhoneSettings.generation);
+            Assert.AreEqual((int)Application.internetReachability, (int)iPhoneSettings.internetReachability);
+            Assert.AreEqual((int)Screen.orientation, (int)iPhoneSettings.screenOrientation);
+            Assert.AreEqual(Screen.orientation == ScreenOrientation.Portrait, iPhoneSettings.verticalOrientation);
+            Assert.AreEqual((int)Input.location.status, (int)iPhoneSettings.locationServiceStatus);
+            Assert.AreEqual(Input.location.isEnabledByUser, iPhoneSettings.locationServiceEnabledByUser);
+            Assert.AreEqual((int)Input.deviceOrientation, (int)iPhoneInput.orientation);
+            Assert.AreEqual(Input.acceleration, iPhoneInput.acceleration);
+
+            Assert.IsNotNull(iPhoneInput.touches, "no finger down is an empty array");
+            Assert.AreEqual(0, iPhoneInput.touches.Length);
+            Assert.AreEqual(Input.accelerationEventCount, iPhoneInput.accelerationEvents.Length);
+            Assert.AreEqual("Index out of bounds.", Assert.Throws<ZiruzException>(() => iPhoneInput.GetTouch(0)).Message);
+            Assert.AreEqual("Index out of bounds.",
+                            Assert.Throws<ZiruzException>(() => iPhoneInput.GetAccelerationEvent(-1)).Message);
+
+            bool multiTouch = iPhoneInput.multiTouchEnabled;
+            iPhoneInput.multiTouchEnabled = !multiTouch;
+            Assert.AreEqual(!multiTouch, Input.multiTouchEnabled, "one switch under both names");
+            iPhoneInput.multiTouchEnabled = multiTouch;
+            bool darken = iPhoneSettings.screenCanDarken;
+            iPhoneSettings.screenCanDarken = !darken;
+            Assert.AreEqual(!darken, iPhoneSettings.screenCanDarken);
+            iPhoneSettings.screenCanDarken = darken;
+        }
     }
 }

@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the launch asks of the publisher's services: the device identifier's keychain, notification
+// registration and the icon badge, the login portal and the news banners. The publisher's native
+// library is not part of this system, so the shell hands its steps to a recorder, which keeps them
+// for the console and tests. Main thread only.
+
+// The product settings the launch passes, kept in one place.
+struct PublisherLaunchSettings
+{
+    struct BannerSlot
+    {
+        const char* addressId;
+        int type;
+        int direction;
+    };
+    static constexpr const char* kKeychainAccessGroup = "Q7RT5M2W8N.quellonGames";
+    static constexpr const char* kGameIdentifier = "21119";
+    static constexpr const char* kSaleCode = "19";
+    static constexpr const char* kMarketCode = "4";
+    static constexpr const char* kIconImageName = "Icon";
+    static constexpr const char* kBannerGameIdentifier = "738543935";
+    static constexpr const char* kBannerGameVersion = "1.0.0";
+    static constexpr BannerSlot kBannerSlots[3] = { { "2150", 1, -1 }, { "2151", 1, -1 }, { "2152", 2, 0 } };
+    static constexpr float kPortalButtonX = 360, kPortalButtonY = 0;
+    static constexpr int kPortalApplicationType = 1;
+};
+
+class PublisherServices
+{
+public:
+    virtual ~PublisherServices() = default;
+    virtual void SetKeychainAccessGroup(const std::string& group) = 0;
+    virtual void SetEnginePlatform(int flag) = 0;
+    virtual void RegisterNotification() = 0;
+    virtual void ResetNotification() = 0;
+    virtual void InitPortal(int applicationType, float x, float y) = 0;
+    virtual void SetGame(const std::string& gameIdentifier, const std::string& saleCode,
+                         const std::string& marketCode) = 0;
+    virtual void SetVerification(const std::string& deviceIdentifier, const std::string& systemVersion,
+                                 const std::string& model) = 0;
+    virtual void SetIconImageName(const std::string& name) = 0;
+    virtual void ShowButton(bool shown) = 0;
+    virtual void CheckLogin() = 0;
+    virtual void CreateNewsBanner(const std::string& gameIdentifier, const std::string& version) = 0;
+    virtual void AddBanner(const std::string& addressId, int type, int direction) = 0;
+    virtual void ConnectBannerServer() = 0;
+    virtual void CheckLaunchingOption(bool launchedByNotification) = 0;
+};
+
+// Keeps each call as a line of text, "name(argument, ...)".
+class PublisherCallRecorder : public PublisherServices
+{
+public:
+    const std::vector<std::string>& GetCalls() const { return m_Calls; }
+
+    void SetKeychainAccessGroup(const std::string& group) override;
+    void SetEnginePlatform(int flag) override;
+    void RegisterNotification() override;
+    void ResetNotification() override;
+    void InitPortal(int applicationType, float x, float y) override;
+    void SetGame(const std::string& gameIdentifier, const std::string& saleCode,
+                 const std::string& marketCode) override;
+    void SetVerification(const std::string& deviceIdentifier, const std::string& systemVersion,
+                         const std::string& model) override;
+    void SetIconImageName(const std::string& name) override;
+    void ShowButton(bool shown) override;
+    void CheckLogin() override;
+    void CreateNewsBanner(const std::string& gameIdentifier, const std::string& version) override;
+    void AddBanner(const std::string& addressId, int type, int direction) override;
+    void ConnectBannerServer() override;
+    void CheckLaunchingOption(bool launchedByNotification) override;
+
+private:
+    void Record(const std::string& name, const std::vector<std::string>& arguments = {});
+    std::vector<std::string> m_Calls;
+};
+
+// The publisher's steps before the engine starts (its keychain and engine flag, then notification
+// registration and the cleared badge) and after (the portal, then the news banners).
+void LaunchPublisherServices(PublisherServices& services);
+void StartPublisherPortalAndBanners(PublisherServices& services, const std::string& deviceIdentifier,
+                                    const std::string& systemVersion, const std::string& model,
+                                    bool launchedByNotification);
+
+// The system-version flags the shell records at start-up: each is set unless the system is older.
+struct SystemVersionFlags
+{
+    bool atLeast3_0 = false, atLeast3_1 = false, atLeast4_3 = false, atLeast5_0 = false, atLeast6_0 = false;
+};
+SystemVersionFlags SystemVersionFlagsFor(const std::string& systemVersion);
+
+namespace host
+{
+    class NotificationCenter;
+}
+
+// The publisher's notifications the launch observes, each passed to its listener object's script
+// method with an empty message: "QNZiruz3d_GoExit", the three terms-of-service ones and the first
+// news banner's close. False for a name not among them.
+bool ObservePublisherNotification(host::NotificationCenter& center, const std::string& name);

@@ -1,0 +1,435 @@
+#include "Platform/Host/MovieFile.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ogg/ogg.h>
+#include <sys/stat.h>
+#include <theora/theoradec.h>
+#include <vorbis/codec.h>
+
+namespace host
+{
+    namespace
+    {
+        const size_t kReadChunk = 64 * 1024;
+        // A movie's first page lies at its start; this much of anything else is no Ogg file.
+        const size_t kMaxBytesBeforeFirstPage = 256 * 1024;
+        const int kMaxDimension = 4096;
+        const int kMaxChannels = 8;
+
+        enum class StreamKind
+        {
+            kPicture,
+            kSound,
+            kOther,
+        };
+
+        StreamKind KindOf(const ogg_packet& packet)
+        {
+            if (packet.bytes >= 7 && packet.packet[0] == 0x80 && std::memcmp(packet.packet + 1, "theora", 6) == 0)
+                return StreamKind::kPicture;
+            if (packet.bytes >= 7 && packet.packet[0] == 0x01 && std::memcmp(packet.packet + 1, "vorbis", 6) == 0)
+                return StreamKind::kSound;
+            return StreamKind::kOther;
+        }
+
+        // The packets of one logical stream of an Ogg file, skipping the pages of the others.
+        class OggReader
+        {
+        public:
+            OggReader() { ogg_sync_init(&m_Sync); }
+            ~OggReader()
+            {
+                if (m_HasStream)
+                    ogg_stream_clear(&m_Stream);
+                ogg_sync_clear(&m_Sync);
+                if (m_File != nullptr)
+                    std::fclose(m_File);
+            }
+            OggReader(const OggReader&) = delete;
+            OggReader& operator=(const OggReader&) = delete;
+
+            bool OpenFile(const std::string& path, std::string& error)
+            {
+                struct stat info;
+                if (::stat(path.c_str(), &info) != 0)
+                {
+                    error = "there is no such file";
+                    return false;
+                }
+                if (!S_ISREG(info.st_mode))
+                {
+                    error = "it is not a file";
+                    return false;
+                }
+                m_File = std::fopen(path.c_str(), "rb");
+                if (m_File == nullptr)
+                {
+                    error = "it cannot be read";
+                    return false;
+                }
+                return true;
+            }
+
+            // The beginning pages (one per logical stream) and the kind of each stream's first packet.
+            bool ReadStreamKinds(std::vector<std::pair<int, StreamKind>>& streams, std::string& error)
+            {
+                ogg_page page;
+                size_t scanned = 0;
+                for (;;)
+                {
+                    const int got = ogg_sync_pageout(&m_Sync, &page);
+                    if (got == 1)
+                    {
+                        if (!ogg_page_bos(&page))
+                            break;
+                        ogg_stream_state stream;
+                        ogg_stream_init(&stream, ogg_page_serialno(&page));
+                        ogg_packet packet;
+                        StreamKind kind = StreamKind::kOther;
+                        if (ogg_stream_pagein(&stream, &page) == 0 && ogg_stream_packetout(&stream, &packet) == 1)
+                            kind = KindOf(packet);
+                        ogg_stream_clear(&stream);
+                        streams.emplace_back(ogg_page_serialno(&page), kind);
+                        continue;
+                    }
+                    if (got < 0 && streams.empty())
+                        continue;
+                    if (!streams.empty() && got < 0)
+                        break;
+                    if (scanned > kMaxBytesBeforeFirstPage || !ReadMore(scanned))
+                        break;
+                }
+                if (streams.empty())
+                {
+                    error = "it is not an Ogg file";
+                    return false;
+                }
+                return true;
+            }
+
+            bool OpenStream(const std::string& path, StreamKind wanted, const char* what, std::string& error)
+            {
+                std::vector<std::pair<int, StreamKind>> streams;
+                if (!OpenFile(path, error) || !ReadStreamKinds(streams, error))
+                    return false;
+                const auto found = std::find_if(streams.begin(), streams.end(),
+                                                [&](const auto& stream) { return stream.second == wanted; });
+                if (found == streams.end())
+                {
+                    error = std::string("it holds no ") + what;
+                    return false;
+                }
+                std::rewind(m_File);
+                ogg_sync_reset(&m_Sync);
+                ogg_stream_init(&m_Stream, found->first);
+                m_HasStream = true;
+                return true;
+            }
+
+            // 1 with a packet, 0 at the end of the stream or the file, -1 where data went missing.
+            int Next(ogg_packet& packet)
+            {
+                for (;;)
+                {
+                    const int got = ogg_stream_packetout(&m_Stream, &packet);
+                    if (got != 0)
+                        return got;
+                    if (m_EndOfStream)
+                        return 0;
+                    ogg_page page;
+                    if (!ReadPage(page))
+                        return 0;
+                    if (ogg_page_serialno(&page) != m_Stream.serialno)
+                        continue;
+                    m_EndOfStream = ogg_page_eos(&page) != 0;
+                    ogg_stream_pagein(&m_Stream, &page);
+                }
+            }
+
+        private:
+            bool ReadMore(size_t& total)
+            {
+                char* buffer = ogg_sync_buffer(&m_Sync, kReadChunk);
+                const size_t read = std::fread(buffer, 1, kReadChunk, m_File);
+                ogg_sync_wrote(&m_Sync, long(read));
+                total += read;
+                return read > 0;
+            }
+
+            bool ReadPage(ogg_page& page)
+            {
+                size_t total = 0;
+                for (;;)
+                {
+                    const int got = ogg_sync_pageout(&m_Sync, &page);
+                    if (got == 1)
+                        return true;
+                    if (got == 0 && !ReadMore(total))
+                        return false;
+                }
+            }
+
+            FILE* m_File = nullptr;
+            ogg_sync_state m_Sync;
+            ogg_stream_state m_Stream;
+            bool m_HasStream = false;
+            bool m_EndOfStream = false;
+        };
+
+        uint8_t Clamp(int value) { return uint8_t(value < 0 ? 0 : value > 255 ? 255 : value); }
+    }
+
+    void YCbCrToRGB(int y, int cb, int cr, uint8_t rgb[3])
+    {
+        // 16.16 fixed point of 255/219, and of the chroma weights scaled by 255/224.
+        const int luma = (y - 16) * 76309;
+        const int u = cb - 128, v = cr - 128;
+        const int half = 1 << 15;
+        rgb[0] = Clamp((luma + 104597 * v + half) >> 16);
+        rgb[1] = Clamp((luma - 25675 * u - 53279 * v + half) >> 16);
+        rgb[2] = Clamp((luma + 132201 * u + half) >> 16);
+    }
+
+    bool ProbeMovie(const std::string& path, MovieStreams& streams, std::string& error)
+    {
+        OggReader reader;
+        std::vector<std::pair<int, StreamKind>> kinds;
+        if (!reader.OpenFile(path, error) || !reader.ReadStreamKinds(kinds, error))
+            return false;
+        for (const auto& kind : kinds)
+        {
+            streams.picture = streams.picture || kind.second == StreamKind::kPicture;
+            streams.sound = streams.sound || kind.second == StreamKind::kSound;
+        }
+        return true;
+    }
+
+    struct MoviePicture::State
+    {
+        OggReader reader;
+        th_info info;
+        th_comment comment;
+        th_setup_info* setup = nullptr;
+        th_dec_ctx* decoder = nullptr;
+        // The first picture packet, read while looking for the end of the headers.
+        std::vector<unsigned char> pending;
+        bool hasPending = false;
+
+        State()
+        {
+            th_info_init(&info);
+            th_comment_init(&comment);
+        }
+        ~State()
+        {
+            if (decoder != nullptr)
+                th_decode_free(decoder);
+            th_setup_free(setup);
+            th_comment_clear(&comment);
+            th_info_clear(&info);
+        }
+    };
+
+    MoviePicture::MoviePicture() = default;
+    MoviePicture::~MoviePicture() = default;
+
+    bool MoviePicture::Open(const std::string& path, std::string& error)
+    {
+        m_State = std::make_unique<State>();
+        State& state = *m_State;
+        if (!state.reader.OpenStream(path, StreamKind::kPicture, "picture", error))
+            return false;
+        ogg_packet packet;
+        for (;;)
+        {
+            const int got = state.reader.Next(packet);
+            if (got <= 0)
+            {
+                error = "its picture ends inside its headers";
+                return false;
+            }
+            const int header = th_decode_headerin(&state.info, &state.comment, &state.setup, &packet);
+            if (header < 0)
+            {
+                error = "its picture headers are damaged";
+                return false;
+            }
+            if (header == 0)
+                break;
+        }
+        const th_info& info = state.info;
+        if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > unsigned(kMaxDimension) ||
+            info.pic_height > unsigned(kMaxDimension) || info.pic_x + info.pic_width > info.frame_width ||
+            info.pic_y + info.pic_height > info.frame_height || info.fps_numerator == 0 || info.fps_denominator == 0 ||
+            info.pixel_fmt == TH_PF_RSVD)
+        {
+            error = "its picture size or rate is not supported";
+            return false;
+        }
+        state.decoder = th_decode_alloc(&state.info, state.setup);
+        if (state.decoder == nullptr)
+        {
+            error = "its picture headers are damaged";
+            return false;
+        }
+        state.pending.assign(packet.packet, packet.packet + packet.bytes);
+        state.hasPending = true;
+        m_Width = int(info.pic_width);
+        m_Height = int(info.pic_height);
+        m_FramesPerSecond = double(info.fps_numerator) / double(info.fps_denominator);
+        m_FrameIndex = -1;
+        m_Ended = false;
+        m_Pixels.clear();
+        return true;
+    }
+
+    bool MoviePicture::DecodeNextFrame()
+    {
+        State& state = *m_State;
+        ogg_packet packet;
+        if (state.hasPending)
+        {
+            std::memset(&packet, 0, sizeof(packet));
+            packet.packet = state.pending.data();
+            packet.bytes = long(state.pending.size());
+            state.hasPending = false;
+        }
+        else
+        {
+            int got;
+            while ((got = state.reader.Next(packet)) < 0)
+                ;
+            if (got == 0)
+                return false;
+        }
+        ogg_int64_t granule = 0;
+        if (th_decode_packetin(state.decoder, &packet, &granule) < 0)
+            return false;
+        ++m_FrameIndex;
+        return true;
+    }
+
+    bool MoviePicture::AdvanceTo(double seconds)
+    {
+        if (!m_State || m_State->decoder == nullptr)
+            return false;
+        const auto target = int64_t(std::floor(std::max(0.0, seconds) * m_FramesPerSecond + 1e-9));
+        const int64_t before = m_FrameIndex;
+        while (!m_Ended && m_FrameIndex < target)
+            m_Ended = !DecodeNextFrame();
+        if (m_FrameIndex != before && m_FrameIndex >= 0)
+        {
+            th_ycbcr_buffer planes;
+            th_decode_ycbcr_out(m_State->decoder, planes);
+            const th_info& info = m_State->info;
+            const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
+            const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
+            m_Pixels.resize(size_t(m_Width) * m_Height * 4);
+            for (int row = 0; row < m_Height; ++row)
+            {
+                const int y = int(info.pic_y) + row;
+                const unsigned char* luma = planes[0].data + ptrdiff_t(y) * planes[0].stride;
+                const unsigned char* cb = planes[1].data + ptrdiff_t(y >> yShift) * planes[1].stride;
+                const unsigned char* cr = planes[2].data + ptrdiff_t(y >> yShift) * planes[2].stride;
+                uint8_t* out = m_Pixels.data() + size_t(row) * m_Width * 4;
+                for (int column = 0; column < m_Width; ++column, out += 4)
+                {
+                    const int x = int(info.pic_x) + column;
+                    YCbCrToRGB(luma[x], cb[x >> xShift], cr[x >> xShift], out);
+                    out[3] = 255;
+                }
+            }
+        }
+        return !(m_Ended && (double(m_FrameIndex) + 1) / m_FramesPerSecond <= seconds);
+    }
+
+    struct MovieSound::State
+    {
+        OggReader reader;
+        vorbis_info info;
+        vorbis_comment comment;
+        vorbis_dsp_state dsp;
+        vorbis_block block;
+        bool decoding = false;
+
+        State()
+        {
+            vorbis_info_init(&info);
+            vorbis_comment_init(&comment);
+        }
+        ~State()
+        {
+            if (decoding)
+            {
+                vorbis_block_clear(&block);
+                vorbis_dsp_clear(&dsp);
+            }
+            vorbis_comment_clear(&comment);
+            vorbis_info_clear(&info);
+        }
+    };
+
+    MovieSound::MovieSound() = default;
+    MovieSound::~MovieSound() = default;
+
+    bool MovieSound::Open(const std::string& path, std::string& error)
+    {
+        m_State = std::make_unique<State>();
+        State& state = *m_State;
+        if (!state.reader.OpenStream(path, StreamKind::kSound, "sound", error))
+            return false;
+        for (int header = 0; header < 3; ++header)
+        {
+            ogg_packet packet;
+            if (state.reader.Next(packet) != 1 || vorbis_synthesis_headerin(&state.info, &state.comment, &packet) != 0)
+            {
+                error = "its sound headers are damaged";
+                return false;
+            }
+        }
+        if (state.info.channels < 1 || state.info.channels > kMaxChannels || state.info.rate < 1000 ||
+            state.info.rate > 192000 || vorbis_synthesis_init(&state.dsp, &state.info) != 0)
+        {
+            error = "its sound format is not supported";
+            return false;
+        }
+        vorbis_block_init(&state.dsp, &state.block);
+        state.decoding = true;
+        m_Channels = state.info.channels;
+        m_Rate = int(state.info.rate);
+        return true;
+    }
+
+    size_t MovieSound::Read(float* interleaved, size_t frames)
+    {
+        if (!m_State || !m_State->decoding)
+            return 0;
+        State& state = *m_State;
+        size_t done = 0;
+        while (done < frames)
+        {
+            float** pcm = nullptr;
+            const int ready = vorbis_synthesis_pcmout(&state.dsp, &pcm);
+            if (ready > 0)
+            {
+                const size_t take = std::min(size_t(ready), frames - done);
+                for (size_t i = 0; i < take; ++i)
+                    for (int c = 0; c < m_Channels; ++c)
+                        interleaved[(done + i) * m_Channels + c] = pcm[c][i];
+                vorbis_synthesis_read(&state.dsp, int(take));
+                done += take;
+                continue;
+            }
+            ogg_packet packet;
+            const int got = state.reader.Next(packet);
+            if (got == 0)
+                break;
+            // A packet that is lost or does not decode is skipped: the sound goes on after it.
+            if (got == 1 && vorbis_synthesis(&state.block, &packet) == 0)
+                vorbis_synthesis_blockin(&state.dsp, &state.block);
+        }
+        return done;
+    }
+}

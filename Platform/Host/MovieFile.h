@@ -1,0 +1,82 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The movies the full-screen player shows: Ogg files with a Theora picture and Vorbis sound. The
+// picture and the sound are read through separate handles on the file, so the sound can be pulled
+// on the mixer's thread while the main thread decodes the picture. Every failure names the file and
+// the reason; a damaged file never reads past what it holds.
+namespace host
+{
+    // The first Theora stream of a movie, decoded frame by frame into RGBA (top row first).
+    class MoviePicture
+    {
+    public:
+        MoviePicture();
+        ~MoviePicture();
+        MoviePicture(const MoviePicture&) = delete;
+        MoviePicture& operator=(const MoviePicture&) = delete;
+
+        // False with the reason when the file holds no readable picture.
+        bool Open(const std::string& path, std::string& error);
+        int GetWidth() const { return m_Width; }
+        int GetHeight() const { return m_Height; }
+        double GetFramesPerSecond() const { return m_FramesPerSecond; }
+
+        // Decodes up to the frame shown at that many seconds from the start; false once the picture
+        // has ended before then (the last frame stays readable). A damaged packet ends the picture.
+        bool AdvanceTo(double seconds);
+        // The frame AdvanceTo reached, width x height RGBA bytes; empty before the first frame.
+        const std::vector<uint8_t>& GetPixels() const { return m_Pixels; }
+        int64_t GetFrameIndex() const { return m_FrameIndex; }
+
+    private:
+        struct State;
+        bool DecodeNextFrame();
+
+        std::unique_ptr<State> m_State;
+        int m_Width = 0, m_Height = 0;
+        double m_FramesPerSecond = 0;
+        int64_t m_FrameIndex = -1;
+        bool m_Ended = false;
+        std::vector<uint8_t> m_Pixels;
+    };
+
+    // The first Vorbis stream of a movie, decoded into interleaved float samples.
+    class MovieSound
+    {
+    public:
+        MovieSound();
+        ~MovieSound();
+        MovieSound(const MovieSound&) = delete;
+        MovieSound& operator=(const MovieSound&) = delete;
+
+        // False with the reason when the file holds no readable sound.
+        bool Open(const std::string& path, std::string& error);
+        int GetChannels() const { return m_Channels; }
+        int GetRate() const { return m_Rate; }
+
+        // Fills up to frames frames; fewer only at the end of the sound (or of what is readable).
+        size_t Read(float* interleaved, size_t frames);
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_State;
+        int m_Channels = 0, m_Rate = 0;
+    };
+
+    // Whether the file holds a stream of each kind, checked from its first pages alone.
+    struct MovieStreams
+    {
+        bool picture = false;
+        bool sound = false;
+    };
+    // False with the reason when the file cannot be read or is no Ogg file.
+    bool ProbeMovie(const std::string& path, MovieStreams& streams, std::string& error);
+
+    // Limited-range BT.601 (Theora's colour spaces) to RGB, rounded and clamped.
+    void YCbCrToRGB(int y, int cb, int cr, uint8_t rgb[3]);
+}

@@ -1,0 +1,198 @@
+#include "Platform/Host/MovieFile.h"
+#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace
+{
+    const oggmovie::Rgb kSeconds[3] = { { 200, 30, 30 }, { 30, 200, 60 }, { 40, 50, 210 } };
+    const oggmovie::Rgb kGrey = { 128, 128, 128 };
+    const int kFps = 4;
+
+    // Each second's colour above the middle row, grey below it, and a 440 Hz tone at half amplitude.
+    oggmovie::Description ColourSeconds(bool picture, bool sound)
+    {
+        oggmovie::Description d;
+        d.width = 64;
+        d.height = 48;
+        d.framesPerSecond = kFps;
+        d.frames = picture ? 3 * kFps : 0;
+        d.pixel = [](int frame, int, int y) { return y < 24 ? kSeconds[frame / kFps] : kGrey; };
+        d.channels = 1;
+        d.rate = 22050;
+        d.soundSeconds = sound ? 2.0 : 0.0;
+        d.sample = [](int, int64_t n) {
+            return 0.5F * float(std::sin(2 * std::numbers::pi * 440 * double(n) / 22050));
+        };
+        return d;
+    }
+
+    testing::AssertionResult RowsNear(const host::MoviePicture& picture, int firstRow, int endRow,
+                                      const oggmovie::Rgb& expected, int tolerance = 8)
+    {
+        const std::vector<uint8_t>& pixels = picture.GetPixels();
+        for (int y = firstRow; y < endRow; ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+            {
+                const uint8_t* p = &pixels[(size_t(y) * picture.GetWidth() + x) * 4];
+                if (std::abs(p[0] - expected.r) > tolerance || std::abs(p[1] - expected.g) > tolerance ||
+                    std::abs(p[2] - expected.b) > tolerance || p[3] != 255)
+                    return testing::AssertionFailure()
+                           << "(" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ", " << int(p[3])
+                           << ") at (" << x << ", " << y << "), expected (" << int(expected.r) << ", "
+                           << int(expected.g) << ", " << int(expected.b) << ")";
+            }
+        return testing::AssertionSuccess();
+    }
+
+    void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+}
+
+TEST(MovieFileTests, ThePictureShowsEachSecondsColourTopRowFirstUntilItEnds)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "seconds.ogv";
+    ASSERT_TRUE(oggmovie::Write(path, ColourSeconds(true, false)));
+    host::MoviePicture picture;
+    std::string error;
+    ASSERT_TRUE(picture.Open(path, error)) << error;
+    EXPECT_EQ(picture.GetWidth(), 64);
+    EXPECT_EQ(picture.GetHeight(), 48);
+    EXPECT_DOUBLE_EQ(picture.GetFramesPerSecond(), kFps);
+    const struct
+    {
+        double seconds;
+        int frame;
+        int second;
+    } cases[] = { { 0.0, 0, 0 }, { 0.9, 3, 0 }, { 1.0, 4, 1 }, { 1.6, 6, 1 }, { 2.2, 8, 2 }, { 2.99, 11, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_TRUE(picture.AdvanceTo(c.seconds));
+        EXPECT_EQ(picture.GetFrameIndex(), c.frame);
+        EXPECT_TRUE(RowsNear(picture, 0, 20, kSeconds[c.second]));
+        EXPECT_TRUE(RowsNear(picture, 28, 48, kGrey));
+    }
+    EXPECT_FALSE(picture.AdvanceTo(3.0)) << "the last frame ends at three seconds";
+    EXPECT_EQ(picture.GetFrameIndex(), 11);
+    EXPECT_TRUE(RowsNear(picture, 0, 20, kSeconds[2])) << "the last frame stays";
+}
+
+TEST(MovieFileTests, TheSoundIsTheToneItWasMadeFrom)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "tone.ogv";
+    ASSERT_TRUE(oggmovie::Write(path, ColourSeconds(true, true)));
+    host::MovieSound sound;
+    std::string error;
+    ASSERT_TRUE(sound.Open(path, error)) << error;
+    ASSERT_EQ(sound.GetChannels(), 1);
+    ASSERT_EQ(sound.GetRate(), 22050);
+    std::vector<float> samples;
+    float chunk[1000];
+    while (size_t read = sound.Read(chunk, 1000))
+        samples.insert(samples.end(), chunk, chunk + read);
+    ASSERT_GE(samples.size(), 44100U);
+    ASSERT_LE(samples.size(), 44100U + 2048U);
+    // The tone's phase and amplitude fitted away from the ends, and what is left beside it.
+    double s = 0, c = 0;
+    const size_t from = 2000, to = 42000;
+    for (size_t n = from; n < to; ++n)
+    {
+        const double angle = 2 * std::numbers::pi * 440 * double(n) / 22050;
+        s += samples[n] * std::sin(angle);
+        c += samples[n] * std::cos(angle);
+    }
+    s *= 2.0 / double(to - from);
+    c *= 2.0 / double(to - from);
+    EXPECT_NEAR(s, 0.5, 0.02);
+    EXPECT_NEAR(c, 0.0, 0.02);
+    double residual = 0;
+    for (size_t n = from; n < to; ++n)
+    {
+        const double angle = 2 * std::numbers::pi * 440 * double(n) / 22050;
+        const double left = samples[n] - (s * std::sin(angle) + c * std::cos(angle));
+        residual += left * left;
+    }
+    EXPECT_LT(std::sqrt(residual / double(to - from)), 0.01);
+}
+
+TEST(MovieFileTests, FilesThatCannotBePlayedGiveTheReason)
+{
+    TemporaryFolder folder;
+    const std::string movie = folder / "movie.ogv", soundOnly = folder / "sound.ogg", text = folder / "notes.txt",
+                      cut = folder / "cut.ogv";
+    ASSERT_TRUE(oggmovie::Write(movie, ColourSeconds(true, false)));
+    ASSERT_TRUE(oggmovie::Write(soundOnly, ColourSeconds(false, true)));
+    WriteText(text, std::string(300000, 'x'));
+    std::filesystem::copy_file(movie, cut);
+    std::filesystem::resize_file(cut, 120);
+    const struct
+    {
+        std::string path;
+        bool picture;
+        std::string reason;
+    } cases[] = {
+        { folder / "missing.ogv", true, "there is no such file" },
+        { folder.Path(), true, "it is not a file" },
+        { text, true, "it is not an Ogg file" },
+        { soundOnly, true, "it holds no picture" },
+        { movie, false, "it holds no sound" },
+        { cut, true, "its picture ends inside its headers" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        if (c.picture)
+        {
+            host::MoviePicture picture;
+            EXPECT_FALSE(picture.Open(c.path, error));
+            EXPECT_FALSE(picture.AdvanceTo(0.0));
+        }
+        else
+        {
+            host::MovieSound sound;
+            EXPECT_FALSE(sound.Open(c.path, error));
+            float sample;
+            EXPECT_EQ(sound.Read(&sample, 1), 0U);
+        }
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+TEST(MovieFileTests, AMovieCutShortEndsWhereItsDataEnds)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "cut.ogv";
+    ASSERT_TRUE(oggmovie::Write(path, ColourSeconds(true, false)));
+    // The frames of the last second are a few small pages at the end.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 60);
+    host::MoviePicture picture;
+    std::string error;
+    ASSERT_TRUE(picture.Open(path, error)) << error;
+    EXPECT_TRUE(picture.AdvanceTo(0.0));
+    EXPECT_TRUE(RowsNear(picture, 0, 20, kSeconds[0]));
+    EXPECT_FALSE(picture.AdvanceTo(3.0));
+    EXPECT_GE(picture.GetFrameIndex(), 0);
+    EXPECT_LT(picture.GetFrameIndex(), 11);
+}
+
+TEST(MovieFileTests, ColoursComeBackFromTheEncodersLumaAndChroma)
+{
+    const oggmovie::Rgb colours[] = { { 0, 0, 0 },   { 255, 255, 255 }, { 255, 0, 0 },   { 0, 255, 0 },
+                                      { 0, 0, 255 }, { 128, 128, 128 }, { 200, 30, 30 }, { 17, 99, 240 } };
+    for (const oggmovie::Rgb& colour : colours)
+    {
+        uint8_t y, cb, cr, rgb[3];
+        oggmovie::RgbToYCbCr(colour, y, cb, cr);
+        host::YCbCrToRGB(y, cb, cr, rgb);
+        EXPECT_NEAR(rgb[0], colour.r, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
+        EXPECT_NEAR(rgb[1], colour.g, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
+        EXPECT_NEAR(rgb[2], colour.b, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
+    }
+}

@@ -1,0 +1,471 @@
+#include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
+#include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/MovieFile.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
+#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "math/Matrix4x4.h"
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <curl/curl.h>
+#include <unistd.h>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+    const char* const kSourceFile = "PlatformDependent/iPhonePlayer/iPhoneMovie.cpp";
+    // A touch this soon after the start is the one that started the movie, not a cancel.
+    const double kCancelGuardSeconds = 0.5;
+
+    // The control style of the movie view controller for each script control mode, and whether a
+    // touch cancels.
+    const int kControlStyles[4] = { 2, 1, 0, 0 };
+    const bool kCancelsOnTouch[4] = { false, false, true, false };
+
+    double DeviceClock() { return host::GetTimeSinceStartup(); }
+    MovieClock s_Clock = &DeviceClock;
+
+    // The sound the mixer pulls through the kit's user-stream callback; the mixer's thread reads it
+    // while the main thread starts and ends movies.
+    std::mutex s_SoundMutex;
+    std::unique_ptr<host::MovieSound> s_Sound;
+    bool s_SoundEnded = false;
+    uint64_t s_SoundFramesRead = 0;
+
+    FMOD::RESULT ReadMovieSound(FMOD::Sound, void* data, unsigned int length)
+    {
+        auto* samples = static_cast<float*>(data);
+        const size_t count = length / sizeof(float);
+        std::lock_guard<std::mutex> lock(s_SoundMutex);
+        size_t filled = 0;
+        if (s_Sound)
+        {
+            const size_t channels = size_t(s_Sound->GetChannels());
+            const size_t frames = s_Sound->Read(samples, count / channels);
+            s_SoundFramesRead += frames;
+            filled = frames * channels;
+            s_SoundEnded = s_SoundEnded || filled < count;
+        }
+        std::fill(samples + filled, samples + count, 0.0F);
+        return FMOD::FMOD_OK;
+    }
+
+    // A movie at a network address is fetched whole before it plays, as the desktop has no streaming
+    // player. Only this machine's own addresses are asked, without redirects, within limits of time
+    // and size, so a script's address reaches no other machine and cannot hold the player.
+    const long kFetchSeconds = 30;
+    const curl_off_t kFetchBytes = curl_off_t(512) << 20;
+
+    bool IsLoopbackAddress(const std::string& url)
+    {
+        CURLU* parsed = curl_url();
+        char* scheme = nullptr;
+        char* host = nullptr;
+        bool loopback = false;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        {
+            const std::string s(scheme), h(host);
+            loopback = (s == "http" || s == "https") && (h == "127.0.0.1" || h == "localhost" || h == "[::1]");
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_url_cleanup(parsed);
+        return loopback;
+    }
+
+    size_t WriteFetched(char* data, size_t size, size_t count, void* file)
+    {
+        return std::fwrite(data, size, count, static_cast<FILE*>(file));
+    }
+
+    // The reason it failed, or "" with the movie in a new temporary file at path.
+    std::string Fetch(const std::string& url, std::string& path)
+    {
+        if (!IsLoopbackAddress(url))
+            return "only files and this machine's own http addresses can be played";
+        char name[] = "/tmp/morvask-movie-XXXXXX";
+        const int descriptor = mkstemp(name);
+        FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+        if (file == nullptr)
+        {
+            if (descriptor >= 0)
+                close(descriptor);
+            return "no temporary file could be made for it";
+        }
+        path = name;
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, kFetchSeconds);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+        const CURLcode result = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        const bool written = std::fclose(file) == 0;
+        if (result != CURLE_OK)
+            return curl_easy_strerror(result);
+        return written ? std::string() : "it could not be stored";
+    }
+
+    struct Movie
+    {
+        std::string location;
+        // The temporary copy of a fetched movie, removed when it ends.
+        std::string fetched;
+        ColorRGBAf background;
+        int controlStyle = 0;
+        int scalingMode = kMovieScalingAspectFit;
+        bool cancelOnTouch = false;
+        double startTime = 0;
+        bool hasPicture = false, hasSound = false;
+        host::MoviePicture picture;
+        TextureID texture = 0;
+        bool textureMade = false;
+        int64_t uploadedFrame = -1;
+        FMOD::Sound sound;
+        FMOD::Channel channel;
+        bool soundPlaying = false;
+    };
+
+    bool s_Playing = false;
+    double s_LastFinishTime = 0;
+    std::unique_ptr<Movie> s_Movie;
+
+    FMOD::System* AudioSystem()
+    {
+        AudioManager* audio = GetAudioManagerPtr();
+        return audio != nullptr && audio->IsAudioRunning() ? audio->GetFMODSystem() : nullptr;
+    }
+
+    void ReleaseSound(Movie& movie)
+    {
+        if (movie.soundPlaying)
+        {
+            movie.channel.stop();
+            movie.sound.release();
+            movie.soundPlaying = false;
+        }
+        std::lock_guard<std::mutex> lock(s_SoundMutex);
+        s_Sound.reset();
+        s_SoundEnded = false;
+        s_SoundFramesRead = 0;
+    }
+
+    // The sound as a user stream, so the kit pulls it as it mixes.
+    void StartSound(Movie& movie, std::unique_ptr<host::MovieSound> sound)
+    {
+        FMOD::System* system = AudioSystem();
+        if (system == nullptr)
+            return;
+        FMOD::CREATESOUNDEXINFO info = {};
+        info.cbsize = sizeof(info);
+        info.numchannels = sound->GetChannels();
+        info.defaultfrequency = sound->GetRate();
+        info.format = FMOD::FMOD_SOUND_FORMAT_PCMFLOAT;
+        const unsigned int frameBytes = unsigned(sound->GetChannels()) * sizeof(float);
+        // The length is unknown until the sound ends; past the end the stream is silent.
+        info.length = UINT_MAX / frameBytes * frameBytes;
+        info.pcmreadcallback = &ReadMovieSound;
+        {
+            std::lock_guard<std::mutex> lock(s_SoundMutex);
+            s_Sound = std::move(sound);
+            s_SoundEnded = false;
+            s_SoundFramesRead = 0;
+        }
+        if (system->createSound(nullptr, FMOD::FMOD_2D | FMOD::FMOD_OPENUSER | FMOD::FMOD_CREATESTREAM, &info,
+                                &movie.sound) != FMOD::FMOD_OK)
+            return;
+        if (system->playSound(FMOD::FMOD_CHANNEL_FREE, movie.sound, false, &movie.channel) != FMOD::FMOD_OK)
+        {
+            movie.sound.release();
+            return;
+        }
+        movie.soundPlaying = true;
+    }
+
+    void Finish()
+    {
+        if (!s_Playing)
+            return;
+        if (s_Movie)
+        {
+            ReleaseSound(*s_Movie);
+            if (s_Movie->textureMade)
+                if (TextureDevice* textures = GetTextureDevice())
+                    textures->DeleteTexture(s_Movie->texture);
+            if (!s_Movie->fetched.empty())
+                std::remove(s_Movie->fetched.c_str());
+            s_Movie.reset();
+        }
+        SetPlayerPause(kPlayerRunning);
+        s_LastFinishTime = s_Clock();
+        s_Playing = false;
+    }
+
+    // The reason the file cannot be played, or "" with its picture and sound opened.
+    std::string Open(Movie& movie, const std::string& path)
+    {
+        if (movie.location.empty())
+        {
+            const std::string failed = Fetch(path, movie.fetched);
+            if (!failed.empty())
+                return failed;
+            movie.location = movie.fetched;
+        }
+        host::MovieStreams streams;
+        std::string error;
+        if (!host::ProbeMovie(movie.location, streams, error))
+            return error;
+        if (!streams.picture && !streams.sound)
+            return "it holds neither a picture nor a sound";
+        if (streams.picture && !movie.picture.Open(movie.location, error))
+            return error;
+        movie.hasPicture = streams.picture;
+        if (streams.sound)
+        {
+            auto sound = std::make_unique<host::MovieSound>();
+            if (!sound->Open(movie.location, error))
+                return error;
+            movie.hasSound = true;
+            StartSound(movie, std::move(sound));
+        }
+        return std::string();
+    }
+
+    const float kBarColor[4] = { 0.12F, 0.12F, 0.14F, 1 };
+    const float kDoneColor[4] = { 0.16F, 0.42F, 0.86F, 1 };
+
+    void DrawControls(GfxDevice& device, int controlStyle, float screenWidth, float screenHeight)
+    {
+        const MovieControls controls = MovieControlsFor(controlStyle, screenWidth, screenHeight);
+        TextureCombinersHandle untextured = device.CreateTextureCombiners(0, nullptr, nullptr);
+        device.SetTextureCombiners(untextured, nullptr);
+        const std::pair<MovieRect, const float*> parts[] = { { controls.topBar, kBarColor },
+                                                             { controls.doneButton, kDoneColor },
+                                                             { controls.bottomBar, kBarColor } };
+        for (const auto& [rect, color] : parts)
+        {
+            if (rect.width <= 0 || rect.height <= 0)
+                continue;
+            device.SetColor(color);
+            device.ImmediateBegin(kPrimitiveQuads);
+            device.ImmediateVertex(rect.x, rect.y, 0);
+            device.ImmediateVertex(rect.x + rect.width, rect.y, 0);
+            device.ImmediateVertex(rect.x + rect.width, rect.y + rect.height, 0);
+            device.ImmediateVertex(rect.x, rect.y + rect.height, 0);
+            device.ImmediateEnd();
+        }
+        device.DeleteTextureCombiners(untextured);
+    }
+
+    void Draw(Movie& movie)
+    {
+        GfxDevice& device = GetGfxDevice();
+        const GfxDeviceStats& stats = device.GetFrameStats();
+        const float screenWidth = float(stats.screenWidth), screenHeight = float(stats.screenHeight);
+        device.SetViewport(0, 0, stats.screenWidth, stats.screenHeight);
+        const float background[4] = { movie.background.r, movie.background.g, movie.background.b, movie.background.a };
+        device.Clear(kGfxClearAll, background, 1.0F, 0);
+        const std::vector<uint8_t>& pixels = movie.picture.GetPixels();
+        TextureDevice* textures = GetTextureDevice();
+        if (!movie.hasPicture || pixels.empty() || textures == nullptr || screenWidth <= 0 || screenHeight <= 0)
+            return;
+        const int width = movie.picture.GetWidth(), height = movie.picture.GetHeight();
+        if (!movie.textureMade)
+        {
+            movie.texture = CreateTextureID();
+            textures->UploadTexture2D(movie.texture, kTexDim2D, pixels.data(), int(pixels.size()), width, height,
+                                      kTexFormatRGBA32, 1, true, 0, 0, 0);
+            movie.textureMade = true;
+        }
+        else if (movie.uploadedFrame != movie.picture.GetFrameIndex())
+            textures->UploadTextureSubImage2D(movie.texture, pixels.data(), 0, 0, width, height, kTexFormatRGBA32);
+        movie.uploadedFrame = movie.picture.GetFrameIndex();
+        device.SetTextureParams(movie.texture, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false);
+
+        GfxDepthState depth;
+        depth.depthWrite = false;
+        depth.depthFunc = kFuncAlways;
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0);
+        device.SetDepthState(device.CreateDepthState(depth));
+        device.SetRasterState(device.CreateRasterState(raster));
+        device.SetShaders(nullptr, nullptr, nullptr);
+        GfxTextureStage stage;
+        stage.texture = movie.texture;
+        stage.combinerColor =
+            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandColor, kCombSrcTexture, kCombOperandColor, 1);
+        stage.combinerAlpha =
+            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandAlpha, kCombSrcTexture, kCombOperandAlpha, 1);
+        TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &stage, nullptr);
+        device.SetTextureCombiners(combiners, nullptr);
+
+        // Screen pixels with y down, as the picture's rows are stored top row first.
+        Matrix4x4f projection;
+        projection.SetOrtho(0, screenWidth, screenHeight, 0, -1, 1);
+        device.SetProjectionMatrix(projection.GetPtr());
+        device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+        const MovieRect rect =
+            MovieScreenRect(movie.scalingMode, float(width), float(height), screenWidth, screenHeight);
+        static const float kCorners[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+        device.ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : kCorners)
+        {
+            device.ImmediateTexCoordAll(corner[0], corner[1], 0);
+            device.ImmediateVertex(rect.x + corner[0] * rect.width, rect.y + corner[1] * rect.height, 0);
+        }
+        device.ImmediateEnd();
+        device.DeleteTextureCombiners(combiners);
+        DrawControls(device, movie.controlStyle, screenWidth, screenHeight);
+    }
+}
+
+MovieRect MovieScreenRect(int scalingMode, float width, float height, float screenWidth, float screenHeight)
+{
+    float w = screenWidth, h = screenHeight;
+    if (scalingMode == kMovieScalingNone)
+    {
+        w = width;
+        h = height;
+    }
+    else if (scalingMode != kMovieScalingFill && width > 0 && height > 0)
+    {
+        const float fit = std::min(screenWidth / width, screenHeight / height);
+        const float fill = std::max(screenWidth / width, screenHeight / height);
+        const float scale = scalingMode == kMovieScalingAspectFill ? fill : fit;
+        w = width * scale;
+        h = height * scale;
+    }
+    return { (screenWidth - w) / 2, (screenHeight - h) / 2, w, h };
+}
+
+std::string MovieLocation(const std::string& bundlePath, const std::string& path)
+{
+    const std::string kFileScheme = "file://";
+    if (path.find("://") != std::string::npos)
+        return path.compare(0, kFileScheme.size(), kFileScheme) == 0 ? path.substr(kFileScheme.size()) : "";
+    if (!path.empty() && path[0] == '/')
+        return bundlePath + path;
+    return bundlePath + "/Data/Raw/" + path;
+}
+
+int MovieControlStyle(int controlMode)
+{
+    return controlMode >= 0 && controlMode < 4 ? kControlStyles[controlMode] : kControlStyles[0];
+}
+
+bool MovieCancelsOnTouch(int controlMode)
+{
+    return controlMode >= 0 && controlMode < 4 && kCancelsOnTouch[controlMode];
+}
+
+bool PlayFullScreenMovie(const std::string& path, const ColorRGBA32& background, int controlMode, int scalingMode)
+{
+    if (s_Playing || path.empty())
+        return true;
+    HideKeyboard();
+    s_Playing = true;
+    SetPlayerPause(kPlayerPaused);
+    s_Movie = std::make_unique<Movie>();
+    Movie& movie = *s_Movie;
+    movie.location = MovieLocation(host::GetBundlePath(), path);
+    movie.background = background.ToColorRGBAf();
+    movie.controlStyle = MovieControlStyle(controlMode);
+    movie.scalingMode = scalingMode;
+    movie.cancelOnTouch = MovieCancelsOnTouch(controlMode);
+    movie.startTime = s_Clock();
+    const std::string error = Open(movie, path);
+    if (!error.empty())
+    {
+        ErrorStringAt("The movie " + path + " could not be played: " + error, kSourceFile, __LINE__);
+        Finish();
+    }
+    return true;
+}
+
+bool IsMoviePlaying() { return s_Playing; }
+
+double GetLastMovieFinishTime() { return s_LastFinishTime; }
+
+void UpdateFullScreenMovie()
+{
+    if (!s_Playing || !s_Movie)
+        return;
+    Movie& movie = *s_Movie;
+    const double elapsed = s_Clock() - movie.startTime;
+    bool going = true;
+    if (movie.hasPicture)
+        going = movie.picture.AdvanceTo(elapsed);
+    else if (movie.soundPlaying)
+    {
+        // The kit reads ahead of what it has played: the sound ends once it played what was read.
+        unsigned int played = 0;
+        movie.channel.getPosition(&played, FMOD::FMOD_TIMEUNIT_PCM);
+        std::lock_guard<std::mutex> lock(s_SoundMutex);
+        going = !s_SoundEnded || played < s_SoundFramesRead;
+    }
+    else
+        going = false;
+    // The kit goes on mixing while the player loop, which updates it otherwise, is paused.
+    if (FMOD::System* system = movie.soundPlaying ? AudioSystem() : nullptr)
+        system->update();
+    EngineServices& services = GetEngineServices();
+    services.PresentFrame();
+    services.BeginFrame();
+    Draw(movie);
+    services.EndFrame();
+    if (!going)
+        Finish();
+}
+
+MovieControls MovieControlsFor(int controlStyle, float screenWidth, float screenHeight)
+{
+    // Bars a twelfth of the screen's height; the Done button half as high, twice as wide, inset.
+    const float bar = std::max(1.0F, float(int(screenHeight / 12 + 0.5F)));
+    MovieControls controls = {};
+    if (controlStyle == 2)
+    {
+        controls.topBar = { 0, 0, screenWidth, bar };
+        controls.doneButton = { bar / 4, bar / 4, 2 * bar, bar / 2 };
+    }
+    else if (controlStyle == 1)
+        controls.bottomBar = { 0, screenHeight - bar, screenWidth, bar };
+    return controls;
+}
+
+void MovieTouchEnded(float x, float y)
+{
+    if (!s_Playing || !s_Movie)
+        return;
+    const Movie& movie = *s_Movie;
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const MovieRect done =
+        MovieControlsFor(movie.controlStyle, float(stats.screenWidth), float(stats.screenHeight)).doneButton;
+    const bool onDone = x >= done.x && x < done.x + done.width && y >= done.y && y < done.y + done.height;
+    if (onDone || (movie.cancelOnTouch && s_Clock() - movie.startTime >= kCancelGuardSeconds))
+        Finish();
+}
+
+void StopFullScreenMovie() { Finish(); }
+
+void SetMovieClock(MovieClock clock) { s_Clock = clock != nullptr ? clock : &DeviceClock; }

@@ -1,0 +1,393 @@
+#include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
+#include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
+#include "Runtime/TestSupport/LocalHttpServer.h"
+#include "Runtime/TestSupport/LogCapture.h"
+#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include "Runtime/TestSupport/WavFile.h"
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace
+{
+    double s_Now = 100;
+    double TestClock() { return s_Now; }
+
+    const oggmovie::Rgb kTop = { 220, 40, 40 }, kBottom = { 40, 200, 60 }, kLater = { 240, 240, 240 };
+    const int kFps = 4;
+
+    // A 16 x 16 picture, red above green for its first second and white for its second, in the
+    // bundle's Data/Raw.
+    oggmovie::Description Picture()
+    {
+        oggmovie::Description d;
+        d.width = 16;
+        d.height = 16;
+        d.framesPerSecond = kFps;
+        d.frames = 2 * kFps;
+        d.pixel = [](int frame, int, int y) { return frame >= kFps ? kLater : y < 8 ? kTop : kBottom; };
+        return d;
+    }
+
+    // Half a second of a 441 Hz tone at half amplitude, at the mixer's rate.
+    oggmovie::Description Tone()
+    {
+        oggmovie::Description d;
+        d.channels = 1;
+        d.rate = 44100;
+        d.soundSeconds = 0.5;
+        d.sample = [](int, int64_t n) {
+            return 0.5F * float(std::sin(2 * std::numbers::pi * 441 * double(n) / 44100));
+        };
+        return d;
+    }
+
+    class MovieTest : public GLES20DeviceFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            GLES20DeviceFixture::SetUp();
+            SetGfxDevice(m_Device.get());
+            m_Device->GetFrameStats().screenWidth = kWidth;
+            m_Device->GetFrameStats().screenHeight = kHeight;
+            s_Now = 100;
+            SetMovieClock(&TestClock);
+            // The pause needs the build settings of a loaded player and its time manager.
+            m_Settings = ProduceTyped<BuildSettings>();
+            SetManagerInContext(ManagerContext::kBuildSettings, m_Settings);
+            m_Time = ProduceTyped<TimeManager>();
+            SetManagerInContext(ManagerContext::kTimeManager, m_Time);
+            m_Bundle = host::GetBundlePath();
+            host::SetBundlePath(m_Folder.Path());
+            std::filesystem::create_directories(m_Folder / "Data/Raw");
+            ASSERT_TRUE(oggmovie::Write(m_Folder / "Data/Raw/picture.ogv", Picture()));
+        }
+
+        void TearDown() override
+        {
+            StopFullScreenMovie();
+            if (m_Audio != nullptr)
+            {
+                Object::DestroyAndUnregister(m_Audio);
+                FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
+            }
+            Object::DestroyAndUnregister(m_Time);
+            Object::DestroyAndUnregister(m_Settings);
+            SetMovieClock(nullptr);
+            host::SetBundlePath(m_Bundle);
+            SetGfxDevice(nullptr);
+            GLES20DeviceFixture::TearDown();
+        }
+
+        // An audio manager whose kit mixes one block per update into a WAV file.
+        void StartAudio()
+        {
+            FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_WAVWRITER_NRT, (m_Folder / "out.wav").c_str());
+            m_Audio = ProduceTyped<AudioManager>();
+            m_Audio->SetDSPBufferSizeSetting(256);
+            SetManagerInContext(ManagerContext::kAudioManager, m_Audio);
+            m_Audio->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+            ASSERT_TRUE(m_Audio->IsAudioRunning());
+        }
+
+        // Ticks of the shell at the given time.
+        void TickAt(double seconds)
+        {
+            s_Now = 100 + seconds;
+            UpdateFullScreenMovie();
+        }
+
+        testing::AssertionResult PixelNear(int x, int y, const oggmovie::Rgb& c, int tolerance = 12)
+        {
+            return Near(Pixel(x, y), { c.r, c.g, c.b, 255 }, tolerance) << " at (" << x << ", " << y << ")";
+        }
+
+        TemporaryFolder m_Folder;
+        std::string m_Bundle;
+        BuildSettings* m_Settings = nullptr;
+        TimeManager* m_Time = nullptr;
+        AudioManager* m_Audio = nullptr;
+    };
+
+    const ColorRGBA32 kBlue(0, 0, 255, 255);
+    const oggmovie::Rgb kBlueRgb = { 0, 0, 255 };
+}
+
+TEST(MovieLayout, ScalingModesPlaceThePictureCentred)
+{
+    const struct
+    {
+        int mode;
+        float width, height, screenWidth, screenHeight;
+        MovieRect expected;
+    } cases[] = {
+        { kMovieScalingNone, 640, 360, 320, 480, { -160, 60, 640, 360 } },
+        { kMovieScalingAspectFit, 640, 360, 320, 480, { 0, 150, 320, 180 } },
+        { kMovieScalingAspectFill, 640, 360, 320, 480, { -266.6667F, 0, 853.3333F, 480 } },
+        { kMovieScalingFill, 640, 360, 320, 480, { 0, 0, 320, 480 } },
+        { kMovieScalingAspectFit, 640, 480, 480, 320, { 26.6667F, 0, 426.6667F, 320 } },
+        { kMovieScalingAspectFill, 640, 480, 480, 320, { 0, -20, 480, 360 } },
+        { kMovieScalingNone, 100, 50, 480, 320, { 190, 135, 100, 50 } },
+        { 7, 640, 360, 320, 480, { 0, 150, 320, 180 } },
+    };
+    for (const auto& c : cases)
+    {
+        const MovieRect r = MovieScreenRect(c.mode, c.width, c.height, c.screenWidth, c.screenHeight);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.width << " x " << c.height << " on "
+                                        << c.screenWidth << " x " << c.screenHeight);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+    }
+}
+
+TEST(MovieLayout, PathsLeadIntoTheBundleAndControlModesMapToStyles)
+{
+    EXPECT_EQ(MovieLocation("/app", "intro.ogv"), "/app/Data/Raw/intro.ogv");
+    EXPECT_EQ(MovieLocation("/app", "/movies/intro.ogv"), "/app/movies/intro.ogv");
+    EXPECT_EQ(MovieLocation("/app", "file:///tmp/intro.ogv"), "/tmp/intro.ogv");
+    EXPECT_EQ(MovieLocation("/app", "http://example.com/intro.ogv"), "");
+    const struct
+    {
+        int mode, style;
+        bool cancels;
+    } modes[] = {
+        { 0, 2, false }, { 1, 1, false }, { 2, 0, true }, { 3, 0, false }, { 9, 2, false }, { -1, 2, false }
+    };
+    for (const auto& m : modes)
+    {
+        EXPECT_EQ(MovieControlStyle(m.mode), m.style) << m.mode;
+        EXPECT_EQ(MovieCancelsOnTouch(m.mode), m.cancels) << m.mode;
+    }
+}
+
+TEST_F(MovieTest, ThePictureIsDrawnInItsRectangleOverTheBackgroundWhileThePlayerIsPaused)
+{
+    // The 40 x 24 screen fits the square picture 24 wide, from x 8 to 32.
+    ASSERT_TRUE(PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
+    EXPECT_TRUE(IsMoviePlaying());
+    EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
+    TickAt(0.1);
+    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
+    EXPECT_TRUE(PixelNear(36, 12, kBlueRgb, 2));
+    EXPECT_TRUE(PixelNear(20, 20, kTop)) << "the picture's top row is the screen's top";
+    EXPECT_TRUE(PixelNear(20, 3, kBottom));
+    EXPECT_TRUE(PixelNear(10, 20, kTop));
+
+    // A second movie while one plays is ignored.
+    LogCapture log;
+    PlayFullScreenMovie("missing.ogv", ColorRGBA32(255, 0, 0, 255), kMovieControlHidden, kMovieScalingFill);
+    EXPECT_EQ(log.Count(), 0U);
+
+    TickAt(1.5);
+    EXPECT_TRUE(PixelNear(20, 12, kLater));
+    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
+    EXPECT_TRUE(IsMoviePlaying());
+    TickAt(2.0);
+    EXPECT_FALSE(IsMoviePlaying()) << "two seconds of picture end at two seconds";
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    EXPECT_DOUBLE_EQ(GetLastMovieFinishTime(), 102.0);
+}
+
+TEST_F(MovieTest, EachScalingModeCoversItsPartOfTheScreen)
+{
+    const struct
+    {
+        int mode;
+        int x, y;
+        bool picture;
+    } cases[] = {
+        { kMovieScalingNone, 13, 12, true },      { kMovieScalingNone, 10, 12, false },
+        { kMovieScalingNone, 20, 21, false },     { kMovieScalingFill, 1, 22, true },
+        { kMovieScalingFill, 38, 1, true },       { kMovieScalingAspectFill, 1, 12, true },
+        { kMovieScalingAspectFit, 6, 12, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at (" << c.x << ", " << c.y << ")");
+        s_Now = 100;
+        PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlHidden, c.mode);
+        TickAt(1.2);
+        if (c.picture)
+            EXPECT_TRUE(PixelNear(c.x, c.y, kLater));
+        else
+            EXPECT_TRUE(PixelNear(c.x, c.y, kBlueRgb, 2));
+        StopFullScreenMovie();
+    }
+}
+
+TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
+{
+    const struct
+    {
+        int mode;
+        double touch;
+        bool stops;
+    } cases[] = { { kMovieControlCancelOnInput, 0.3, false },
+                  { kMovieControlCancelOnInput, 0.6, true },
+                  { kMovieControlFull, 0.6, false },
+                  { kMovieControlMinimal, 0.6, false },
+                  { kMovieControlHidden, 1.0, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", touch at " << c.touch);
+        s_Now = 100;
+        PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
+        TickAt(c.touch);
+        MovieTouchEnded(20, 12);
+        EXPECT_EQ(IsMoviePlaying(), !c.stops);
+        EXPECT_EQ(GetPlayerRunState(), c.stops ? kPlayerRunning : kPlayerPaused);
+        StopFullScreenMovie();
+    }
+}
+
+TEST_F(MovieTest, FilesThatCannotPlayAreLoggedAndThePlayerResumes)
+{
+    const std::string cut = m_Folder / "Data/Raw/cut.ogv";
+    std::filesystem::copy_file(m_Folder / "Data/Raw/picture.ogv", cut);
+    std::filesystem::resize_file(cut, 100);
+    const struct
+    {
+        std::string path, message;
+    } cases[] = {
+        { "missing.ogv", "The movie missing.ogv could not be played: there is no such file" },
+        { "/Data", "The movie /Data could not be played: it is not a file" },
+        { "cut.ogv", "The movie cut.ogv could not be played: its picture ends inside its headers" },
+        { "http://example.com/intro.ogv",
+          "The movie http://example.com/intro.ogv could not be played: only files and this machine's own http "
+          "addresses can be played" },
+        { "ftp://127.0.0.1/intro.ogv",
+          "The movie ftp://127.0.0.1/intro.ogv could not be played: only files and this machine's own http "
+          "addresses can be played" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        s_Now = 100 + (&c - cases);
+        ASSERT_TRUE(PlayFullScreenMovie(c.path, kBlue, kMovieControlFull, kMovieScalingAspectFit));
+        EXPECT_TRUE(log.Contains(c.message));
+        EXPECT_FALSE(IsMoviePlaying());
+        EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+        EXPECT_DOUBLE_EQ(GetLastMovieFinishTime(), s_Now);
+    }
+    LogCapture log;
+    PlayFullScreenMovie("", kBlue, kMovieControlFull, kMovieScalingAspectFit);
+    EXPECT_FALSE(IsMoviePlaying()) << "an empty path does nothing";
+    EXPECT_EQ(log.Count(), 0U);
+}
+
+TEST_F(MovieTest, TheSoundPlaysThroughTheKitUntilItEnds)
+{
+    StartAudio();
+    ASSERT_TRUE(oggmovie::Write(m_Folder / "Data/Raw/tone.ogg", Tone()));
+    ASSERT_TRUE(PlayFullScreenMovie("tone.ogg", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
+    ASSERT_TRUE(IsMoviePlaying());
+    int ticks = 0;
+    while (IsMoviePlaying() && ticks < 400)
+        TickAt(++ticks * 256.0 / 44100);
+    EXPECT_FALSE(IsMoviePlaying());
+    // Half a second is 86 blocks of 256 frames; the kit may hold one more block in flight.
+    EXPECT_GE(ticks, 86);
+    EXPECT_LE(ticks, 92);
+    EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    m_Audio->CloseFMOD();
+    const wavfile::Audio out = wavfile::Read(m_Folder / "out.wav");
+    ASSERT_EQ(out.channels, 2);
+    ASSERT_GE(out.samples.size(), 2U * 20000U);
+    // The tone's amplitude and the little beside it on the left channel, away from the ends.
+    const size_t from = 2000, to = 20000;
+    double s = 0, c = 0;
+    for (size_t n = from; n < to; ++n)
+    {
+        const double angle = 2 * std::numbers::pi * 441 * double(n) / 44100;
+        s += out.samples[2 * n] * std::sin(angle);
+        c += out.samples[2 * n] * std::cos(angle);
+    }
+    const double amplitude = 2.0 / double(to - from) * std::hypot(s, c);
+    EXPECT_NEAR(amplitude, 0.5 * std::cos(std::numbers::pi / 4), 0.02);
+}
+
+TEST(MovieLayout, TheFullScreenStyleHasADoneBarAndTheEmbeddedOneABottomBar)
+{
+    const MovieControls full = MovieControlsFor(2, 480, 320), embedded = MovieControlsFor(1, 480, 320),
+                        none = MovieControlsFor(0, 480, 320);
+    const auto same = [](const MovieRect& a, const MovieRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(full.topBar, { 0, 0, 480, 27 }));
+    EXPECT_TRUE(same(full.doneButton, { 6.75F, 6.75F, 54, 13.5F }));
+    EXPECT_EQ(full.bottomBar.width, 0);
+    EXPECT_TRUE(same(embedded.bottomBar, { 0, 293, 480, 27 }));
+    EXPECT_EQ(embedded.topBar.width, 0);
+    EXPECT_EQ(embedded.doneButton.width, 0);
+    EXPECT_EQ(none.topBar.width + none.doneButton.width + none.bottomBar.width, 0);
+}
+
+TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
+{
+    // Bars two pixels high on the 24-pixel screen, the picture square in the middle.
+    const oggmovie::Rgb kBar = { 31, 31, 36 };
+    const struct
+    {
+        int mode;
+        bool top, bottom;
+    } cases[] = { { kMovieControlFull, true, false },
+                  { kMovieControlMinimal, false, true },
+                  { kMovieControlHidden, false, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        s_Now = 100;
+        PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
+        TickAt(1.2);
+        EXPECT_TRUE(PixelNear(36, 23, c.top ? kBar : kBlueRgb, c.top ? 4 : 2)) << "the top row";
+        EXPECT_TRUE(PixelNear(20, 23, c.top ? kBar : kLater, c.top ? 4 : 12)) << "over the picture";
+        EXPECT_TRUE(PixelNear(36, 0, c.bottom ? kBar : kBlueRgb, c.bottom ? 4 : 2)) << "the bottom row";
+        EXPECT_TRUE(PixelNear(20, 12, kLater)) << "the picture between the bars";
+        // A tap on the full-screen style's Done button ends the movie at once.
+        MovieTouchEnded(2, 1);
+        EXPECT_EQ(IsMoviePlaying(), c.mode != kMovieControlFull);
+        StopFullScreenMovie();
+    }
+}
+
+TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedPlayedAndItsCopyRemoved)
+{
+    LocalHttpServer server(m_Folder / "Data/Raw");
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/files/";
+    const auto copies = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
+            count += entry.path().filename().string().rfind("morvask-movie-", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const int before = copies();
+    ASSERT_TRUE(PlayFullScreenMovie(base + "picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
+    ASSERT_TRUE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before + 1);
+    TickAt(0.1);
+    EXPECT_TRUE(PixelNear(20, 20, kTop));
+    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
+    TickAt(2.0);
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before) << "the fetched copy is removed";
+
+    LogCapture log;
+    PlayFullScreenMovie(base + "missing.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit);
+    EXPECT_TRUE(log.Contains("could not be played: HTTP response code said error"));
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_EQ(copies(), before);
+}
