@@ -96,6 +96,19 @@ namespace Ziruz.Testing.Dynamics
         }
 
         [Test]
+        public void AClothRendererPausesUnseenClothUnlessToldNot()
+        {
+            InteractiveCloth cloth = Cloth(Vector3.zero);
+            var renderer = cloth.gameObject.AddComponent<ClothRenderer>();
+            Assert.IsTrue(renderer.pauseWhenNotVisible);
+            renderer.pauseWhenNotVisible = false;
+            Assert.IsFalse(renderer.pauseWhenNotVisible);
+            Assert.AreSame(renderer, cloth.GetComponent<Renderer>());
+            Object.DestroyImmediate(renderer);
+            Assert.Throws<System.NullReferenceException>(() => renderer.pauseWhenNotVisible = true);
+        }
+
+        [Test]
         public void AGoneClothRaisesNullReference()
         {
             InteractiveCloth cloth = Cloth(Vector3.zero);
