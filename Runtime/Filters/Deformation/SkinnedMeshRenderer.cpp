@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -203,9 +205,21 @@ void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
         m_SkinNode.RemoveFromList();
 }
 
+void SkinnedMeshRenderer::SetCloth(SkinnedCloth* cloth)
+{
+    m_Cloth = cloth;
+    if (cloth == nullptr)
+        m_SuspendedCloth = false;
+}
+
 void SkinnedMeshRenderer::HandleBecameVisible()
 {
     m_Visible = true;
+    if (SkinnedCloth* cloth = m_Cloth; cloth != nullptr && m_SuspendedCloth)
+    {
+        m_SuspendedCloth = false;
+        cloth->SetSuspended(false);
+    }
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
         m_TransformDirty = true;
     GameObject* gameObject = GetGameObjectPtr();
@@ -217,6 +231,11 @@ void SkinnedMeshRenderer::HandleBecameVisible()
 void SkinnedMeshRenderer::HandleBecameInvisible()
 {
     m_Visible = false;
+    if (SkinnedCloth* cloth = m_Cloth; cloth != nullptr && !m_SuspendedCloth)
+    {
+        m_SuspendedCloth = true;
+        cloth->SetSuspended(true);
+    }
     GameObject* gameObject = GetGameObjectPtr();
     UpdateSkinListMembership(gameObject != nullptr && gameObject->IsActive());
 }
@@ -422,6 +441,28 @@ bool SkinnedMeshRenderer::SkinImmediately()
     return ready;
 }
 
+bool SkinnedMeshRenderer::SkinCloth(SkinnedCloth& cloth, float seconds)
+{
+    SkinningRequest request;
+    request.Clear();
+    if (!PrepareSkin(request))
+        return false;
+    m_ClothVertices.resize(size_t(request.vertexCount) * m_SourceStride);
+    uint8_t* out = m_ClothVertices.data();
+    request.outVertices = out;
+    SkinMesh(request);
+    SkinningRequest::ReleaseBoneMatrices(request);
+    // Taking the vertices may rebuild the cloth; the renderer and its buffer stay.
+    cloth.SetSkinnedVertices(out, request.skinNormals ? out + request.normalOffset : nullptr, int(m_SourceStride));
+    cloth.StepAndWriteBack(seconds);
+    VertexBufferData vertices;
+    vertices.buffer = out;
+    vertices.channelMask = m_ChannelMask;
+    vertices.vertexCount = uint32_t(request.vertexCount);
+    m_VBO->UpdateVertexData(vertices);
+    return true;
+}
+
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
 {
     GfxDevice* device = GetGfxDevicePtr();
@@ -432,12 +473,18 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
     std::vector<SkinnedMeshRenderer*> renderers;
     for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
     {
+        SkinnedMeshRenderer& renderer = *i->GetData();
+        if (SkinnedCloth* cloth = renderer.m_Cloth)
+        {
+            renderer.SkinCloth(*cloth, GetTimeManager().GetDeltaTime());
+            continue;
+        }
         SkinningRequest request;
         request.Clear();
-        if (i->GetData()->PrepareSkin(request))
+        if (renderer.PrepareSkin(request))
         {
             requests.push_back(request);
-            renderers.push_back(i->GetData());
+            renderers.push_back(&renderer);
         }
     }
     if (requests.empty())
@@ -460,8 +507,12 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         return;
     }
     if (m_NeedsReskin || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost())
-        if (!SkinImmediately())
+    {
+        // A cloth skinned again within the frame takes its targets without another step.
+        SkinnedCloth* cloth = m_Cloth;
+        if (!(cloth != nullptr ? SkinCloth(*cloth, 0.0F) : SkinImmediately()))
             return;
+    }
     const uint32_t subMeshes = mesh->GetSubMeshCount();
     if (subMeshes == 0 || subsetIndex < 0)
         return;
