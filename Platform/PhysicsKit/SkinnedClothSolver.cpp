@@ -68,7 +68,8 @@ namespace physicskit
         Vector3f acceleration = m_Desc.externalAcceleration;
         if ((m_Desc.flags & kClothGravity) != 0)
             acceleration = acceleration + m_Gravity;
-        const float keep = (m_Desc.flags & kClothDamping) != 0 ? 1.0F - std::min(m_Desc.dampingCoefficient, 1.0F) : 1.0F;
+        const float keep =
+            (m_Desc.flags & kClothDamping) != 0 ? 1.0F - std::min(m_Desc.dampingCoefficient, 1.0F) : 1.0F;
         for (size_t i = 0; i < m_Positions.size(); ++i)
         {
             const Vector3f now = m_Positions[i];

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Threads/JobScheduler.h"
 #include "math/Quaternion.h"
 #include <algorithm>
 #include <cmath>
@@ -176,11 +177,10 @@ void SkinnedCloth::LateUpdate()
         const SkinnedMeshRenderer* renderer = GetRenderer();
         const Quaternionf toRoot =
             renderer != nullptr ? Conjugate(renderer->GetRootBone().GetRotation()) : Quaternionf::identity;
-        m_Solver->setExternalAcceleration(
-            RotateVectorByQuat(toRoot, m_Solver->getExternalAcceleration() + motion));
+        m_Solver->setExternalAcceleration(RotateVectorByQuat(toRoot, m_Solver->getExternalAcceleration() + motion));
         const PhysicsManager* physics = GetPhysicsManagerPtr();
-        m_Solver->setGravity(RotateVectorByQuat(toRoot, physics != nullptr ? physics->GetGravity()
-                                                                             : Vector3f(0.0F, -9.81F, 0.0F)));
+        m_Solver->setGravity(
+            RotateVectorByQuat(toRoot, physics != nullptr ? physics->GetGravity() : Vector3f(0.0F, -9.81F, 0.0F)));
     }
     if (m_Fade != m_TargetFade)
     {
@@ -252,4 +252,25 @@ void SkinnedCloth::WriteBackToSkin()
         if (m_SkinnedNormals != nullptr)
             std::memcpy(m_SkinnedNormals + i * size_t(m_SkinnedStride), &normals[map[i]], sizeof(Vector3f));
     }
+}
+
+void* SkinnedCloth::StepClothJob(void* cloth)
+{
+    SkinnedCloth& self = *static_cast<SkinnedCloth*>(cloth);
+    self.StepAndWriteBack(self.m_StepSeconds);
+    return nullptr;
+}
+
+void SkinnedCloth::StepCloths(const std::vector<SkinnedCloth*>& cloths, float seconds)
+{
+    JobScheduler& scheduler = GetJobScheduler();
+    const int group = scheduler.BeginGroup(int(cloths.size()));
+    for (SkinnedCloth* cloth : cloths)
+    {
+        cloth->m_StepSeconds = seconds;
+        if (group < 0 || !scheduler.SubmitJob(group, &StepClothJob, cloth))
+            StepClothJob(cloth);
+    }
+    if (group >= 0)
+        scheduler.WaitForGroup(group);
 }

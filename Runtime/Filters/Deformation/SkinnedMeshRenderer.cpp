@@ -441,7 +441,7 @@ bool SkinnedMeshRenderer::SkinImmediately()
     return ready;
 }
 
-bool SkinnedMeshRenderer::SkinCloth(SkinnedCloth& cloth, float seconds)
+bool SkinnedMeshRenderer::SkinClothTargets(SkinnedCloth& cloth)
 {
     SkinningRequest request;
     request.Clear();
@@ -454,13 +454,16 @@ bool SkinnedMeshRenderer::SkinCloth(SkinnedCloth& cloth, float seconds)
     SkinningRequest::ReleaseBoneMatrices(request);
     // Taking the vertices may rebuild the cloth; the renderer and its buffer stay.
     cloth.SetSkinnedVertices(out, request.skinNormals ? out + request.normalOffset : nullptr, int(m_SourceStride));
-    cloth.StepAndWriteBack(seconds);
-    VertexBufferData vertices;
-    vertices.buffer = out;
-    vertices.channelMask = m_ChannelMask;
-    vertices.vertexCount = uint32_t(request.vertexCount);
-    m_VBO->UpdateVertexData(vertices);
     return true;
+}
+
+void SkinnedMeshRenderer::UploadClothVertices()
+{
+    VertexBufferData vertices;
+    vertices.buffer = m_ClothVertices.data();
+    vertices.channelMask = m_ChannelMask;
+    vertices.vertexCount = m_SourceStride != 0 ? uint32_t(m_ClothVertices.size() / m_SourceStride) : 0;
+    m_VBO->UpdateVertexData(vertices);
 }
 
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
@@ -471,12 +474,18 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
         return;
     std::vector<SkinningRequest> requests;
     std::vector<SkinnedMeshRenderer*> renderers;
+    std::vector<SkinnedCloth*> cloths;
+    std::vector<SkinnedMeshRenderer*> clothRenderers;
     for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
     {
         SkinnedMeshRenderer& renderer = *i->GetData();
         if (SkinnedCloth* cloth = renderer.m_Cloth)
         {
-            renderer.SkinCloth(*cloth, GetTimeManager().GetDeltaTime());
+            if (renderer.SkinClothTargets(*cloth))
+            {
+                cloths.push_back(cloth);
+                clothRenderers.push_back(&renderer);
+            }
             continue;
         }
         SkinningRequest request;
@@ -486,6 +495,12 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
             requests.push_back(request);
             renderers.push_back(&renderer);
         }
+    }
+    if (!cloths.empty())
+    {
+        SkinnedCloth::StepCloths(cloths, GetTimeManager().GetDeltaTime());
+        for (SkinnedMeshRenderer* renderer : clothRenderers)
+            renderer->UploadClothVertices();
     }
     if (requests.empty())
         return;
@@ -510,8 +525,13 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
     {
         // A cloth skinned again within the frame takes its targets without another step.
         SkinnedCloth* cloth = m_Cloth;
-        if (!(cloth != nullptr ? SkinCloth(*cloth, 0.0F) : SkinImmediately()))
+        if (cloth == nullptr ? !SkinImmediately() : !SkinClothTargets(*cloth))
             return;
+        if (cloth != nullptr)
+        {
+            cloth->StepAndWriteBack(0.0F);
+            UploadClothVertices();
+        }
     }
     const uint32_t subMeshes = mesh->GetSubMeshCount();
     if (subMeshes == 0 || subsetIndex < 0)

@@ -56,7 +56,8 @@ public:
     bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
 
     // The skinning pass over every visible renderer; the player loop runs it with true once a frame.
-    // A renderer with a cloth is skinned on this thread and its cloth stepped by the frame's time.
+    // A renderer with a cloth is skinned on this thread; the cloths then step by the frame's time
+    // on the workers, one job each, and their results are uploaded.
     static void UpdateAllSkinnedMeshes(bool nonClothPass);
 
 protected:
@@ -69,8 +70,10 @@ private:
     bool CalculateBoneBounds(const Matrix4x4f* bones, int count, MinMaxAABB& out);
     bool PrepareSkin(SkinningRequest& request);
     bool SkinImmediately();
-    // Skins into the renderer's own copy, lets the cloth step over it and uploads the result.
-    bool SkinCloth(SkinnedCloth& cloth, float seconds);
+    // Skins into the renderer's own copy and hands it to the cloth as its targets.
+    bool SkinClothTargets(SkinnedCloth& cloth);
+    // Uploads the copy as the cloth left it.
+    void UploadClothVertices();
     void UploadMesh(Mesh& mesh);
 
     int32_t m_Quality = 0;
