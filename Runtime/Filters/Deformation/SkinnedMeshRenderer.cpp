@@ -207,9 +207,14 @@ void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
 
 void SkinnedMeshRenderer::SetCloth(SkinnedCloth* cloth)
 {
+    SkinnedCloth* old = m_Cloth;
+    if (old == cloth)
+        return;
+    // A cloth let go takes back the suspension this renderer held on it.
+    if (old != nullptr && m_SuspendedCloth)
+        old->SetSuspended(false);
+    m_SuspendedCloth = false;
     m_Cloth = cloth;
-    if (cloth == nullptr)
-        m_SuspendedCloth = false;
 }
 
 void SkinnedMeshRenderer::HandleBecameVisible()

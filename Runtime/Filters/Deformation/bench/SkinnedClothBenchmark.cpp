@@ -70,7 +70,7 @@ namespace
                 AddComponentByName(wearer, "SkinnedCloth");
                 SkinnedCloth& cloth = *wearer.QueryComponent<SkinnedCloth>();
                 std::vector<ClothConstrainCoefficients> limits(cloth.GetCoefficients().size(),
-                                                                 ClothConstrainCoefficients { { 0.1F, 0, 0, 0 } });
+                                                               ClothConstrainCoefficients { { 0.1F, 0, 0, 0 } });
                 cloth.SetCoefficients(limits.data());
                 cloths.push_back(&cloth);
                 outputs.push_back(skin);
