@@ -187,7 +187,7 @@ namespace
         }
 
         // Frames as the player draws them, 50 a second: time, late updates, scene updates, the
-        // skinning pass, the cameras.
+        // skinning pass, the cameras, the invisibility messages.
         std::vector<uint8_t> RenderFrame()
         {
             m_Time->SetCaptureFramerate(50);
@@ -196,6 +196,7 @@ namespace
             Renderer::UpdateAllRenderers();
             SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
             m_RenderManager->RenderCameras();
+            m_Scene->EndFrameVisibility();
             glFinish();
             std::vector<uint8_t> pixels(kSize * kSize * 4);
             glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -332,4 +333,24 @@ TEST_F(SkinnedMeshRenderTests, ASkinnedClothSagsWithinItsMaximumDistanceAndFades
     EXPECT_TRUE(cloth.GetEnabled());
     RenderFrame();
     EXPECT_FALSE(cloth.GetEnabled()) << "the fade out ends at the next late update";
+}
+
+// The renderer pauses its cloth while no camera sees it and resumes it once seen again; becoming
+// visible first (with no pause taken) takes nothing back, so a later invisibility still pauses.
+TEST_F(SkinnedMeshRenderTests, AnUnseenSkinnedClothPausesUntilSeenAgain)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(0);
+    SkinnedCloth& cloth = AddCloth(skinned, 0.15F);
+    Transform& camera = *m_Camera->GetGameObject().QueryComponent<Transform>();
+    const Vector3f seen = camera.GetPosition();
+    for (int round = 0; round < 2; ++round)
+    {
+        camera.SetPosition(seen);
+        RenderFrame();
+        EXPECT_FALSE(cloth.IsSuspended()) << round;
+        camera.SetPosition(seen + Vector3f(0, 50, 0));
+        RenderFrame();
+        EXPECT_TRUE(cloth.IsSuspended()) << round;
+        EXPECT_TRUE(cloth.GetKitCloth()->isSleeping()) << round;
+    }
 }
