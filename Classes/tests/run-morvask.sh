@@ -18,8 +18,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 33 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 43 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
@@ -45,6 +45,10 @@ assert all(abs(s - e) <= 8 for s, e in zip(sky, (140, 179, 217))), ("sky", sky)
 assert water[2] > water[0] + 20 and water[2] > 40, ("water", water)
 column = [pixel(x, y) for x in range(width * 28 // 100, width * 38 // 100) for y in range(height // 64, height * 20 // 100)]
 assert any(p[2] - p[0] < 25 for p in column), "no smoke above the lighthouse"
+# The cloth flag on the lighthouse flies red and white left of the tower, where the sky is blue.
+flag = [p for p in (pixel(x, y) for x in range(width * 24 // 100, width * 30 // 100)
+                    for y in range(height * 24 // 100, height * 40 // 100)) if p[0] > 150 and p[1] < 110]
+assert len(flag) > 100, ("no flag on the lighthouse", len(flag))
 # The caption's nine-sliced panel: its gold frame keeps its 4 pixels at the left edge, its dark
 # translucent centre dims the sky above the text; the pier lantern's halo brightens the water behind
 # it well above the water beside the pier (which the lamp lights less where lighting is per vertex).

@@ -97,6 +97,9 @@ protected:
         }
     }
     uint32_t GetNumVertices() const { return m_NumVertices; }
+    // The simulation arrays, which a cloth following a skin fills with its targets.
+    std::vector<Vector3f>& EditVertices() { return m_Vertices; }
+    std::vector<Vector3f>& EditNormals() { return m_Normals; }
 
     PPtr<Mesh> m_Mesh;
     physicskit::Cloth* m_Cloth;

@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -203,9 +205,26 @@ void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
         m_SkinNode.RemoveFromList();
 }
 
+void SkinnedMeshRenderer::SetCloth(SkinnedCloth* cloth)
+{
+    SkinnedCloth* old = m_Cloth;
+    if (old == cloth)
+        return;
+    // A cloth let go takes back the suspension this renderer held on it.
+    if (old != nullptr && m_SuspendedCloth)
+        old->SetSuspended(false);
+    m_SuspendedCloth = false;
+    m_Cloth = cloth;
+}
+
 void SkinnedMeshRenderer::HandleBecameVisible()
 {
     m_Visible = true;
+    if (SkinnedCloth* cloth = m_Cloth; cloth != nullptr && m_SuspendedCloth)
+    {
+        m_SuspendedCloth = false;
+        cloth->SetSuspended(false);
+    }
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
         m_TransformDirty = true;
     GameObject* gameObject = GetGameObjectPtr();
@@ -217,6 +236,11 @@ void SkinnedMeshRenderer::HandleBecameVisible()
 void SkinnedMeshRenderer::HandleBecameInvisible()
 {
     m_Visible = false;
+    if (SkinnedCloth* cloth = m_Cloth; cloth != nullptr && !m_SuspendedCloth)
+    {
+        m_SuspendedCloth = true;
+        cloth->SetSuspended(true);
+    }
     GameObject* gameObject = GetGameObjectPtr();
     UpdateSkinListMembership(gameObject != nullptr && gameObject->IsActive());
 }
@@ -422,6 +446,31 @@ bool SkinnedMeshRenderer::SkinImmediately()
     return ready;
 }
 
+bool SkinnedMeshRenderer::SkinClothTargets(SkinnedCloth& cloth)
+{
+    SkinningRequest request;
+    request.Clear();
+    if (!PrepareSkin(request))
+        return false;
+    m_ClothVertices.resize(size_t(request.vertexCount) * m_SourceStride);
+    uint8_t* out = m_ClothVertices.data();
+    request.outVertices = out;
+    SkinMesh(request);
+    SkinningRequest::ReleaseBoneMatrices(request);
+    // Taking the vertices may rebuild the cloth; the renderer and its buffer stay.
+    cloth.SetSkinnedVertices(out, request.skinNormals ? out + request.normalOffset : nullptr, int(m_SourceStride));
+    return true;
+}
+
+void SkinnedMeshRenderer::UploadClothVertices()
+{
+    VertexBufferData vertices;
+    vertices.buffer = m_ClothVertices.data();
+    vertices.channelMask = m_ChannelMask;
+    vertices.vertexCount = m_SourceStride != 0 ? uint32_t(m_ClothVertices.size() / m_SourceStride) : 0;
+    m_VBO->UpdateVertexData(vertices);
+}
+
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
 {
     GfxDevice* device = GetGfxDevicePtr();
@@ -430,15 +479,33 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
         return;
     std::vector<SkinningRequest> requests;
     std::vector<SkinnedMeshRenderer*> renderers;
+    std::vector<SkinnedCloth*> cloths;
+    std::vector<SkinnedMeshRenderer*> clothRenderers;
     for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
     {
+        SkinnedMeshRenderer& renderer = *i->GetData();
+        if (SkinnedCloth* cloth = renderer.m_Cloth)
+        {
+            if (renderer.SkinClothTargets(*cloth))
+            {
+                cloths.push_back(cloth);
+                clothRenderers.push_back(&renderer);
+            }
+            continue;
+        }
         SkinningRequest request;
         request.Clear();
-        if (i->GetData()->PrepareSkin(request))
+        if (renderer.PrepareSkin(request))
         {
             requests.push_back(request);
-            renderers.push_back(i->GetData());
+            renderers.push_back(&renderer);
         }
+    }
+    if (!cloths.empty())
+    {
+        SkinnedCloth::StepCloths(cloths, GetTimeManager().GetDeltaTime());
+        for (SkinnedMeshRenderer* renderer : clothRenderers)
+            renderer->UploadClothVertices();
     }
     if (requests.empty())
         return;
@@ -460,8 +527,17 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         return;
     }
     if (m_NeedsReskin || m_MeshChanged || m_VBO == nullptr || m_VBO->IsVertexBufferLost())
-        if (!SkinImmediately())
+    {
+        // A cloth skinned again within the frame takes its targets without another step.
+        SkinnedCloth* cloth = m_Cloth;
+        if (cloth == nullptr ? !SkinImmediately() : !SkinClothTargets(*cloth))
             return;
+        if (cloth != nullptr)
+        {
+            cloth->StepAndWriteBack(0.0F);
+            UploadClothVertices();
+        }
+    }
     const uint32_t subMeshes = mesh->GetSubMeshCount();
     if (subMeshes == 0 || subsetIndex < 0)
         return;

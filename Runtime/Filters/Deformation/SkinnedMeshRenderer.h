@@ -3,6 +3,7 @@
 #include <vector>
 
 class Mesh;
+class SkinnedCloth;
 class VBO;
 struct SkinningRequest;
 
@@ -29,6 +30,8 @@ public:
     void HandleBecameInvisible();
     void MeshDeleted() { m_CachedMesh = nullptr; }
     void MeshChanged() { m_MeshChanged = true; }
+    // The cloth that takes this renderer's skinned vertices each frame and gives back what it draws.
+    void SetCloth(SkinnedCloth* cloth);
 
     // Bones per vertex asked for: 1, 2 or 4, or 0 for the quality level's; any other value reads as 0.
     int GetQuality() const { return m_Quality; }
@@ -53,7 +56,8 @@ public:
     bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
 
     // The skinning pass over every visible renderer; the player loop runs it with true once a frame.
-    // The false pass is for renderers that feed a cloth, which none does yet.
+    // A renderer with a cloth is skinned on this thread; the cloths then step by the frame's time
+    // on the workers, one job each, and their results are uploaded.
     static void UpdateAllSkinnedMeshes(bool nonClothPass);
 
 protected:
@@ -66,6 +70,10 @@ private:
     bool CalculateBoneBounds(const Matrix4x4f* bones, int count, MinMaxAABB& out);
     bool PrepareSkin(SkinningRequest& request);
     bool SkinImmediately();
+    // Skins into the renderer's own copy and hands it to the cloth as its targets.
+    bool SkinClothTargets(SkinnedCloth& cloth);
+    // Uploads the copy as the cloth left it.
+    void UploadClothVertices();
     void UploadMesh(Mesh& mesh);
 
     int32_t m_Quality = 0;
@@ -87,4 +95,8 @@ private:
     bool m_NeedsReskin = false;
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinNode;
+    PPtr<SkinnedCloth> m_Cloth;
+    std::vector<uint8_t> m_ClothVertices;
+    // This renderer holds a suspension of its cloth while unseen.
+    bool m_SuspendedCloth = false;
 };

@@ -96,6 +96,54 @@ namespace Ziruz.Testing.Dynamics
         }
 
         [Test]
+        public void AClothRendererPausesUnseenClothUnlessToldNot()
+        {
+            InteractiveCloth cloth = Cloth(Vector3.zero);
+            var renderer = cloth.gameObject.AddComponent<ClothRenderer>();
+            Assert.IsTrue(renderer.pauseWhenNotVisible);
+            renderer.pauseWhenNotVisible = false;
+            Assert.IsFalse(renderer.pauseWhenNotVisible);
+            Assert.AreSame(renderer, cloth.GetComponent<Renderer>());
+            Object.DestroyImmediate(renderer);
+            Assert.Throws<System.NullReferenceException>(() => renderer.pauseWhenNotVisible = true);
+        }
+
+        [Test]
+        public void ASkinnedClothTakesOneCoefficientPerWeldedVertexAndFadesOut()
+        {
+            GameObject character = scene.Make("Character", Vector3.zero, typeof(SkinnedMeshRenderer));
+            var mesh = Sheet();
+            var weights = new BoneWeight[mesh.vertexCount];
+            for (int i = 0; i < weights.Length; ++i)
+                weights[i].weight0 = 1f;
+            mesh.boneWeights = weights;
+            mesh.bindposes = new[] { Matrix4x4.identity };
+            var renderer = character.GetComponent<SkinnedMeshRenderer>();
+            renderer.bones = new[] { character.transform };
+            renderer.sharedMesh = mesh;
+            var cloth = character.AddComponent<SkinnedCloth>();
+            Assert.AreEqual(0.5f, cloth.worldVelocityScale);
+            cloth.worldAccelerationScale = 3f;
+            Assert.AreEqual(3f, cloth.worldAccelerationScale);
+
+            ClothSkinningCoefficient[] coefficients = cloth.coefficients;
+            Assert.AreEqual(kSide * kSide, coefficients.Length);
+            Assert.AreEqual(0.05f, coefficients[0].maxDistance);
+            coefficients[1].maxDistance = 0.2f;
+            cloth.coefficients = coefficients;
+            Assert.AreEqual(0.2f, cloth.coefficients[1].maxDistance);
+            PlayerProbe.TakeLog();
+            cloth.coefficients = new ClothSkinningCoefficient[3];
+            Assert.That(PlayerProbe.TakeLog(), Has.Some.Contains("Number of coefficients must match number of vertices!"));
+            Assert.AreEqual(0.2f, cloth.coefficients[1].maxDistance, "the records stay");
+
+            cloth.SetEnabledFading(false, 0f);
+            Assert.IsTrue(cloth.enabled);
+            PlayerProbe.RunFrames(1, PhysicsPlayer.kFrame);
+            Assert.IsFalse(cloth.enabled, "faded out, the cloth is disabled");
+        }
+
+        [Test]
         public void AGoneClothRaisesNullReference()
         {
             InteractiveCloth cloth = Cloth(Vector3.zero);

@@ -1,8 +1,10 @@
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
+#include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -184,16 +186,41 @@ namespace
             return renderer;
         }
 
-        // Frames as the player draws them: scene updates, the skinning pass, the cameras.
+        // Frames as the player draws them, 50 a second: time, late updates, scene updates, the
+        // skinning pass, the cameras, the invisibility messages.
         std::vector<uint8_t> RenderFrame()
         {
+            m_Time->SetCaptureFramerate(50);
+            m_Time->Update();
+            GetLateBehaviourManager().Update();
             Renderer::UpdateAllRenderers();
             SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
             m_RenderManager->RenderCameras();
+            m_Scene->EndFrameVisibility();
             glFinish();
             std::vector<uint8_t> pixels(kSize * kSize * 4);
             glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             return pixels;
+        }
+
+        // A cloth on the character's skin whose vertices may each leave the skin by the distance.
+        SkinnedCloth& AddCloth(SkinnedMeshRenderer& renderer, float maxDistance)
+        {
+            AddComponentByName(renderer.GetGameObject(), "SkinnedCloth");
+            SkinnedCloth& cloth = *renderer.GetGameObject().QueryComponent<SkinnedCloth>();
+            std::vector<ClothConstrainCoefficients> coefficients(cloth.GetCoefficients());
+            for (ClothConstrainCoefficients& c : coefficients)
+                c = ClothConstrainCoefficients { { maxDistance, 0.0F, 0.0F, 0.0F } };
+            cloth.SetCoefficients(coefficients.data());
+            return cloth;
+        }
+
+        static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+        {
+            int differing = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                differing += std::abs(int(a[i]) - int(b[i])) > 3;
+            return differing;
         }
 
         static bool Covered(const std::vector<uint8_t>& pixels, const Vector3f& screen)
@@ -251,4 +278,79 @@ TEST_F(SkinnedMeshRenderTests, BonesThatMissTheBindPosesDrawNothing)
     for (size_t i = 0; i < frame.size(); i += 4)
         ASSERT_EQ(frame[i], 0) << "pixel " << i / 4 << " is drawn";
     skinned.SetEnabled(false);
+}
+
+// Held at a maximum distance of 0, the skinned cloth draws exactly the skin, frame after frame.
+TEST_F(SkinnedMeshRenderTests, ASkinnedClothThatMayNotMoveDrawsTheSkin)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    SkinnedCloth& cloth = AddCloth(skinned, 0);
+    // The ribbon's two faces share their corners: welded, ten vertices are simulated.
+    EXPECT_EQ(cloth.GetCoefficients().size(), 10U);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 10; ++i)
+        frames.push_back(RenderFrame());
+    skinned.SetEnabled(false);
+    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
+    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
+    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
+    reference.SetMaterialCount(1);
+    reference.SetMaterial(m_Material, 0);
+    const std::vector<uint8_t> expected = RenderFrame();
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(Differing(frames[i], expected), 0) << "frame " << i;
+}
+
+// Free to leave the skin by 0.15, the straight ribbon (skinned as it was bound) sags under gravity
+// once it has faded in (0.1 s), and no vertex ever goes further than that from its skinned place;
+// faded out in no time, it disables.
+TEST_F(SkinnedMeshRenderTests, ASkinnedClothSagsWithinItsMaximumDistanceAndFadesOut)
+{
+    const float reach = 0.15F;
+    SkinnedMeshRenderer& skinned = MakeCharacter(0);
+    SkinnedCloth& cloth = AddCloth(skinned, reach);
+    Mesh& mesh = *skinned.GetMesh();
+    std::vector<Vector3f> bind;
+    mesh.GetVertices(bind);
+    const std::vector<uint8_t> first = RenderFrame();
+    float worst = 0, drop = 0;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        RenderFrame();
+        for (size_t i = 0; i < bind.size(); ++i)
+        {
+            const Vector3f moved = cloth.GetVertices()[cloth.GetVertexMap()[i]];
+            worst = std::max(worst, Magnitude(moved - bind[i]));
+        }
+    }
+    for (size_t i = 0; i < bind.size(); ++i)
+        drop += bind[i].y - cloth.GetVertices()[cloth.GetVertexMap()[i]].y;
+    EXPECT_LE(worst, reach + 1e-4F);
+    EXPECT_GT(drop / float(bind.size()), 0.9F * reach) << "the cloth hangs below the skin";
+    EXPECT_GT(Differing(RenderFrame(), first), 20) << "and is drawn where it hangs";
+
+    cloth.SetEnabledFading(false, 0);
+    EXPECT_TRUE(cloth.GetEnabled());
+    RenderFrame();
+    EXPECT_FALSE(cloth.GetEnabled()) << "the fade out ends at the next late update";
+}
+
+// The renderer pauses its cloth while no camera sees it and resumes it once seen again; becoming
+// visible first (with no pause taken) takes nothing back, so a later invisibility still pauses.
+TEST_F(SkinnedMeshRenderTests, AnUnseenSkinnedClothPausesUntilSeenAgain)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(0);
+    SkinnedCloth& cloth = AddCloth(skinned, 0.15F);
+    Transform& camera = *m_Camera->GetGameObject().QueryComponent<Transform>();
+    const Vector3f seen = camera.GetPosition();
+    for (int round = 0; round < 2; ++round)
+    {
+        camera.SetPosition(seen);
+        RenderFrame();
+        EXPECT_FALSE(cloth.IsSuspended()) << round;
+        camera.SetPosition(seen + Vector3f(0, 50, 0));
+        RenderFrame();
+        EXPECT_TRUE(cloth.IsSuspended()) << round;
+        EXPECT_TRUE(cloth.GetKitCloth()->isSleeping()) << round;
+    }
 }
