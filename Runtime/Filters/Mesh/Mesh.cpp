@@ -68,6 +68,7 @@ Mesh::~Mesh()
     NotifyUsers(kDidDeleteMesh);
     while (!m_ObjectUsers.empty())
         m_ObjectUsers.begin()->RemoveFromList();
+    m_CollisionMesh.Cleanup();
     if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
         GetGfxDevice().DeleteVBO(m_VBO);
 }
@@ -96,6 +97,7 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ResetCaches();
+    m_CollisionMesh.AwakeAfterLoad(mode);
     // A loaded mesh goes to the device at once with everything it has.
     uint32_t missing;
     GetSharedVBO(GetAvailableChannels(), missing);
@@ -436,7 +438,10 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
     m_VerticesDirty |= channels != 0;
     m_IndicesDirty |= indicesChanged;
     if ((channels & kShaderChannelMaskVertex) || indicesChanged)
+    {
+        m_CollisionMesh.MarkStale();
         m_CachedBonesAABB.clear();
+    }
     NotifyUsers(kDidModifyMesh);
 }
 
