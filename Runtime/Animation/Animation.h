@@ -152,6 +152,7 @@ public:
     void RefreshCullingRenderers();
     // Visible while some culling renderer is visible in the scene.
     void CheckRendererVisibility();
+    bool AnyCullingRendererVisible() const;
     void ClearCullingRenderers();
     void RemoveCullingRenderer(Object& renderer);
     const std::vector<Object*>& GetCullingRenderers() const { return m_CullingRenderers; }

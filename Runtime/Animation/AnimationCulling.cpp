@@ -98,13 +98,15 @@ void Animation::RefreshCullingRenderers()
     AddToManager();
 }
 
-void Animation::CheckRendererVisibility()
+bool Animation::AnyCullingRendererVisible() const
 {
-    bool visible = false;
     for (Object* renderer : m_CullingRenderers)
-        visible = visible || s_RendererHooks->isVisibleInScene(*renderer);
-    SetVisible(visible);
+        if (s_RendererHooks->isVisibleInScene(*renderer))
+            return true;
+    return false;
 }
+
+void Animation::CheckRendererVisibility() { SetVisible(AnyCullingRendererVisible()); }
 
 void Animation::ClearCullingRenderers()
 {

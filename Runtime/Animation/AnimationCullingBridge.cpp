@@ -30,7 +30,9 @@ namespace
         [](Object& animation, Renderer& renderer) {
             Animation& culled = static_cast<Animation&>(animation);
             culled.RemoveCullingRenderer(renderer);
-            culled.CheckRendererVisibility();
+            // Only ever turning invisible, which poses nothing and so calls out to no script.
+            if (!culled.AnyCullingRendererVisible())
+                culled.SetVisible(false);
         },
     };
 

@@ -14,7 +14,7 @@ struct CullingAnimationHooks
     void (*becameVisible)(Object& animation);
     // Became invisible or left the scene: the animation asks all its renderers again.
     void (*becameInvisible)(Object& animation);
-    // Drops the renderer and asks the others; calls out to nothing.
+    // Drops the renderer; the animation turns invisible when no other is seen. Calls out to nothing.
     void (*rendererDestroyed)(Object& animation, class Renderer& renderer);
 };
 

@@ -34,7 +34,8 @@ namespace
             bone = MakeGameObject("bone", {}).QueryComponent<Transform>();
             bone->SetParent(root->QueryComponent<Transform>(), kWorldPositionStays);
             body = &MakeRenderer("body", Vector3f(0, 0, 10));
-            body->GetGameObject().QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(), kWorldPositionStays);
+            body->GetGameObject().QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(),
+                                                                         kWorldPositionStays);
             clip = ProduceTyped<AnimationClip>();
             clip->SetName("walk");
             clip->SetWrapMode(kWrapClampForever);
@@ -117,7 +118,8 @@ TEST_F(AnimationCullingBridgeTest, RenderersAndAnimationsThatGoLeaveNoPointerBeh
     EXPECT_NEAR(1.0F, bone->GetLocalPosition().x, 1e-4F);
 
     TestRenderer& other = MakeRenderer("other", Vector3f(0, 0, 10));
-    other.GetGameObject().QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(), kWorldPositionStays);
+    other.GetGameObject().QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(),
+                                                                 kWorldPositionStays);
     animation->RefreshCullingRenderers();
     ASSERT_EQ(animation, other.GetCullingAnimation());
     DestroyObjectImmediately(animation);
