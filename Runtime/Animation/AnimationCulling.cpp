@@ -197,12 +197,17 @@ void BeginAnimationCullingPass()
 
 void CullAnimationsForCamera(CullingBoundsTest* test, void* context)
 {
-    List<Animation>& culled = GetCulledAnimations();
-    for (auto it = culled.begin(); it != culled.end();)
+    // A component that becomes visible is posed at once, and the events it fires may destroy any
+    // component, this one included: the walk goes by instance ID over the list as it was.
+    std::vector<int> candidates;
+    for (auto it = GetCulledAnimations().begin(); it != GetCulledAnimations().end(); ++it)
+        candidates.push_back(it->GetData()->GetInstanceID());
+    for (int instanceID : candidates)
     {
-        Animation* animation = it->GetData();
-        ++it;
-        if (animation->GetSeenThisFrame() || animation->GetGameObjectPtr() == nullptr)
+        Animation* animation = DereferenceInstanceID<Animation>(instanceID);
+        if (animation == nullptr || animation->GetSeenThisFrame() || animation->GetGameObjectPtr() == nullptr ||
+            (animation->GetCullingType() != Animation::kCullBasedOnClipBounds &&
+             animation->GetCullingType() != Animation::kCullBasedOnUserBounds))
             continue;
         if (test(animation->GetWorldCullingBounds(), animation->GetGameObject().GetLayer(), context))
         {
