@@ -377,14 +377,14 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
     const size_t sliceStart = subMesh.firstByte;
     const size_t oldBytes = size_t(subMesh.indexCount) * 2, newBytes = size_t(count) * 2;
     const size_t oldSize = m_IndexBuffer.size(), tailStart = sliceStart + oldBytes, tailBytes = oldSize - tailStart;
-    if (newBytes <= oldBytes)
+    if (newBytes < oldBytes)
     {
         uint8_t* bytes = m_IndexBuffer.data();
         std::memmove(bytes + sliceStart, bytes + sliceStart + (oldBytes - newBytes), newBytes);
         std::memmove(bytes + sliceStart + newBytes, bytes + tailStart, tailBytes);
         m_IndexBuffer.resize_uninitialized(oldSize - (oldBytes - newBytes));
     }
-    else
+    else if (newBytes > oldBytes)
     {
         if (!m_IndexBuffer.resize_uninitialized(oldSize + (newBytes - oldBytes)))
             return false;
