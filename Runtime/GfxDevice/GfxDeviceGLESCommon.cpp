@@ -6,7 +6,7 @@
 
 // Every call here exists alike in ES 1.1 and 2.0, so one set of entry points serves both contexts.
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::SetRasterState(const DeviceRasterState* state)
 {
     m_State.rasterState = state;
@@ -38,13 +38,13 @@ void GfxDeviceGLESCommon<State>::SetRasterState(const DeviceRasterState* state)
     }
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::ApplyFrontFace()
 {
     glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::SetUserBackfaceMode(bool reverse)
 {
     if (m_State.userBackfaceMode == reverse)
@@ -53,7 +53,7 @@ void GfxDeviceGLESCommon<State>::SetUserBackfaceMode(bool reverse)
     ApplyFrontFace();
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::SetAppBackfaceMode(bool mirrored)
 {
     if (m_State.appBackfaceMode == mirrored)
@@ -62,7 +62,7 @@ void GfxDeviceGLESCommon<State>::SetAppBackfaceMode(bool mirrored)
     ApplyFrontFace();
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
 {
     GLbitfield mask = 0;
@@ -93,7 +93,7 @@ void GfxDeviceGLESCommon<State>::Clear(uint32_t flags, const float color[4], flo
     glClear(mask);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     m_State.viewport[0] = x;
@@ -103,13 +103,13 @@ void GfxDeviceGLESCommon<State>::SetViewport(int32_t x, int32_t y, int32_t width
     glViewport(x, y, width, height);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::GetViewport(int32_t out[4]) const
 {
     std::copy_n(m_State.viewport, 4, out);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (m_State.scissor != 1)
@@ -124,7 +124,7 @@ void GfxDeviceGLESCommon<State>::SetScissorRect(int32_t x, int32_t y, int32_t wi
     glScissor(x, y, width, height);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::DisableScissor()
 {
     if (m_State.scissor == 0)
@@ -133,21 +133,20 @@ void GfxDeviceGLESCommon<State>::DisableScissor()
     m_State.scissor = 0;
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::GetScissorRect(int32_t out[4]) const
 {
     std::copy_n(m_State.scissorRect, 4, out);
 }
 
-template <class State>
+template<class State>
 void GfxDeviceGLESCommon<State>::FinishRendering()
 {
     glFinish();
 }
 
-template <class State>
-bool GfxDeviceGLESCommon<State>::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height,
-                                                   uint8_t* rgba32)
+template<class State>
+bool GfxDeviceGLESCommon<State>::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);

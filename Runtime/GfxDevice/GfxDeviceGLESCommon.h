@@ -9,7 +9,7 @@
 // same names in both records (colour mask, depth write, culling, offsets, backface modes, scissor,
 // viewport, state-object pointers, world, view and projection). Its calls are made for the two
 // records alone (GfxDeviceGLESCommon.cpp).
-template <class State>
+template<class State>
 class GfxDeviceGLESCommon : public GfxDevice
 {
 public:

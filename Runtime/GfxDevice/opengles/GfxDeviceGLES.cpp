@@ -40,12 +40,7 @@ namespace
 GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
 {
     m_QuadIndices.resize(kGLESImmediateQuads * 6);
-    for (int quad = 0; quad < kGLESImmediateQuads; ++quad)
-    {
-        const uint16_t v = static_cast<uint16_t>(quad * 4);
-        const uint16_t triangles[6] = { uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v };
-        std::copy_n(triangles, 6, &m_QuadIndices[size_t(quad) * 6]);
-    }
+    FillQuadIndices(m_QuadIndices.data(), kGLESImmediateQuads);
     PrintConsole("Creating OpenGLES1.x graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES;
