@@ -133,6 +133,13 @@ namespace physicskit
         std::unique_ptr<btCollisionObject> m_Trigger;
     };
 
+    // A cooked mesh's use by shapes: released while in use, it is freed with its last shape.
+    struct MeshUse
+    {
+        uint32_t shapes = 0;
+        bool released = false;
+    };
+
     class BulletTriangleMesh final : public TriangleMesh
     {
     public:
@@ -141,7 +148,9 @@ namespace physicskit
         ~BulletTriangleMesh() override;
         uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
         uint32_t getNbTriangles() const override { return uint32_t(m_Indices.size() / 3); }
+        uint32_t getReferenceCount() const override { return use.shapes; }
         btBvhTriangleMeshShape& GetTree() const { return *m_Tree; }
+        MeshUse use;
 
     private:
         std::vector<Vector3f> m_Points;
@@ -206,7 +215,9 @@ namespace physicskit
         explicit BulletConvexMesh(std::vector<Vector3f> points);
         uint32_t getNbVertices() const override { return uint32_t(m_Points.size()); }
         float getVolume() const override { return m_Volume; }
+        uint32_t getReferenceCount() const override { return use.shapes; }
         const std::vector<Vector3f>& GetPoints() const { return m_Points; }
+        MeshUse use;
 
     private:
         std::vector<Vector3f> m_Points;
@@ -610,12 +621,17 @@ namespace physicskit
         void releaseTriangleMesh(TriangleMesh& mesh) override;
         ConvexMesh* createConvexMesh(const Stream& stream) override;
         void releaseConvexMesh(ConvexMesh& mesh) override;
+        uint32_t getNbTriangleMeshes() const override;
+        uint32_t getNbConvexMeshes() const override;
         CCDSkeleton* createCCDSkeleton(const TriangleMeshDesc& desc) override;
         void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
         HeightField* createHeightField(const HeightFieldDesc& desc) override;
         void releaseHeightField(HeightField& heightField) override;
         void release() override;
         void ReportError(int code, const char* message, const char* file, int line) const;
+        // A shape's hold on its cooked mesh; the last let go frees a released mesh.
+        static void HoldMesh(TriangleMesh* triangles, ConvexMesh* convex);
+        void LetGoOfMesh(TriangleMesh* triangles, ConvexMesh* convex);
 
     private:
         UserOutputStream* m_Output;

@@ -235,13 +235,48 @@ namespace physicskit
 
     void BulletSDK::releaseTriangleMesh(TriangleMesh& mesh)
     {
-        std::erase_if(m_TriangleMeshes,
-                      [&](const std::unique_ptr<BulletTriangleMesh>& kept) { return kept.get() == &mesh; });
+        BulletTriangleMesh& kept = static_cast<BulletTriangleMesh&>(mesh);
+        kept.use.released = true;
+        if (kept.use.shapes == 0)
+            std::erase_if(m_TriangleMeshes,
+                          [&](const std::unique_ptr<BulletTriangleMesh>& m) { return m.get() == &kept; });
     }
 
     void BulletSDK::releaseConvexMesh(ConvexMesh& mesh)
     {
-        std::erase_if(m_ConvexMeshes,
-                      [&](const std::unique_ptr<BulletConvexMesh>& kept) { return kept.get() == &mesh; });
+        BulletConvexMesh& kept = static_cast<BulletConvexMesh&>(mesh);
+        kept.use.released = true;
+        if (kept.use.shapes == 0)
+            std::erase_if(m_ConvexMeshes, [&](const std::unique_ptr<BulletConvexMesh>& m) { return m.get() == &kept; });
+    }
+
+    uint32_t BulletSDK::getNbTriangleMeshes() const
+    {
+        return uint32_t(std::count_if(m_TriangleMeshes.begin(), m_TriangleMeshes.end(),
+                                      [](const std::unique_ptr<BulletTriangleMesh>& m) { return !m->use.released; }));
+    }
+
+    uint32_t BulletSDK::getNbConvexMeshes() const
+    {
+        return uint32_t(std::count_if(m_ConvexMeshes.begin(), m_ConvexMeshes.end(),
+                                      [](const std::unique_ptr<BulletConvexMesh>& m) { return !m->use.released; }));
+    }
+
+    void BulletSDK::HoldMesh(TriangleMesh* triangles, ConvexMesh* convex)
+    {
+        if (triangles != nullptr)
+            ++static_cast<BulletTriangleMesh*>(triangles)->use.shapes;
+        if (convex != nullptr)
+            ++static_cast<BulletConvexMesh*>(convex)->use.shapes;
+    }
+
+    void BulletSDK::LetGoOfMesh(TriangleMesh* triangles, ConvexMesh* convex)
+    {
+        if (triangles != nullptr && --static_cast<BulletTriangleMesh*>(triangles)->use.shapes == 0 &&
+            static_cast<BulletTriangleMesh*>(triangles)->use.released)
+            releaseTriangleMesh(*triangles);
+        if (convex != nullptr && --static_cast<BulletConvexMesh*>(convex)->use.shapes == 0 &&
+            static_cast<BulletConvexMesh*>(convex)->use.released)
+            releaseConvexMesh(*convex);
     }
 } // namespace physicskit

@@ -50,11 +50,19 @@ namespace physicskit
           m_Material(desc.materialIndex), m_CCDSkeleton(static_cast<BulletCCDSkeleton*>(desc.ccdSkeleton))
     {
         userData = desc.userData;
+        BulletSDK::HoldMesh(m_TriangleMesh, m_ConvexMesh);
         RebuildGeometry();
         UpdateTriggerObject();
     }
 
-    BulletShape::~BulletShape() { RemoveTriggerFromWorld(); }
+    // The geometry goes before the mesh whose tree it reads.
+    BulletShape::~BulletShape()
+    {
+        RemoveTriggerFromWorld();
+        m_Trigger.reset();
+        m_Geometry.reset();
+        m_Actor.GetScene().GetSDK().LetGoOfMesh(m_TriangleMesh, m_ConvexMesh);
+    }
 
     Actor& BulletShape::getActor() const { return m_Actor; }
 

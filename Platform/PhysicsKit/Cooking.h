@@ -60,6 +60,8 @@ namespace physicskit
     public:
         virtual uint32_t getNbVertices() const = 0;
         virtual uint32_t getNbTriangles() const = 0;
+        // The shapes that use the mesh.
+        virtual uint32_t getReferenceCount() const = 0;
 
     protected:
         virtual ~TriangleMesh() {}
@@ -70,6 +72,8 @@ namespace physicskit
     public:
         virtual uint32_t getNbVertices() const = 0;
         virtual float getVolume() const = 0;
+        // The shapes that use the mesh.
+        virtual uint32_t getReferenceCount() const = 0;
 
     protected:
         virtual ~ConvexMesh() {}

@@ -24,11 +24,15 @@ namespace physicskit
         virtual void releaseScene(Scene& scene) = 0;
         virtual uint32_t getNbScenes() const = 0;
         // From a cooked stream, read from its current position; null, with an error reported, for
-        // data that is not a whole, consistent cooked mesh. A mesh outlives the shapes that use it.
+        // data that is not a whole, consistent cooked mesh. A released mesh that shapes still use
+        // lives on, uncounted, until the last of them is released.
         virtual TriangleMesh* createTriangleMesh(const Stream& stream) = 0;
         virtual void releaseTriangleMesh(TriangleMesh& mesh) = 0;
         virtual ConvexMesh* createConvexMesh(const Stream& stream) = 0;
         virtual void releaseConvexMesh(ConvexMesh& mesh) = 0;
+        // The meshes created and not yet released.
+        virtual uint32_t getNbTriangleMeshes() const = 0;
+        virtual uint32_t getNbConvexMeshes() const = 0;
         // From points and triangles in a shape's frame; null, with an error reported, for a mesh
         // without points, with a point that is not finite or an index beyond the points. A skeleton
         // outlives the shapes that use it.

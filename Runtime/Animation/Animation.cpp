@@ -31,6 +31,7 @@ Animation::~Animation()
 {
     DeleteAllStates();
     ClearBindings();
+    ClearCullingRenderers();
     UnregisterFromScene();
     m_ManagerNode.RemoveFromList();
 }
@@ -107,6 +108,8 @@ void Animation::RebuildStates()
         if (AnimationClip* clip = reference)
             NewState(clip->GetName(), *clip);
     m_DirtyMask |= AnimationState::kRebindCurves;
+    if (m_CullingType == kCullBasedOnRenderers)
+        RefreshCullingRenderers();
     AddToManager();
 }
 
@@ -345,7 +348,10 @@ void Animation::SetAnimatePhysics(bool animatePhysics)
 void Animation::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    ClearCullingRenderers();
     UnregisterFromScene();
+    if (m_CullingType == kCullBasedOnRenderers && !m_States.empty())
+        RefreshCullingRenderers();
     if (m_CullingType == kCullBasedOnClipBounds)
         RecomputeClipBounds();
     if (m_CullingType == kCullBasedOnClipBounds || m_CullingType == kCullBasedOnUserBounds)

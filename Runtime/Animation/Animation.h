@@ -132,11 +132,30 @@ public:
     const AffectedTransforms& GetAffectedTransforms() const { return m_AffectedTransforms; }
     int GetTransformChangeMask() const { return m_TransformChangeMask; }
 
+    // The renderers' side of culling on renderers, which animation cannot reach: the layer above
+    // installs it. Without it an animation culled on renderers finds none.
+    struct CullingRendererHooks
+    {
+        Object* (*getCullingAnimation)(Object& renderer);
+        void (*setCullingAnimation)(Object& renderer, Animation* animation);
+        bool (*isVisibleInScene)(Object& renderer);
+    };
+    static void SetCullingRendererHooks(const CullingRendererHooks* hooks);
+
     // Culling.
     int GetCullingType() const { return m_CullingType; }
     void SetCullingType(int type);
     bool GetVisible() const { return m_Visible; }
     void SetVisible(bool visible);
+    // The first renderer of each game object below, depth first, that no other animation culls on;
+    // one that another does turns culling off for this animation.
+    void RefreshCullingRenderers();
+    // Visible while some culling renderer is visible in the scene.
+    void CheckRendererVisibility();
+    bool AnyCullingRendererVisible() const;
+    void ClearCullingRenderers();
+    void RemoveCullingRenderer(Object& renderer);
+    const std::vector<Object*>& GetCullingRenderers() const { return m_CullingRenderers; }
     void RecomputeClipBounds();
     AABB CalculateClipBounds() const;
     AABB GetWorldCullingBounds() const;
@@ -198,6 +217,8 @@ private:
     AABB m_UserAABB;
     ListNode<Animation> m_SceneCullingNode;
     bool m_SeenThisFrame;
+    // Each renderer here points back at this animation; it leaves the list when destroyed.
+    std::vector<Object*> m_CullingRenderers;
 };
 
 // The components culled by their bounds, which the cameras test before they render.

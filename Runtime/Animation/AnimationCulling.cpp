@@ -2,11 +2,29 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include <algorithm>
 
 namespace
 {
     const AABB kZeroBox(Vector3f(0.0F, 0.0F, 0.0F), Vector3f(0.0F, 0.0F, 0.0F));
+    const Animation::CullingRendererHooks* s_RendererHooks = nullptr;
+
+    Object* FirstRenderer(GameObject& gameObject)
+    {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            Object* component = gameObject.GetComponentPtrAtIndex(i);
+            if (component != nullptr && Object::IsDerivedFrom(*component, kRendererClassID))
+                return component;
+        }
+        return nullptr;
+    }
+    const char* const kSourceFile = "Runtime/Animation/Animation";
 } // namespace
+
+void Animation::SetCullingRendererHooks(const CullingRendererHooks* hooks) { s_RendererHooks = hooks; }
 
 List<Animation>& GetCulledAnimations()
 {
@@ -28,6 +46,8 @@ void Animation::SetCullingType(int type)
 {
     if (type == m_CullingType)
         return;
+    if (m_CullingType == kCullBasedOnRenderers)
+        ClearCullingRenderers();
     if (m_CullingType == kCullBasedOnClipBounds || m_CullingType == kCullBasedOnUserBounds)
         UnregisterFromScene();
     m_CullingType = type;
@@ -35,6 +55,73 @@ void Animation::SetCullingType(int type)
         RecomputeClipBounds();
     if (type == kCullBasedOnClipBounds || type == kCullBasedOnUserBounds)
         RegisterWithScene();
+    if (type == kCullBasedOnRenderers && !m_States.empty())
+        RefreshCullingRenderers();
+}
+
+void Animation::RefreshCullingRenderers()
+{
+    ClearCullingRenderers();
+    Transform* root = QueryComponent<Transform>();
+    if (root != nullptr && s_RendererHooks != nullptr)
+    {
+        // Depth first, children in order; a branch whose renderer another animation culls on ends there.
+        std::vector<Transform*> pending { root };
+        while (!pending.empty())
+        {
+            Transform* transform = pending.back();
+            pending.pop_back();
+            if (Object* renderer = FirstRenderer(transform->GetGameObject()))
+            {
+                if (s_RendererHooks->getCullingAnimation(*renderer) != nullptr)
+                {
+                    m_CullingType = kCullAlways;
+                    continue;
+                }
+                m_CullingRenderers.push_back(renderer);
+                s_RendererHooks->setCullingAnimation(*renderer, this);
+            }
+            for (int i = transform->GetChildrenCount(); i-- > 0;)
+                pending.push_back(&transform->GetChild(i));
+        }
+    }
+    if (m_CullingType == kCullBasedOnRenderers)
+    {
+        CheckRendererVisibility();
+        return;
+    }
+    ClearCullingRenderers();
+    LogStringAt(FormatString("Multiple visibility culling animations in the same hierarchy, animation culling for "
+                             "animation component in %s will be turned off.",
+                             GetGameObject().GetName().c_str()),
+                kSourceFile, __LINE__, GetInstanceID());
+    AddToManager();
+}
+
+bool Animation::AnyCullingRendererVisible() const
+{
+    for (Object* renderer : m_CullingRenderers)
+        if (s_RendererHooks->isVisibleInScene(*renderer))
+            return true;
+    return false;
+}
+
+void Animation::CheckRendererVisibility() { SetVisible(AnyCullingRendererVisible()); }
+
+void Animation::ClearCullingRenderers()
+{
+    for (Object* renderer : m_CullingRenderers)
+        s_RendererHooks->setCullingAnimation(*renderer, nullptr);
+    m_CullingRenderers.clear();
+}
+
+void Animation::RemoveCullingRenderer(Object& renderer)
+{
+    auto found = std::find(m_CullingRenderers.begin(), m_CullingRenderers.end(), &renderer);
+    if (found == m_CullingRenderers.end())
+        return;
+    *found = m_CullingRenderers.back();
+    m_CullingRenderers.pop_back();
 }
 
 void Animation::SetVisible(bool visible)
@@ -110,12 +197,17 @@ void BeginAnimationCullingPass()
 
 void CullAnimationsForCamera(CullingBoundsTest* test, void* context)
 {
-    List<Animation>& culled = GetCulledAnimations();
-    for (auto it = culled.begin(); it != culled.end();)
+    // A component that becomes visible is posed at once, and the events it fires may destroy any
+    // component, this one included: the walk goes by instance ID over the list as it was.
+    std::vector<int> candidates;
+    for (auto it = GetCulledAnimations().begin(); it != GetCulledAnimations().end(); ++it)
+        candidates.push_back(it->GetData()->GetInstanceID());
+    for (int instanceID : candidates)
     {
-        Animation* animation = it->GetData();
-        ++it;
-        if (animation->GetSeenThisFrame() || animation->GetGameObjectPtr() == nullptr)
+        Animation* animation = DereferenceInstanceID<Animation>(instanceID);
+        if (animation == nullptr || animation->GetSeenThisFrame() || animation->GetGameObjectPtr() == nullptr ||
+            (animation->GetCullingType() != Animation::kCullBasedOnClipBounds &&
+             animation->GetCullingType() != Animation::kCullBasedOnUserBounds))
             continue;
         if (test(animation->GetWorldCullingBounds(), animation->GetGameObject().GetLayer(), context))
         {

@@ -54,9 +54,14 @@ namespace
     int BuiltinMatrix(const char* name) { return FindBuiltinShaderParam(kBuiltinMatrixParam, name); }
 
     Camera::TerrainCull s_TerrainCull = nullptr;
+    const Camera::AnimationBoundsCulling* s_AnimationBoundsCulling = nullptr;
 }
 
 void Camera::SetTerrainCull(TerrainCull cull) { s_TerrainCull = cull; }
+
+void Camera::SetAnimationBoundsCulling(const AnimationBoundsCulling* culling) { s_AnimationBoundsCulling = culling; }
+
+const Camera::AnimationBoundsCulling* Camera::GetAnimationBoundsCulling() { return s_AnimationBoundsCulling; }
 
 IMPLEMENT_CLASS(Camera)
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
@@ -646,7 +651,12 @@ void Camera::DoCull(bool force)
         }
     }
     if ((IsActive() && GetEnabled()) || force)
+    {
         GetCuller().Cull(parameters, m_VisibleNodes, &m_IntermediateRenderers);
+        // The scene's occlusion now stands at this camera's view point; the camera itself may be gone.
+        if (s_AnimationBoundsCulling != nullptr)
+            s_AnimationBoundsCulling->cullForCamera(parameters);
+    }
     else
         m_VisibleNodes.clear();
     SetRendering(false);

@@ -171,6 +171,17 @@ public:
     // their patches with the culling mask. The script bridge installs it; null for none.
     typedef void (*TerrainCull)(uint32_t cullingMask);
     static void SetTerrainCull(TerrainCull cull);
+    // The animations culled on their bounds: before each on-screen camera of the render pass, those
+    // the camera before did not see turn invisible; after a camera's cull, those whose bounds it sees
+    // turn visible and are posed at once. Rendering knows no animation: the layer above installs
+    // them; null for none.
+    struct AnimationBoundsCulling
+    {
+        void (*beginCameraPass)();
+        void (*cullForCamera)(const CullingParameters& parameters);
+    };
+    static void SetAnimationBoundsCulling(const AnimationBoundsCulling* culling);
+    static const AnimationBoundsCulling* GetAnimationBoundsCulling();
     void SetupRender(int renderFlags);
     void SetCameraShaderProps();
     const VisibleNodes& GetVisibleNodes() const { return m_VisibleNodes; }

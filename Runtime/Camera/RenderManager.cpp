@@ -104,6 +104,8 @@ void RenderManager::RenderList(std::vector<int>& list, bool onscreen)
         Scene* scene = GetScenePtr();
         if (onscreen && scene != nullptr)
             scene->BeginCameraRender();
+        if (onscreen && Camera::GetAnimationBoundsCulling() != nullptr)
+            Camera::GetAnimationBoundsCulling()->beginCameraPass();
         m_CurrentCamera = id;
         Camera* camera = PPtr<Camera>(id);
         if (camera != nullptr && camera->GetEnabled() && camera->IsActive())

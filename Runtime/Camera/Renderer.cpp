@@ -63,8 +63,18 @@ Renderer::Renderer(RendererType type, MemoryLabel memoryLabel, ObjectCreationMod
 {
 }
 
+namespace
+{
+    const CullingAnimationHooks* s_CullingAnimationHooks = nullptr;
+}
+
+void Renderer::SetCullingAnimationHooks(const CullingAnimationHooks* hooks) { s_CullingAnimationHooks = hooks; }
+
 Renderer::~Renderer()
 {
+    if (m_CullingAnimation != nullptr && s_CullingAnimationHooks != nullptr)
+        s_CullingAnimationHooks->rendererDestroyed(*m_CullingAnimation, *this);
+    m_CullingAnimation = nullptr;
     if (m_LODGroup != nullptr)
         m_LODGroup->RemoveRenderer(*this);
     RemoveFromScene();
@@ -217,18 +227,30 @@ void Renderer::SupportedMessagesDidChange(int mask)
         scene->SetWantsRenderCallback(m_SceneHandle, (mask & kSupportsWillRenderObject) != 0);
 }
 
+// The animation poses at once, and its events may destroy this renderer.
 void Renderer::BecameVisible()
 {
     m_IsVisibleInScene = true;
+    const int id = GetInstanceID();
+    if (m_CullingAnimation != nullptr && s_CullingAnimationHooks != nullptr)
+        s_CullingAnimationHooks->becameVisible(*m_CullingAnimation);
+    Renderer* self = PPtr<Renderer>(id);
+    if (self == nullptr)
+        return;
     MessageData none;
-    SendMessageAny(kBecameVisible, none);
+    self->SendMessageAny(kBecameVisible, none);
 }
 
 void Renderer::BecameInvisible()
 {
     m_IsVisibleInScene = false;
+    const int id = GetInstanceID();
     MessageData none;
     SendMessageAny(kBecameInvisible, none);
+    // "OnBecameInvisible" may have destroyed this renderer.
+    Renderer* self = PPtr<Renderer>(id);
+    if (self != nullptr && self->m_CullingAnimation != nullptr && s_CullingAnimationHooks != nullptr)
+        s_CullingAnimationHooks->becameInvisible(*self->m_CullingAnimation);
 }
 
 int Renderer::GetLayer() const

@@ -7,6 +7,17 @@
 class LODGroup;
 class Transform;
 
+// What a renderer tells the animation that culls itself on the renderer's visibility. Rendering knows
+// no animation, so the layer above installs these.
+struct CullingAnimationHooks
+{
+    void (*becameVisible)(Object& animation);
+    // Became invisible or left the scene: the animation asks all its renderers again.
+    void (*becameInvisible)(Object& animation);
+    // Drops the renderer; the animation turns invisible when no other is seen. Calls out to nothing.
+    void (*rendererDestroyed)(Object& animation, class Renderer& renderer);
+};
+
 // The base of every renderer component: its serialized renderer fields, its node in the level's
 // scene and the visibility messages of its game object. Enabling or loading a renderer only queues
 // it; it joins the scene at the next UpdateAllRenderers. Disabling or deactivating leaves at once.
@@ -83,6 +94,10 @@ public:
         SetBoundsDirty();
     }
     Transform& GetRenderingTransform() const;
+    // The animation culled on this renderer's visibility, if any; set and cleared by that animation.
+    Object* GetCullingAnimation() const { return m_CullingAnimation; }
+    void SetCullingAnimation(Object* animation) { m_CullingAnimation = animation; }
+    static void SetCullingAnimationHooks(const CullingAnimationHooks* hooks);
     // The level-of-detail group that took the renderer, if any.
     LODGroup* GetLODGroup() const { return m_LODGroup; }
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
@@ -116,4 +131,5 @@ protected:
     PPtr<Transform> m_LightProbeAnchor;
     int m_LightProbeCell = -1;
     LODGroup* m_LODGroup = nullptr;
+    Object* m_CullingAnimation = nullptr;
 };

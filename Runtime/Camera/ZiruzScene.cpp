@@ -313,6 +313,12 @@ namespace Ziruz
         }
     }
 
+    bool Scene::IsBoxVisibleToOcclusion(const AABB& box) const
+    {
+        const Vector3f minimum = box.GetMin(), maximum = box.GetMax();
+        return m_OcclusionQuery == nullptr || m_OcclusionQuery->IsBoxVisible(&minimum.x, &maximum.x);
+    }
+
     void Scene::ClearVisibility() { std::fill(m_Visibility.begin(), m_Visibility.end(), 0); }
 
     bool Scene::CullScene(CullingParameters& parameters, CullCallback* callback, void* userData,

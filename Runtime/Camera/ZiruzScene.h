@@ -96,6 +96,9 @@ namespace Ziruz
         void CleanupOcclusion();
         void ReleaseOcclusionData();
         bool HasOcclusionQuery() const { return m_OcclusionQuery != nullptr; }
+        // Whether the occlusion query, at the view point of the last cull, may see the box; true
+        // without a query.
+        bool IsBoxVisibleToOcclusion(const AABB& box) const;
         // Logs "Invalid portal index" for an index the data does not have; nothing without a query.
         void SetPortalOpen(int portal, bool open);
 

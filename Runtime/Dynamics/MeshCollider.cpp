@@ -1,7 +1,6 @@
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
-#include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -30,7 +29,7 @@ void MeshCollider::Transfer(TransferFunction& transfer)
 
 MeshCollider::MeshCollider(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : Collider(memoryLabel, mode), m_SmoothSphereCollisions(false), m_Convex(false), m_ShapeMeshID(0),
-      m_TriangleMesh(nullptr), m_ConvexMesh(nullptr), m_MeshNode(this)
+      m_TriangleMesh(nullptr), m_ConvexMesh(nullptr), m_SharedPhysicsMesh(false), m_MeshNode(this)
 {
 }
 
@@ -91,7 +90,7 @@ void MeshCollider::CreateShape(Rigidbody* ignoreRigidbody)
     ReleaseShape();
     Mesh* mesh = m_Mesh;
     m_ShapeMeshID = mesh != nullptr ? mesh->GetInstanceID() : 0;
-    if (mesh == nullptr || mesh->GetVertexCount() == 0 || mesh->GetTotalTriangleCount() == 0 || !CookMesh(*mesh))
+    if (mesh == nullptr || mesh->GetVertexCount() == 0 || mesh->GetTotalTriangleCount() == 0 || !TakeKitMesh(*mesh))
         return;
     mesh->AddObjectUser(m_MeshNode);
     CreateShapeFromMesh(ignoreRigidbody);
@@ -99,42 +98,27 @@ void MeshCollider::CreateShape(Rigidbody* ignoreRigidbody)
         ReleaseKitMesh();
 }
 
-// The shape stands at the transform without its scale, so the points carry the scale instead.
-bool MeshCollider::CookMesh(const Mesh& mesh)
+// The shape stands at the transform without its scale, so a private mesh's points carry the scale.
+bool MeshCollider::TakeKitMesh(Mesh& mesh)
 {
-    physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK();
-    std::vector<Vector3f> points;
-    std::vector<uint32_t> triangles, remap;
-    if (sdk == nullptr || !CollisionMeshData::ExtractCollisionData(mesh, points, triangles, remap))
-        return false;
-    Matrix4x4f scale;
-    GetTransform().GetWorldScaleMatrix(scale);
-    for (Vector3f& point : points)
-        point = scale.MultiplyPoint3(point);
-    MemoryStream stream(nullptr, 0);
-    bool cooked = false;
-    if (m_Convex)
-        cooked =
-            physicskit::CookConvexMesh(physicskit::ConvexMeshDesc { uint32_t(points.size()), points.data() }, stream);
+    Matrix4x4f world, scale;
+    const int kind = GetTransform().GetLocalToWorldMatrix(world);
+    CollisionMeshData& data = mesh.GetCollisionMeshData();
+    m_SharedPhysicsMesh = (kind & (kScaleUniform | kScaleNonUniform)) == 0 && !data.IsStale();
+    if (m_SharedPhysicsMesh)
+    {
+        if (m_Convex)
+            m_ConvexMesh = data.GetSharedConvexMesh(mesh);
+        else
+            m_TriangleMesh = data.GetSharedTriangleMesh(mesh);
+    }
     else
     {
-        physicskit::TriangleMeshDesc desc;
-        desc.numVertices = uint32_t(points.size());
-        desc.points = points.data();
-        desc.numTriangles = uint32_t(triangles.size() / 3);
-        desc.triangles = triangles.data();
-        // A mirrored scale turns the triangles inside out.
-        Vector3f x = scale.MultiplyVector3(Vector3f(1, 0, 0)), y = scale.MultiplyVector3(Vector3f(0, 1, 0));
-        desc.flags =
-            Dot(Cross(x, y), scale.MultiplyVector3(Vector3f(0, 0, 1))) < 0.0F ? physicskit::kMeshFlipNormals : 0;
-        cooked = physicskit::CookTriangleMesh(desc, stream);
+        GetTransform().GetWorldScaleMatrix(scale);
+        const CookedCollisionMesh cooked = CollisionMeshData::CookAndCreate(mesh, m_Convex, scale, kind);
+        m_ConvexMesh = cooked.convex;
+        m_TriangleMesh = cooked.triangles;
     }
-    if (!cooked)
-        return false;
-    if (m_Convex)
-        m_ConvexMesh = sdk->createConvexMesh(stream);
-    else
-        m_TriangleMesh = sdk->createTriangleMesh(stream);
     return m_ConvexMesh != nullptr || m_TriangleMesh != nullptr;
 }
 
@@ -156,7 +140,7 @@ void MeshCollider::ReleaseShape()
 
 void MeshCollider::ReleaseKitMesh()
 {
-    physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK();
+    physicskit::PhysicsSDK* sdk = m_SharedPhysicsMesh ? nullptr : PhysicsManager::GetPhysicsSDK();
     if (sdk != nullptr && m_TriangleMesh != nullptr)
         sdk->releaseTriangleMesh(*m_TriangleMesh);
     if (sdk != nullptr && m_ConvexMesh != nullptr)

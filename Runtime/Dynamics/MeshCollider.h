@@ -9,8 +9,9 @@ namespace physicskit
 }
 class Mesh;
 
-// A collider whose shape is a mesh: its triangles, or their convex hull. The mesh is cooked with the
-// transform's scale baked in, into a kit mesh the collider owns for as long as its shape lives.
+// A collider whose shape is a mesh: its triangles, or their convex hull. Without a scale it uses the
+// mesh's shared cooked mesh; scaled, or on a mesh changed since that was cooked, it cooks a private
+// kit mesh with the scale baked in, which it owns for as long as its shape lives.
 class MeshCollider : public Collider
 {
     REGISTER_DERIVED_CLASS(MeshCollider, Collider, kMeshColliderClassID)
@@ -38,8 +39,8 @@ protected:
     ~MeshCollider() override;
 
 private:
-    // Cooks the mesh's geometry in the transform's scale and creates the kit mesh from it.
-    bool CookMesh(const Mesh& mesh);
+    // The shared kit mesh, or a private one cooked in the transform's scale.
+    bool TakeKitMesh(Mesh& mesh);
     void CreateShapeFromMesh(Rigidbody* ignoreRigidbody);
     void ReleaseKitMesh();
 
@@ -49,5 +50,6 @@ private:
     int m_ShapeMeshID;
     physicskit::TriangleMesh* m_TriangleMesh;
     physicskit::ConvexMesh* m_ConvexMesh;
+    bool m_SharedPhysicsMesh;
     ListNode<Object> m_MeshNode;
 };

@@ -2,6 +2,7 @@
 #include "Runtime/Dynamics/CharacterController.h"
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -144,6 +145,7 @@ void PhysicsManager::InitializeClass()
         return;
     }
     s_SDK->setParameter(physicskit::kImprovedSpringSolver, 0.0F);
+    CollisionMeshData::SetPhysicsSDK(s_SDK);
     CreateScenes();
     CharacterController::CreateControllerManager();
 }
@@ -154,6 +156,7 @@ void PhysicsManager::CleanupClass()
         return;
     ForEachMaterial([](PhysicMaterial& material) { material.ReleaseKitMaterial(); });
     CharacterController::DestroyControllerManager();
+    CollisionMeshData::SetPhysicsSDK(nullptr);
     s_SDK->release();
     s_SDK = nullptr;
     s_DynamicsScene = s_InactiveScene = nullptr;

@@ -1,6 +1,7 @@
 #include "Runtime/Misc/Player.h"
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimationCullingBridge.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -122,6 +123,7 @@ bool InitializeEngine()
         SetGUIEventManager(new GUIEventManager());
     SetFontRasterizer(&GetFreeTypeRasterizer());
     Font::SetTextLayoutsFlush(&TextMeshGenerator2::FlushAll);
+    InstallAnimationCullingBridge();
     return true;
 }
 

@@ -384,3 +384,35 @@ TEST_F(AnimationTest, CulledByBoundsStopsSamplingOutOfViewAndResumes)
     CullAnimationsForCamera(test, &inView);
     EXPECT_NEAR(3.0F, X(), 1e-4) << "resumes at the current time";
 }
+
+// Posing the first component fires an event that destroys the next one in the culled list.
+TEST_F(AnimationTest, ACameraPassGoesOnWhenAnEventDestroysAnotherCulledAnimation)
+{
+    AnimationClip& clip = MakeClip("move", 0.0F, 10.0F, 10.0F, kWrapClampForever);
+    AnimationEvent event;
+    event.time = 0.5F;
+    event.functionName = "hit";
+    clip.AddEvent(event);
+    animation->SetLocalBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    GameObject* other = NewGameObject("other");
+    AddNewComponent<Transform>(*other);
+    Animation* next = AddNewComponent<Animation>(*other);
+    other->Activate();
+    next->SetLocalBounds(AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)));
+    next->AddClip(clip, "move");
+    animation->Play("move", Animation::kStopSameLayer);
+    next->Play("move", Animation::kStopSameLayer);
+    recorder.onEvent = [&](const AnimationEvent&) {
+        if (other != nullptr)
+            DestroyGameObject(other);
+        other = nullptr;
+    };
+    auto test = [](const AABB&, uint32_t, void*) { return true; };
+    time->AdvanceTo(1.0);
+    BeginAnimationCullingPass();
+    CullAnimationsForCamera(test, nullptr);
+    recorder.onEvent = nullptr;
+    EXPECT_EQ(nullptr, other);
+    EXPECT_TRUE(animation->IsInManagerList());
+    EXPECT_NEAR(1.0F, X(), 1e-4);
+}

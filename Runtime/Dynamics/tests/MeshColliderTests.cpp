@@ -1,11 +1,13 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
+#include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/Dynamics/MemoryStream.h"
 #include "Runtime/Dynamics/MeshCollider.h"
 #include "Runtime/Dynamics/PhysicsQueries.h"
 #include "Runtime/Dynamics/tests/PhysicsTestSupport.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/TestSupport/LogCapture.h"
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -181,6 +183,139 @@ namespace
         ASSERT_NE(nullptr, mesh);
         EXPECT_EQ(2U, mesh->getNbTriangles());
         sdk.releaseTriangleMesh(*mesh);
+    }
+
+    // The kit mesh a collider's shape stands on, of either kind.
+    const void* KitMeshOf(const MeshCollider& collider)
+    {
+        const physicskit::Shape* shape = collider.GetShape();
+        if (shape == nullptr)
+            return nullptr;
+        return shape->getTriangleMesh() != nullptr ? static_cast<const void*>(shape->getTriangleMesh())
+                                                   : static_cast<const void*>(shape->getConvexMesh());
+    }
+
+    uint32_t KitMeshCount(bool convex)
+    {
+        physicskit::PhysicsSDK& sdk = *PhysicsManager::GetPhysicsSDK();
+        return convex ? sdk.getNbConvexMeshes() : sdk.getNbTriangleMeshes();
+    }
+
+    TEST_F(MeshColliderTest, UnscaledCollidersOfOneMeshShareItsCookedMeshAndScaledOnesCookTheirOwn)
+    {
+        for (bool convex : { false, true })
+        {
+            const uint32_t before = KitMeshCount(convex);
+            Mesh& cube = Cube();
+            MeshCollider& a = MeshBody(cube, Vector3f(0, 0, 0), Vector3f(1, 1, 1), convex, false);
+            MeshCollider& b = MeshBody(cube, Vector3f(0, 0, 10), Vector3f(1, 1, 1), convex, false);
+            MeshCollider& scaled = MeshBody(cube, Vector3f(0, 0, 20), Vector3f(2, 2, 2), convex, false);
+            ASSERT_NE(nullptr, KitMeshOf(a)) << convex;
+            EXPECT_EQ(KitMeshOf(a), KitMeshOf(b)) << convex;
+            EXPECT_NE(KitMeshOf(a), KitMeshOf(scaled)) << convex;
+            EXPECT_EQ(before + 2, KitMeshCount(convex)) << convex;
+            CollisionMeshData& data = cube.GetCollisionMeshData();
+            const void* shared = convex ? static_cast<const void*>(data.GetSharedConvexMesh(cube))
+                                        : static_cast<const void*>(data.GetSharedTriangleMesh(cube));
+            EXPECT_EQ(shared, KitMeshOf(a)) << convex;
+            EXPECT_FALSE(data.IsStale());
+            // The scaled cube reaches 1 from its centre, the shared one 0.5.
+            RaycastHit hit;
+            ASSERT_TRUE(PhysicsQueries::Raycast(Ray(Vector3f(0, 5, 20), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+            EXPECT_NEAR(4.0F, hit.distance, 0.02F) << convex;
+            ASSERT_TRUE(PhysicsQueries::Raycast(Ray(Vector3f(0, 5, 10), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+            EXPECT_NEAR(4.5F, hit.distance, 0.02F) << convex;
+            // A collider lets go of the shared mesh without releasing it; of its own it releases.
+            a.SetSharedMesh(nullptr);
+            scaled.SetSharedMesh(nullptr);
+            EXPECT_EQ(before + 1, KitMeshCount(convex)) << convex;
+            EXPECT_NE(nullptr, KitMeshOf(b));
+            ASSERT_TRUE(PhysicsQueries::Raycast(Ray(Vector3f(0, 5, 10), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+            EXPECT_EQ(&b, hit.collider);
+        }
+    }
+
+    // The shared mesh stays as it was cooked; a collider built after the change cooks the new shape
+    // once, for itself.
+    TEST_F(MeshColliderTest, AMeshChangedUnderItsSharedCookedMeshIsCookedPrivatelyByCollidersBuiltAfter)
+    {
+        Mesh& strip = Strip(2);
+        MeshCollider& old = MeshBody(strip, Vector3f(0, 0, 0), Vector3f(1, 1, 1), false, false);
+        const void* shared = KitMeshOf(old);
+        ASSERT_NE(nullptr, shared);
+        const uint32_t before = KitMeshCount(false);
+        std::vector<Vector3f> points;
+        strip.GetVertices(points);
+        for (Vector3f& point : points)
+            point.y += 1.0F;
+        strip.SetVertices(points.data(), uint32_t(points.size()));
+        EXPECT_TRUE(strip.GetCollisionMeshData().IsStale());
+        EXPECT_EQ(shared, strip.GetCollisionMeshData().GetSharedTriangleMesh(strip));
+        EXPECT_EQ(before, KitMeshCount(false));
+
+        MeshCollider& rebuilt = MeshBody(strip, Vector3f(0, 0, 10), Vector3f(1, 1, 1), false, false);
+        EXPECT_EQ(before + 1, KitMeshCount(false));
+        EXPECT_NE(shared, KitMeshOf(rebuilt));
+        EXPECT_EQ(shared, KitMeshOf(old));
+        RaycastHit hit;
+        ASSERT_TRUE(PhysicsQueries::Raycast(Ray(Vector3f(0.5F, 5, 10.5F), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+        EXPECT_NEAR(4.0F, hit.distance, 1e-4F);
+        ASSERT_TRUE(PhysicsQueries::Raycast(Ray(Vector3f(0.5F, 5, 0.5F), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+        EXPECT_NEAR(5.0F, hit.distance, 1e-4F);
+        // Building it again gives up its own mesh for one new one: never more than one apiece.
+        rebuilt.SetConvex(false);
+        EXPECT_EQ(before + 1, KitMeshCount(false));
+    }
+
+    TEST_F(MeshColliderTest, ADestroyedMeshTakesItsCollidersShapesAndCookedMeshesWithIt)
+    {
+        const uint32_t before = KitMeshCount(false);
+        Mesh& strip = Strip(2);
+        MeshCollider& a = MeshBody(strip, Vector3f(0, 0, 0), Vector3f(1, 1, 1), false, false);
+        MeshCollider& b = MeshBody(strip, Vector3f(0, 0, 10), Vector3f(1, 1, 1), false, false);
+        MeshCollider& scaled = MeshBody(strip, Vector3f(0, 0, 20), Vector3f(1, 2, 1), false, false);
+        ASSERT_EQ(before + 2, KitMeshCount(false));
+        meshes.erase(std::find(meshes.begin(), meshes.end(), &strip));
+        Object::DestroyAndUnregister(&strip);
+        EXPECT_EQ(before, KitMeshCount(false));
+        for (MeshCollider* collider : { &a, &b, &scaled })
+        {
+            EXPECT_EQ(nullptr, collider->GetShape());
+            EXPECT_EQ(nullptr, collider->GetSharedMesh());
+            collider->RecreateShape();
+            collider->SetConvex(true);
+            EXPECT_EQ(nullptr, collider->GetShape());
+        }
+        RaycastHit hit;
+        EXPECT_FALSE(PhysicsQueries::Raycast(Ray(Vector3f(0.5F, 5, 0.5F), Vector3f(0, -1, 0)), 10.0F, -1, hit));
+        Step(5);
+    }
+
+    // The kit keeps a released mesh while a shape stands on it.
+    TEST_F(MeshColliderTest, AKitMeshReleasedUnderAShapeLivesUntilTheShapeGoes)
+    {
+        const Vector3f points[] = { Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 1) };
+        const uint32_t triangles[] = { 0, 1, 2, 1, 3, 2 };
+        MemoryStream cooked(nullptr, 0);
+        ASSERT_TRUE(physicskit::CookTriangleMesh(physicskit::TriangleMeshDesc { 4, points, 2, triangles, 0 }, cooked));
+        physicskit::PhysicsSDK& sdk = *PhysicsManager::GetPhysicsSDK();
+        const uint32_t before = sdk.getNbTriangleMeshes();
+        physicskit::TriangleMesh* mesh = sdk.createTriangleMesh(cooked);
+        ASSERT_NE(nullptr, mesh);
+        physicskit::ActorDesc desc;
+        physicskit::ShapeDesc shape(physicskit::kMeshShape);
+        shape.triangleMesh = mesh;
+        desc.shapes.push_back(shape);
+        physicskit::Actor* actor = PhysicsManager::GetDynamicsScene()->createActor(desc);
+        ASSERT_NE(nullptr, actor);
+        EXPECT_EQ(1U, mesh->getReferenceCount());
+        sdk.releaseTriangleMesh(*mesh);
+        EXPECT_EQ(before, sdk.getNbTriangleMeshes());
+        physicskit::RaycastHit hit;
+        EXPECT_TRUE(actor->getShapes()[0]->raycast(physicskit::Ray { Vector3f(0.5F, 5, 0.5F), Vector3f(0, -1, 0) },
+                                                   10.0F, hit));
+        EXPECT_NEAR(5.0F, hit.distance, 1e-4F);
+        PhysicsManager::GetDynamicsScene()->releaseActor(*actor);
     }
 
     TEST(MemoryStreamTest, AnOwnedStreamGrowsByAPageOrTwiceTheWriteOnceAWriteReachesItsEnd)

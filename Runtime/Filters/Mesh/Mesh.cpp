@@ -68,6 +68,7 @@ Mesh::~Mesh()
     NotifyUsers(kDidDeleteMesh);
     while (!m_ObjectUsers.empty())
         m_ObjectUsers.begin()->RemoveFromList();
+    m_CollisionMesh.Cleanup();
     if (m_VBO != nullptr && GetGfxDevicePtr() != nullptr)
         GetGfxDevice().DeleteVBO(m_VBO);
 }
@@ -96,6 +97,7 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ResetCaches();
+    m_CollisionMesh.AwakeAfterLoad(mode);
     // A loaded mesh goes to the device at once with everything it has.
     uint32_t missing;
     GetSharedVBO(GetAvailableChannels(), missing);
@@ -369,22 +371,27 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
         return false;
     }
 
-    // The slice shrinks from its start and grows at its end; later sub-meshes move with it.
+    // The slice shrinks from its start and grows at its end; later sub-meshes move with it. Done in
+    // place, so that filling sub-meshes one after another copies nothing before them.
     SubMesh& subMesh = m_SubMeshes[subMeshIndex];
-    const uint8_t* bytes = m_IndexBuffer.data();
     const size_t sliceStart = subMesh.firstByte;
     const size_t oldBytes = size_t(subMesh.indexCount) * 2, newBytes = size_t(count) * 2;
-    std::vector<uint8_t> rebuilt(bytes, bytes + sliceStart);
-    if (newBytes <= oldBytes)
-        rebuilt.insert(rebuilt.end(), bytes + sliceStart + (oldBytes - newBytes), bytes + sliceStart + oldBytes);
-    else
+    const size_t oldSize = m_IndexBuffer.size(), tailStart = sliceStart + oldBytes, tailBytes = oldSize - tailStart;
+    if (newBytes < oldBytes)
     {
-        rebuilt.insert(rebuilt.end(), bytes + sliceStart, bytes + sliceStart + oldBytes);
-        rebuilt.resize(rebuilt.size() + newBytes - oldBytes, 0);
+        uint8_t* bytes = m_IndexBuffer.data();
+        std::memmove(bytes + sliceStart, bytes + sliceStart + (oldBytes - newBytes), newBytes);
+        std::memmove(bytes + sliceStart + newBytes, bytes + tailStart, tailBytes);
+        m_IndexBuffer.resize_uninitialized(oldSize - (oldBytes - newBytes));
     }
-    rebuilt.insert(rebuilt.end(), bytes + sliceStart + oldBytes, bytes + m_IndexBuffer.size());
-    m_IndexBuffer.resize_uninitialized(rebuilt.size());
-    std::copy(rebuilt.begin(), rebuilt.end(), m_IndexBuffer.begin());
+    else if (newBytes > oldBytes)
+    {
+        if (!m_IndexBuffer.resize_uninitialized(oldSize + (newBytes - oldBytes)))
+            return false;
+        uint8_t* bytes = m_IndexBuffer.data();
+        std::memmove(bytes + sliceStart + newBytes, bytes + tailStart, tailBytes);
+        std::memset(bytes + tailStart, 0, newBytes - oldBytes);
+    }
     subMesh.indexCount = count;
     subMesh.isTriStrip = strip ? 2 : 0;
     for (size_t k = subMeshIndex + 1; k < m_SubMeshes.size(); ++k)
@@ -436,7 +443,10 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
     m_VerticesDirty |= channels != 0;
     m_IndicesDirty |= indicesChanged;
     if ((channels & kShaderChannelMaskVertex) || indicesChanged)
+    {
+        m_CollisionMesh.MarkStale();
         m_CachedBonesAABB.clear();
+    }
     NotifyUsers(kDidModifyMesh);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Filters/Mesh/CollisionMeshData.h"
 #include "Runtime/Filters/Mesh/VertexData.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include "Runtime/Utilities/dynamic_array.h"
@@ -61,6 +62,7 @@ public:
 
     void Reset() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void AwakeAfterThreadedLoad() override { m_CollisionMesh.PrecookStreams(*this); }
     bool SkipInAssetGarbageTracking() const override { return true; }
 
     // Queries.
@@ -139,6 +141,9 @@ public:
     // One box per bind pose, in the bone's space.
     const std::vector<MinMaxAABB>& GetCachedBoneBounds();
 
+    // The cooked collision meshes colliders share.
+    CollisionMeshData& GetCollisionMeshData() { return m_CollisionMesh; }
+
     // Objects that keep a node here hear "OnDidModifyMesh" after vertex or index changes,
     // "OnDidModifyMeshBounds" and "OnDidModifyMeshDelete".
     void AddObjectUser(ObjectUserNode& node) { m_ObjectUsers.push_back(node); }
@@ -185,6 +190,7 @@ private:
     int m_MaxBoneIndex = -1;
     AABB m_LocalAABB = AABB::zero;
     List<Object> m_ObjectUsers;
+    CollisionMeshData m_CollisionMesh;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
     VBO* m_VBO = nullptr;

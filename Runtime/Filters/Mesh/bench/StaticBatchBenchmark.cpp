@@ -1,7 +1,9 @@
 // A pier of 1,000 mesh renderers of 300 vertices, statically batched into combined meshes of at most
 // 64,000 vertices, drawn through the batcher's run (MeshRenderer::RenderMultiple) against the same
 // renderers drawn one by one, each with its own matrix: milliseconds per frame and draw calls, in the
-// same run on the headless device, waiting for each frame's draws.
+// same run on the headless device, waiting for each frame's draws. Then the combine itself: the two
+// steps a static-batching script takes per batch (vertices baked into world space, then one sub-mesh
+// per renderer) against the mesh combiner alone making the same batches from the same planks.
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -104,8 +106,7 @@ namespace
             // Batches as the script builds them: whole meshes while they fit in 64,000 vertices.
             for (size_t first = 0; first < renderers.size();)
             {
-                std::vector<MeshInstance> meshes;
-                std::vector<SubMeshInstance> subsets;
+                Batch batch;
                 uint32_t vertices = 0;
                 size_t end = first;
                 for (; end < renderers.size() && vertices + plank->GetVertexCount() <= kMaxBatchVertices; ++end)
@@ -113,13 +114,15 @@ namespace
                     MeshInstance instance;
                     instance.mesh = plank;
                     instance.transform = separate[end].world;
-                    meshes.push_back(instance);
-                    subsets.push_back({ plank, int(vertices), 0, false });
+                    batch.meshes.push_back(instance);
+                    batch.subsets.push_back({ plank, int(vertices), 0, false });
+                    batch.combine.push_back({ plank, 0, separate[end].world });
                     vertices += plank->GetVertexCount();
                 }
+                batches.push_back(batch);
                 Mesh* combined = NewMesh();
-                CombineVertices(meshes, "Combined Mesh (root: pier)", *combined);
-                CombineIndices(subsets, false, *combined);
+                CombineVertices(batch.meshes, "Combined Mesh (root: pier)", *combined);
+                CombineIndices(batch.subsets, false, *combined);
                 for (size_t k = first; k < end; ++k)
                 {
                     renderers[k]->GetGameObject().QueryComponent<MeshFilter>()->SetSharedMesh(combined);
@@ -130,7 +133,16 @@ namespace
             }
         }
 
+        // One combined mesh's records: the static batcher's two, and the mesh combiner's.
+        struct Batch
+        {
+            std::vector<MeshInstance> meshes;
+            std::vector<SubMeshInstance> subsets;
+            std::vector<CombineInstance> combine;
+        };
+
         std::string error;
+        std::vector<Batch> batches;
         std::unique_ptr<host::GLSurface> surface;
         std::unique_ptr<GfxDevice> device;
         ChannelAssigns channels;
@@ -170,15 +182,53 @@ namespace
 
     void BatchedPier(benchmark::State& state) { DrawFrame(state, true); }
     void OneByOne(benchmark::State& state) { DrawFrame(state, false); }
+
+    // Every batch of the pier combined into a new mesh, which is then let go.
+    void CombinePier(benchmark::State& state, bool staticBatching)
+    {
+        Pier& pier = GetPier();
+        if (pier.surface == nullptr)
+        {
+            state.SkipWithError(pier.error.c_str());
+            return;
+        }
+        uint32_t vertices = 0;
+        for (auto _ : state)
+        {
+            vertices = 0;
+            for (const Pier::Batch& batch : pier.batches)
+            {
+                Mesh* combined = NewMesh();
+                if (staticBatching)
+                {
+                    CombineVertices(batch.meshes, "Combined Mesh (root: pier)", *combined);
+                    CombineIndices(batch.subsets, false, *combined);
+                }
+                else
+                    CombineMeshes(batch.combine, *combined, false, true);
+                vertices += combined->GetVertexCount();
+                Object::DestroyAndUnregister(combined);
+            }
+            benchmark::DoNotOptimize(vertices);
+        }
+        state.counters["vertices"] = double(vertices);
+        state.counters["batches"] = double(pier.batches.size());
+    }
+
+    void StaticBatchCombine(benchmark::State& state) { CombinePier(state, true); }
+    void MeshCombinerAlone(benchmark::State& state) { CombinePier(state, false); }
 }
 
 BENCHMARK(BatchedPier)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaticBatchCombine)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeshCombinerAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchmarkRatioReporter reporter("BatchedPier", "OneByOne", "frame");
+    BenchmarkRatioReporter reporter(
+        { { "BatchedPier", "OneByOne", "frame" }, { "StaticBatchCombine", "MeshCombinerAlone", "the pier" } });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

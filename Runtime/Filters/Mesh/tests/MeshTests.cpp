@@ -81,6 +81,35 @@ TEST(MeshTests, ChangingASubMeshMovesTheLaterOnes)
     EXPECT_EQ(mesh->GetIndexBuffer()[3], 3);
 }
 
+// Resizing alone keeps the slice's end when it shrinks and zero-fills when it grows, the next
+// sub-mesh moving whole with it.
+TEST(MeshTests, ResizingASubMeshOnlyKeepsItsIndicesAndTheNextSubMeshs)
+{
+    const struct
+    {
+        std::vector<uint16_t> first;
+        uint32_t resized;
+        std::vector<uint16_t> expected;
+    } cases[] = {
+        { { 0, 1, 2 }, 6, { 0, 1, 2, 0, 0, 0, 3, 4, 5 } },
+        { { 0, 1, 2, 2, 1, 0 }, 3, { 2, 1, 0, 3, 4, 5 } },
+        { { 0, 1, 2 }, 3, { 0, 1, 2, 3, 4, 5 } },
+        { { 0, 1, 2 }, 0, { 3, 4, 5 } },
+    };
+    for (const auto& c : cases)
+    {
+        MeshPtr mesh = NewMesh(Grid(6), {});
+        mesh->SetSubMeshCount(2);
+        const uint16_t second[] = { 3, 4, 5 };
+        ASSERT_TRUE(mesh->SetIndices(c.first.data(), uint32_t(c.first.size()), 0, kIndicesSource16Bit));
+        ASSERT_TRUE(mesh->SetIndices(second, 3, 1, kIndicesSource16Bit));
+        ASSERT_TRUE(mesh->SetIndices(nullptr, c.resized, 0, kIndicesResizeOnly));
+        const std::vector<uint16_t> indices(mesh->GetIndexBuffer(), mesh->GetIndexBuffer() + mesh->GetIndexCount());
+        EXPECT_EQ(c.expected, indices) << c.first.size() << " to " << c.resized;
+        EXPECT_EQ(2 * c.resized, mesh->GetSubMesh(1).firstByte);
+    }
+}
+
 TEST(MeshTests, SetVerticesLimitsTheCount)
 {
     MeshPtr mesh = NewMesh();
