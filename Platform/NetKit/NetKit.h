@@ -112,6 +112,16 @@ namespace netkit
     };
     using CallHandler = std::function<void(const CallInfo&)>;
 
+    // A service layered on a peer (the table store's two sides, and the like) whose messages carry
+    // kit identifiers: while it is attached, the messages it takes arrive through Receive as engine
+    // messages do; others stay dropped.
+    class PlugIn
+    {
+    public:
+        virtual ~PlugIn() = default;
+        virtual bool TakesMessage(uint8_t id) const = 0;
+    };
+
     class Peer
     {
     public:
@@ -166,6 +176,11 @@ namespace netkit
         // turned from the sender's clock into this peer's once the sender has told its time; before
         // that it comes as sent.
         std::unique_ptr<Packet> Receive();
+
+        // A plug-in stays attached until detached or until this peer goes; attaching twice attaches once.
+        void AttachPlugin(PlugIn& plugin);
+        void DetachPlugin(PlugIn& plugin);
+        bool IsAttached(const PlugIn& plugin) const;
 
         // A handler for calls of that name; a second registration replaces the first.
         void RegisterCall(const std::string& name, CallHandler handler);

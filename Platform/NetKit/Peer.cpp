@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <openssl/rand.h>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +102,13 @@ namespace netkit
         std::deque<std::unique_ptr<Packet>> ready;
         std::deque<PendingPing> pings;
         std::map<std::string, CallHandler, std::less<>> calls;
+        std::vector<PlugIn*> plugins;
+
+        bool TakenByPlugin(uint8_t id) const
+        {
+            return std::any_of(plugins.begin(), plugins.end(),
+                               [id](PlugIn* plugin) { return plugin->TakesMessage(id); });
+        }
 
         // The peer whose host is being serviced on this thread, for the datagram intercept.
         static thread_local State* t_Servicing;
@@ -297,7 +305,8 @@ namespace netkit
             }
             bool isCall = data[0] == kCallMessage;
             if (link.stage != Stage::kEstablished ||
-                !(isCall ? ParseCall(data, length).has_value() : IsEngineMessage(data, length)))
+                !(isCall ? ParseCall(data, length).has_value()
+                         : IsEngineMessage(data, length) || TakenByPlugin(data[0])))
                 return;
             auto packet = std::make_unique<Packet>();
             packet->systemAddress = FromENet(peer->address);
@@ -575,6 +584,19 @@ namespace netkit
         std::unique_ptr<Packet> packet = std::move(state.ready.front());
         state.ready.pop_front();
         return packet;
+    }
+
+    void Peer::AttachPlugin(PlugIn& plugin)
+    {
+        if (!IsAttached(plugin))
+            m_State->plugins.push_back(&plugin);
+    }
+
+    void Peer::DetachPlugin(PlugIn& plugin) { std::erase(m_State->plugins, &plugin); }
+
+    bool Peer::IsAttached(const PlugIn& plugin) const
+    {
+        return std::find(m_State->plugins.begin(), m_State->plugins.end(), &plugin) != m_State->plugins.end();
     }
 
     void Peer::RegisterCall(const std::string& name, CallHandler handler) { m_State->calls[name] = std::move(handler); }

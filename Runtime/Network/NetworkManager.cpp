@@ -5,6 +5,7 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkScriptBridge.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkLog.h"
@@ -149,7 +150,11 @@ void NetworkManager::HandleMessage(const Packet& packet)
     int id = packet.data[0];
     if (id == netkit::kTimestamp && packet.data.size() > kTimestampedMessageLength)
         id = packet.data[kTimestampedMessageLength];
-    ProcessPacket(id, packet);
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && packet.systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(id, packet);
 }
 
 void NetworkManager::ProcessPacket(int id, const Packet& packet)
@@ -454,6 +459,10 @@ void NetworkManager::ProcessRemoveRPCs(const Packet& packet)
 
 void NetworkManager::ProcessDisconnection(int id, const Packet& packet)
 {
+    // The services this server was redirected away from.
+    if (IsServer() &&
+        (packet.systemAddress == m_PreviousMasterServerAddress || packet.systemAddress == m_PreviousFacilitatorAddress))
+        return;
     if (IsServer())
     {
         NetworkInfo(0, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -573,6 +582,12 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        masterServer && m_PeerType != kDisconnected)
+    {
+        masterServer->UnregisterHost();
+        masterServer->StopQueries(200);
+    }
     m_Peer->Shutdown(unsigned(std::max(timeoutMilliseconds, 0)));
     if (m_PeerType == kServer || m_PeerType == kClient)
         Notify(kDisconnectedFromServer, MessageData::Int(netkit::kDisconnectionNotification));
@@ -600,6 +615,17 @@ void NetworkManager::ApplicationQuit()
     Disconnect(100, true);
     SetMinimumAllocatableViewIDs(100);
     m_MaxConnections = 0;
+}
+
+void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
+{
+    const bool wasConnected = m_Peer->IsConnected(m_FacilitatorAddress);
+    if (wasConnected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, nullptr, 0))
+        EngineError("Internal problem connecting to new facilitator address");
 }
 
 void NetworkManager::CloseConnection(int player, bool sendNotice)

@@ -137,6 +137,13 @@ public:
     bool HasIncomingPassword() const { return !GetIncomingPassword().empty(); }
     netkit::Peer& GetPeer() { return *m_Peer; }
 
+    // Where the master server sends this host: the facilitator it names replaces the current one
+    // (reconnecting when connected to that), and the master server it replaces is remembered, so
+    // that the ends of both old connections are not taken for a client's.
+    void ChangeFacilitatorAddress(netkit::SystemAddress address);
+    netkit::SystemAddress GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }
+
     // Calls. A payload is a call's argument bits; modes are RPCMode values (low two bits: 0 the
     // server, 1 everybody else, 2 everybody, 3 one player; bit 2 buffered).
     void PerformRPC(const std::string& name, int mode, const netkit::BitStream& payload, NetworkViewID viewID,
@@ -248,6 +255,9 @@ private:
     int m_MaxConnections = 0;
     std::map<GUID, PPtr<GameObject>, GUIDLess> m_AssetToPrefab;
     std::map<int, GUID> m_PrefabToAsset;
+    netkit::SystemAddress m_FacilitatorAddress { 0, 50005 };
+    netkit::SystemAddress m_PreviousFacilitatorAddress;
+    netkit::SystemAddress m_PreviousMasterServerAddress;
 };
 
 // Null when slot 15 of the manager context is empty.
