@@ -33,8 +33,7 @@ namespace
     // The row's columns, in order; the host list has the store's own four before them and the
     // host's GUID after them.
     const char* const kColumnNames[MasterServerInterface::kHostColumns] = {
-        "NAT",  "Game name", "Connected players", "Player limit", "Password protected", "IP address",
-        "Port", "Comment"
+        "NAT", "Game name", "Connected players", "Player limit", "Password protected", "IP address", "Port", "Comment"
     };
     enum HostListColumn
     {
@@ -250,8 +249,8 @@ bool MasterServerInterface::BuildHostRow()
         Cell::Numeric(network.GetPeer().IsActive() ? network.GetLocalPort() : 0),
         Cell::String(m_Comment),
     };
-    const bool unchanged = row == m_HostRow && !m_HostRow[1].bytes.empty() && !m_HostRow[5].bytes.empty() &&
-                           !m_HostRow[7].bytes.empty();
+    const bool unchanged =
+        row == m_HostRow && !m_HostRow[1].bytes.empty() && !m_HostRow[5].bytes.empty() && !m_HostRow[7].bytes.empty();
     if (!unchanged)
         m_HostRow = std::move(row);
     return !unchanged;
@@ -334,8 +333,8 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     }
     m_QueryPeer->AttachPlugin(m_QueryClient);
-    if (!m_QueryPeer->Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0,
-                              kAttempts, kAttemptInterval))
+    if (!m_QueryPeer->Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0, kAttempts,
+                              kAttemptInterval))
     {
         // The query peer holds one connection: a failed start with it in use has no other cause.
         if (!m_QueryPeer->IsConnected(m_MasterServerAddress) && m_MasterServerAddress.binaryAddress != 0)
@@ -429,8 +428,7 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
     case netkit::kTableQueryReply: ProcessHostList(packet); break;
     case netkit::kTableUnknown: EngineError("Unkown game type"); break;
     case netkit::kTableIncorrectPassword: EngineError("Incorrect master server password"); break;
-    case kRowIdentifier:
-    {
+    case kRowIdentifier: {
         netkit::BitStream stream(packet.data.data(), packet.data.size());
         uint32_t id = 0;
         // The engine keeps row identifiers in 32 signed bits, -1 meaning none.
@@ -480,7 +478,8 @@ void MasterServerInterface::ProcessHostList(const Packet& packet)
             IsType(cells[kGUIDColumn], netkit::CellType::kString) && !cells[kGUIDColumn].bytes.empty();
         const std::string* addresses = wellFormed ? &cells[kAddressColumn].bytes : nullptr;
         if (addresses && addresses->size() % kLocalAddressLength != 0)
-            EngineError(FormatString("Malformed data inside IP information packet. Size was %d", int(addresses->size())));
+            EngineError(
+                FormatString("Malformed data inside IP information packet. Size was %d", int(addresses->size())));
         else if (!addresses || !ReadAddressSlots(*addresses, host.ip))
         {
             EngineError("Received malformed data in the host list from the master server\n");

@@ -22,10 +22,8 @@ namespace
 TEST(TableStoreTests, UpdateRowHasTheDocumentedLayout)
 {
     const std::vector<uint8_t> expected = {
-        75, 2, 0, 0, 1, 'T', 0, 0, 0, 0, 1, 1, 0, 0, 1, 2, 3,
-        1, 'N', 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0,
-        1, 'S', 1, 0, 0, 0, 2, 'a', 'b',
-        1, 'B', 2, 0, 0, 0, 2, 0, 'x',
+        75, 2, 0, 0, 1, 'T', 0,   0, 0, 0, 1, 1, 0,   0,   1, 2,   3, 1, 'N', 0, 0x3F, 0xF0, 0,
+        0,  0, 0, 0, 0, 1,   'S', 1, 0, 0, 0, 2, 'a', 'b', 1, 'B', 2, 0, 0,   0, 2,    0,    'x',
     };
     EXPECT_EQ(WriteUpdateRow(SampleRow()), expected);
     std::optional<UpdateRowRequest> read = ReadUpdateRow(expected.data(), expected.size());
@@ -45,9 +43,8 @@ TEST(TableStoreTests, ReadersRefuseEveryCutAndLyingCounts)
     query.table = "T";
     query.columns = { "id" };
     query.rowIDs = { 7, 9 };
-    const std::vector<std::vector<uint8_t>> messages = {
-        WriteUpdateRow(SampleRow()), WriteRemoveRow({ "T", "pw", 5 }), WriteQuery(query), WriteQueryReply(table)
-    };
+    const std::vector<std::vector<uint8_t>> messages = { WriteUpdateRow(SampleRow()), WriteRemoveRow({ "T", "pw", 5 }),
+                                                         WriteQuery(query), WriteQueryReply(table) };
     auto reads = [](const std::vector<uint8_t>& bytes, size_t length) {
         switch (bytes[0])
         {

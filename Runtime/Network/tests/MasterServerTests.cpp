@@ -105,12 +105,18 @@ namespace
     {
         Table table;
         const std::pair<const char*, CellType> columns[] = {
-            { "Row ID", CellType::kNumeric },         { "Last update", CellType::kNumeric },
-            { "System address", CellType::kString },  { "Update mode", CellType::kNumeric },
-            { "NAT", CellType::kNumeric },            { "Game name", CellType::kString },
-            { "Connected players", CellType::kNumeric }, { "Player limit", CellType::kNumeric },
-            { "Password protected", CellType::kNumeric }, { "IP address", CellType::kBinary },
-            { "Port", CellType::kNumeric },           { "Comment", CellType::kString },
+            { "Row ID", CellType::kNumeric },
+            { "Last update", CellType::kNumeric },
+            { "System address", CellType::kString },
+            { "Update mode", CellType::kNumeric },
+            { "NAT", CellType::kNumeric },
+            { "Game name", CellType::kString },
+            { "Connected players", CellType::kNumeric },
+            { "Player limit", CellType::kNumeric },
+            { "Password protected", CellType::kNumeric },
+            { "IP address", CellType::kBinary },
+            { "Port", CellType::kNumeric },
+            { "Comment", CellType::kString },
             { "GUID", CellType::kString },
         };
         for (const auto& [name, type] : columns)
@@ -118,7 +124,8 @@ namespace
         uint32_t id = 1;
         for (const std::vector<Cell>& host : hosts)
         {
-            Table::Row row { id, { Cell::Numeric(id), Cell::Numeric(0), Cell::String("127.0.0.1:1"), Cell::Numeric(1) } };
+            Table::Row row { id,
+                             { Cell::Numeric(id), Cell::Numeric(0), Cell::String("127.0.0.1:1"), Cell::Numeric(1) } };
             row.cells.insert(row.cells.end(), host.begin(), host.end());
             table.rows.push_back(std::move(row));
             ++id;
@@ -126,11 +133,12 @@ namespace
         return table;
     }
 
-    std::vector<Cell> Host(const std::string& name, const std::string& addresses, double players = 2, double port = 25000)
+    std::vector<Cell> Host(const std::string& name, const std::string& addresses, double players = 2,
+                           double port = 25000)
     {
-        return { Cell::Numeric(0),    Cell::String(name),        Cell::Numeric(players), Cell::Numeric(9),
-                 Cell::Numeric(1),    Cell::Binary(addresses),   Cell::Numeric(port),    Cell::String("quay"),
-                 Cell::String("77") };
+        return { Cell::Numeric(0),    Cell::String(name),   Cell::Numeric(players),
+                 Cell::Numeric(9),    Cell::Numeric(1),     Cell::Binary(addresses),
+                 Cell::Numeric(port), Cell::String("quay"), Cell::String("77") };
     }
 }
 
@@ -217,7 +225,8 @@ TEST_F(MasterServerTests, RegistrationIsRefusedWithoutTypeNameOrServer)
         LogCapture log;
         master->RegisterHost(c.type, c.name, "");
         EXPECT_TRUE(log.Contains(c.error));
-        EXPECT_EQ(NetworkMessageRecorder::log, std::vector<std::string> { "OnMasterServerEvent " + std::to_string(c.event) });
+        EXPECT_EQ(NetworkMessageRecorder::log,
+                  std::vector<std::string> { "OnMasterServerEvent " + std::to_string(c.event) });
         EXPECT_FALSE(master->IsRegistered());
     }
     EXPECT_TRUE(store.kinds.empty());
@@ -365,11 +374,10 @@ TEST_F(MasterServerTests, RedirectionRegistersWithTheNewMasterServer)
     ASSERT_TRUE(store.GetPeer().Send(redirect.GetData(), redirect.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
                                      Loopback(uint16_t(network->GetLocalPort()))));
     LogCapture log;
-    ASSERT_TRUE(Pump(
-        [&] {
-            next.Poll();
-            return next.FindTable(kGameType) && !next.FindTable(kGameType)->rows.empty();
-        }));
+    ASSERT_TRUE(Pump([&] {
+        next.Poll();
+        return next.FindTable(kGameType) && !next.FindTable(kGameType)->rows.empty();
+    }));
     EXPECT_EQ(master->GetMasterServerAddress(), Loopback(next.Port()));
     EXPECT_EQ(network->GetFacilitatorAddress(), Loopback(50005));
     // The old master server's end of the connection is no client's.
