@@ -63,6 +63,14 @@ namespace netkit
         constexpr size_t kMaximumPendingPings = 64;
         constexpr uint64_t kPingLifetime = 10000;
 
+        constexpr uint8_t kDatagramMagic[4] = { 0xFF, 'N', 'K', 'D' };
+
+        struct ReceivedDatagram
+        {
+            SystemAddress from;
+            std::vector<uint8_t> bytes;
+        };
+
         struct PendingPing
         {
             SystemAddress address;
@@ -103,6 +111,8 @@ namespace netkit
         std::deque<PendingPing> pings;
         std::map<std::string, CallHandler, std::less<>> calls;
         std::vector<PlugIn*> plugins;
+        std::deque<ReceivedDatagram> datagrams;
+        Peer* owner = nullptr;
 
         bool TakenByPlugin(uint8_t id) const
         {
@@ -117,6 +127,17 @@ namespace netkit
         {
             State* state = t_Servicing;
             const uint8_t* data = host->receivedData;
+            const size_t length = host->receivedDataLength;
+            if (state && state->host == host && length >= sizeof kDatagramMagic &&
+                length <= sizeof kDatagramMagic + kMaxDatagramLength &&
+                std::memcmp(data, kDatagramMagic, sizeof kDatagramMagic) == 0)
+            {
+                // Plug-ins hear of it once the transport is done with this service.
+                if (state->datagrams.size() < kMaximumPendingPings)
+                    state->datagrams.push_back(ReceivedDatagram { FromENet(host->receivedAddress),
+                                                                  { data + sizeof kDatagramMagic, data + length } });
+                return 1;
+            }
             if (!state || state->host != host || host->receivedDataLength != kPingLength ||
                 std::memcmp(data, kPingMagic, sizeof kPingMagic) != 0)
                 return 0;
@@ -402,6 +423,14 @@ namespace netkit
                 }
             }
             t_Servicing = nullptr;
+            // A plug-in may send, or detach itself, from inside its handler.
+            while (!datagrams.empty())
+            {
+                ReceivedDatagram datagram = std::move(datagrams.front());
+                datagrams.pop_front();
+                for (PlugIn* plugin : std::vector<PlugIn*>(plugins))
+                    plugin->OnDatagram(*owner, datagram.from, datagram.bytes.data(), datagram.bytes.size());
+            }
             ExpireHandshakes();
             SyncClocks();
             uint64_t now = Peer::GetTime();
@@ -412,7 +441,11 @@ namespace netkit
 
     thread_local Peer::State* Peer::State::t_Servicing = nullptr;
 
-    Peer::Peer() : m_State(std::make_unique<State>()) { InitializeENet(); }
+    Peer::Peer() : m_State(std::make_unique<State>())
+    {
+        m_State->owner = this;
+        InitializeENet();
+    }
 
     Peer::~Peer() { Shutdown(0); }
 
@@ -579,11 +612,29 @@ namespace netkit
     {
         State& state = *m_State;
         state.Service();
-        if (state.ready.empty())
-            return nullptr;
-        std::unique_ptr<Packet> packet = std::move(state.ready.front());
-        state.ready.pop_front();
-        return packet;
+        while (!state.ready.empty())
+        {
+            std::unique_ptr<Packet> packet = std::move(state.ready.front());
+            state.ready.pop_front();
+            bool kept = false;
+            for (PlugIn* plugin : std::vector<PlugIn*>(state.plugins))
+                if (plugin->TakesMessage(packet->data[0]) && plugin->OnMessage(*this, *packet))
+                    kept = true;
+            if (!kept)
+                return packet;
+        }
+        return nullptr;
+    }
+
+    bool Peer::SendDatagram(SystemAddress to, const void* data, size_t length)
+    {
+        if (!m_State->host || length > kMaxDatagramLength)
+            return false;
+        std::vector<uint8_t> bytes(std::begin(kDatagramMagic), std::end(kDatagramMagic));
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+        ENetAddress address { to.binaryAddress, to.port };
+        ENetBuffer buffer { bytes.data(), bytes.size() };
+        return enet_socket_send(m_State->host->socket, &address, &buffer, 1) == int(bytes.size());
     }
 
     void Peer::AttachPlugin(PlugIn& plugin)

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
@@ -107,6 +108,9 @@ void NetworkManager::NetworkUpdate()
         FailedToConnect(kInternalDirectConnectFailed);
     }
 
+    if (m_ConnectionTester)
+        m_ConnectionTestResult = m_ConnectionTester->Update();
+
     while (packet)
     {
         HandleMessage(*packet);
@@ -183,7 +187,16 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         FailedToConnect(id);
         break;
     case netkit::kNewIncomingConnection:
-        if (IsServer())
+        if (sender == m_ConnectionTesterAddress)
+        {
+            // The tester reached this peer at its public address.
+            if (m_ConnectionTester)
+            {
+                m_ConnectionTestResult = ConnectionTester::kPublicIPIsConnectable;
+                m_ConnectionTester->SetStatus(ConnectionTester::kPublicIPIsConnectable);
+            }
+        }
+        else if (IsServer())
             NetworkInfo(0, "New connection established (%s)", Text(sender).c_str());
         else
         {
@@ -613,6 +626,9 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 void NetworkManager::ApplicationQuit()
 {
     Disconnect(100, true);
+    m_ConnectionTesterAddress = SystemAddress { 0, 10737 };
+    m_ConnectionTester.reset();
+    m_ConnectionTestResult = ConnectionTester::kUndetermined;
     SetMinimumAllocatableViewIDs(100);
     m_MaxConnections = 0;
 }
@@ -626,6 +642,40 @@ void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
     m_FacilitatorAddress = address;
     if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, nullptr, 0))
         EngineError("Internal problem connecting to new facilitator address");
+}
+
+SystemAddress NetworkManager::GetConnectionTesterAddress()
+{
+    ResolveAddress(m_ConnectionTesterAddress, "connectiontester.morvask.net",
+                   "Cannot resolve connection tester address, you must be connected to the internet before "
+                   "performing this or set the address to something accessible to you.");
+    return m_ConnectionTesterAddress;
+}
+
+void NetworkManager::EnsureConnectionTester(SystemAddress address)
+{
+    if (!m_ConnectionTester)
+        m_ConnectionTester = std::make_unique<ConnectionTester>(*this, address, [this] {
+            return m_Clock ? m_Clock() : double(std::time(nullptr));
+        });
+}
+
+int NetworkManager::TestConnection(bool natTest, bool force)
+{
+    if (m_ConnectionTestResult != ConnectionTester::kUndetermined && !force)
+        return m_ConnectionTestResult;
+    EnsureConnectionTester(GetConnectionTesterAddress());
+    m_ConnectionTestResult = m_ConnectionTester->StartTest(natTest);
+    return m_ConnectionTestResult;
+}
+
+void NetworkManager::SetConnectionTesterAddress(SystemAddress address)
+{
+    m_ConnectionTesterAddress = address;
+    EnsureConnectionTester(address);
+    m_ConnectionTester->SetAddress(address);
+    m_ConnectionTester->SetStatus(ConnectionTester::kUndetermined);
+    m_ConnectionTestResult = ConnectionTester::kUndetermined;
 }
 
 void NetworkManager::CloseConnection(int player, bool sendNotice)

@@ -7,10 +7,12 @@
 #include "Runtime/Serialize/SerializeGUID.h"
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,6 +146,15 @@ public:
     netkit::SystemAddress GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }
 
+    // The connection test's status (ConnectionTester::Status): the last one unless forced; -1 while
+    // a test runs. A NAT test asks for the NAT type even with a public address.
+    int TestConnection(bool natTest, bool force);
+    void SetConnectionTesterAddress(netkit::SystemAddress address);
+    // Resolves the tester's default host name while the address is unset.
+    netkit::SystemAddress GetConnectionTesterAddress();
+    // Wall-clock seconds for the connection test unless set; tests move it.
+    void SetClock(std::function<double()> clock) { m_Clock = std::move(clock); }
+
     // Calls. A payload is a call's argument bits; modes are RPCMode values (low two bits: 0 the
     // server, 1 everybody else, 2 everybody, 3 one player; bit 2 buffered).
     void PerformRPC(const std::string& name, int mode, const netkit::BitStream& payload, NetworkViewID viewID,
@@ -207,6 +218,7 @@ protected:
 
 private:
     void ProcessPacket(int id, const netkit::Packet& packet);
+    void EnsureConnectionTester(netkit::SystemAddress address);
     void ConnectionAccepted(const netkit::Packet& packet);
     void RegisterClient(const netkit::Packet& packet);
     void ProcessClientSetup(const netkit::Packet& packet);
@@ -256,6 +268,10 @@ private:
     std::map<GUID, PPtr<GameObject>, GUIDLess> m_AssetToPrefab;
     std::map<int, GUID> m_PrefabToAsset;
     netkit::SystemAddress m_FacilitatorAddress { 0, 50005 };
+    netkit::SystemAddress m_ConnectionTesterAddress { 0, 10737 };
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_ConnectionTestResult = ConnectionTester::kUndetermined;
+    std::function<double()> m_Clock;
     netkit::SystemAddress m_PreviousFacilitatorAddress;
     netkit::SystemAddress m_PreviousMasterServerAddress;
 };
