@@ -161,8 +161,7 @@ int ConnectionTester::Update()
             NetworkInfo(0, "The connection tester has banned this connection.");
             SetStatus(kError);
             break;
-        case netkit::kNatTypeResult:
-        {
+        case netkit::kNatTypeResult: {
             const int status = packet->data.size() == 2 ? StatusOfNatType(packet->data[1]) : kError;
             if (status == kError)
                 NetworkError(0, "Connection Tester returned invalid NAT type.");

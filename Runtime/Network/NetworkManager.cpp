@@ -678,6 +678,23 @@ void NetworkManager::SetConnectionTesterAddress(SystemAddress address)
     m_ConnectionTestResult = ConnectionTester::kUndetermined;
 }
 
+void NetworkManager::SetConnectionTesterIP(const std::string& host)
+{
+    SystemAddress address { 0, m_ConnectionTesterAddress.port };
+    ResolveAddress(address, host, "Cannot resolve the connection tester address given.");
+    SetConnectionTesterAddress(address);
+}
+
+void NetworkManager::SetConnectionTesterPort(int port)
+{
+    if (port < 0 || port > 0xFFFF)
+    {
+        EngineError(FormatString("Connection tester port %d is out of range", port));
+        return;
+    }
+    SetConnectionTesterAddress(SystemAddress { m_ConnectionTesterAddress.binaryAddress, uint16_t(port) });
+}
+
 void NetworkManager::CloseConnection(int player, bool sendNotice)
 {
     SystemAddress address = GetPlayerAddress(player);

@@ -150,6 +150,9 @@ public:
     // a test runs. A NAT test asks for the NAT type even with a public address.
     int TestConnection(bool natTest, bool force);
     void SetConnectionTesterAddress(netkit::SystemAddress address);
+    // A dotted or resolvable IPv4 name (any other text leaves the address unset), and a port.
+    void SetConnectionTesterIP(const std::string& host);
+    void SetConnectionTesterPort(int port);
     // Resolves the tester's default host name while the address is unset.
     netkit::SystemAddress GetConnectionTesterAddress();
     // Wall-clock seconds for the connection test unless set; tests move it.

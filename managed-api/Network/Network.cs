@@ -10,6 +10,16 @@ namespace VarurIzorov
         {
         }
 
+        public static int TestConnection()
+        {
+            return TestConnection(false);
+        }
+
+        public static int TestConnectionNAT()
+        {
+            return TestConnectionNAT(false);
+        }
+
         public static NetworkConnectionError InitializeServer(int connections, int listenPort)
         {
             return Internal_InitializeServerDeprecated(connections, listenPort);

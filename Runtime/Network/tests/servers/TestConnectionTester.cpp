@@ -181,8 +181,7 @@ void TestConnectionTester::Poll()
         switch (packet->data[0])
         {
         case netkit::kNatTypeRequest: StartTest(*packet); break;
-        case netkit::kNatProbeReceived:
-        {
+        case netkit::kNatProbeReceived: {
             uint64_t token = 0;
             auto test = m_Tests.find(from);
             if (test == m_Tests.end() || !stream.IgnoreBits(8) || !stream.Read(token))
@@ -191,8 +190,7 @@ void TestConnectionTester::Poll()
             test->second.restrictedProbed |= token == test->second.restrictedToken;
             break;
         }
-        case kTesterRequest:
-        {
+        case kTesterRequest: {
             int32_t port = 0;
             if (!stream.IgnoreBits(8) || !stream.Read(port) || port <= 0 || port > 0xFFFF)
                 break;

@@ -54,5 +54,23 @@ namespace Ziruz.Testing.Network
             }
             Assert.AreNotEqual(0, port);
         }
+
+        [Test]
+        public void TheConnectionTesterFindsNoNatOnLoopback()
+        {
+            using (var tester = new TestServerProcess("tester"))
+            {
+                VarurIzorov.Network.connectionTesterIP = "127.0.0.1";
+                VarurIzorov.Network.connectionTesterPort = tester.Port;
+                Assert.AreEqual("127.0.0.1", VarurIzorov.Network.connectionTesterIP);
+                Assert.AreEqual(tester.Port, VarurIzorov.Network.connectionTesterPort);
+                Assert.AreEqual(-1, VarurIzorov.Network.TestConnectionNAT());
+                int status = -1;
+                Assert.IsTrue(NetworkPeer.RunUntil(() => (status = VarurIzorov.Network.TestConnectionNAT()) != -1));
+                Assert.AreEqual(2, status);
+                // The result stands until a test is forced.
+                Assert.AreEqual(2, VarurIzorov.Network.TestConnection());
+            }
+        }
     }
 }

@@ -1,5 +1,3 @@
-using System.Diagnostics;
-using System.IO;
 using NUnit.Framework;
 using VarurIzorov;
 
@@ -11,24 +9,16 @@ namespace Ziruz.Testing.Network
     public class MasterServerTests
     {
         const string kGameType = "MorvaskHarbour";
-        Process m_MasterServer;
+        TestServerProcess m_MasterServer;
 
         [SetUp]
         public void StartThePlayerAndTheMasterServer()
         {
             NetworkPeer.Start();
             NetworkEvents.Heard.Clear();
-            string program = Path.Combine(Path.GetDirectoryName(typeof(NetworkPeer).Assembly.Location),
-                                          "../../Runtime/Network/tests/servers/TestMasterServer");
-            var start = new ProcessStartInfo(program)
-            {
-                UseShellExecute = false,
-                RedirectStandardInput = true,
-                RedirectStandardOutput = true,
-            };
-            m_MasterServer = Process.Start(start);
+            m_MasterServer = new TestServerProcess("master");
             MasterServer.ipAddress = "127.0.0.1";
-            MasterServer.port = int.Parse(m_MasterServer.StandardOutput.ReadLine());
+            MasterServer.port = m_MasterServer.Port;
         }
 
         [TearDown]
@@ -36,8 +26,7 @@ namespace Ziruz.Testing.Network
         {
             VarurIzorov.Network.Disconnect();
             Assert.IsTrue(PlayerProbe.Shutdown());
-            m_MasterServer.StandardInput.Close();
-            Assert.IsTrue(m_MasterServer.WaitForExit(5000));
+            m_MasterServer.Dispose();
         }
 
         [Test]
