@@ -1,16 +1,50 @@
 #include "Runtime/Network/tests/servers/TestConnectionTester.h"
 #include "Runtime/Network/tests/servers/TestMasterServer.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
 
+namespace
+{
+    // Asks the tester at the address and port for this device's NAT type and prints it.
+    int PrintNatType(const char* host, int port)
+    {
+        netkit::Peer peer;
+        netkit::NatTypeDetectionClient detection;
+        if (!peer.Startup(2, 0))
+            return 1;
+        peer.AttachPlugin(detection);
+        if (!peer.Connect(host, uint16_t(port), nullptr, 0))
+            return 1;
+        const uint64_t end = netkit::Peer::GetTime() + 10000;
+        while (netkit::Peer::GetTime() < end)
+        {
+            while (std::unique_ptr<netkit::Packet> packet = peer.Receive())
+                if (packet->data[0] == netkit::kConnectionAccepted)
+                    detection.DetectNatType(peer, packet->systemAddress);
+                else if (packet->data[0] == netkit::kNatTypeResult && packet->data.size() == 2)
+                {
+                    std::printf("%d\n", packet->data[1]);
+                    return 0;
+                }
+                else
+                    return 2;
+            ::usleep(1000);
+        }
+        return 3;
+    }
+}
+
 // "master", or "tester [address second-address]": prints the port it serves on, then serves until
-// its standard input closes.
+// its standard input closes. "nat-type address port" prints the NAT type a tester finds.
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "nat-type") == 0)
+        return PrintNatType(argv[2], std::atoi(argv[3]));
     std::function<void()> poll;
     uint16_t port = 0;
     std::unique_ptr<TestMasterServer> master;
@@ -30,7 +64,7 @@ int main(int argc, char** argv)
     }
     if (port == 0)
     {
-        std::fprintf(stderr, "usage: %s master | tester [address second-address]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s master | tester [address second-address] | nat-type address port\n", argv[0]);
         return 1;
     }
     std::printf("%u\n", unsigned(port));

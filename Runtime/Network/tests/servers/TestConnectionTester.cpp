@@ -65,8 +65,14 @@ TestConnectionTester::TestConnectionTester(const std::string& address, const std
         m_SecondPortSocket = BoundSocket(m_Address, 0);
         const uint16_t port = m_SecondPortSocket >= 0 ? PortOf(m_SecondPortSocket) : 0;
         m_SecondAddressSocket = port ? BoundSocket(m_SecondAddress, port) : -1;
-        if (m_SecondAddressSocket >= 0)
+        m_EchoSocket = m_SecondAddressSocket >= 0 ? BoundSocket(m_SecondAddress, 0) : -1;
+        if (m_EchoSocket >= 0)
             m_SecondPort = port;
+        else if (m_SecondAddressSocket >= 0)
+        {
+            ::close(m_SecondAddressSocket);
+            ::close(m_SecondPortSocket);
+        }
         else if (m_SecondPortSocket >= 0)
             ::close(m_SecondPortSocket);
     }
@@ -78,6 +84,7 @@ TestConnectionTester::~TestConnectionTester()
     {
         ::close(m_SecondPortSocket);
         ::close(m_SecondAddressSocket);
+        ::close(m_EchoSocket);
     }
 }
 
@@ -146,7 +153,7 @@ void TestConnectionTester::Advance(SystemAddress client, Test& test, uint64_t no
         // The echo goes out only after the probes, which it would otherwise let through.
         BitStream request;
         request.Write(uint8_t { netkit::kNatEchoRequest });
-        request.WriteAddress(SystemAddress { m_SecondAddress, m_SecondPort });
+        request.WriteAddress(SystemAddress { m_SecondAddress, PortOf(m_EchoSocket) });
         request.Write(test.echoToken);
         Send(m_Peer, request, client);
         test.stage = 2;
@@ -217,7 +224,7 @@ void TestConnectionTester::Poll()
     }
     if (!m_SecondPort)
         return;
-    ReadEchoes(m_SecondAddressSocket);
+    ReadEchoes(m_EchoSocket);
     const uint64_t now = netkit::Peer::GetTime();
     for (auto it = m_Tests.begin(); it != m_Tests.end();)
     {

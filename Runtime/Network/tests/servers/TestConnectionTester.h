@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// A connection tester: a kit peer on every interface at its port, and datagram sockets at its own
-// address and at a second address, both on a second port. It classifies a client's NAT by RFC
+// A connection tester: a kit peer on every interface at its port, datagram sockets at its own
+// address and at a second address, both on a second port, and one for echoes at the second address. It classifies a client's NAT by RFC
 // 3489's tests (NatTypeDetection.h) and answers a public-address test (253 and the port) by
 // connecting back to the client's address at that port: the client sees the tester connect, or
 // hears 254 when it cannot.
@@ -60,6 +60,9 @@ private:
     uint16_t m_SecondPort = 0;
     int m_SecondPortSocket = -1; // own address, second port
     int m_SecondAddressSocket = -1; // second address, second port
+    // Second address, a third port: an echo sent where a probe came from would meet the state the
+    // probe left in the client's NAT and leave by another mapping.
+    int m_EchoSocket = -1;
     std::map<netkit::SystemAddress, Test> m_Tests;
     // Connect-back targets and who asked for each.
     std::map<netkit::SystemAddress, netkit::SystemAddress> m_ConnectBacks;
