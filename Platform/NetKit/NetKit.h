@@ -188,6 +188,9 @@ namespace netkit
         bool SendDatagram(SystemAddress to, const void* data, size_t length);
         static constexpr size_t kMaxDatagramLength = 256;
 
+        // A plug-in's own report, handed out by Receive after what arrived before it.
+        void Deliver(Packet packet);
+
         // A plug-in stays attached until detached or until this peer goes; attaching twice attaches once.
         void AttachPlugin(PlugIn& plugin);
         void DetachPlugin(PlugIn& plugin);

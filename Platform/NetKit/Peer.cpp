@@ -626,6 +626,12 @@ namespace netkit
         return nullptr;
     }
 
+    void Peer::Deliver(Packet packet)
+    {
+        if (!packet.data.empty())
+            m_State->ready.push_back(std::make_unique<Packet>(std::move(packet)));
+    }
+
     bool Peer::SendDatagram(SystemAddress to, const void* data, size_t length)
     {
         if (!m_State->host || length > kMaxDatagramLength)

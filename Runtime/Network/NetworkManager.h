@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NatPunchthrough.h"
 #include "Platform/NetKit/NetKit.h"
 #include "Runtime/BaseClasses/DynamicBitSet.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -89,10 +90,14 @@ public:
     void ApplicationQuit() override;
 
     // Set-up and teardown; results are ConnectionError values.
-    int InitializeServer(int connections, int listenPort);
+    // With NAT, the server keeps a connection to the facilitator so that clients can punch through.
+    int InitializeServer(int connections, int listenPort, bool useNat = false);
     int ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort, const std::string& password);
     // With several addresses, pings each and connects to the first that answers.
     int ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort, const std::string& password);
+    // A server known by its GUID, reached through the facilitator. A punch that reaches another
+    // peer than that GUID's is refused.
+    int ConnectToGuid(const std::string& guid, int listenPort, const std::string& password);
     void Disconnect(int timeoutMilliseconds, bool resetSettings);
     void CloseConnection(int player, bool sendNotice);
 
@@ -143,7 +148,11 @@ public:
     // (reconnecting when connected to that), and the master server it replaces is remembered, so
     // that the ends of both old connections are not taken for a client's.
     void ChangeFacilitatorAddress(netkit::SystemAddress address);
-    netkit::SystemAddress GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    // Resolves the facilitator's default host name while the address is unset.
+    netkit::SystemAddress GetFacilitatorAddress(bool resolve = false);
+    void SetFacilitatorAddress(netkit::SystemAddress address) { m_FacilitatorAddress = address; }
+    void SetUseNat(bool useNat);
+    bool GetUseNat() const { return m_UseNat; }
     void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }
 
     // The connection test's status (ConnectionTester::Status): the last one unless forced; -1 while
@@ -271,6 +280,10 @@ private:
     std::map<GUID, PPtr<GameObject>, GUIDLess> m_AssetToPrefab;
     std::map<int, GUID> m_PrefabToAsset;
     netkit::SystemAddress m_FacilitatorAddress { 0, 50005 };
+    bool m_UseNat = false;
+    netkit::NatPunchthroughClient m_NatPunchthroughClient;
+    netkit::KitGUID m_PunchTargetGUID;
+    void ProcessPunchOutcome(int id, const netkit::Packet& packet);
     netkit::SystemAddress m_ConnectionTesterAddress { 0, 10737 };
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     int m_ConnectionTestResult = ConnectionTester::kUndetermined;

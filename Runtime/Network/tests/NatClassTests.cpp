@@ -165,7 +165,8 @@ TEST(NatClassTests, EachTranslationIsClassifiedAsRfc3489Says)
           "198.51.100.50; }; }",
           1 },
         { "port-restricted cone",
-          "table ip nat { chain post { type nat hook postrouting priority srcnat; oifname \"pub\" masquerade; }; }", 3 },
+          "table ip nat { chain post { type nat hook postrouting priority srcnat; oifname \"pub\" masquerade; }; }",
+          3 },
         { "symmetric",
           "table ip nat { chain post { type nat hook postrouting priority srcnat; oifname \"pub\" masquerade "
           "fully-random; }; }",
@@ -179,7 +180,7 @@ TEST(NatClassTests, EachTranslationIsClassifiedAsRfc3489Says)
         TesterProcess tester(topology);
         ASSERT_NE(tester.Port(), 0);
         const std::string type = Output(topology.InClient(std::string(NETWORK_TEST_SERVER) + " nat-type " +
-                                                         kTesterAddress + " " + std::to_string(tester.Port())));
+                                                          kTesterAddress + " " + std::to_string(tester.Port())));
         EXPECT_EQ(type, std::to_string(c.type));
     }
 }
