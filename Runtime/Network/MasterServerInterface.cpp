@@ -238,9 +238,8 @@ bool MasterServerInterface::BuildHostRow()
     if (count == 0)
         EngineError("Could not retrieve internal IP address. Host registration failed.");
     const int self = m_DedicatedServer ? 0 : 1;
-    // This manager does not take part in NAT punch-through: its hosts are reached directly.
     std::vector<Cell> row = {
-        Cell::Numeric(0),
+        Cell::Numeric(network.GetUseNat() ? 1 : 0),
         Cell::String(m_GameName),
         Cell::Numeric(network.GetConnectionCount() + self),
         Cell::Numeric(network.GetMaxConnections() + self),

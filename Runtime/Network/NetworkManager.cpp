@@ -754,6 +754,20 @@ SystemAddress NetworkManager::GetFacilitatorAddress(bool resolve)
     return m_FacilitatorAddress;
 }
 
+void NetworkManager::SetFacilitatorIP(const std::string& host)
+{
+    m_FacilitatorAddress.binaryAddress = 0;
+    ResolveAddress(m_FacilitatorAddress, host, "Cannot resolve the facilitator address given.");
+}
+
+void NetworkManager::SetFacilitatorPort(int port)
+{
+    if (port < 0 || port > 0xFFFF)
+        EngineError(FormatString("Facilitator port %d is out of range", port));
+    else
+        m_FacilitatorAddress.port = uint16_t(port);
+}
+
 int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const std::string& password)
 {
     uint64_t target = 0;

@@ -151,6 +151,9 @@ public:
     // Resolves the facilitator's default host name while the address is unset.
     netkit::SystemAddress GetFacilitatorAddress(bool resolve = false);
     void SetFacilitatorAddress(netkit::SystemAddress address) { m_FacilitatorAddress = address; }
+    // A dotted or resolvable IPv4 name (any other text leaves the address unset), and a port.
+    void SetFacilitatorIP(const std::string& host);
+    void SetFacilitatorPort(int port);
     void SetUseNat(bool useNat);
     bool GetUseNat() const { return m_UseNat; }
     void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }

@@ -104,5 +104,6 @@ TEST(NatPunchthroughTests, PunchesFollowTheFacilitatorAlone)
     EXPECT_EQ(punches[0], (std::vector<uint8_t> { 0xFF, 'N', 'K', 'D', 3, 1, 2, 3, 4, 5, 6, 7, 8 }));
     // Nobody answered: a failure, with the asking bit set and the target's GUID after it.
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back()->data, (std::vector<uint8_t> { kNatPunchthroughFailed, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x80 }));
+    EXPECT_EQ(reports.back()->data,
+              (std::vector<uint8_t> { kNatPunchthroughFailed, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x80 }));
 }

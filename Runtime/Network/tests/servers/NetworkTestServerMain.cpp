@@ -1,4 +1,5 @@
 #include "Runtime/Network/tests/servers/TestConnectionTester.h"
+#include "Runtime/Network/tests/servers/TestFacilitator.h"
 #include "Runtime/Network/tests/servers/TestMasterServer.h"
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ namespace
     }
 }
 
-// "master", or "tester [address second-address]": prints the port it serves on, then serves until
+// "master", "facilitator", or "tester [address second-address]": prints the port it serves on, then serves until
 // its standard input closes. "nat-type address port" prints the NAT type a tester finds.
 int main(int argc, char** argv)
 {
@@ -49,7 +50,14 @@ int main(int argc, char** argv)
     uint16_t port = 0;
     std::unique_ptr<TestMasterServer> master;
     std::unique_ptr<TestConnectionTester> tester;
-    if (argc == 2 && std::strcmp(argv[1], "master") == 0)
+    std::unique_ptr<TestFacilitator> facilitator;
+    if (argc == 2 && std::strcmp(argv[1], "facilitator") == 0)
+    {
+        facilitator = std::make_unique<TestFacilitator>();
+        port = facilitator->Port();
+        poll = [&] { facilitator->Poll(); };
+    }
+    else if (argc == 2 && std::strcmp(argv[1], "master") == 0)
     {
         master = std::make_unique<TestMasterServer>();
         port = master->Port();
@@ -64,7 +72,9 @@ int main(int argc, char** argv)
     }
     if (port == 0)
     {
-        std::fprintf(stderr, "usage: %s master | tester [address second-address] | nat-type address port\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s master | facilitator | tester [address second-address] | nat-type address port\n",
+                     argv[0]);
         return 1;
     }
     std::printf("%u\n", unsigned(port));

@@ -20,7 +20,9 @@ void TestFacilitator::Poll()
         {
         case netkit::kNewIncomingConnection: m_Peers[packet->guid.g] = packet->systemAddress; break;
         case netkit::kDisconnectionNotification:
-        case netkit::kConnectionLost: std::erase_if(m_Peers, [&](const auto& p) { return p.second == packet->systemAddress; }); break;
+        case netkit::kConnectionLost:
+            std::erase_if(m_Peers, [&](const auto& p) { return p.second == packet->systemAddress; });
+            break;
         case netkit::kNatPunchRequest: Punch(*packet); break;
         default: break;
         }
