@@ -9,12 +9,12 @@ namespace netkit
         constexpr uint8_t kPunchAcknowledgement = 4;
         constexpr size_t kPunchDatagramLength = 9;
 
-        void SendPunch(Peer& peer, SystemAddress to, uint8_t kind, uint64_t token)
+        void SendPunch(Peer& peer, SystemAddress to, uint8_t kind, uint64_t token, int timeToLive = 0)
         {
             BitStream datagram;
             datagram.Write(kind);
             datagram.Write(token);
-            peer.SendDatagram(to, datagram.GetData(), datagram.GetNumberOfBytesUsed());
+            peer.SendDatagram(to, datagram.GetData(), datagram.GetNumberOfBytesUsed(), timeToLive);
         }
     }
 
@@ -43,9 +43,9 @@ namespace netkit
             punch.target.IsUnassigned())
             return true;
         punch.asked = asked == 1;
-        punch.nextSend = Peer::GetTime();
+        punch.nextSend = Peer::GetTime() + kPunchInterval;
         m_Punch = punch;
-        Update(peer);
+        SendPunch(peer, punch.target, kPunchDatagram, punch.token, kOpeningTimeToLive);
         return true;
     }
 

@@ -9,8 +9,10 @@
 //   112 punch start, facilitator → both sides: the other side's address as the facilitator sees
 //       it, its GUID (uint64), a token (uint64), and a byte: 1 for the side that asked.
 //   69 target not connected, facilitator → client: the GUID asked for (uint64).
-// Then each side sends punch datagrams (the byte 3 and the token) to the other's address every
-// 100 ms for two seconds, and answers each with an acknowledgement (the byte 4 and the token). A
+// Then each side sends punch datagrams (the byte 3 and the token) to the other's address: the
+// first with a time-to-live of two hops, which opens this side's NAT without reaching the other's
+// (a punch that reached a NAT not yet opened would leave state there that makes it map the other
+// side's punches to another port), then every 100 ms for two seconds, and answers each with an acknowledgement (the byte 4 and the token). A
 // punch or acknowledgement with the token from the other's address opens the path: the plug-in
 // reports 74 (a byte: 1 for the asking side) from that address and GUID. When two seconds pass
 // without one it reports 73: a bit, set on the asking side, then the other's GUID (uint64).
@@ -31,6 +33,7 @@ namespace netkit
     public:
         static constexpr unsigned kPunchInterval = 100;
         static constexpr unsigned kPunchAttempts = 20;
+        static constexpr int kOpeningTimeToLive = 2;
 
         bool TakesMessage(uint8_t id) const override
         {

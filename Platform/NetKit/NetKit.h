@@ -184,8 +184,9 @@ namespace netkit
 
         // Sends bare bytes, at most kMaxDatagramLength, from this peer's socket beside the transport's,
         // behind the marker FF 4E 4B 44; the receiving peer hands them to its plug-ins. False when
-        // the peer is not active or the bytes do not fit.
-        bool SendDatagram(SystemAddress to, const void* data, size_t length);
+        // the peer is not active or the bytes do not fit. A time-to-live above 0 sends this one
+        // datagram with that many hops.
+        bool SendDatagram(SystemAddress to, const void* data, size_t length, int timeToLive = 0);
         static constexpr size_t kMaxDatagramLength = 256;
 
         // A plug-in's own report, handed out by Receive after what arrived before it.

@@ -5,6 +5,8 @@
 #include <enet/enet.h>
 #include <openssl/rand.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -632,7 +634,7 @@ namespace netkit
             m_State->ready.push_back(std::make_unique<Packet>(std::move(packet)));
     }
 
-    bool Peer::SendDatagram(SystemAddress to, const void* data, size_t length)
+    bool Peer::SendDatagram(SystemAddress to, const void* data, size_t length, int timeToLive)
     {
         if (!m_State->host || length > kMaxDatagramLength)
             return false;
@@ -640,7 +642,15 @@ namespace netkit
         bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
         ENetAddress address { to.binaryAddress, to.port };
         ENetBuffer buffer { bytes.data(), bytes.size() };
-        return enet_socket_send(m_State->host->socket, &address, &buffer, 1) == int(bytes.size());
+        const int socket = m_State->host->socket;
+        int usual = 0;
+        socklen_t size = sizeof usual;
+        const bool shortLived = timeToLive > 0 && getsockopt(socket, IPPROTO_IP, IP_TTL, &usual, &size) == 0 &&
+                                setsockopt(socket, IPPROTO_IP, IP_TTL, &timeToLive, sizeof timeToLive) == 0;
+        const bool sent = enet_socket_send(socket, &address, &buffer, 1) == int(bytes.size());
+        if (shortLived)
+            setsockopt(socket, IPPROTO_IP, IP_TTL, &usual, sizeof usual);
+        return sent;
     }
 
     void Peer::AttachPlugin(PlugIn& plugin)

@@ -100,7 +100,8 @@ TEST(NatPunchthroughTests, PunchesFollowTheFacilitatorAlone)
     Pump({ &client, &facilitator, &stranger }, plugin, client,
          int(NatPunchthroughClient::kPunchInterval * NatPunchthroughClient::kPunchAttempts) + 300, &reports);
     const std::vector<std::vector<uint8_t>> punches = target.Received();
-    ASSERT_EQ(punches.size(), size_t(NatPunchthroughClient::kPunchAttempts));
+    // The short-lived opening punch, then the attempts.
+    ASSERT_EQ(punches.size(), size_t(NatPunchthroughClient::kPunchAttempts) + 1);
     EXPECT_EQ(punches[0], (std::vector<uint8_t> { 0xFF, 'N', 'K', 'D', 3, 1, 2, 3, 4, 5, 6, 7, 8 }));
     // Nobody answered: a failure, with the asking bit set and the target's GUID after it.
     ASSERT_FALSE(reports.empty());

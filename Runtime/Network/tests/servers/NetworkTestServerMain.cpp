@@ -1,3 +1,4 @@
+#include "Platform/NetKit/NatPunchthrough.h"
 #include "Runtime/Network/tests/servers/TestConnectionTester.h"
 #include "Runtime/Network/tests/servers/TestFacilitator.h"
 #include "Runtime/Network/tests/servers/TestMasterServer.h"
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -38,14 +40,88 @@ namespace
         }
         return 3;
     }
+
+    // Stays connected to the facilitator and takes punches and connections: prints its GUID once
+    // connected, then serves until its standard input closes.
+    int PunchHost(const char* host, int port)
+    {
+        netkit::Peer peer;
+        netkit::NatPunchthroughClient punchthrough;
+        if (!peer.Startup(4, 0) || !peer.Connect(host, uint16_t(port), nullptr, 0))
+            return 1;
+        peer.SetMaximumIncomingConnections(4);
+        peer.AttachPlugin(punchthrough);
+        for (;;)
+        {
+            while (std::unique_ptr<netkit::Packet> packet = peer.Receive())
+                if (packet->data[0] == netkit::kConnectionAccepted)
+                {
+                    punchthrough.SetFacilitator(packet->systemAddress);
+                    std::printf("%s\n", peer.GetMyGUID().ToString().c_str());
+                    std::fflush(stdout);
+                }
+            punchthrough.Update(peer);
+            pollfd input { STDIN_FILENO, POLLIN, 0 };
+            char byte;
+            if (::poll(&input, 1, 1) > 0 && ::read(STDIN_FILENO, &byte, 1) <= 0)
+                return 0;
+        }
+    }
+
+    // Punches through to the host with the GUID and connects: prints "connected", or the failure's
+    // identifier.
+    int Punch(const char* guid, const char* host, int port)
+    {
+        netkit::Peer peer;
+        netkit::NatPunchthroughClient punchthrough;
+        if (!peer.Startup(4, 0) || !peer.Connect(host, uint16_t(port), nullptr, 0))
+            return 1;
+        peer.AttachPlugin(punchthrough);
+        const uint64_t target = std::strtoull(guid, nullptr, 10);
+        std::optional<netkit::SystemAddress> facilitator;
+        const uint64_t end = netkit::Peer::GetTime() + 10000;
+        while (netkit::Peer::GetTime() < end)
+        {
+            while (std::unique_ptr<netkit::Packet> packet = peer.Receive())
+            {
+                const uint8_t id = packet->data[0];
+                if (id == netkit::kConnectionAccepted && !facilitator)
+                {
+                    facilitator = packet->systemAddress;
+                    punchthrough.OpenNat(peer, target, *facilitator);
+                }
+                else if (id == netkit::kNatPunchthroughSucceeded)
+                    peer.Connect(packet->systemAddress.ToString(false), packet->systemAddress.port, nullptr, 0);
+                else if (id == netkit::kConnectionAccepted && packet->guid.g == target)
+                {
+                    std::printf("connected\n");
+                    return 0;
+                }
+                else if (id != netkit::kConnectionAccepted)
+                {
+                    std::printf("%d\n", id);
+                    return 0;
+                }
+            }
+            punchthrough.Update(peer);
+            ::usleep(1000);
+        }
+        return 3;
+    }
 }
 
 // "master", "facilitator", or "tester [address second-address]": prints the port it serves on, then serves until
-// its standard input closes. "nat-type address port" prints the NAT type a tester finds.
+// its standard input closes. "nat-type address port" prints the NAT type a tester finds;
+// "punch-host address port" and "punch guid address port" are the two sides of a punch through the
+// facilitator there.
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "nat-type") == 0)
         return PrintNatType(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "punch-host") == 0)
+        return PunchHost(argv[2], std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "punch") == 0)
+        return Punch(argv[2], argv[3], std::atoi(argv[4]));
     std::function<void()> poll;
     uint16_t port = 0;
     std::unique_ptr<TestMasterServer> master;
