@@ -488,6 +488,7 @@ namespace netkit
         state.links.clear();
         state.ready.clear();
         state.pings.clear();
+        state.datagrams.clear();
     }
 
     bool Peer::IsActive() const { return m_State->host != nullptr; }

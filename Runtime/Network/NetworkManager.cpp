@@ -665,6 +665,8 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 void NetworkManager::ApplicationQuit()
 {
     Disconnect(100, true);
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress { 0, 50005 };
     m_ConnectionTesterAddress = SystemAddress { 0, 10737 };
     m_ConnectionTester.reset();
     m_ConnectionTestResult = ConnectionTester::kUndetermined;
