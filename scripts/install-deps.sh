@@ -55,8 +55,8 @@ packages=(
   libtheora-dev
   # the audio tests' reference encoders and decoders (files and oracles made at build time)
   sox lame vorbis-tools mpg123
-  # reliable UDP under our network kit
-  libenet-dev
+  # reliable UDP under our network kit; the NAT tests' network namespaces and address translation
+  libenet-dev iproute2 nftables
   # the animation binding's hash set
   libsparsehash-dev
   # the triangle-strip tests' independent expansion of the stripifier's strips

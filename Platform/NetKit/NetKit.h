@@ -112,6 +112,21 @@ namespace netkit
     };
     using CallHandler = std::function<void(const CallInfo&)>;
 
+    // A service layered on a peer (the table store's two sides, and the like) whose messages carry
+    // kit identifiers: while it is attached, the messages it takes arrive through Receive as engine
+    // messages do; others stay dropped.
+    class Peer;
+    class PlugIn
+    {
+    public:
+        virtual ~PlugIn() = default;
+        virtual bool TakesMessage(uint8_t id) const = 0;
+        // A message it takes, before Receive hands it out; true keeps it from the caller.
+        virtual bool OnMessage(Peer&, const Packet&) { return false; }
+        // A bare datagram sent with SendDatagram, without its marker.
+        virtual void OnDatagram(Peer&, SystemAddress, const uint8_t*, size_t) {}
+    };
+
     class Peer
     {
     public:
@@ -166,6 +181,21 @@ namespace netkit
         // turned from the sender's clock into this peer's once the sender has told its time; before
         // that it comes as sent.
         std::unique_ptr<Packet> Receive();
+
+        // Sends bare bytes, at most kMaxDatagramLength, from this peer's socket beside the transport's,
+        // behind the marker FF 4E 4B 44; the receiving peer hands them to its plug-ins. False when
+        // the peer is not active or the bytes do not fit. A time-to-live above 0 sends this one
+        // datagram with that many hops.
+        bool SendDatagram(SystemAddress to, const void* data, size_t length, int timeToLive = 0);
+        static constexpr size_t kMaxDatagramLength = 256;
+
+        // A plug-in's own report, handed out by Receive after what arrived before it.
+        void Deliver(Packet packet);
+
+        // A plug-in stays attached until detached or until this peer goes; attaching twice attaches once.
+        void AttachPlugin(PlugIn& plugin);
+        void DetachPlugin(PlugIn& plugin);
+        bool IsAttached(const PlugIn& plugin) const;
 
         // A handler for calls of that name; a second registration replaces the first.
         void RegisterCall(const std::string& name, CallHandler handler);

@@ -5,6 +5,9 @@
 #include <enet/enet.h>
 #include <openssl/rand.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +65,14 @@ namespace netkit
         constexpr size_t kMaximumPendingPings = 64;
         constexpr uint64_t kPingLifetime = 10000;
 
+        constexpr uint8_t kDatagramMagic[4] = { 0xFF, 'N', 'K', 'D' };
+
+        struct ReceivedDatagram
+        {
+            SystemAddress from;
+            std::vector<uint8_t> bytes;
+        };
+
         struct PendingPing
         {
             SystemAddress address;
@@ -101,6 +112,15 @@ namespace netkit
         std::deque<std::unique_ptr<Packet>> ready;
         std::deque<PendingPing> pings;
         std::map<std::string, CallHandler, std::less<>> calls;
+        std::vector<PlugIn*> plugins;
+        std::deque<ReceivedDatagram> datagrams;
+        Peer* owner = nullptr;
+
+        bool TakenByPlugin(uint8_t id) const
+        {
+            return std::any_of(plugins.begin(), plugins.end(),
+                               [id](PlugIn* plugin) { return plugin->TakesMessage(id); });
+        }
 
         // The peer whose host is being serviced on this thread, for the datagram intercept.
         static thread_local State* t_Servicing;
@@ -109,6 +129,17 @@ namespace netkit
         {
             State* state = t_Servicing;
             const uint8_t* data = host->receivedData;
+            const size_t length = host->receivedDataLength;
+            if (state && state->host == host && length >= sizeof kDatagramMagic &&
+                length <= sizeof kDatagramMagic + kMaxDatagramLength &&
+                std::memcmp(data, kDatagramMagic, sizeof kDatagramMagic) == 0)
+            {
+                // Plug-ins hear of it once the transport is done with this service.
+                if (state->datagrams.size() < kMaximumPendingPings)
+                    state->datagrams.push_back(ReceivedDatagram { FromENet(host->receivedAddress),
+                                                                  { data + sizeof kDatagramMagic, data + length } });
+                return 1;
+            }
             if (!state || state->host != host || host->receivedDataLength != kPingLength ||
                 std::memcmp(data, kPingMagic, sizeof kPingMagic) != 0)
                 return 0;
@@ -297,7 +328,8 @@ namespace netkit
             }
             bool isCall = data[0] == kCallMessage;
             if (link.stage != Stage::kEstablished ||
-                !(isCall ? ParseCall(data, length).has_value() : IsEngineMessage(data, length)))
+                !(isCall ? ParseCall(data, length).has_value()
+                         : IsEngineMessage(data, length) || TakenByPlugin(data[0])))
                 return;
             auto packet = std::make_unique<Packet>();
             packet->systemAddress = FromENet(peer->address);
@@ -393,6 +425,14 @@ namespace netkit
                 }
             }
             t_Servicing = nullptr;
+            // A plug-in may send, or detach itself, from inside its handler.
+            while (!datagrams.empty())
+            {
+                ReceivedDatagram datagram = std::move(datagrams.front());
+                datagrams.pop_front();
+                for (PlugIn* plugin : std::vector<PlugIn*>(plugins))
+                    plugin->OnDatagram(*owner, datagram.from, datagram.bytes.data(), datagram.bytes.size());
+            }
             ExpireHandshakes();
             SyncClocks();
             uint64_t now = Peer::GetTime();
@@ -403,7 +443,11 @@ namespace netkit
 
     thread_local Peer::State* Peer::State::t_Servicing = nullptr;
 
-    Peer::Peer() : m_State(std::make_unique<State>()) { InitializeENet(); }
+    Peer::Peer() : m_State(std::make_unique<State>())
+    {
+        m_State->owner = this;
+        InitializeENet();
+    }
 
     Peer::~Peer() { Shutdown(0); }
 
@@ -444,6 +488,7 @@ namespace netkit
         state.links.clear();
         state.ready.clear();
         state.pings.clear();
+        state.datagrams.clear();
     }
 
     bool Peer::IsActive() const { return m_State->host != nullptr; }
@@ -570,11 +615,56 @@ namespace netkit
     {
         State& state = *m_State;
         state.Service();
-        if (state.ready.empty())
-            return nullptr;
-        std::unique_ptr<Packet> packet = std::move(state.ready.front());
-        state.ready.pop_front();
-        return packet;
+        while (!state.ready.empty())
+        {
+            std::unique_ptr<Packet> packet = std::move(state.ready.front());
+            state.ready.pop_front();
+            bool kept = false;
+            for (PlugIn* plugin : std::vector<PlugIn*>(state.plugins))
+                if (plugin->TakesMessage(packet->data[0]) && plugin->OnMessage(*this, *packet))
+                    kept = true;
+            if (!kept)
+                return packet;
+        }
+        return nullptr;
+    }
+
+    void Peer::Deliver(Packet packet)
+    {
+        if (!packet.data.empty())
+            m_State->ready.push_back(std::make_unique<Packet>(std::move(packet)));
+    }
+
+    bool Peer::SendDatagram(SystemAddress to, const void* data, size_t length, int timeToLive)
+    {
+        if (!m_State->host || length > kMaxDatagramLength)
+            return false;
+        std::vector<uint8_t> bytes(std::begin(kDatagramMagic), std::end(kDatagramMagic));
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+        ENetAddress address { to.binaryAddress, to.port };
+        ENetBuffer buffer { bytes.data(), bytes.size() };
+        const int socket = m_State->host->socket;
+        int usual = 0;
+        socklen_t size = sizeof usual;
+        const bool shortLived = timeToLive > 0 && getsockopt(socket, IPPROTO_IP, IP_TTL, &usual, &size) == 0 &&
+                                setsockopt(socket, IPPROTO_IP, IP_TTL, &timeToLive, sizeof timeToLive) == 0;
+        const bool sent = enet_socket_send(socket, &address, &buffer, 1) == int(bytes.size());
+        if (shortLived)
+            setsockopt(socket, IPPROTO_IP, IP_TTL, &usual, sizeof usual);
+        return sent;
+    }
+
+    void Peer::AttachPlugin(PlugIn& plugin)
+    {
+        if (!IsAttached(plugin))
+            m_State->plugins.push_back(&plugin);
+    }
+
+    void Peer::DetachPlugin(PlugIn& plugin) { std::erase(m_State->plugins, &plugin); }
+
+    bool Peer::IsAttached(const PlugIn& plugin) const
+    {
+        return std::find(m_State->plugins.begin(), m_State->plugins.end(), &plugin) != m_State->plugins.end();
     }
 
     void Peer::RegisterCall(const std::string& name, CallHandler handler) { m_State->calls[name] = std::move(handler); }

@@ -40,6 +40,7 @@ enum CommonScriptingClass
     kCommonObject = 43,
     kCommonSerializePrivateVariables = 45,
     kCommonRPC = 46,
+    kCommonHostData = 47,
     kCommonBitStream = 48,
     kCommonNetworkPlayer = 49,
     kCommonNetworkViewID = 50,

@@ -5,14 +5,17 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkScriptBridge.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkLog.h"
 #include "Runtime/Network/NetworkMessages.h"
+#include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <charconv>
 
 using netkit::BitStream;
 using netkit::Packet;
@@ -106,6 +109,11 @@ void NetworkManager::NetworkUpdate()
         FailedToConnect(kInternalDirectConnectFailed);
     }
 
+    if (m_ConnectionTester)
+        m_ConnectionTestResult = m_ConnectionTester->Update();
+    if (m_UseNat)
+        m_NatPunchthroughClient.Update(*m_Peer);
+
     while (packet)
     {
         HandleMessage(*packet);
@@ -149,7 +157,11 @@ void NetworkManager::HandleMessage(const Packet& packet)
     int id = packet.data[0];
     if (id == netkit::kTimestamp && packet.data.size() > kTimestampedMessageLength)
         id = packet.data[kTimestampedMessageLength];
-    ProcessPacket(id, packet);
+    MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+    if (masterServer && packet.systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(id, packet);
 }
 
 void NetworkManager::ProcessPacket(int id, const Packet& packet)
@@ -178,7 +190,16 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         FailedToConnect(id);
         break;
     case netkit::kNewIncomingConnection:
-        if (IsServer())
+        if (sender == m_ConnectionTesterAddress)
+        {
+            // The tester reached this peer at its public address.
+            if (m_ConnectionTester)
+            {
+                m_ConnectionTestResult = ConnectionTester::kPublicIPIsConnectable;
+                m_ConnectionTester->SetStatus(ConnectionTester::kPublicIPIsConnectable);
+            }
+        }
+        else if (IsServer())
             NetworkInfo(0, "New connection established (%s)", Text(sender).c_str());
         else
         {
@@ -192,6 +213,10 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
         break;
     case netkit::kDisconnectionNotification:
     case netkit::kConnectionLost: ProcessDisconnection(id, packet); break;
+    case netkit::kNatTargetNotConnected:
+    case netkit::kNatConnectionToTargetLost:
+    case netkit::kNatPunchthroughFailed:
+    case netkit::kNatPunchthroughSucceeded: ProcessPunchOutcome(id, packet); break;
     case netkit::kConnectionBanned:
         EngineError("We are banned from the system we attempted to connect to.");
         FailedToConnect(id);
@@ -222,6 +247,28 @@ void NetworkManager::FailedToConnect(int error) { Notify(kFailedToConnect, Messa
 
 void NetworkManager::ConnectionAccepted(const Packet& packet)
 {
+    if (packet.systemAddress == m_FacilitatorAddress && (m_UseNat || IsServer()))
+    {
+        NetworkInfo(0, "Connected to facilitator at %s\n", Text(packet.systemAddress).c_str());
+        if (!IsServer())
+        {
+            NetworkInfo(0, "Doing NAT punch through to %s using %s\n", m_PunchTargetGUID.ToString().c_str(),
+                        Text(packet.systemAddress).c_str());
+            m_NatPunchthroughClient.OpenNat(*m_Peer, m_PunchTargetGUID.g, packet.systemAddress);
+        }
+        return;
+    }
+    // A punch opens a path to an address; the server is the GUID asked for alone.
+    if (m_UseNat && !IsServer() && packet.systemAddress == m_ServerAddress && m_PunchTargetGUID.g != 0 &&
+        packet.guid.g != m_PunchTargetGUID.g)
+    {
+        NetworkError(0, "The system reached by NAT punchthrough at %s is %s, not the server %s; disconnecting",
+                     Text(packet.systemAddress).c_str(), packet.guid.ToString().c_str(),
+                     m_PunchTargetGUID.ToString().c_str());
+        m_Peer->CloseConnection(packet.systemAddress, true);
+        FailedToConnect(netkit::kNatPunchthroughFailed);
+        return;
+    }
     m_Scratch.Reset();
     WriteSetupRequest(m_Scratch);
     m_ServerAddress = packet.systemAddress;
@@ -454,6 +501,10 @@ void NetworkManager::ProcessRemoveRPCs(const Packet& packet)
 
 void NetworkManager::ProcessDisconnection(int id, const Packet& packet)
 {
+    // The services this server was redirected away from.
+    if (IsServer() &&
+        (packet.systemAddress == m_PreviousMasterServerAddress || packet.systemAddress == m_PreviousFacilitatorAddress))
+        return;
     if (IsServer())
     {
         NetworkInfo(0, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -496,10 +547,11 @@ void NetworkManager::HandleServerDisconnect(int id)
     m_Connections.clear();
 }
 
-int NetworkManager::InitializeServer(int connections, int listenPort)
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
 {
     Disconnect(200, false);
     m_MaxConnections = connections;
+    SetUseNat(useNat);
     if (connections < 0 || listenPort < 0 || listenPort > 0xFFFF ||
         !m_Peer->Startup(connections + 2, uint16_t(listenPort)))
     {
@@ -514,6 +566,14 @@ int NetworkManager::InitializeServer(int connections, int listenPort)
     m_ViewIDAllocator.FeedAvailableBatchOnServer(m_ViewIDAllocator.AllocateBatch(0));
     m_PeerType = kServer;
     NetworkInfo(0, "Running as server. Player ID is 0.");
+    if (m_UseNat)
+    {
+        const SystemAddress facilitator = GetFacilitatorAddress(true);
+        m_NatPunchthroughClient.SetFacilitator(facilitator);
+        if (!m_Peer->IsConnected(facilitator) &&
+            !m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
+            EngineError("Failed to connect to NAT facilitator\n");
+    }
     Notify(kServerInitialized, MessageData::Int(m_PlayerID));
     return kNoError;
 }
@@ -532,6 +592,7 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
 
 int NetworkManager::SendConnectRequest(const std::string& ip, int port, const std::string& password)
 {
+    SetUseNat(false);
     if (port < 0 || port > 0xFFFF || !m_Peer->Connect(ip, uint16_t(port), password.data(), password.size()))
     {
         EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
@@ -573,6 +634,12 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& ips, int remote
 
 void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfacePtr();
+        masterServer && m_PeerType != kDisconnected)
+    {
+        masterServer->UnregisterHost();
+        masterServer->StopQueries(200);
+    }
     m_Peer->Shutdown(unsigned(std::max(timeoutMilliseconds, 0)));
     if (m_PeerType == kServer || m_PeerType == kClient)
         Notify(kDisconnectedFromServer, MessageData::Int(netkit::kDisconnectionNotification));
@@ -598,8 +665,186 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
 void NetworkManager::ApplicationQuit()
 {
     Disconnect(100, true);
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress { 0, 50005 };
+    m_ConnectionTesterAddress = SystemAddress { 0, 10737 };
+    m_ConnectionTester.reset();
+    m_ConnectionTestResult = ConnectionTester::kUndetermined;
     SetMinimumAllocatableViewIDs(100);
     m_MaxConnections = 0;
+}
+
+void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
+{
+    const bool wasConnected = m_Peer->IsConnected(m_FacilitatorAddress);
+    if (wasConnected)
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_PreviousFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (wasConnected && !m_Peer->Connect(address.ToString(false), address.port, nullptr, 0))
+        EngineError("Internal problem connecting to new facilitator address");
+}
+
+SystemAddress NetworkManager::GetConnectionTesterAddress()
+{
+    ResolveAddress(m_ConnectionTesterAddress, "connectiontester.morvask.net",
+                   "Cannot resolve connection tester address, you must be connected to the internet before "
+                   "performing this or set the address to something accessible to you.");
+    return m_ConnectionTesterAddress;
+}
+
+void NetworkManager::EnsureConnectionTester(SystemAddress address)
+{
+    if (!m_ConnectionTester)
+        m_ConnectionTester = std::make_unique<ConnectionTester>(*this, address, [this] {
+            return m_Clock ? m_Clock() : double(std::time(nullptr));
+        });
+}
+
+int NetworkManager::TestConnection(bool natTest, bool force)
+{
+    if (m_ConnectionTestResult != ConnectionTester::kUndetermined && !force)
+        return m_ConnectionTestResult;
+    EnsureConnectionTester(GetConnectionTesterAddress());
+    m_ConnectionTestResult = m_ConnectionTester->StartTest(natTest);
+    return m_ConnectionTestResult;
+}
+
+void NetworkManager::SetConnectionTesterAddress(SystemAddress address)
+{
+    m_ConnectionTesterAddress = address;
+    EnsureConnectionTester(address);
+    m_ConnectionTester->SetAddress(address);
+    m_ConnectionTester->SetStatus(ConnectionTester::kUndetermined);
+    m_ConnectionTestResult = ConnectionTester::kUndetermined;
+}
+
+void NetworkManager::SetConnectionTesterIP(const std::string& host)
+{
+    SystemAddress address { 0, m_ConnectionTesterAddress.port };
+    ResolveAddress(address, host, "Cannot resolve the connection tester address given.");
+    SetConnectionTesterAddress(address);
+}
+
+void NetworkManager::SetConnectionTesterPort(int port)
+{
+    if (port < 0 || port > 0xFFFF)
+    {
+        EngineError(FormatString("Connection tester port %d is out of range", port));
+        return;
+    }
+    SetConnectionTesterAddress(SystemAddress { m_ConnectionTesterAddress.binaryAddress, uint16_t(port) });
+}
+
+void NetworkManager::SetUseNat(bool useNat)
+{
+    if (useNat == m_UseNat)
+        return;
+    m_UseNat = useNat;
+    if (useNat)
+        m_Peer->AttachPlugin(m_NatPunchthroughClient);
+    else
+        m_Peer->DetachPlugin(m_NatPunchthroughClient);
+}
+
+SystemAddress NetworkManager::GetFacilitatorAddress(bool resolve)
+{
+    if (resolve)
+        ResolveAddress(m_FacilitatorAddress, "facilitator.morvask.net",
+                       "Cannot resolve facilitator address, make sure you are connected to the internet before "
+                       "connecting to a server with NAT punchthrough enabled");
+    return m_FacilitatorAddress;
+}
+
+void NetworkManager::SetFacilitatorIP(const std::string& host)
+{
+    m_FacilitatorAddress.binaryAddress = 0;
+    ResolveAddress(m_FacilitatorAddress, host, "Cannot resolve the facilitator address given.");
+}
+
+void NetworkManager::SetFacilitatorPort(int port)
+{
+    if (port < 0 || port > 0xFFFF)
+        EngineError(FormatString("Facilitator port %d is out of range", port));
+    else
+        m_FacilitatorAddress.port = uint16_t(port);
+}
+
+int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const std::string& password)
+{
+    uint64_t target = 0;
+    const auto [end, error] = std::from_chars(guid.data(), guid.data() + guid.size(), target);
+    if (guid.empty() || error != std::errc() || end != guid.data() + guid.size() || target == 0)
+    {
+        EngineError(FormatString("Invalid server GUID \"%s\" given in Connect", guid.c_str()));
+        return kEmptyConnectTarget;
+    }
+    SetUseNat(true);
+    Disconnect(200, true);
+    if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
+    {
+        EngineError("Failed to initialize network connection before connecting.");
+        return kCreateSocketOrThreadFailure;
+    }
+    const SystemAddress facilitator = GetFacilitatorAddress(true);
+    if (!m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
+    {
+        EngineError(FormatString("Failed to connect to NAT facilitator at %s\n", Text(facilitator).c_str()));
+        return kCreateSocketOrThreadFailure;
+    }
+    NetworkInfo(0, "Sent connect request to facilitator at %s\n", Text(facilitator).c_str());
+    if (!password.empty())
+        m_ConnectPassword = password;
+    m_PunchTargetGUID = netkit::KitGUID { target, 0xFFFF };
+    return kNoError;
+}
+
+void NetworkManager::ProcessPunchOutcome(int id, const Packet& packet)
+{
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.IgnoreBits(8);
+    uint64_t guid = 0;
+    const std::string sender = Text(packet.systemAddress);
+    if (id == netkit::kNatPunchthroughSucceeded)
+    {
+        uint8_t asked = 0;
+        if (!stream.Read(asked) || asked == 0)
+        {
+            NetworkInfo(0, "Successfully accepted NAT punchthrough connection from %s\n", sender.c_str());
+            return;
+        }
+        NetworkInfo(0, "Successfully performed NAT punchthrough to %s\n", sender.c_str());
+        m_ServerAddress = packet.systemAddress;
+        if (!m_Peer->Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword.data(),
+                             m_ConnectPassword.size()))
+            EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
+                        "existing connections.");
+        return;
+    }
+    if (id == netkit::kNatPunchthroughFailed)
+    {
+        bool asked = false;
+        if (!stream.ReadBit(asked) || !stream.Read(guid))
+            return;
+        if (asked)
+        {
+            EngineError(FormatString("Initiating NAT punchthrough attempt to target %s failed\n",
+                                     std::to_string(guid).c_str()));
+            FailedToConnect(id);
+        }
+        else
+            EngineError(FormatString("Receiving NAT punchthrough attempt from target %s failed\n",
+                                     std::to_string(guid).c_str()));
+        return;
+    }
+    if (!stream.Read(guid))
+        return;
+    if (id == netkit::kNatTargetNotConnected)
+        EngineError(FormatString("NAT target %s not connected to NAT facilitator %s\n", std::to_string(guid).c_str(),
+                                 sender.c_str()));
+    else
+        EngineError(FormatString("Connection to target %s lost\n", std::to_string(guid).c_str()));
+    FailedToConnect(id);
 }
 
 void NetworkManager::CloseConnection(int player, bool sendNotice)

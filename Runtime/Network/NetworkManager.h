@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/NetKit/BitStream.h"
+#include "Platform/NetKit/NatPunchthrough.h"
 #include "Platform/NetKit/NetKit.h"
 #include "Runtime/BaseClasses/DynamicBitSet.h"
 #include "Runtime/BaseClasses/GameManager.h"
@@ -7,10 +8,12 @@
 #include "Runtime/Serialize/SerializeGUID.h"
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
+#include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,10 +90,14 @@ public:
     void ApplicationQuit() override;
 
     // Set-up and teardown; results are ConnectionError values.
-    int InitializeServer(int connections, int listenPort);
+    // With NAT, the server keeps a connection to the facilitator so that clients can punch through.
+    int InitializeServer(int connections, int listenPort, bool useNat = false);
     int ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort, const std::string& password);
     // With several addresses, pings each and connects to the first that answers.
     int ConnectToIPs(const std::vector<std::string>& ips, int remotePort, int listenPort, const std::string& password);
+    // A server known by its GUID, reached through the facilitator. A punch that reaches another
+    // peer than that GUID's is refused.
+    int ConnectToGuid(const std::string& guid, int listenPort, const std::string& password);
     void Disconnect(int timeoutMilliseconds, bool resetSettings);
     void CloseConnection(int player, bool sendNotice);
 
@@ -136,6 +143,32 @@ public:
     std::string GetIncomingPassword() const;
     bool HasIncomingPassword() const { return !GetIncomingPassword().empty(); }
     netkit::Peer& GetPeer() { return *m_Peer; }
+
+    // Where the master server sends this host: the facilitator it names replaces the current one
+    // (reconnecting when connected to that), and the master server it replaces is remembered, so
+    // that the ends of both old connections are not taken for a client's.
+    void ChangeFacilitatorAddress(netkit::SystemAddress address);
+    // Resolves the facilitator's default host name while the address is unset.
+    netkit::SystemAddress GetFacilitatorAddress(bool resolve = false);
+    void SetFacilitatorAddress(netkit::SystemAddress address) { m_FacilitatorAddress = address; }
+    // A dotted or resolvable IPv4 name (any other text leaves the address unset), and a port.
+    void SetFacilitatorIP(const std::string& host);
+    void SetFacilitatorPort(int port);
+    void SetUseNat(bool useNat);
+    bool GetUseNat() const { return m_UseNat; }
+    void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }
+
+    // The connection test's status (ConnectionTester::Status): the last one unless forced; -1 while
+    // a test runs. A NAT test asks for the NAT type even with a public address.
+    int TestConnection(bool natTest, bool force);
+    void SetConnectionTesterAddress(netkit::SystemAddress address);
+    // A dotted or resolvable IPv4 name (any other text leaves the address unset), and a port.
+    void SetConnectionTesterIP(const std::string& host);
+    void SetConnectionTesterPort(int port);
+    // Resolves the tester's default host name while the address is unset.
+    netkit::SystemAddress GetConnectionTesterAddress();
+    // Wall-clock seconds for the connection test unless set; tests move it.
+    void SetClock(std::function<double()> clock) { m_Clock = std::move(clock); }
 
     // Calls. A payload is a call's argument bits; modes are RPCMode values (low two bits: 0 the
     // server, 1 everybody else, 2 everybody, 3 one player; bit 2 buffered).
@@ -200,6 +233,7 @@ protected:
 
 private:
     void ProcessPacket(int id, const netkit::Packet& packet);
+    void EnsureConnectionTester(netkit::SystemAddress address);
     void ConnectionAccepted(const netkit::Packet& packet);
     void RegisterClient(const netkit::Packet& packet);
     void ProcessClientSetup(const netkit::Packet& packet);
@@ -248,6 +282,17 @@ private:
     int m_MaxConnections = 0;
     std::map<GUID, PPtr<GameObject>, GUIDLess> m_AssetToPrefab;
     std::map<int, GUID> m_PrefabToAsset;
+    netkit::SystemAddress m_FacilitatorAddress { 0, 50005 };
+    bool m_UseNat = false;
+    netkit::NatPunchthroughClient m_NatPunchthroughClient;
+    netkit::KitGUID m_PunchTargetGUID;
+    void ProcessPunchOutcome(int id, const netkit::Packet& packet);
+    netkit::SystemAddress m_ConnectionTesterAddress { 0, 10737 };
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int m_ConnectionTestResult = ConnectionTester::kUndetermined;
+    std::function<double()> m_Clock;
+    netkit::SystemAddress m_PreviousFacilitatorAddress;
+    netkit::SystemAddress m_PreviousMasterServerAddress;
 };
 
 // Null when slot 15 of the manager context is empty.

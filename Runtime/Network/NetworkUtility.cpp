@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
+#include <netdb.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -126,4 +127,22 @@ uint16_t InternetChecksum(const void* data, size_t length)
     while (sum >> 16)
         sum = (sum & 0xFFFFu) + (sum >> 16);
     return static_cast<uint16_t>(~sum);
+}
+
+bool ResolveAddress(netkit::SystemAddress& address, const std::string& host, const char* error)
+{
+    if (address.binaryAddress != 0)
+        return true;
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
+    {
+        ErrorStringAt(error, __FILE__, __LINE__);
+        return false;
+    }
+    address.binaryAddress = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return true;
 }

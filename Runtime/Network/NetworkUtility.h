@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "Platform/NetKit/NetKit.h"
 
 // The device's own IPv4 addresses and the Internet checksum of ICMP messages.
 
@@ -26,3 +27,7 @@ void SetLocalIPProbeAddress(const std::string& address);
 // RFC 1071's checksum of the bytes as the machine stores them: stored back in machine order it
 // gives the checksum bytes of the message in network order.
 uint16_t InternetChecksum(const void* data, size_t length);
+// Gives an address whose IPv4 part is 0 the first IPv4 address of the host name, keeping its port;
+// when the name does not resolve, reports the error and leaves the address unset. An address that
+// is set is left alone. Whether the address is set afterwards.
+bool ResolveAddress(netkit::SystemAddress& address, const std::string& host, const char* error);

@@ -1,3 +1,5 @@
+using System;
+
 namespace VarurIzorov
 {
     // The peer networking of scripts: one server and its clients, remote procedure calls through
@@ -8,6 +10,16 @@ namespace VarurIzorov
 
         Network()
         {
+        }
+
+        public static int TestConnection()
+        {
+            return TestConnection(false);
+        }
+
+        public static int TestConnectionNAT()
+        {
+            return TestConnectionNAT(false);
         }
 
         public static NetworkConnectionError InitializeServer(int connections, int listenPort)
@@ -43,6 +55,32 @@ namespace VarurIzorov
         public static NetworkConnectionError Connect(string[] IPs, int remotePort, string password)
         {
             return Internal_ConnectToIPs(IPs, remotePort, 0, password);
+        }
+
+        // A server known by its GUID, reached through the NAT facilitator.
+        public static NetworkConnectionError Connect(string GUID)
+        {
+            return Internal_ConnectToGuid(GUID, "");
+        }
+
+        public static NetworkConnectionError Connect(string GUID, string password)
+        {
+            return Internal_ConnectToGuid(GUID, password);
+        }
+
+        // A host of a master server's list: by its GUID when it uses NAT, else at its addresses.
+        public static NetworkConnectionError Connect(HostData hostData)
+        {
+            return Connect(hostData, "");
+        }
+
+        public static NetworkConnectionError Connect(HostData hostData, string password)
+        {
+            if (hostData == null || hostData.guid == null)
+                throw new NullReferenceException();
+            if (hostData.guid.Length > 0 && hostData.useNat)
+                return Connect(hostData.guid, password);
+            return Connect(hostData.ip, hostData.port, password);
         }
 
         public static void Disconnect()

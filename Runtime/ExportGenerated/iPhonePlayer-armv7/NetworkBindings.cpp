@@ -421,6 +421,37 @@ MonoObject* ConnectedPlayersForScript()
     return reinterpret_cast<MonoObject*>(players);
 }
 
+MonoObject* HostListForScript()
+{
+    const std::vector<HostData> hosts = GetMasterServerInterface().GetHostList();
+    MonoClass* klass = GetCommonClass(kCommonHostData);
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, hosts.size());
+    auto set = [klass](MonoObject* object, const char* field, void* value) {
+        mono_field_set_value(object, mono_class_get_field_from_name(klass, field), value);
+    };
+    for (size_t i = 0; i < hosts.size(); ++i)
+    {
+        const HostData& host = hosts[i];
+        MonoObject* object = mono_object_new(mono_domain_get(), klass);
+        mono_array_setref(array, i, object);
+        int32_t values[] = { host.useNat, host.connectedPlayers, host.playerLimit, host.port,
+                             host.passwordProtected ? 1 : 0 };
+        set(object, "m_Nat", &values[0]);
+        set(object, "m_ConnectedPlayers", &values[1]);
+        set(object, "m_PlayerLimit", &values[2]);
+        set(object, "m_Port", &values[3]);
+        set(object, "m_PasswordProtected", &values[4]);
+        const std::pair<const char*, const std::string*> texts[] = { { "m_GameType", &host.gameType },
+                                                                     { "m_GameName", &host.gameName },
+                                                                     { "m_Comment", &host.comment },
+                                                                     { "m_GUID", &host.guid } };
+        for (const auto& [field, text] : texts)
+            set(object, field, MonoStringNew(*text));
+        set(object, "m_IP", StringListToMonoArray(host.ip));
+    }
+    return reinterpret_cast<MonoObject*>(array);
+}
+
 Object* InstantiateForScript(MonoObject* prefab, const Vector3f& position, const Quaternionf& rotation, int group)
 {
     Object* source = ManagedObjectToNativeObject(prefab, Object::kClassID);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Network/BitstreamPacker.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
@@ -23,6 +24,8 @@ void InstallNetworkScriptBridge();
 std::vector<std::string> ManagedStringsToCpp(MonoObject* array);
 // A new NetworkPlayer array of the connected players, in the manager's order.
 MonoObject* ConnectedPlayersForScript();
+// A new HostData array of the master server's last host list, in its order.
+MonoObject* HostListForScript();
 // A dead or null prefab raises NullReferenceException.
 Object* InstantiateForScript(MonoObject* prefab, const Vector3f& position, const Quaternionf& rotation, int group);
 

@@ -39,7 +39,8 @@ namespace
 void NetworkMessageRecorder::InitializeClass()
 {
     for (const MessageIdentifier* message :
-         { &kServerInitialized, &kPlayerConnected, &kPlayerDisconnected, &kDisconnectedFromServer, &kFailedToConnect })
+         { &kServerInitialized, &kPlayerConnected, &kPlayerDisconnected, &kDisconnectedFromServer, &kFailedToConnect,
+           &kMasterServerEvent, &kFailedToConnectToMasterServer, &kDisconnectedFromMasterServer })
         GameObject::RegisterMessageHandler(kClassID, *message, &Record, kMessageInt);
     GameObject::RegisterMessageHandler(kClassID, kConnectedToServer, &Record, kMessageNoData);
 }

@@ -54,5 +54,44 @@ namespace Ziruz.Testing.Network
             }
             Assert.AreNotEqual(0, port);
         }
+
+        [Test]
+        public void TheConnectionTesterFindsNoNatOnLoopback()
+        {
+            using (var tester = new TestServerProcess("tester"))
+            {
+                VarurIzorov.Network.connectionTesterIP = "127.0.0.1";
+                VarurIzorov.Network.connectionTesterPort = tester.Port;
+                Assert.AreEqual("127.0.0.1", VarurIzorov.Network.connectionTesterIP);
+                Assert.AreEqual(tester.Port, VarurIzorov.Network.connectionTesterPort);
+                Assert.AreEqual(-1, VarurIzorov.Network.TestConnectionNAT());
+                int status = -1;
+                Assert.IsTrue(NetworkPeer.RunUntil(() => (status = VarurIzorov.Network.TestConnectionNAT()) != -1));
+                Assert.AreEqual(2, status);
+                // The result stands until a test is forced.
+                Assert.AreEqual(2, VarurIzorov.Network.TestConnection());
+            }
+        }
+
+        [Test]
+        public void ConnectingByGuidGoesThroughTheFacilitator()
+        {
+            Assert.Throws<System.NullReferenceException>(() => VarurIzorov.Network.Connect((HostData)null));
+            Assert.AreEqual(NetworkConnectionError.EmptyConnectTarget, VarurIzorov.Network.Connect("12x"));
+            using (var facilitator = new TestServerProcess("facilitator"))
+            {
+                VarurIzorov.Network.natFacilitatorIP = "127.0.0.1";
+                VarurIzorov.Network.natFacilitatorPort = facilitator.Port;
+                Assert.AreEqual("127.0.0.1", VarurIzorov.Network.natFacilitatorIP);
+                Assert.AreEqual(facilitator.Port, VarurIzorov.Network.natFacilitatorPort);
+                // A listed host that uses NAT is reached by its GUID, which nobody registered here.
+                var host = new HostData { guid = "12345", useNat = true, ip = new[] { "127.0.0.1" }, port = 9 };
+                Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.Connect(host));
+                Assert.IsTrue(VarurIzorov.Network.useNat);
+                Assert.IsTrue(NetworkPeer.RunUntil(
+                                  () => NetworkEvents.Heard.Contains("OnFailedToConnect NATTargetNotConnected")),
+                              string.Join(", ", NetworkEvents.Heard.ToArray()));
+            }
+        }
     }
 }

@@ -18,6 +18,8 @@ namespace Ziruz.Testing.Network
         void OnPlayerDisconnected(NetworkPlayer player) { Heard.Add("OnPlayerDisconnected " + player); }
         void OnDisconnectedFromServer(NetworkDisconnection reason) { Heard.Add("OnDisconnectedFromServer " + reason); }
         void OnFailedToConnect(NetworkConnectionError error) { Heard.Add("OnFailedToConnect " + error); }
+        void OnMasterServerEvent(int code) { Heard.Add("OnMasterServerEvent " + code); }
+        void OnFailedToConnectToMasterServer(int code) { Heard.Add("OnFailedToConnectToMasterServer " + code); }
     }
 
     // The networked boat: its transform travels by its view, its calls arrive here.
