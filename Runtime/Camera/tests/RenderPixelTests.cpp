@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -312,6 +313,8 @@ namespace
             ASSERT_NE(s_Surface, nullptr) << error;
             KeepGLDriverLoaded();
             testing::internal::CaptureStdout();
+            // As the device's own factory does: an earlier suite may have left the 1.1 device's caps.
+            gGraphicsCaps.InitGLES20();
             s_Device = new InvalidationCountingDevice();
             testing::internal::GetCapturedStdout();
             SetGfxDevice(s_Device);
