@@ -41,7 +41,9 @@ function(ziruz_pack_player_data target app descriptions)
   file(MAKE_DIRECTORY ${data})
   file(CREATE_LINK ${ZIRUZ_MANAGED_DIR} ${data}/Managed SYMBOLIC)
   set(files)
-  file(GLOB levels RELATIVE ${descriptions} ${descriptions}/level*.json ${descriptions}/sharedassets*.json)
+  # A level added to the folder is packed by the next build, not only after configuring again.
+  file(GLOB levels CONFIGURE_DEPENDS RELATIVE ${descriptions} ${descriptions}/level*.json
+       ${descriptions}/sharedassets*.json)
   foreach(description mainData.json ${levels})
     string(REGEX REPLACE "\\.json$" "" output ${description})
     if(output MATCHES "^sharedassets")

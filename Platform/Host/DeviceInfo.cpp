@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -292,6 +294,15 @@ namespace host
         std::string argument = url;
         char* arguments[] = { opener, argument.data(), nullptr };
         pid_t child = 0;
-        return posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) == 0;
+        if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0)
+            return false;
+        // The opener may run as long as the browser it starts: a thread of its own waits for it, so
+        // the caller goes on and no ended opener stays behind as a zombie.
+        std::thread([child] {
+            while (waitpid(child, nullptr, 0) == -1 && errno == EINTR)
+            {
+            }
+        }).detach();
+        return true;
     }
 }

@@ -45,7 +45,7 @@ namespace host
 
     // Hands http, https and mailto addresses to the desktop's opener (xdg-open), the address as
     // its one argument, without a shell; anything else is refused. False when refused or the
-    // opener cannot be started.
+    // opener cannot be started. The opener is waited for on a thread of its own, never by the caller.
     bool OpenURL(const std::string& url);
     bool IsOpenableURL(const std::string& url);
 }

@@ -327,7 +327,8 @@ namespace Ziruz
         UpdateDirtyBounds();
         const int count = GetNodeCount();
         int occlusionObjects = 0;
-        if (m_OcclusionQuery != nullptr)
+        const bool occlusion = m_OcclusionQuery != nullptr && parameters.useOcclusionCulling;
+        if (occlusion)
         {
             occlusionObjects = int(m_OcclusionData->GetObjectCount());
             m_OcclusionQuery->SetViewPoint(&parameters.position.x);
@@ -342,7 +343,7 @@ namespace Ziruz
             const AABB& bounds = m_Bounds[handle];
             if (!IntersectAABBPlaneBounds(bounds, parameters.planes, parameters.planeCount))
                 continue;
-            if (m_OcclusionQuery != nullptr)
+            if (occlusion)
             {
                 const Vector3f minimum = bounds.GetMin(), maximum = bounds.GetMax();
                 if (handle < occlusionObjects ? m_OcclusionVisible[size_t(handle)] == 0

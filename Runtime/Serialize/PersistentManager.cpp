@@ -317,6 +317,19 @@ PersistentManager::FileReferenceScope::FileReferenceScope(const FileReferenceCon
 
 PersistentManager::FileReferenceScope::~FileReferenceScope() { t_FileReferenceContext = m_Outer; }
 
+PersistentManager::ActiveFileScope::ActiveFileScope(PersistentManager& manager, int fileIndex)
+    : m_Manager(manager), m_Outer(t_FileReferenceContext)
+{
+    m_Manager.m_ActiveFiles.push_back(fileIndex);
+    t_FileReferenceContext = nullptr;
+}
+
+PersistentManager::ActiveFileScope::~ActiveFileScope()
+{
+    t_FileReferenceContext = m_Outer;
+    m_Manager.m_ActiveFiles.pop_back();
+}
+
 PersistentManager::FileReferenceContext PersistentManager::CaptureActiveFileContext()
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -578,9 +591,10 @@ Object* PersistentManager::LoadObject(int instanceID)
     if (file == nullptr)
         return nullptr;
     Object* object = nullptr;
-    m_ActiveFiles.push_back(identifier.serializedFileIndex);
-    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, &object);
-    m_ActiveFiles.pop_back();
+    {
+        ActiveFileScope active(*this, identifier.serializedFileIndex);
+        file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, nullptr, &object);
+    }
     if (object != nullptr)
         object->AwakeAfterLoad(kAwakeDidLoadFromDisk);
     return object;
@@ -602,10 +616,11 @@ bool PersistentManager::ReloadFromDisk(Object& object)
         return false;
     }
     Object* target = &object;
-    m_ActiveFiles.push_back(identifier.serializedFileIndex);
-    file->ReadObject(identifier.localIdentifierInFile, object.GetInstanceID(), kCreateObjectDefault, true, nullptr,
-                     &target);
-    m_ActiveFiles.pop_back();
+    {
+        ActiveFileScope active(*this, identifier.serializedFileIndex);
+        file->ReadObject(identifier.localIdentifierInFile, object.GetInstanceID(), kCreateObjectDefault, true, nullptr,
+                         &target);
+    }
     object.AwakeAfterLoad(kAwakeDidLoadFromDisk);
     return true;
 }
@@ -660,9 +675,10 @@ Object* PersistentManager::ReadObject(int instanceID)
         m_LoadingSet.insert(instanceID);
     }
     const bool persistent = !m_Remapper.IsPreallocatedInstanceID(instanceID);
-    m_ActiveFiles.push_back(identifier.serializedFileIndex);
-    ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, persistent, false);
-    m_ActiveFiles.pop_back();
+    {
+        ActiveFileScope active(*this, identifier.serializedFileIndex);
+        ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, persistent, false);
+    }
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     auto entry = m_IntegrationIndex.find(instanceID);
     return entry != m_IntegrationIndex.end() ? m_IntegrationList[entry->second].object : nullptr;
@@ -749,9 +765,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& pathName,
         }
         if (objectIDs[i] != 0)
         {
-            m_ActiveFiles.push_back(index);
+            ActiveFileScope active(*this, index);
             ReadObjectThreaded(*file, ids[i], objectIDs[i], !ranged, true);
-            m_ActiveFiles.pop_back();
         }
         if (progress != nullptr)
             progress->ItemProcessed();
@@ -786,9 +801,8 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         SerializedFile* file = skip ? nullptr : FileOfInstanceID(instanceID, identifier);
         if (file != nullptr)
         {
-            m_ActiveFiles.push_back(identifier.serializedFileIndex);
+            ActiveFileScope active(*this, identifier.serializedFileIndex);
             ReadObjectThreaded(*file, identifier.localIdentifierInFile, instanceID, true, false);
-            m_ActiveFiles.pop_back();
         }
         if (progress != nullptr)
             progress->ItemProcessed();

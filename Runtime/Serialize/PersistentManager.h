@@ -176,6 +176,21 @@ private:
     std::vector<std::map<int, int>> m_LocalToGlobal;
     Remapper m_Remapper;
     std::map<std::string, std::string, CaseInsensitiveLess> m_PathRemap;
+    // While one lives, this thread reads an object of the file: its references resolve in that file,
+    // not in the context of the read that reached it (a script field naming an object of another
+    // file loads that object in the middle of its own file's context).
+    class ActiveFileScope
+    {
+    public:
+        ActiveFileScope(PersistentManager& manager, int fileIndex);
+        ~ActiveFileScope();
+        ActiveFileScope(const ActiveFileScope&) = delete;
+        ActiveFileScope& operator=(const ActiveFileScope&) = delete;
+
+    private:
+        PersistentManager& m_Manager;
+        const FileReferenceContext* m_Outer;
+    };
     std::vector<int> m_ActiveFiles;
     int m_CacheBlockCount;
     std::set<std::string, CaseInsensitiveLess> m_ExplicitPaths;

@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/InputProbe.h"
+#include "tools/managed-test-host/PlayerProbe.h"
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
@@ -10,8 +11,8 @@
 
 namespace
 {
-    // The screen of the probe's player, in pixels.
-    const float kScreenHeight = 640;
+    // The shell hands its window's height over with every event, to turn y downward into y upward.
+    float ScreenHeight() { return float(GetProbeSurfaceSize().height); }
 }
 
 void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, float previousY,
@@ -29,7 +30,7 @@ void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, 
     const int count = ManagedArrayLengthOrZero(down);
     for (int i = 0; i < count; ++i)
         event.touchesDown.push_back(uint64_t(mono_array_get(down, int64_t, i)));
-    ZiruzHandleInputEvent(event, kScreenHeight);
+    ZiruzHandleInputEvent(event, ScreenHeight());
 }
 
 void ProbeKey(int code, bool down)
@@ -38,7 +39,7 @@ void ProbeKey(int code, bool down)
     event.kind = host::InputEvent::kKey;
     event.keyCode = code;
     event.down = down;
-    ZiruzHandleInputEvent(event, kScreenHeight);
+    ZiruzHandleInputEvent(event, ScreenHeight());
 }
 
 void ProbeType(const std::string& text)
@@ -46,7 +47,7 @@ void ProbeType(const std::string& text)
     host::InputEvent event;
     event.kind = host::InputEvent::kText;
     event.text = text;
-    ZiruzHandleInputEvent(event, kScreenHeight);
+    ZiruzHandleInputEvent(event, ScreenHeight());
 }
 
 void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX)

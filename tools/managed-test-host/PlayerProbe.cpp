@@ -1,5 +1,6 @@
 #include "tools/managed-test-host/PlayerProbe.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderer.h"
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -77,7 +78,15 @@ void RunProbePlayerFrames(int count, float seconds)
     }
 }
 
-void RenderProbePlayerCameras() { GetRenderManager().RenderCameras(); }
+void RenderProbePlayerCameras()
+{
+    // As the shell's frame: renderers made since the last frame join the scene first, and the
+    // cameras drawing into textures go before those drawing on the screen.
+    Renderer::UpdateAllRenderers();
+    RenderManager& manager = GetRenderManager();
+    manager.RenderOffscreenCameras();
+    manager.RenderCameras();
+}
 
 void SetProbePlayerPaused(bool paused) { SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning); }
 

@@ -93,7 +93,7 @@ namespace
         return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
     }
 
-    // One type tree per class, and the bytes of its fields, from a freshly made object of it.
+    // One type tree per class or script, and the bytes of its fields, from a freshly made object of it.
     class TypeTreeCache
     {
     public:
@@ -123,21 +123,22 @@ namespace
 
         // A script component's tree has the fields of its script's class, when the script runtime is
         // loaded and the component names a script described in the same file.
-        const TypeTree* GetForScript(int32_t scriptID, const nlohmann::json& script, std::string& error)
+        const Entry* GetForScript(int32_t scriptID, const nlohmann::json& script, std::string& error)
         {
             auto found = m_ScriptTrees.find(scriptID);
             if (found != m_ScriptTrees.end())
                 return &found->second;
-            TypeTree tree;
+            Entry entry;
             const nlohmann::json noFields = nlohmann::json::object();
-            if (!GenerateScriptComponentTypeTree(script.contains("fields") ? script["fields"] : noFields, tree, error))
+            if (!GenerateScriptComponentTypeTree(script.contains("fields") ? script["fields"] : noFields, entry.tree,
+                                                 entry.defaults, error))
                 return nullptr;
-            return &(m_ScriptTrees[scriptID] = std::move(tree));
+            return &(m_ScriptTrees[scriptID] = std::move(entry));
         }
 
     private:
         std::map<int, Entry> m_Trees;
-        std::map<int32_t, TypeTree> m_ScriptTrees;
+        std::map<int32_t, Entry> m_ScriptTrees;
     };
 
     // The script description a script component's "m_Script" names in this file, or null.
@@ -389,12 +390,9 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
         int32_t scriptID = 0;
         const nlohmann::json* script =
             entry.first == kMonoBehaviourClassID ? LocalScriptOf(fields, byIdentifier, scriptID) : nullptr;
-        const TypeTree* tree = nullptr;
-        const TypeTreeCache::Entry* native = trees.Get(entry.first);
-        if (script != nullptr)
-            tree = trees.GetForScript(scriptID, *script, fieldError);
-        else if (native != nullptr)
-            tree = &native->tree;
+        const TypeTreeCache::Entry* cached =
+            script != nullptr ? trees.GetForScript(scriptID, *script, fieldError) : trees.Get(entry.first);
+        const TypeTree* tree = cached != nullptr ? &cached->tree : nullptr;
         if (tree == nullptr && !fieldError.empty())
         {
             error = "object " + std::to_string(id) + " (MonoBehaviour): " + fieldError;
@@ -408,9 +406,7 @@ bool PackSceneDescription(const nlohmann::json& scene, PackedFile& file, std::st
                 return false;
             }
         }
-        // A script component's own fields lie past its class's defaults and start out zero.
-        else if (tree == nullptr ||
-                 !writer.Write(*tree, fields, native != nullptr ? &native->defaults : nullptr, packed.data, fieldError))
+        else if (tree == nullptr || !writer.Write(*tree, fields, &cached->defaults, packed.data, fieldError))
         {
             error = "object " + std::to_string(id) + " (" + Object::ClassIDToString(entry.first) +
                     "): " + (tree == nullptr ? std::string("the class could not be created") : fieldError);

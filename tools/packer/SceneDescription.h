@@ -31,7 +31,8 @@ bool ParseSceneDescription(const std::string& text, nlohmann::json& scene, std::
 //     { "externals": ["sharedassets0.assets"],
 //       "objects": [ { "id": 1, "class": "GameObject", "fields": { "m_Name": "Hero", … } }, … ] }
 // Fields go by their serialized names; a field left out keeps the value a freshly made object of
-// the class has (a script class's own fields start out zero, empty or no reference). A
+// the class has (a script component's fields as its script class's constructor leaves them). A
+// boolean script field takes true or false (or 1 and 0). A
 // reference is a local identifier of this file, null, or { "file": k, "id": n }; a local one must
 // name an object of the class its field holds, and transforms whose fathers or children lists
 // lead back to themselves are refused. Containers are

@@ -78,7 +78,8 @@ void CollectScriptAssemblyNames(const nlohmann::json& scene, std::vector<std::st
         }
 }
 
-bool GenerateScriptComponentTypeTree(const nlohmann::json& scriptFields, TypeTree& tree, std::string& error)
+bool GenerateScriptComponentTypeTree(const nlohmann::json& scriptFields, TypeTree& tree, std::vector<uint8_t>& defaults,
+                                     std::string& error)
 {
     const std::string className = TextField(scriptFields, "m_ClassName");
     MonoClass* klass = s_Manager->GetClassFromAssembly(TextField(scriptFields, "m_AssemblyName"),
@@ -92,6 +93,9 @@ bool GenerateScriptComponentTypeTree(const nlohmann::json& scriptFields, TypeTre
         behaviour->Reset();
         behaviour->SetScript(PPtr<MonoScript>(script));
         GenerateTypeTree(*behaviour, tree, kTransferFromFile);
+        dynamic_array<uint8_t> bytes;
+        WriteObjectToVector(*behaviour, bytes, kTransferFromFile);
+        defaults.assign(bytes.begin(), bytes.end());
         Object::DestroyAndUnregister(behaviour);
     }
     else

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ bool HasScriptAssemblies();
 // The assembly names that the script descriptions (class "MonoScript") of a scene description name.
 void CollectScriptAssemblyNames(const nlohmann::json& scene, std::vector<std::string>& assemblyNames);
 // The type tree of a script component of the script that scriptFields ("m_ClassName", "m_Namespace",
-// "m_AssemblyName") describe, with the script class's fields; false with a message when the class is
-// not found or is not a script.
-bool GenerateScriptComponentTypeTree(const nlohmann::json& scriptFields, TypeTree& tree, std::string& error);
+// "m_AssemblyName") describe, with the script class's fields, and the bytes of a freshly made
+// component of it (its fields as the class's constructor leaves them); false with a message when the
+// class is not found or is not a script.
+bool GenerateScriptComponentTypeTree(const nlohmann::json& scriptFields, TypeTree& tree, std::vector<uint8_t>& defaults,
+                                     std::string& error);
 // Stops the runtime, when it was started.
 void UnloadScriptAssemblies();

@@ -292,6 +292,12 @@ bool TypeTreeJsonWriter::WriteScalar(const TypeTree& node, const nlohmann::json*
     }
     case kSignedScalar:
     case kUnsignedScalar: {
+        // Script booleans are stored as toggled bytes.
+        if (value->is_boolean() && type->size == 1 && (node.m_MetaFlag & kMetaToggle) != 0)
+        {
+            bytes[0] = value->get<bool>() ? 1 : 0;
+            break;
+        }
         if (!value->is_number_integer())
             return Fail(path, "expected an integer");
         const int bits = int(type->size * 8);

@@ -1,8 +1,14 @@
 #include "Platform/Host/DeviceInfo.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(DeviceInfo, GenerationFollowsTheModelTable)
 {
@@ -87,6 +93,56 @@ TEST(DeviceInfo, OnlyWebAndMailAddressesAreOpened)
     for (const Case& c : cases)
         EXPECT_EQ(host::IsOpenableURL(c.url), c.openable) << c.url;
     EXPECT_FALSE(host::OpenURL("file:///etc/passwd"));
+}
+
+namespace
+{
+    // The states ("R", "S", "Z" …) of this process's child processes.
+    std::vector<std::string> ChildStates()
+    {
+        const std::string self = std::to_string(getpid());
+        std::vector<std::string> states;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+        {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+                continue;
+            // After the parenthesised command: the state, then the parent's pid.
+            std::istringstream fields(line.substr(line.rfind(')') + 1));
+            std::string state, parent;
+            fields >> state >> parent;
+            if (parent == self)
+                states.push_back(state);
+        }
+        return states;
+    }
+}
+
+// The opener runs beside the caller, which does not wait for it, and is reaped once it ends.
+TEST(DeviceInfo, OpenedAddressesLeaveNoEndedOpenerBehind)
+{
+    TemporaryFolder folder;
+    const std::string release = folder / "release";
+    folder.WriteFile("bin/xdg-open",
+                     "#!/bin/sh\nfor i in $(seq 200); do [ -e '" + release + "' ] && exit 0; sleep 0.05; done\n");
+    std::filesystem::permissions(folder / "bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("PATH", (folder / "bin:" + path).c_str(), 1);
+    for (const char* url : { "http://a.example/", "https://b.example/", "mailto:c@d.example" })
+        EXPECT_TRUE(host::OpenURL(url)) << url;
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ChildStates().size(), 3u) << "the openers wait for their release";
+    folder.WriteFile("release", "");
+    std::vector<std::string> states = ChildStates();
+    // Ended openers that nobody waits for stay as zombies for good.
+    for (int i = 0; i < 200 && !states.empty(); ++i)
+    {
+        usleep(50000);
+        states = ChildStates();
+    }
+    EXPECT_TRUE(states.empty()) << states.size() << " openers left, " << std::count(states.begin(), states.end(), "Z")
+                                << " of them ended";
 }
 
 TEST(DeviceInfo, TheInstallIdentifierIsRandomKeptOwnerOnlyAndReplacedWhenDamaged)

@@ -169,6 +169,7 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
     BatchKey previous;
     const ChannelAssigns* previousChannels = nullptr;
     int currentQueue = loop.queueStart;
+    int previousLightmap = -1;
     for (const PassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
@@ -194,6 +195,10 @@ void VertexLitPerformRendering(RenderLoop& loop, RenderObjects& objects)
             previous = alone ? BatchKey() : key;
             previousChannels = nullptr;
         }
+        // Lightmaps are bound behind the device's state cache.
+        if (previousLightmap != -1 && o.lightmapIndex != previousLightmap)
+            device.InvalidateState();
+        previousLightmap = o.lightmapIndex;
         device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
         if (settings != nullptr)
             settings->SetupAmbient();

@@ -152,6 +152,58 @@ TEST_F(CameraTests, PerspectiveScreenToWorldRoundTrips)
     ExpectNear(ahead, transform.GetPosition() + transform.TransformDirection(Vector3f(0, 0, 10)), 1e-3F, "ahead");
 }
 
+// World points to viewport and screen points against the projection worked from the camera's own
+// space: x and y over the depth times the half-extent of the view (tan of half the field of view
+// for a perspective camera, the orthographic size otherwise), the aspect that of the viewport's
+// pixels, and the viewport's pixel rectangle placing the screen point on the 480 x 320 window.
+TEST_F(CameraTests, ConversionsFollowTheProjectionOnViewportsAnywhereOnTheWindow)
+{
+    struct Case
+    {
+        bool orthographic;
+        float fieldOfViewOrSize;
+        Rectf viewport;
+        Vector3f position, euler, world;
+    };
+    const Case cases[] = {
+        { false, 60, Rectf(0, 0, 1, 1), Vector3f(0, 0, -10), Vector3f(0, 0, 0), Vector3f(2, 1, 0) },
+        { false, 60, Rectf(0.5F, 0.25F, 0.5F, 0.5F), Vector3f(0, 0, -10), Vector3f(0, 0, 0), Vector3f(2, 1, 0) },
+        { false, 40, Rectf(0.1F, 0.6F, 0.3F, 0.4F), Vector3f(1, -2, 3), Vector3f(0, 0, 0), Vector3f(-1, 0, 9) },
+        { false, 75, Rectf(0, 0.5F, 0.25F, 0.5F), Vector3f(3, 1, -4), Vector3f(0.2F, 0.9F, 0), Vector3f(9, 0, 2) },
+        { false, 60, Rectf(0.75F, 0, 0.25F, 1), Vector3f(0, 0, 0), Vector3f(0, 0, 0), Vector3f(-5, 4, 20) },
+        { true, 2, Rectf(0, 0, 1, 1), Vector3f(1, 2, -10), Vector3f(0, 0, 0), Vector3f(2.5F, 3, 20) },
+        { true, 3, Rectf(0.5F, 0.5F, 0.5F, 0.5F), Vector3f(0, 0, -5), Vector3f(0, 0, 0), Vector3f(-2, 1, 4) },
+        { true, 1.5F, Rectf(0.1F, 0.6F, 0.3F, 0.4F), Vector3f(0, 1, 0), Vector3f(0, -0.6F, 0.3F), Vector3f(-3, 2, 6) },
+    };
+    Camera& camera = MakeCamera("camera");
+    Transform& transform = *camera.GetGameObject().QueryComponent<Transform>();
+    for (const Case& c : cases)
+    {
+        transform.SetPosition(c.position);
+        transform.SetRotation(EulerToQuaternion(c.euler));
+        camera.SetNormalizedViewportRect(c.viewport);
+        camera.SetOrthographic(c.orthographic);
+        if (c.orthographic)
+            camera.SetOrthographicSize(c.fieldOfViewOrSize);
+        else
+            camera.SetFieldOfView(c.fieldOfViewOrSize);
+
+        const Rectf pixels(c.viewport.x * 480, c.viewport.y * 320, c.viewport.width * 480, c.viewport.height * 320);
+        const float aspect = pixels.width / pixels.height;
+        const Vector3f local = transform.InverseTransformPoint(c.world);
+        const float halfHeight =
+            c.orthographic ? c.fieldOfViewOrSize : local.z * std::tan(c.fieldOfViewOrSize * 0.5F * 3.14159265F / 180);
+        const Vector3f viewport(0.5F + 0.5F * local.x / (halfHeight * aspect), 0.5F + 0.5F * local.y / halfHeight,
+                                local.z);
+        const Vector3f screen(pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, local.z);
+        const std::string what = std::string(c.orthographic ? "orthographic" : "perspective") + " on " +
+                                 std::to_string(c.viewport.x) + ", " + std::to_string(c.viewport.y);
+        ExpectNear(camera.WorldToViewportPoint(c.world), viewport, 1e-4F, what + ": to viewport");
+        ExpectNear(camera.WorldToScreenPoint(c.world), screen, 2e-2F, what + ": to screen");
+        ExpectNear(camera.ViewportToWorldPoint(viewport), c.world, 1e-3F * std::max(1.0F, local.z), what + ": back");
+    }
+}
+
 TEST_F(CameraTests, ProjectionFollowsTheFieldsUntilAScriptSetsIt)
 {
     Camera& camera = MakeCamera("camera");

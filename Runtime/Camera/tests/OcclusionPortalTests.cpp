@@ -86,6 +86,18 @@ TEST_F(OcclusionPortalTests, AClosedDoorHidesTheRoomBehindIt)
     EXPECT_EQ(Cull(), (Names { "hall", "porch", "visitor" }));
 }
 
+// A camera that does not use occlusion culling sees through the closed door; switched back on, it
+// does not.
+TEST_F(OcclusionPortalTests, ACameraWithoutOcclusionCullingSeesThroughAClosedDoor)
+{
+    LoadTheDoor(OneDoor());
+    m_Door->SetOpen(false);
+    m_Camera->SetUseOcclusionCulling(false);
+    EXPECT_EQ(Cull(), (Names { "hall", "porch", "room" }));
+    m_Camera->SetUseOcclusionCulling(true);
+    EXPECT_EQ(Cull(), (Names { "hall", "porch" }));
+}
+
 // Baked cells decide by where the camera is: from the cell about its start only the hall is seen,
 // from the cell it walks into the hall and the porch, and from outside both everything in view.
 TEST_F(OcclusionPortalTests, TheCameraSeesWhatItsBakedCellSees)

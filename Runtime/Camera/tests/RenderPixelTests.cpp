@@ -7,6 +7,7 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -285,6 +286,71 @@ namespace
     };
 
     const char* ShaderOfPath(int renderingPath) { return renderingPath == 0 ? "VertexLit" : "Diffuse"; }
+
+    // The ES 2.0 device, counting the times its cached state is dropped.
+    class InvalidationCountingDevice : public GfxDeviceGLES20
+    {
+    public:
+        void InvalidateState() override
+        {
+            ++invalidations;
+            GfxDeviceGLES20::InvalidateState();
+        }
+        int invalidations = 0;
+    };
+
+    class VertexLitDeviceStateTests : public RenderPixelTests
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            host::SurfaceRequest request;
+            request.width = kSize;
+            request.height = kSize;
+            request.apis = { 2 };
+            std::string error;
+            s_Surface = host::CreateGLSurface(request, error);
+            ASSERT_NE(s_Surface, nullptr) << error;
+            KeepGLDriverLoaded();
+            testing::internal::CaptureStdout();
+            // As the device's own factory does: an earlier suite may have left the 1.1 device's caps.
+            gGraphicsCaps.InitGLES20();
+            s_Device = new InvalidationCountingDevice();
+            testing::internal::GetCapturedStdout();
+            SetGfxDevice(s_Device);
+        }
+
+        static int Invalidations() { return static_cast<InvalidationCountingDevice*>(s_Device)->invalidations; }
+    };
+}
+
+// Lightmaps are bound outside the device's state cache, so the vertex-lit loop drops the cached state
+// where the lightmap index changes from one draw to the next, and only there.
+TEST_F(VertexLitDeviceStateTests, TheCachedStateIsDroppedWhereTheLightmapIndexChanges)
+{
+    Material* material = MakeMaterial("VertexLit", ColorRGBA32(200, 180, 120, 255), ColorRGBAf(1, 1, 1, 1));
+    ASSERT_NE(material, nullptr);
+    MeshRenderer& first = MakeCube(material);
+    MeshRenderer& second = MakeCube(material);
+    second.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0.6F, 0, 0));
+    MakeOrthographicCamera(Vector3f(0, 0, -1)).SetRenderingPath(0);
+    struct Case
+    {
+        int firstIndex, secondIndex, dropped;
+    };
+    const Case cases[] = { { 255, 255, 0 }, { 3, 255, 1 }, { 3, 3, 0 }, { 2, 5, 1 } };
+    RenderFrame();
+    const int before = Invalidations();
+    RenderFrame();
+    const int perFrame = Invalidations() - before;
+    for (const Case& c : cases)
+    {
+        first.SetLightmapIndex(c.firstIndex);
+        second.SetLightmapIndex(c.secondIndex);
+        const int start = Invalidations();
+        RenderFrame();
+        EXPECT_EQ(Invalidations() - start - perFrame, c.dropped) << c.firstIndex << " then " << c.secondIndex;
+    }
 }
 
 // Forward rendering on "Diffuse": the sun lights the base pass per pixel.

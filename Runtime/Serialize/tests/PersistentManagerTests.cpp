@@ -112,9 +112,38 @@ protected:
 
 IMPLEMENT_CLASS(ComponentAddingComponent)
 
+// Keeps the context of the file it is read from, as a script component keeps it for the fields it
+// decodes later.
+class ContextKeepingAsset : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(ContextKeepingAsset, NamedObject, kFirstTestClassID + 4)
+    DECLARE_OBJECT_SERIALIZE()
+public:
+    ContextKeepingAsset(MemoryLabel memoryLabel, ObjectCreationMode mode) : NamedObject(memoryLabel, mode) {}
+
+    static PersistentManager::FileReferenceContext s_Context;
+
+protected:
+    ~ContextKeepingAsset() override {}
+};
+
+PersistentManager::FileReferenceContext ContextKeepingAsset::s_Context;
+
+IMPLEMENT_CLASS(ContextKeepingAsset)
+IMPLEMENT_OBJECT_SERIALIZE(ContextKeepingAsset)
+
+template<class TransferFunction>
+void ContextKeepingAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::IsReading())
+        s_Context = GetPersistentManager().CaptureActiveFileContext();
+}
+
 namespace
 {
     const TestClassRegistration s_Classes([] {
+        RegisterClassCallbacks<ContextKeepingAsset>();
         RegisterClassCallbacks<IntegrationGate>();
         RegisterClassCallbacks<AwakeLoggingAsset>();
         RegisterClassCallbacks<AwakeLoggingComponent>();
@@ -291,6 +320,32 @@ TEST_F(PersistentManagerTest, AComponentAddedWhileItsGameObjectLoadsItsComponent
     EXPECT_FALSE(added->IsPersistent());
     EXPECT_EQ(gameObject, added->GetGameObjectPtr());
     Track(added->GetInstanceID());
+}
+
+// Bytes decoded later in their file's context (a script's fields) may load an object of another
+// file: that object's references are of its own file, not of the one whose context is open.
+TEST_F(PersistentManagerTest, AnObjectLoadedWhileAnotherFilesContextIsOpenResolvesItsReferencesInItsOwnFile)
+{
+    const std::vector<int32_t> linkToGameObject { 0, 1 };
+    m_Manager.SetPathRemap("sharedassets0.assets",
+                           WriteStoredObjects(m_Folder, "sharedassets0.assets",
+                                              { StoredGameObject(1, { { AwakeLoggingComponent::kClassID, 2 } }),
+                                                { 2, AwakeLoggingComponent::kClassID, Words(linkToGameObject) } }));
+    m_Manager.SetPathRemap("level1", WriteObjects(m_Folder, "level1",
+                                                  { { 1, Object::Produce(ContextKeepingAsset::kClassID) },
+                                                    { 2, Object::Produce(AwakeLoggingAsset::kClassID) } },
+                                                  { "sharedassets0.assets" }));
+    ASSERT_NE(nullptr, ReadObjectByInstanceID(Track(m_Manager.InstanceIDFromPathAndFileID("level1", 1))));
+    Track(m_Manager.InstanceIDFromPathAndFileID("level1", 2));
+    const int gameObjectID = Track(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 1));
+    const int componentID = Track(m_Manager.InstanceIDFromPathAndFileID("sharedassets0.assets", 2));
+
+    PersistentManager::FileReferenceScope scope(ContextKeepingAsset::s_Context);
+    GameObject* gameObject = dynamic_object_cast<GameObject>(ReadObjectByInstanceID(gameObjectID));
+    ASSERT_NE(nullptr, gameObject);
+    ASSERT_EQ(1, gameObject->GetComponentCount());
+    Component* component = gameObject->GetComponentPtrAtIndex(0);
+    EXPECT_EQ(componentID, component != nullptr ? component->GetInstanceID() : 0);
 }
 
 TEST_F(PersistentManagerTest, AFileShrunkAfterOpeningReadsZerosWhereItsBytesWent)

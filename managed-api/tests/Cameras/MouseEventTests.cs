@@ -25,8 +25,6 @@ namespace Ziruz.Testing.Cameras
     public class MouseEventTests : SceneFixture
     {
         const int kBegan = 0, kMoved = 1, kEnded = 3;
-        // The input probe's window is 640 pixels tall, its y running down.
-        const float kProbeScreenHeight = 640;
 
         Camera camera;
         Vector3 previous;
@@ -42,9 +40,10 @@ namespace Ziruz.Testing.Cameras
 
         void Touch(int phase, Vector3 world)
         {
+            // The shell's y runs down its window.
+            float height = Camera.GetScreenHeight();
             Vector3 screen = camera.WorldToScreenPoint(world);
-            InputProbe.Touch(1, phase, screen.x, kProbeScreenHeight - screen.y, previous.x, kProbeScreenHeight - previous.y,
-                             new long[] { 1 });
+            InputProbe.Touch(1, phase, screen.x, height - screen.y, previous.x, height - previous.y, new long[] { 1 });
             previous = screen;
         }
 

@@ -65,6 +65,18 @@ void main() { gl_FragColor = _Color; }
             return block;
         }
 
+        // The frame's cameras draw what the scene holds, a renderer made since the last frame too.
+        [Test]
+        public void TheFramesCamerasDrawTheScenesRenderers()
+        {
+            MakeCamera("Camera", new Vector3(0, 0, -5));
+            GameObject cube = Keep(GameObject.CreatePrimitive(PrimitiveType.Cube), Vector3.zero);
+            cube.renderer.sharedMaterial = m_Red;
+            PlayerProbe.RenderCameras();
+            Assert.AreEqual(Color.red, At(kCentre), "the cube");
+            Assert.AreEqual(Color.black, At(kLeft - 4), "the background beside it");
+        }
+
         [Test]
         public void AQueuedDrawShowsInItsCamerasNextRenderOnly()
         {

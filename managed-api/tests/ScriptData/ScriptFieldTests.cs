@@ -89,6 +89,29 @@ namespace Ziruz.Testing.ScriptData
             Assert.AreEqual(42, hero.countSeenInAwake, "the fields are there before Awake");
         }
 
+        // The settler's description gives only two booleans and a nested title: every field it leaves
+        // out holds the value the class starts it with.
+        [Test]
+        public void FieldsLeftOutKeepTheInitialValuesOfTheirClass()
+        {
+            Settler settler = GameObject.Find("Settler").GetComponent<Settler>();
+            var cases = new[] {
+                new { name = "lives", actual = (object)settler.lives, expected = (object)3 },
+                new { name = "brave", actual = (object)settler.brave, expected = (object)true },
+                new { name = "loud, given false", actual = (object)settler.loud, expected = (object)false },
+                new { name = "shy, given true", actual = (object)settler.shy, expected = (object)true },
+                new { name = "motto", actual = (object)settler.motto, expected = (object)"onward" },
+                new { name = "mood", actual = (object)settler.mood, expected = (object)Mood.Angry },
+                new { name = "home", actual = (object)settler.home, expected = (object)new Vector3(1, 2, 3) },
+                new { name = "stats.strength", actual = (object)settler.stats.strength, expected = (object)1 },
+                new { name = "stats.speed", actual = (object)settler.stats.speed, expected = (object)2f },
+                new { name = "stats.title, given", actual = (object)settler.stats.title, expected = (object)"scout" },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.expected, c.actual, c.name);
+            CollectionAssert.AreEqual(new[] { 0.5f, 2f }, settler.weights, "an array");
+        }
+
         [Test]
         public void ReferencesPointAtTheStoredObjects()
         {

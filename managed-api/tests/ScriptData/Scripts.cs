@@ -93,6 +93,20 @@ namespace Ziruz.Testing.ScriptData
         }
     }
 
+    // Fields with initial values, which a stored component that leaves them out keeps.
+    public class Settler : MonoBehaviour
+    {
+        public int lives = 3;
+        public bool brave = true;
+        public bool loud = true;
+        public bool shy;
+        public string motto = "onward";
+        public Mood mood = Mood.Angry;
+        public Vector3 home = new Vector3(1, 2, 3);
+        public float[] weights = { 0.5f, 2 };
+        public Stats stats = new Stats { speed = 2 };
+    }
+
     [SerializePrivateVariables]
     public class Secretive : MonoBehaviour
     {
