@@ -97,8 +97,8 @@ ImposterRenderTexture::ImposterRenderTexture(const TreeDatabase& database)
     texture->AwakeAfterLoad(kAwakeAfterCopy);
     m_Texture = texture;
 
-    GameObject& object = CreateGameObjectWithHideFlags("Imposter Camera", true, kHiddenDontSave,
-                                                       { "Transform", "Camera" });
+    GameObject& object =
+        CreateGameObjectWithHideFlags("Imposter Camera", true, kHiddenDontSave, { "Transform", "Camera" });
     m_CameraObject = &object;
     Camera& camera = *object.QueryComponent<Camera>();
     camera.SetTargetTexture(texture);

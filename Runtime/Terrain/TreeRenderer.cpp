@@ -35,8 +35,8 @@ namespace
 
     struct PropertyNames
     {
-        FastPropertyName mainTex, cameraRight, cameraUp, cameraFront, cameraPos, distances, bend, color, cutoff,
-            scale, squashNormal, squashAmount, wind;
+        FastPropertyName mainTex, cameraRight, cameraUp, cameraFront, cameraPos, distances, bend, color, cutoff, scale,
+            squashNormal, squashAmount, wind;
         FastPropertyName lightDirections[kMaximumLights], lightColors[kMaximumLights];
         PropertyNames()
         {
@@ -275,7 +275,7 @@ void TreeRenderer::InvalidateImposters()
 
 std::vector<int> TreeRenderer::SortedOrder(const std::vector<TreeInstance>& trees, int direction)
 {
-    static const float kDirections[9][2] = { { -1, 1 }, { 0, 1 },  { 1, 1 },  { -1, 0 }, { 0, 0 },
+    static const float kDirections[9][2] = { { -1, 1 }, { 0, 1 },   { 1, 1 },  { -1, 0 }, { 0, 0 },
                                              { 1, 0 },  { -1, -1 }, { 0, -1 }, { 1, -1 } };
     std::vector<int> order(trees.size());
     std::iota(order.begin(), order.end(), 0);
@@ -350,8 +350,8 @@ namespace
         for (int t : order)
         {
             const uint16_t b = uint16_t(4 * t);
-            indices.insert(indices.end(), { b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1),
-                                            uint16_t(b + 3) });
+            indices.insert(indices.end(),
+                           { b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3) });
         }
         mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
         mesh.SetChannelsDirty(0, true);
@@ -519,8 +519,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         for (size_t k = 0; k < meshes; ++k)
         {
             const auto first = m_FarTrees.begin() + std::ptrdiff_t(k * kTreesPerBillboardMesh);
-            const auto last = m_FarTrees.begin() +
-                              std::ptrdiff_t(std::min(m_FarTrees.size(), (k + 1) * kTreesPerBillboardMesh));
+            const auto last =
+                m_FarTrees.begin() + std::ptrdiff_t(std::min(m_FarTrees.size(), (k + 1) * kTreesPerBillboardMesh));
             const std::vector<TreeInstance> part(first, last);
             Mesh* mesh = m_NearBillboardMeshes[k];
             if (mesh == nullptr)
@@ -590,8 +590,8 @@ void TreeRenderer::DrawMeshTree(const TreeInstance& tree, Camera& camera, const 
                   prototype.width * ws * 0.5F * blendTerm);
         m_Properties.AddFloat(names.squashAmount, squash);
         AddVector(m_Properties, names.wind, w4.x, w4.y, w4.z, w4.w);
-        auto* renderer = new IntermediateRenderer(placement, mesh, prototype.materials[j], layer, full, true, int(j),
-                                                  bounds);
+        auto* renderer =
+            new IntermediateRenderer(placement, mesh, prototype.materials[j], layer, full, true, int(j), bounds);
         renderer->SetPropertyBlock(m_Properties);
         renderer->SetLightmapIndexInt((m_LightmapIndex == -1 ? -1 : 254) & 0xFF);
         AddIntermediateRenderer(renderer, &camera);

@@ -65,6 +65,7 @@ public:
     const std::vector<TreeInstance>& GetCloseTrees() const { return m_CloseTrees; }
     const std::vector<TreeInstance>& GetFarTrees() const { return m_FarTrees; }
     const std::vector<Cell*>& GetVisibleCells() const { return m_VisibleCells; }
+    const std::vector<PPtr<Mesh>>& GetNearBillboardMeshes() const { return m_NearBillboardMeshes; }
     const ImposterRenderTexture* GetImposter() const { return m_Imposter.get(); }
     Material* GetBillboardMaterial() const;
     Vector3f WorldPosition(const TreeInstance& tree) const;
@@ -82,8 +83,7 @@ private:
     void Cull(Cell& cell, const Vector3f& camera, const class Plane* planes);
     void SetBillboardIndices(Cell& cell) const;
     void QueueBillboards(Mesh& mesh, Camera& camera, int layer) const;
-    void DrawMeshTree(const TreeInstance& tree, Camera& camera, const Vector3f& forward, float blendTerm,
-                      int layer);
+    void DrawMeshTree(const TreeInstance& tree, Camera& camera, const Vector3f& forward, float blendTerm, int layer);
     void MakeImposter();
 
     MaterialPropertyBlock m_Properties;
