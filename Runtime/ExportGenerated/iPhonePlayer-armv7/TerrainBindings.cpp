@@ -1,11 +1,13 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/TerrainBindings.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -192,6 +194,92 @@ void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewD
         return;
     }
     renderer.Render(*camera, viewDistance, layer, density);
+}
+
+void ConstructTreeRendererForScript(MonoObject* wrapper, TerrainData* terrainData, const Vector3f& position,
+                                    int lightmapIndex)
+{
+    CleanupTreeRendererForScript(wrapper);
+    if (terrainData == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    SetManagedRecordPointer(wrapper, new TreeRenderer(*terrainData, position, lightmapIndex));
+}
+
+void CleanupTreeRendererForScript(MonoObject* wrapper)
+{
+    delete static_cast<TreeRenderer*>(GetManagedRecordPointer(wrapper));
+    SetManagedRecordPointer(wrapper, nullptr);
+}
+
+namespace
+{
+    struct RenderArgumentFields
+    {
+        int camera = -1, lights = -1, billboardDistance = -1, treeDistance = -1, fadeLength = -1, fullDetail = -1,
+            layer = -1;
+    };
+
+    const RenderArgumentFields& FindRenderArgumentFields()
+    {
+        static RenderArgumentFields fields;
+        static MonoImage* found = nullptr;
+        MonoImage* image = GetEngineAssemblyImage();
+        if (found == image)
+            return fields;
+        MonoClass* klass = image != nullptr ? mono_class_from_name(image, "VarurIzorov", "RenderArguments") : nullptr;
+        const auto offset = [klass](const char* name) {
+            MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
+            return field != nullptr ? int(mono_field_get_offset(field)) - int(sizeof(MonoObject)) : -1;
+        };
+        fields = { offset("camera"),
+                   offset("lightList"),
+                   offset("billboardDistance"),
+                   offset("treeDrawDistance"),
+                   offset("billboardFadeLength"),
+                   offset("fullDetailTreeLimit"),
+                   offset("layer") };
+        found = image;
+        return fields;
+    }
+
+    template<class T>
+    T ReadArgument(const TreeRenderArguments& arguments, int offset)
+    {
+        T value {};
+        if (offset >= 0)
+            std::memcpy(&value, reinterpret_cast<const char*>(&arguments) + offset, sizeof(value));
+        return value;
+    }
+}
+
+void TreeRenderForScript(TreeRenderer& renderer, const TreeRenderArguments& arguments)
+{
+    const RenderArgumentFields& fields = FindRenderArgumentFields();
+    Camera* camera = ManagedObjectToNative<Camera>(ReadArgument<MonoObject*>(arguments, fields.camera));
+    if (camera == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    const size_t kMaximumLights = 16;
+    std::vector<Light*> lights;
+    if (auto* list = reinterpret_cast<MonoArray*>(ReadArgument<MonoObject*>(arguments, fields.lights)))
+        for (uintptr_t i = 0; i < mono_array_length(list) && lights.size() < kMaximumLights; ++i)
+            lights.push_back(ManagedObjectToNative<Light>(mono_array_get(list, MonoObject*, i)));
+    renderer.Render(*camera, lights, ReadArgument<float>(arguments, fields.billboardDistance),
+                    ReadArgument<float>(arguments, fields.treeDistance),
+                    ReadArgument<float>(arguments, fields.fadeLength),
+                    ReadArgument<int32_t>(arguments, fields.fullDetail),
+                    ReadArgument<int32_t>(arguments, fields.layer));
+}
+
+void RequireTreeShadowCasters(Light* light, Camera* camera)
+{
+    if (light == nullptr || camera == nullptr)
+        RaiseNullReferenceException();
 }
 
 void CreateTerrainDataForScript(MonoObject* managed)

@@ -6,9 +6,13 @@ class Camera;
 class TerrainData;
 class TerrainRenderer;
 class DetailRenderer;
+class Light;
+class TreeRenderer;
+// The managed RenderArguments, read by its fields' offsets (it holds managed references).
+struct TreeRenderArguments;
 
-// The natives of the managed terrain classes beyond plain forwards: the terrain renderer's record,
-// and the detail renderer's, made and freed with their managed wrappers, the cameras' cull running the scripts' terrains,
+// The natives of the managed terrain classes beyond plain forwards: the terrain, detail and tree
+// renderers' records, made and freed with their managed wrappers, the cameras' cull running the scripts' terrains,
 // and the terrain data's detail calls that cross with managed arrays and records.
 
 // Makes every camera's cull call the managed Terrain.CullAllTerrains with its culling mask, when the
@@ -32,6 +36,16 @@ void ConstructDetailRendererForScript(MonoObject* wrapper, TerrainData* terrainD
 void DisposeDetailRendererForScript(MonoObject* wrapper);
 // A null camera raises NullReferenceException.
 void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewDistance, int layer, float density);
+
+void ConstructTreeRendererForScript(MonoObject* wrapper, TerrainData* terrainData, const Vector3f& position,
+                                    int lightmapIndex);
+// A null or destroyed terrain data raises NullReferenceException.
+// Cleaning up frees the record, its meshes, materials and imposter texture, and clears the pointer.
+void CleanupTreeRendererForScript(MonoObject* wrapper);
+// A null camera raises NullReferenceException; lights past the 16th are not looked at.
+void TreeRenderForScript(TreeRenderer& renderer, const TreeRenderArguments& arguments);
+// Raises NullReferenceException for a null light or camera; draws nothing.
+void RequireTreeShadowCasters(Light* light, Camera* camera);
 
 // Makes a terrain data object from code and binds the new managed object to it.
 void CreateTerrainDataForScript(MonoObject* managed);
