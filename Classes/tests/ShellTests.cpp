@@ -227,11 +227,11 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 33 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Loaded level 0: 35 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
                   "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, "
                   "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, "
                   "Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, "
-                  "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow)\n"),
+                  "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind)\n"),
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";
