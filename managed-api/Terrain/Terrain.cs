@@ -308,6 +308,21 @@ namespace VarurIzorov
                 record.treeRenderer.RemoveTrees(widened, radius, prototypeIndex);
         }
 
+        // Finishes the level-of-detail work heights written with SetHeightsDelayLOD left, then stands
+        // the trees on the new ground and reloads what depends on the heights.
+        public void ApplyDelayedHeightChanges()
+        {
+            if (m_TerrainData.ComputeDelayedLod().Length == 0)
+                return;
+            m_TerrainData.RecalculateTreePositions();
+            foreach (PerCameraRenderers record in m_Renderers)
+            {
+                record.terrainRenderer.ReloadPrecomputedError();
+                record.terrainRenderer.ReloadBounds();
+                record.detailRenderer.ReloadAllDetails();
+            }
+        }
+
         // Terrains whose data is gone stop; those their data no longer lists start again.
         public static void RevalidateAllTerrains()
         {

@@ -4,6 +4,7 @@
 typedef struct _MonoObject MonoObject;
 class Camera;
 class TerrainData;
+class Texture2D;
 class TerrainRenderer;
 class DetailRenderer;
 class Light;
@@ -47,7 +48,8 @@ void TreeRenderForScript(TreeRenderer& renderer, const TreeRenderArguments& argu
 // Raises NullReferenceException for a null light or camera; draws nothing.
 void RequireTreeShadowCasters(Light* light, Camera* camera);
 
-// Makes a terrain data object from code and binds the new managed object to it.
+// Makes a terrain data object from code, its height map 33 × 33 and flat, and binds the new managed
+// object to it.
 void CreateTerrainDataForScript(MonoObject* managed);
 
 // The detail layers of a block of cells as an int[height, width], cells of patches without the layer
@@ -70,3 +72,22 @@ MonoObject* TreePrototypesForScript(TerrainData& data);
 void SetTreePrototypesForScript(TerrainData& data, MonoObject* prototypes);
 MonoObject* TreeInstancesForScript(TerrainData& data);
 void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances);
+
+// Heights of a block as a float[height, width] of 0 … 1; a block outside the height map (or of a
+// negative size) raises ZiruzException "Trying to access out-of-bounds terrain height information.".
+MonoObject* GetHeightsForScript(TerrainData& data, int xBase, int yBase, int width, int height);
+// Writes a float[height, width] block, raising as reading does and for an array of another size;
+// without delay, the trees then stand on the new ground.
+void SetHeightsForScript(TerrainData& data, int xBase, int yBase, int width, int height, MonoObject* heights,
+                         bool delayLod);
+// The patches whose delayed error was computed now.
+MonoObject* ComputeDelayedLodForScript(TerrainData& data);
+// Splat prototypes as SplatPrototype[] and back; null elements as for the detail prototypes.
+MonoObject* SplatPrototypesForScript(TerrainData& data);
+void SetSplatPrototypesForScript(TerrainData& data, MonoObject* prototypes);
+// Null out of range.
+Texture2D* AlphamapTextureForScript(TerrainData& data, int index);
+// The weights of a block of the alpha maps as a float[height, width, layers], and back; a block
+// outside the maps, or an array of another size, raises ZiruzException.
+MonoObject* GetAlphamapsForScript(TerrainData& data, int x, int y, int width, int height);
+void SetAlphamapsForScript(TerrainData& data, int x, int y, int width, int height, MonoObject* weights);
