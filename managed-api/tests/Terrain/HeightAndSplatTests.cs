@@ -70,6 +70,30 @@ namespace Ziruz.Testing.Terrain
             Assert.AreEqual(0f, data.treeInstances[0].position.y, 1e-6f);
         }
 
+        // The collider answers rays from the new ground at once, a delayed write's ground too.
+        [Test]
+        public void TheColliderFollowsTheHeights()
+        {
+            data.size = new Vector3(32f, 8f, 32f);
+            var ground = new GameObject("Ground", typeof(TerrainCollider));
+            ground.GetComponent<TerrainCollider>().terrainData = data;
+            Func<float> hit = () => {
+                RaycastHit info;
+                Assert.IsTrue(Physics.Raycast(new Vector3(16.2f, 20f, 15.7f), Vector3.down, out info, 50f), "the ray hits");
+                return info.point.y;
+            };
+            Assert.AreEqual(0f, hit(), 1e-3f, "flat");
+            var plateau = new float[5, 5];
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 5; ++x)
+                    plateau[y, x] = 0.5f;
+            data.SetHeights(14, 14, plateau);
+            Assert.AreEqual(0.5f * 8f, hit(), 1e-3f, "raised");
+            data.SetHeightsDelayLOD(14, 14, new float[5, 5]);
+            Assert.AreEqual(0f, hit(), 1e-3f, "lowered by a delayed write");
+            VarurIzorov.Object.DestroyImmediate(ground);
+        }
+
         // What each height call outside the map raises; nothing is written.
         public static readonly object[] kOutOfBounds = {
             new object[] { "one column too many", (Action<TerrainData>)(d => d.SetHeights(0, 0, new float[1, 34])), typeof(Exception) },
