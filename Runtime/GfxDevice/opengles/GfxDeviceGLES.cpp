@@ -37,15 +37,10 @@ namespace
     void LogError(const char* message) { ErrorStringAt(message, kSourceFile, __LINE__); }
 }
 
-GfxDeviceGLES::GfxDeviceGLES() : m_StateObjects(kCompareFuncs, kStencilOps)
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
 {
     m_QuadIndices.resize(kGLESImmediateQuads * 6);
-    for (int quad = 0; quad < kGLESImmediateQuads; ++quad)
-    {
-        const uint16_t v = static_cast<uint16_t>(quad * 4);
-        const uint16_t triangles[6] = { uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v };
-        std::copy_n(triangles, 6, &m_QuadIndices[size_t(quad) * 6]);
-    }
+    FillQuadIndices(m_QuadIndices.data(), kGLESImmediateQuads);
     PrintConsole("Creating OpenGLES1.x graphics device\n");
     InvalidateState();
     m_Renderer = kGfxRendererOpenGLES;
@@ -116,37 +111,6 @@ void GfxDeviceGLES::InvalidatePropertyCache(const void*, bool)
 }
 
 bool GfxDeviceGLES::CanTakeColor() const { return m_ActiveColor == nullptr || m_ActiveColor->format != kRTFormatDepth; }
-
-void GfxDeviceGLES::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
-{
-    GLbitfield mask = 0;
-    // A depth-only render texture has no colour worth clearing.
-    if ((flags & kGfxClearColor) && CanTakeColor())
-    {
-        if (m_State.colorWriteMask != kColorWriteAll)
-        {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorWriteMask = kColorWriteAll;
-            m_State.blendState = nullptr;
-        }
-        glClearColor(color[0], color[1], color[2], color[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        glDepthMask(GL_TRUE);
-        m_State.depthWrite = GL_TRUE;
-        m_State.depthState = nullptr;
-        glClearDepthf(depth);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        glClearStencil(stencil);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(mask);
-}
 
 void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
@@ -266,47 +230,6 @@ void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int32_t ste
     m_State.stencilRef = stencilRef;
 }
 
-void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
-{
-    m_State.rasterState = state;
-    if (state == nullptr)
-        return;
-    const GfxRasterState& desc = state->sourceState;
-    if (desc.cullMode != m_State.culling)
-    {
-        if (desc.cullMode == kCullOff)
-            glDisable(GL_CULL_FACE);
-        else
-        {
-            glCullFace(desc.cullMode == kCullFront ? GL_FRONT : GL_BACK);
-            glEnable(GL_CULL_FACE);
-        }
-        m_State.culling = desc.cullMode;
-    }
-    const float factor = desc.slopeScaledDepthBias;
-    const float units = static_cast<float>(desc.depthBias);
-    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
-    {
-        glPolygonOffset(factor, units);
-        SetCapability(GL_POLYGON_OFFSET_FILL, factor != 0.0f || units != 0.0f);
-        m_State.offsetFactor = factor;
-        m_State.offsetUnits = units;
-    }
-}
-
-void GfxDeviceGLES::ApplyFrontFace()
-{
-    glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
-}
-
-void GfxDeviceGLES::SetUserBackfaceMode(bool reverse)
-{
-    if (m_State.userBackfaceMode == reverse)
-        return;
-    m_State.userBackfaceMode = reverse;
-    ApplyFrontFace();
-}
-
 void GfxDeviceGLES::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
 {
     if (normalizeMode != m_State.normalization)
@@ -315,46 +238,8 @@ void GfxDeviceGLES::SetNormalizationBackface(int32_t normalizeMode, bool mirrore
         SetCapability(GL_RESCALE_NORMAL, normalizeMode == 2);
         m_State.normalization = normalizeMode;
     }
-    if (m_State.appBackfaceMode == mirrored)
-        return;
-    m_State.appBackfaceMode = mirrored;
-    ApplyFrontFace();
+    SetAppBackfaceMode(mirrored);
 }
-
-void GfxDeviceGLES::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    m_State.viewport[0] = x;
-    m_State.viewport[1] = y;
-    m_State.viewport[2] = width;
-    m_State.viewport[3] = height;
-    glViewport(x, y, width, height);
-}
-
-void GfxDeviceGLES::GetViewport(int32_t out[4]) const { std::copy_n(m_State.viewport, 4, out); }
-
-void GfxDeviceGLES::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    if (m_State.scissor != 1)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        m_State.scissor = 1;
-    }
-    m_State.scissorRect[0] = x;
-    m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width;
-    m_State.scissorRect[3] = height;
-    glScissor(x, y, width, height);
-}
-
-void GfxDeviceGLES::DisableScissor()
-{
-    if (m_State.scissor == 0)
-        return;
-    glDisable(GL_SCISSOR_TEST);
-    m_State.scissor = 0;
-}
-
-void GfxDeviceGLES::GetScissorRect(int32_t out[4]) const { std::copy_n(m_State.scissorRect, 4, out); }
 
 void GfxDeviceGLES::SetColor(const float color[4])
 {
@@ -370,10 +255,6 @@ void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const Z
     if (vertex != nullptr || fragment != nullptr)
         LogError("Shaders are not supported by OpenGLES!");
 }
-
-void GfxDeviceGLES::PresentFrame() { CallGfxPresentCallback(); }
-
-void GfxDeviceGLES::FinishRendering() { glFinish(); }
 
 VBO* GfxDeviceGLES::CreateVBO()
 {

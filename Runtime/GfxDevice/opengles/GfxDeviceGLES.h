@@ -1,6 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GLStateObjects.h"
+#include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <memory>
@@ -16,7 +15,7 @@ struct RenderSurfaceGLES : RenderSurfaceBase
 // client arrays, and no programs. It keeps its own copy of every GL state it sets and skips calls
 // that change nothing. Texture upload and read-back are the textures' shared GL code. Created once
 // the shell has a current 1.1 context; every call assumes that context is current on the main thread.
-class GfxDeviceGLES : public GfxDevice
+class GfxDeviceGLES : public GfxDeviceGLESCommon<DeviceStateGLES>
 {
 public:
     GfxDeviceGLES();
@@ -26,51 +25,20 @@ public:
     void InvalidateState() override;
     // A render loop starts: the next SetTextureCombiners applies its stages whatever came before.
     void InvalidatePropertyCache(const void*, bool) override;
-    void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
 
-    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
-    {
-        return m_StateObjects.CreateBlendState(state);
-    }
-    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override
-    {
-        return m_StateObjects.CreateDepthState(state);
-    }
-    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override
-    {
-        return m_StateObjects.CreateStencilState(state);
-    }
-    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
-    {
-        return m_StateObjects.CreateRasterState(state);
-    }
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool reverse) override;
 
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) override;
-    const float* GetWorldMatrix() const override { return m_State.world.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_State.view.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_State.projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_State.projection.GetPtr(); }
     void SetNormalizationBackface(int32_t normalizeMode, bool mirrored) override;
     void SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
                      float shininess) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    void GetViewport(int32_t out[4]) const override;
-    void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
-    void GetScissorRect(int32_t out[4]) const override;
 
     TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
                                                   const ZudiziDer::PropertySheet* properties) override;
@@ -111,13 +79,7 @@ public:
     bool IsPositionRequiredForTexGenAnyUnit() const override { return m_State.positionTexGen != 0; }
     bool IsNormalRequiredForTexGenAnyUnit() const override { return m_State.normalTexGen != 0; }
 
-    void BeginFrame() override {}
-    void EndFrame() override {}
     bool NeedsFrameForStandaloneRender() const override { return false; }
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    void FinishRendering() override;
-    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t format,
                                                  uint32_t flags) override;
@@ -141,16 +103,12 @@ public:
 
 private:
     void ActivateTextureUnit(int32_t unit);
-    void ApplyFrontFace();
     void UpdateTexGenMasks(int32_t unit);
     void ApplyCombinerStage(TextureUnitStateGLES& unit, uint32_t color, uint32_t alpha);
     void DisableUnitsFrom(int32_t first);
-    bool CanTakeColor() const;
+    bool CanTakeColor() const override;
     void EnsureSharedFramebuffer();
     bool SetRenderTargetsGLES(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, int32_t mipLevel);
-
-    DeviceStateGLES m_State;
-    GLStateObjects m_StateObjects;
 
     // Six indices a quad, for the immediate-mode batches.
     std::vector<uint16_t> m_QuadIndices;

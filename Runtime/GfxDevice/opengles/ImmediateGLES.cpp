@@ -135,10 +135,3 @@ void GfxDeviceGLES::ImmediateEnd()
     UnbindAllArraysGLES();
     vertices.clear();
 }
-
-bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
-}

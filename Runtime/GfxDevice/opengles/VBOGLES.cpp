@@ -12,7 +12,6 @@ namespace
 {
     const char kSourceFile[] = "Runtime/GfxDevice/opengles/VBOGLES.cpp";
     const int kBlockAlignment = 32;
-    const uint32_t kMaxChunkVertices = 65536;
 
     // Components and GL type of each channel, in channel order.
     const GLint kChannelComponents[kShaderChannelCount] = { 3, 3, 4, 2, 2, 4 };
@@ -65,20 +64,6 @@ namespace
             glTexCoordPointer(kChannelComponents[channel], kChannelTypes[channel], stride, pointer);
             break;
         }
-    }
-
-    VertexChannelPointers DescribeChannels(const uint8_t* base, uint32_t mask, uint32_t stride)
-    {
-        VertexChannelPointers layout;
-        layout.stride = stride;
-        uint32_t offset = 0;
-        for (int c = 0; c < kShaderChannelCount; ++c)
-            if (mask & (1u << c))
-            {
-                layout.channels[c] = base + offset;
-                offset += uint32_t(GetVertexChannelSize(c));
-            }
-        return layout;
     }
 }
 
@@ -244,7 +229,8 @@ void GLESVBO::DrawInternal(const ChannelAssigns& channels, const uint16_t* indic
     {
         glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
         const uint8_t* base = m_Buffer != 0 ? nullptr : m_Kept;
-        SetupVertexArraysGLES(m_Device, channels, DescribeChannels(base, m_ChannelMask, m_Stride), ~m_ChannelMask);
+        SetupVertexArraysGLES(m_Device, channels, DescribePackedChannels(base, m_ChannelMask, m_Stride),
+                              ~m_ChannelMask);
         if (!useVertexArrays && !texGen)
         {
             s_ArraysOwner = this;
@@ -276,7 +262,7 @@ bool GLESVBO::MapVertexStream(VertexStreamSource& out)
 {
     if (m_Kept == nullptr)
         return false;
-    const VertexChannelPointers layout = DescribeChannels(m_Kept, m_ChannelMask, m_Stride);
+    const VertexChannelPointers layout = DescribePackedChannels(m_Kept, m_ChannelMask, m_Stride);
     for (int c = 0; c < kShaderChannelCount; ++c)
         out.channels[c] = const_cast<uint8_t*>(layout.channels[c]);
     out.stride = m_Stride;
@@ -316,74 +302,17 @@ void GLESVBO::UnloadBuffers()
     m_KeptSize = 0;
 }
 
-DynamicGLESVBO::DynamicGLESVBO(GfxDeviceGLES& device)
-    : m_Device(device), m_Vertices(kMemDynamicGeometry, 32768), m_IndexBlock(kMemDynamicGeometry, 8096)
-{
-}
-
-bool DynamicGLESVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
-                              void** outVertices, void** outIndices)
-{
-    if (m_Active)
-    {
-        ErrorStringAt("A dynamic vertex chunk is already being written", kSourceFile, __LINE__);
-        return false;
-    }
-    const bool indexed = topology == kDynamicTriangles || topology == kDynamicIndexedTriangleStrip;
-    // Quads read the shared quad indices, which end at kMaxQuads.
-    const uint32_t vertexLimit = topology == kDynamicQuads ? kMaxQuads * 4 : kMaxChunkVertices;
-    if (maxVertices > vertexLimit || (indexed && maxIndices > uint32_t(INT32_MAX / 2)))
-    {
-        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw", kSourceFile,
-                      __LINE__);
-        return false;
-    }
-    m_ChannelMask = channelMask & kShaderChannelsAll;
-    m_Stride = GetVertexSizeOfChannels(m_ChannelMask);
-    m_Topology = topology;
-    size_t vertexBytes = size_t(maxVertices == 0 ? 8 : maxVertices) * m_Stride;
-    if (vertexBytes % 8 != 0)
-        vertexBytes += 4;
-    uint8_t* vertices = m_Vertices.Reserve(vertexBytes);
-    uint8_t* indices = indexed && maxIndices != 0 ? m_IndexBlock.Reserve(size_t(maxIndices) * 2) : nullptr;
-    if (vertices == nullptr || (indexed && maxIndices != 0 && indices == nullptr))
-        return false;
-    m_MaxVertices = maxVertices;
-    m_MaxIndices = indexed ? maxIndices : 0;
-    *outVertices = vertices;
-    if (outIndices != nullptr)
-        *outIndices = indices;
-    m_Active = true;
-    return true;
-}
-
-void DynamicGLESVBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
-{
-    if (!m_Active)
-        return;
-    m_Active = false;
-    const bool indexed = m_Topology == kDynamicTriangles || m_Topology == kDynamicIndexedTriangleStrip;
-    if (vertexCount > m_MaxVertices || (indexed && indexCount > m_MaxIndices))
-    {
-        ErrorStringAt("A dynamic vertex chunk was released with more than it reserved", kSourceFile, __LINE__);
-        vertexCount = 0;
-    }
-    m_VertexCount = vertexCount;
-    m_IndexCount = indexed ? indexCount : 0;
-    if (vertexCount == 0 || (indexed && indexCount == 0))
-        m_ChannelMask = 0;
-    m_Layout = DescribeChannels(m_Vertices.GetData(), m_ChannelMask, m_Stride);
-}
+DynamicGLESVBO::DynamicGLESVBO(GfxDeviceGLES& device) : ClientChunkVBO(32768, 8096), m_Device(device) {}
 
 void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels)
 {
-    if (m_Active || m_ChannelMask == 0)
+    if (!HasChunkToDraw())
         return;
     const uint64_t start = GetStatsTicks();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     SetupVertexArraysGLES(m_Device, channels, m_Layout, channels.GetSourceMap() & ~m_ChannelMask);
     m_Device.BeforeDrawCall(false);
-    const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_IndexBlock.GetData());
+    const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_Indices.GetData());
     int32_t triangles = 0;
     switch (m_Topology)
     {
@@ -399,12 +328,7 @@ void DynamicGLESVBO::DrawChunk(const ChannelAssigns& channels)
         if (m_QuadIndices.empty())
         {
             m_QuadIndices.resize(size_t(kMaxQuads) * 6);
-            for (uint32_t q = 0; q < kMaxQuads; ++q)
-            {
-                const uint16_t v = uint16_t(q * 4);
-                const uint16_t quad[6] = { uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v };
-                std::memcpy(&m_QuadIndices[size_t(q) * 6], quad, sizeof(quad));
-            }
+            FillQuadIndices(m_QuadIndices.data(), kMaxQuads);
         }
         glDrawElements(GL_TRIANGLES, GLsizei(m_VertexCount / 4 * 6), GL_UNSIGNED_SHORT, m_QuadIndices.data());
         triangles = int32_t(m_VertexCount / 2);

@@ -57,29 +57,14 @@ private:
 
 // The device's buffer for per-draw geometry: chunks in client memory, quads drawn through a quad
 // index list made at the first quad chunk.
-class DynamicGLESVBO : public DynamicVBO
+class DynamicGLESVBO : public ClientChunkVBO
 {
 public:
     explicit DynamicGLESVBO(GfxDeviceGLES& device);
 
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
-                  void** outVertices, void** outIndices) override;
-    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const ChannelAssigns& channels) override;
-
-    // The largest quad chunk: its indices address 16-bit vertices.
-    static constexpr uint32_t kMaxQuads = 16380;
 
 private:
     GfxDeviceGLES& m_Device;
-    bool m_Active = false;
-    uint32_t m_ChannelMask = 0;
-    uint32_t m_Stride = 0;
-    DynamicTopology m_Topology = kDynamicTriangles;
-    uint32_t m_MaxVertices = 0, m_MaxIndices = 0;
-    uint32_t m_VertexCount = 0, m_IndexCount = 0;
-    VertexChannelPointers m_Layout;
-    GrowingBlock m_Vertices;
-    GrowingBlock m_IndexBlock;
     std::vector<uint16_t> m_QuadIndices;
 };

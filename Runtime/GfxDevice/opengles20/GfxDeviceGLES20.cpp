@@ -39,7 +39,7 @@ namespace
 
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() : m_StateObjects(kCompareFuncs, kStencilOps)
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
 {
     PrintConsole("Creating OpenGLES2.0 graphics device\n");
     InvalidateState();
@@ -96,37 +96,6 @@ void GfxDeviceGLES20::InvalidateState()
         values.SetVector(kShaderVecTextureEnvColor0 + i, 0, 0, 0, 0);
 }
 
-void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
-{
-    GLbitfield mask = 0;
-    // A depth-only render texture has no colour worth clearing.
-    if ((flags & kGfxClearColor) && m_RenderTargets.CanTakeColor())
-    {
-        if (m_State.colorWriteMask != kColorWriteAll)
-        {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            m_State.colorWriteMask = kColorWriteAll;
-            m_State.blendState = nullptr;
-        }
-        glClearColor(color[0], color[1], color[2], color[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (flags & kGfxClearDepth)
-    {
-        glDepthMask(GL_TRUE);
-        m_State.depthWrite = GL_TRUE;
-        m_State.depthState = nullptr;
-        glClearDepthf(depth);
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (flags & kGfxClearStencil)
-    {
-        glClearStencil(stencil);
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(mask);
-}
-
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     if (state == m_State.blendState && alphaRef == m_State.alphaValue)
@@ -141,7 +110,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const bool blending = !(src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO);
 
     // A depth-only render texture has no colour to write.
-    const int32_t mask = m_RenderTargets.CanTakeColor() ? desc.renderTargetWriteMask : 0;
+    const int32_t mask = CanTakeColor() ? desc.renderTargetWriteMask : 0;
     if (mask != m_State.colorWriteMask)
     {
         glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
@@ -236,90 +205,11 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
     m_State.stencilRef = stencilRef;
 }
 
-void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
-{
-    m_State.rasterState = state;
-    if (state == nullptr)
-        return;
-    const GfxRasterState& desc = state->sourceState;
-    if (desc.cullMode != m_State.culling)
-    {
-        if (desc.cullMode == kCullOff)
-            glDisable(GL_CULL_FACE);
-        else
-        {
-            glCullFace(desc.cullMode == kCullFront ? GL_FRONT : GL_BACK);
-            glEnable(GL_CULL_FACE);
-        }
-        m_State.culling = desc.cullMode;
-    }
-    const float factor = desc.slopeScaledDepthBias;
-    const float units = static_cast<float>(desc.depthBias);
-    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
-    {
-        glPolygonOffset(factor, units);
-        SetCapability(GL_POLYGON_OFFSET_FILL, factor != 0.0f || units != 0.0f);
-        m_State.offsetFactor = factor;
-        m_State.offsetUnits = units;
-    }
-}
-
-void GfxDeviceGLES20::ApplyFrontFace()
-{
-    glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
-}
-
-void GfxDeviceGLES20::SetUserBackfaceMode(bool reverse)
-{
-    if (m_State.userBackfaceMode == reverse)
-        return;
-    m_State.userBackfaceMode = reverse;
-    ApplyFrontFace();
-}
-
 void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
 {
     m_State.normalization = normalizeMode;
-    if (m_State.appBackfaceMode == mirrored)
-        return;
-    m_State.appBackfaceMode = mirrored;
-    ApplyFrontFace();
+    SetAppBackfaceMode(mirrored);
 }
-
-void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    m_State.viewport[0] = x;
-    m_State.viewport[1] = y;
-    m_State.viewport[2] = width;
-    m_State.viewport[3] = height;
-    glViewport(x, y, width, height);
-}
-
-void GfxDeviceGLES20::GetViewport(int32_t out[4]) const { std::copy_n(m_State.viewport, 4, out); }
-
-void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
-{
-    if (m_State.scissor != 1)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        m_State.scissor = 1;
-    }
-    m_State.scissorRect[0] = x;
-    m_State.scissorRect[1] = y;
-    m_State.scissorRect[2] = width;
-    m_State.scissorRect[3] = height;
-    glScissor(x, y, width, height);
-}
-
-void GfxDeviceGLES20::DisableScissor()
-{
-    if (m_State.scissor == 0)
-        return;
-    glDisable(GL_SCISSOR_TEST);
-    m_State.scissor = 0;
-}
-
-void GfxDeviceGLES20::GetScissorRect(int32_t out[4]) const { std::copy_n(m_State.scissorRect, 4, out); }
 
 void GfxDeviceGLES20::ActivateTextureUnit(int32_t unit)
 {
@@ -379,17 +269,6 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
     for (int unit = 0; unit < std::min<int>(gGraphicsCaps.maxTexUnits, kGLES20MaxTexUnits); ++unit)
         if (m_State.textures[unit].texture == texture)
             m_State.textures[unit] = TextureUnitStateGLES20();
-}
-
-void GfxDeviceGLES20::PresentFrame() { CallGfxPresentCallback(); }
-
-void GfxDeviceGLES20::FinishRendering() { glFinish(); }
-
-bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
-{
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
-    return true;
 }
 
 RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,

@@ -1,6 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GLStateObjects.h"
+#include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GpuProgramsGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
@@ -15,7 +14,7 @@ class DynamicGLES2VBO;
 // fixed-function passes. It keeps its own copy of every GL state it sets and skips calls that
 // change nothing. Created once the shell has a current 2.0 context; every call assumes that
 // context is current on the main thread.
-class GfxDeviceGLES20 : public GfxDevice
+class GfxDeviceGLES20 : public GfxDeviceGLESCommon<DeviceStateGLES20>
 {
 public:
     GfxDeviceGLES20();
@@ -23,51 +22,20 @@ public:
 
     void InvalidateState() override;
     void InvalidatePropertyCache(const void*, bool) override {}
-    void Clear(uint32_t flags, const float color[4], float depth, int32_t stencil) override;
 
-    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override
-    {
-        return m_StateObjects.CreateBlendState(state);
-    }
-    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override
-    {
-        return m_StateObjects.CreateDepthState(state);
-    }
-    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override
-    {
-        return m_StateObjects.CreateStencilState(state);
-    }
-    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override
-    {
-        return m_StateObjects.CreateRasterState(state);
-    }
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
-    void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool reverse) override;
 
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
     void GetWorldViewMatrix(float out[16]) override;
-    const float* GetWorldMatrix() const override { return m_State.world.GetPtr(); }
-    const float* GetViewMatrix() const override { return m_State.view.GetPtr(); }
-    const float* GetProjectionMatrix() const override { return m_State.projection.GetPtr(); }
-    const float* GetDeviceProjectionMatrix() const override { return m_State.projection.GetPtr(); }
     void SetNormalizationBackface(int32_t normalizeMode, bool mirrored) override;
     void SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4],
                      float shininess) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    void GetViewport(int32_t out[4]) const override;
-    void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_State.scissor == 1; }
-    void GetScissorRect(int32_t out[4]) const override;
 
     TextureCombinersHandle CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
                                                   const ZudiziDer::PropertySheet* properties) override;
@@ -111,13 +79,7 @@ public:
     // Deletes every generated shader and program; the next fixed-function draws make them again.
     void DeleteGeneratedPrograms();
 
-    void BeginFrame() override {}
-    void EndFrame() override {}
     bool NeedsFrameForStandaloneRender() const override { return true; }
-    void PresentFrame() override;
-    bool IsValidState() override { return true; }
-    void FinishRendering() override;
-    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32) override;
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t format,
                                                  uint32_t flags) override;
@@ -137,8 +99,8 @@ public:
     DynamicVBO& GetDynamicVBO() override;
 
 private:
+    bool CanTakeColor() const override { return m_RenderTargets.CanTakeColor(); }
     void ActivateTextureUnit(int32_t unit);
-    void ApplyFrontFace();
     void UpdateTexGenMasks(int32_t unit);
     void ApplyBuiltinValues();
     FixedFunctionStateGLES20 BuildFixedFunctionKey() const;
@@ -147,9 +109,6 @@ private:
     void UploadTextureMatrix(int32_t unit, int32_t location);
     void ApplyErrorProgram();
     void BindProgramTextures(const GpuProgramParameters& params);
-
-    DeviceStateGLES20 m_State;
-    GLStateObjects m_StateObjects;
 
     // Generated shaders and programs by key; keys that differ only in the other stage share a shader.
     std::map<FixedFunctionStateGLES20, uint32_t, VertexStateCompareGLES20> m_VertexShaders;

@@ -17,9 +17,6 @@ namespace
     const char* const kSourceFile = "Runtime/GfxDevice/opengles20/VBOGLES20.cpp";
     const uint32_t kHeaderBytes = 32;
     const int kBlockAlignment = 32;
-    const size_t kBlockStep = 1024;
-    // 16-bit indices reach this many vertices.
-    const uint32_t kMaxChunkVertices = 65536;
     const int kFirstTexCoordAttribute = 3;
     const int kMaxTexCoordAttributes = 8;
 
@@ -180,24 +177,6 @@ void UnbindAllArrays()
     for (int unit = 0; unit < GetTexCoordAttributeCount(); ++unit)
         glDisableVertexAttribArray(GLuint(kFirstTexCoordAttribute + unit));
     s_AttributeMask = 0;
-}
-
-GrowingBlock::GrowingBlock(int label, size_t initialBytes) : m_Label(label) { Reserve(initialBytes); }
-
-GrowingBlock::~GrowingBlock() { FreeWithLabel(m_Data, MemoryLabel(m_Label)); }
-
-uint8_t* GrowingBlock::Reserve(size_t bytes)
-{
-    if (bytes <= m_Size && m_Data != nullptr)
-        return m_Data;
-    const size_t size = (bytes + kBlockStep - 1) / kBlockStep * kBlockStep;
-    void* data = AllocateWithLabel(size, kBlockAlignment, MemoryLabel(m_Label), 0, __FILE__, __LINE__);
-    if (data == nullptr)
-        return nullptr;
-    FreeWithLabel(m_Data, MemoryLabel(m_Label));
-    m_Data = static_cast<uint8_t*>(data);
-    m_Size = size;
-    return m_Data;
 }
 
 GLES2VBO::GLES2VBO(GfxDeviceGLES20& device) : m_Device(device), m_Usage(GL_STATIC_DRAW) {}
@@ -460,10 +439,7 @@ void GLES2VBO::UnloadBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device)
-    : m_Device(device), m_Vertices(kMemDynamicGeometry, 8096), m_Indices(kMemDynamicGeometry, 4096)
-{
-}
+DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device) : ClientChunkVBO(8096, 4096), m_Device(device) {}
 
 DynamicGLES2VBO::~DynamicGLES2VBO()
 {
@@ -471,69 +447,12 @@ DynamicGLES2VBO::~DynamicGLES2VBO()
         glDeleteBuffers(1, &m_QuadIndexBuffer);
 }
 
-bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
-                               DynamicTopology topology, void** outVertices, void** outIndices)
-{
-    if (m_Locked)
-    {
-        ErrorStringAt("A dynamic vertex chunk is already being written", kSourceFile, __LINE__);
-        return false;
-    }
-    const bool indexed = topology == kDynamicTriangles || topology == kDynamicIndexedTriangleStrip;
-    const uint32_t vertexLimit = topology == kDynamicQuads ? kMaxQuads * 4 : kMaxChunkVertices;
-    if (maxVertices > vertexLimit || (indexed && maxIndices > uint32_t(INT32_MAX / 2)))
-    {
-        ErrorStringAt("A dynamic vertex chunk asked for more vertices or indices than it can draw", kSourceFile,
-                      __LINE__);
-        return false;
-    }
-    m_ChannelMask = channelMask & kShaderChannelsAll;
-    m_Stride = GetVertexSizeOfChannels(m_ChannelMask);
-    m_Topology = topology;
-    uint8_t* vertices = m_Vertices.Reserve(size_t(maxVertices == 0 ? 8 : maxVertices) * m_Stride);
-    uint8_t* indices = indexed ? m_Indices.Reserve(size_t(maxIndices) * 2) : nullptr;
-    if (vertices == nullptr || (indexed && indices == nullptr))
-        return false;
-    m_MaxVertices = maxVertices;
-    m_MaxIndices = indexed ? maxIndices : 0;
-    *outVertices = vertices;
-    if (outIndices != nullptr)
-        *outIndices = indices;
-    m_Locked = true;
-    return true;
-}
-
-void DynamicGLES2VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
-{
-    if (!m_Locked)
-        return;
-    m_Locked = false;
-    const bool indexed = m_Topology == kDynamicTriangles || m_Topology == kDynamicIndexedTriangleStrip;
-    if (vertexCount > m_MaxVertices || (indexed && indexCount > m_MaxIndices))
-    {
-        ErrorStringAt("A dynamic vertex chunk was released with more than it reserved", kSourceFile, __LINE__);
-        vertexCount = 0;
-    }
-    m_VertexCount = vertexCount;
-    m_IndexCount = indexed ? indexCount : 0;
-    if (vertexCount == 0 || (indexed && indexCount == 0))
-        m_ChannelMask = 0;
-    uint32_t offsets[kShaderChannelCount];
-    LayOutChannels(m_ChannelMask, 0, offsets);
-    m_ChunkLayout = DescribeChannels(m_Vertices.GetData(), m_ChannelMask, offsets, m_Stride);
-}
-
 uint32_t DynamicGLES2VBO::GetQuadIndexBuffer()
 {
     if (m_QuadIndexBuffer != 0)
         return m_QuadIndexBuffer;
     std::vector<uint16_t> indices(size_t(kMaxQuads) * 6);
-    for (uint32_t q = 0; q < kMaxQuads; ++q)
-    {
-        const uint16_t v = uint16_t(q * 4);
-        const uint16_t quad[6] = { uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v };
-        std::memcpy(&indices[size_t(q) * 6], quad, sizeof(quad));
-    }
+    FillQuadIndices(indices.data(), kMaxQuads);
     glGenBuffers(1, &m_QuadIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
@@ -542,13 +461,13 @@ uint32_t DynamicGLES2VBO::GetQuadIndexBuffer()
 
 void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
 {
-    if (m_Locked || m_ChannelMask == 0)
+    if (!HasChunkToDraw())
         return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Topology == kDynamicQuads ? GetQuadIndexBuffer() : 0);
     m_Device.SetVertexColorPresent((m_ChannelMask & kShaderChannelMaskColor) != 0);
     m_Device.BeforeDrawCall(false);
-    SetupVertexArrays(m_Device, channels, m_ChunkLayout, channels.GetSourceMap() & ~m_ChannelMask);
+    SetupVertexArrays(m_Device, channels, m_Layout, channels.GetSourceMap() & ~m_ChannelMask);
 
     const uint64_t start = GetStatsTicks();
     const void* indices = m_Indices.GetData();

@@ -1,18 +1,11 @@
 #pragma once
+#include "Runtime/GfxDevice/ClientVertexChunks.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include <cstddef>
 #include <map>
 
 class GfxDevice;
 class GfxDeviceGLES20;
-
-// Where each present channel of interleaved vertex data begins (null when absent), and the
-// stride between vertices.
-struct VertexChannelPointers
-{
-    const uint8_t* channels[kShaderChannelCount] = {};
-    uint32_t stride = 0;
-};
 
 // Points the vertex attributes the assignment reads at the channels, enabling and disabling
 // arrays only where the enabled set changes. missingChannels are channels the data lacks; the
@@ -21,25 +14,6 @@ void SetupVertexArrays(GfxDevice& device, const ChannelAssigns& channels, const 
                        uint32_t missingChannels);
 // Unbinds any vertex array object and disables every vertex attribute array the device uses.
 void UnbindAllArrays();
-
-// A block of memory that only grows (in 1,024-byte steps), 32-byte aligned.
-class GrowingBlock
-{
-public:
-    explicit GrowingBlock(int label, size_t initialBytes);
-    ~GrowingBlock();
-    GrowingBlock(const GrowingBlock&) = delete;
-    GrowingBlock& operator=(const GrowingBlock&) = delete;
-
-    // At least bytes; null when the memory cannot be had.
-    uint8_t* Reserve(size_t bytes);
-    uint8_t* GetData() const { return m_Data; }
-
-private:
-    int m_Label;
-    uint8_t* m_Data = nullptr;
-    size_t m_Size = 0;
-};
 
 // A mesh's vertex and index buffer objects. The vertex data stays in memory, after 32 bytes of
 // header space, so that a lost context can be rebuilt; a dynamic stream rotates through three
@@ -106,15 +80,12 @@ private:
 
 // The device's buffer for per-draw geometry. Chunks live in client memory and are drawn from it
 // (with GL_ARRAY_BUFFER 0); quads share one index buffer made at the first quad draw.
-class DynamicGLES2VBO : public DynamicVBO
+class DynamicGLES2VBO : public ClientChunkVBO
 {
 public:
     explicit DynamicGLES2VBO(GfxDeviceGLES20& device);
     ~DynamicGLES2VBO() override;
 
-    bool GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, DynamicTopology topology,
-                  void** outVertices, void** outIndices) override;
-    void ReleaseChunk(uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const ChannelAssigns& channels) override;
     void Recreate() override;
 
@@ -122,23 +93,9 @@ public:
     // large, for drawing from client memory outside a chunk; null for another target.
     void* LockSharedBufferMemory(uint32_t target, size_t bytes);
 
-    // The largest quad chunk: the shared quad indices address 16-bit vertices.
-    static constexpr uint32_t kMaxQuads = 16380;
-
 private:
     uint32_t GetQuadIndexBuffer();
 
     GfxDeviceGLES20& m_Device;
-    bool m_Locked = false;
-    uint32_t m_ChannelMask = 0;
-    uint32_t m_Stride = 0;
-    DynamicTopology m_Topology = kDynamicTriangles;
-    uint32_t m_MaxVertices = 0;
-    uint32_t m_MaxIndices = 0;
-    uint32_t m_VertexCount = 0;
-    uint32_t m_IndexCount = 0;
-    VertexChannelPointers m_ChunkLayout;
-    GrowingBlock m_Vertices;
-    GrowingBlock m_Indices;
     uint32_t m_QuadIndexBuffer = 0;
 };

@@ -1,0 +1,157 @@
+#include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
+#include <GLES2/gl2.h>
+#include <algorithm>
+
+// Every call here exists alike in ES 1.1 and 2.0, so one set of entry points serves both contexts.
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetRasterState(const DeviceRasterState* state)
+{
+    m_State.rasterState = state;
+    if (state == nullptr)
+        return;
+    const GfxRasterState& desc = state->sourceState;
+    if (desc.cullMode != m_State.culling)
+    {
+        if (desc.cullMode == kCullOff)
+            glDisable(GL_CULL_FACE);
+        else
+        {
+            glCullFace(desc.cullMode == kCullFront ? GL_FRONT : GL_BACK);
+            glEnable(GL_CULL_FACE);
+        }
+        m_State.culling = desc.cullMode;
+    }
+    const float factor = desc.slopeScaledDepthBias;
+    const float units = static_cast<float>(desc.depthBias);
+    if (factor != m_State.offsetFactor || units != m_State.offsetUnits)
+    {
+        glPolygonOffset(factor, units);
+        if (factor != 0.0f || units != 0.0f)
+            glEnable(GL_POLYGON_OFFSET_FILL);
+        else
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        m_State.offsetFactor = factor;
+        m_State.offsetUnits = units;
+    }
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ApplyFrontFace()
+{
+    glFrontFace(m_State.appBackfaceMode == m_State.userBackfaceMode ? GL_CW : GL_CCW);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetUserBackfaceMode(bool reverse)
+{
+    if (m_State.userBackfaceMode == reverse)
+        return;
+    m_State.userBackfaceMode = reverse;
+    ApplyFrontFace();
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetAppBackfaceMode(bool mirrored)
+{
+    if (m_State.appBackfaceMode == mirrored)
+        return;
+    m_State.appBackfaceMode = mirrored;
+    ApplyFrontFace();
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::Clear(uint32_t flags, const float color[4], float depth, int32_t stencil)
+{
+    GLbitfield mask = 0;
+    if ((flags & kGfxClearColor) && CanTakeColor())
+    {
+        if (m_State.colorWriteMask != kColorWriteAll)
+        {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.colorWriteMask = kColorWriteAll;
+            m_State.blendState = nullptr;
+        }
+        glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGfxClearDepth)
+    {
+        glDepthMask(GL_TRUE);
+        m_State.depthWrite = GL_TRUE;
+        m_State.depthState = nullptr;
+        glClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGfxClearStencil)
+    {
+        glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_State.viewport[0] = x;
+    m_State.viewport[1] = y;
+    m_State.viewport[2] = width;
+    m_State.viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::GetViewport(int32_t out[4]) const
+{
+    std::copy_n(m_State.viewport, 4, out);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (m_State.scissor != 1)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        m_State.scissor = 1;
+    }
+    m_State.scissorRect[0] = x;
+    m_State.scissorRect[1] = y;
+    m_State.scissorRect[2] = width;
+    m_State.scissorRect[3] = height;
+    glScissor(x, y, width, height);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::DisableScissor()
+{
+    if (m_State.scissor == 0)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    m_State.scissor = 0;
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::GetScissorRect(int32_t out[4]) const
+{
+    std::copy_n(m_State.scissorRect, 4, out);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::FinishRendering()
+{
+    glFinish();
+}
+
+template<class State>
+bool GfxDeviceGLESCommon<State>::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba32)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
+
+template class GfxDeviceGLESCommon<DeviceStateGLES>;
+template class GfxDeviceGLESCommon<DeviceStateGLES20>;
