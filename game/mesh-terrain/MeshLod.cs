@@ -11,7 +11,8 @@ public static class MeshLod
     }
 
     // Renderer 0 below lod1, 1 up to lod2, 2 from there on (states 1, 2, 3); with a cut-off, nothing
-    // (state 0) beyond it. Renderers are touched only when the state changes.
+    // (state 0) beyond it. Renderers are touched only when the state changes; destroyed ones are passed
+    // over.
     public static int Decide(float distance, int state, Renderer lod0, Renderer lod1, Renderer lod2, float lod1Distance,
                              float lod2Distance, bool cut, float cullDistance)
     {
@@ -19,9 +20,9 @@ public static class MeshLod
         {
             if (state != 0)
             {
-                lod0.enabled = false;
-                lod1.enabled = false;
-                lod2.enabled = false;
+                Show(lod0, false);
+                Show(lod1, false);
+                Show(lod2, false);
             }
             return 0;
         }
@@ -29,25 +30,31 @@ public static class MeshLod
         {
             if (state == 1)
                 return 1;
-            lod1.enabled = false;
-            lod2.enabled = false;
-            lod0.enabled = true;
+            Show(lod1, false);
+            Show(lod2, false);
+            Show(lod0, true);
             return 1;
         }
         if (distance < lod2Distance)
         {
             if (state == 2)
                 return 2;
-            lod2.enabled = false;
-            lod0.enabled = false;
-            lod1.enabled = true;
+            Show(lod2, false);
+            Show(lod0, false);
+            Show(lod1, true);
             return 2;
         }
         if (state == 3)
             return 3;
-        lod1.enabled = false;
-        lod0.enabled = false;
-        lod2.enabled = true;
+        Show(lod1, false);
+        Show(lod0, false);
+        Show(lod2, true);
         return 3;
+    }
+
+    static void Show(Renderer renderer, bool shown)
+    {
+        if (renderer != null)
+            renderer.enabled = shown;
     }
 }

@@ -24,7 +24,7 @@ public class MeshLodObject : MonoBehaviour
     {
         if (updateMode != 2)
             return;
-        if (observer == null)
+        if (observer == null && Camera.main != null)
             observer = Camera.main.transform;
         InvokeRepeating(routine, Random.Range(0f, updateInterval), updateInterval);
     }
@@ -35,6 +35,8 @@ public class MeshLodObject : MonoBehaviour
 
     void UpdateLod(bool cut)
     {
+        if (observer == null)
+            return;
         Vector3 position = observer.position;
         if (position == lastObserverPosition)
             return;

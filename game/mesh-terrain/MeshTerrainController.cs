@@ -91,8 +91,11 @@ public class MeshTerrainController : MonoBehaviour
 
     public void UpdateAllLodsWithCull() { UpdateAllLods(true); }
 
+    // Objects, billboards or an observer destroyed since the start are passed over.
     void UpdateAllLods(bool cut)
     {
+        if (observer == null)
+            return;
         Vector3 position = observer.position;
         if (position == lastObserverPosition)
             return;
@@ -100,6 +103,8 @@ public class MeshTerrainController : MonoBehaviour
         for (int i = 0; i < lodPositions.Length; ++i)
         {
             MeshLodObject lod = lodObjects[i];
+            if (lod == null)
+                continue;
             lodStates[i] = MeshLod.Decide(MeshLod.HorizontalDistance(position, lodPositions[i]), lodStates[i], lod.lod0Renderer,
                                           lod.lod1Renderer, lod.lod2Renderer, lod1Distance, lod2Distance, cut, lodCullDistance);
         }
@@ -107,15 +112,22 @@ public class MeshTerrainController : MonoBehaviour
 
     public void FaceBillboards()
     {
+        if (observer == null)
+            return;
         for (int i = 0; i < billboardPositions.Length; ++i)
-            Face(billboards[i]);
+            if (billboards[i] != null)
+                Face(billboards[i]);
     }
 
     public void UpdateBillboardsWithCull()
     {
+        if (observer == null)
+            return;
         Vector3 position = observer.position;
         for (int i = 0; i < billboardPositions.Length; ++i)
         {
+            if (billboards[i] == null || billboards[i].billboardRenderer == null)
+                continue;
             if (Vector3.Distance(billboardPositions[i], position) <= billboardCullDistance)
             {
                 if (billboardStates[i] != 1)
@@ -136,6 +148,8 @@ public class MeshTerrainController : MonoBehaviour
     void Face(MeshBillboard billboard)
     {
         Transform turned = billboard.billboardTransform;
+        if (turned == null)
+            return;
         Vector3 target = observer.position;
         if (billboardFacing == 0)
             target.y = turned.position.y;

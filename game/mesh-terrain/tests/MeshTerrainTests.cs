@@ -45,7 +45,8 @@ namespace Morvask.MeshTerrain.Tests
         public void DestroyTheScene()
         {
             foreach (LineRenderer lod in lods)
-                Object.DestroyImmediate(lod.gameObject);
+                if (lod != null)
+                    Object.DestroyImmediate(lod.gameObject);
             Object.DestroyImmediate(scenery);
             Object.DestroyImmediate(eye);
         }
@@ -135,6 +136,41 @@ namespace Morvask.MeshTerrain.Tests
                 Object.DestroyImmediate(controller.lodObjects[0].gameObject);
                 Object.DestroyImmediate(controller);
             }
+        }
+
+        // Pieces destroyed after the start are passed over by the repeating calls, which keep switching
+        // what is left; with the observer gone they do nothing.
+        [Test]
+        public void DestroyedPiecesArePassedOver()
+        {
+            MeshTerrainController controller = Controller(0);
+            var gone = new GameObject("Gone").AddComponent<MeshLodObject>();
+            var board = new GameObject("Board", typeof(LineRenderer)).AddComponent<MeshBillboard>();
+            board.billboardRenderer = board.GetComponent<LineRenderer>();
+            board.billboardTransform = board.transform;
+            controller.lodObjects = new[] {gone, controller.lodObjects[0]};
+            controller.lodPositions = new[] {Vector3.zero, Vector3.zero};
+            controller.lodStates = new int[2];
+            controller.billboards = new[] {board};
+            controller.billboardPositions = new[] {Vector3.zero};
+            controller.billboardStates = new int[1];
+            Object.DestroyImmediate(gone.gameObject);
+            Object.DestroyImmediate(lods[1].gameObject);
+            eye.transform.position = new Vector3(0f, 0f, 25f);
+            controller.UpdateAllLodsWithCull();
+            Assert.AreEqual(new[] {0, 2}, controller.lodStates);
+            Assert.IsFalse(lods[0].enabled);
+            Assert.IsFalse(lods[2].enabled);
+
+            Object.DestroyImmediate(board.gameObject);
+            controller.UpdateBillboardsWithCull();
+            controller.FaceBillboards();
+            Object.DestroyImmediate(eye);
+            eye = new GameObject("Eye", typeof(Camera));
+            controller.UpdateAllLods();
+            controller.UpdateBillboardsWithCull();
+            Assert.AreEqual(new[] {0, 2}, controller.lodStates, "nothing switched without an observer");
+            Object.DestroyImmediate(controller.lodObjects[1].gameObject);
         }
 
         // Billboards within the cut-off are shown and turned about the vertical to the observer; past it
