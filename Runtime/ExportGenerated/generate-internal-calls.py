@@ -32,7 +32,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           "NavMeshHit": "NavMeshHit", "OffMeshLinkData": "OffMeshLinkData", "TreeInstance": "TreeInstance",
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
-          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments",
+          "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments", "RenderArguments": "TreeRenderArguments",
           "TouchScreenKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
           "iPhoneKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments"}
 # Managed types the natives take as the runtime's own objects.

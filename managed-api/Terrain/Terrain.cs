@@ -12,13 +12,14 @@ namespace VarurIzorov
         Everything = 7,
     }
 
-    // The scene component that draws a terrain asset: every camera that culls it gets its own terrain
-    // and detail renderers, made on the camera's first cull, kept in step with the data's changes and retired
+    // The scene component that draws a terrain asset: every camera that culls it gets its own terrain,
+    // tree and detail renderers, made on the camera's first cull, kept in step with the data's changes and retired
     // once the camera stops drawing it. The cameras' cull drives it through CullAllTerrains.
     public sealed class Terrain : MonoBehaviour
     {
         // The change flags the terrain data sends with "OnTerrainChanged".
         const int kHeightmapChanged = 1;
+        const int kTreeInstancesChanged = 2;
         const int kHeightmapChangedLodDelayed = 4;
         const int kReloadEverything = 8;
         const int kRemoveDirtyDetails = 16;
@@ -29,17 +30,23 @@ namespace VarurIzorov
         {
             public Camera camera;
             public TerrainRenderer terrainRenderer;
+            public TreeRenderer treeRenderer;
             public DetailRenderer detailRenderer;
             public int lastUsedFrame;
 
             public void Dispose()
             {
+                treeRenderer.Cleanup();
                 terrainRenderer.Dispose();
                 detailRenderer.Dispose();
             }
         }
 
         [SerializeField] TerrainData m_TerrainData;
+        [SerializeField] float m_TreeDistance = 5000.0f;
+        [SerializeField] float m_TreeBillboardDistance = 50.0f;
+        [SerializeField] float m_TreeCrossFadeLength = 5.0f;
+        [SerializeField] int m_TreeMaximumFullLODCount = 50;
         [SerializeField] float m_PixelError = 5.0f;
         [SerializeField] float m_BasemapDistance = 1000.0f;
         [SerializeField] int m_MaximumLodLevel;
@@ -73,6 +80,54 @@ namespace VarurIzorov
         {
             get { return m_TerrainData; }
             set { m_TerrainData = value; }
+        }
+
+        public float treeDistance
+        {
+            get { return m_TreeDistance; }
+            set { m_TreeDistance = value; }
+        }
+
+        public float treeDrawDistance
+        {
+            get { return m_TreeDistance; }
+            set { m_TreeDistance = value; }
+        }
+
+        public float treeBillboardDistance
+        {
+            get { return m_TreeBillboardDistance; }
+            set { m_TreeBillboardDistance = value; }
+        }
+
+        public float billboardDistance
+        {
+            get { return m_TreeBillboardDistance; }
+            set { m_TreeBillboardDistance = value; }
+        }
+
+        public float treeCrossFadeLength
+        {
+            get { return m_TreeCrossFadeLength; }
+            set { m_TreeCrossFadeLength = value; }
+        }
+
+        public float billboardFadeLength
+        {
+            get { return m_TreeCrossFadeLength; }
+            set { m_TreeCrossFadeLength = value; }
+        }
+
+        public int treeMaximumFullLODCount
+        {
+            get { return m_TreeMaximumFullLODCount; }
+            set { m_TreeMaximumFullLODCount = value; }
+        }
+
+        public int fullDetailTreeLimit
+        {
+            get { return m_TreeMaximumFullLODCount; }
+            set { m_TreeMaximumFullLODCount = value; }
         }
 
         public float pixelError
@@ -192,6 +247,7 @@ namespace VarurIzorov
             foreach (PerCameraRenderers record in m_Renderers)
             {
                 record.terrainRenderer.lightmapIndex = index;
+                record.treeRenderer.lightmapIndex = index;
                 record.detailRenderer.lightmapIndex = index;
             }
         }
@@ -224,6 +280,49 @@ namespace VarurIzorov
             return m_TerrainData.GetInterpolatedHeight(local.x / size.x, local.z / size.z);
         }
 
+        // The tree goes into the data, standing on the ground, and into every camera's renderer: a
+        // renderer made while the data had no trees is made again.
+        public void InsertTree(TreeInstance instance)
+        {
+            bool hadTrees = m_TerrainData.HasTreeInstances();
+            m_TerrainData.AddTree(ref instance);
+            foreach (PerCameraRenderers record in m_Renderers)
+            {
+                if (hadTrees)
+                    record.treeRenderer.InjectTree(ref instance);
+                else
+                {
+                    record.treeRenderer.Cleanup();
+                    record.treeRenderer = new TreeRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
+                }
+            }
+        }
+
+        // The trees of the prototype (-1: any) within radius of the normalised (x, z) point.
+        public void RemoveTrees(Vector2 position, float radius, int prototypeIndex)
+        {
+            if (m_TerrainData.RemoveTrees(position, radius, prototypeIndex) == 0)
+                return;
+            Vector3 widened = new Vector3(position.x, position.y, 0.0f);
+            foreach (PerCameraRenderers record in m_Renderers)
+                record.treeRenderer.RemoveTrees(widened, radius, prototypeIndex);
+        }
+
+        // Finishes the level-of-detail work heights written with SetHeightsDelayLOD left, then stands
+        // the trees on the new ground and reloads what depends on the heights.
+        public void ApplyDelayedHeightChanges()
+        {
+            if (m_TerrainData.ComputeDelayedLod().Length == 0)
+                return;
+            m_TerrainData.RecalculateTreePositions();
+            foreach (PerCameraRenderers record in m_Renderers)
+            {
+                record.terrainRenderer.ReloadPrecomputedError();
+                record.terrainRenderer.ReloadBounds();
+                record.detailRenderer.ReloadAllDetails();
+            }
+        }
+
         // Terrains whose data is gone stop; those their data no longer lists start again.
         public static void RevalidateAllTerrains()
         {
@@ -247,15 +346,20 @@ namespace VarurIzorov
         void ApplyPendingChanges()
         {
             int pending = m_PendingChanges;
+            bool trees = (pending & (kHeightmapChanged | kTreeInstancesChanged)) != 0;
+            bool details = (pending & kHeightmapChanged) != 0;
             if ((pending & kHeightmapChangedLodDelayed) != 0)
                 foreach (PerCameraRenderers record in m_Renderers)
                     record.terrainRenderer.ReloadPrecomputedError();
+            if (trees)
+                foreach (PerCameraRenderers record in m_Renderers)
+                    record.treeRenderer.ReloadTrees();
+            if (details)
+                foreach (PerCameraRenderers record in m_Renderers)
+                    record.detailRenderer.ReloadAllDetails();
             if ((pending & kHeightmapChanged) != 0)
                 foreach (PerCameraRenderers record in m_Renderers)
-                {
                     record.terrainRenderer.ReloadAll();
-                    record.detailRenderer.ReloadAllDetails();
-                }
             m_PendingChanges = 0;
         }
 
@@ -310,6 +414,7 @@ namespace VarurIzorov
             made.camera = camera;
             made.terrainRenderer = new TerrainRenderer(gameObject.GetInstanceID(), m_TerrainData, GetPosition(), m_LightmapIndex);
             made.terrainRenderer.SetLightmapSize(m_LightmapSize);
+            made.treeRenderer = new TreeRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
             made.detailRenderer = new DetailRenderer(m_TerrainData, GetPosition(), m_LightmapIndex);
             made.lastUsedFrame = frame;
             m_Renderers.Add(made);
@@ -400,6 +505,28 @@ namespace VarurIzorov
                 if ((terrain.m_RenderParts & (int)TerrainDrawParts.Details) != 0 && terrain.m_DrawTreesAndDetails &&
                     terrain.m_DetailDrawDistance > 0.001f)
                     record.detailRenderer.Render(record.camera, terrain.m_DetailDrawDistance, layer, terrain.m_DetailDensity);
+                if (terrain.DrawsTrees())
+                    record.treeRenderer.Render(record.camera, Light.GetLights(LightType.Directional, layer), terrain.m_TreeBillboardDistance,
+                                               terrain.m_TreeDistance, terrain.m_TreeCrossFadeLength, terrain.m_TreeMaximumFullLODCount, layer);
+            }
+        }
+
+        bool DrawsTrees()
+        {
+            return (m_RenderParts & (int)TerrainDrawParts.Trees) != 0 && m_DrawTreesAndDetails && m_TreeDistance > 0.001f;
+        }
+
+        // Tree shadows for the current camera; no engine path calls it, scripts may.
+        static void CullAllTerrainsShadowCaster(Light light)
+        {
+            foreach (Terrain terrain in s_ActiveTerrains.ToArray())
+            {
+                if (terrain == null)
+                    continue;
+                PerCameraRenderers record = terrain.GetCurrentCameraRenderers();
+                if (record != null && terrain.DrawsTrees())
+                    record.treeRenderer.RenderShadowCasters(light, record.camera, Mathf.Min(terrain.m_TreeBillboardDistance, terrain.m_TreeDistance),
+                                                            terrain.m_TreeMaximumFullLODCount, terrain.gameObject.layer);
             }
         }
     }

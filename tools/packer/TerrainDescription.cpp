@@ -1,6 +1,7 @@
 #include "tools/packer/TerrainDescription.h"
 #include "Runtime/Graphics/Heightmap.h"
 #include "tools/packer/JsonChecks.h"
+#include "math/Random.h"
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -153,12 +154,65 @@ namespace
         return true;
     }
 
+    // "trees": { "count": trees, "prototypes": how many the record lists, "seed", "minHeight": the
+    // lowest normalised ground a tree stands on, "scale": [min, max] }: count trees scattered from the
+    // seed where the ground is high enough, standing on it, tree i of prototype i % prototypes.
+    // Writes the detail record's tree instances into fields.
+    bool ExpandTrees(const nlohmann::json& trees, const Heightmap& map, nlohmann::json& fields, std::string& error)
+    {
+        std::string unknown;
+        if (!trees.is_object() ||
+            FindUnknownKey(trees, { "count", "prototypes", "seed", "minHeight", "scale" }, unknown))
+        {
+            error = trees.is_object() ? "unknown key '" + unknown + "' in \"trees\"" : "\"trees\" must be an object";
+            return false;
+        }
+        __int128 count = 0, prototypes = 0, seed = 0;
+        float minHeight = 0, smallest = 1, largest = 1;
+        const bool scaled =
+            !trees.contains("scale") ||
+            (trees["scale"].is_array() && trees["scale"].size() == 2 && ReadFloat(trees["scale"][0], smallest) &&
+             ReadFloat(trees["scale"][1], largest) && smallest > 0 && smallest <= largest);
+        if (!trees.contains("count") || !JsonIntegerInRange(trees["count"], 1, 100000, count) ||
+            !trees.contains("prototypes") || !JsonIntegerInRange(trees["prototypes"], 1, 255, prototypes) ||
+            (trees.contains("seed") && !JsonIntegerInRange(trees["seed"], 0, 0xFFFFFFFF, seed)) ||
+            (trees.contains("minHeight") && !ReadFloat(trees["minHeight"], minHeight)) || !scaled)
+        {
+            error = "\"trees\" needs a \"count\" of 1 … 100000 and \"prototypes\" of 1 … 255, and may have a "
+                    "\"seed\", a number \"minHeight\" and a \"scale\" [min, max] of positive numbers";
+            return false;
+        }
+        RandomGenerator random { uint32_t(seed) };
+        const float scaleY = map.GetScale().y;
+        nlohmann::json instances = nlohmann::json::array();
+        const nlohmann::json white = { { "rgba", 0xFFFFFFFFU } };
+        // Low ground may leave room for fewer trees; the tries are bounded.
+        for (__int128 tries = 0; tries < count * 64 && __int128(instances.size()) < count; ++tries)
+        {
+            const float u = random.GetFloat(), v = random.GetFloat(), scale = random.GetRange(largest, smallest);
+            const float y = map.GetInterpolatedHeight(u, v) / scaleY;
+            if (y < minHeight)
+                continue;
+            instances.push_back({ { "position", { { "x", u }, { "y", y }, { "z", v } } },
+                                  { "widthScale", scale },
+                                  { "heightScale", scale },
+                                  { "color", white },
+                                  { "lightmapColor", white },
+                                  { "index", int(__int128(instances.size()) % prototypes) } });
+        }
+        nlohmann::json& record = fields["m_DetailDatabase"];
+        if (!record.is_object())
+            record = nlohmann::json::object();
+        record["m_TreeInstances"] = std::move(instances);
+        return true;
+    }
+
     bool ExpandTerrain(nlohmann::json& object, std::string& error)
     {
         const nlohmann::json& terrain = object["terrain"];
         std::string unknown;
         if (!terrain.is_object() ||
-            FindUnknownKey(terrain, { "resolution", "size", "base", "waves", "details" }, unknown))
+            FindUnknownKey(terrain, { "resolution", "size", "base", "waves", "details", "trees" }, unknown))
         {
             error =
                 terrain.is_object() ? "unknown key '" + unknown + "' in \"terrain\"" : "\"terrain\" must be an object";
@@ -224,6 +278,8 @@ namespace
         if (!object.contains("fields"))
             object["fields"] = nlohmann::json::object();
         if (terrain.contains("details") && !ExpandDetails(terrain["details"], object["fields"], error))
+            return false;
+        if (terrain.contains("trees") && !ExpandTrees(terrain["trees"], map, object["fields"], error))
             return false;
         object["fields"]["m_Heightmap"] = std::move(record);
         object.erase("terrain");

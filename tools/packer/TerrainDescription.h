@@ -14,6 +14,9 @@
 //     { "resolution": 64, "perPatch": 8, "layers": [{ "count": 3, "base": 0.5, "waves": […] }, …] }
 // paints detail layer k (prototype k of the record's "m_DetailDatabase", which the fields give) with
 // count × the clamped wave sum at each cell's centre, rounded, and writes the detail record's patch
-// grid: "resolution" cells a side in patches of "perPatch". False, with a message
+// grid: "resolution" cells a side in patches of "perPatch". An optional "trees":
+//     { "count": 200, "prototypes": 2, "seed": 3, "minHeight": 0.1, "scale": [0.8, 1.2] }
+// scatters the record's tree instances where the ground is at least minHeight (normalised), tree i
+// of prototype i % prototypes, standing on the ground. False, with a message
 // naming the object and key, on any fault.
 bool ExpandTerrainDescriptions(nlohmann::json& scene, std::string& error);

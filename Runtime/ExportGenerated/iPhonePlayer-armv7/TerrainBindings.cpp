@@ -1,11 +1,13 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/TerrainBindings.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -194,10 +196,98 @@ void DetailRenderForScript(DetailRenderer& renderer, Camera* camera, float viewD
     renderer.Render(*camera, viewDistance, layer, density);
 }
 
+void ConstructTreeRendererForScript(MonoObject* wrapper, TerrainData* terrainData, const Vector3f& position,
+                                    int lightmapIndex)
+{
+    CleanupTreeRendererForScript(wrapper);
+    if (terrainData == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    SetManagedRecordPointer(wrapper, new TreeRenderer(*terrainData, position, lightmapIndex));
+}
+
+void CleanupTreeRendererForScript(MonoObject* wrapper)
+{
+    delete static_cast<TreeRenderer*>(GetManagedRecordPointer(wrapper));
+    SetManagedRecordPointer(wrapper, nullptr);
+}
+
+namespace
+{
+    struct RenderArgumentFields
+    {
+        int camera = -1, lights = -1, billboardDistance = -1, treeDistance = -1, fadeLength = -1, fullDetail = -1,
+            layer = -1;
+    };
+
+    const RenderArgumentFields& FindRenderArgumentFields()
+    {
+        static RenderArgumentFields fields;
+        static MonoImage* found = nullptr;
+        MonoImage* image = GetEngineAssemblyImage();
+        if (found == image)
+            return fields;
+        MonoClass* klass = image != nullptr ? mono_class_from_name(image, "VarurIzorov", "RenderArguments") : nullptr;
+        const auto offset = [klass](const char* name) {
+            MonoClassField* field = klass != nullptr ? mono_class_get_field_from_name(klass, name) : nullptr;
+            return field != nullptr ? int(mono_field_get_offset(field)) - int(sizeof(MonoObject)) : -1;
+        };
+        fields = { offset("camera"),
+                   offset("lightList"),
+                   offset("billboardDistance"),
+                   offset("treeDrawDistance"),
+                   offset("billboardFadeLength"),
+                   offset("fullDetailTreeLimit"),
+                   offset("layer") };
+        found = image;
+        return fields;
+    }
+
+    template<class T>
+    T ReadArgument(const TreeRenderArguments& arguments, int offset)
+    {
+        T value {};
+        if (offset >= 0)
+            std::memcpy(&value, reinterpret_cast<const char*>(&arguments) + offset, sizeof(value));
+        return value;
+    }
+}
+
+void TreeRenderForScript(TreeRenderer& renderer, const TreeRenderArguments& arguments)
+{
+    const RenderArgumentFields& fields = FindRenderArgumentFields();
+    Camera* camera = ManagedObjectToNative<Camera>(ReadArgument<MonoObject*>(arguments, fields.camera));
+    if (camera == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    const size_t kMaximumLights = 16;
+    std::vector<Light*> lights;
+    if (auto* list = reinterpret_cast<MonoArray*>(ReadArgument<MonoObject*>(arguments, fields.lights)))
+        for (uintptr_t i = 0; i < mono_array_length(list) && lights.size() < kMaximumLights; ++i)
+            lights.push_back(ManagedObjectToNative<Light>(mono_array_get(list, MonoObject*, i)));
+    renderer.Render(*camera, lights, ReadArgument<float>(arguments, fields.billboardDistance),
+                    ReadArgument<float>(arguments, fields.treeDistance),
+                    ReadArgument<float>(arguments, fields.fadeLength),
+                    ReadArgument<int32_t>(arguments, fields.fullDetail),
+                    ReadArgument<int32_t>(arguments, fields.layer));
+}
+
+void RequireTreeShadowCasters(Light* light, Camera* camera)
+{
+    if (light == nullptr || camera == nullptr)
+        RaiseNullReferenceException();
+}
+
 void CreateTerrainDataForScript(MonoObject* managed)
 {
     auto* data = static_cast<TerrainData*>(Object::Produce(kTerrainDataClassID));
     data->Reset();
+    // The smallest grid, 33 samples a side, all at 0.
+    data->GetHeightmap().SetResolution(0);
     BindManagedWrapper(managed, *data);
     data->AwakeAfterLoad(kAwakeAfterCopy);
 }
@@ -313,4 +403,146 @@ void SetTreeInstancesForScript(TerrainData& data, MonoObject* instances)
         memcpy(trees.data(), mono_array_addr_with_size(array, sizeof(TreeInstance), 0),
                trees.size() * sizeof(TreeInstance));
     data.GetTreeDatabase().SetTreeInstances(trees);
+}
+
+namespace
+{
+    // Inside a grid of width × height samples, sizes not negative; in 64 bits so no sum wraps.
+    bool BlockInside(int xBase, int yBase, int width, int height, int gridWidth, int gridHeight)
+    {
+        return xBase >= 0 && yBase >= 0 && width >= 0 && height >= 0 && int64_t(xBase) + width <= gridWidth &&
+               int64_t(yBase) + height <= gridHeight;
+    }
+
+    const char kHeightsOutOfBounds[] = "Trying to access out-of-bounds terrain height information.";
+    const char kAlphamapsOutOfBounds[] = "Trying to access out-of-bounds terrain alphamap information.";
+
+    MonoArray* NewFloatArray(std::initializer_list<uintptr_t> lengths)
+    {
+        std::vector<uintptr_t> sizes(lengths);
+        return mono_array_new_full(mono_domain_get(),
+                                   mono_array_class_get(mono_get_single_class(), uint32_t(sizes.size())), sizes.data(),
+                                   nullptr);
+    }
+}
+
+MonoObject* GetHeightsForScript(TerrainData& data, int xBase, int yBase, int width, int height)
+{
+    const Heightmap& map = data.GetHeightmap();
+    if (!BlockInside(xBase, yBase, width, height, map.GetWidth(), map.GetHeight()))
+    {
+        RaiseZiruzException("%s", kHeightsOutOfBounds);
+        return nullptr;
+    }
+    MonoArray* array = NewFloatArray({ uintptr_t(height), uintptr_t(width) });
+    if (width > 0 && height > 0)
+        map.GetHeights(xBase, yBase, width, height, mono_array_addr(array, float, 0));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetHeightsForScript(TerrainData& data, int xBase, int yBase, int width, int height, MonoObject* heights,
+                         bool delayLod)
+{
+    if (heights == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    Heightmap& map = data.GetHeightmap();
+    auto* array = reinterpret_cast<MonoArray*>(heights);
+    if (!BlockInside(xBase, yBase, width, height, map.GetWidth(), map.GetHeight()) ||
+        mono_array_length(array) != uintptr_t(width) * uintptr_t(height))
+    {
+        RaiseZiruzException("%s", kHeightsOutOfBounds);
+        return;
+    }
+    if (width == 0 || height == 0)
+        return;
+    map.SetHeights(xBase, yBase, width, height, mono_array_addr(array, float, 0), delayLod);
+    if (!delayLod)
+        data.GetTreeDatabase().RecalculateTreePositions();
+}
+
+MonoObject* ComputeDelayedLodForScript(TerrainData& data)
+{
+    std::vector<int> patches;
+    data.GetHeightmap().ComputeDelayedLod(patches);
+    MonoArray* array = mono_array_new(mono_domain_get(), mono_get_int32_class(), patches.size());
+    if (!patches.empty())
+        memcpy(mono_array_addr(array, int32_t, 0), patches.data(), patches.size() * sizeof(int32_t));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+MonoObject* SplatPrototypesForScript(TerrainData& data)
+{
+    MonoClass* klass = EngineClass("SplatPrototype");
+    const std::vector<SplatPrototype>& splats = data.GetSplatDatabase().GetSplatPrototypes();
+    MonoArray* array = mono_array_new(mono_domain_get(), klass, splats.size());
+    for (size_t i = 0; i < splats.size(); ++i)
+    {
+        MonoObject* managed = mono_object_new(mono_domain_get(), klass);
+        mono_runtime_object_init(managed);
+        mono_field_set_value(managed, mono_class_get_field_from_name(klass, "m_Texture"),
+                             NativeObjectToManaged(splats[i].texture));
+        SetField(managed, "m_TileSize", splats[i].tileSize);
+        SetField(managed, "m_TileOffset", splats[i].tileOffset);
+        mono_array_setref(array, i, managed);
+    }
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetSplatPrototypesForScript(TerrainData& data, MonoObject* prototypes)
+{
+    std::vector<SplatPrototype> list;
+    if (ConvertElements(prototypes, list, [](MonoObject* managed) {
+            SplatPrototype splat;
+            splat.texture = PPtr<Texture2D>(GetManagedInstanceID(GetField<MonoObject*>(managed, "m_Texture")));
+            splat.tileSize = GetField<Vector2f>(managed, "m_TileSize");
+            splat.tileOffset = GetField<Vector2f>(managed, "m_TileOffset");
+            return splat;
+        }))
+        data.GetSplatDatabase().SetSplatPrototypes(list);
+}
+
+Texture2D* AlphamapTextureForScript(TerrainData& data, int index)
+{
+    const SplatDatabase& splats = data.GetSplatDatabase();
+    return index >= 0 && index < splats.GetAlphamapCount() ? splats.GetAlphamapTexture(index) : nullptr;
+}
+
+MonoObject* GetAlphamapsForScript(TerrainData& data, int x, int y, int width, int height)
+{
+    const SplatDatabase& splats = data.GetSplatDatabase();
+    const int resolution = splats.GetAlphamapResolution();
+    if (!BlockInside(x, y, width, height, resolution, resolution))
+    {
+        RaiseZiruzException("%s", kAlphamapsOutOfBounds);
+        return nullptr;
+    }
+    const size_t layers = splats.GetSplatPrototypes().size();
+    MonoArray* array = NewFloatArray({ uintptr_t(height), uintptr_t(width), layers });
+    if (width > 0 && height > 0 && layers > 0)
+        splats.GetAlphamaps(x, y, width, height, mono_array_addr(array, float, 0));
+    return reinterpret_cast<MonoObject*>(array);
+}
+
+void SetAlphamapsForScript(TerrainData& data, int x, int y, int width, int height, MonoObject* weights)
+{
+    if (weights == nullptr)
+    {
+        RaiseNullReferenceException();
+        return;
+    }
+    SplatDatabase& splats = data.GetSplatDatabase();
+    const int resolution = splats.GetAlphamapResolution();
+    const uintptr_t layers = splats.GetSplatPrototypes().size();
+    auto* array = reinterpret_cast<MonoArray*>(weights);
+    if (!BlockInside(x, y, width, height, resolution, resolution) ||
+        mono_array_length(array) != uintptr_t(width) * uintptr_t(height) * layers)
+    {
+        RaiseZiruzException("%s", kAlphamapsOutOfBounds);
+        return;
+    }
+    if (width > 0 && height > 0 && layers > 0)
+        splats.SetAlphamaps(x, y, width, height, mono_array_addr(array, float, 0));
 }

@@ -125,3 +125,52 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
     EXPECT_EQ(error, "object 0: \"details\" needs a \"perPatch\" of 8 … 64 cells and a \"resolution\" of 8 … 1024 "
                      "cells that it divides");
 }
+
+// Scattered trees stand on the ground where it is high enough, their prototypes in turn, and load.
+TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
+{
+    // Ground rising along u: 0 at the west edge, 1 at the east.
+    const nlohmann::json terrain = {
+        { "resolution", 33 },
+        { "size", { 32, 4, 32 } },
+        { "base", 0.5 },
+        { "waves", { { { "amplitude", 0.5 }, { "frequency", { 0.5, 0 } }, { "phase", -1.5707963 } } } },
+        { "trees",
+          { { "count", 40 }, { "prototypes", 3 }, { "seed", 9 }, { "minHeight", 0.5 }, { "scale", { 0.5, 2 } } } }
+    };
+    nlohmann::json scene = Scene(terrain, { { "m_Name", "wood" } });
+    std::string error;
+    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
+    PackedFile file;
+    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
+    dynamic_array<uint8_t> bytes;
+    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
+    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
+    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    const std::vector<TreeInstance>& trees = data->GetTreeDatabase().GetInstances();
+    ASSERT_EQ(trees.size(), 40U);
+    const Heightmap& map = data->GetHeightmap();
+    for (size_t i = 0; i < trees.size(); ++i)
+    {
+        const TreeInstance& tree = trees[i];
+        EXPECT_EQ(tree.index, int(i % 3));
+        EXPECT_GE(tree.position.y, 0.5F) << i;
+        EXPECT_NEAR(tree.position.y * 4.0F, map.GetInterpolatedHeight(tree.position.x, tree.position.z), 1e-4F) << i;
+        EXPECT_GE(tree.position.x, 0.45F) << "only the east half is high enough";
+        EXPECT_EQ(tree.widthScale, tree.heightScale);
+        EXPECT_GE(tree.widthScale, 0.5F);
+        EXPECT_LE(tree.widthScale, 2.0F);
+        EXPECT_EQ(tree.color, ColorRGBA32(255, 255, 255, 255));
+    }
+    Object::DestroyAndUnregister(data);
+
+    for (const nlohmann::json& trees :
+         { nlohmann::json { { "count", 0 }, { "prototypes", 1 } }, nlohmann::json { { "count", 5 } },
+           nlohmann::json { { "count", 5 }, { "prototypes", 1 }, { "scale", { 2, 1 } } } })
+    {
+        nlohmann::json faulty = Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "trees", trees } });
+        EXPECT_FALSE(ExpandTerrainDescriptions(faulty, error)) << trees.dump();
+        EXPECT_EQ(error, "object 0: \"trees\" needs a \"count\" of 1 … 100000 and \"prototypes\" of 1 … 255, and may "
+                         "have a \"seed\", a number \"minHeight\" and a \"scale\" [min, max] of positive numbers");
+    }
+}
