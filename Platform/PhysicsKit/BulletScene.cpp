@@ -391,6 +391,9 @@ namespace physicskit
         s_DispatchingScene = nullptr;
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
             actor->FinishStep();
+        if (step > 0.0F)
+            for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+                cloth->FinishStep();
         m_ResultsPending = true;
         m_PendingStep = step;
         return true;

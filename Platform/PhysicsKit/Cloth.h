@@ -22,6 +22,9 @@ namespace physicskit
         kClothAttachmentTearable = 2,
     };
 
+    // Vertices are 16-bit indexed.
+    const uint32_t kMaxClothVertices = 65535;
+
     // The wake counter a cloth gets when nothing else is asked: 20 steps of 0.02 s.
     const float kDefaultWakeCounter = 20.0F * 0.02F;
 
@@ -75,8 +78,10 @@ namespace physicskit
     // rigid-contact friction, and attachments hold the vertices inside a convex shape: exactly to a
     // body that is not simulated, through Bullet's anchors to a simulated one. Rigid contacts and
     // anchors always push both ways, so the collision and attachment responses and the attachment
-    // flags are kept but not used; self collision, tearing and the tear factors are kept
-    // but not simulated, so the parent buffer stays empty. A sleeping cloth wakes only when asked.
+    // flags are kept but not used. Self collision keeps vertices a self-collision thickness apart, vertex
+    // against vertex (a vertex may slip through a triangle wider than that). Tearing splits the free end
+    // of a link stretched past the tear factor across the pull, the new vertex behind the old ones with
+    // its parent in the parent buffer; attachments do not tear. A sleeping cloth wakes only when asked.
     class Cloth
     {
     public:
