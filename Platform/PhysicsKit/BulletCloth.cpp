@@ -183,7 +183,7 @@ namespace physicskit
         return (m_Desc.flags & kClothDisableCollision) == 0 && m_Scene.GroupsCollide(m_Desc.collisionGroup, group);
     }
 
-    void BulletCloth::attachToShape(const Shape& shape, uint32_t)
+    void BulletCloth::attachToShape(const Shape& shape, uint32_t attachmentFlags)
     {
         const BulletShape& bulletShape = static_cast<const BulletShape&>(shape);
         // Only convex geometry has an inside to test the vertices against.
@@ -193,9 +193,9 @@ namespace physicskit
         const btTransform pose = ToBt(bulletShape.GetGeometryGlobalPose());
         const BulletActor& actor = bulletShape.GetBulletActor();
         btRigidBody& body = actor.GetBody();
-        // A body that is not simulated holds its vertices exactly; a simulated one through anchors,
-        // which pull both ways.
-        const bool moved = actor.isDynamic() && !actor.IsKinematic();
+        // A body that is not simulated, or one attached one way, holds its vertices exactly; a simulated
+        // one attached both ways through anchors, which pull both ways.
+        const bool moved = actor.isDynamic() && !actor.IsKinematic() && (attachmentFlags & kClothAttachmentTwoWay) != 0;
         for (int i = 0; i < m_Body->m_nodes.size(); ++i)
         {
             btGjkEpaSolver2::sResults results;
@@ -239,6 +239,10 @@ namespace physicskit
         n.m_v = btVector3(0, 0, 0);
         m_Body->setMass(node, 0.0F);
         m_Body->m_bUpdateRtCst = true;
+        // A held vertex inside a simulated body would push it away; anchors leave it alone the same way.
+        if (body != nullptr && !body->isStaticOrKinematicObject() &&
+            m_Body->m_collisionDisabledObjects.findLinearSearch(body) == m_Body->m_collisionDisabledObjects.size())
+            m_Body->m_collisionDisabledObjects.push_back(body);
     }
 
     void BulletCloth::RemovePins(
@@ -249,7 +253,10 @@ namespace physicskit
             {
                 m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
                 m_Body->m_bUpdateRtCst = true;
+                const btRigidBody* body = m_Pins[i].body;
                 m_Pins.erase(m_Pins.begin() + std::ptrdiff_t(i));
+                if (std::none_of(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return pin.body == body; }))
+                    m_Body->m_collisionDisabledObjects.remove(body);
             }
     }
 

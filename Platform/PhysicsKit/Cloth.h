@@ -76,12 +76,13 @@ namespace physicskit
     // Approximations of the soft body: the stretching stiffness is the links' stiffness, bending adds
     // links across each pair of triangles, pressure holds a closed mesh's volume, friction is the
     // rigid-contact friction, and attachments hold the vertices inside a convex shape: exactly to a
-    // body that is not simulated, through Bullet's anchors to a simulated one. Rigid contacts and
-    // anchors always push both ways, so the collision and attachment responses and the attachment
-    // flags are kept but not used. Self collision keeps vertices a self-collision thickness apart, vertex
-    // against vertex (a vertex may slip through a triangle wider than that). Tearing splits the free end
-    // of a link stretched past the tear factor across the pull, the new vertex behind the old ones with
-    // its parent in the parent buffer; attachments do not tear. A sleeping cloth wakes only when asked.
+    // body that is not simulated or is attached one way, through Bullet's anchors to a simulated one
+    // attached both ways. Rigid contacts always push both ways, so the collision response and its flag
+    // and the attachment response are kept but not used. Self collision keeps vertices a self-collision
+    // thickness apart, vertex against vertex (a vertex may slip through a triangle wider than that).
+    // Tearing splits an end of a link stretched past the tear factor across the pull, the new vertex
+    // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;
+    // attachments themselves do not tear, so the attachment tear factor is kept but not used. A sleeping cloth wakes only when asked.
     class Cloth
     {
     public:

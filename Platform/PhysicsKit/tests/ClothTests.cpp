@@ -215,27 +215,37 @@ namespace
         EXPECT_LT(positions[0].y, 1.9F);
     }
 
-    TEST_F(ClothTest, ADynamicBodyAttachedTwoWayIsPulledDownByTheCloth)
+    TEST_F(ClothTest, ADynamicBodyAttachedIsPulledDownByTheClothOnlyTwoWay)
     {
-        ClothDesc desc = Sheet(6, 1.0F, 2.0F);
-        desc.density = 4.0F;
-        Cloth* cloth = Create(desc);
-        ActorDesc bar;
-        ShapeDesc box(kBoxShape);
-        box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
-        bar.shapes.push_back(box);
-        BodyDesc body;
-        body.mass = 1.0F;
-        body.massSpaceInertia = Vector3f(1, 1, 1);
-        body.flags = kDisableGravity;
-        bar.body = &body;
-        bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
-        Actor* held = scene->createActor(bar);
-        cloth->attachToShape(*held->getShapes()[0], kClothAttachmentTwoWay);
-        Step(30);
-        // The weightless bar falls with the cloth it holds, and the cloth's row stays with the bar.
-        EXPECT_LT(held->getGlobalPosition().y, 1.9F);
-        EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
+        for (uint32_t flags : { uint32_t(kClothAttachmentTwoWay), 0U })
+        {
+            SCOPED_TRACE(flags);
+            sdk->releaseScene(*scene);
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            ClothDesc desc = Sheet(6, 1.0F, 2.0F);
+            desc.density = 4.0F;
+            Cloth* cloth = Create(desc);
+            ActorDesc bar;
+            ShapeDesc box(kBoxShape);
+            box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
+            bar.shapes.push_back(box);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            body.flags = kDisableGravity;
+            bar.body = &body;
+            bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
+            Actor* held = scene->createActor(bar);
+            cloth->attachToShape(*held->getShapes()[0], flags);
+            Step(30);
+            // Two-way, the weightless bar falls with the cloth it holds; one-way it holds the cloth
+            // without feeling it. Either way the cloth's row stays with the bar.
+            if (flags & kClothAttachmentTwoWay)
+                EXPECT_LT(held->getGlobalPosition().y, 1.9F);
+            else
+                EXPECT_NEAR(2.0F, held->getGlobalPosition().y, 1e-4F);
+            EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
+        }
     }
 
     TEST_F(ClothTest, ReleasingTheAttachedActorFreesTheCloth)
