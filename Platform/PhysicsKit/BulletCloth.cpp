@@ -273,6 +273,19 @@ namespace physicskit
         RemovePins([&](int, const btRigidBody* pinned, const Shape*) { return pinned == body; });
     }
 
+    void BulletCloth::CollectTouchedBodies(std::set<btRigidBody*>& bodies) const
+    {
+        if (!m_InWorld)
+            return;
+        for (int i = 0; i < m_Body->m_rcontacts.size(); ++i)
+        {
+            // The scene's own bodies, reached through the contact.
+            btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(m_Body->m_rcontacts[i].m_cti.m_colObj));
+            if (body != nullptr && !body->isStaticOrKinematicObject())
+                bodies.insert(body);
+        }
+    }
+
     void BulletCloth::attachVertexToGlobalPosition(uint32_t vertex, const Vector3f& position)
     {
         if (vertex >= uint32_t(m_Body->m_nodes.size()))

@@ -465,6 +465,8 @@ namespace physicskit
         void WriteResults() const;
         // Frees the anchors to an actor that goes away.
         void ForgetActor(const BulletActor& actor);
+        // The simulated bodies the cloth's vertices touch this step.
+        void CollectTouchedBodies(std::set<btRigidBody*>& bodies) const;
 
     private:
         void ApplySettings();
@@ -618,6 +620,15 @@ namespace physicskit
         float m_MaxTimeStep;
         bool m_ResultsPending;
         float m_PendingStep;
+        // Bodies that only one-way cloth touched in this step, with their velocities before its solve.
+        struct HeldVelocity
+        {
+            btRigidBody* body;
+            btVector3 linear;
+            btVector3 angular;
+        };
+        std::vector<HeldVelocity> m_OneWayBodies;
+        static void AfterRigidStep(btDynamicsWorld* world, btScalar step);
     };
 
     class BulletSDK final : public PhysicsSDK

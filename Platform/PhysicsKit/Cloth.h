@@ -77,8 +77,9 @@ namespace physicskit
     // links across each pair of triangles, pressure holds a closed mesh's volume, friction is the
     // rigid-contact friction, and attachments hold the vertices inside a convex shape: exactly to a
     // body that is not simulated or is attached one way, through Bullet's anchors to a simulated one
-    // attached both ways. Rigid contacts always push both ways, so the collision response and its flag
-    // and the attachment response are kept but not used. Self collision keeps vertices a self-collision
+    // attached both ways. Rigid contacts push a simulated body back only with the two-way collision flag
+    // (a body touched one way keeps the velocity the rigid step gave it); the collision and attachment
+    // responses themselves are kept but not used. Self collision keeps vertices a self-collision
     // thickness apart, vertex against vertex (a vertex may slip through a triangle wider than that).
     // Tearing splits an end of a link stretched past the tear factor across the pull, the new vertex
     // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;

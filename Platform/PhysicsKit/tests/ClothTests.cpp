@@ -560,3 +560,37 @@ TEST_F(ClothTest, SelfCollisionKeepsTheClothsSheetsApartByItsThickness)
                 EXPECT_LT(positions[v].y, -0.5F) << v;
     }
 }
+
+// A sheet falls onto a weightless floating box: two-way it knocks the box down, one-way the box stays
+// where it floats; either way the sheet comes to lie on it.
+TEST_F(ClothTest, ClothPushesTheBodiesItFallsOnOnlyWithTwoWayCollision)
+{
+    for (bool twoWay : { true, false })
+    {
+        SCOPED_TRACE(twoWay ? "two-way" : "one-way");
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ActorDesc box;
+        ShapeDesc shape(kBoxShape);
+        shape.dimensions = Vector3f(0.3F, 0.1F, 0.3F);
+        box.shapes.push_back(shape);
+        BodyDesc body;
+        body.mass = 0.5F;
+        body.massSpaceInertia = Vector3f(1, 1, 1);
+        body.flags = kDisableGravity;
+        box.body = &body;
+        box.globalPose.p = Vector3f(0.5F, 1.0F, 0.5F);
+        Actor* floating = scene->createActor(box);
+        ClothDesc desc = Sheet(8, 1.0F, 1.3F);
+        desc.density = 2.0F;
+        desc.flags |= twoWay ? uint32_t(kClothCollisionTwoWay) : 0U;
+        ASSERT_NE(nullptr, Create(desc));
+        Step(40);
+        if (twoWay)
+            EXPECT_LT(floating->getGlobalPosition().y, 0.99F);
+        else
+            EXPECT_NEAR(1.0F, floating->getGlobalPosition().y, 1e-5F);
+        const Vector3f middle = positions[size_t(4 * 8 + 4)];
+        EXPECT_NEAR(floating->getGlobalPosition().y + 0.1F, middle.y, 0.1F);
+    }
+}
