@@ -479,8 +479,6 @@ namespace physicskit
             const btVector3 pull = m_Body->m_nodes[b].m_x - m_Body->m_nodes[a].m_x;
             if (!(pull.length() > link.m_rl * factor))
                 continue;
-            if (torn == false && m_BendingMaterial != nullptr)
-                m_Body->m_links.resize(m_StretchLinks);
             const bool tornHere = (!split[size_t(a)] && Split(a, pull)) || (!split[size_t(b)] && Split(b, -pull));
             if (!tornHere)
                 continue;
@@ -488,11 +486,8 @@ namespace physicskit
             split.resize(size_t(m_Body->m_nodes.size()), true);
             split[size_t(a)] = split[size_t(b)] = true;
         }
-        if (!torn)
-            return;
-        if (m_BendingMaterial != nullptr)
-            m_Body->generateBendingConstraints(kBendingDistance, m_BendingMaterial);
-        RefreshConstants();
+        if (torn)
+            RefreshConstants();
     }
 
     bool BulletCloth::Split(int node, const btVector3& pull)
@@ -545,11 +540,22 @@ namespace physicskit
                 else
                     (move ? movedSide : keptSide).insert(corner);
         }
-        // A link to a vertex on the moved side follows the twin; one along the crack goes to both.
-        for (int l = 0, links = m_StretchLinks; l < links; ++l)
+        // A link to a vertex on the moved side follows the twin; one along the crack goes to both. A
+        // bending link reaches past the triangles, so the side of the crack its other end lies on decides.
+        auto endAt = [&](const btSoftBody::Link& link) {
+            return link.m_n[0] == original ? 0 : link.m_n[1] == original ? 1 : -1;
+        };
+        for (int l = m_StretchLinks; l < m_Body->m_links.size(); ++l)
         {
             btSoftBody::Link& link = m_Body->m_links[l];
-            const int end = link.m_n[0] == original ? 0 : link.m_n[1] == original ? 1 : -1;
+            const int end = endAt(link);
+            if (end >= 0 && (link.m_n[1 - end]->m_x - at).dot(pull) > 0.0F)
+                link.m_n[end] = twin;
+        }
+        for (int l = 0, stretch = m_StretchLinks; l < stretch; ++l)
+        {
+            btSoftBody::Link& link = m_Body->m_links[l];
+            const int end = endAt(link);
             if (end < 0)
                 continue;
             btSoftBody::Node* other = link.m_n[1 - end];
@@ -558,8 +564,9 @@ namespace physicskit
                 link.m_n[end] = twin;
             else if (onMoved && onKept)
             {
-                m_Body->appendLink(twin, other, link.m_material);
-                // The bending links were taken off before tearing, so the new link joins the stretch links.
+                m_Body->appendLink(twin, other, m_Body->m_links[l].m_material);
+                // Stretch links come before the bending ones.
+                m_Body->m_links.swap(m_StretchLinks, m_Body->m_links.size() - 1);
                 ++m_StretchLinks;
             }
         }

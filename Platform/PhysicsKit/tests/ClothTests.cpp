@@ -488,7 +488,9 @@ TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
         desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
         desc.thickness = 0.01F;
         desc.tearFactor = c.tearFactor;
-        desc.flags = c.tearable ? uint32_t(kClothTearable) : 0U;
+        // Bending links reach across the tear too; they must not hold the pieces together.
+        desc.bendingStiffness = 0.5F;
+        desc.flags = kClothBending | (c.tearable ? uint32_t(kClothTearable) : 0U);
         Cloth* cloth = Create(desc, 2);
         ASSERT_NE(nullptr, cloth);
         std::vector<Vector3f> held;
