@@ -1,7 +1,8 @@
-// A 1025 × 1025 terrain of noise hills with four splats, flown over along a camera path on the
-// headless device (llvmpipe): the terrain renderer's frame (its three steps, then the camera's draw)
-// against the same heights as full-resolution static meshes that the same camera draws with
-// "Diffuse", waiting for each frame's draws. The three steps' CPU times are counted apart.
+// A 1025 × 1025 terrain of noise hills with four splats, 20,000 trees and grass at density 1, flown
+// over along a camera path on the headless device (llvmpipe): the terrain's frame (the terrain
+// renderer's three steps, the trees and the grass queued, then the camera's draw) against the same
+// heights as full-resolution static meshes that the same camera draws with "Diffuse", waiting for each
+// frame's draws. The three steps' CPU times are counted apart.
 #include "External/zudizider/Library/FastPropertyName.h"
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -25,7 +26,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "math/PerlinNoise.h"
@@ -42,7 +45,7 @@
 
 namespace
 {
-    const int kSide = 1025, kChunk = 128, kFrames = 24;
+    const int kSide = 1025, kChunk = 128, kFrames = 24, kTrees = 20000, kDetailResolution = 1024;
     const Vector3f kSize(2000.0F, 250.0F, 2000.0F);
     const int kWidth = 320, kHeight = 240;
     const int kTerrainLayer = 0, kStaticLayer = 1;
@@ -139,7 +142,10 @@ namespace
             diffuse = static_cast<Shader*>(table.GetResource(Shader::kClassID, "Normal-Diffuse.shader"));
             if (diffuse != nullptr)
                 mapper->AddShader(*diffuse, "Diffuse");
-            for (const char* path : { ZIRUZ_SPLAT_FIRST_PASS_SHADER, ZIRUZ_SPLAT_ADD_PASS_SHADER })
+            for (const char* path :
+                 { ZIRUZ_SPLAT_FIRST_PASS_SHADER, ZIRUZ_SPLAT_ADD_PASS_SHADER, ZIRUZ_TREE_SHADER,
+                   ZIRUZ_TREE_IMPOSTER_SHADER, ZIRUZ_TREE_BILLBOARD_SHADER, ZIRUZ_DETAIL_GRASS_SHADER,
+                   ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_BILLBOARD_SHADER })
             {
                 Shader* shader = ProduceTyped<Shader>();
                 shader->Reset();
@@ -181,7 +187,8 @@ namespace
             for (int y = 0; y < 512; ++y)
                 for (int x = 0; x < 512; ++x)
                 {
-                    float w[4] = { 1.0F - HeightAt(x * 2, y * 2), PerlinNoiseNormalized(float(x) * 0.05F, float(y) * 0.05F),
+                    float w[4] = { 1.0F - HeightAt(x * 2, y * 2),
+                                   PerlinNoiseNormalized(float(x) * 0.05F, float(y) * 0.05F),
                                    PerlinNoiseNormalized(float(x) * 0.03F + 9.0F, float(y) * 0.03F),
                                    0.3F * PerlinNoiseNormalized(float(x) * 0.1F, float(y) * 0.1F + 4.0F) };
                     const float sum = w[0] + w[1] + w[2] + w[3] + 1e-6F;
@@ -190,7 +197,105 @@ namespace
                 }
             splats.SetAlphamaps(0, 0, 512, 512, weights.data());
             splats.RecalculateBasemapIfDirty();
+            MakeTrees();
+            MakeGrass();
             renderer = std::make_unique<TerrainRenderer>(PPtr<TerrainData>(data), Vector3f(0, 0, 0), -1);
+            trees = std::make_unique<TreeRenderer>(*data, Vector3f(0, 0, 0), -1);
+            grass = std::make_unique<DetailRenderer>(PPtr<TerrainData>(data), Vector3f(0, 0, 0), -1);
+        }
+
+        // A pine-sized box of bark, its prefab inactive, scattered at random and stood on the ground.
+        void MakeTrees()
+        {
+            Shader* bark = mapper->FindShader("Nature/Soft Occlusion");
+            if (bark == nullptr)
+            {
+                error = "no tree shader";
+                return;
+            }
+            Material* material = Material::CreateMaterial(*bark, 0);
+            ZudiziDer::FastPropertyName mainTex;
+            mainTex.Init("_MainTex");
+            material->SetTexture(mainTex, data->GetSplatDatabase().GetSplatPrototypes()[3].texture);
+            Mesh* box = ProduceTyped<Mesh>();
+            box->Reset();
+            box->AwakeAfterLoad(kAwakeAfterCopy);
+            std::vector<Vector3f> positions, normals;
+            std::vector<float> uvs;
+            std::vector<uint16_t> indices;
+            const Vector3f half(1.0F, 4.0F, 1.0F);
+            for (int axis = 0; axis < 3; ++axis)
+                for (float side : { -1.0F, 1.0F })
+                {
+                    Vector3f normal(0, 0, 0);
+                    normal[axis] = side;
+                    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                    const uint16_t first = uint16_t(positions.size());
+                    for (int corner = 0; corner < 4; ++corner)
+                    {
+                        Vector3f p = normal;
+                        p[u] = (corner & 1) != 0 ? 1.0F : -1.0F;
+                        p[v] = (corner & 2) != 0 ? 1.0F : -1.0F;
+                        positions.push_back(Vector3f(p.x * half.x, p.y * half.y + half.y, p.z * half.z));
+                        normals.push_back(normal);
+                        uvs.insert(uvs.end(), { float(corner & 1), float((corner >> 1) & 1) });
+                    }
+                    if (side > 0)
+                        indices.insert(indices.end(), { first, uint16_t(first + 1), uint16_t(first + 3), first,
+                                                        uint16_t(first + 3), uint16_t(first + 2) });
+                    else
+                        indices.insert(indices.end(), { first, uint16_t(first + 3), uint16_t(first + 1), first,
+                                                        uint16_t(first + 2), uint16_t(first + 3) });
+                }
+            box->SetVertices(positions.data(), uint32_t(positions.size()));
+            box->SetNormals(normals.data(), uint32_t(normals.size()));
+            box->SetUv(0, uvs.data(), uint32_t(positions.size()));
+            box->SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
+            box->RecalculateBounds(true);
+            GameObject& prefab = CreateGameObject("tree", { "Transform", "MeshFilter", "MeshRenderer" });
+            prefab.QueryComponent<MeshFilter>()->SetSharedMesh(box);
+            MeshRenderer& meshRenderer = *prefab.QueryComponent<MeshRenderer>();
+            meshRenderer.SetMaterialCount(1);
+            meshRenderer.SetMaterial(material, 0);
+            prefab.SetActive(false);
+            std::vector<TreePrototype> prototypes(1);
+            prototypes[0].prefab = &prefab;
+            TreeDatabase& database = data->GetTreeDatabase();
+            database.SetTreePrototypes(prototypes);
+            std::vector<TreeInstance> instances(kTrees);
+            uint32_t seed = 12345;
+            const auto next = [&seed] {
+                seed = seed * 1664525U + 1013904223U;
+                return float(seed >> 8) / float(1U << 24);
+            };
+            for (TreeInstance& tree : instances)
+            {
+                const float x = next(), z = next();
+                tree.position = Vector3f(x, data->GetHeightmap().GetInterpolatedHeight(x, z) / kSize.y, z);
+                tree.widthScale = tree.heightScale = 0.8F + 0.4F * next();
+            }
+            database.SetTreeInstances(instances);
+        }
+
+        // One grass layer at a tuft a cell (density 1) wherever the noise says so, over the whole terrain.
+        void MakeGrass()
+        {
+            DetailPrototype tuft;
+            tuft.prototypeTexture = data->GetSplatDatabase().GetSplatPrototypes()[0].texture;
+            tuft.minWidth = 1.0F;
+            tuft.maxWidth = 2.0F;
+            tuft.minHeight = 0.5F;
+            tuft.maxHeight = 1.0F;
+            DetailDatabase& details = data->GetDetailDatabase();
+            details.SetDetailResolution(kDetailResolution, 16);
+            details.SetDetailPrototypes({ tuft });
+            details.RefreshPrototypes();
+            std::vector<int> counts(size_t(kDetailResolution) * kDetailResolution);
+            for (int y = 0; y < kDetailResolution; ++y)
+                for (int x = 0; x < kDetailResolution; ++x)
+                    counts[size_t(y) * kDetailResolution + size_t(x)] =
+                        PerlinNoiseNormalized(float(x) * 0.04F, float(y) * 0.04F) > 0.45F ? 1 : 0;
+            details.SetLayers(0, 0, kDetailResolution, kDetailResolution, 0, counts.data());
         }
 
         // The height field as 64 meshes of 129 × 129 samples (the last row and column shared), lit
@@ -213,7 +318,8 @@ namespace
             for (int z = 0; z < kChunk; ++z)
                 for (int x = 0; x < kChunk; ++x)
                 {
-                    const uint16_t a = uint16_t(z * n + x), b = uint16_t(a + 1), c = uint16_t(a + n), d = uint16_t(c + 1);
+                    const uint16_t a = uint16_t(z * n + x), b = uint16_t(a + 1), c = uint16_t(a + n),
+                                   d = uint16_t(c + 1);
                     indices.insert(indices.end(), { a, c, d, a, d, b });
                 }
             for (int cz = 0; cz + 1 < kSide; cz += kChunk)
@@ -271,6 +377,8 @@ namespace
         Shader* diffuse = nullptr;
         TerrainData* data = nullptr;
         std::unique_ptr<TerrainRenderer> renderer;
+        std::unique_ptr<TreeRenderer> trees;
+        std::unique_ptr<DetailRenderer> grass;
         Camera* camera = nullptr;
     };
 
@@ -290,7 +398,7 @@ namespace
         }
         flight.camera->SetCullingMask(1U << (terrain ? kTerrainLayer : kStaticLayer));
         RenderManager& render = GetRenderManager();
-        double steps[3] = { 0, 0, 0 };
+        double steps[3] = { 0, 0, 0 }, rest = 0;
         GfxDeviceStats::Counters& counters = flight.device->GetFrameStats().counters;
         const int drawsBefore = counters.drawCalls, trianglesBefore = counters.triangles;
         for (auto _ : state)
@@ -308,6 +416,12 @@ namespace
                     start = std::chrono::steady_clock::now();
                     flight.renderer->RenderStep3(*flight.camera, kTerrainLayer, false);
                     steps[2] += Since(start);
+                    start = std::chrono::steady_clock::now();
+                    // The terrain component's distances: trees to 2000, billboards past 50, grass to 80.
+                    GetRenderManager().SetCurrentCamera(flight.camera);
+                    flight.trees->Render(*flight.camera, {}, 50.0F, 2000.0F, 5.0F, 50, kTerrainLayer);
+                    flight.grass->Render(*flight.camera, 80.0F, kTerrainLayer, 1.0F);
+                    rest += Since(start);
                 }
                 // As the player's frame does before its cameras draw.
                 Renderer::UpdateAllRenderers();
@@ -323,6 +437,7 @@ namespace
             state.counters["ms_step1"] = steps[0] / frames;
             state.counters["ms_step2"] = steps[1] / frames;
             state.counters["ms_step3"] = steps[2] / frames;
+            state.counters["ms_trees_grass"] = rest / frames;
         }
     }
 
