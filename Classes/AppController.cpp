@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
@@ -108,6 +109,7 @@ void AppController::PrepareRunLoop()
     PrintLoadedLevel();
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
+    RegisterAccelerometer();
     m_StartTime = m_LastReportTime = GetTimeSinceStartup();
     Repaint();
     Repaint();
@@ -140,7 +142,14 @@ void AppController::RepaintDisplayLink()
         }
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
     }
-    ZiruzReadAccelerometer(GetTimeSinceStartup());
+    std::vector<host::AccelerometerSample> samples;
+    host::GetSharedAccelerometer().TakeSamples(GetTimeSinceStartup(), samples);
+    for (const host::AccelerometerSample& sample : samples)
+    {
+        const host::SensorVector& a = sample.acceleration;
+        ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), sample.timestamp);
+        m_AccelerometerDataReceived = true;
+    }
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
     DeliverSystemNotifications();
@@ -171,7 +180,32 @@ void AppController::Repaint()
     if (m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel())
         Finish();
     m_ViewController.CheckOrientationRequest();
+    KeepAccelerometerRegistered();
     ReportFrameRate(false);
+}
+
+void AppController::RegisterAccelerometer()
+{
+    host::Accelerometer& accelerometer = host::GetSharedAccelerometer();
+    accelerometer.Stop();
+    const int frequency = ZiruzGetAccelerometerFrequency();
+    if (frequency > 0)
+        accelerometer.Start(1.0 / frequency, GetTimeSinceStartup());
+}
+
+void AppController::KeepAccelerometerRegistered()
+{
+    const int kRegistrationRetryFrames = 90;
+    if (ZiruzGetAccelerometerFrequency() < 1)
+        return;
+    if (m_AccelerometerDataReceived && host::GetSharedAccelerometer().HasDelegate())
+        return;
+    if (m_AccelerometerCountdown <= 0)
+    {
+        RegisterAccelerometer();
+        m_AccelerometerCountdown = kRegistrationRetryFrames;
+    }
+    --m_AccelerometerCountdown;
 }
 
 void AppController::HandleEvent(host::ApplicationEvent event)

@@ -41,6 +41,10 @@ public:
     void RepaintDisplayLink();
     void Repaint();
 
+    // The shared accelerometer samples at the frequency setting, or stays off for 0 or less.
+    void RegisterAccelerometer();
+    bool HasAccelerometerData() const { return m_AccelerometerDataReceived; }
+
     void HandleEvent(host::ApplicationEvent event);
     void WillResignActive();
     void DidBecomeActive();
@@ -62,6 +66,8 @@ public:
 
 private:
     void PrintLoadedLevel();
+    // Registers again every 90 frames until samples flow, and whenever the delegate was lost.
+    void KeepAccelerometerRegistered();
     // The display link follows a frame rate that scripts changed since the last tick.
     void FollowTargetFrameRate();
     void ReportFrameRate(bool final);
@@ -79,6 +85,8 @@ private:
     bool m_RunLoopReady = false;
     bool m_Paused = false;
     int m_FollowedTargetFrameRate = 0;
+    int m_AccelerometerCountdown = 0;
+    bool m_AccelerometerDataReceived = false;
     int m_FramesRun = 0;
     // The frame limit counts the frames shown since the last level load.
     int m_LevelLoadsSeen = 0;

@@ -124,6 +124,8 @@ int ZiruzGetTargetFrameRate()
     return rate <= 0 ? 30 : rate >= 60 ? 60 : rate;
 }
 
+int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
+
 int ZiruzRequestedScreenOrientation() { return GetScreenManagerIPhone().GetRequestedOrientation(); }
 
 void ZiruzSetScreenOrientation(int orientation) { GetScreenManagerIPhone().SetScreenOrientation(orientation); }

@@ -21,6 +21,8 @@ void ZiruzPause(bool pause);
 void ZiruzCleanup();
 // The target frame rate within 1..60: 0 or less gives 30.
 int ZiruzGetTargetFrameRate();
+// Accelerometer samples a second the player settings ask for; 0 or less is off.
+int ZiruzGetAccelerometerFrequency();
 
 int ZiruzRequestedScreenOrientation();
 void ZiruzSetScreenOrientation(int orientation);

@@ -17,12 +17,15 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Platform/Host/MotionSensors.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <SDL.h>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -284,6 +287,35 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), c.interval) << "rate " << c.rate;
     }
 
+    // The accelerometer samples at the frequency setting (the demo's 60), each sample a 60th of a
+    // second after the one before; 0 turns it off for good, and a lost delegate is registered again
+    // within 90 frames.
+    PlayerSettings& settings = GetPlayerSettings();
+    host::Accelerometer& accelerometer = host::GetSharedAccelerometer();
+    EXPECT_TRUE(accelerometer.HasDelegate());
+    EXPECT_TRUE(controller.HasAccelerometerData());
+    for (int frequency : { 0, -5 })
+    {
+        settings.accelerometerFrequency = frequency;
+        controller.RegisterAccelerometer();
+        EXPECT_FALSE(accelerometer.HasDelegate()) << frequency;
+        for (int i = 0; i < 95; ++i)
+            controller.Repaint();
+        EXPECT_FALSE(accelerometer.HasDelegate()) << "no re-registration at " << frequency;
+    }
+    settings.accelerometerFrequency = 60;
+    controller.RegisterAccelerometer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    controller.RepaintDisplayLink();
+    ASSERT_GE(GetAccelerationEventCount(), 5U);
+    for (unsigned i = 1; i < GetAccelerationEventCount(); ++i)
+        EXPECT_NEAR(GetAccelerationEvent(i).deltaTime, 1.0 / 60, 1e-4) << i;
+    accelerometer.Stop();
+    int frames = 0;
+    for (; frames < 91 && !accelerometer.HasDelegate(); ++frames)
+        controller.Repaint();
+    EXPECT_TRUE(accelerometer.HasDelegate()) << "after " << frames << " frames";
+
     // Orientation requests: 0 asks for nothing; portrait turns the surface.
     struct TurnCase
     {
@@ -335,8 +367,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetKey(StringToKey("right")));
     EXPECT_GT(input.GetAxis("Horizontal"), 0.0F) << "the demo's default axes";
-    // The still device's accelerometer sample of the frame.
-    ASSERT_EQ(1U, GetAccelerationEventCount());
+    // The still device's accelerometer samples that came due before the frame.
+    ASSERT_GE(GetAccelerationEventCount(), 1U);
     EXPECT_EQ(-1.0F, GetAcceleration().z);
 
     click.type = SDL_MOUSEBUTTONUP;

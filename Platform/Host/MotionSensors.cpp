@@ -1,4 +1,5 @@
 #include "Platform/Host/MotionSensors.h"
+#include <cmath>
 
 namespace host
 {
@@ -6,6 +7,29 @@ namespace host
     {
         MotionReading s_Motion;
         HeadingReading s_Heading;
+    }
+
+    void Accelerometer::Start(double interval, double now)
+    {
+        m_Interval = interval > 0 ? interval : 0;
+        m_Next = now + m_Interval;
+    }
+
+    void Accelerometer::TakeSamples(double now, std::vector<AccelerometerSample>& samples)
+    {
+        if (m_Interval <= 0 || now < m_Next)
+            return;
+        const double kLongestCatchUp = 1.0;
+        if (now - m_Next > kLongestCatchUp)
+            m_Next += std::floor((now - m_Next - kLongestCatchUp) / m_Interval + 1) * m_Interval;
+        for (; m_Next <= now; m_Next += m_Interval)
+            samples.push_back({ s_Motion.acceleration, m_Next });
+    }
+
+    Accelerometer& GetSharedAccelerometer()
+    {
+        static Accelerometer accelerometer;
+        return accelerometer;
     }
 
     const MotionReading& ReadMotion() { return s_Motion; }

@@ -309,12 +309,6 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
     }
 }
 
-void ZiruzReadAccelerometer(double timestamp)
-{
-    const host::SensorVector& a = host::ReadMotion().acceleration;
-    ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), timestamp);
-}
-
 void ZiruzKeyChanged(int keyCode, bool down)
 {
     if (InputManager* input = GetInputManagerPtr())
