@@ -79,4 +79,7 @@ namespace host
 
     // Limited-range BT.601 (Theora's colour spaces) to RGB, rounded and clamped.
     void YCbCrToRGB(int y, int cb, int cr, uint8_t rgb[3]);
+    // A row of width pixels to opaque RGBA with the same results, the chroma rows read at x >>
+    // xShift (1 for horizontally halved chroma, 0 for full).
+    void YCbCrRowToRGBA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, int xShift, int width, uint8_t* out);
 }

@@ -11,11 +11,11 @@ TEST(Accelerometer, SamplesComeOncePerIntervalWhileItHasADelegate)
         double interval, now;
         std::vector<double> times;
     } cases[] = {
-        { 0.1, 10.05, {} },                      // not yet one interval
-        { 0.1, 10.1, { 10.1 } },                 // due exactly then
-        { 0.25, 10.8, { 10.25, 10.5, 10.75 } },  // several between frames, in order
-        { 0.5, 13.2, { 12.5, 13.0 } },           // a stall of three seconds keeps its last second
-        { 0, 11, {} },                           // an interval of 0 is no delegate
+        { 0.1, 10.05, {} }, // not yet one interval
+        { 0.1, 10.1, { 10.1 } }, // due exactly then
+        { 0.25, 10.8, { 10.25, 10.5, 10.75 } }, // several between frames, in order
+        { 0.5, 13.2, { 12.5, 13.0 } }, // a stall of three seconds keeps its last second
+        { 0, 11, {} }, // an interval of 0 is no delegate
     };
     for (const auto& c : cases)
     {
