@@ -103,13 +103,14 @@ bool AppController::CreateWindowAndContext()
 void AppController::PrepareRunLoop()
 {
     ZiruzPrepareFirstFrame();
-    CreateKeyboardDelegate();
+    ZiruzQueryGLExtensions();
     m_RunLoopReady = true;
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
     RegisterAccelerometer();
+    CreateKeyboardDelegate();
     m_StartTime = m_LastReportTime = GetTimeSinceStartup();
     Repaint();
     Repaint();

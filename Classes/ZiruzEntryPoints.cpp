@@ -101,6 +101,8 @@ void ZiruzPlayerLoopEntry()
 
 void ZiruzFinishRendering() { GetGfxDevice().FinishRendering(); }
 
+void ZiruzQueryGLExtensions() { GetAppController().GetGLView().QueryGLExtensions(); }
+
 void ZiruzPause(bool pause)
 {
     SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);

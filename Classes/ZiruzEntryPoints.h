@@ -15,6 +15,8 @@ void ZiruzPrepareFirstFrame();
 // One frame of the player loop unless paused; a quit request made during it ends the process with 0.
 void ZiruzPlayerLoopEntry();
 void ZiruzFinishRendering();
+// Records which optional framebuffer calls the driver offers.
+void ZiruzQueryGLExtensions();
 // Pauses (true) or resumes the player, then writes the preferences to disk.
 void ZiruzPause(bool pause);
 // Shuts the player down completely, as a forced quit.

@@ -240,6 +240,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";
+    EXPECT_TRUE(controller.GetGLView().IsDiscardSupported()) << "llvmpipe's OpenGL ES 2.0 lists the discard";
     EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), 2) << "no target frame rate: 30 frames a second";
 
     // Focus lost: the player pauses, frames stop and the preferences reach the disk.
