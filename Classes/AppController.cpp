@@ -51,6 +51,7 @@ void AppController::Run(const std::string& bundlePath)
     LaunchPublisherServices(*m_Publisher);
     ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();
+    BeginDeviceOrientationNotifications();
     for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
         ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
@@ -70,6 +71,13 @@ void AppController::HandLaunchNotifications()
     std::string error;
     if (!ReceiveLaunchRemoteNotification(m_Options.launchNotificationPath, error))
         PrintConsole("The launch notification was not taken: %s\n", error.c_str());
+}
+
+void AppController::BeginDeviceOrientationNotifications()
+{
+    host::DeviceOrientationNotifications& notifications = host::GetDeviceOrientationNotifications();
+    if (!notifications.IsGenerating())
+        notifications.Begin();
 }
 
 void AppController::StartZiruz(const std::string& bundlePath)
@@ -96,6 +104,14 @@ bool AppController::CreateWindowAndContext()
     GetScreenManagerIPhone().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
     ZiruzSetScreenOrientation(orientation);
     m_ViewController.SetOrientation(orientation);
+    // The system turns the interface when the device turns, as the controller's rules allow; the
+    // shell of the moment hears it, once however many start in the process.
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    if (!center.IsObserved(host::kDeviceOrientationDidChange))
+        center.AddObserver(host::kDeviceOrientationDidChange, [] {
+            if (s_Controller != nullptr && s_Controller->IsGLReady())
+                s_Controller->GetViewController().AttemptRotationToDeviceOrientation();
+        });
     m_GLReady = true;
     return true;
 }
@@ -107,6 +123,8 @@ void AppController::PrepareRunLoop()
     m_RunLoopReady = true;
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
+    // Orientation follow-up runs at once rather than at the device's next turn.
+    host::GetNotificationCenter().Post(host::kDeviceOrientationDidChange);
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
     RegisterAccelerometer();
@@ -153,6 +171,7 @@ void AppController::RepaintDisplayLink()
     }
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
+    host::GetDeviceOrientationNotifications().Poll(host::GetNotificationCenter());
     DeliverSystemNotifications();
     FollowTargetFrameRate();
     Repaint();
@@ -282,5 +301,11 @@ void AppController::Finish()
 }
 
 void SetAppController(AppController* controller) { s_Controller = controller; }
+
+void ZiruzNoteAllowedOrientationsChanged()
+{
+    if (s_Controller != nullptr)
+        s_Controller->GetViewController().NoteAllowedOrientationsChanged();
+}
 
 AppController& GetAppController() { return *s_Controller; }

@@ -36,6 +36,8 @@ public:
     // The notification the application was launched with reaches the received list before the
     // engine starts; a payload that cannot be taken is reported and the launch goes on.
     void HandLaunchNotifications();
+    // The device reports its orientation's changes from here on.
+    void BeginDeviceOrientationNotifications();
     void StartZiruz(const std::string& bundlePath);
     void PrepareRunLoop();
     void RepaintDisplayLink();
@@ -97,6 +99,8 @@ private:
 };
 
 void SetAppController(AppController* controller);
+// The engine's hook for a change of the scripts' allowed orientations; nothing without a shell.
+void ZiruzNoteAllowedOrientationsChanged();
 AppController& GetAppController();
 
 // Display refreshes per frame at start-up, for a rate already within 1..60 (60 gives 1, 25 gives 2).

@@ -18,6 +18,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Platform/Host/MotionSensors.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <SDL.h>
@@ -338,6 +339,58 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         EXPECT_EQ(screen.GetWidth(), c.width);
         EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Width"), c.width);
     }
+
+    // The device turning: the system turns the interface with it between the two landscapes only
+    // (the rules refuse portrait while no portal shows), telling before and after; a request other
+    // than automatic rotation turns the view back in the same frame.
+    ZiruzViewController& root = controller.GetViewController();
+    EXPECT_EQ(root.SupportedInterfaceOrientations(), 24);
+    EXPECT_TRUE(root.ShouldAutorotate());
+    for (int o = 0; o <= 5; ++o)
+        EXPECT_EQ(root.ShouldAutorotateToInterfaceOrientation(o), o == 3 || o == 4) << o;
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    std::vector<std::string> told;
+    center.AddObserver("kZiruzViewWillRotate", [&] { told.push_back("will"); });
+    center.AddObserver("kZiruzViewDidRotate", [&] { told.push_back("did"); });
+    controller.BeginDeviceOrientationNotifications();
+    struct DeviceCase
+    {
+        host::SensorVector gravity;
+        int requested, orientation, width;
+        std::vector<std::string> told;
+    };
+    const std::vector<std::string> turned = { "will", "did" }, none;
+    for (const DeviceCase& c : { DeviceCase { { 1, 0, 0 }, kAutoRotation, kLandscapeRight, 960, turned },
+                                 DeviceCase { { 0, -1, 0 }, kAutoRotation, kLandscapeRight, 960, none },
+                                 DeviceCase { { 0.1, 0.2, -1 }, kAutoRotation, kLandscapeRight, 960, none },
+                                 DeviceCase { { -0.9, 0.3, 0.2 }, kAutoRotation, kLandscapeLeft, 960, turned },
+                                 DeviceCase { { 1, 0, 0 }, kLandscapeLeft, kLandscapeLeft, 960, turned } })
+    {
+        SCOPED_TRACE(testing::Message() << c.gravity.x << " " << c.gravity.y << " " << c.gravity.z);
+        told.clear();
+        screen.SetRequestedOrientation(c.requested);
+        host::MotionReading reading;
+        reading.acceleration = c.gravity;
+        host::SetMotionReading(reading);
+        controller.RepaintDisplayLink();
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(root.GetOrientation(), c.orientation);
+        EXPECT_EQ(screen.GetScreenOrientation(), c.orientation);
+        EXPECT_EQ(controller.GetGLView().GetWidth(), c.width);
+    }
+    // The device lies in landscape right, the interface in landscape left: a change of the allowed
+    // orientations under automatic rotation asks the system to follow the device at the next frame.
+    screen.SetRequestedOrientation(kAutoRotation);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(root.GetOrientation(), kLandscapeLeft) << "no turn without a reason";
+    screen.SetAllowedOrientation(kAllowLandscapeRight, true);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(root.GetOrientation(), kLandscapeRight);
+    center.RemoveObservers("kZiruzViewWillRotate");
+    center.RemoveObservers("kZiruzViewDidRotate");
+    host::SetMotionReading(host::MotionReading());
+    screen.SetRequestedOrientation(kLandscapeLeft);
+    controller.Repaint();
 
     // The mouse and the keyboard reach the player through the window system's queue, which runs
     // headless as it does beside a window.

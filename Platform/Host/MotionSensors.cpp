@@ -1,4 +1,5 @@
 #include "Platform/Host/MotionSensors.h"
+#include "Platform/Host/NotificationCenter.h"
 #include <cmath>
 
 namespace host
@@ -30,6 +31,40 @@ namespace host
     {
         static Accelerometer accelerometer;
         return accelerometer;
+    }
+
+    const char* const kDeviceOrientationDidChange = "UIDeviceOrientationDidChangeNotification";
+
+    int DeviceOrientationFor(const SensorVector& a)
+    {
+        const double x = std::fabs(a.x), y = std::fabs(a.y), z = std::fabs(a.z);
+        if (z >= x && z >= y)
+            return a.z <= 0 ? 5 : 6;
+        if (y >= x)
+            return a.y <= 0 ? 1 : 2;
+        return a.x <= 0 ? 3 : 4;
+    }
+
+    int ReadDeviceOrientation() { return DeviceOrientationFor(s_Motion.acceleration); }
+
+    void DeviceOrientationNotifications::Begin()
+    {
+        m_Generating = true;
+        m_Orientation = ReadDeviceOrientation();
+    }
+
+    void DeviceOrientationNotifications::Poll(NotificationCenter& center)
+    {
+        if (!m_Generating || ReadDeviceOrientation() == m_Orientation)
+            return;
+        m_Orientation = ReadDeviceOrientation();
+        center.Post(kDeviceOrientationDidChange);
+    }
+
+    DeviceOrientationNotifications& GetDeviceOrientationNotifications()
+    {
+        static DeviceOrientationNotifications notifications;
+        return notifications;
     }
 
     const MotionReading& ReadMotion() { return s_Motion; }

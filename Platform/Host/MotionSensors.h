@@ -56,6 +56,31 @@ namespace host
 
     Accelerometer& GetSharedAccelerometer();
 
+    class NotificationCenter;
+
+    // The device's orientation as gravity in the accelerometer's reading gives it, by its strongest
+    // axis: 1 portrait (down along -y), 2 upside down, 3 landscape left (the home button on the
+    // right, down along -x), 4 landscape right, 5 face up (down along -z), 6 face down.
+    int DeviceOrientationFor(const SensorVector& acceleration);
+    int ReadDeviceOrientation();
+
+    // Stands in for the device's orientation notifications: once begun, each poll that finds the
+    // orientation changed posts "UIDeviceOrientationDidChangeNotification". Main thread only.
+    class DeviceOrientationNotifications
+    {
+    public:
+        bool IsGenerating() const { return m_Generating; }
+        void Begin();
+        void Poll(NotificationCenter& center);
+
+    private:
+        bool m_Generating = false;
+        int m_Orientation = 0;
+    };
+
+    DeviceOrientationNotifications& GetDeviceOrientationNotifications();
+    extern const char* const kDeviceOrientationDidChange;
+
     const MotionReading& ReadMotion();
     void SetMotionReading(const MotionReading& reading);
     const HeadingReading& ReadHeading();

@@ -1,4 +1,5 @@
 #include "Platform/Host/MotionSensors.h"
+#include "Platform/Host/NotificationCenter.h"
 #include <gtest/gtest.h>
 
 TEST(Accelerometer, SamplesComeOncePerIntervalWhileItHasADelegate)
@@ -37,6 +38,41 @@ TEST(Accelerometer, SamplesComeOncePerIntervalWhileItHasADelegate)
         accelerometer.Stop();
         accelerometer.TakeSamples(c.now + 5, samples);
         EXPECT_TRUE(samples.empty()) << "none without a delegate";
+    }
+    host::SetMotionReading(host::MotionReading());
+}
+
+TEST(DeviceOrientation, GravitysStrongestAxisNamesItAndEachChangeIsPostedOnceBegun)
+{
+    const struct
+    {
+        host::SensorVector gravity;
+        int orientation;
+    } cases[] = {
+        { { 0, -1, 0 }, 1 }, { { 0.3, 0.9, 0.1 }, 2 }, { { -1, 0.2, 0 }, 3 },   { { 0.8, -0.5, 0.2 }, 4 },
+        { { 0, 0, -1 }, 5 }, { { 0.1, 0.1, 0.7 }, 6 }, { { 0.5, -0.5, 0 }, 1 }, // a tie keeps the upright one
+    };
+    host::NotificationCenter center;
+    int posts = 0;
+    center.AddObserver(host::kDeviceOrientationDidChange, [&] { ++posts; });
+    host::DeviceOrientationNotifications notifications;
+    host::MotionReading reading;
+    reading.acceleration = { 1, 0, 0 };
+    host::SetMotionReading(reading);
+    notifications.Poll(center);
+    EXPECT_EQ(posts, 0) << "nothing before they begin";
+    notifications.Begin();
+    EXPECT_TRUE(notifications.IsGenerating());
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(host::DeviceOrientationFor(c.gravity), c.orientation);
+        reading.acceleration = c.gravity;
+        host::SetMotionReading(reading);
+        const int before = posts;
+        notifications.Poll(center);
+        notifications.Poll(center);
+        EXPECT_EQ(posts, before + 1) << "one post for the turn to " << c.orientation;
+        EXPECT_EQ(host::ReadDeviceOrientation(), c.orientation);
     }
     host::SetMotionReading(host::MotionReading());
 }
