@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <ogg/ogg.h>
 #include <sys/stat.h>
 #include <theora/theoradec.h>
@@ -293,6 +296,14 @@ namespace host
         // The first picture packet, read while looking for the end of the headers.
         std::vector<unsigned char> pending;
         bool hasPending = false;
+        // The frame decoded ahead: the decoding thread fills it while it is not full, the caller
+        // takes it while it is; an end instead of a frame stops the thread.
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<uint8_t> ahead;
+        int64_t aheadIndex = -1, decodedIndex = -1;
+        bool full = false, aheadEnds = false, stop = false;
+        std::thread thread;
 
         State()
         {
@@ -310,10 +321,23 @@ namespace host
     };
 
     MoviePicture::MoviePicture() = default;
-    MoviePicture::~MoviePicture() = default;
+    MoviePicture::~MoviePicture() { StopDecoding(); }
+
+    void MoviePicture::StopDecoding()
+    {
+        if (!m_State || !m_State->thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_State->mutex);
+            m_State->stop = true;
+        }
+        m_State->changed.notify_all();
+        m_State->thread.join();
+    }
 
     bool MoviePicture::Open(const std::string& path, std::string& error)
     {
+        StopDecoding();
         m_State = std::make_unique<State>();
         State& state = *m_State;
         if (!state.reader.OpenStream(path, StreamKind::kPicture, "picture", error))
@@ -359,7 +383,31 @@ namespace host
         m_FrameIndex = -1;
         m_Ended = false;
         m_Pixels.clear();
+        state.thread = std::thread([this] { DecodeAhead(); });
         return true;
+    }
+
+    void MoviePicture::DecodeAhead()
+    {
+        State& state = *m_State;
+        std::vector<uint8_t> pixels;
+        for (;;)
+        {
+            const bool decoded = DecodeNextFrame();
+            if (decoded)
+                ConvertFrame(pixels);
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait(lock, [&] { return !state.full || state.stop; });
+            if (state.stop)
+                return;
+            state.ahead.swap(pixels);
+            state.aheadIndex = state.decodedIndex;
+            state.aheadEnds = !decoded;
+            state.full = true;
+            state.changed.notify_all();
+            if (!decoded)
+                return;
+        }
     }
 
     bool MoviePicture::DecodeNextFrame()
@@ -384,8 +432,37 @@ namespace host
         ogg_int64_t granule = 0;
         if (th_decode_packetin(state.decoder, &packet, &granule) < 0)
             return false;
-        ++m_FrameIndex;
+        ++state.decodedIndex;
         return true;
+    }
+
+    void MoviePicture::ConvertFrame(std::vector<uint8_t>& pixels)
+    {
+        th_ycbcr_buffer planes;
+        th_decode_ycbcr_out(m_State->decoder, planes);
+        const th_info& info = m_State->info;
+        const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
+        const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
+        pixels.resize(size_t(m_Width) * m_Height * 4);
+        // An odd picture offset starts between two chroma samples: the row then starts one pixel
+        // early, into a row of its own, so the pairs line up.
+        const int x0 = int(info.pic_x), lead = x0 & xShift;
+        std::vector<uint8_t> shifted(lead != 0 ? size_t(m_Width + 1) * 4 : 0);
+        for (int row = 0; row < m_Height; ++row)
+        {
+            const int y = int(info.pic_y) + row;
+            const unsigned char* luma = planes[0].data + ptrdiff_t(y) * planes[0].stride + x0 - lead;
+            const unsigned char* cb = planes[1].data + ptrdiff_t(y >> yShift) * planes[1].stride + (x0 >> xShift);
+            const unsigned char* cr = planes[2].data + ptrdiff_t(y >> yShift) * planes[2].stride + (x0 >> xShift);
+            uint8_t* out = pixels.data() + size_t(row) * m_Width * 4;
+            if (lead == 0)
+                YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width, out);
+            else
+            {
+                YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width + 1, shifted.data());
+                std::memcpy(out, shifted.data() + 4, size_t(m_Width) * 4);
+            }
+        }
     }
 
     bool MoviePicture::AdvanceTo(double seconds)
@@ -393,36 +470,19 @@ namespace host
         if (!m_State || m_State->decoder == nullptr)
             return false;
         const auto target = int64_t(std::floor(std::max(0.0, seconds) * m_FramesPerSecond + 1e-9));
-        const int64_t before = m_FrameIndex;
+        State& state = *m_State;
         while (!m_Ended && m_FrameIndex < target)
-            m_Ended = !DecodeNextFrame();
-        if (m_FrameIndex != before && m_FrameIndex >= 0)
         {
-            th_ycbcr_buffer planes;
-            th_decode_ycbcr_out(m_State->decoder, planes);
-            const th_info& info = m_State->info;
-            const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
-            const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
-            m_Pixels.resize(size_t(m_Width) * m_Height * 4);
-            // An odd picture offset starts between two chroma samples: the row then starts one
-            // pixel early, into a row of its own, so the pairs line up.
-            const int x0 = int(info.pic_x), lead = x0 & xShift;
-            std::vector<uint8_t> shifted(lead != 0 ? size_t(m_Width + 1) * 4 : 0);
-            for (int row = 0; row < m_Height; ++row)
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait(lock, [&] { return state.full; });
+            m_Ended = state.aheadEnds;
+            if (!m_Ended)
             {
-                const int y = int(info.pic_y) + row;
-                const unsigned char* luma = planes[0].data + ptrdiff_t(y) * planes[0].stride + x0 - lead;
-                const unsigned char* cb = planes[1].data + ptrdiff_t(y >> yShift) * planes[1].stride + (x0 >> xShift);
-                const unsigned char* cr = planes[2].data + ptrdiff_t(y >> yShift) * planes[2].stride + (x0 >> xShift);
-                uint8_t* out = m_Pixels.data() + size_t(row) * m_Width * 4;
-                if (lead == 0)
-                    YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width, out);
-                else
-                {
-                    YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width + 1, shifted.data());
-                    std::memcpy(out, shifted.data() + 4, size_t(m_Width) * 4);
-                }
+                m_Pixels.swap(state.ahead);
+                m_FrameIndex = state.aheadIndex;
             }
+            state.full = false;
+            state.changed.notify_all();
         }
         return !(m_Ended && (double(m_FrameIndex) + 1) / m_FramesPerSecond <= seconds);
     }
