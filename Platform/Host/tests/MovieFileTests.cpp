@@ -228,3 +228,27 @@ TEST(MovieFileTests, RowsConvertAsEachPixelDoes)
         }
     }
 }
+
+TEST(MovieFileTests, APictureDecodingAheadCanBeOpenedAgainOrDroppedAtAnyFrame)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "seconds.ogv";
+    ASSERT_TRUE(oggmovie::Write(path, ColourSeconds(true, false)));
+    std::string error;
+    for (double stopAt : { -1.0, 0.0, 1.2, 2.9, 5.0 })
+    {
+        SCOPED_TRACE(stopAt);
+        host::MoviePicture picture;
+        ASSERT_TRUE(picture.Open(path, error)) << error;
+        if (stopAt >= 0)
+            picture.AdvanceTo(stopAt);
+        // Opened again: its first frame, not one its decoder had made ahead.
+        ASSERT_TRUE(picture.Open(path, error)) << error;
+        EXPECT_TRUE(picture.GetPixels().empty());
+        EXPECT_TRUE(picture.AdvanceTo(1.0));
+        EXPECT_EQ(picture.GetFrameIndex(), 4);
+        EXPECT_TRUE(RowsNear(picture, 0, 20, kSeconds[1]));
+        if (stopAt >= 0)
+            picture.AdvanceTo(stopAt);
+    }
+}
