@@ -65,6 +65,8 @@ public:
     int GetFramesRun() const { return m_FramesRun; }
     const SystemVersionFlags& GetSystemVersionFlags() const { return m_VersionFlags; }
     PublisherServices& GetPublisherServices() { return *m_Publisher; }
+    // The publisher's services the launch calls; a recorder until they are given.
+    void SetPublisherServices(std::unique_ptr<PublisherServices> services) { m_Publisher = std::move(services); }
 
 private:
     void PrintLoadedLevel();

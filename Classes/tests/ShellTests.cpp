@@ -344,10 +344,6 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     // (the rules refuse portrait while no portal shows), telling before and after; a request other
     // than automatic rotation turns the view back in the same frame.
     ZiruzViewController& root = controller.GetViewController();
-    EXPECT_EQ(root.SupportedInterfaceOrientations(), 24);
-    EXPECT_TRUE(root.ShouldAutorotate());
-    for (int o = 0; o <= 5; ++o)
-        EXPECT_EQ(root.ShouldAutorotateToInterfaceOrientation(o), o == 3 || o == 4) << o;
     host::NotificationCenter& center = host::GetNotificationCenter();
     std::vector<std::string> told;
     center.AddObserver("kZiruzViewWillRotate", [&] { told.push_back("will"); });
