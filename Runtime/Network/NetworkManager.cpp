@@ -258,6 +258,7 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     case netkit::kNatConnectionToTargetLost:
     case netkit::kNatPunchthroughFailed:
     case netkit::kNatPunchthroughSucceeded: ProcessPunchOutcome(id, packet); break;
+    case netkit::kModifiedPacket: EngineError("A packet has been tampered with in transit."); break;
     case netkit::kConnectionBanned:
         EngineError("We are banned from the system we attempted to connect to.");
         FailedToConnect(id);
@@ -805,7 +806,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
 int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort,
                                       const std::string& password)
 {
-    Disconnect(200, true);
+    DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
         EngineError("Failed to initialize network connection before connecting.");
@@ -886,7 +887,10 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
     if (m_PeerType == kServer || m_PeerType == kClient)
         Notify(kDisconnectedFromServer, MessageData::Int(netkit::kDisconnectionNotification));
     if (resetSettings)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     m_Connections.clear();
     m_PeerType = kDisconnected;
     m_MessageQueueRunning = true;
@@ -1048,7 +1052,7 @@ int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const
         return kEmptyConnectTarget;
     }
     SetUseNat(true);
-    Disconnect(200, true);
+    DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
         EngineError("Failed to initialize network connection before connecting.");
@@ -1190,6 +1194,23 @@ void NetworkManager::SetMaxConnections(int count)
         count = GetConnectionCount();
     m_Peer->SetMaximumIncomingConnections(int(uint16_t(count)));
     m_MaxConnections = count;
+}
+
+void NetworkManager::DisconnectBeforeConnecting()
+{
+    // Security asked for while disconnected is meant for the connection about to be made.
+    const bool secure = m_Peer->IsSecure();
+    Disconnect(200, true);
+    if (secure)
+        m_Peer->InitializeSecurity();
+}
+
+void NetworkManager::InitializeSecurity()
+{
+    if (m_Peer->IsActive())
+        EngineError("You may not be connected when initializing security layer.");
+    else
+        m_Peer->InitializeSecurity();
 }
 
 void NetworkManager::SetIncomingPassword(const std::string& password)

@@ -145,6 +145,10 @@ public:
     // -1 stands for the current number of connections.
     void SetMaxConnections(int count);
     int GetMaxConnections() const { return m_MaxConnections; }
+    // Connections made from now on are encrypted and authenticated, with keys made for each;
+    // refused while the peer runs. Disconnecting with reset settings switches it off.
+    void InitializeSecurity();
+    bool IsSecure() const { return m_Peer->IsSecure(); }
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
     bool HasIncomingPassword() const { return !GetIncomingPassword().empty(); }
@@ -277,6 +281,8 @@ private:
     void HandleClientDisconnect(netkit::SystemAddress address);
     void HandleServerDisconnect(int id);
     int SendConnectRequest(const std::string& ip, int port, const std::string& password);
+    // Resets the settings, but keeps the security asked for.
+    void DisconnectBeforeConnecting();
     int AllocateConnectionSlot();
     void FailedToConnect(int error);
     bool Call(const std::string& name, const netkit::BitStream& payload, netkit::SystemAddress address,

@@ -45,8 +45,9 @@ namespace
             reply.Write(int32_t { 2 });
             reply.Write(relayPort);
             ASSERT_TRUE(proxy.Send(Bytes(reply), toServer));
-            ASSERT_TRUE(RunUntil([&] { return server->GetRelayPort() == relayPort && !NetworkMessageRecorder::log.empty(); },
-                                 { &proxy }));
+            ASSERT_TRUE(
+                RunUntil([&] { return server->GetRelayPort() == relayPort && !NetworkMessageRecorder::log.empty(); },
+                         { &proxy }));
         }
         // A relayed message for the client at the address.
         static std::vector<uint8_t> Relayed(SystemAddress client, std::initializer_list<uint8_t> inner)
@@ -70,7 +71,7 @@ namespace
 TEST_F(RelayProxyTests, TheProxysReplyTellsScriptsWhetherTheRelayRuns)
 {
     const std::pair<uint16_t, const char*> cases[] = { { 40000, "OnServerInitialized -2" },
-                                                        { 0, "OnServerInitialized -1" } };
+                                                       { 0, "OnServerInitialized -1" } };
     for (const auto& [port, heard] : cases)
     {
         SCOPED_TRACE(heard);
@@ -123,7 +124,8 @@ TEST_F(RelayProxyTests, RelayedClientsAreServedThroughTheProxyAlone)
         const char* logged;
     };
     const Case cases[] = {
-        { "a client posing as the proxy", &direct, Relayed(Address("198.51.100.9", 9), { ID_SETUP_REQUEST, 0, 0, 0, 2, 0, 0, 0, 1 }),
+        { "a client posing as the proxy", &direct,
+          Relayed(Address("198.51.100.9", 9), { ID_SETUP_REQUEST, 0, 0, 0, 2, 0, 0, 0, 1 }),
           "which is not this server's proxy" },
         { "a client disconnecting another", &direct, Relayed(relayedClient, { netkit::kDisconnectionNotification }),
           "which is not this server's proxy" },

@@ -36,9 +36,7 @@ void TestRelayProxy::Poll()
         {
         case kProxyRegister: Register(*packet); break;
         case kProxiedSetupRequest: SetUp(*packet); break;
-        case kRelayToServer:
-            ToServer(packet->systemAddress, packet->data.data() + 1, packet->data.size() - 1);
-            break;
+        case kRelayToServer: ToServer(packet->systemAddress, packet->data.data() + 1, packet->data.size() - 1); break;
         case kRelayToClient: ToClient(*packet); break;
         case netkit::kDisconnectionNotification:
         case netkit::kConnectionLost: {
