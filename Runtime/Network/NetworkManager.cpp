@@ -372,7 +372,7 @@ void NetworkManager::ProcessProxyRegistration(const Packet& packet)
     if (port != 0)
     {
         NetworkLogFull(0, "Successfully initialized relay service from proxy server. Using port %u.", unsigned(port));
-        Notify(kServerInitialized, MessageData::Int(-2));
+        Notify(kServerInitialized, MessageData::Int(kRelayedServerPlayer));
     }
     else
     {
@@ -1160,18 +1160,24 @@ SystemAddress NetworkManager::GetPlayerAddress(int player) const
 
 std::string NetworkManager::GetIPAddress(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_ProxyAddress.ToString(false);
     const Connection* connection = FindConnection(player);
     return connection ? connection->address.ToString(false) : std::string();
 }
 
 int NetworkManager::GetPort(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_RelayPort;
     const Connection* connection = FindConnection(player);
     return connection ? connection->address.port : 0;
 }
 
 std::string NetworkManager::GetGUID(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     const Connection* connection = FindConnection(player);
     return connection ? connection->guid : std::string("0");
 }

@@ -182,6 +182,9 @@ public:
     const std::string& GetProxyPassword() const { return m_ProxyPassword; }
     // The port the proxy relays for this server; 0 until it says.
     int GetRelayPort() const { return m_RelayPort; }
+    // The server as the proxy relays it, for the address, port and GUID queries.
+    static constexpr int kRelayedServerPlayer = -2;
+    bool IsRelayedServer() const { return IsServer() && m_UseProxy && m_Peer->IsConnected(m_ProxyAddress); }
 
     // The connection test's status (ConnectionTester::Status): the last one unless forced; -1 while
     // a test runs. A NAT test asks for the NAT type even with a public address.

@@ -152,8 +152,8 @@ TEST(SecureConnectionTests, SecurePeersSendWhatOnlyTheyCanRead)
         server.peer.SetIncomingPassword("quay", 4);
         Tap tap(server.Port());
         ASSERT_TRUE(client.peer.Connect("127.0.0.1", tap.Port(), "quay", 4));
-        ASSERT_TRUE(RunUntil([&] { return client.Has(kConnectionAccepted) && server.Has(kNewIncomingConnection); },
-                             tap, { &client, &server }));
+        ASSERT_TRUE(RunUntil([&] { return client.Has(kConnectionAccepted) && server.Has(kNewIncomingConnection); }, tap,
+                             { &client, &server }));
         const SystemAddress toClient = server.Find(kNewIncomingConnection)->systemAddress;
         const std::pair<Reliability, std::string> sends[] = { { kReliableOrdered, "harbour chart, reliable" },
                                                               { kUnreliable, "harbour chart, unreliable" } };

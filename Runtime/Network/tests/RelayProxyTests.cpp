@@ -171,7 +171,10 @@ TEST_F(RelayProxyTests, AClientReachesTheServerThroughTheProxyAndBack)
     };
     ASSERT_EQ(server->InitializeServer(4, 0), NetworkManager::kNoError);
     ASSERT_TRUE(run([&] { return Heard("OnServerInitialized -2"); }));
-    EXPECT_EQ(server->GetRelayPort(), relay.Port());
+    // Player -2 is the server as the proxy shows it to clients.
+    EXPECT_EQ(server->GetPort(NetworkManager::kRelayedServerPlayer), relay.Port());
+    EXPECT_EQ(server->GetIPAddress(NetworkManager::kRelayedServerPlayer), "127.0.0.1");
+    EXPECT_EQ(server->GetGUID(NetworkManager::kRelayedServerPlayer), relay.GetGUID());
 
     ASSERT_EQ(client.ConnectToSingleIP("127.0.0.1", server->GetLocalPort(), 0, ""), NetworkManager::kNoError);
     ASSERT_TRUE(run([&] { return Heard("OnConnectedToServer") && Heard("OnPlayerConnected 1"); }));

@@ -1,6 +1,7 @@
 #pragma once
 #include "Platform/NetKit/NetKit.h"
 #include <map>
+#include <string>
 #include <vector>
 
 // A relay proxy: a server registers with it (136) and is answered with the port it relays on;
@@ -13,6 +14,7 @@ class TestRelayProxy
 public:
     TestRelayProxy();
     uint16_t Port() const { return m_Peer.GetInternalID().port; }
+    std::string GetGUID() const { return m_Peer.GetMyGUID().ToString(); }
     void Poll();
 
 private:
