@@ -5,6 +5,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -44,6 +45,13 @@ void Animation::UnregisterFromScene() { m_SceneCullingNode.RemoveFromList(); }
 
 void Animation::SetCullingType(int type)
 {
+    // A code no pass knows would leave the animation unseen, and so never playing.
+    if (type < kCullAlways || type > kCullBasedOnUserBounds)
+    {
+        LogStringToConsole("Animation culling type " + std::to_string(type) + " is not one of 0 to 3", 0, kSourceFile,
+                           __LINE__, kLogError, GetInstanceID());
+        return;
+    }
     if (type == m_CullingType)
         return;
     if (m_CullingType == kCullBasedOnRenderers)

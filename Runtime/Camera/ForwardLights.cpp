@@ -68,12 +68,17 @@ void AddLightToSH(const VisibleNode& node, const Light& light, SHCoefficients& s
         intensity *= light.AttenuateApprox(std::max(e2, d2));
     }
     const ColorRGBAf c = ColorToActiveSpace(light.GetColor());
-    const float color[3] = { c.r * intensity, c.g * intensity, c.b * intensity };
+    const float color[3] = { c.r * intensity * weight, c.g * intensity * weight, c.b * intensity * weight };
+    AddDirectionalLightToSH(direction, color, sh);
+}
+
+void AddDirectionalLightToSH(const Vector3f& direction, const float color[3], SHCoefficients& sh)
+{
     float y[9];
     SHBasis(direction, y);
     for (int k = 0; k < 9; ++k)
         for (int channel = 0; channel < 3; ++channel)
-            sh[k * 3 + channel] += color[channel] * 2.0F * weight * 2.9567930F * y[k];
+            sh[k * 3 + channel] += color[channel] * 2.0F * 2.9567930F * y[k];
 }
 
 void FindForwardLightsForObject(const LightManager& manager, const VisibleNode& node, bool lightmapped,

@@ -28,6 +28,9 @@ void FindForwardLightsForObject(const LightManager& manager, const VisibleNode& 
                                 ForwardLightsBlock& block, std::vector<Light*>& lights,
                                 std::vector<LightCandidate>& scratch);
 void AddLightToSH(const VisibleNode& node, const Light& light, SHCoefficients& sh, float weight);
+// Light of colour (its intensity included) arriving from the unit direction: a surface facing it
+// is lit by twice the colour, as by a per-pixel light.
+void AddDirectionalLightToSH(const Vector3f& direction, const float color[3], SHCoefficients& sh);
 void LightSHToShaderConstants(const SHCoefficients& sh);
 void SetupForwardBaseLights(const ForwardLightsBlock& block, Light* const* lights);
 // The first lights as the device's fixed-function lights, the rest disabled.

@@ -320,6 +320,7 @@ Material* Renderer::GetAndAssignInstantiatedMaterial(int index)
     if (source->GetOwner() == PPtr<Object>(this))
         return source;
     Material* copy = static_cast<Material*>(CloneObject(*source));
+    source->PrepareInstance(*copy);
     copy->SetName(source->GetName() + " (Instance)");
     copy->SetOwner(PPtr<Object>(this));
     if (index >= int(m_Materials.size()))

@@ -88,6 +88,8 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
+    // A renderer's own copy was just cloned from this material; kinds of material finish it here.
+    virtual void PrepareInstance(Material&) const {}
 
     float GetFloat(ZudiziDer::FastPropertyName name);
     void SetFloat(ZudiziDer::FastPropertyName name, float value);

@@ -1,4 +1,5 @@
 #include "tools/packer/LightProbesDescription.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -22,14 +23,14 @@ namespace
 
     // The entries of the array under key, each exactly width numbers in [low, high].
     bool ReadRows(const nlohmann::json& description, const char* key, size_t width, double low, double high,
-                  std::vector<std::array<double, 4>>& out, std::string& error)
+                  std::vector<std::array<double, 6>>& out, std::string& error)
     {
         bool valid = description.contains(key) && description[key].is_array();
         for (size_t i = 0; valid && i < description[key].size(); ++i)
         {
             const nlohmann::json& row = description[key][i];
             valid = row.is_array() && row.size() == width;
-            std::array<double, 4> values = {};
+            std::array<double, 6> values = {};
             for (size_t k = 0; valid && k < width; ++k)
             {
                 valid = row[k].is_number() && row[k].get<double>() >= low && row[k].get<double>() <= high;
@@ -41,6 +42,65 @@ namespace
             error = std::string("\"") + key + "\" must be an array of arrays of " + std::to_string(width) +
                     " numbers from " + nlohmann::json(low).dump() + " to " + nlohmann::json(high).dump();
         return valid;
+    }
+
+    // The sun's light at each probe that sees it, added to the probe's coefficients:
+    //     { "direction": [x, y, z] towards the sun, "color": [r, g, b] with its intensity,
+    //       "occluders": [[x0, y0, z0, x1, y1, z1], …] boxes that shade the probes behind them }
+    bool AddSunlight(const nlohmann::json& sun, const std::vector<Vector3f>& points,
+                     std::vector<ProbeCoefficients>& coefficients, std::string& error)
+    {
+        std::string unknown;
+        if (!sun.is_object() || FindUnknownKey(sun, { "direction", "color", "occluders" }, unknown))
+        {
+            error = sun.is_object() ? "unknown sun key '" + unknown + "'" : "\"sun\" must be an object";
+            return false;
+        }
+        // One row each, read as the arrays of rows are.
+        std::vector<std::array<double, 6>> direction, color, boxes;
+        const nlohmann::json rows = { { "direction", { sun.value("direction", nlohmann::json()) } },
+                                      { "color", { sun.value("color", nlohmann::json()) } },
+                                      { "occluders", sun.value("occluders", nlohmann::json::array()) } };
+        if (!ReadRows(rows, "direction", 3, -kLargest, kLargest, direction, error) ||
+            !ReadRows(rows, "color", 3, 0, kLargest, color, error) ||
+            !ReadRows(rows, "occluders", 6, -kLargest, kLargest, boxes, error))
+            return false;
+        const Vector3f toSun { float(direction[0][0]), float(direction[0][1]), float(direction[0][2]) };
+        if (!(Magnitude(toSun) > 1e-6F))
+        {
+            error = "the sun's \"direction\" has no length";
+            return false;
+        }
+        const Vector3f d = toSun / Magnitude(toSun);
+        const float light[3] = { float(color[0][0]), float(color[0][1]), float(color[0][2]) };
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            // A ray from the probe towards the sun through each box's slabs; a probe inside one is shaded.
+            bool shaded = false;
+            for (const std::array<double, 6>& box : boxes)
+            {
+                float enter = 0, leave = 3.0e38F;
+                for (int axis = 0; axis < 3 && enter <= leave; ++axis)
+                {
+                    const float low = float(std::min(box[size_t(axis)], box[size_t(axis) + 3]));
+                    const float high = float(std::max(box[size_t(axis)], box[size_t(axis) + 3]));
+                    const float p = points[i][axis], v = d[axis];
+                    if (std::fabs(v) < 1e-12F)
+                    {
+                        if (p < low || p > high)
+                            enter = 1, leave = 0;
+                        continue;
+                    }
+                    const float a = (low - p) / v, b = (high - p) / v;
+                    enter = std::max(enter, std::min(a, b));
+                    leave = std::min(leave, std::max(a, b));
+                }
+                shaded = shaded || enter <= leave;
+            }
+            if (!shaded)
+                AddDirectionalLightToSH(d, light, coefficients[i].sh);
+        }
+        return true;
     }
 
     // The rows of the inverse of the matrix whose columns are a, b and c; false when they are flat.
@@ -178,7 +238,7 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
 {
     std::string unknown;
     if (!description.is_object() ||
-        FindUnknownKey(description, { "name", "positions", "ambient", "tetrahedra" }, unknown))
+        FindUnknownKey(description, { "name", "positions", "ambient", "tetrahedra", "sun" }, unknown))
     {
         error =
             description.is_object() ? "unknown light probe key '" + unknown + "'" : "\"lightprobes\" must be an object";
@@ -189,7 +249,7 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
         error = "\"name\" must be a text";
         return false;
     }
-    std::vector<std::array<double, 4>> positions, ambient, cells;
+    std::vector<std::array<double, 6>> positions, ambient, cells;
     if (!ReadRows(description, "positions", 3, -kLargest, kLargest, positions, error) ||
         !ReadRows(description, "ambient", 3, 0, kLargest, ambient, error) ||
         !ReadRows(description, "tetrahedra", 4, 0, double(INT32_MAX), cells, error))
@@ -208,6 +268,8 @@ bool PackLightProbesDescription(const nlohmann::json& description, std::vector<u
         for (int c = 0; c < 3; ++c)
             coefficients[i].sh[c] = float(ambient[i][size_t(c)]) / kY00;
     }
+    if (description.contains("sun") && !AddSunlight(description["sun"], points, coefficients, error))
+        return false;
 
     std::vector<Tetrahedron> tetrahedra(cells.size());
     // Each face, by its sorted corners, with the cells and corners across from it.

@@ -5,6 +5,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelTestMain.h"
 #include <functional>
@@ -383,6 +384,22 @@ TEST_F(AnimationTest, CulledByBoundsStopsSamplingOutOfViewAndResumes)
     BeginAnimationCullingPass();
     CullAnimationsForCamera(test, &inView);
     EXPECT_NEAR(3.0F, X(), 1e-4) << "resumes at the current time";
+}
+
+TEST_F(AnimationTest, AnUnknownCullingTypeIsRefusedAndTheAnimationKeepsPlaying)
+{
+    MakeClip("move", 0.0F, 10.0F, 10.0F, kWrapClampForever);
+    for (int type : { -1, 4, 1000 })
+    {
+        LogCapture log;
+        animation->SetCullingType(type);
+        EXPECT_TRUE(log.Contains("Animation culling type " + std::to_string(type) + " is not one of 0 to 3"));
+        EXPECT_EQ(animation->GetCullingType(), Animation::kCullAlways);
+    }
+    animation->Play("move", Animation::kStopSameLayer);
+    time->AdvanceTo(1.0);
+    manager->Update();
+    EXPECT_NEAR(1.0F, X(), 1e-4) << "plays unculled";
 }
 
 // Posing the first component fires an event that destroys the next one in the culled list.

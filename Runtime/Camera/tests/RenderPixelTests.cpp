@@ -1,5 +1,8 @@
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -355,6 +358,62 @@ TEST_F(VertexLitDeviceStateTests, TheCachedStateIsDroppedWhereTheLightmapIndexCh
 
 // Forward rendering on "Diffuse": the sun lights the base pass per pixel.
 TEST_F(RenderPixelTests, ForwardLitCubeMatchesLambert) { ExpectLambertCube("Diffuse", 1); }
+
+// Forward "Diffuse" on a renderer that uses light probes: the base pass adds the probes' harmonics,
+// here a blue light from above-left projected as the engine takes a directional light, to the sun's
+// Lambert and half the ambient. Each face shows the band-limited cosine of the probe light, 2 x its
+// colour x 4/17 x (1 + 2c + 5/4 (3c^2 - 1)/2) for c the cosine to the light.
+TEST_F(RenderPixelTests, ForwardDiffuseAddsTheLightProbesHarmonics)
+{
+    LightmapSettings* lightmaps = Track(ProduceTyped<LightmapSettings>());
+    lightmaps->Reset();
+    lightmaps->SetLightmapsMode(0);
+    const Vector3f toProbeLight = Normalize(Vector3f(-1, 2, -2));
+    const float probeColor[3] = { 0.05F, 0.1F, 0.2F };
+    ProbeCoefficients probe;
+    AddDirectionalLightToSH(toProbeLight, probeColor, probe.sh);
+    // One cell around the cube, every corner alike, so the blend is that probe wherever it looks.
+    Tetrahedron cell;
+    for (int i = 0; i < 4; ++i)
+        cell.indices[i] = (i + 1) % 4;
+    for (int r = 0; r < 3; ++r)
+        cell.matrix.e[r][r] = 0.25F;
+    LightProbes* probes = Track(ProduceTyped<LightProbes>());
+    probes->Reset();
+    ASSERT_TRUE(probes->SetData({ Vector3f(-1, -1, -1), Vector3f(3, -1, -1), Vector3f(-1, 3, -1), Vector3f(-1, -1, 3) },
+                                std::vector<ProbeCoefficients>(4, probe), { cell }, std::vector<Vector3f>(4)));
+    lightmaps->SetLightProbes(probes);
+    SetManagerInContext(ManagerContext::kLightmapSettings, lightmaps);
+
+    const ColorRGBA32 texel(200, 180, 120, 255);
+    MeshRenderer& cube = MakeCube(MakeMaterial("Diffuse", texel, ColorRGBAf(1, 1, 1, 1)));
+    cube.SetUseLightProbes(true);
+    const Vector3f view = Normalize(Vector3f(1, 1, -1));
+    Camera& camera = MakeOrthographicCamera(view);
+    const Vector3f sunDirection = Normalize(Vector3f(-0.3F, -0.8F, 0.5F));
+    MakeSun(sunDirection, ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.5F);
+    const ColorRGBAf ambient(0.4F, 0.3F, 0.2F, 1);
+    m_Settings->SetAmbientLight(ambient);
+    camera.SetRenderingPath(1);
+    RenderFrame();
+    SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
+
+    const float albedo[3] = { texel.r / 255.0F, texel.g / 255.0F, texel.b / 255.0F };
+    const float sun[3] = { 0.5F, 0.45F, 0.35F };
+    for (const Vector3f& normal : { Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, -1) })
+    {
+        const float c = Dot(normal, toProbeLight);
+        const float lobe = 4.0F / 17.0F * (1 + 2 * c + 1.25F * (3 * c * c - 1) / 2);
+        const float lambert = std::max(0.0F, Dot(normal, -sunDirection));
+        const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(normal * 0.5F));
+        for (int i = 0; i < 3; ++i)
+        {
+            const float light = (&ambient.r)[i] * 0.5F + 2 * probeColor[i] * lobe + sun[i] * lambert;
+            EXPECT_NEAR(drawn[size_t(i)], std::min(1.0F, albedo[i] * light) * 255, 2)
+                << "channel " << i << " of the face " << normal.x << ", " << normal.y << ", " << normal.z;
+        }
+    }
+}
 
 // The vertex-lit path on "VertexLit": the sun is a fixed-function light of the vertex pass.
 TEST_F(RenderPixelTests, VertexLitCubeMatchesLambert) { ExpectLambertCube("VertexLit", 0); }

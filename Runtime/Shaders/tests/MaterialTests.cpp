@@ -148,7 +148,8 @@ namespace
 }
 
 // The material packed on "Diffuse" lights its texture by the ambient colour plus the light's colour
-// times the cosine between the quad's normal and the light.
+// times the cosine between the quad's normal and the light. The ambient comes from the harmonics,
+// which hold the level's whole ambient, less the device's ambient, which is half of it.
 TEST_F(MaterialTest, ThePackedDiffuseMaterialDrawsALitTexturedQuad)
 {
     Material* material = Resource<Material>("Default-Diffuse.mat");
@@ -169,6 +170,14 @@ TEST_F(MaterialTest, ThePackedDiffuseMaterialDrawsALitTexturedQuad)
     const float light[4] = { 0.9F, 0.7F, 0.5F, 1 };
     BuiltinShaderParamValues& builtins = s_Device->GetBuiltinParamValues();
     builtins.SetVector(BuiltinVector("glstate_lightmodel_ambient"), ambient);
+    const char* const constant[3] = { "ziruz_SHAr", "ziruz_SHAg", "ziruz_SHAb" };
+    const char* const quadratic[3] = { "ziruz_SHBr", "ziruz_SHBg", "ziruz_SHBb" };
+    for (int c = 0; c < 3; ++c)
+    {
+        builtins.SetVector(BuiltinVector(constant[c]), 0, 0, 0, 2 * ambient[c]);
+        builtins.SetVector(BuiltinVector(quadratic[c]), 0, 0, 0, 0);
+    }
+    builtins.SetVector(BuiltinVector("ziruz_SHC"), 0, 0, 0, 0);
     builtins.SetVector(BuiltinVector("_LightColor0"), light);
     builtins.SetVector(BuiltinVector("_WorldSpaceLightPos0"), 0, 0, 1, 0);
 

@@ -40,6 +40,18 @@ namespace Ziruz.Testing.ScriptData
         }
 
         [Test]
+        public void AProceduralMaterialMadeByAScriptStandsOnAnEngineMaterial()
+        {
+            ProceduralMaterial.StopRebuilds(); // none exists yet: nothing to stop, and no error
+            ProceduralMaterial material = new ProceduralMaterial();
+            Assert.IsFalse(material == null, "an engine material stands behind it");
+            material.renderQueue = 2200;
+            ProceduralMaterial.StopRebuilds();
+            Assert.AreEqual(2200, material.renderQueue, "stopping rebuilds leaves the material as it was");
+            Assert.AreNotEqual(0, material.GetInstanceID());
+        }
+
+        [Test]
         public void MaterialsAreCopiedAndBlended()
         {
             Material a = new Material(kTinted);

@@ -120,6 +120,55 @@ TEST(LightProbesDescription, PointsOutsideTheHullAreLitByTheirOuterCell)
     }
 }
 
+namespace
+{
+    // What the device's forward base pass makes of a probe's coefficients for a normal n: the
+    // constant, linear and quadratic terms with the cosine lobe folded in, in the engine's order and
+    // signs of the basis (x, y, z at coefficients 3, 1, 2).
+    Vector3f Irradiance(const ProbeCoefficients& probe, const Vector3f& n)
+    {
+        Vector3f out;
+        for (int c = 0; c < 3; ++c)
+        {
+            const auto at = [&](int k) { return probe.sh[k * 3 + c]; };
+            out[c] = 0.2820948F * at(0) - 0.0788479F * at(6) - 0.3257350F * at(3) * n.x - 0.3257350F * at(1) * n.y +
+                     0.3257350F * at(2) * n.z + 0.2731371F * at(4) * n.x * n.y - 0.2731371F * at(5) * n.y * n.z +
+                     0.2365437F * at(6) * n.z * n.z - 0.2731371F * at(7) * n.z * n.x +
+                     0.1365685F * at(8) * (n.x * n.x - n.y * n.y);
+        }
+        return out;
+    }
+}
+
+// The sun lights a probe that sees it as a per-pixel light would a surface facing it (twice its
+// colour), with the band-limited cosine's 1/17 left on the far side; a box between a probe and the
+// sun leaves the probe its ambient alone.
+TEST(LightProbesDescription, TheSunLightsTheProbesThatSeeIt)
+{
+    const Vector3f toSun = Normalize(Vector3f(1, 2, -2));
+    nlohmann::json d = Cube();
+    // A slab above probe 2 (0, 1, 0) along the sun's direction shades it alone.
+    d["sun"] = { { "direction", { 1, 2, -2 } },
+                 { "color", { 0.5, 0.25, 0.125 } },
+                 { "occluders", { { 0.2, 1.5, -0.9, 0.6, 2.0, -0.2 } } } };
+    ProbesPtr probes = PackAndReadObject<LightProbes>(&PackLightProbesDescription, d);
+    ASSERT_EQ(probes->GetCount(), 8);
+    const Vector3f sun(1.0F, 0.5F, 0.25F); // twice the colour
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Vector3f ambient = (i & 1) != 0 ? Vector3f(0.0F, 0.1F, 0.4F) : Vector3f(0.6F, 0.3F, 0.0F);
+        const Vector3f facing = Irradiance(probes->GetCoefficients()[size_t(i)], toSun);
+        const Vector3f away = Irradiance(probes->GetCoefficients()[size_t(i)], -toSun);
+        const Vector3f side = Irradiance(probes->GetCoefficients()[size_t(i)], Normalize(Vector3f(2, -1, 0)));
+        const bool shaded = i == 2;
+        EXPECT_NEAR(Magnitude(facing - (shaded ? ambient : ambient + sun)), 0.0F, 1e-5F);
+        EXPECT_NEAR(Magnitude(away - (shaded ? ambient : ambient + sun / 17.0F)), 0.0F, 1e-5F);
+        // Across the light, the lobe's constant and quadratic parts: (1 - 1.25 / 2) x 4 / 17.
+        EXPECT_NEAR(Magnitude(side - (shaded ? ambient : ambient + sun * (1.5F / 17.0F))), 0.0F, 1e-5F);
+    }
+}
+
 TEST(LightProbesDescription, FaultsAreNamed)
 {
     struct Case
@@ -138,6 +187,15 @@ TEST(LightProbesDescription, FaultsAreNamed)
         { "ambient", nullptr, "\"ambient\" must be an array" },
         { "positions", { { 0, 0 } }, "\"positions\" must be an array of arrays of 3" },
         { "sh", 1, "unknown light probe key 'sh'" },
+        { "sun", { { "direction", { 0, 0, 0 } }, { "color", { 1, 1, 1 } } }, "the sun's \"direction\" has no length" },
+        { "sun", { { "direction", { 0, 1, 0 } } }, "\"color\" must be an array of arrays of 3" },
+        { "sun",
+          { { "direction", { 0, 1, 0 } }, { "color", { 1, 1, 1 } }, { "occluders", { { 0, 1 } } } },
+          "\"occluders\" must be an array of arrays of 6" },
+        { "sun",
+          { { "direction", { 0, 1, 0 } }, { "color", { 1, 1, 1 } }, { "shadows", true } },
+          "unknown sun key 'shadows'" },
+        { "sun", 1, "\"sun\" must be an object" },
     };
     for (const Case& c : cases)
     {

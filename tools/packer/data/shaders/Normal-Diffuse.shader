@@ -1,5 +1,6 @@
-// Lambert lighting of a tinted texture: per-pixel forward base and add passes on OpenGL ES 2.0,
-// fixed-function vertex lighting elsewhere.
+// Lambert lighting of a tinted texture: per-pixel forward base and add passes on OpenGL ES 2.0, the
+// base pass under the object's spherical harmonics (ambient, light probes and the lights left to
+// them), fixed-function vertex lighting elsewhere.
 Shader "Diffuse" {
 	Properties {
 		_Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -39,12 +40,26 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform lowp vec4 _LightColor0;
 uniform lowp vec4 glstate_lightmodel_ambient;
+uniform mediump vec4 ziruz_SHAr;
+uniform mediump vec4 ziruz_SHAg;
+uniform mediump vec4 ziruz_SHAb;
+uniform mediump vec4 ziruz_SHBr;
+uniform mediump vec4 ziruz_SHBg;
+uniform mediump vec4 ziruz_SHBb;
+uniform mediump vec4 ziruz_SHC;
 varying highp vec2 xlv_TEXCOORD0;
 varying mediump vec3 xlv_NORMAL;
 void main() {
 	lowp vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
-	mediump float lambert = max(0.0, dot(normalize(xlv_NORMAL), normalize(_WorldSpaceLightPos0.xyz)));
-	gl_FragColor.rgb = albedo.rgb * (glstate_lightmodel_ambient.rgb + _LightColor0.rgb * lambert);
+	mediump vec4 n = vec4(normalize(xlv_NORMAL), 1.0);
+	mediump vec4 n2 = n.xyzz * n.yzzx;
+	mediump vec3 sh = vec3(dot(ziruz_SHAr, n), dot(ziruz_SHAg, n), dot(ziruz_SHAb, n)) +
+		vec3(dot(ziruz_SHBr, n2), dot(ziruz_SHBg, n2), dot(ziruz_SHBb, n2)) + ziruz_SHC.rgb * (n.x * n.x - n.y * n.y);
+	// The harmonics hold the whole ambient (with the probes and the lights left to them), while the lit
+	// passes show half of it, as fixed-function lighting does: the device's half comes back out.
+	mediump vec3 ambient = max(sh - glstate_lightmodel_ambient.rgb, 0.0);
+	mediump float lambert = max(0.0, dot(n.xyz, normalize(_WorldSpaceLightPos0.xyz)));
+	gl_FragColor.rgb = albedo.rgb * (ambient + _LightColor0.rgb * lambert);
 	gl_FragColor.a = albedo.a;
 }
 #endif"
