@@ -22,8 +22,11 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <SDL.h>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
 #include <thread>
@@ -175,6 +178,154 @@ TEST(ShellFrameDriver, AFrameLimitEndsTheRunWithTheLastFrameWrittenAsAPNG)
     EXPECT_FALSE(std::filesystem::exists(screenshot + ".tmp"));
 }
 
+namespace
+{
+    // Rows from the top, three bytes a pixel.
+    bool ReadPNG(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgb)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        width = image.width;
+        height = image.height;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+
+    // FreeType's coverage of a line of text at its own advances and kerning, the pen starting at 0
+    // and the line's top at row 0; rows from the top. Empty when the face cannot be read.
+    struct Composition
+    {
+        int width = 0, height = 0;
+        std::vector<uint8_t> coverage;
+        uint8_t At(int x, int y) const
+        {
+            return x < 0 || y < 0 || x >= width || y >= height ? 0 : coverage[size_t(y) * size_t(width) + size_t(x)];
+        }
+    };
+
+    Composition ComposeLine(const char* facePath, int size, const std::u32string& text)
+    {
+        Composition line;
+        FT_Library library;
+        FT_Face face;
+        if (FT_Init_FreeType(&library) != 0)
+            return line;
+        if (FT_New_Face(library, facePath, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) == 0)
+        {
+            const int ascender = int(face->size->metrics.ascender / 64);
+            line.width = size * int(text.size()) * 2;
+            line.height = int(face->size->metrics.height / 64) + 2;
+            line.coverage.assign(size_t(line.width) * size_t(line.height), 0);
+            int pen = 0;
+            FT_UInt previous = 0;
+            for (const char32_t c : text)
+            {
+                const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
+                FT_Vector delta { 0, 0 };
+                if (previous != 0)
+                    FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
+                pen += int(delta.x / 64);
+                if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0)
+                    break;
+                const FT_GlyphSlot slot = face->glyph;
+                for (int row = 0; row < int(slot->bitmap.rows); ++row)
+                    for (int column = 0; column < int(slot->bitmap.width); ++column)
+                    {
+                        const int x = pen + slot->bitmap_left + column, y = ascender - slot->bitmap_top + row;
+                        if (x >= 0 && y >= 0 && x < line.width && y < line.height)
+                            line.coverage[size_t(y) * size_t(line.width) + size_t(x)] =
+                                slot->bitmap.buffer[row * slot->bitmap.pitch + column];
+                    }
+                pen += int(slot->advance.x / 64);
+                previous = glyph;
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+        return line;
+    }
+}
+
+// The harbour's tide board is a GUIText in a dynamic font made from DejaVu Sans at 20 pixels, with
+// letters beyond Latin-1 and kerning pairs: where FreeType inks its glyphs fully the frame shows the
+// board's colour, and where FreeType leaves the line blank the sky shows through.
+TEST(ShellFrameDriver, TheTideBoardDrawsFreeTypesGlyphsInItsDynamicFont)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/tide board.png";
+    std::filesystem::remove(screenshot);
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            LaunchOptions options;
+            options.frameLimit = 1;
+            options.screenshotPath = screenshot;
+            MakeController(kApplication, options).Run(kApplication);
+        },
+        testing::ExitedWithCode(0), "Ran 1 frames");
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(ReadPNG(screenshot, width, height, frame));
+
+    // The demo's board: its text, its material's colour and its place in the viewport.
+    const Composition line = ComposeLine("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20,
+                                         U"AVAST! Tide at \u0141eba, \u00c6r\u00f8, "
+                                         U"\u0412\u0438\u0434\u0438\u043d: 06:40");
+    ASSERT_FALSE(line.coverage.empty());
+    const int board[3] = { int(std::lround(0.08 * 255)), int(std::lround(0.12 * 255)), int(std::lround(0.3 * 255)) };
+    const int left = int(0.42 * width), top = int(std::lround((1 - 0.9) * height));
+    const auto isBoard = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= int(width) || y >= int(height))
+            return false;
+        const uint8_t* p = &frame[(size_t(y) * width + size_t(x)) * 3];
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(p[k]) - board[k]) > 24)
+                return false;
+        return true;
+    };
+    // The block's pixel snapping is the layout's business: the glyphs' places relative to each other
+    // are FreeType's, the line's place within a few pixels of the board's.
+    size_t bestInked = 0, bestMatched = 0, bestBlank = 0, bestStray = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            size_t inked = 0, matched = 0, blank = 0, stray = 0;
+            for (int y = 0; y < line.height; ++y)
+                for (int x = 0; x < line.width; ++x)
+                {
+                    const int sx = left + dx + x, sy = top + dy + y;
+                    if (line.At(x, y) >= 250)
+                    {
+                        ++inked;
+                        matched += isBoard(sx, sy);
+                        continue;
+                    }
+                    bool clear = true;
+                    for (int ny = -1; ny <= 1 && clear; ++ny)
+                        for (int nx = -1; nx <= 1 && clear; ++nx)
+                            clear = line.At(x + nx, y + ny) == 0;
+                    if (!clear)
+                        continue;
+                    ++blank;
+                    stray += isBoard(sx, sy);
+                }
+            if (matched > bestMatched)
+            {
+                bestInked = inked;
+                bestMatched = matched;
+                bestBlank = blank;
+                bestStray = stray;
+            }
+        }
+    ASSERT_GT(bestInked, 500u) << "the text holds fully inked pixels";
+    EXPECT_GE(double(bestMatched), 0.99 * double(bestInked)) << bestMatched << " of " << bestInked << " inked pixels";
+    EXPECT_LE(double(bestStray), 0.005 * double(bestBlank)) << bestStray << " of " << bestBlank << " blank pixels";
+}
+
 // The engine starts once per process: this test walks the running player through its states.
 TEST(ShellStartup, ALaunchNotificationIsReceivedBeforeTheEngineStarts)
 {
@@ -231,13 +382,13 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 46 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Loaded level 0: 47 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
                   "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, "
                   "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, "
                   "Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, "
                   "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, "
                   "Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, "
-                  "HUD Panel, HUD Panel Label, HUD Code)\n"),
+                  "HUD Panel, HUD Panel Label, HUD Code, Tide Board)\n"),
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";

@@ -708,8 +708,13 @@ void Camera::RenderSteps(int renderFlags, Shader* replacement, const std::string
         return;
     }
     if (GetReplacementShader() == nullptr)
+    {
         if (const FlareLayer* flares = QueryComponent<FlareLayer>(); flares != nullptr && flares->GetEnabled())
             GetFlareManager().RenderFlares();
+        GetRenderManager().InvokeOnRenderObjectCallbacks();
+        if (PPtr<Camera>(id).Dereference() == nullptr)
+            return;
+    }
     DoImageFiltersHandOff(*m_RenderLoop, m_TargetTexture, false);
     if (PPtr<Camera>(id).Dereference() == nullptr)
         return;

@@ -152,6 +152,36 @@ void RenderManager::RemoveCameraRenderable(Renderable& renderable)
         it = it->second == &renderable ? m_Renderables.erase(it) : std::next(it);
 }
 
+void RenderManager::AddRenderObjectCallback(RenderObjectCallback& callback)
+{
+    m_RenderObjectCallbacks.push_back(&callback);
+}
+
+void RenderManager::RemoveRenderObjectCallback(RenderObjectCallback& callback)
+{
+    auto found = std::find(m_RenderObjectCallbacks.begin(), m_RenderObjectCallbacks.end(), &callback);
+    if (found == m_RenderObjectCallbacks.end())
+        return;
+    if (m_InvokingRenderObjects)
+        *found = nullptr;
+    else
+        m_RenderObjectCallbacks.erase(found);
+}
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    if (m_InvokingRenderObjects || m_RenderObjectCallbacks.empty())
+        return;
+    m_InvokingRenderObjects = true;
+    // Read by index: a callback may add others, which moves the storage.
+    const size_t count = m_RenderObjectCallbacks.size();
+    for (size_t i = 0; i < count; ++i)
+        if (RenderObjectCallback* callback = m_RenderObjectCallbacks[i])
+            callback->RenderObject();
+    m_InvokingRenderObjects = false;
+    std::erase(m_RenderObjectCallbacks, nullptr);
+}
+
 void SetupObjectMatrix(const Matrix4x4f& matrix, int transformType)
 {
     GetGfxDevice().SetWorldMatrixAndType(matrix.GetPtr(), uint32_t(transformType));

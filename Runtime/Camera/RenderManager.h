@@ -14,6 +14,14 @@ public:
     virtual void RenderRenderable() = 0;
 };
 
+// What a script draws after each camera's scene, its "OnRenderObject".
+class RenderObjectCallback
+{
+public:
+    virtual ~RenderObjectCallback() = default;
+    virtual void RenderObject() = 0;
+};
+
 // Knows every enabled camera and renders them once a frame, off-screen ones first, each list by
 // depth (equal depths in the order added). Cameras are held by instance ID; changes asked for while
 // the lists are walked (from camera callbacks) take effect after the walk. Main thread only.
@@ -43,6 +51,13 @@ public:
     void RemoveCameraRenderable(Renderable& renderable);
     const Renderables& GetRenderables() const { return m_Renderables; }
 
+    // Called in the order added. A callback may add or remove callbacks, itself included, while they
+    // are called: one removed is not called, one added is called from the next walk on. A walk asked
+    // for from inside one (a script rendering a camera) calls nothing, so a script never re-enters.
+    void AddRenderObjectCallback(RenderObjectCallback& callback);
+    void RemoveRenderObjectCallback(RenderObjectCallback& callback);
+    void InvokeOnRenderObjectCallbacks();
+
     // The on-screen and off-screen cameras, by instance ID, in render order.
     const std::vector<int>& GetOnscreenCameras() const { return m_Cameras; }
     const std::vector<int>& GetOffscreenCameras() const { return m_OffscreenCameras; }
@@ -63,6 +78,9 @@ private:
     Rectf m_WindowRect { 0, 0, 128, 128 };
     RectInt m_CurrentViewport { 0, 0, 128, 128 };
     Renderables m_Renderables;
+    // Removed ones are left null during a walk and dropped after it.
+    std::vector<RenderObjectCallback*> m_RenderObjectCallbacks;
+    bool m_InvokingRenderObjects = false;
 };
 
 RenderManager& GetRenderManager();

@@ -23,6 +23,7 @@ public:
     {
         kAudioFilter,
         kImageFilter,
+        kRenderObject,
         kKindCount,
     };
     virtual ~ScriptBehaviourExtension() {}

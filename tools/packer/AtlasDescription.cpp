@@ -20,10 +20,10 @@ namespace
     {
         const nlohmann::json& atlas = object["atlas"];
         std::string unknown;
-        __int128 width = 0, padding = 1;
-        if (!atlas.is_object() || FindUnknownKey(atlas, { "width", "padding", "cells" }, unknown))
+        __int128 width = 0, padding = 1, extrude = 0;
+        if (!atlas.is_object() || FindUnknownKey(atlas, { "width", "padding", "extrude", "cells" }, unknown))
         {
-            error = "\"atlas\" takes \"width\", \"padding\" and \"cells\"" +
+            error = "\"atlas\" takes \"width\", \"padding\", \"extrude\" and \"cells\"" +
                     (unknown.empty() ? std::string() : ", not \"" + unknown + "\"");
             return false;
         }
@@ -38,6 +38,12 @@ namespace
             error = "the atlas \"padding\" must be 0 to 16 texels";
             return false;
         }
+        if (atlas.contains("extrude") && !JsonIntegerInRange(atlas["extrude"], 0, 8, extrude))
+        {
+            error = "the atlas \"extrude\" must be 0 to 8 texels";
+            return false;
+        }
+        const int border = int(extrude);
         if (!atlas.contains("cells") || !atlas["cells"].is_array() || atlas["cells"].empty())
         {
             error = "the atlas needs its \"cells\"";
@@ -78,6 +84,8 @@ namespace
             }
             names.push_back(name);
             pictures.push_back(std::move(rgba));
+            rect.width += 2 * border;
+            rect.height += 2 * border;
             rects.push_back(rect);
         }
         int height = 0;
@@ -93,13 +101,21 @@ namespace
         for (size_t i = 0; i < rects.size(); ++i)
         {
             const ShelfRect& r = rects[i];
+            const int cellWidth = r.width - 2 * border, cellHeight = r.height - 2 * border;
             // Pictures and the texture both keep their rows from the bottom; shelves count from the top.
+            // The border repeats the cell's edge texels, so that filtering at its edge samples the
+            // cell rather than its neighbour or the clear padding.
             const int bottom = height - r.y - r.height;
             for (int row = 0; row < r.height; ++row)
-                std::copy_n(&pictures[i][size_t(row) * size_t(r.width) * 4], size_t(r.width) * 4,
-                            &texels[(size_t(bottom + row) * size_t(w) + size_t(r.x)) * 4]);
-            cells[names[i]] = { float(r.x) / float(w), float(bottom) / float(height), float(r.width) / float(w),
-                                float(r.height) / float(height) };
+                for (int column = 0; column < r.width; ++column)
+                {
+                    const int sx = std::clamp(column - border, 0, cellWidth - 1);
+                    const int sy = std::clamp(row - border, 0, cellHeight - 1);
+                    std::copy_n(&pictures[i][(size_t(sy) * size_t(cellWidth) + size_t(sx)) * 4], 4,
+                                &texels[(size_t(bottom + row) * size_t(w) + size_t(r.x + column)) * 4]);
+                }
+            cells[names[i]] = { float(r.x + border) / float(w), float(bottom + border) / float(height),
+                                float(cellWidth) / float(w), float(cellHeight) / float(height) };
         }
         nlohmann::json& fields = object["fields"];
         if (fields.is_null())

@@ -10,7 +10,9 @@
 // Each cell is a picture of GeneratedTextures.h ("name" beside its keys); the cells lie on shelves
 // (ShelfPacking.h), in the order given, of an RGBA32 texture without mip maps, "width" texels wide
 // (a power of two from 16 to 4096) with "padding" (0 to 16, 1 when left out) clear texels between
-// them. The "atlas" key is replaced by the picture's fields.
+// them; with "extrude" (0 to 8, 0 when left out) each cell is ringed by that many texels repeating
+// its edge, inside the padding, so that filtered sampling at its edge stays within its colours. The
+// "atlas" key is replaced by the picture's fields.
 //
 // A script component whose state animations show cells of an atlas names the atlas under
 // "atlasFrames":

@@ -4,6 +4,8 @@
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/TextureDescription.h"
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -65,6 +67,51 @@ namespace
         return true;
     }
 
+    // A dynamic font carries its face file and renders its glyphs when texts ask for them, into a
+    // texture that starts empty at the cache's first size.
+    bool ExpandDynamicFont(nlohmann::json& object, const std::string& face, int size, nlohmann::json& texture,
+                           std::string& error)
+    {
+        BakedFace metrics;
+        if (!BakeGlyphs(face, size, { ' ' }, kTextureWidth, kPadding, metrics, error))
+            return false;
+        std::ifstream file(face, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+        {
+            error = "the face " + face + " cannot be read";
+            return false;
+        }
+        nlohmann::json data = nlohmann::json::array();
+        for (const char byte : bytes)
+            data.push_back(int(static_cast<signed char>(byte)));
+        const nlohmann::json textureID = object["font"]["texture"];
+        nlohmann::json& fields = object["fields"];
+        if (fields.is_null())
+            fields = nlohmann::json::object();
+        fields["m_AsciiStartOffset"] = 0;
+        fields["m_Kerning"] = 1;
+        fields["m_LineSpacing"] = metrics.lineHeight;
+        fields["m_ConvertCase"] = -2;
+        fields["m_CharacterRects"] = nlohmann::json::array();
+        fields["m_Texture"] = textureID;
+        fields["m_KerningValues"] = nlohmann::json::array();
+        fields["m_GridFont"] = false;
+        fields["m_FontSize"] = size;
+        fields["m_Ascent"] = metrics.ascender;
+        fields["m_FontData"] = std::move(data);
+        fields["m_FontNames"] = nlohmann::json::array({ metrics.familyName });
+        nlohmann::json& textureFields = texture["fields"];
+        if (textureFields.is_null())
+            textureFields = nlohmann::json::object();
+        const int cacheSize = 256;
+        if (!SetPictureFields(textureFields, cacheSize, cacheSize, kTexFormatAlpha8, false,
+                              std::vector<uint8_t>(size_t(cacheSize) * cacheSize, 0), error))
+            return false;
+        object.erase("font");
+        return true;
+    }
+
     bool ExpandFont(nlohmann::json& object, nlohmann::json& objects, const std::string& folder, std::string& error)
     {
         const nlohmann::json& font = object["font"];
@@ -73,6 +120,19 @@ namespace
         nlohmann::json* texture = nullptr;
         if (!ReadFaceDescription(font, "font", objects, folder, face, size, texture, error))
             return false;
+        std::string unknown;
+        if (FindUnknownKey(font, { "face", "size", "texture", "dynamic" }, unknown))
+        {
+            error = "\"font\" has no key \"" + unknown + "\"";
+            return false;
+        }
+        if (font.contains("dynamic") && !font["dynamic"].is_boolean())
+        {
+            error = "\"font\"'s \"dynamic\" is true or false";
+            return false;
+        }
+        if (font.value("dynamic", false))
+            return ExpandDynamicFont(object, face, size, *texture, error);
         BakedFace baked;
         if (!BakeGlyphs(face, size, BakedCharacters(), kTextureWidth, kPadding, baked, error))
             return false;

@@ -10,7 +10,10 @@
 // fields of the Texture2D object "texture" names; the font gets a character rectangle per glyph
 // (its vertex rectangle hangs from the line's top, one unit per pixel), advances, the line height
 // and the face's pair kerning, sorted by (first, second) unit. The "font" key is replaced by those
-// fields. False, with a message naming the object, on any error.
+// fields. With "dynamic": true nothing is baked: the font becomes a dynamic one carrying the face
+// file, its size, line height and family name, and its texture an empty 256 × 256 alpha one, which
+// the font's glyph cache fills at run time.
+// False, with a message naming the object, on any error.
 //
 // A TextAsset of the sprite kit may be a bitmap font baked the same way under "bmfont":
 //     { "id": 20, "class": "TextAsset", "bmfont": { "face": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -110,9 +110,9 @@ namespace
     };
 
     // The text as FreeType draws it: coverage of each glyph's bitmap at FreeType's pen positions (its
-    // advances and, when kern, kerning), the line's top at (x, top) and rows counted from the bottom.
+    // advances and kerning), the line's top at (x, top) and rows counted from the bottom.
     std::vector<uint8_t> ComposeWithFreeType(const std::string& text, int x, int top, int& boxesChecked,
-                                             std::vector<bool>& inBox, bool kern = true)
+                                             std::vector<bool>& inBox)
     {
         FT_Library library;
         FT_Face face;
@@ -132,7 +132,7 @@ namespace
         {
             const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(uint8_t(c)));
             FT_Vector delta { 0, 0 };
-            if (previous != 0 && kern)
+            if (previous != 0)
                 FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &delta);
             pen += int(delta.x / 64);
             FT_Load_Glyph(face, glyph, FT_LOAD_RENDER);
@@ -196,7 +196,7 @@ TEST_F(GUITextPixelTests, PixelCorrectTextMatchesFreeTypesComposition)
 }
 
 // A dynamic font reading DejaVu Sans renders its glyphs into its texture as the text first draws;
-// the wide m and w lie turned there. Dynamic fonts carry no kerning table.
+// the wide m and w lie turned there, and the pairs of the text kern as the face kerns them.
 TEST_F(GUITextPixelTests, DynamicFontTextMatchesFreeTypesComposition)
 {
     std::ifstream file(kFace, std::ios::binary);
@@ -225,7 +225,7 @@ TEST_F(GUITextPixelTests, DynamicFontTextMatchesFreeTypesComposition)
     material->SetTexture(mainTexture, texture);
 
     MakeGUICamera();
-    const std::string text = "Harbour of Morvask: wm mw";
+    const std::string text = "AVAST! Harbour of Morvask: wm mw";
     MakeText(text, Vector3f(0.1F, 0.5F, 0)).SetFont(font);
     RenderFrame();
     const std::vector<uint8_t> drawn = ReadRed();
@@ -236,7 +236,7 @@ TEST_F(GUITextPixelTests, DynamicFontTextMatchesFreeTypesComposition)
 
     int boxes = 0;
     std::vector<bool> inBox;
-    const std::vector<uint8_t> expected = ComposeWithFreeType(text, 48, 160, boxes, inBox, false);
+    const std::vector<uint8_t> expected = ComposeWithFreeType(text, 48, 160, boxes, inBox);
     ASSERT_GT(boxes, 18);
     ExpectFreeTypesComposition(drawn, expected, inBox);
     SetFontRasterizer(nullptr);

@@ -1,5 +1,6 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/FontRasterizer.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Serialize/MathTransfer.h"
@@ -173,6 +174,7 @@ void Font::ApplyToAllTextMeshes()
 void Font::SetupDynamicFont()
 {
     m_Faces.reset();
+    m_KerningAsked.clear();
     if (g_Rasterizer == nullptr)
     {
         ErrorStringAt("Dynamic Font Rendering is not supported on this platform!", kSourceFile, __LINE__,
@@ -266,7 +268,14 @@ void Font::WriteGlyphTexels(const uint8_t* data, int x, int y, int width, int he
     for (int row = 0; row < height; ++row)
         std::memcpy(texels + (size_t(y) + size_t(row)) * m_TexWidth + size_t(x), data + size_t(row) * size_t(width),
                     size_t(width));
-    m_TexelsChanged = true;
+    // A texture the device already holds at this size takes the glyph's rectangle alone; one not yet
+    // sent, or scaled to a power of two on the way, is sent whole when the text is cached.
+    TextureDevice* device = GetTextureDevice();
+    if (device != nullptr && !m_TexelsChanged && texture->IsUploaded() && texture->GetGLWidth() == int(m_TexWidth) &&
+        texture->GetGLHeight() == int(m_TexHeight))
+        device->UploadTextureSubImage2D(texture->GetTextureID(), data, x, y, width, height, kTexFormatAlpha8);
+    else
+        m_TexelsChanged = true;
 }
 
 bool Font::AddCharacterToTexture(int character, int size, int style)
@@ -534,6 +543,7 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
             return false;
         i = size_t(-1);
     }
+    CacheKerningForText(text, length);
     if (m_TexelsChanged)
     {
         if (Texture2D* texture = GetCacheTexture())
@@ -545,6 +555,28 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
     return true;
 }
 
+void Font::CacheKerningForText(const uint16_t* text, int length)
+{
+    if (m_Faces == nullptr)
+        return;
+    for (int i = 1; i < length; ++i)
+    {
+        const uint16_t previous = text[i - 1], current = text[i];
+        if (!m_KerningAsked.insert(uint32_t(previous) << 16 | current).second ||
+            m_KerningValues.Find(previous, current) != nullptr)
+            continue;
+        const float extra = m_Faces->GetKerning(previous, current, m_FontSize);
+        if (extra == 0.0F || !std::isfinite(extra))
+            continue;
+        const KerningPair entry { { previous, current }, extra };
+        m_KerningValues.insert(std::lower_bound(m_KerningValues.begin(), m_KerningValues.end(), entry,
+                                                [](const KerningPair& a, const KerningPair& b) {
+                                                    return a.first < b.first;
+                                                }),
+                               entry);
+    }
+}
+
 void Font::SetFontNames(const std::vector<std::string>& names)
 {
     if (!IsDynamic())
@@ -554,6 +586,8 @@ void Font::SetFontNames(const std::vector<std::string>& names)
     }
     m_FontNames = names;
     m_Faces.reset();
+    // Other faces kern other pairs.
+    m_KerningValues.clear();
     SetupDynamicFont();
     ResetCachedTexture();
 }

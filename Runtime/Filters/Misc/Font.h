@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -166,8 +167,12 @@ private:
     bool FaceHasCharacter(int character) const;
     // The texture a dynamic font packs into, or null with a message for one of another kind.
     Texture2D* GetCacheTexture() const;
-    // A placed bitmap goes into the texture's copy and reaches the device when the caching ends.
+    // A placed bitmap goes into the texture's copy and reaches the device as its rectangle, or with
+    // the whole texture when the caching ends.
     void WriteGlyphTexels(const uint8_t* data, int x, int y, int width, int height);
+    // Asks the faces once per pair of the text for their kerning at the font's size and keeps the
+    // pairs that kern in the pair table, so layout kerns a dynamic font as it kerns a baked one.
+    void CacheKerningForText(const uint16_t* text, int length);
 
     // Corners ordered by x + y, then x.
     struct CornerLess
@@ -210,4 +215,6 @@ private:
     int m_GlyphPadding = 1;
     bool m_TexelsChanged = false;
     std::vector<uint8_t> m_GlyphScratch;
+    // Pairs (previous << 16 | current) the faces were asked about, kerning or not.
+    std::unordered_set<uint32_t> m_KerningAsked;
 };

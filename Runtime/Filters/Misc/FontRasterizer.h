@@ -26,6 +26,8 @@ public:
     virtual bool HasCharacter(int character) = 0;
     // size in pixels; style bit 1 bold, bit 2 italic. False leaves out empty.
     virtual bool RenderGlyph(int character, int size, int style, GlyphBitmap& out) = 0;
+    // Extra advance in pixels between left and the following right at size; 0 when they do not kern.
+    virtual float GetKerning(int left, int right, int size) = 0;
 };
 
 // Opens the faces of dynamic fonts. With none installed a dynamic font has no face and never gains

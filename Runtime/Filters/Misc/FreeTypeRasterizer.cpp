@@ -72,6 +72,20 @@ namespace
             return true;
         }
 
+        float GetKerning(int left, int right, int size) override
+        {
+            if (size <= 0 || size > kLargestSize || left < 0 || right < 0 ||
+                FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(size)) != 0)
+                return 0;
+            const FT_UInt first = FT_Get_Char_Index(m_Face, FT_ULong(left));
+            const FT_UInt second = FT_Get_Char_Index(m_Face, FT_ULong(right));
+            FT_Vector delta;
+            // Fitted to whole pixels, as the baked fonts' tables are.
+            if (first == 0 || second == 0 || FT_Get_Kerning(m_Face, first, second, FT_KERNING_DEFAULT, &delta) != 0)
+                return 0;
+            return float(delta.x) / 64.0F;
+        }
+
     private:
         std::vector<char> m_Data;
         FT_Face m_Face = nullptr;

@@ -68,6 +68,13 @@ public:
     }
 
     bool HasKerning() const { return m_Kerning != nullptr && !m_Kerning->empty(); }
+    // A dynamic font kerns at its own size; text of another size kerns in proportion.
+    float KerningScale() const
+    {
+        const int fontSize = m_Font != nullptr ? m_Font->GetFontSize() : 0;
+        const bool resized = m_Font != nullptr && m_Font->IsDynamic() && m_Size != 0 && fontSize != 0;
+        return resized ? m_Scale * float(m_Size) / float(fontSize) : m_Scale;
+    }
 
     const float* FindKerning(uint16_t previous, uint16_t current)
     {
@@ -279,6 +286,7 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     const float scale = m_Scale;
     const int alignment = m_Alignment;
     const bool kerns = glyphs.HasKerning();
+    const float kerningScale = glyphs.KerningScale();
     const uint16_t* text = m_Text.data();
     const size_t length = m_Text.size();
     // Counted in locals: the vertex bytes may alias anything the caller hands in.
@@ -337,7 +345,7 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         const GlyphCache::Glyph glyph = glyphs.Quad(c);
         if (kerns && i > 0)
             if (const float* extra = glyphs.FindKerning(text[i - 1], c))
-                x += scale * *extra;
+                x += kerningScale * *extra;
         const float left = snapped(x + glyph.x), right = snapped(x + glyph.x + glyph.width);
         const float top = snapped(y + glyph.y), bottom = snapped(y + glyph.y + glyph.height);
         const int k = vertexAt;

@@ -17,6 +17,9 @@ public:
         int textureID, dimension, width, height, format, mipCount, skipMipLevels;
         bool uploadAsNew;
         std::vector<uint8_t> data;
+        // Where a sub-image upload put its rectangle.
+        bool subImage = false;
+        int x = 0, y = 0;
     };
     struct Params
     {
@@ -49,13 +52,13 @@ public:
         uploads.push_back({ textureID, kTexDim3D, width, height, format, mipCount, depth, uploadAsNew,
                             std::vector<uint8_t>(data, data + dataSize) });
     }
-    // Recorded as an upload of the rectangle alone; x and y are 0 in every caller.
-    void UploadTextureSubImage2D(int textureID, const uint8_t* data, int, int, int width, int height,
+    // Recorded as an upload of the rectangle alone.
+    void UploadTextureSubImage2D(int textureID, const uint8_t* data, int x, int y, int width, int height,
                                  int format) override
     {
         const size_t bytes = size_t(width) * size_t(height) * size_t(GetBytesFromTextureFormat(format));
-        uploads.push_back(
-            { textureID, kTexDim2D, width, height, format, 1, 0, false, std::vector<uint8_t>(data, data + bytes) });
+        uploads.push_back({ textureID, kTexDim2D, width, height, format, 1, 0, false,
+                            std::vector<uint8_t>(data, data + bytes), true, x, y });
     }
     void DeleteTexture(int textureID) override { deleted.push_back(textureID); }
     void SetTextureParams(int textureID, int, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,

@@ -313,6 +313,14 @@ public partial class SpriteText
         UpdateMesh();
     }
 
+    // A kit animation moved the text or an object above it: its clipping rectangle stays where it is
+    // in the world, so the text is cut again where it now stands.
+    public void OnKitPositionChanged()
+    {
+        if (clipped)
+            UpdateMesh();
+    }
+
     public Vector3 TopLeft { get { return topLeft; } }
     public Vector3 BottomRight { get { return bottomRight; } }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "tools/packer/AtlasDescription.h"
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -143,4 +145,69 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
     scene["objects"][1]["fields"].erase("states");
     EXPECT_FALSE(ExpandAtlasDescriptions(scene, error));
     EXPECT_NE(error.find("it has none"), std::string::npos) << error;
+}
+
+// Extruded cells: each cell is ringed by copies of its edge texels, the clear padding beyond the
+// ring, and the frames' rectangles hold the cells alone.
+TEST(AtlasDescription, ExtrudedCellsRepeatTheirEdgesIntoARing)
+{
+    const int kExtrude = 2, kPadding = 1;
+    nlohmann::json checker = Solid("checker", 6, 4, 0, 0, 0);
+    checker["cells"] = 2;
+    checker["colors"] = { { 250, 10, 10, 255 }, { 10, 10, 250, 200 } };
+    const nlohmann::json atlas = { { "width", 32 },
+                                   { "padding", kPadding },
+                                   { "extrude", kExtrude },
+                                   { "cells", { checker, Solid("green", 5, 3, 0, 255, 0) } } };
+    nlohmann::json scene = Scene(atlas, { { { "name", "show" }, { "frameTextureIds", { "checker", "green" } } } });
+    std::string error;
+    ASSERT_TRUE(ExpandAtlasDescriptions(scene, error)) << error;
+    const nlohmann::json& fields = scene["objects"][0]["fields"];
+    const int width = fields["m_Width"], height = fields["m_Height"];
+    const std::vector<uint8_t> texels = fields["image data"].get<std::vector<uint8_t>>();
+    ASSERT_EQ(texels.size(), size_t(width) * size_t(height) * 4);
+    const auto texel = [&](int x, int y) { return &texels[(size_t(y) * size_t(width) + size_t(x)) * 4]; };
+
+    const nlohmann::json& frames = scene["objects"][1]["fields"]["states"][0]["frames"];
+    ASSERT_EQ(frames.size(), 2u);
+    const int sizes[2][2] = { { 6, 4 }, { 5, 3 } };
+    int expectedX = kPadding + kExtrude;
+    for (int f = 0; f < 2; ++f)
+    {
+        const nlohmann::json& rect = frames[f]["texRect"];
+        // Rows from the bottom, as the texture keeps them.
+        const int x = int(std::lround(rect["x"].get<float>() * float(width)));
+        const int y = int(std::lround(rect["y"].get<float>() * float(height)));
+        EXPECT_EQ(x, expectedX) << f;
+        EXPECT_EQ(std::lround(rect["width"].get<float>() * float(width)), sizes[f][0]) << f;
+        EXPECT_EQ(std::lround(rect["height"].get<float>() * float(height)), sizes[f][1]) << f;
+        expectedX += sizes[f][0] + 2 * kExtrude + kPadding;
+        for (int ty = y - kExtrude - kPadding; ty < y + sizes[f][1] + kExtrude + kPadding; ++ty)
+            for (int tx = x - kExtrude - kPadding; tx < x + sizes[f][0] + kExtrude; ++tx)
+            {
+                if (tx < 0 || ty < 0 || ty >= height)
+                    continue;
+                const bool ring = tx >= x - kExtrude && ty >= y - kExtrude && ty < y + sizes[f][1] + kExtrude;
+                const uint8_t* got = texel(tx, ty);
+                if (!ring)
+                {
+                    EXPECT_EQ(got[3], 0) << "padding of frame " << f << " at " << tx << ", " << ty;
+                    continue;
+                }
+                const uint8_t* edge =
+                    texel(std::clamp(tx, x, x + sizes[f][0] - 1), std::clamp(ty, y, y + sizes[f][1] - 1));
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(got[k], edge[k]) << "frame " << f << " at " << tx << ", " << ty << " channel " << k;
+            }
+    }
+    // The checker's corners differ, so a ring copied from the wrong side shows.
+    const nlohmann::json& first = frames[0]["texRect"];
+    const int x0 = int(std::lround(first["x"].get<float>() * float(width)));
+    const int y0 = int(std::lround(first["y"].get<float>() * float(height)));
+    EXPECT_NE(texel(x0, y0)[0], texel(x0 + 5, y0)[0]);
+
+    nlohmann::json bad = Scene({ { "width", 32 }, { "extrude", 9 }, { "cells", { Solid("red", 4, 4, 255, 0, 0) } } },
+                               nlohmann::json::array());
+    EXPECT_FALSE(ExpandAtlasDescriptions(bad, error));
+    EXPECT_NE(error.find("the atlas \"extrude\" must be 0 to 8 texels"), std::string::npos) << error;
 }

@@ -1,4 +1,5 @@
 #include "tools/packer/FontDescription.h"
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -159,5 +160,64 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
         EXPECT_FALSE(ExpandFontDescriptions(scene, ".", error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.rfind("object 0: ", 0), 0u) << error;
+    }
+}
+
+// A dynamic font carries the face file itself and the metrics the baked font of the same face has,
+// and its texture starts empty; a malformed flag or an unknown key is refused.
+TEST(FontDescription, ADynamicFontCarriesItsFaceAndAnEmptyCacheTexture)
+{
+    const auto fontScene = [](const nlohmann::json& font) {
+        return nlohmann::json { { "objects",
+                                  { { { "id", 1 }, { "class", "Font" }, { "font", font } },
+                                    { { "id", 2 }, { "class", "Texture2D" } } } } };
+    };
+    nlohmann::json dynamic = fontScene({ { "face", kFace }, { "size", 20 }, { "texture", 2 }, { "dynamic", true } });
+    nlohmann::json baked = fontScene({ { "face", kFace }, { "size", 20 }, { "texture", 2 }, { "dynamic", false } });
+    std::string error;
+    ASSERT_TRUE(ExpandFontDescriptions(dynamic, ".", error)) << error;
+    ASSERT_TRUE(ExpandFontDescriptions(baked, ".", error)) << error;
+    const nlohmann::json& font = dynamic["objects"][0];
+    EXPECT_FALSE(font.contains("font"));
+    const nlohmann::json& fields = font["fields"];
+    EXPECT_EQ(fields["m_ConvertCase"], -2);
+    EXPECT_EQ(fields["m_FontSize"], 20);
+    EXPECT_EQ(fields["m_Texture"], 2);
+    EXPECT_EQ(fields["m_FontNames"], nlohmann::json::array({ "DejaVu Sans" }));
+    EXPECT_TRUE(fields["m_CharacterRects"].empty());
+    EXPECT_TRUE(fields["m_KerningValues"].empty());
+    const nlohmann::json& bakedFields = baked["objects"][0]["fields"];
+    EXPECT_EQ(bakedFields["m_ConvertCase"], 0);
+    EXPECT_FALSE(bakedFields["m_CharacterRects"].empty());
+    EXPECT_EQ(fields["m_LineSpacing"], bakedFields["m_LineSpacing"]);
+    EXPECT_EQ(fields["m_Ascent"], bakedFields["m_Ascent"]);
+
+    std::ifstream file(kFace, std::ios::binary);
+    std::vector<signed char> bytes;
+    for (char byte; file.get(byte);)
+        bytes.push_back(static_cast<signed char>(byte));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(fields["m_FontData"].get<std::vector<signed char>>(), bytes);
+
+    const nlohmann::json& texture = dynamic["objects"][1]["fields"];
+    EXPECT_EQ(texture["m_Width"], 256);
+    EXPECT_EQ(texture["m_Height"], 256);
+    EXPECT_EQ(texture["m_TextureFormat"], 1);
+    EXPECT_EQ(texture["m_MipMap"], false);
+    EXPECT_EQ(texture["image data"].get<std::vector<uint8_t>>(), std::vector<uint8_t>(256 * 256, 0));
+
+    struct Case
+    {
+        nlohmann::json font;
+        const char* message;
+    };
+    for (const Case& c : { Case { { { "face", kFace }, { "size", 20 }, { "texture", 2 }, { "dynamic", 1 } },
+                                  "\"dynamic\" is true or false" },
+                           Case { { { "face", kFace }, { "size", 20 }, { "texture", 2 }, { "names", "Arial" } },
+                                  "has no key \"names\"" } })
+    {
+        nlohmann::json scene = fontScene(c.font);
+        EXPECT_FALSE(ExpandFontDescriptions(scene, ".", error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/FontRasterizer.h"
 #include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include "Runtime/Filters/Misc/TextMeshGenerator.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -44,6 +45,13 @@ namespace
             out.advance = character < ' ' ? 0.0F : float(width + 1);
             return true;
         }
+        // Only 'A' before 'V' kerns, by a tenth of the size.
+        float GetKerning(int left, int right, int size) override
+        {
+            ++kerningAsks;
+            return left == 'A' && right == 'V' ? -0.1F * float(size) : 0.0F;
+        }
+        static inline int kerningAsks = 0;
 
         struct Render
         {
@@ -244,6 +252,80 @@ TEST_F(FontCache, GlyphsPackFromTheCornerAndWideOnesLieTurned)
     EXPECT_FALSE(font.HasCharacterInTexture('A', 20, 3));
 }
 
+// Once the device holds the texture, each new glyph goes to it as its own rectangle; a reset sends the
+// cleared texture whole. Replaying the uploads gives the copy the cache wrote.
+TEST_F(FontCache, GlyphsReachTheDeviceByTheirRectangles)
+{
+    BoxRasterizer boxes;
+    boxes.sizes = { { 'A', { 10, 12 } },   { 'B', { 12, 10 } },   { ' ', { 0, 0 } }, { 'C', { 5, 5 } },
+                    { 'W', { 200, 200 } }, { 'X', { 200, 200 } }, { 'D', { 3, 4 } } };
+    Font& font = MakeFont(&boxes);
+    RecordingTextureDevice device;
+    ASSERT_TRUE(font.ResetCachedTexture());
+    ASSERT_EQ(device.uploads.size(), 1U);
+    EXPECT_FALSE(device.uploads[0].subImage);
+
+    std::vector<uint8_t> held;
+    int heldWidth = 0;
+    size_t replayed = 0;
+    const auto replay = [&] {
+        for (; replayed < device.uploads.size(); ++replayed)
+        {
+            const RecordingTextureDevice::Upload& u = device.uploads[replayed];
+            ASSERT_EQ(u.textureID, m_Texture->GetTextureID());
+            ASSERT_EQ(u.format, kTexFormatAlpha8);
+            if (!u.subImage)
+            {
+                held = u.data;
+                heldWidth = u.width;
+                continue;
+            }
+            ASSERT_LE(u.x + u.width, heldWidth);
+            ASSERT_LE(size_t(u.y + u.height) * size_t(heldWidth), held.size());
+            for (int row = 0; row < u.height; ++row)
+                std::copy_n(&u.data[size_t(row) * size_t(u.width)], u.width,
+                            &held[size_t(u.y + row) * size_t(heldWidth) + size_t(u.x)]);
+        }
+        const uint8_t* copy = m_Texture->GetRawImageData();
+        ASSERT_EQ(heldWidth, m_Texture->GetDataWidth());
+        ASSERT_EQ(held, std::vector<uint8_t>(copy, copy + held.size()));
+        ASSERT_EQ(held.size(), size_t(m_Texture->GetDataWidth()) * size_t(m_Texture->GetDataHeight()));
+    };
+
+    // A upright, B turned, C: three rectangles where the packer put them, the inkless space none.
+    ASSERT_TRUE(Cache(u"AB C"));
+    struct Sent
+    {
+        int x, y, width, height;
+    };
+    const Sent sent[] = { { 0, 0, 10, 12 }, { 11, 0, 10, 12 }, { 22, 0, 5, 5 } };
+    ASSERT_EQ(device.uploads.size(), 1 + std::size(sent));
+    for (size_t i = 0; i < std::size(sent); ++i)
+    {
+        const RecordingTextureDevice::Upload& u = device.uploads[1 + i];
+        EXPECT_TRUE(u.subImage) << i;
+        EXPECT_EQ(u.x, sent[i].x) << i;
+        EXPECT_EQ(u.y, sent[i].y) << i;
+        EXPECT_EQ(u.width, sent[i].width) << i;
+        EXPECT_EQ(u.height, sent[i].height) << i;
+    }
+    replay();
+
+    // Two large glyphs do not fit: the texture grows, is sent whole, and the uploads still add up.
+    ASSERT_TRUE(Cache(u"W"));
+    EXPECT_TRUE(device.uploads.back().subImage);
+    const size_t beforeGrowth = device.uploads.size();
+    ASSERT_TRUE(Cache(u"X"));
+    ASSERT_EQ(font.GetCacheTextureHeight(), 512U);
+    EXPECT_TRUE(std::any_of(device.uploads.begin() + std::ptrdiff_t(beforeGrowth), device.uploads.end(),
+                            [](const RecordingTextureDevice::Upload& u) { return !u.subImage && u.height == 512; }));
+    replay();
+    ASSERT_TRUE(Cache(u"D"));
+    EXPECT_TRUE(device.uploads.back().subImage);
+    EXPECT_EQ(device.uploads.back().width, 3);
+    replay();
+}
+
 // The first failure of a caching call repacks at the same size, every later one doubles the smaller
 // side, the height first.
 TEST_F(FontCache, ATextThatDoesNotFitGrowsTheTexture)
@@ -366,6 +448,75 @@ TEST_F(FontCache, FreeTypeGlyphsMatchFreeTypesMetricsAndBitmaps)
     // A size no texture holds renders nothing.
     ASSERT_TRUE(Cache(u"H", 100000, 0));
     EXPECT_EQ(font.GetCharacterWidth('H', 100000, 0), 0.0F);
+}
+
+// The pairs a dynamic font's texts hold kern as FreeType kerns them at the font's size, and layout
+// moves the second glyph by that, in proportion for another size.
+TEST_F(FontCache, DynamicFontsKernThePairsOfTheirTexts)
+{
+    std::ifstream file(kFace, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Font& font = MakeFont(&GetFreeTypeRasterizer(), data);
+    const std::u16string text = u"AVAT Yo LT AW";
+    ASSERT_TRUE(Cache(text));
+
+    FT_Library library;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kFace, 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 16), 0);
+    int kerned = 0;
+    for (size_t i = 1; i < text.size(); ++i)
+    {
+        FT_Vector delta;
+        ASSERT_EQ(FT_Get_Kerning(face, FT_Get_Char_Index(face, text[i - 1]), FT_Get_Char_Index(face, text[i]),
+                                 FT_KERNING_DEFAULT, &delta),
+                  0);
+        const float* found = font.GetKerningValues().Find(text[i - 1], text[i]);
+        if (delta.x == 0)
+        {
+            EXPECT_EQ(found, nullptr) << i;
+            continue;
+        }
+        ++kerned;
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(*found, float(delta.x) / 64) << i;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    EXPECT_GE(kerned, 3) << "the text holds kerning pairs";
+    EXPECT_EQ(font.GetKerningValues().Find('V', 'Y'), nullptr) << "a pair the texts never held";
+
+    // Box faces: the second glyph of the kerning pair moves by the kerning, at the font's size and
+    // at twice it.
+    BoxRasterizer boxes;
+    boxes.sizes = { { 'A', { 4, 6 } }, { 'V', { 4, 6 } } };
+    Font& boxFont = MakeFont(&boxes);
+    struct Case
+    {
+        int size;
+        float kerning;
+    };
+    for (const Case c : { Case { 0, -1.6F }, Case { 32, -3.2F } })
+    {
+        TextMeshGenerator generator;
+        generator.SetFont(&boxFont);
+        generator.SetText(std::string("AV"));
+        generator.SetFontSize(c.size);
+        ASSERT_TRUE(generator.CacheFont()) << c.size;
+        std::vector<float> vertices(8 * 5);
+        std::vector<uint16_t> indices(12);
+        int vertexCount = 0, indexCount = 0;
+        generator.Generate(reinterpret_cast<uint8_t*>(vertices.data()), indices.data(), vertexCount, indexCount);
+        ASSERT_EQ(vertexCount, 8) << c.size;
+        // Each glyph's quad starts at its pen + 1; A advances by 5.
+        EXPECT_FLOAT_EQ(vertices[0], 1) << c.size;
+        EXPECT_FLOAT_EQ(vertices[4 * 5], 5 + c.kerning + 1) << c.size;
+    }
+    const int asks = BoxFaces::kerningAsks;
+    ASSERT_TRUE(Cache(u"AVAV"));
+    EXPECT_EQ(BoxFaces::kerningAsks, asks + 1) << "only the new pair (V, A) is asked about";
 }
 
 TEST_F(FontCache, NamesAloneOpenNoFreeTypeFace)

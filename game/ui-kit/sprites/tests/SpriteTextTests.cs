@@ -223,6 +223,25 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(10, text.Vertices[2].x, 1e-4f, "unclipped again");
         }
 
+        // A kit move of the text's parent is heard by the text, which is cut again where the rectangle
+        // stands in the world.
+        [Test]
+        public void AMovedTextIsClippedWhereItNowStands()
+        {
+            SpriteText text = MakeText("BB");
+            GameObject parent = Make("Panel", Vector3.zero);
+            text.transform.parent = parent.transform;
+            text.ClippingRect = new Rect3D(new Rect(0, -40, 6, 80));
+            KitTranslation.Launch(parent, KitAnimation.ANIM_MODE.To, new Vector3(-4, 0, 0), KitAnimation.Linear, 0.5f, 0,
+                                  null, null);
+            SpriteKitPlayer.Run(40);
+            Assert.AreEqual(-4, parent.transform.localPosition.x, 1e-4f, "the move ran to its end");
+            Vector3[] v = text.Vertices;
+            Assert.AreEqual(4, v[0].x, 1e-4f, "the first B is cut where the rectangle's left edge now lies");
+            Assert.AreEqual(10, v[2].x, 1e-4f, "and whole on its right");
+            Assert.AreEqual(v[12].x, v[14].x, 1e-4f, "the second B lies wholly right of the rectangle");
+        }
+
         // Four vertices a character: past 16,383 the indices would overflow.
         [Test]
         public void ATextPastTheIndexLimitShowsItsFirstCharactersWithAWarning()

@@ -1,0 +1,110 @@
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Ziruz.Testing.Rendering
+{
+    // Paints the left half of whatever the camera draws green after the camera's scene; it may take
+    // another painter out of the same walk.
+    public class LeftHalfPainter : MonoBehaviour
+    {
+        public Material material;
+        public int calls;
+        public LeftHalfPainter destroys;
+
+        void OnRenderObject()
+        {
+            ++calls;
+            if (destroys != null)
+                Object.DestroyImmediate(destroys);
+            material.SetPass(0);
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            GL.Begin(GL.QUADS);
+            GL.Vertex3(0, 0, 0);
+            GL.Vertex3(0.5f, 0, 0);
+            GL.Vertex3(0.5f, 1, 0);
+            GL.Vertex3(0, 1, 0);
+            GL.End();
+            GL.PopMatrix();
+        }
+    }
+
+    // Scripts with OnRenderObject draw over each camera's scene while they are enabled, whatever
+    // object they sit on; a camera rendered with a shader of its own calls none of them.
+    [TestFixture]
+    public class RenderObjectTests
+    {
+        const int kSize = 16;
+        const string kGreenShader = @"Shader ""Tests/PaintGreen"" {
+	Properties { _MainTex (""Base"", 2D) = ""white"" {} }
+	SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off }
+		SetTexture [_MainTex] { constantColor (0, 1, 0, 1) combine constant } } }
+}";
+
+        static Color32 PixelOf(RenderTexture target, int x, int y)
+        {
+            RenderTexture.active = target;
+            var read = new Texture2D(kSize, kSize, TextureFormat.ARGB32, false);
+            read.ReadPixels(new Rect(0, 0, kSize, kSize), 0, 0, false);
+            Color32 pixel = read.GetPixels32()[y * kSize + x];
+            Object.DestroyImmediate(read);
+            RenderTexture.active = null;
+            return pixel;
+        }
+
+        static void AssertRedOrGreen(bool green, Color32 got, string what)
+        {
+            Assert.AreEqual(green ? 0 : 255, got.r, 3, what + ": red of " + got);
+            Assert.AreEqual(green ? 255 : 0, got.g, 3, what + ": green of " + got);
+        }
+
+        [Test]
+        public void EnabledScriptsDrawAfterTheSceneOfEachCamera()
+        {
+            var target = new RenderTexture(kSize, kSize, 16);
+            var cameraObject = new GameObject("painted camera");
+            var camera = (Camera)cameraObject.AddComponent(typeof(Camera));
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            camera.backgroundColor = Color.red;
+            camera.targetTexture = target;
+            var material = new Material(kGreenShader);
+            var painters = new GameObject("painters");
+            var first = (LeftHalfPainter)painters.AddComponent(typeof(LeftHalfPainter));
+            var second = (LeftHalfPainter)painters.AddComponent(typeof(LeftHalfPainter));
+            first.material = second.material = material;
+
+            camera.Render();
+            Assert.AreEqual(1, first.calls);
+            Assert.AreEqual(1, second.calls);
+            AssertRedOrGreen(true, PixelOf(target, 3, 8), "the painted half");
+            AssertRedOrGreen(false, PixelOf(target, 12, 8), "the scene's half");
+
+            first.enabled = second.enabled = false;
+            camera.Render();
+            Assert.AreEqual(1, first.calls, "a disabled script draws nothing");
+            AssertRedOrGreen(false, PixelOf(target, 3, 8), "the scene alone");
+
+            // Enabled scripts are called in the order they were enabled.
+            first.enabled = true;
+            second.enabled = true;
+            camera.RenderWithShader(material.shader, "");
+            Assert.AreEqual(1, first.calls, "a render with a shader of the camera's own calls no script");
+
+            // The first painter takes the second out of the walk it is in, before the second's turn.
+            first.destroys = second;
+            camera.Render();
+            Assert.AreEqual(2, first.calls);
+            Assert.IsTrue(second == null, "destroyed");
+            Assert.AreEqual(1, second.calls, "taken out of the walk before its turn");
+            camera.Render();
+            Assert.AreEqual(3, first.calls);
+            AssertRedOrGreen(true, PixelOf(target, 3, 8), "painted again");
+
+            Object.DestroyImmediate(painters);
+            Object.DestroyImmediate(material);
+            Object.DestroyImmediate(cameraObject);
+            Object.DestroyImmediate(target);
+        }
+    }
+}
