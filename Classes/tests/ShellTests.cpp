@@ -231,7 +231,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
                   "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, "
                   "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, "
                   "Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, "
-                  "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Lighthouse Flag, Flag Pole, Sprite HUD, "
+                  "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Lighthouse Flag, Flag "
+                  "Pole, Sprite HUD, "
                   "Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code)\n"),
               std::string::npos)
         << console;
