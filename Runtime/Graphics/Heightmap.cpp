@@ -21,7 +21,8 @@ namespace
 }
 
 Heightmap::Heightmap(HeightmapOwner* owner)
-    : m_Owner(owner), m_Width(0), m_Height(0), m_Levels(0), m_Scale(1.0F, 1.0F, 1.0F), m_HeightField(nullptr), m_HeightFieldSDKGeneration(0)
+    : m_Owner(owner), m_Width(0), m_Height(0), m_Levels(0), m_Scale(1.0F, 1.0F, 1.0F), m_HeightField(nullptr),
+      m_HeightFieldSDKGeneration(0)
 {
 }
 
