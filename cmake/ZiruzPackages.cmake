@@ -14,7 +14,7 @@ foreach(package
 endforeach()
 # The movie tests' encoders write the movies they play.
 if(ZIRUZ_BUILD_TESTS OR ZIRUZ_BUILD_BENCHMARKS)
-  pkg_check_modules(MOVIE_ENCODERS REQUIRED IMPORTED_TARGET GLOBAL theoraenc vorbisenc ogg)
+  pkg_check_modules(MOVIE_ENCODERS REQUIRED IMPORTED_TARGET GLOBAL theoraenc vorbisenc vorbis ogg)
 endif()
 # The Protocol Buffers library serves the wire benchmark alone.
 if(ZIRUZ_BUILD_BENCHMARKS)

@@ -18,8 +18,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 45 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 46 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"
@@ -75,4 +75,9 @@ assert sys.argv[3] == "0" or island[1] > island[2] + 30, ("no island", island)
 crown, trunk = pixel(width * 885 // 1000, height * 39 // 100), pixel(width * 885 // 1000, height * 445 // 1000)
 assert sys.argv[3] == "0" or (crown[1] > crown[0] + 40 and crown[1] > crown[2] + 30 and trunk[0] > trunk[1]), \
     ("no pine on the island", crown, trunk)
+# The walker in its purple coat, on the island's slope left of the pines: its character controller
+# stands it on the terrain collider, so it is seen above the shore, not sunk under the ground.
+walker = [p for p in (pixel(x, y) for x in range(width * 70 // 100, width * 80 // 100)
+                      for y in range(height * 38 // 100, height * 50 // 100)) if p[2] > p[1] + 50 and p[0] > p[1] + 30]
+assert sys.argv[3] == "0" or len(walker) > 30, ("no walker on the island", len(walker))
 PY

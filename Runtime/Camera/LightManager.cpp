@@ -33,6 +33,19 @@ List<Light>& LightManager::GetUnmanagedLights()
     return lights;
 }
 
+void LightManager::AdoptUnmanagedLights()
+{
+    List<Light>& unmanaged = GetUnmanagedLights();
+    while (!unmanaged.empty())
+        AddLight(*(*unmanaged.begin()).GetData());
+}
+
+List<Light>& LightManager::GetLights()
+{
+    AdoptUnmanagedLights();
+    return m_Lights;
+}
+
 void LightManager::AddLight(Light& light)
 {
     light.GetListNode().RemoveFromList();
@@ -83,9 +96,7 @@ void LightManager::RecomputeMainLight()
 
 void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDirection, float farClip)
 {
-    List<Light>& unmanaged = GetUnmanagedLights();
-    while (!unmanaged.empty())
-        AddLight(*(*unmanaged.begin()).GetData());
+    AdoptUnmanagedLights();
     m_ActiveLights.clear();
     const float infinity = std::numeric_limits<float>::infinity();
     for (ListNode<Light>& node : m_Lights)

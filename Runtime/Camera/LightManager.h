@@ -41,11 +41,14 @@ public:
     void UpdateMainLight(Light& light);
     void RecomputeMainLight();
     Light* GetMainLight() const { return m_MainLight; }
-    List<Light>& GetLights() { return m_Lights; }
+    // The lights, those still waiting unmanaged adopted first, so a script asking before the first
+    // cull sees them.
+    List<Light>& GetLights();
 
     // Lights enabled while no level's render settings hold a light manager wait here: a level's
     // objects awake as they are integrated, before the level's managers take their slots, and a light
-    // kept across a load outlives the old level's manager. The next cull adopts them.
+    // kept across a load outlives the old level's manager. The next cull or look at the lights adopts
+    // them.
     static List<Light>& GetUnmanagedLights();
 
     // The camera at position looking along viewDirection, its planes those of the culling parameters.
@@ -61,6 +64,7 @@ public:
 
 private:
     static float MainLightValue(const Light& light);
+    void AdoptUnmanagedLights();
 
     List<Light> m_Lights;
     std::vector<ActiveLight> m_ActiveLights;

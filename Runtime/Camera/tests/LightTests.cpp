@@ -172,6 +172,23 @@ TEST_F(LightTests, LightsWithoutRenderSettingsJoinTheNextOnes)
     EXPECT_EQ(next.GetMainLight(), &sun);
 }
 
+// Scripts list the lights before any camera has culled (the terrain's trees ask for the directional
+// ones in the first frame's cull): waiting lights are adopted by the look, not left out.
+TEST_F(LightTests, WaitingLightsAreListedBeforeTheFirstCull)
+{
+    SetManagerInContext(ManagerContext::kRenderSettings, nullptr);
+    Light& sun = MakeLight("sun", Light::kDirectional);
+    SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
+    LightManager& manager = m_Settings->GetLightManager();
+    std::vector<Light*> listed;
+    for (ListNode<Light>& node : manager.GetLights())
+        listed.push_back(node.GetData());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed[0], &sun);
+    EXPECT_EQ(manager.GetMainLight(), &sun);
+    EXPECT_TRUE(LightManager::GetUnmanagedLights().empty());
+}
+
 // A spot light reaches what its cone holds, not all its bounding sphere holds: beside the cone's
 // mouth or behind its apex is out. Its culled bounds are the cone's box.
 TEST_F(LightTests, SpotLightsReachWhatTheirConeHolds)

@@ -2,6 +2,7 @@
 #include "Platform/PhysicsKit/Scene.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
+#include "Runtime/Dynamics/CharacterController.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Graphics/TerrainCollider.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -9,8 +10,10 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "math/MathConstants.h"
 #include "math/Quaternion.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -245,5 +248,67 @@ namespace
         collider.CreateShape(nullptr);
         EXPECT_TRUE(collider.GetTreeShapes().empty());
         EXPECT_NE(nullptr, collider.GetShape());
+    }
+
+    // A character walks on the ground: on a plane tilted along (1, 0, 1) its capsule's sphere rests on
+    // the slope, the transform (r + skin) / cos θ − r above the ground under it, and it climbs up to its
+    // slope limit (45°) and not above.
+    TEST_F(TerrainColliderTest, ACharacterWalksOnTheGroundUpToItsSlopeLimit)
+    {
+        const struct
+        {
+            float degrees, direction;
+            bool walks;
+        } cases[] = { { 0.0F, 1.0F, true },
+                      { 20.0F, 1.0F, true },
+                      { 35.0F, 1.0F, true },
+                      { 30.0F, -1.0F, true },
+                      { 60.0F, 1.0F, false } };
+        const float skin = 0.08F, radius = 0.3F;
+        for (const auto& c : cases)
+        {
+            // 64 × 64 cells of one unit, 160 high, rising tan θ per unit along the diagonal from 8 up.
+            Heightmap& map = data->GetHeightmap();
+            map.SetSize(Vector3f(64.0F, 160.0F, 64.0F));
+            const float rise = std::tan(c.degrees * kDeg2Rad) / std::sqrt(2.0F) / 160.0F;
+            std::vector<float> plane(65 * 65);
+            for (int j = 0; j < 65; ++j)
+                for (int i = 0; i < 65; ++i)
+                    plane[j * 65 + i] = 0.05F + float(i + j) * rise;
+            map.SetHeights(0, 0, 65, 65, plane.data(), false);
+            TerrainCollider& ground = Ground();
+            const float start = 32.0F - 2.0F * c.direction;
+            const float cosine = std::cos(c.degrees * kDeg2Rad);
+            const float lift = (radius + skin) / cosine - radius;
+            const float startY = kOrigin.y + map.GetInterpolatedHeight(start / 64.0F, start / 64.0F) + lift + 0.01F;
+            GameObject& walker = Make("walker", Vector3f(kOrigin.x + start, startY, kOrigin.z + start));
+            CharacterController& controller = *AddNewComponent<CharacterController>(walker);
+            controller.Reset();
+            controller.SetCenter(Vector3f(0, 1, 0));
+            walker.Activate();
+            const Vector3f step = Vector3f(1, 0, 1) * (0.05F * c.direction / std::sqrt(2.0F));
+            for (int i = 0; i < 40; ++i)
+                controller.Move(step + Vector3f(0, -0.2F, 0));
+            const Vector3f p = controller.GetTransform().GetPosition();
+            const float travelled = (p.x - kOrigin.x - start) * c.direction * std::sqrt(2.0F);
+            const float below =
+                kOrigin.y + map.GetInterpolatedHeight((p.x - kOrigin.x) / 64.0F, (p.z - kOrigin.z) / 64.0F);
+            if (c.walks)
+            {
+                EXPECT_NEAR(2.0F, travelled, 0.05F) << c.degrees << " " << c.direction;
+                EXPECT_NEAR(below + lift, p.y, 0.03F) << c.degrees << " " << c.direction;
+                EXPECT_TRUE(controller.IsGrounded()) << c.degrees << " " << c.direction;
+            }
+            else
+            {
+                EXPECT_LT(travelled, 0.5F) << c.degrees;
+                EXPECT_GT(p.y, below) << c.degrees;
+            }
+            DestroyGameObject(&walker);
+            made.erase(std::remove(made.begin(), made.end(), &walker), made.end());
+            GameObject& terrain = ground.GetGameObject();
+            DestroyGameObject(&terrain);
+            made.erase(std::remove(made.begin(), made.end(), &terrain), made.end());
+        }
     }
 }

@@ -136,5 +136,54 @@ namespace Morvask.Effects.Tests
                 Object.DestroyImmediate(scale);
             }
         }
+
+        // Over a ramp rising 1 in 16 along x, the stroller stands on the ground under it, walks to B at its
+        // speed resting on the slope and turns back to A within its arrival distance.
+        [Test]
+        public void TheStrollerWalksToAndFroOnTheGroundUnderIt()
+        {
+            var data = new TerrainData();
+            data.heightmapResolution = 33;
+            data.size = new Vector3(32, 8, 32);
+            var heights = new float[33, 33];
+            for (int j = 0; j < 33; ++j)
+                for (int i = 0; i < 33; ++i)
+                    heights[j, i] = 0.1f + 0.25f * i / 32f;
+            data.SetHeights(0, 0, heights);
+            var ground = new GameObject("ground");
+            try
+            {
+                ground.AddComponent<TerrainCollider>().terrainData = data;
+                m_Object.layer = 2;
+                m_Object.transform.position = new Vector3(4, 12, 16);
+                var controller = m_Object.AddComponent<CharacterController>();
+                controller.center = new Vector3(0, 1, 0);
+                var stroller = m_Object.AddComponent<GroundStroller>();
+                stroller.pointA = new Vector3(4, 0, 16);
+                stroller.pointB = new Vector3(8, 0, 16);
+                float farthest = 0, lastX = 4;
+                bool turned = false;
+                for (int frame = 0; frame < 80; ++frame)
+                {
+                    PlayerProbe.RunFrames(1, kFrame);
+                    Vector3 p = m_Object.transform.position;
+                    float below = 0.8f + p.x / 16f;
+                    // The capsule's sphere on the 3.6° slope lifts it a little more than the skin.
+                    Assert.That(p.y - below, Is.InRange(0.0f, 0.2f), "frame " + frame + " at " + p);
+                    Assert.AreEqual(16f, p.z, 1e-3f, "frame " + frame);
+                    farthest = Mathf.Max(farthest, p.x);
+                    turned |= p.x < lastX - 0.05f;
+                    if (frame == 19)
+                        Assert.AreEqual(6f, p.x, 0.15f, "two seconds at a unit a second");
+                    lastX = p.x;
+                }
+                Assert.That(farthest, Is.InRange(8f - 0.3f - 0.11f, 8f), "up to B's arrival distance");
+                Assert.IsTrue(turned, "back toward A");
+            }
+            finally
+            {
+                Object.DestroyImmediate(ground);
+            }
+        }
     }
 }
