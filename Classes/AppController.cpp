@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
@@ -50,6 +51,7 @@ void AppController::Run(const std::string& bundlePath)
     LaunchPublisherServices(*m_Publisher);
     ObservePublisherNotification(center, "QNZiruz3d_GoExit");
     HandLaunchNotifications();
+    BeginDeviceOrientationNotifications();
     for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
         ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
@@ -69,6 +71,13 @@ void AppController::HandLaunchNotifications()
     std::string error;
     if (!ReceiveLaunchRemoteNotification(m_Options.launchNotificationPath, error))
         PrintConsole("The launch notification was not taken: %s\n", error.c_str());
+}
+
+void AppController::BeginDeviceOrientationNotifications()
+{
+    host::DeviceOrientationNotifications& notifications = host::GetDeviceOrientationNotifications();
+    if (!notifications.IsGenerating())
+        notifications.Begin();
 }
 
 void AppController::StartZiruz(const std::string& bundlePath)
@@ -95,6 +104,14 @@ bool AppController::CreateWindowAndContext()
     GetScreenManagerIPhone().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
     ZiruzSetScreenOrientation(orientation);
     m_ViewController.SetOrientation(orientation);
+    // The system turns the interface when the device turns, as the controller's rules allow; the
+    // shell of the moment hears it, once however many start in the process.
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    if (!center.IsObserved(host::kDeviceOrientationDidChange))
+        center.AddObserver(host::kDeviceOrientationDidChange, [] {
+            if (s_Controller != nullptr && s_Controller->IsGLReady())
+                s_Controller->GetViewController().AttemptRotationToDeviceOrientation();
+        });
     m_GLReady = true;
     return true;
 }
@@ -102,12 +119,16 @@ bool AppController::CreateWindowAndContext()
 void AppController::PrepareRunLoop()
 {
     ZiruzPrepareFirstFrame();
-    CreateKeyboardDelegate();
+    ZiruzQueryGLExtensions();
     m_RunLoopReady = true;
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
+    // Orientation follow-up runs at once rather than at the device's next turn.
+    host::GetNotificationCenter().Post(host::kDeviceOrientationDidChange);
     m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
+    RegisterAccelerometer();
+    CreateKeyboardDelegate();
     m_StartTime = m_LastReportTime = GetTimeSinceStartup();
     Repaint();
     Repaint();
@@ -140,9 +161,17 @@ void AppController::RepaintDisplayLink()
         }
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
     }
-    ZiruzReadAccelerometer(GetTimeSinceStartup());
+    std::vector<host::AccelerometerSample> samples;
+    host::GetSharedAccelerometer().TakeSamples(GetTimeSinceStartup(), samples);
+    for (const host::AccelerometerSample& sample : samples)
+    {
+        const host::SensorVector& a = sample.acceleration;
+        ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), sample.timestamp);
+        m_AccelerometerDataReceived = true;
+    }
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
+    host::GetDeviceOrientationNotifications().Poll(host::GetNotificationCenter());
     DeliverSystemNotifications();
     FollowTargetFrameRate();
     Repaint();
@@ -171,7 +200,32 @@ void AppController::Repaint()
     if (m_Options.frameLimit > 0 && m_FramesOfLevel >= m_Options.frameLimit && !IsLoadingLevel())
         Finish();
     m_ViewController.CheckOrientationRequest();
+    KeepAccelerometerRegistered();
     ReportFrameRate(false);
+}
+
+void AppController::RegisterAccelerometer()
+{
+    host::Accelerometer& accelerometer = host::GetSharedAccelerometer();
+    accelerometer.Stop();
+    const int frequency = ZiruzGetAccelerometerFrequency();
+    if (frequency > 0)
+        accelerometer.Start(1.0 / frequency, GetTimeSinceStartup());
+}
+
+void AppController::KeepAccelerometerRegistered()
+{
+    const int kRegistrationRetryFrames = 90;
+    if (ZiruzGetAccelerometerFrequency() < 1)
+        return;
+    if (m_AccelerometerDataReceived && host::GetSharedAccelerometer().HasDelegate())
+        return;
+    if (m_AccelerometerCountdown <= 0)
+    {
+        RegisterAccelerometer();
+        m_AccelerometerCountdown = kRegistrationRetryFrames;
+    }
+    --m_AccelerometerCountdown;
 }
 
 void AppController::HandleEvent(host::ApplicationEvent event)
@@ -247,5 +301,11 @@ void AppController::Finish()
 }
 
 void SetAppController(AppController* controller) { s_Controller = controller; }
+
+void ZiruzNoteAllowedOrientationsChanged()
+{
+    if (s_Controller != nullptr)
+        s_Controller->GetViewController().NoteAllowedOrientationsChanged();
+}
 
 AppController& GetAppController() { return *s_Controller; }

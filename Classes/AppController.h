@@ -36,10 +36,16 @@ public:
     // The notification the application was launched with reaches the received list before the
     // engine starts; a payload that cannot be taken is reported and the launch goes on.
     void HandLaunchNotifications();
+    // The device reports its orientation's changes from here on.
+    void BeginDeviceOrientationNotifications();
     void StartZiruz(const std::string& bundlePath);
     void PrepareRunLoop();
     void RepaintDisplayLink();
     void Repaint();
+
+    // The shared accelerometer samples at the frequency setting, or stays off for 0 or less.
+    void RegisterAccelerometer();
+    bool HasAccelerometerData() const { return m_AccelerometerDataReceived; }
 
     void HandleEvent(host::ApplicationEvent event);
     void WillResignActive();
@@ -59,9 +65,13 @@ public:
     int GetFramesRun() const { return m_FramesRun; }
     const SystemVersionFlags& GetSystemVersionFlags() const { return m_VersionFlags; }
     PublisherServices& GetPublisherServices() { return *m_Publisher; }
+    // The publisher's services the launch calls; a recorder until they are given.
+    void SetPublisherServices(std::unique_ptr<PublisherServices> services) { m_Publisher = std::move(services); }
 
 private:
     void PrintLoadedLevel();
+    // Registers again every 90 frames until samples flow, and whenever the delegate was lost.
+    void KeepAccelerometerRegistered();
     // The display link follows a frame rate that scripts changed since the last tick.
     void FollowTargetFrameRate();
     void ReportFrameRate(bool final);
@@ -79,6 +89,8 @@ private:
     bool m_RunLoopReady = false;
     bool m_Paused = false;
     int m_FollowedTargetFrameRate = 0;
+    int m_AccelerometerCountdown = 0;
+    bool m_AccelerometerDataReceived = false;
     int m_FramesRun = 0;
     // The frame limit counts the frames shown since the last level load.
     int m_LevelLoadsSeen = 0;
@@ -89,6 +101,8 @@ private:
 };
 
 void SetAppController(AppController* controller);
+// The engine's hook for a change of the scripts' allowed orientations; nothing without a shell.
+void ZiruzNoteAllowedOrientationsChanged();
 AppController& GetAppController();
 
 // Display refreshes per frame at start-up, for a rate already within 1..60 (60 gives 1, 25 gives 2).

@@ -34,5 +34,13 @@ void EAGLView::PresentSurface()
         m_Surface->MakeCurrent();
     if (IsScreenshotRequested())
         UpdateCaptureScreenshot(GetWidth(), GetHeight());
+    if (m_DiscardSupported)
+        host::DiscardDepthAndStencil();
     m_Surface->Present();
+}
+
+void EAGLView::QueryGLExtensions()
+{
+    if (m_Surface != nullptr && (m_Surface->IsCurrent() || m_Surface->MakeCurrent()))
+        m_DiscardSupported = host::QueryGLDiscardSupport();
 }

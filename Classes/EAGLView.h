@@ -27,9 +27,14 @@ public:
     void PresentSurface();
     void SetPresentSuppressed(bool suppressed) { m_PresentSuppressed = suppressed; }
     void SetPaused(bool paused) { m_Paused = paused; }
+    // Reads what the driver offers once the engine is up; a present then lets it drop the depth and
+    // stencil it need not keep.
+    void QueryGLExtensions();
+    bool IsDiscardSupported() const { return m_DiscardSupported; }
 
 private:
     std::unique_ptr<host::GLSurface> m_Surface;
     bool m_PresentSuppressed = false;
     bool m_Paused = false;
+    bool m_DiscardSupported = false;
 };

@@ -48,6 +48,9 @@ public:
     virtual void AddBanner(const std::string& addressId, int type, int direction) = 0;
     virtual void ConnectBannerServer() = 0;
     virtual void CheckLaunchingOption(bool launchedByNotification) = 0;
+    // Whether the portal's dialog shows, and whether it takes a tablet's layout.
+    virtual bool IsLiveDialogShowing() const = 0;
+    virtual bool IsIPad() const = 0;
 };
 
 // Keeps each call as a line of text, "name(argument, ...)".
@@ -72,6 +75,9 @@ public:
     void AddBanner(const std::string& addressId, int type, int direction) override;
     void ConnectBannerServer() override;
     void CheckLaunchingOption(bool launchedByNotification) override;
+    // The recorder shows no portal, on a phone.
+    bool IsLiveDialogShowing() const override { return false; }
+    bool IsIPad() const override { return false; }
 
 private:
     void Record(const std::string& name, const std::vector<std::string>& arguments = {});

@@ -1,4 +1,5 @@
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/AppController.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include <algorithm>
@@ -45,6 +46,12 @@ int ScreenManagerIPhone::GetSleepTimeout() const { return GetScreenCanDarken() ?
 void ScreenManagerIPhone::SetSleepTimeout(int timeout) { SetScreenCanDarken(timeout != -1); }
 
 float ScreenManagerIPhone::GetDPI() const { return GetScreenDPI(); }
+
+void ScreenManagerIPhone::SetAllowedOrientation(int bit, bool enabled)
+{
+    ScreenManager::SetAllowedOrientation(bit, enabled);
+    ZiruzNoteAllowedOrientationsChanged();
+}
 
 ScreenManagerIPhone& GetScreenManagerIPhone()
 {

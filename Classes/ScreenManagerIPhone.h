@@ -41,6 +41,8 @@ public:
     int GetSleepTimeout() const override;
     void SetSleepTimeout(int timeout) override;
     float GetDPI() const override;
+    // Tells the shell, which asks the system to turn to the device when rotation is automatic.
+    void SetAllowedOrientation(int bit, bool enabled) override;
 };
 
 // The shell's screen, installed as the engine's on first use.

@@ -101,6 +101,8 @@ void ZiruzPlayerLoopEntry()
 
 void ZiruzFinishRendering() { GetGfxDevice().FinishRendering(); }
 
+void ZiruzQueryGLExtensions() { GetAppController().GetGLView().QueryGLExtensions(); }
+
 void ZiruzPause(bool pause)
 {
     SetPlayerPause(pause ? kPlayerPaused : kPlayerRunning);
@@ -123,6 +125,8 @@ int ZiruzGetTargetFrameRate()
     const int rate = GetTargetFrameRate();
     return rate <= 0 ? 30 : rate >= 60 ? 60 : rate;
 }
+
+int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
 
 int ZiruzRequestedScreenOrientation() { return GetScreenManagerIPhone().GetRequestedOrientation(); }
 

@@ -15,12 +15,16 @@ void ZiruzPrepareFirstFrame();
 // One frame of the player loop unless paused; a quit request made during it ends the process with 0.
 void ZiruzPlayerLoopEntry();
 void ZiruzFinishRendering();
+// Records which optional framebuffer calls the driver offers.
+void ZiruzQueryGLExtensions();
 // Pauses (true) or resumes the player, then writes the preferences to disk.
 void ZiruzPause(bool pause);
 // Shuts the player down completely, as a forced quit.
 void ZiruzCleanup();
 // The target frame rate within 1..60: 0 or less gives 30.
 int ZiruzGetTargetFrameRate();
+// Accelerometer samples a second the player settings ask for; 0 or less is off.
+int ZiruzGetAccelerometerFrequency();
 
 int ZiruzRequestedScreenOrientation();
 void ZiruzSetScreenOrientation(int orientation);

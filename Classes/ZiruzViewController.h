@@ -2,9 +2,9 @@
 
 class AppController;
 
-// The root view controller: turns the view for the orientation scripts request. A desktop has no
-// rotation of its own, so only requests turn it; a turn between portrait and landscape gives the
-// surface the other shape. Main thread only.
+// The root view controller: turns the view for the orientation scripts request, and for the
+// device's own orientation where its rotation rules let the system turn the interface. A turn
+// between portrait and landscape gives the surface the other shape. Main thread only.
 class ZiruzViewController
 {
 public:
@@ -15,15 +15,36 @@ public:
     void SetOrientation(int orientation) { m_Orientation = orientation; }
 
     void OrientView(int orientation);
-    // Once per frame: follows a request of orientation 1 to 4. Automatic rotation (5) has nothing
-    // to follow here, and 0 (undefined) is no request at all.
+    // Once per frame: with automatic rotation (5) asks the system to follow the device after the
+    // allowed orientations changed (from system 5.0), and otherwise follows a request of 1 to 4;
+    // 0 (undefined) is no request at all.
     void CheckOrientationRequest();
+    // The engine's hook: the scripts' allowed orientations changed.
+    void NoteAllowedOrientationsChanged() { m_AttemptRotation = true; }
+
+    // The rotation rules: only the two landscapes, except portrait while the publisher's portal
+    // shows on a phone. Before system 6.0 one question per orientation; from 6.0 whether to turn at
+    // all and a mask of interface orientations (bit 1 << orientation).
+    bool ShouldAutorotateToInterfaceOrientation(int orientation) const;
+    bool ShouldAutorotate() const;
+    int SupportedInterfaceOrientations() const;
+    // The system turns the interface to the device's orientation when it is one of the four and the
+    // rules of the controller's variant allow it; the device's orientation notifications ask this.
+    void AttemptRotationToDeviceOrientation();
 
     // The view's size in pixels for an orientation: the screen's portrait size, turned for
     // landscape.
     static void ViewSizeFor(int orientation, int& width, int& height);
 
 private:
+    bool AllowsRotationTo(int orientation) const;
+    // The rotation callbacks the system calls around a turn it makes.
+    void WillRotateToInterfaceOrientation(int orientation);
+    void DidRotateFromInterfaceOrientation(int orientation);
+    // The surface of the orientation's shape, filled by two frames before it shows when asked.
+    void RebuildSurfaceFor(int orientation, bool fill);
+
     AppController& m_Application;
     int m_Orientation = 0;
+    bool m_AttemptRotation = false;
 };

@@ -1,3 +1,4 @@
+#include "Classes/AppController.h"
 #include "Classes/PublisherServices.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -102,6 +103,50 @@ TEST(ShellLaunch, ThePublishersNotificationsReachTheirListenersScripts)
     EXPECT_TRUE(s_Received.empty());
     DestroyObjectImmediately(&listener);
     SetScriptMessageHandler(nullptr);
+}
+
+namespace
+{
+    // A portal that shows its dialog, on a phone or a tablet.
+    class ShownPortal : public PublisherCallRecorder
+    {
+    public:
+        explicit ShownPortal(bool iPad) : m_IPad(iPad) {}
+        bool IsLiveDialogShowing() const override { return true; }
+        bool IsIPad() const override { return m_IPad; }
+
+    private:
+        bool m_IPad;
+    };
+}
+
+TEST(ShellLaunch, TheRootControllerTurnsToTheLandscapesButToPortraitWhileThePortalShowsOnAPhone)
+{
+    const struct
+    {
+        const char* portal;
+        bool autorotate;
+        std::vector<int> allowed;
+    } cases[] = {
+        { "none", true, { 3, 4 } },
+        { "phone", false, { 1 } },
+        { "tablet", true, { 3, 4 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.portal);
+        AppController application { LaunchOptions() };
+        if (std::string(c.portal) != "none")
+            application.SetPublisherServices(std::make_unique<ShownPortal>(std::string(c.portal) == "tablet"));
+        const ZiruzViewController& root = application.GetViewController();
+        std::vector<int> allowed;
+        for (int orientation = 0; orientation <= 5; ++orientation)
+            if (root.ShouldAutorotateToInterfaceOrientation(orientation))
+                allowed.push_back(orientation);
+        EXPECT_EQ(allowed, c.allowed) << "before system 6.0";
+        EXPECT_EQ(root.ShouldAutorotate(), c.autorotate) << "from system 6.0";
+        EXPECT_EQ(root.SupportedInterfaceOrientations(), 24) << "both landscapes, whatever shows";
+    }
 }
 
 TEST(ShellLaunch, APostReachesTheObserversThereWereWhenItBegan)

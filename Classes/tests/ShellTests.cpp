@@ -17,12 +17,16 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Platform/Host/MotionSensors.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <SDL.h>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -237,6 +241,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";
+    EXPECT_TRUE(controller.GetGLView().IsDiscardSupported()) << "llvmpipe's OpenGL ES 2.0 lists the discard";
     EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), 2) << "no target frame rate: 30 frames a second";
 
     // Focus lost: the player pauses, frames stop and the preferences reach the disk.
@@ -284,6 +289,35 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         EXPECT_EQ(controller.GetDisplayLink().GetFrameInterval(), c.interval) << "rate " << c.rate;
     }
 
+    // The accelerometer samples at the frequency setting (the demo's 60), each sample a 60th of a
+    // second after the one before; 0 turns it off for good, and a lost delegate is registered again
+    // within 90 frames.
+    PlayerSettings& settings = GetPlayerSettings();
+    host::Accelerometer& accelerometer = host::GetSharedAccelerometer();
+    EXPECT_TRUE(accelerometer.HasDelegate());
+    EXPECT_TRUE(controller.HasAccelerometerData());
+    for (int frequency : { 0, -5 })
+    {
+        settings.accelerometerFrequency = frequency;
+        controller.RegisterAccelerometer();
+        EXPECT_FALSE(accelerometer.HasDelegate()) << frequency;
+        for (int i = 0; i < 95; ++i)
+            controller.Repaint();
+        EXPECT_FALSE(accelerometer.HasDelegate()) << "no re-registration at " << frequency;
+    }
+    settings.accelerometerFrequency = 60;
+    controller.RegisterAccelerometer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    controller.RepaintDisplayLink();
+    ASSERT_GE(GetAccelerationEventCount(), 5U);
+    for (unsigned i = 1; i < GetAccelerationEventCount(); ++i)
+        EXPECT_NEAR(GetAccelerationEvent(i).deltaTime, 1.0 / 60, 1e-4) << i;
+    accelerometer.Stop();
+    int frames = 0;
+    for (; frames < 91 && !accelerometer.HasDelegate(); ++frames)
+        controller.Repaint();
+    EXPECT_TRUE(accelerometer.HasDelegate()) << "after " << frames << " frames";
+
     // Orientation requests: 0 asks for nothing; portrait turns the surface.
     struct TurnCase
     {
@@ -305,6 +339,54 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         EXPECT_EQ(screen.GetWidth(), c.width);
         EXPECT_EQ(PlayerPrefs::GetInt("Screenmanager Resolution Width"), c.width);
     }
+
+    // The device turning: the system turns the interface with it between the two landscapes only
+    // (the rules refuse portrait while no portal shows), telling before and after; a request other
+    // than automatic rotation turns the view back in the same frame.
+    ZiruzViewController& root = controller.GetViewController();
+    host::NotificationCenter& center = host::GetNotificationCenter();
+    std::vector<std::string> told;
+    center.AddObserver("kZiruzViewWillRotate", [&] { told.push_back("will"); });
+    center.AddObserver("kZiruzViewDidRotate", [&] { told.push_back("did"); });
+    controller.BeginDeviceOrientationNotifications();
+    struct DeviceCase
+    {
+        host::SensorVector gravity;
+        int requested, orientation, width;
+        std::vector<std::string> told;
+    };
+    const std::vector<std::string> turned = { "will", "did" }, none;
+    for (const DeviceCase& c : { DeviceCase { { 1, 0, 0 }, kAutoRotation, kLandscapeRight, 960, turned },
+                                 DeviceCase { { 0, -1, 0 }, kAutoRotation, kLandscapeRight, 960, none },
+                                 DeviceCase { { 0.1, 0.2, -1 }, kAutoRotation, kLandscapeRight, 960, none },
+                                 DeviceCase { { -0.9, 0.3, 0.2 }, kAutoRotation, kLandscapeLeft, 960, turned },
+                                 DeviceCase { { 1, 0, 0 }, kLandscapeLeft, kLandscapeLeft, 960, turned } })
+    {
+        SCOPED_TRACE(testing::Message() << c.gravity.x << " " << c.gravity.y << " " << c.gravity.z);
+        told.clear();
+        screen.SetRequestedOrientation(c.requested);
+        host::MotionReading reading;
+        reading.acceleration = c.gravity;
+        host::SetMotionReading(reading);
+        controller.RepaintDisplayLink();
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(root.GetOrientation(), c.orientation);
+        EXPECT_EQ(screen.GetScreenOrientation(), c.orientation);
+        EXPECT_EQ(controller.GetGLView().GetWidth(), c.width);
+    }
+    // The device lies in landscape right, the interface in landscape left: a change of the allowed
+    // orientations under automatic rotation asks the system to follow the device at the next frame.
+    screen.SetRequestedOrientation(kAutoRotation);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(root.GetOrientation(), kLandscapeLeft) << "no turn without a reason";
+    screen.SetAllowedOrientation(kAllowLandscapeRight, true);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(root.GetOrientation(), kLandscapeRight);
+    center.RemoveObservers("kZiruzViewWillRotate");
+    center.RemoveObservers("kZiruzViewDidRotate");
+    host::SetMotionReading(host::MotionReading());
+    screen.SetRequestedOrientation(kLandscapeLeft);
+    controller.Repaint();
 
     // The mouse and the keyboard reach the player through the window system's queue, which runs
     // headless as it does beside a window.
@@ -335,8 +417,8 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetKey(StringToKey("right")));
     EXPECT_GT(input.GetAxis("Horizontal"), 0.0F) << "the demo's default axes";
-    // The still device's accelerometer sample of the frame.
-    ASSERT_EQ(1U, GetAccelerationEventCount());
+    // The still device's accelerometer samples that came due before the frame.
+    ASSERT_GE(GetAccelerationEventCount(), 1U);
     EXPECT_EQ(-1.0F, GetAcceleration().z);
 
     click.type = SDL_MOUSEBUTTONUP;

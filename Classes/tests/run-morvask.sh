@@ -16,6 +16,8 @@ status=$?
 echo "$out"
 fail() { echo "FAILED: $1"; exit 1; }
 [ $status -eq 0 ] || fail "exit status $status"
+# A device that cannot run a script's effect switches it off with a warning, not an error.
+echo "$out" | grep -q "^VarurIzorov.Debug:LogError" && fail "a script logged an error"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
 harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code"

@@ -3,6 +3,7 @@
 #include "Platform/Host/WindowSurface.h"
 #include <EGL/egl.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace host
 {
@@ -27,6 +28,41 @@ namespace host
         }
         return request.mode == kWindowSurface ? Make<WindowSurface>(request, error)
                                               : Make<HeadlessSurface>(request, error);
+    }
+
+    bool HasGLExtension(const char* extensions, const char* name)
+    {
+        const size_t length = strlen(name);
+        for (const char* at = extensions; at != nullptr && (at = strstr(at, name)) != nullptr; at += length)
+            if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
+                return true;
+        return false;
+    }
+
+    namespace
+    {
+        // The calls through the driver's entry points, as the shell links neither GL library: the
+        // context may be of either version.
+        const unsigned kGLExtensions = 0x1F03, kGLFramebuffer = 0x8D40, kGLDepthExt = 0x1801, kGLStencilExt = 0x1802;
+    }
+
+    bool QueryGLDiscardSupport()
+    {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto getString = reinterpret_cast<GetString>(GetGLProcAddress("glGetString"));
+        const unsigned char* extensions = getString != nullptr ? getString(kGLExtensions) : nullptr;
+        return extensions != nullptr &&
+               HasGLExtension(reinterpret_cast<const char*>(extensions), "GL_EXT_discard_framebuffer") &&
+               GetGLProcAddress("glDiscardFramebufferEXT") != nullptr;
+    }
+
+    void DiscardDepthAndStencil()
+    {
+        using Discard = void (*)(unsigned, int, const unsigned*);
+        static const auto discard = reinterpret_cast<Discard>(GetGLProcAddress("glDiscardFramebufferEXT"));
+        const unsigned attachments[] = { kGLDepthExt, kGLStencilExt };
+        if (discard != nullptr)
+            discard(kGLFramebuffer, 2, attachments);
     }
 
     bool HasDisplay()

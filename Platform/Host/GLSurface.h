@@ -49,6 +49,14 @@ namespace host
     // The driver's entry point of a GL extension function; null when it has none.
     void* GetGLProcAddress(const char* name);
 
+    // Whether the space-separated extension list names the extension, as a whole word.
+    bool HasGLExtension(const char* extensions, const char* name);
+    // Whether the current context can be told that the default framebuffer's depth and stencil need
+    // not outlive a present ("GL_EXT_discard_framebuffer").
+    bool QueryGLDiscardSupport();
+    // Tells the current context so, for the default framebuffer; only where it is supported.
+    void DiscardDepthAndStencil();
+
     // Whether a display server is named in the environment (X11 or Wayland).
     bool HasDisplay();
 }

@@ -2,11 +2,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <ogg/ogg.h>
 #include <sys/stat.h>
 #include <theora/theoradec.h>
 #include <vorbis/codec.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host
 {
@@ -192,6 +198,80 @@ namespace host
         rgb[2] = Clamp((luma + 132201 * u + half) >> 16);
     }
 
+    namespace
+    {
+#if defined(__SSE2__)
+        // Eight pixels sharing four chroma samples. Each weight above 16 bits is split into a whole
+        // multiple of 65536, added as a shifted value, and a 16-bit rest that madd multiplies, so the
+        // sums are the scalar conversion's exactly.
+        void EightPixelsToRGBA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i l =
+                _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)), zero),
+                              _mm_set1_epi16(16));
+            int32_t cb4, cr4;
+            std::memcpy(&cb4, cb, 4);
+            std::memcpy(&cr4, cr, 4);
+            const __m128i bias = _mm_set1_epi16(128);
+            __m128i u = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(cb4), zero), bias);
+            __m128i v = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(cr4), zero), bias);
+            u = _mm_unpacklo_epi16(u, u);
+            v = _mm_unpacklo_epi16(v, v);
+            const __m128i half = _mm_set1_epi32(1 << 15);
+            // 76309 = 65536 + 10773; 104597 = 2 * 65536 - 26475; 53279 = 65536 - 12257;
+            // 132201 = 2 * 65536 + 1129.
+            const __m128i kR = _mm_set_epi16(-26475, 10773, -26475, 10773, -26475, 10773, -26475, 10773);
+            const __m128i kG = _mm_set_epi16(-25675, 10773, -25675, 10773, -25675, 10773, -25675, 10773);
+            const __m128i kGv = _mm_set_epi16(0, 12257, 0, 12257, 0, 12257, 0, 12257);
+            const __m128i kB = _mm_set_epi16(1129, 10773, 1129, 10773, 1129, 10773, 1129, 10773);
+            __m128i channel[2][3];
+            for (int h = 0; h < 2; ++h)
+            {
+                const __m128i lu = h == 0 ? _mm_unpacklo_epi16(l, u) : _mm_unpackhi_epi16(l, u);
+                const __m128i lv = h == 0 ? _mm_unpacklo_epi16(l, v) : _mm_unpackhi_epi16(l, v);
+                const __m128i v0 = h == 0 ? _mm_unpacklo_epi16(v, zero) : _mm_unpackhi_epi16(v, zero);
+                const __m128i l16 = h == 0 ? _mm_unpacklo_epi16(zero, l) : _mm_unpackhi_epi16(zero, l);
+                const __m128i u16 = h == 0 ? _mm_unpacklo_epi16(zero, u) : _mm_unpackhi_epi16(zero, u);
+                const __m128i v16 = h == 0 ? _mm_unpacklo_epi16(zero, v) : _mm_unpackhi_epi16(zero, v);
+                const __m128i base = _mm_add_epi32(l16, half);
+                const __m128i r = _mm_add_epi32(_mm_add_epi32(base, _mm_add_epi32(v16, v16)), _mm_madd_epi16(lv, kR));
+                const __m128i g = _mm_add_epi32(_mm_sub_epi32(base, v16),
+                                                _mm_add_epi32(_mm_madd_epi16(lu, kG), _mm_madd_epi16(v0, kGv)));
+                const __m128i b = _mm_add_epi32(_mm_add_epi32(base, _mm_add_epi32(u16, u16)), _mm_madd_epi16(lu, kB));
+                channel[h][0] = _mm_srai_epi32(r, 16);
+                channel[h][1] = _mm_srai_epi32(g, 16);
+                channel[h][2] = _mm_srai_epi32(b, 16);
+            }
+            __m128i bytes[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                const __m128i words = _mm_packs_epi32(channel[0][c], channel[1][c]);
+                bytes[c] = _mm_packus_epi16(words, words);
+            }
+            const __m128i rg = _mm_unpacklo_epi8(bytes[0], bytes[1]);
+            const __m128i ba = _mm_unpacklo_epi8(bytes[2], _mm_set1_epi8(-1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(rg, ba));
+        }
+#endif
+    }
+
+    void YCbCrRowToRGBA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, int xShift, int width, uint8_t* out)
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        if (xShift == 1)
+            for (; x + 8 <= width; x += 8)
+                EightPixelsToRGBA(luma + x, cb + x / 2, cr + x / 2, out + 4 * x);
+#endif
+        for (; x < width; ++x)
+        {
+            YCbCrToRGB(luma[x], cb[x >> xShift], cr[x >> xShift], out + 4 * x);
+            out[4 * x + 3] = 255;
+        }
+    }
+
     bool ProbeMovie(const std::string& path, MovieStreams& streams, std::string& error)
     {
         OggReader reader;
@@ -216,6 +296,14 @@ namespace host
         // The first picture packet, read while looking for the end of the headers.
         std::vector<unsigned char> pending;
         bool hasPending = false;
+        // The frame decoded ahead: the decoding thread fills it while it is not full, the caller
+        // takes it while it is; an end instead of a frame stops the thread.
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<uint8_t> ahead;
+        int64_t aheadIndex = -1, decodedIndex = -1;
+        bool full = false, aheadEnds = false, stop = false;
+        std::thread thread;
 
         State()
         {
@@ -233,10 +321,23 @@ namespace host
     };
 
     MoviePicture::MoviePicture() = default;
-    MoviePicture::~MoviePicture() = default;
+    MoviePicture::~MoviePicture() { StopDecoding(); }
+
+    void MoviePicture::StopDecoding()
+    {
+        if (!m_State || !m_State->thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_State->mutex);
+            m_State->stop = true;
+        }
+        m_State->changed.notify_all();
+        m_State->thread.join();
+    }
 
     bool MoviePicture::Open(const std::string& path, std::string& error)
     {
+        StopDecoding();
         m_State = std::make_unique<State>();
         State& state = *m_State;
         if (!state.reader.OpenStream(path, StreamKind::kPicture, "picture", error))
@@ -282,7 +383,31 @@ namespace host
         m_FrameIndex = -1;
         m_Ended = false;
         m_Pixels.clear();
+        state.thread = std::thread([this] { DecodeAhead(); });
         return true;
+    }
+
+    void MoviePicture::DecodeAhead()
+    {
+        State& state = *m_State;
+        std::vector<uint8_t> pixels;
+        for (;;)
+        {
+            const bool decoded = DecodeNextFrame();
+            if (decoded)
+                ConvertFrame(pixels);
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait(lock, [&] { return !state.full || state.stop; });
+            if (state.stop)
+                return;
+            state.ahead.swap(pixels);
+            state.aheadIndex = state.decodedIndex;
+            state.aheadEnds = !decoded;
+            state.full = true;
+            state.changed.notify_all();
+            if (!decoded)
+                return;
+        }
     }
 
     bool MoviePicture::DecodeNextFrame()
@@ -307,8 +432,37 @@ namespace host
         ogg_int64_t granule = 0;
         if (th_decode_packetin(state.decoder, &packet, &granule) < 0)
             return false;
-        ++m_FrameIndex;
+        ++state.decodedIndex;
         return true;
+    }
+
+    void MoviePicture::ConvertFrame(std::vector<uint8_t>& pixels)
+    {
+        th_ycbcr_buffer planes;
+        th_decode_ycbcr_out(m_State->decoder, planes);
+        const th_info& info = m_State->info;
+        const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
+        const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
+        pixels.resize(size_t(m_Width) * m_Height * 4);
+        // An odd picture offset starts between two chroma samples: the row then starts one pixel
+        // early, into a row of its own, so the pairs line up.
+        const int x0 = int(info.pic_x), lead = x0 & xShift;
+        std::vector<uint8_t> shifted(lead != 0 ? size_t(m_Width + 1) * 4 : 0);
+        for (int row = 0; row < m_Height; ++row)
+        {
+            const int y = int(info.pic_y) + row;
+            const unsigned char* luma = planes[0].data + ptrdiff_t(y) * planes[0].stride + x0 - lead;
+            const unsigned char* cb = planes[1].data + ptrdiff_t(y >> yShift) * planes[1].stride + (x0 >> xShift);
+            const unsigned char* cr = planes[2].data + ptrdiff_t(y >> yShift) * planes[2].stride + (x0 >> xShift);
+            uint8_t* out = pixels.data() + size_t(row) * m_Width * 4;
+            if (lead == 0)
+                YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width, out);
+            else
+            {
+                YCbCrRowToRGBA(luma, cb, cr, xShift, m_Width + 1, shifted.data());
+                std::memcpy(out, shifted.data() + 4, size_t(m_Width) * 4);
+            }
+        }
     }
 
     bool MoviePicture::AdvanceTo(double seconds)
@@ -316,31 +470,19 @@ namespace host
         if (!m_State || m_State->decoder == nullptr)
             return false;
         const auto target = int64_t(std::floor(std::max(0.0, seconds) * m_FramesPerSecond + 1e-9));
-        const int64_t before = m_FrameIndex;
+        State& state = *m_State;
         while (!m_Ended && m_FrameIndex < target)
-            m_Ended = !DecodeNextFrame();
-        if (m_FrameIndex != before && m_FrameIndex >= 0)
         {
-            th_ycbcr_buffer planes;
-            th_decode_ycbcr_out(m_State->decoder, planes);
-            const th_info& info = m_State->info;
-            const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
-            const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
-            m_Pixels.resize(size_t(m_Width) * m_Height * 4);
-            for (int row = 0; row < m_Height; ++row)
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait(lock, [&] { return state.full; });
+            m_Ended = state.aheadEnds;
+            if (!m_Ended)
             {
-                const int y = int(info.pic_y) + row;
-                const unsigned char* luma = planes[0].data + ptrdiff_t(y) * planes[0].stride;
-                const unsigned char* cb = planes[1].data + ptrdiff_t(y >> yShift) * planes[1].stride;
-                const unsigned char* cr = planes[2].data + ptrdiff_t(y >> yShift) * planes[2].stride;
-                uint8_t* out = m_Pixels.data() + size_t(row) * m_Width * 4;
-                for (int column = 0; column < m_Width; ++column, out += 4)
-                {
-                    const int x = int(info.pic_x) + column;
-                    YCbCrToRGB(luma[x], cb[x >> xShift], cr[x >> xShift], out);
-                    out[3] = 255;
-                }
+                m_Pixels.swap(state.ahead);
+                m_FrameIndex = state.aheadIndex;
             }
+            state.full = false;
+            state.changed.notify_all();
         }
         return !(m_Ended && (double(m_FrameIndex) + 1) / m_FramesPerSecond <= seconds);
     }

@@ -11,7 +11,9 @@
 // the reason; a damaged file never reads past what it holds.
 namespace host
 {
-    // The first Theora stream of a movie, decoded frame by frame into RGBA (top row first).
+    // The first Theora stream of a movie, decoded frame by frame into RGBA (top row first). A thread
+    // of its own decodes and converts the next frame while the caller shows the current one; the
+    // calls themselves belong to one thread.
     class MoviePicture
     {
     public:
@@ -35,7 +37,11 @@ namespace host
 
     private:
         struct State;
+        // On the decoding thread.
         bool DecodeNextFrame();
+        void ConvertFrame(std::vector<uint8_t>& pixels);
+        void DecodeAhead();
+        void StopDecoding();
 
         std::unique_ptr<State> m_State;
         int m_Width = 0, m_Height = 0;
@@ -79,4 +85,7 @@ namespace host
 
     // Limited-range BT.601 (Theora's colour spaces) to RGB, rounded and clamped.
     void YCbCrToRGB(int y, int cb, int cr, uint8_t rgb[3]);
+    // A row of width pixels to opaque RGBA with the same results, the chroma rows read at x >>
+    // xShift (1 for horizontally halved chroma, 0 for full).
+    void YCbCrRowToRGBA(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, int xShift, int width, uint8_t* out);
 }

@@ -41,15 +41,31 @@ namespace host
             return row;
         }
 
+        // A pad's last row keeps its columns: "0" under "8" and delete under "9", what lies left of
+        // them taking the first column.
+        Row PadBottom(std::initializer_list<const char*> left)
+        {
+            const float column = kKeysPerRow / 3;
+            Row row = Keys({ "0", "del" });
+            row.widths = { column, column };
+            row.indent = column;
+            if (left.size() == 0)
+                return row;
+            Row first = Keys(left);
+            for (float& width : first.widths)
+                width = column / float(left.size());
+            row.indent = 0;
+            row.keys.insert(row.keys.begin(), first.keys.begin(), first.keys.end());
+            row.widths.insert(row.widths.begin(), first.widths.begin(), first.widths.end());
+            return row;
+        }
+
         std::vector<Row> Rows(int keyboardType)
         {
             using K = KeyboardKey;
-            if (keyboardType == kNumberPad)
+            if (keyboardType == kNumberPad || keyboardType == kPhonePad)
                 return { Keys({ "1", "2", "3" }), Keys({ "4", "5", "6" }), Keys({ "7", "8", "9" }),
-                         Keys({ "0", "del" }) };
-            if (keyboardType == kPhonePad)
-                return { Keys({ "1", "2", "3" }), Keys({ "4", "5", "6" }), Keys({ "7", "8", "9" }),
-                         Keys({ "*", "0", "#", "del" }) };
+                         keyboardType == kPhonePad ? PadBottom({ "*", "#" }) : PadBottom({}) };
             auto letters = [](const char* text) {
                 Row row { 0, {}, {} };
                 for (const char* c = text; *c != 0; ++c)

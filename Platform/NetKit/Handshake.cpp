@@ -48,6 +48,8 @@ namespace netkit
         case kHandshakeProof:
             PutU64(out, message.guid);
             out.insert(out.end(), message.bytes.begin(), message.bytes.end());
+            if (message.publicKey)
+                out.insert(out.end(), message.publicKey->begin(), message.publicKey->end());
             break;
         case kHandshakeRefusal: out.push_back(message.refusal); break;
         case kHandshakeAccept: break;
@@ -69,10 +71,15 @@ namespace netkit
         {
         case kHandshakeChallenge:
         case kHandshakeProof:
-            if (length != kKeyedLength)
+            if (length != kKeyedLength && length != kKeyedLength + 32)
                 return std::nullopt;
             message.guid = ReadU64(data + 1);
             std::copy(data + 9, data + kKeyedLength, message.bytes.begin());
+            if (length > kKeyedLength)
+            {
+                message.publicKey.emplace();
+                std::copy(data + kKeyedLength, data + length, message.publicKey->begin());
+            }
             return message;
         case kHandshakeAccept:
             if (length != 1)

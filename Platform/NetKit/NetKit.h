@@ -25,7 +25,10 @@
 // within the time-out is dropped. On a connection, each side asks the other's time every second on
 // channel 0, unsequenced (the byte 5 and its own time; the answer is the byte 6, that time, and the
 // answering side's time, all 64 bits big-endian), and keeps the latest difference of the clocks,
-// taking half the round trip as the way back. A disconnection sent as a notice carries the ENet data word
+// taking half the round trip as the way back. On a secure peer (InitializeSecurity) the challenge and
+// the proof end with the sender's X25519 public key, the proof is made over SHA-256 of the nonce and
+// both keys, and every message on channels 1 to 32 is sealed as SecureChannel.h says; a secure peer
+// and a plain one do not connect. A disconnection sent as a notice carries the ENet data word
 // 0x4E4B0019; any other ending is a lost connection. Handshake.h reads and writes these messages.
 // An unconnected ping is a bare datagram of 22 bytes beside ENet's: the bytes FF 4E 4B 50, the kind (1
 // ping, 2 pong), a flag (answer only while accepting connections), a 64-bit token and the pinging
@@ -49,6 +52,7 @@ namespace netkit
         kConnectionLost = 20, // the remote stopped answering
         kConnectionBanned = 22, // the remote bans us
         kInvalidPassword = 23, // the remote asks another password
+        kModifiedPacket = 26, // a message on a secure connection did not open: changed or sent again
         kTimestamp = 27, // marker: a 64-bit big-endian millisecond time follows, then the identifier
         kPong = 28, // answer to our unconnected ping; the ping's send time follows (64 bits big-endian)
         kFirstEngineMessage = 127,
@@ -147,6 +151,11 @@ namespace netkit
         // Incoming connections beyond the count are refused with kNoFreeIncomingConnections.
         void SetMaximumIncomingConnections(int count);
         int GetMaximumIncomingConnections() const;
+        // Connections made from now on are secure (keys are made for each one), until switched off;
+        // both sides must be. Messages that do not open arrive as kModifiedPacket and are dropped.
+        void InitializeSecurity();
+        void DisableSecurity();
+        bool IsSecure() const;
         void SetIncomingPassword(const void* data, size_t length);
         const std::string& GetIncomingPassword() const;
 

@@ -2,6 +2,7 @@
 #include "Platform/NetKit/CallMessage.h"
 #include "Platform/NetKit/Handshake.h"
 #include "Platform/NetKit/NetKit.h"
+#include "Platform/NetKit/SecureChannel.h"
 #include <enet/enet.h>
 #include <openssl/rand.h>
 #include <arpa/inet.h>
@@ -44,6 +45,9 @@ namespace netkit
             // The remote's clock minus ours, from the latest time reply; none before the first.
             std::optional<int64_t> clockOffset;
             uint64_t nextClockSync = 0;
+            // On a secure peer: this side's key pair during the handshake, then the sealed link.
+            std::shared_ptr<KeyPair> keyPair;
+            std::shared_ptr<SecureLink> secure;
         };
 
         SystemAddress FromENet(const ENetAddress& address) { return SystemAddress { address.host, address.port }; }
@@ -105,6 +109,7 @@ namespace netkit
         ENetHost* host = nullptr;
         KitGUID guid { RandomGUID(), 0xFFFF };
         int maxIncoming = 0;
+        bool secureConnections = false;
         std::string password;
         unsigned timeout = kDefaultTimeout;
         bool holdingSends = false;
@@ -257,7 +262,18 @@ namespace netkit
                 return;
             }
             link.nonce = RandomNonce();
-            SendHandshake(peer, HandshakeMessage { kHandshakeChallenge, guid.g, link.nonce });
+            HandshakeMessage challenge { kHandshakeChallenge, guid.g, link.nonce };
+            if (secureConnections)
+            {
+                link.keyPair = KeyPair::Generate();
+                if (!link.keyPair)
+                {
+                    Drop(peer);
+                    return;
+                }
+                challenge.publicKey = link.keyPair->Public();
+            }
+            SendHandshake(peer, challenge);
         }
 
         void OnHandshake(ENetPeer* peer, Link& link, const uint8_t* data, size_t length)
@@ -272,9 +288,31 @@ namespace netkit
             uint16_t index = static_cast<uint16_t>(peer - host->peers);
             if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeChallenge)
             {
+                // A secure peer and a plain one do not connect.
+                if (message->publicKey.has_value() != secureConnections)
+                {
+                    Abandon(peer, link);
+                    return;
+                }
                 link.remote = KitGUID { message->guid, index };
-                SendHandshake(peer, HandshakeMessage { kHandshakeProof, guid.g,
-                                                       HandshakeProof(message->bytes, link.password) });
+                HandshakeMessage proof { kHandshakeProof, guid.g, {} };
+                Nonce proven = message->bytes;
+                if (secureConnections)
+                {
+                    std::unique_ptr<KeyPair> keyPair = KeyPair::Generate();
+                    std::optional<KeyPair::SessionKeys> keys =
+                        keyPair ? keyPair->Agree(*message->publicKey, message->bytes, false) : std::nullopt;
+                    if (!keys)
+                    {
+                        Abandon(peer, link);
+                        return;
+                    }
+                    link.secure = std::make_shared<SecureLink>(*keys);
+                    proof.publicKey = keyPair->Public();
+                    proven = BindKeys(message->bytes, *message->publicKey, keyPair->Public());
+                }
+                proof.bytes = HandshakeProof(proven, link.password);
+                SendHandshake(peer, proof);
                 link.password.clear();
             }
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
@@ -290,12 +328,31 @@ namespace netkit
             }
             else if (link.stage == Stage::kAwaitingProof && message->kind == kHandshakeProof)
             {
+                Nonce proven = link.nonce;
+                if (message->publicKey.has_value() != secureConnections)
+                {
+                    Abandon(peer, link);
+                    return;
+                }
+                if (secureConnections)
+                {
+                    std::optional<KeyPair::SessionKeys> keys =
+                        link.keyPair ? link.keyPair->Agree(*message->publicKey, link.nonce, true) : std::nullopt;
+                    if (!keys)
+                    {
+                        Abandon(peer, link);
+                        return;
+                    }
+                    link.secure = std::make_shared<SecureLink>(*keys);
+                    proven = BindKeys(link.nonce, link.keyPair->Public(), *message->publicKey);
+                    link.keyPair.reset();
+                }
                 link.remote = KitGUID { message->guid, index };
                 bool duplicate = false;
                 for (const auto& [other, otherLink] : links)
                     duplicate |=
                         other != peer && otherLink.stage == Stage::kEstablished && otherLink.remote == link.remote;
-                if (!ProofMatches(HandshakeProof(link.nonce, password), message->bytes))
+                if (!ProofMatches(HandshakeProof(proven, password), message->bytes))
                     Refuse(peer, link, kInvalidPassword);
                 else if (duplicate || message->guid == guid.g)
                     Refuse(peer, link, kAlreadyConnected);
@@ -325,6 +382,18 @@ namespace netkit
                 else if (link.stage == Stage::kEstablished)
                     OnTimeMessage(peer, link, data, length);
                 return;
+            }
+            std::optional<std::vector<uint8_t>> opened;
+            if (link.secure && link.stage == Stage::kEstablished)
+            {
+                opened = link.secure->Open(data, length, event.channelID);
+                if (!opened)
+                {
+                    Report(kModifiedPacket, FromENet(peer->address), link.remote);
+                    return;
+                }
+                data = opened->data();
+                length = opened->size();
             }
             bool isCall = data[0] == kCallMessage;
             if (link.stage != Stage::kEstablished ||
@@ -495,6 +564,10 @@ namespace netkit
 
     void Peer::SetMaximumIncomingConnections(int count) { m_State->maxIncoming = count; }
 
+    void Peer::InitializeSecurity() { m_State->secureConnections = true; }
+    void Peer::DisableSecurity() { m_State->secureConnections = false; }
+    bool Peer::IsSecure() const { return m_State->secureConnections; }
+
     int Peer::GetMaximumIncomingConnections() const { return m_State->maxIncoming; }
 
     void Peer::SetIncomingPassword(const void* data, size_t length)
@@ -589,6 +662,15 @@ namespace netkit
         enet_uint32 flags = reliability == kReliable || reliability == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE
                             : reliability == kUnreliable                                ? ENET_PACKET_FLAG_UNSEQUENCED
                                                                                         : 0;
+        std::vector<uint8_t> sealed;
+        if (const std::shared_ptr<SecureLink>& secure = state.links.at(peer).secure)
+        {
+            sealed = secure->Seal(static_cast<const uint8_t*>(data), length, static_cast<uint8_t>(channel + 1));
+            if (sealed.empty())
+                return false;
+            data = sealed.data();
+            length = sealed.size();
+        }
         ENetPacket* packet = enet_packet_create(data, length, flags);
         if (!packet)
             return false;

@@ -1,6 +1,9 @@
 #include "Platform/PhysicsKit/BulletKit.h"
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace physicskit
@@ -49,9 +52,14 @@ namespace physicskit
                     m_Body->appendLink(a, b);
             }
             m_Body->appendFace(i[0], i[1], i[2]);
+            // Bullet shuffles its faces; the tag keeps each one's place in the description.
+            m_Body->m_faces[m_Body->m_faces.size() - 1].m_tag = reinterpret_cast<void*>(t / 3);
         }
         m_Body->randomizeConstraints();
         m_StretchLinks = m_Body->m_links.size();
+        m_RestPositions = positions;
+        for (int i = 0; i < count; ++i)
+            m_Parents.push_back(uint16_t(i));
         m_Body->m_cfg.kAHR = 1.0F;
         m_Body->setUserPointer(this);
         m_Body->setUserIndex(kClothObject);
@@ -87,7 +95,22 @@ namespace physicskit
         m_Body->m_cfg.kDF = m_Desc.friction;
         m_Body->m_cfg.piterations = int(m_Desc.solverIterations);
         m_Body->getCollisionShape()->setMargin(m_Desc.thickness);
-        m_Body->m_bUpdateRtCst = true;
+        RefreshConstants();
+    }
+
+    void BulletCloth::RefreshConstants()
+    {
+        const btSoftBody::Node* first = &m_Body->m_nodes[0];
+        for (int i = 0; i < m_Body->m_links.size(); ++i)
+        {
+            btSoftBody::Link& link = m_Body->m_links[i];
+            link.m_rl =
+                m_RestPositions[size_t(link.m_n[0] - first)].distance(m_RestPositions[size_t(link.m_n[1] - first)]);
+            link.m_c1 = link.m_rl * link.m_rl;
+        }
+        m_Body->updateLinkConstants();
+        m_Body->updateArea();
+        m_Body->m_bUpdateRtCst = false;
     }
 
     void BulletCloth::SetInWorld(bool inWorld)
@@ -160,7 +183,7 @@ namespace physicskit
         return (m_Desc.flags & kClothDisableCollision) == 0 && m_Scene.GroupsCollide(m_Desc.collisionGroup, group);
     }
 
-    void BulletCloth::attachToShape(const Shape& shape, uint32_t)
+    void BulletCloth::attachToShape(const Shape& shape, uint32_t attachmentFlags)
     {
         const BulletShape& bulletShape = static_cast<const BulletShape&>(shape);
         // Only convex geometry has an inside to test the vertices against.
@@ -170,9 +193,9 @@ namespace physicskit
         const btTransform pose = ToBt(bulletShape.GetGeometryGlobalPose());
         const BulletActor& actor = bulletShape.GetBulletActor();
         btRigidBody& body = actor.GetBody();
-        // A body that is not simulated holds its vertices exactly; a simulated one through anchors,
-        // which pull both ways.
-        const bool moved = actor.isDynamic() && !actor.IsKinematic();
+        // A body that is not simulated, or one attached one way, holds its vertices exactly; a simulated
+        // one attached both ways through anchors, which pull both ways.
+        const bool moved = actor.isDynamic() && !actor.IsKinematic() && (attachmentFlags & kClothAttachmentTwoWay) != 0;
         for (int i = 0; i < m_Body->m_nodes.size(); ++i)
         {
             btGjkEpaSolver2::sResults results;
@@ -215,6 +238,11 @@ namespace physicskit
             *found = VertexPin { node, found->mass, body, shape, local };
         n.m_v = btVector3(0, 0, 0);
         m_Body->setMass(node, 0.0F);
+        m_Body->m_bUpdateRtCst = true;
+        // A held vertex inside a simulated body would push it away; anchors leave it alone the same way.
+        if (body != nullptr && !body->isStaticOrKinematicObject() &&
+            m_Body->m_collisionDisabledObjects.findLinearSearch(body) == m_Body->m_collisionDisabledObjects.size())
+            m_Body->m_collisionDisabledObjects.push_back(body);
     }
 
     void BulletCloth::RemovePins(
@@ -224,7 +252,11 @@ namespace physicskit
             if (remove(m_Pins[i].node, m_Pins[i].body, m_Pins[i].shape))
             {
                 m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
+                m_Body->m_bUpdateRtCst = true;
+                const btRigidBody* body = m_Pins[i].body;
                 m_Pins.erase(m_Pins.begin() + std::ptrdiff_t(i));
+                if (std::none_of(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return pin.body == body; }))
+                    m_Body->m_collisionDisabledObjects.remove(body);
             }
     }
 
@@ -239,6 +271,19 @@ namespace physicskit
         const btRigidBody* body = &actor.GetBody();
         RemoveAnchors([&](int anchor) { return m_Body->m_anchors[anchor].m_body == body; });
         RemovePins([&](int, const btRigidBody* pinned, const Shape*) { return pinned == body; });
+    }
+
+    void BulletCloth::CollectTouchedBodies(std::set<btRigidBody*>& bodies) const
+    {
+        if (!m_InWorld)
+            return;
+        for (int i = 0; i < m_Body->m_rcontacts.size(); ++i)
+        {
+            // The scene's own bodies, reached through the contact.
+            btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(m_Body->m_rcontacts[i].m_cti.m_colObj));
+            if (body != nullptr && !body->isStaticOrKinematicObject())
+                bodies.insert(body);
+        }
     }
 
     void BulletCloth::attachVertexToGlobalPosition(uint32_t vertex, const Vector3f& position)
@@ -292,6 +337,8 @@ namespace physicskit
     {
         if (!m_InWorld)
             return;
+        if (m_Body->m_bUpdateRtCst)
+            RefreshConstants();
         for (const VertexPin& pin : m_Pins)
             if (pin.body != nullptr)
                 m_Body->m_nodes[pin.node].m_x = pin.body->getWorldTransform() * pin.local;
@@ -327,15 +374,202 @@ namespace physicskit
             if (buffers.numVertices != nullptr)
                 *buffers.numVertices = count;
         }
-        // Nothing tears, so the triangles are the description's, in its order.
         if (buffers.indices != nullptr)
         {
-            const uint32_t count = std::min(buffers.maxIndices, uint32_t(m_Desc.triangles.size()));
-            std::copy(m_Desc.triangles.begin(), m_Desc.triangles.begin() + count, buffers.indices);
+            const uint32_t count = std::min(buffers.maxIndices, uint32_t(m_Body->m_faces.size()) * 3);
+            for (int f = 0; f < m_Body->m_faces.size(); ++f)
+            {
+                const btSoftBody::Face& face = m_Body->m_faces[f];
+                const uint32_t at = uint32_t(reinterpret_cast<uintptr_t>(face.m_tag)) * 3;
+                for (uint32_t k = 0; k < 3 && at + k < count; ++k)
+                    buffers.indices[at + k] = uint16_t(face.m_n[k] - first);
+            }
             if (buffers.numIndices != nullptr)
                 *buffers.numIndices = count;
         }
-        if (buffers.numParentIndices != nullptr)
+        if (buffers.parentIndices != nullptr)
+        {
+            const uint32_t count = std::min(buffers.maxParentIndices, uint32_t(m_Parents.size()));
+            std::copy(m_Parents.begin(), m_Parents.begin() + count, buffers.parentIndices);
+            if (buffers.numParentIndices != nullptr)
+                *buffers.numParentIndices = count;
+        }
+        else if (buffers.numParentIndices != nullptr)
             *buffers.numParentIndices = 0;
+    }
+
+    void BulletCloth::FinishStep()
+    {
+        if (!m_InWorld)
+            return;
+        if ((m_Desc.flags & kClothSelfCollision) != 0)
+            CollideWithItself();
+        if ((m_Desc.flags & kClothTearable) != 0)
+            Tear();
+    }
+
+    void BulletCloth::CollideWithItself()
+    {
+        const btScalar reach = m_Desc.selfCollisionThickness;
+        if (!(reach > 0.0F))
+            return;
+        // Vertices sorted into cells one reach wide; each pair closer than the reach whose rest places
+        // were not already that close (neighbours on the cloth) is pushed apart to the reach.
+        auto cellOf = [&](const btVector3& x) {
+            return std::array<long long, 3> { (long long)std::floor(x.x() / reach),
+                                              (long long)std::floor(x.y() / reach),
+                                              (long long)std::floor(x.z() / reach) };
+        };
+        std::map<std::array<long long, 3>, std::vector<int>> cells;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+            cells[cellOf(m_Body->m_nodes[i].m_x)].push_back(i);
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+        {
+            const std::array<long long, 3> cell = cellOf(m_Body->m_nodes[i].m_x);
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz)
+                    {
+                        auto found = cells.find({ cell[0] + dx, cell[1] + dy, cell[2] + dz });
+                        if (found == cells.end())
+                            continue;
+                        for (int j : found->second)
+                        {
+                            if (j <= i ||
+                                m_RestPositions[size_t(i)].distance2(m_RestPositions[size_t(j)]) < reach * reach)
+                                continue;
+                            btSoftBody::Node& a = m_Body->m_nodes[i];
+                            btSoftBody::Node& b = m_Body->m_nodes[j];
+                            const btScalar weight = a.m_im + b.m_im;
+                            const btVector3 apart = b.m_x - a.m_x;
+                            const btScalar distance = apart.length();
+                            if (distance >= reach || !(weight > 0.0F))
+                                continue;
+                            const btVector3 normal = distance > SIMD_EPSILON ? apart / distance : btVector3(0, 1, 0);
+                            const btVector3 push = normal * ((reach - distance) / weight);
+                            a.m_x -= push * a.m_im;
+                            b.m_x += push * b.m_im;
+                            // The two stop closing in; sliding past each other is left alone.
+                            const btScalar closing = (b.m_v - a.m_v).dot(normal);
+                            if (closing < 0.0F)
+                            {
+                                const btVector3 impulse = normal * (closing / weight);
+                                a.m_v += impulse * a.m_im;
+                                b.m_v -= impulse * b.m_im;
+                            }
+                        }
+                    }
+        }
+    }
+
+    void BulletCloth::Tear()
+    {
+        const btScalar factor = m_Desc.tearFactor;
+        const uint32_t room =
+            std::min<uint32_t>(m_Desc.receiveBuffers.positions != nullptr ? m_Desc.receiveBuffers.maxVertices
+                                                                          : kMaxClothVertices,
+                               kMaxClothVertices);
+        std::vector<bool> split(size_t(m_Body->m_nodes.size()), false);
+        bool torn = false;
+        for (int l = 0; l < m_StretchLinks && uint32_t(m_Body->m_nodes.size()) < room; ++l)
+        {
+            const btSoftBody::Node* first = &m_Body->m_nodes[0];
+            const btSoftBody::Link& link = m_Body->m_links[l];
+            const int a = int(link.m_n[0] - first), b = int(link.m_n[1] - first);
+            const btVector3 pull = m_Body->m_nodes[b].m_x - m_Body->m_nodes[a].m_x;
+            if (!(pull.length() > link.m_rl * factor))
+                continue;
+            const bool tornHere = (!split[size_t(a)] && Split(a, pull)) || (!split[size_t(b)] && Split(b, -pull));
+            if (!tornHere)
+                continue;
+            torn = true;
+            split.resize(size_t(m_Body->m_nodes.size()), true);
+            split[size_t(a)] = split[size_t(b)] = true;
+        }
+        if (torn)
+            RefreshConstants();
+    }
+
+    bool BulletCloth::Split(int node, const btVector3& pull)
+    {
+        btSoftBody::Node* old = &m_Body->m_nodes[node];
+        const btVector3 at = old->m_x;
+        std::vector<int> moved;
+        int kept = 0;
+        for (int f = 0; f < m_Body->m_faces.size(); ++f)
+        {
+            const btSoftBody::Face& face = m_Body->m_faces[f];
+            if (face.m_n[0] != old && face.m_n[1] != old && face.m_n[2] != old)
+                continue;
+            const btVector3 centre = (face.m_n[0]->m_x + face.m_n[1]->m_x + face.m_n[2]->m_x) / 3.0F;
+            if ((centre - at).dot(pull) > 0.0F)
+                moved.push_back(f);
+            else
+                ++kept;
+        }
+        if (moved.empty() || kept == 0)
+            return false;
+        // The mass goes with the triangles, share for share; a held vertex stays held, its twin is free.
+        auto pin = std::find_if(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& p) { return p.node == node; });
+        const btScalar mass = pin != m_Pins.end() ? pin->mass : m_Body->getMass(node);
+        const btScalar share = btScalar(moved.size()) / btScalar(moved.size() + size_t(kept));
+        m_Body->appendNode(at, mass * share);
+        if (pin != m_Pins.end())
+            pin->mass = mass * (1.0F - share);
+        else
+            m_Body->setMass(node, mass * (1.0F - share));
+        const int added = m_Body->m_nodes.size() - 1;
+        btSoftBody::Node* original = &m_Body->m_nodes[node];
+        btSoftBody::Node* twin = &m_Body->m_nodes[added];
+        twin->m_q = original->m_q;
+        twin->m_v = original->m_v;
+        twin->m_n = original->m_n;
+        m_Parents.push_back(m_Parents[size_t(node)]);
+        m_RestPositions.push_back(m_RestPositions[size_t(node)]);
+        std::set<const btSoftBody::Node*> movedSide, keptSide;
+        for (int f = 0, next = 0; f < m_Body->m_faces.size(); ++f)
+        {
+            btSoftBody::Face& face = m_Body->m_faces[f];
+            if (face.m_n[0] != original && face.m_n[1] != original && face.m_n[2] != original)
+                continue;
+            const bool move = next < int(moved.size()) && moved[size_t(next)] == f;
+            next += move ? 1 : 0;
+            for (btSoftBody::Node*& corner : face.m_n)
+                if (corner == original)
+                    corner = move ? twin : original;
+                else
+                    (move ? movedSide : keptSide).insert(corner);
+        }
+        // A link to a vertex on the moved side follows the twin; one along the crack goes to both. A
+        // bending link reaches past the triangles, so the side of the crack its other end lies on decides.
+        auto endAt = [&](const btSoftBody::Link& link) {
+            return link.m_n[0] == original ? 0 : link.m_n[1] == original ? 1 : -1;
+        };
+        for (int l = m_StretchLinks; l < m_Body->m_links.size(); ++l)
+        {
+            btSoftBody::Link& link = m_Body->m_links[l];
+            const int end = endAt(link);
+            if (end >= 0 && (link.m_n[1 - end]->m_x - at).dot(pull) > 0.0F)
+                link.m_n[end] = twin;
+        }
+        for (int l = 0, stretch = m_StretchLinks; l < stretch; ++l)
+        {
+            btSoftBody::Link& link = m_Body->m_links[l];
+            const int end = endAt(link);
+            if (end < 0)
+                continue;
+            btSoftBody::Node* other = link.m_n[1 - end];
+            const bool onMoved = movedSide.count(other) != 0, onKept = keptSide.count(other) != 0;
+            if (onMoved && !onKept)
+                link.m_n[end] = twin;
+            else if (onMoved && onKept)
+            {
+                m_Body->appendLink(twin, other, m_Body->m_links[l].m_material);
+                // Stretch links come before the bending ones.
+                m_Body->m_links.swap(m_StretchLinks, m_Body->m_links.size() - 1);
+                ++m_StretchLinks;
+            }
+        }
+        return true;
     }
 } // namespace physicskit

@@ -459,13 +459,25 @@ namespace physicskit
         bool CollidesWith(uint16_t group) const;
         // The step's accelerations other than the world's gravity, as forces on the nodes.
         void PrepareStep();
+        // After the world's step: pushes apart vertices that came too close, then tears overstretched links.
+        void FinishStep();
         // Copies the result into the receive buffers.
         void WriteResults() const;
         // Frees the anchors to an actor that goes away.
         void ForgetActor(const BulletActor& actor);
+        // The simulated bodies the cloth's vertices touch this step.
+        void CollectTouchedBodies(std::set<btRigidBody*>& bodies) const;
 
     private:
         void ApplySettings();
+        // Bullet takes the present shape as the rest shape whenever a mass or material changes; the links
+        // keep the lengths of the description (a torn vertex has its parent's rest place).
+        void RefreshConstants();
+        void CollideWithItself();
+        void Tear();
+        // Splits a vertex across the crack that runs through it at right angles to the pull, giving the
+        // triangles on the pull's side to a new vertex; false when every triangle lies on one side.
+        bool Split(int node, const btVector3& pull);
         void SetInWorld(bool inWorld);
         void RemoveAnchors(const std::function<bool(int anchor)>& remove);
         void Pin(int node, const btRigidBody* body, const Shape* shape);
@@ -486,6 +498,9 @@ namespace physicskit
         std::unique_ptr<btSoftBody> m_Body;
         btSoftBody::Material* m_BendingMaterial;
         int m_StretchLinks;
+        // Per vertex: the vertex it was torn from (itself when never torn) and its place at rest.
+        std::vector<uint16_t> m_Parents;
+        std::vector<btVector3> m_RestPositions;
         // The shape each of the soft body's anchors came from, index for index.
         std::vector<const Shape*> m_AnchorShapes;
         std::vector<VertexPin> m_Pins;
@@ -605,6 +620,15 @@ namespace physicskit
         float m_MaxTimeStep;
         bool m_ResultsPending;
         float m_PendingStep;
+        // Bodies that only one-way cloth touched in this step, with their velocities before its solve.
+        struct HeldVelocity
+        {
+            btRigidBody* body;
+            btVector3 linear;
+            btVector3 angular;
+        };
+        std::vector<HeldVelocity> m_OneWayBodies;
+        static void AfterRigidStep(btDynamicsWorld* world, btScalar step);
     };
 
     class BulletSDK final : public PhysicsSDK

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/BulletKit.h"
+#include <set>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -84,6 +85,8 @@ namespace physicskit
         m_Filter.scene = this;
         m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
         m_Dispatcher.setNearCallback(&FilteredNearCallback);
+        // Called between the rigid bodies' step and the soft bodies' solve.
+        m_World.setInternalTickCallback(&BulletScene::AfterRigidStep, this, false);
         // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
         // shapes of a cloth's size, 5 cm cells hold a draped sheet near its thickness.
         m_World.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(kClothDistanceCell);
@@ -216,6 +219,18 @@ namespace physicskit
                 m_Actors.pop_back();
                 return;
             }
+    }
+
+    void BulletScene::AfterRigidStep(btDynamicsWorld* world, btScalar)
+    {
+        BulletScene& scene = *static_cast<BulletScene*>(world->getWorldUserInfo());
+        std::set<btRigidBody*> oneWay, twoWay;
+        for (const std::unique_ptr<BulletCloth>& cloth : scene.m_Cloths)
+            cloth->CollectTouchedBodies((cloth->getFlags() & kClothCollisionTwoWay) != 0 ? twoWay : oneWay);
+        for (btRigidBody* body : oneWay)
+            if (twoWay.count(body) == 0)
+                scene.m_OneWayBodies.push_back(
+                    HeldVelocity { body, body->getLinearVelocity(), body->getAngularVelocity() });
     }
 
     Cloth* BulletScene::createCloth(const ClothDesc& desc)
@@ -384,13 +399,23 @@ namespace physicskit
         for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
             cloth->PrepareStep();
         s_DispatchingScene = this;
+        m_OneWayBodies.clear();
         if (step > 0.0F)
             m_World.stepSimulation(step, 0, step);
         else
             m_World.performDiscreteCollisionDetection();
         s_DispatchingScene = nullptr;
+        // Cloth touching a body only one way leaves its velocity as the rigid step left it.
+        for (const HeldVelocity& held : m_OneWayBodies)
+        {
+            held.body->setLinearVelocity(held.linear);
+            held.body->setAngularVelocity(held.angular);
+        }
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
             actor->FinishStep();
+        if (step > 0.0F)
+            for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+                cloth->FinishStep();
         m_ResultsPending = true;
         m_PendingStep = step;
         return true;

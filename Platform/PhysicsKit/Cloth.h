@@ -22,6 +22,9 @@ namespace physicskit
         kClothAttachmentTearable = 2,
     };
 
+    // Vertices are 16-bit indexed.
+    const uint32_t kMaxClothVertices = 65535;
+
     // The wake counter a cloth gets when nothing else is asked: 20 steps of 0.02 s.
     const float kDefaultWakeCounter = 20.0F * 0.02F;
 
@@ -73,10 +76,14 @@ namespace physicskit
     // Approximations of the soft body: the stretching stiffness is the links' stiffness, bending adds
     // links across each pair of triangles, pressure holds a closed mesh's volume, friction is the
     // rigid-contact friction, and attachments hold the vertices inside a convex shape: exactly to a
-    // body that is not simulated, through Bullet's anchors to a simulated one. Rigid contacts and
-    // anchors always push both ways, so the collision and attachment responses and the attachment
-    // flags are kept but not used; self collision, tearing and the tear factors are kept
-    // but not simulated, so the parent buffer stays empty. A sleeping cloth wakes only when asked.
+    // body that is not simulated or is attached one way, through Bullet's anchors to a simulated one
+    // attached both ways. Rigid contacts push a simulated body back only with the two-way collision flag
+    // (a body touched one way keeps the velocity the rigid step gave it); the collision and attachment
+    // responses themselves are kept but not used. Self collision keeps vertices a self-collision
+    // thickness apart, vertex against vertex (a vertex may slip through a triangle wider than that).
+    // Tearing splits an end of a link stretched past the tear factor across the pull, the new vertex
+    // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;
+    // attachments themselves do not tear, so the attachment tear factor is kept but not used. A sleeping cloth wakes only when asked.
     class Cloth
     {
     public:

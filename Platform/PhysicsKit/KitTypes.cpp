@@ -112,7 +112,7 @@ namespace physicskit
     {
         auto unit = [](float x) { return std::isfinite(x) && x >= 0.0F && x <= 1.0F; };
         auto nonNegative = [](float x) { return std::isfinite(x) && x >= 0.0F; };
-        if (points.empty() || points.size() > 65535 || triangles.empty() || triangles.size() % 3 != 0)
+        if (points.empty() || points.size() > kMaxClothVertices || triangles.empty() || triangles.size() % 3 != 0)
             return false;
         for (const Vector3f& point : points)
             if (!Finite(point))

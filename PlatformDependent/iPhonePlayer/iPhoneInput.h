@@ -81,8 +81,6 @@ void ZiruzInputProcess();
 void ProcessTouchEvents(const NativeTouchEvent& event);
 // One event of the window system, as the shell receives it, on a screen of that height in pixels.
 void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight);
-// The accelerometer's sample of the still device, as it arrives between frames.
-void ZiruzReadAccelerometer(double timestamp);
 // A key of the engine's numbering went down or up, or text was typed (UTF-8).
 void ZiruzKeyChanged(int keyCode, bool down);
 void ZiruzTextTyped(const char* text);

@@ -18,7 +18,6 @@ namespace
     const int kStaleTouchLine = 238;
     const unsigned kSlotCount = 16;
     const int kEmulatedMouseButtons = 3;
-    const int kDeviceOrientationFaceUp = 5;
     const float kMinimumGyroInterval = 0.016666668F;
     const float kMaximumGyroInterval = 1.0F;
 
@@ -309,12 +308,6 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
     }
 }
 
-void ZiruzReadAccelerometer(double timestamp)
-{
-    const host::SensorVector& a = host::ReadMotion().acceleration;
-    ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), timestamp);
-}
-
 void ZiruzKeyChanged(int keyCode, bool down)
 {
     if (InputManager* input = GetInputManagerPtr())
@@ -380,7 +373,7 @@ void SetMultiTouchEnabled(bool enabled) { s_Input.multiTouchEnabled = enabled; }
 
 bool IsMultiTouchEnabled() { return s_Input.multiTouchEnabled; }
 
-int GetDeviceOrientation() { return kDeviceOrientationFaceUp; }
+int GetDeviceOrientation() { return host::ReadDeviceOrientation(); }
 
 void ZiruzStartMotionManager()
 {

@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <curl/curl.h>
 #include <unistd.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -92,49 +94,132 @@ namespace
         return std::fwrite(data, size, count, static_cast<FILE*>(file));
     }
 
-    // The reason it failed, or "" with the movie in a new temporary file at path.
-    std::string Fetch(const std::string& url, std::string& path)
+    // A download on a thread of its own into a temporary file, so a slow server never holds the
+    // frames; Cancel ends a transfer at once, even a stalled one.
+    class MovieFetch
     {
-        if (!IsLoopbackAddress(url))
-            return "only files and this machine's own http addresses can be played";
-        char name[] = "/tmp/morvask-movie-XXXXXX";
-        const int descriptor = mkstemp(name);
-        FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
-        if (file == nullptr)
+    public:
+        // Starts fetching; the temporary file exists from here on, at GetPath.
+        MovieFetch(const std::string& url)
         {
-            if (descriptor >= 0)
-                close(descriptor);
-            return "no temporary file could be made for it";
+            if (!IsLoopbackAddress(url))
+            {
+                Fail("only files and this machine's own http addresses can be played");
+                return;
+            }
+            char name[] = "/tmp/morvask-movie-XXXXXX";
+            const int descriptor = mkstemp(name);
+            m_File = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+            if (m_File == nullptr)
+            {
+                if (descriptor >= 0)
+                    close(descriptor);
+                Fail("no temporary file could be made for it");
+                return;
+            }
+            m_Path = name;
+            m_Curl = curl_easy_init();
+            curl_easy_setopt(m_Curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(m_Curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(m_Curl, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_easy_setopt(m_Curl, CURLOPT_FAILONERROR, 1L);
+            curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, kFetchSeconds);
+            curl_easy_setopt(m_Curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
+            curl_easy_setopt(m_Curl, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(m_Curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
+            curl_easy_setopt(m_Curl, CURLOPT_WRITEDATA, m_File);
+            m_Multi = curl_multi_init();
+            curl_multi_add_handle(m_Multi, m_Curl);
+            m_Thread = std::thread([this] { Transfer(); });
         }
-        path = name;
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, kFetchSeconds);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-        const CURLcode result = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        const bool written = std::fclose(file) == 0;
-        if (result != CURLE_OK)
-            return curl_easy_strerror(result);
-        return written ? std::string() : "it could not be stored";
-    }
+
+        ~MovieFetch()
+        {
+            Cancel();
+            if (m_Curl != nullptr)
+            {
+                curl_multi_remove_handle(m_Multi, m_Curl);
+                curl_easy_cleanup(m_Curl);
+                curl_multi_cleanup(m_Multi);
+            }
+            if (m_File != nullptr)
+                std::fclose(m_File);
+            if (!m_Path.empty())
+                std::remove(m_Path.c_str());
+        }
+
+        MovieFetch(const MovieFetch&) = delete;
+        MovieFetch& operator=(const MovieFetch&) = delete;
+
+        bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
+        // Once done: the reason it failed, or "" with the whole movie at GetPath.
+        const std::string& GetError() const { return m_Error; }
+        const std::string& GetPath() const { return m_Path; }
+
+        void Cancel()
+        {
+            if (!m_Thread.joinable())
+                return;
+            m_Cancelled.store(true, std::memory_order_release);
+            curl_multi_wakeup(m_Multi);
+            m_Thread.join();
+        }
+
+    private:
+        void Fail(const char* reason)
+        {
+            m_Error = reason;
+            m_Done.store(true, std::memory_order_release);
+        }
+
+        void Transfer()
+        {
+            int running = 1;
+            CURLcode result = CURLE_OK;
+            while (running > 0 && !m_Cancelled.load(std::memory_order_acquire))
+            {
+                if (curl_multi_perform(m_Multi, &running) != CURLM_OK)
+                    break;
+                if (running > 0)
+                    curl_multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
+            }
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(m_Multi, &left))
+                if (message->msg == CURLMSG_DONE)
+                    result = message->data.result;
+            const bool written = std::fclose(m_File) == 0;
+            m_File = nullptr;
+            m_Error = m_Cancelled.load(std::memory_order_acquire) ? "it was stopped"
+                      : running > 0                               ? "its transfer failed"
+                      : result != CURLE_OK                        ? curl_easy_strerror(result)
+                      : written                                   ? ""
+                                                                  : "it could not be stored";
+            m_Done.store(true, std::memory_order_release);
+        }
+
+        std::string m_Path;
+        std::string m_Error;
+        FILE* m_File = nullptr;
+        CURL* m_Curl = nullptr;
+        CURLM* m_Multi = nullptr;
+        std::atomic<bool> m_Cancelled { false };
+        std::atomic<bool> m_Done { false };
+        std::thread m_Thread;
+    };
 
     struct Movie
     {
-        std::string location;
-        // The temporary copy of a fetched movie, removed when it ends.
-        std::string fetched;
+        // As the script named it, and the file that plays.
+        std::string path, location;
+        // The download of a movie at an address; its temporary copy goes with it.
+        std::unique_ptr<MovieFetch> fetch;
+        bool opened = false;
         ColorRGBAf background;
         int controlStyle = 0;
         int scalingMode = kMovieScalingAspectFit;
         bool cancelOnTouch = false;
-        double startTime = 0;
+        // When the script asked for it, and when its picture's first frame showed.
+        double requestTime = 0, startTime = 0;
         bool hasPicture = false, hasSound = false;
         host::MoviePicture picture;
         TextureID texture = 0;
@@ -211,8 +296,6 @@ namespace
             if (s_Movie->textureMade)
                 if (TextureDevice* textures = GetTextureDevice())
                     textures->DeleteTexture(s_Movie->texture);
-            if (!s_Movie->fetched.empty())
-                std::remove(s_Movie->fetched.c_str());
             s_Movie.reset();
         }
         SetPlayerPause(kPlayerRunning);
@@ -221,15 +304,8 @@ namespace
     }
 
     // The reason the file cannot be played, or "" with its picture and sound opened.
-    std::string Open(Movie& movie, const std::string& path)
+    std::string Open(Movie& movie)
     {
-        if (movie.location.empty())
-        {
-            const std::string failed = Fetch(path, movie.fetched);
-            if (!failed.empty())
-                return failed;
-            movie.location = movie.fetched;
-        }
         host::MovieStreams streams;
         std::string error;
         if (!host::ProbeMovie(movie.location, streams, error))
@@ -248,6 +324,27 @@ namespace
             StartSound(movie, std::move(sound));
         }
         return std::string();
+    }
+
+    // Opens the movie once its file is whole, and ends it, logged, when it cannot play.
+    void OpenWhenReady(Movie& movie)
+    {
+        if (movie.opened || (movie.fetch && !movie.fetch->IsDone()))
+            return;
+        movie.opened = true;
+        std::string error = movie.fetch ? movie.fetch->GetError() : std::string();
+        if (error.empty())
+        {
+            if (movie.fetch)
+                movie.location = movie.fetch->GetPath();
+            error = Open(movie);
+        }
+        movie.startTime = s_Clock();
+        if (!error.empty())
+        {
+            ErrorStringAt("The movie " + movie.path + " could not be played: " + error, kSourceFile, __LINE__);
+            Finish();
+        }
     }
 
     const float kBarColor[4] = { 0.12F, 0.12F, 0.14F, 1 };
@@ -276,14 +373,8 @@ namespace
         device.DeleteTextureCombiners(untextured);
     }
 
-    void Draw(Movie& movie)
+    void DrawPicture(GfxDevice& device, Movie& movie, float screenWidth, float screenHeight)
     {
-        GfxDevice& device = GetGfxDevice();
-        const GfxDeviceStats& stats = device.GetFrameStats();
-        const float screenWidth = float(stats.screenWidth), screenHeight = float(stats.screenHeight);
-        device.SetViewport(0, 0, stats.screenWidth, stats.screenHeight);
-        const float background[4] = { movie.background.r, movie.background.g, movie.background.b, movie.background.a };
-        device.Clear(kGfxClearAll, background, 1.0F, 0);
         const std::vector<uint8_t>& pixels = movie.picture.GetPixels();
         TextureDevice* textures = GetTextureDevice();
         if (!movie.hasPicture || pixels.empty() || textures == nullptr || screenWidth <= 0 || screenHeight <= 0)
@@ -301,15 +392,6 @@ namespace
         movie.uploadedFrame = movie.picture.GetFrameIndex();
         device.SetTextureParams(movie.texture, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false);
 
-        GfxDepthState depth;
-        depth.depthWrite = false;
-        depth.depthFunc = kFuncAlways;
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0);
-        device.SetDepthState(device.CreateDepthState(depth));
-        device.SetRasterState(device.CreateRasterState(raster));
-        device.SetShaders(nullptr, nullptr, nullptr);
         GfxTextureStage stage;
         stage.texture = movie.texture;
         stage.combinerColor =
@@ -318,13 +400,6 @@ namespace
             PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandAlpha, kCombSrcTexture, kCombOperandAlpha, 1);
         TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &stage, nullptr);
         device.SetTextureCombiners(combiners, nullptr);
-
-        // Screen pixels with y down, as the picture's rows are stored top row first.
-        Matrix4x4f projection;
-        projection.SetOrtho(0, screenWidth, screenHeight, 0, -1, 1);
-        device.SetProjectionMatrix(projection.GetPtr());
-        device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
-        device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
         const MovieRect rect =
             MovieScreenRect(movie.scalingMode, float(width), float(height), screenWidth, screenHeight);
         static const float kCorners[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
@@ -336,6 +411,32 @@ namespace
         }
         device.ImmediateEnd();
         device.DeleteTextureCombiners(combiners);
+    }
+
+    void Draw(Movie& movie)
+    {
+        GfxDevice& device = GetGfxDevice();
+        const GfxDeviceStats& stats = device.GetFrameStats();
+        const float screenWidth = float(stats.screenWidth), screenHeight = float(stats.screenHeight);
+        device.SetViewport(0, 0, stats.screenWidth, stats.screenHeight);
+        const float background[4] = { movie.background.r, movie.background.g, movie.background.b, movie.background.a };
+        device.Clear(kGfxClearAll, background, 1.0F, 0);
+        GfxDepthState depth;
+        depth.depthWrite = false;
+        depth.depthFunc = kFuncAlways;
+        GfxRasterState raster;
+        raster.cullMode = kCullOff;
+        device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0);
+        device.SetDepthState(device.CreateDepthState(depth));
+        device.SetRasterState(device.CreateRasterState(raster));
+        device.SetShaders(nullptr, nullptr, nullptr);
+        // Screen pixels with y down, as the picture's rows are stored top row first.
+        Matrix4x4f projection;
+        projection.SetOrtho(0, screenWidth, screenHeight, 0, -1, 1);
+        device.SetProjectionMatrix(projection.GetPtr());
+        device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+        DrawPicture(device, movie, screenWidth, screenHeight);
         DrawControls(device, movie.controlStyle, screenWidth, screenHeight);
     }
 }
@@ -388,18 +489,16 @@ bool PlayFullScreenMovie(const std::string& path, const ColorRGBA32& background,
     SetPlayerPause(kPlayerPaused);
     s_Movie = std::make_unique<Movie>();
     Movie& movie = *s_Movie;
+    movie.path = path;
     movie.location = MovieLocation(host::GetBundlePath(), path);
+    if (movie.location.empty())
+        movie.fetch = std::make_unique<MovieFetch>(path);
     movie.background = background.ToColorRGBAf();
     movie.controlStyle = MovieControlStyle(controlMode);
     movie.scalingMode = scalingMode;
     movie.cancelOnTouch = MovieCancelsOnTouch(controlMode);
-    movie.startTime = s_Clock();
-    const std::string error = Open(movie, path);
-    if (!error.empty())
-    {
-        ErrorStringAt("The movie " + path + " could not be played: " + error, kSourceFile, __LINE__);
-        Finish();
-    }
+    movie.requestTime = movie.startTime = s_Clock();
+    OpenWhenReady(movie);
     return true;
 }
 
@@ -412,7 +511,11 @@ void UpdateFullScreenMovie()
     if (!s_Playing || !s_Movie)
         return;
     Movie& movie = *s_Movie;
+    OpenWhenReady(movie);
+    if (!s_Playing)
+        return;
     const double elapsed = s_Clock() - movie.startTime;
+    // While its file downloads the movie shows its background and controls.
     bool going = true;
     if (movie.hasPicture)
         going = movie.picture.AdvanceTo(elapsed);
@@ -425,7 +528,7 @@ void UpdateFullScreenMovie()
         going = !s_SoundEnded || played < s_SoundFramesRead;
     }
     else
-        going = false;
+        going = !movie.opened;
     // The kit goes on mixing while the player loop, which updates it otherwise, is paused.
     if (FMOD::System* system = movie.soundPlaying ? AudioSystem() : nullptr)
         system->update();
@@ -462,7 +565,7 @@ void MovieTouchEnded(float x, float y)
     const MovieRect done =
         MovieControlsFor(movie.controlStyle, float(stats.screenWidth), float(stats.screenHeight)).doneButton;
     const bool onDone = x >= done.x && x < done.x + done.width && y >= done.y && y < done.y + done.height;
-    if (onDone || (movie.cancelOnTouch && s_Clock() - movie.startTime >= kCancelGuardSeconds))
+    if (onDone || (movie.cancelOnTouch && s_Clock() - movie.requestTime >= kCancelGuardSeconds))
         Finish();
 }
 

@@ -445,13 +445,63 @@ void Cloth::FillClothDesc(physicskit::ClothDesc& desc)
     flag(physicskit::kClothSelfCollision, m_SelfCollision);
 }
 
-// The kit keeps the welded vertices as they are (it does not tear), so only the vertex map's copies
-// need bringing up to date.
 void Cloth::ProcessMeshForRenderer()
 {
+    const bool mapped = !m_VertexMap.empty();
+    // Render vertices of torn-off simulation vertices take the attributes of where they came from.
+    auto copyAttributes = [&](uint32_t from, uint32_t to) {
+        auto copy = [&](auto& array, uint32_t perVertex) {
+            if (size_t(std::max(from, to) + 1) * perVertex <= array.size())
+                std::copy_n(array.begin() + std::ptrdiff_t(from * perVertex), perVertex,
+                            array.begin() + std::ptrdiff_t(to * perVertex));
+        };
+        copy(m_UVs, 2);
+        copy(m_UV2s, 2);
+        copy(m_Colors, 1);
+        copy(m_Tangents, 4);
+    };
+    if (m_NumVerticesFromPhysics > m_NumVertices)
+    {
+        const uint32_t renderCapacity = uint32_t(mapped ? m_RenderVertices.size() : m_Vertices.size());
+        const uint32_t start = mapped ? uint32_t(m_VertexMap.size()) : m_NumVertices;
+        const uint32_t added = std::min(m_NumVerticesFromPhysics - m_NumVertices, renderCapacity - start);
+        for (uint32_t k = 0; k < added; ++k)
+        {
+            const uint32_t vertex = m_NumVertices + k;
+            if (mapped)
+                m_VertexMap.push_back(uint16_t(vertex));
+            else if (vertex < m_ParentIndices.size())
+                copyAttributes(m_ParentIndices[vertex], vertex);
+        }
+        m_NumVertices += added;
+        m_NumVerticesForRendering += added;
+    }
+    if (m_NumIndicesFromPhysics > m_NumIndices)
+    {
+        m_NumIndices = m_NumIndicesFromPhysics;
+        if (!mapped)
+            m_NumIndicesForRendering = m_NumIndices;
+    }
+    if (!mapped)
+        return;
     for (size_t i = 0; i < m_VertexMap.size(); ++i)
     {
         m_RenderVertices[i] = m_Vertices[m_VertexMap[i]];
         m_RenderNormals[i] = m_Normals[m_VertexMap[i]];
+    }
+    // The render triangles follow the simulated ones corner for corner: a corner the kit moved to a
+    // torn vertex moves to the render vertex that follows it, which takes the corner's attributes.
+    const uint32_t offset = uint32_t(m_VertexMap.size()) - m_NumVertices;
+    const uint32_t corners = std::min(m_NumIndices, m_NumIndicesForRendering);
+    for (uint32_t j = 0; j < corners; ++j)
+    {
+        const uint32_t simulated = m_Indices[j];
+        const uint32_t rendered = m_RenderIndices[j];
+        const uint32_t follower = simulated + offset;
+        if ((rendered < m_VertexMap.size() && m_VertexMap[rendered] == simulated) || follower >= m_VertexMap.size() ||
+            m_VertexMap[follower] != simulated)
+            continue;
+        m_RenderIndices[j] = uint16_t(follower);
+        copyAttributes(rendered, follower);
     }
 }

@@ -148,6 +148,7 @@ void MasterServerInterface::Shutdown()
     m_GameName.clear();
     m_Comment.clear();
     m_RowID = -1;
+    m_RemoveOnIdentifier.clear();
     m_PendingRegistration = false;
     m_PendingQuery = false;
     m_Registered = false;
@@ -287,8 +288,15 @@ void MasterServerInterface::UnregisterHost()
     if (NetworkManager* network = GetNetworkManagerPtr())
     {
         netkit::Peer& peer = network->GetPeer();
-        if (peer.IsConnected(m_MasterServerAddress) && m_RowID != -1)
-            netkit::TableStoreClient::RemoveRow(peer, { m_GameType, "", uint32_t(m_RowID) }, m_MasterServerAddress);
+        if (peer.IsConnected(m_MasterServerAddress))
+        {
+            if (m_RowID != -1)
+                netkit::TableStoreClient::RemoveRow(peer, { m_GameType, "", uint32_t(m_RowID) }, m_MasterServerAddress);
+            else if (m_Registered)
+                // The row went out but its identifier has not come back: remove it once it does, or
+                // the master server lists a host that is gone.
+                m_RemoveOnIdentifier = m_GameType;
+        }
         if (network->IsServer())
             peer.DetachPlugin(m_RegistrationClient);
     }
@@ -404,8 +412,10 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
         NetworkInfo(0, "Disconnected from master server");
         Notify(kDisconnectedFromMasterServer, netkit::kDisconnectionNotification);
         m_PendingQuery = false;
+        m_RemoveOnIdentifier.clear();
         break;
     case netkit::kConnectionLost:
+        m_RemoveOnIdentifier.clear();
         if (server)
         {
             NetworkInfo(0, "Lost connection to master server, reconnecting and resending host info");
@@ -437,6 +447,13 @@ void MasterServerInterface::ProcessPacket(const Packet& packet)
             break;
         }
         NetworkInfo(0, "Received identifier %u from master server", id);
+        if (!m_RemoveOnIdentifier.empty())
+        {
+            netkit::TableStoreClient::RemoveRow(GetNetworkManager().GetPeer(), { m_RemoveOnIdentifier, "", id },
+                                                m_MasterServerAddress);
+            m_RemoveOnIdentifier.clear();
+            break;
+        }
         Notify(kMasterServerEvent, kRegistrationSucceeded);
         m_RowID = int(id);
         break;

@@ -105,6 +105,8 @@ private:
     std::string m_Comment;
     std::vector<HostData> m_HostList;
     int m_RowID = -1;
+    // The table of a row unregistered before its identifier came.
+    std::string m_RemoveOnIdentifier;
     bool m_Registered = false;
     double m_LastHostUpdateTime = 0;
     netkit::SystemAddress m_MasterServerAddress { 0, kDefaultPort };

@@ -15,6 +15,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <arpa/inet.h>
 #include <charconv>
 
 using netkit::BitStream;
@@ -81,7 +82,40 @@ NetworkManager::NetworkManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     Disconnect(0, true);
 }
 
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager()
+{
+    StopPingWorker();
+    for (PingTime* ping : m_PendingPings)
+        ping->Release();
+}
+
+void NetworkManager::QueuePing(PingTime& ping)
+{
+    ping.Retain();
+    if (m_PingThreadRunning.load(std::memory_order_acquire))
+        m_PendingPings.push_back(&ping);
+    else
+        StartPing(ping);
+}
+
+void NetworkManager::StartPing(PingTime& ping)
+{
+    // The last worker has ended (its flag is down); what is left of its thread goes first.
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    m_PingThreadRunning.store(true, std::memory_order_release);
+    m_PingThread = std::thread([this, record = &ping] {
+        PingRoutine(record);
+        m_PingThreadRunning.store(false, std::memory_order_release);
+    });
+}
+
+void NetworkManager::StopPingWorker()
+{
+    if (m_PingThread.joinable())
+        m_PingThread.join();
+    m_PingThreadRunning.store(false, std::memory_order_release);
+}
 
 void NetworkManager::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
@@ -122,6 +156,13 @@ void NetworkManager::NetworkUpdate()
 
     if (m_Peer->IsActive())
         SendStates();
+
+    if (!m_PendingPings.empty() && !m_PingThreadRunning.load(std::memory_order_acquire))
+    {
+        PingTime* next = m_PendingPings.front();
+        m_PendingPings.pop_front();
+        StartPing(*next);
+    }
 }
 
 void NetworkManager::SendStates()
@@ -217,6 +258,7 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     case netkit::kNatConnectionToTargetLost:
     case netkit::kNatPunchthroughFailed:
     case netkit::kNatPunchthroughSucceeded: ProcessPunchOutcome(id, packet); break;
+    case netkit::kModifiedPacket: EngineError("A packet has been tampered with in transit."); break;
     case netkit::kConnectionBanned:
         EngineError("We are banned from the system we attempted to connect to.");
         FailedToConnect(id);
@@ -239,6 +281,8 @@ void NetworkManager::ProcessPacket(int id, const Packet& packet)
     case ID_CLIENT_SETUP: ProcessClientSetup(packet); break;
     case ID_RPC_REMOVAL: ProcessRemoveRPCs(packet); break;
     case ID_SETUP_REQUEST: RegisterClient(packet); break;
+    case ID_PROXY_REGISTER: ProcessProxyRegistration(packet); break;
+    case ID_RELAYED: ProcessRelayed(packet); break;
     default: NetworkError(0, "Unhandled message %d from %s", packet.data[0], Text(sender).c_str()); break;
     }
 }
@@ -247,6 +291,23 @@ void NetworkManager::FailedToConnect(int error) { Notify(kFailedToConnect, Messa
 
 void NetworkManager::ConnectionAccepted(const Packet& packet)
 {
+    if (packet.systemAddress == m_ProxyAddress && IsServer())
+    {
+        if (!m_UseProxy)
+        {
+            EngineError("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        m_Scratch.Reset();
+        m_Scratch.Write(uint8_t(ID_PROXY_REGISTER));
+        m_Scratch.Write(int32_t(1));
+        if (m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
+                         m_ProxyAddress))
+            NetworkInfo(0, "Sending init req. to proxy server at %s", Text(m_ProxyAddress).c_str());
+        else
+            EngineError("Failed to send server init to proxy server.");
+        return;
+    }
     if (packet.systemAddress == m_FacilitatorAddress && (m_UseNat || IsServer()))
     {
         NetworkInfo(0, "Connected to facilitator at %s\n", Text(packet.systemAddress).c_str());
@@ -269,6 +330,23 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
         FailedToConnect(netkit::kNatPunchthroughFailed);
         return;
     }
+    if (m_UseProxy && !IsServer() && packet.systemAddress == m_ProxyAddress)
+    {
+        // The server's password is not put in the request: it would cross in the clear, and the
+        // proxy is not the server's to check it.
+        m_Scratch.Reset();
+        m_Scratch.Write(uint8_t(ID_PROXIED_SETUP_REQUEST));
+        m_Scratch.Write(int32_t(1));
+        m_Scratch.WriteAddress(m_ServerAddress);
+        m_Scratch.Write0();
+        m_Scratch.WriteBit(m_UseNat);
+        m_Scratch.Write(int32_t(1));
+        NetworkInfo(0, "Sending init req. to %s, relayed through proxy", Text(m_ServerAddress).c_str());
+        if (!m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
+                          m_ProxyAddress))
+            EngineError("Failed to send client init to server.");
+        return;
+    }
     m_Scratch.Reset();
     WriteSetupRequest(m_Scratch);
     m_ServerAddress = packet.systemAddress;
@@ -278,7 +356,136 @@ void NetworkManager::ConnectionAccepted(const Packet& packet)
     NetworkInfo(0, "Connected to %s\n", Text(packet.systemAddress).c_str());
 }
 
-void NetworkManager::RegisterClient(const Packet& packet)
+void NetworkManager::ProcessProxyRegistration(const Packet& packet)
+{
+    BitStream reply(packet.data.data(), packet.data.size());
+    int32_t version = 0;
+    uint16_t port = 0;
+    if (!IsServer() || !m_UseProxy || packet.systemAddress != m_ProxyAddress || !reply.IgnoreBits(8) ||
+        !reply.Read(version) || !reply.Read(port))
+    {
+        NetworkError(0, "Ignored a proxy registration reply from %s", Text(packet.systemAddress).c_str());
+        return;
+    }
+    NetworkLogFull(0, "Proxy version %d", version);
+    m_RelayPort = port;
+    if (port != 0)
+    {
+        NetworkLogFull(0, "Successfully initialized relay service from proxy server. Using port %u.", unsigned(port));
+        Notify(kServerInitialized, MessageData::Int(kRelayedServerPlayer));
+    }
+    else
+    {
+        NetworkLogFull(0, "Failed to initialize relay service from proxy server. No available ports reported.");
+        Notify(kServerInitialized, MessageData::Int(-1));
+    }
+}
+
+void NetworkManager::ProcessRelayed(const Packet& packet)
+{
+    // The client's address ends at offset 7; its message's identifier follows, after a timestamp
+    // when it has one.
+    constexpr size_t kInnerOffset = 7;
+    constexpr size_t kStampedInnerOffset = kInnerOffset + 9;
+    const std::vector<uint8_t>& data = packet.data;
+    if (!IsServer() || !m_UseProxy || packet.systemAddress != m_ProxyAddress)
+    {
+        NetworkError(0, "Ignored a relayed message from %s, which is not this server's proxy",
+                     Text(packet.systemAddress).c_str());
+        return;
+    }
+    BitStream stream(data.data(), data.size());
+    SystemAddress client;
+    if (data.size() <= kInnerOffset || !stream.IgnoreBits(8) || !stream.ReadAddress(client) ||
+        (data[kInnerOffset] == netkit::kTimestamp && data.size() <= kStampedInnerOffset))
+    {
+        NetworkError(0, "Ignored a malformed relayed message from %s", Text(packet.systemAddress).c_str());
+        return;
+    }
+    const int inner = data[kInnerOffset] == netkit::kTimestamp ? data[kStampedInnerOffset] : data[kInnerOffset];
+    const Connection* connection = FindConnectionByAddress(client);
+    // A proxy speaks for the clients it relays: it may set up a new one, and act for those alone.
+    const char* refusal = nullptr;
+    if (inner == ID_SETUP_REQUEST)
+        refusal = connection ? "is set up already" : nullptr;
+    else if (!connection)
+        refusal = "is not connected";
+    else if (!connection->relayed)
+        refusal = "is not a client the proxy relays";
+    if (refusal)
+    {
+        NetworkError(0, "Ignored relayed message %d for %s, which %s", inner, Text(client).c_str(), refusal);
+        return;
+    }
+    Packet unwrapped { client, packet.guid, std::vector<uint8_t>(data.begin() + kInnerOffset, data.end()) };
+    switch (inner)
+    {
+    case netkit::kCall:
+        if (std::optional<std::string> error =
+                m_Peer->ExecuteCallMessage(unwrapped.data.data(), unwrapped.data.size(), client))
+            NetworkError(0, "Error receiving proxy RPC: %s", error->c_str());
+        break;
+    case netkit::kDisconnectionNotification:
+        NetworkInfo(0, "A proxied client has disconnected from this server. Player ID %d, IP %s", FindPlayerID(client),
+                    Text(client).c_str());
+        HandleClientDisconnect(client);
+        break;
+    case ID_VIEW_STATE:
+    case ID_VIEW_INITIAL_STATE:
+        NetworkLogFull(0, "State update from client %s, through proxy", Text(client).c_str());
+        ProcessStateUpdate(unwrapped);
+        break;
+    case ID_SETUP_REQUEST: {
+        // The proxy's version stands between the identifier and the client's own request.
+        BitStream request(unwrapped.data.data(), unwrapped.data.size());
+        int32_t version = 0;
+        if (!request.IgnoreBits(8) || !request.Read(version))
+        {
+            NetworkError(0, "Ignored a malformed relayed setup request for %s", Text(client).c_str());
+            return;
+        }
+        NetworkLogFull(0, "Proxy version %d", version);
+        // The proxy cannot vouch for a password, and none crosses to this server through it.
+        if (HasIncomingPassword())
+        {
+            NetworkError(0, "Refused the relayed client %s: this server asks a password", Text(client).c_str());
+            return;
+        }
+        // Relayed players count against the server's limit as connected ones do.
+        if (GetConnectionCount() >= m_MaxConnections)
+        {
+            NetworkError(0, "Refused the relayed client %s: the server is full", Text(client).c_str());
+            return;
+        }
+        unwrapped.data.erase(unwrapped.data.begin() + 1, unwrapped.data.begin() + 5);
+        RegisterClient(unwrapped, true);
+        break;
+    }
+    default: NetworkError(0, "Unhandled relayed message %d from %s", inner, Text(packet.systemAddress).c_str()); break;
+    }
+}
+
+bool NetworkManager::SendToPlayerAddress(const void* data, size_t length, SystemAddress address,
+                                         netkit::Reliability reliability)
+{
+    BitStream wrapped;
+    if (IsClient() && m_UseProxy && address == m_ProxyAddress)
+        wrapped.Write(uint8_t(ID_RELAY_TO_SERVER));
+    else if (const Connection* connection = IsServer() ? FindConnectionByAddress(address) : nullptr;
+             connection && connection->relayed)
+    {
+        wrapped.Write(uint8_t(ID_RELAY_TO_CLIENT));
+        wrapped.WriteAddress(address);
+        address = m_ProxyAddress;
+    }
+    else
+        return m_Peer->Send(data, length, reliability, 0, address);
+    for (size_t i = 0; i < length; ++i)
+        wrapped.Write(static_cast<const uint8_t*>(data)[i]);
+    return m_Peer->Send(wrapped.GetData(), wrapped.GetNumberOfBytesUsed(), reliability, 0, address);
+}
+
+void NetworkManager::RegisterClient(const Packet& packet, bool relayed)
 {
     if (!IsServer() || FindConnectionByAddress(packet.systemAddress))
     {
@@ -300,6 +507,7 @@ void NetworkManager::RegisterClient(const Packet& packet)
     connection.slot = AllocateConnectionSlot();
     connection.address = packet.systemAddress;
     connection.guid = packet.guid.ToString();
+    connection.relayed = relayed;
     m_Connections.push_back(connection);
 
     ClientSetup setup;
@@ -317,8 +525,7 @@ void NetworkManager::RegisterClient(const Packet& packet)
                    connection.playerID);
     m_Scratch.Reset();
     WriteClientSetup(m_Scratch, setup);
-    if (m_Peer->Send(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
-                     packet.systemAddress))
+    if (SendToPlayerAddress(m_Scratch.GetData(), m_Scratch.GetNumberOfBytesUsed(), packet.systemAddress))
         NetworkInfo(0, "Sent initalization to player %d", connection.playerID);
     else
         EngineError("Failed to send initialization message to new client");
@@ -455,7 +662,7 @@ NetworkViewID NetworkManager::ValidateSceneViewID(NetworkView& self, NetworkView
 
 void NetworkManager::ProcessClientSetup(const Packet& packet)
 {
-    if (m_PeerType != kDisconnected || packet.systemAddress != m_ServerAddress)
+    if (m_PeerType != kDisconnected || packet.systemAddress != (m_UseProxy ? m_ProxyAddress : m_ServerAddress))
     {
         NetworkError(0, "Ignored a client setup from %s, which is not a server being connected to",
                      Text(packet.systemAddress).c_str());
@@ -469,6 +676,8 @@ void NetworkManager::ProcessClientSetup(const Packet& packet)
         return;
     }
     m_PlayerID = setup.clientPlayer;
+    if (m_UseProxy)
+        m_ServerAddress = m_ProxyAddress;
     m_ViewIDAllocator.Initialize(int(setup.batchSize), m_MinimumAllocatableViewIDs, setup.serverPlayer, m_PlayerID);
     for (uint32_t batch : setup.batches)
         m_ViewIDAllocator.FeedAvailableBatchOnClient(int(batch));
@@ -505,6 +714,13 @@ void NetworkManager::ProcessDisconnection(int id, const Packet& packet)
     if (IsServer() &&
         (packet.systemAddress == m_PreviousMasterServerAddress || packet.systemAddress == m_PreviousFacilitatorAddress))
         return;
+    if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+    {
+        NetworkLogFull(0, "Lost connection to proxy server at %s", Text(packet.systemAddress).c_str());
+        if (IsClient())
+            Notify(kDisconnectedFromServer, MessageData::Int(id));
+        return;
+    }
     if (IsServer())
     {
         NetworkInfo(0, "A client has disconnected from this server. Player ID %d, IP %s",
@@ -574,14 +790,23 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
             !m_Peer->Connect(facilitator.ToString(false), facilitator.port, nullptr, 0))
             EngineError("Failed to connect to NAT facilitator\n");
     }
-    Notify(kServerInitialized, MessageData::Int(m_PlayerID));
+    if (!m_UseProxy)
+    {
+        Notify(kServerInitialized, MessageData::Int(m_PlayerID));
+        return kNoError;
+    }
+    // Scripts hear of the server once the proxy answers.
+    m_RelayPort = 0;
+    const SystemAddress proxy = GetProxyAddress();
+    if (!m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
+        EngineError(FormatString("Failed to connect to proxy server at %s.", Text(proxy).c_str()));
     return kNoError;
 }
 
 int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int listenPort,
                                       const std::string& password)
 {
-    Disconnect(200, true);
+    DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
         EngineError("Failed to initialize network connection before connecting.");
@@ -593,6 +818,24 @@ int NetworkManager::ConnectToSingleIP(const std::string& ip, int remotePort, int
 int NetworkManager::SendConnectRequest(const std::string& ip, int port, const std::string& password)
 {
     SetUseNat(false);
+    if (m_UseProxy)
+    {
+        const SystemAddress proxy = GetProxyAddress();
+        SystemAddress server;
+        if (port < 0 || port > 0xFFFF || inet_pton(AF_INET, ip.c_str(), &server.binaryAddress) != 1 ||
+            !m_Peer->Connect(proxy.ToString(false), proxy.port, m_ProxyPassword.data(), m_ProxyPassword.size()))
+        {
+            EngineError(FormatString("Failed to connect to proxy server at %s\n", Text(proxy).c_str()));
+            return kCreateSocketOrThreadFailure;
+        }
+        NetworkInfo(0, "Sent connect request to proxy at %s\n", Text(proxy).c_str());
+        server.port = uint16_t(port);
+        m_ServerAddress = server;
+        if (!password.empty())
+            m_ConnectPassword = password;
+        NetworkInfo(0, "Running as client. No player ID set yet.");
+        return kNoError;
+    }
     if (port < 0 || port > 0xFFFF || !m_Peer->Connect(ip, uint16_t(port), password.data(), password.size()))
     {
         EngineError("Failed to connect. This is caused by an incorrect parameters, internal error or too many "
@@ -644,7 +887,10 @@ void NetworkManager::Disconnect(int timeoutMilliseconds, bool resetSettings)
     if (m_PeerType == kServer || m_PeerType == kClient)
         Notify(kDisconnectedFromServer, MessageData::Int(netkit::kDisconnectionNotification));
     if (resetSettings)
+    {
+        m_Peer->DisableSecurity();
         m_Peer->SetIncomingPassword(nullptr, 0);
+    }
     m_Connections.clear();
     m_PeerType = kDisconnected;
     m_MessageQueueRunning = true;
@@ -672,6 +918,10 @@ void NetworkManager::ApplicationQuit()
     m_ConnectionTestResult = ConnectionTester::kUndetermined;
     SetMinimumAllocatableViewIDs(100);
     m_MaxConnections = 0;
+    StopPingWorker();
+    m_ProxyAddress = SystemAddress { 0, 10746 };
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
 }
 
 void NetworkManager::ChangeFacilitatorAddress(SystemAddress address)
@@ -762,6 +1012,28 @@ void NetworkManager::SetFacilitatorIP(const std::string& host)
     ResolveAddress(m_FacilitatorAddress, host, "Cannot resolve the facilitator address given.");
 }
 
+void NetworkManager::SetProxyIP(const std::string& host)
+{
+    m_ProxyAddress.binaryAddress = 0;
+    ResolveAddress(m_ProxyAddress, host, "Cannot resolve the proxy address given.");
+}
+
+void NetworkManager::SetProxyPort(int port)
+{
+    if (port < 0 || port > 0xFFFF)
+        EngineError(FormatString("Proxy port %d is out of range", port));
+    else
+        m_ProxyAddress.port = uint16_t(port);
+}
+
+SystemAddress NetworkManager::GetProxyAddress()
+{
+    ResolveAddress(m_ProxyAddress, "proxy.morvask.net",
+                   "Cannot resolve proxy address, make sure you are connected to the internet before connecting to a "
+                   "server.");
+    return m_ProxyAddress;
+}
+
 void NetworkManager::SetFacilitatorPort(int port)
 {
     if (port < 0 || port > 0xFFFF)
@@ -780,7 +1052,7 @@ int NetworkManager::ConnectToGuid(const std::string& guid, int listenPort, const
         return kEmptyConnectTarget;
     }
     SetUseNat(true);
-    Disconnect(200, true);
+    DisconnectBeforeConnecting();
     if (listenPort < 0 || listenPort > 0xFFFF || !m_Peer->Startup(2, uint16_t(listenPort)))
     {
         EngineError("Failed to initialize network connection before connecting.");
@@ -888,18 +1160,24 @@ SystemAddress NetworkManager::GetPlayerAddress(int player) const
 
 std::string NetworkManager::GetIPAddress(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_ProxyAddress.ToString(false);
     const Connection* connection = FindConnection(player);
     return connection ? connection->address.ToString(false) : std::string();
 }
 
 int NetworkManager::GetPort(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_RelayPort;
     const Connection* connection = FindConnection(player);
     return connection ? connection->address.port : 0;
 }
 
 std::string NetworkManager::GetGUID(int player) const
 {
+    if (player == kRelayedServerPlayer && IsRelayedServer())
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     const Connection* connection = FindConnection(player);
     return connection ? connection->guid : std::string("0");
 }
@@ -924,6 +1202,23 @@ void NetworkManager::SetMaxConnections(int count)
     m_MaxConnections = count;
 }
 
+void NetworkManager::DisconnectBeforeConnecting()
+{
+    // Security asked for while disconnected is meant for the connection about to be made.
+    const bool secure = m_Peer->IsSecure();
+    Disconnect(200, true);
+    if (secure)
+        m_Peer->InitializeSecurity();
+}
+
+void NetworkManager::InitializeSecurity()
+{
+    if (m_Peer->IsActive())
+        EngineError("You may not be connected when initializing security layer.");
+    else
+        m_Peer->InitializeSecurity();
+}
+
 void NetworkManager::SetIncomingPassword(const std::string& password)
 {
     m_Peer->SetIncomingPassword(password.empty() ? nullptr : password.data(), password.size());
@@ -934,7 +1229,11 @@ std::string NetworkManager::GetIncomingPassword() const { return m_Peer->GetInco
 bool NetworkManager::Call(const std::string& name, const BitStream& payload, SystemAddress address,
                           std::optional<uint64_t> timestamp)
 {
-    return m_Peer->Call(name, payload, netkit::kReliableOrdered, 0, address, timestamp);
+    std::vector<uint8_t> message;
+    if (payload.GetNumberOfBitsUsed() > UINT32_MAX ||
+        !netkit::WriteCall(message, name, timestamp, payload.GetData(), uint32_t(payload.GetNumberOfBitsUsed())))
+        return false;
+    return SendToPlayerAddress(message.data(), message.size(), address);
 }
 
 void NetworkManager::PerformRPC(const std::string& name, int mode, const BitStream& payload, NetworkViewID viewID,

@@ -11,6 +11,10 @@
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
+#include "Runtime/Network/PingTime.h"
+#include <atomic>
+#include <deque>
+#include <thread>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -64,6 +68,8 @@ public:
         uint32_t receivingGroups = 0xFFFFFFFFu;
         uint32_t sendingGroups = 0xFFFFFFFFu;
         bool disconnected = false; // its disconnection is being announced
+        // Reached through the relay proxy; the address is the player's as the proxy reports it.
+        bool relayed = false;
         std::string guid;
     };
     // A call kept for players who connect later.
@@ -139,6 +145,10 @@ public:
     // -1 stands for the current number of connections.
     void SetMaxConnections(int count);
     int GetMaxConnections() const { return m_MaxConnections; }
+    // Connections made from now on are encrypted and authenticated, with keys made for each;
+    // refused while the peer runs. Disconnecting with reset settings switches it off.
+    void InitializeSecurity();
+    bool IsSecure() const { return m_Peer->IsSecure(); }
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
     bool HasIncomingPassword() const { return !GetIncomingPassword().empty(); }
@@ -158,6 +168,24 @@ public:
     bool GetUseNat() const { return m_UseNat; }
     void SetPreviousMasterServerAddress(netkit::SystemAddress address) { m_PreviousMasterServerAddress = address; }
 
+    // The relay proxy. A server that uses it registers with it and then takes the clients it
+    // relays: their messages come wrapped from that proxy alone, each for a client it relays, and
+    // what goes to them goes back through it.
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    // A dotted or resolvable IPv4 name (any other text leaves the address unset), and a port.
+    void SetProxyIP(const std::string& host);
+    void SetProxyPort(int port);
+    // Resolves the proxy's default host name while the address is unset.
+    netkit::SystemAddress GetProxyAddress();
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    // The port the proxy relays for this server; 0 until it says.
+    int GetRelayPort() const { return m_RelayPort; }
+    // The server as the proxy relays it, for the address, port and GUID queries.
+    static constexpr int kRelayedServerPlayer = -2;
+    bool IsRelayedServer() const { return IsServer() && m_UseProxy && m_Peer->IsConnected(m_ProxyAddress); }
+
     // The connection test's status (ConnectionTester::Status): the last one unless forced; -1 while
     // a test runs. A NAT test asks for the NAT type even with a public address.
     int TestConnection(bool natTest, bool force);
@@ -169,6 +197,15 @@ public:
     netkit::SystemAddress GetConnectionTesterAddress();
     // Wall-clock seconds for the connection test unless set; tests move it.
     void SetClock(std::function<double()> clock) { m_Clock = std::move(clock); }
+
+    // Runs the ping on the ping worker, at once when it is idle, else after the pings before it;
+    // the worker holds a reference until the ping ends.
+    void QueuePing(PingTime& ping);
+
+    // Sends a whole message to a player's address (the server's, on a client): wrapped for the
+    // proxy when it relays that player, or relays this client.
+    bool SendToPlayerAddress(const void* data, size_t length, netkit::SystemAddress address,
+                             netkit::Reliability reliability = netkit::kReliableOrdered);
 
     // Calls. A payload is a call's argument bits; modes are RPCMode values (low two bits: 0 the
     // server, 1 everybody else, 2 everybody, 3 one player; bit 2 buffered).
@@ -235,7 +272,10 @@ private:
     void ProcessPacket(int id, const netkit::Packet& packet);
     void EnsureConnectionTester(netkit::SystemAddress address);
     void ConnectionAccepted(const netkit::Packet& packet);
-    void RegisterClient(const netkit::Packet& packet);
+    void RegisterClient(const netkit::Packet& packet, bool relayed = false);
+    void ProcessProxyRegistration(const netkit::Packet& packet);
+    void ProcessRelayed(const netkit::Packet& packet);
+
     void ProcessClientSetup(const netkit::Packet& packet);
     void ProcessRemoveRPCs(const netkit::Packet& packet);
     void ProcessStateUpdate(const netkit::Packet& packet);
@@ -244,6 +284,8 @@ private:
     void HandleClientDisconnect(netkit::SystemAddress address);
     void HandleServerDisconnect(int id);
     int SendConnectRequest(const std::string& ip, int port, const std::string& password);
+    // Resets the settings, but keeps the security asked for.
+    void DisconnectBeforeConnecting();
     int AllocateConnectionSlot();
     void FailedToConnect(int error);
     bool Call(const std::string& name, const netkit::BitStream& payload, netkit::SystemAddress address,
@@ -293,6 +335,16 @@ private:
     std::function<double()> m_Clock;
     netkit::SystemAddress m_PreviousFacilitatorAddress;
     netkit::SystemAddress m_PreviousMasterServerAddress;
+    netkit::SystemAddress m_ProxyAddress { 0, 10746 };
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    void StartPing(PingTime& ping);
+    void StopPingWorker();
+    std::deque<PingTime*> m_PendingPings;
+    std::thread m_PingThread;
+    // Set here when a ping starts, cleared by the worker when it ends.
+    std::atomic<bool> m_PingThreadRunning { false };
 };
 
 // Null when slot 15 of the manager context is empty.

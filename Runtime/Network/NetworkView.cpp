@@ -291,9 +291,8 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
         if (changed)
         {
             for (const NetworkManager::Connection& connection : updates)
-                if (!manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(),
-                                             delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced, 0,
-                                             connection.address))
+                if (!manager->SendToPlayerAddress(stream.GetData(), stream.GetNumberOfBytesUsed(), connection.address,
+                                                  delta ? netkit::kReliableOrdered : netkit::kUnreliableSequenced))
                 {
                     NetworkError(GetInstanceID(), "Failed to send state update");
                     skipped.push_back(connection);
@@ -318,8 +317,7 @@ void NetworkView::SendState(SystemAddress address, bool broadcast)
             return;
         for (const NetworkManager::Connection& connection : initials)
         {
-            if (manager->GetPeer().Send(stream.GetData(), stream.GetNumberOfBytesUsed(), netkit::kReliableOrdered, 0,
-                                        connection.address))
+            if (manager->SendToPlayerAddress(stream.GetData(), stream.GetNumberOfBytesUsed(), connection.address))
                 SetInitialStateSent(connection.slot, true);
             else
                 NetworkError(GetInstanceID(), "Failed to send initial update");

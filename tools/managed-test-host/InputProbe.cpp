@@ -58,6 +58,12 @@ void SetProbeMotion(float accelerationX, float accelerationY, float acceleration
     host::SetMotionReading(reading);
 }
 
+void ProbeReadAccelerometer(double timestamp)
+{
+    const host::SensorVector& a = host::ReadMotion().acceleration;
+    ZiruzDidAccelerate(float(a.x), float(a.y), float(a.z), timestamp);
+}
+
 void SendProbeMessageFromThread(const std::string& objectName, const std::string& methodName,
                                 const std::string& message)
 {

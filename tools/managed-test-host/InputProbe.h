@@ -13,5 +13,7 @@ void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, 
 void ProbeKey(int code, bool down);
 void ProbeType(const std::string& text);
 void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX);
+// One accelerometer sample of the motion reading, as the shell hands them in between frames.
+void ProbeReadAccelerometer(double timestamp);
 void SendProbeMessageFromThread(const std::string& objectName, const std::string& methodName,
                                 const std::string& message);

@@ -94,3 +94,52 @@ TEST(GLSurface, ADisplayIsKnownByTheEnvironment)
         EXPECT_EQ(host::HasDisplay(), c.hasDisplay) << (c.x11 ? c.x11 : "-") << " " << (c.wayland ? c.wayland : "-");
     }
 }
+
+TEST(GLSurface, ExtensionsAreNamedAsWholeWords)
+{
+    const struct
+    {
+        const char* list;
+        bool found;
+    } cases[] = {
+        { "GL_EXT_discard_framebuffer", true },
+        { "GL_OES_depth24 GL_EXT_discard_framebuffer GL_OES_rgb8_rgba8", true },
+        { "GL_OES_depth24 GL_EXT_discard_framebuffer", true },
+        { "GL_EXT_discard_framebuffer2 GL_XGL_EXT_discard_framebuffer", false },
+        { "GL_EXT_discard", false },
+        { "", false },
+        { nullptr, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::HasGLExtension(c.list, "GL_EXT_discard_framebuffer"), c.found) << (c.list ? c.list : "null");
+}
+
+TEST(GLSurface, TheDiscardIsOfferedAsTheDriverListsItAndKeepsTheColour)
+{
+    for (int api : { 2, 1 })
+    {
+        SCOPED_TRACE(api);
+        host::SurfaceRequest request;
+        request.width = 16;
+        request.height = 16;
+        request.apis = { api };
+        std::string error;
+        std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
+        ASSERT_NE(surface, nullptr) << error;
+        const char* listed = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        ASSERT_NE(listed, nullptr);
+        const bool discard = host::QueryGLDiscardSupport();
+        EXPECT_EQ(discard, std::string(" ").append(listed).append(" ").find(" GL_EXT_discard_framebuffer ") !=
+                               std::string::npos);
+        if (!discard)
+            continue;
+        glClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        host::DiscardDepthAndStencil();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        uint8_t pixel[4] = {};
+        glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[1], 255);
+        EXPECT_EQ(pixel[0], 0);
+    }
+}

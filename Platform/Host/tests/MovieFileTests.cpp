@@ -2,10 +2,12 @@
 #include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -194,5 +196,59 @@ TEST(MovieFileTests, ColoursComeBackFromTheEncodersLumaAndChroma)
         EXPECT_NEAR(rgb[0], colour.r, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
         EXPECT_NEAR(rgb[1], colour.g, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
         EXPECT_NEAR(rgb[2], colour.b, 2) << int(colour.r) << " " << int(colour.g) << " " << int(colour.b);
+    }
+}
+
+TEST(MovieFileTests, RowsConvertAsEachPixelDoes)
+{
+    // Every luma and chroma value, in rows long enough for the wide path and with a tail past it.
+    const int kWidth = 8 * 40 + 5;
+    std::vector<uint8_t> luma(kWidth), cb(kWidth), cr(kWidth);
+    for (int round = 0; round < 256; ++round)
+    {
+        for (int x = 0; x < kWidth; ++x)
+        {
+            luma[x] = uint8_t(x * 7 + round);
+            cb[x] = uint8_t(x * 13 + round * 5);
+            cr[x] = uint8_t(255 - x * 3 + round * 11);
+        }
+        for (int shift : { 1, 0 })
+        {
+            std::vector<uint8_t> row(size_t(kWidth) * 4);
+            host::YCbCrRowToRGBA(luma.data(), cb.data(), cr.data(), shift, kWidth, row.data());
+            for (int x = 0; x < kWidth; ++x)
+            {
+                uint8_t rgb[3];
+                host::YCbCrToRGB(luma[x], cb[x >> shift], cr[x >> shift], rgb);
+                const uint8_t expected[4] = { rgb[0], rgb[1], rgb[2], 255 };
+                ASSERT_EQ(0, std::memcmp(expected, &row[size_t(x) * 4], 4))
+                    << "pixel " << x << " of round " << round << " with shift " << shift << ": y " << int(luma[x])
+                    << " cb " << int(cb[x >> shift]) << " cr " << int(cr[x >> shift]);
+            }
+        }
+    }
+}
+
+TEST(MovieFileTests, APictureDecodingAheadCanBeOpenedAgainOrDroppedAtAnyFrame)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "seconds.ogv";
+    ASSERT_TRUE(oggmovie::Write(path, ColourSeconds(true, false)));
+    std::string error;
+    for (double stopAt : { -1.0, 0.0, 1.2, 2.9, 5.0 })
+    {
+        SCOPED_TRACE(stopAt);
+        host::MoviePicture picture;
+        ASSERT_TRUE(picture.Open(path, error)) << error;
+        if (stopAt >= 0)
+            picture.AdvanceTo(stopAt);
+        // Opened again: its first frame, not one its decoder had made ahead.
+        ASSERT_TRUE(picture.Open(path, error)) << error;
+        EXPECT_TRUE(picture.GetPixels().empty());
+        EXPECT_TRUE(picture.AdvanceTo(1.0));
+        EXPECT_EQ(picture.GetFrameIndex(), 4);
+        EXPECT_TRUE(RowsNear(picture, 0, 20, kSeconds[1]));
+        if (stopAt >= 0)
+            picture.AdvanceTo(stopAt);
     }
 }

@@ -110,11 +110,15 @@ namespace
         }
         void TearDown() override { sdk->release(); }
 
-        // Receive buffers sized for the description, hooked into it.
-        Cloth* Create(ClothDesc desc)
+        // Receive buffers sized for the description (room times its vertices), hooked into it.
+        Cloth* Create(ClothDesc desc, size_t room = 1)
         {
-            positions.assign(desc.points.size(), Vector3f());
-            normals.assign(desc.points.size(), Vector3f());
+            positions.assign(desc.points.size() * room, Vector3f());
+            normals.assign(desc.points.size() * room, Vector3f());
+            parents.assign(desc.points.size() * room, 0);
+            desc.receiveBuffers.parentIndices = parents.data();
+            desc.receiveBuffers.maxParentIndices = uint32_t(parents.size());
+            desc.receiveBuffers.numParentIndices = &numParents;
             indices.assign(desc.triangles.size(), 0);
             desc.receiveBuffers.positions = positions.data();
             desc.receiveBuffers.normals = normals.data();
@@ -149,8 +153,8 @@ namespace
         PhysicsSDK* sdk = nullptr;
         Scene* scene = nullptr;
         std::vector<Vector3f> positions, normals;
-        std::vector<uint16_t> indices;
-        uint32_t numVertices = 0, numIndices = 0;
+        std::vector<uint16_t> indices, parents;
+        uint32_t numVertices = 0, numIndices = 0, numParents = 0;
     };
 
     TEST_F(ClothTest, ClothHeldAtTwoCornersSagsToTheRestShapeOfPlainBullet)
@@ -211,27 +215,37 @@ namespace
         EXPECT_LT(positions[0].y, 1.9F);
     }
 
-    TEST_F(ClothTest, ADynamicBodyAttachedTwoWayIsPulledDownByTheCloth)
+    TEST_F(ClothTest, ADynamicBodyAttachedIsPulledDownByTheClothOnlyTwoWay)
     {
-        ClothDesc desc = Sheet(6, 1.0F, 2.0F);
-        desc.density = 4.0F;
-        Cloth* cloth = Create(desc);
-        ActorDesc bar;
-        ShapeDesc box(kBoxShape);
-        box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
-        bar.shapes.push_back(box);
-        BodyDesc body;
-        body.mass = 1.0F;
-        body.massSpaceInertia = Vector3f(1, 1, 1);
-        body.flags = kDisableGravity;
-        bar.body = &body;
-        bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
-        Actor* held = scene->createActor(bar);
-        cloth->attachToShape(*held->getShapes()[0], kClothAttachmentTwoWay);
-        Step(30);
-        // The weightless bar falls with the cloth it holds, and the cloth's row stays with the bar.
-        EXPECT_LT(held->getGlobalPosition().y, 1.9F);
-        EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
+        for (uint32_t flags : { uint32_t(kClothAttachmentTwoWay), 0U })
+        {
+            SCOPED_TRACE(flags);
+            sdk->releaseScene(*scene);
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            ClothDesc desc = Sheet(6, 1.0F, 2.0F);
+            desc.density = 4.0F;
+            Cloth* cloth = Create(desc);
+            ActorDesc bar;
+            ShapeDesc box(kBoxShape);
+            box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
+            bar.shapes.push_back(box);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            body.flags = kDisableGravity;
+            bar.body = &body;
+            bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
+            Actor* held = scene->createActor(bar);
+            cloth->attachToShape(*held->getShapes()[0], flags);
+            Step(30);
+            // Two-way, the weightless bar falls with the cloth it holds; one-way it holds the cloth
+            // without feeling it. Either way the cloth's row stays with the bar.
+            if (flags & kClothAttachmentTwoWay)
+                EXPECT_LT(held->getGlobalPosition().y, 1.9F);
+            else
+                EXPECT_NEAR(2.0F, held->getGlobalPosition().y, 1e-4F);
+            EXPECT_NEAR(held->getGlobalPosition().y, positions[2].y, desc.thickness);
+        }
     }
 
     TEST_F(ClothTest, ReleasingTheAttachedActorFreesTheCloth)
@@ -432,3 +446,153 @@ namespace
         EXPECT_EQ(0U, scene->getNbCloths());
     }
 } // namespace
+
+namespace
+{
+    struct TearCase
+    {
+        float stretch;
+        float tearFactor;
+        bool tearable;
+        bool tears;
+    };
+
+    // The vertex whose set holds i, sets joined through the triangles.
+    uint16_t Root(std::vector<uint16_t>& sets, uint16_t i)
+    {
+        while (sets[i] != i)
+            i = sets[i] = sets[sets[i]];
+        return i;
+    }
+} // namespace
+
+// A strip of two columns and three rows 0.1 m apart, every vertex held, the bottom row pulled down by
+// the stretch: only a stretch of the lower links past the tear factor of a tearable cloth tears it, across
+// the middle row, into two pieces; each new vertex lies behind the old ones with the vertex it came from,
+// free of the holds, and the lower piece's pair springs back from the stretch.
+TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
+{
+    const TearCase cases[] = {
+        { 1.3F, 1.5F, true, false }, { 1.7F, 1.5F, true, true }, { 1.7F, 1.5F, false, false },
+        { 2.2F, 2.5F, true, false }, { 2.7F, 2.5F, true, true },
+    };
+    for (const TearCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << ", factor " << c.tearFactor);
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ClothDesc desc;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
+        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
+        desc.thickness = 0.01F;
+        desc.tearFactor = c.tearFactor;
+        // Bending links reach across the tear too; they must not hold the pieces together.
+        desc.bendingStiffness = 0.5F;
+        desc.flags = kClothBending | (c.tearable ? uint32_t(kClothTearable) : 0U);
+        Cloth* cloth = Create(desc, 2);
+        ASSERT_NE(nullptr, cloth);
+        std::vector<Vector3f> held;
+        for (uint32_t v = 0; v < 6; ++v)
+        {
+            held.push_back(desc.points[v] - Vector3f(0.0F, v >= 4 ? 0.1F * (c.stretch - 1.0F) : 0.0F, 0.0F));
+            cloth->attachVertexToGlobalPosition(v, held.back());
+        }
+        Step(10);
+        EXPECT_EQ(numVertices, cloth->getNumberOfParticles());
+        if (!c.tears)
+        {
+            EXPECT_EQ(6U, numVertices);
+            EXPECT_EQ(desc.triangles, std::vector<uint16_t>(indices.begin(), indices.begin() + numIndices));
+            continue;
+        }
+        ASSERT_EQ(8U, numVertices);
+        ASSERT_EQ(12U, numIndices);
+        ASSERT_EQ(8U, numParents);
+        for (uint16_t v = 0; v < 6; ++v)
+            EXPECT_EQ(v, parents[v]);
+        std::vector<uint16_t> sets = { 0, 1, 2, 3, 4, 5, 6, 7 };
+        for (uint32_t t = 0; t < numIndices; t += 3)
+            for (uint32_t k = 1; k < 3; ++k)
+                sets[Root(sets, indices[t])] = Root(sets, indices[t + k]);
+        for (uint16_t v : { 1, 2, 3 })
+            EXPECT_EQ(Root(sets, 0), Root(sets, v));
+        for (uint16_t v : { 5, 6, 7 })
+            EXPECT_EQ(Root(sets, 4), Root(sets, v));
+        EXPECT_NE(Root(sets, 0), Root(sets, 4));
+        for (uint16_t v : { 6, 7 })
+        {
+            ASSERT_TRUE(parents[v] == 2 || parents[v] == 3) << parents[v];
+            EXPECT_LT(Magnitude(positions[v] - positions[parents[v] + 2]), 0.1F * c.tearFactor);
+        }
+        EXPECT_NE(parents[6], parents[7]);
+        for (uint16_t v = 0; v < 6; ++v)
+            EXPECT_LT(Magnitude(positions[v] - held[v]), 1e-5F);
+    }
+}
+
+// One cloth of two sheets 0.1 m apart, the lower one held flat: with self collision the falling upper
+// sheet comes to rest on the lower one a self-collision thickness above it; without, it falls through.
+TEST_F(ClothTest, SelfCollisionKeepsTheClothsSheetsApartByItsThickness)
+{
+    for (bool selfCollision : { true, false })
+    {
+        SCOPED_TRACE(selfCollision ? "self collision" : "no self collision");
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ClothDesc desc = Sheet(5, 0.2F, 0.0F);
+        const ClothDesc upper = Sheet(5, 0.2F, 0.1F);
+        const uint16_t lower = uint16_t(desc.points.size());
+        desc.points.insert(desc.points.end(), upper.points.begin(), upper.points.end());
+        for (uint16_t index : upper.triangles)
+            desc.triangles.push_back(uint16_t(index + lower));
+        desc.thickness = 0.01F;
+        desc.selfCollisionThickness = 0.06F;
+        desc.flags = kClothGravity | kClothDamping | (selfCollision ? uint32_t(kClothSelfCollision) : 0U);
+        Cloth* cloth = Create(desc);
+        ASSERT_NE(nullptr, cloth);
+        for (uint32_t v = 0; v < lower; ++v)
+            cloth->attachVertexToGlobalPosition(v, desc.points[v]);
+        Step(60);
+        for (uint32_t v = lower; v < numVertices; ++v)
+            if (selfCollision)
+                EXPECT_NEAR(0.06F, positions[v].y, 0.006F) << v;
+            else
+                EXPECT_LT(positions[v].y, -0.5F) << v;
+    }
+}
+
+// A sheet falls onto a weightless floating box: two-way it knocks the box down, one-way the box stays
+// where it floats; either way the sheet comes to lie on it.
+TEST_F(ClothTest, ClothPushesTheBodiesItFallsOnOnlyWithTwoWayCollision)
+{
+    for (bool twoWay : { true, false })
+    {
+        SCOPED_TRACE(twoWay ? "two-way" : "one-way");
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ActorDesc box;
+        ShapeDesc shape(kBoxShape);
+        shape.dimensions = Vector3f(0.3F, 0.1F, 0.3F);
+        box.shapes.push_back(shape);
+        BodyDesc body;
+        body.mass = 0.5F;
+        body.massSpaceInertia = Vector3f(1, 1, 1);
+        body.flags = kDisableGravity;
+        box.body = &body;
+        box.globalPose.p = Vector3f(0.5F, 1.0F, 0.5F);
+        Actor* floating = scene->createActor(box);
+        ClothDesc desc = Sheet(8, 1.0F, 1.3F);
+        desc.density = 2.0F;
+        desc.flags |= twoWay ? uint32_t(kClothCollisionTwoWay) : 0U;
+        ASSERT_NE(nullptr, Create(desc));
+        Step(40);
+        if (twoWay)
+            EXPECT_LT(floating->getGlobalPosition().y, 0.99F);
+        else
+            EXPECT_NEAR(1.0F, floating->getGlobalPosition().y, 1e-5F);
+        const Vector3f middle = positions[size_t(4 * 8 + 4)];
+        EXPECT_NEAR(floating->getGlobalPosition().y + 0.1F, middle.y, 0.1F);
+    }
+}

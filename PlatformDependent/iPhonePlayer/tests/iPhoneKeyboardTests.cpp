@@ -215,7 +215,7 @@ TEST_F(KeyboardTest, EachKeyboardTypeHasItsOwnKeysAndTheyType)
         { 2, { ",", " ", ".", "return" }, "7?", "7?" },
         { 3, { "/", ".", ".com", "return" }, "/.com", "/.com" },
         { 4, { "0", "del" }, "905", "905" },
-        { 5, { "*", "0", "#", "del" }, "*0#", "*0#" },
+        { 5, { "*", "#", "0", "del" }, "*0#", "*0#" },
         { 7, { "@", " ", ".", "return" }, "a@b", "a@b" },
         { 9, { ",", " ", ".", "return" }, "q", "q" },
     };
@@ -236,6 +236,13 @@ TEST_F(KeyboardTest, EachKeyboardTypeHasItsOwnKeysAndTheyType)
             }
         EXPECT_EQ(bottom, c.bottomRow);
         EXPECT_NEAR(right, kWidth, 0.01) << "the row fills the keyboard's width";
+        if (c.type == 4 || c.type == 5)
+        {
+            // The pads' columns run through their last row: "0" is under "8", in the middle.
+            EXPECT_FLOAT_EQ(KeyLabelled("0").rect.x, KeyLabelled("8").rect.x);
+            EXPECT_FLOAT_EQ(KeyLabelled("0").rect.width, KeyLabelled("8").rect.width);
+            EXPECT_FLOAT_EQ(KeyLabelled("del").rect.x, KeyLabelled("9").rect.x);
+        }
         // Each tap names a key by its whole label, or by a character of it when none is that long.
         for (size_t i = 0; i < c.taps.size();)
         {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <thread>
 
 namespace
 {
@@ -364,30 +365,71 @@ TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
     }
 }
 
-TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedPlayedAndItsCopyRemoved)
+TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedBesideTheFramesPlayedAndItsCopyRemoved)
 {
     LocalHttpServer server(m_Folder / "Data/Raw");
-    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/files/";
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
     const auto copies = [] {
         int count = 0;
         for (const auto& entry : std::filesystem::directory_iterator("/tmp"))
             count += entry.path().filename().string().rfind("morvask-movie-", 0) == 0 ? 1 : 0;
         return count;
     };
+    // Ticks five seconds after the request until the download ends, at most ten seconds of the
+    // machine's time.
+    const auto tickUntilFetched = [&] {
+        for (int i = 0; i < 1000 && IsMoviePlaying() && !PixelNear(20, 20, kTop); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            TickAt(5);
+        }
+    };
     const int before = copies();
-    ASSERT_TRUE(PlayFullScreenMovie(base + "picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
+    s_Now = 100;
+    ASSERT_TRUE(PlayFullScreenMovie(base + "files/picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
     ASSERT_TRUE(IsMoviePlaying());
     EXPECT_EQ(copies(), before + 1);
-    TickAt(0.1);
-    EXPECT_TRUE(PixelNear(20, 20, kTop));
+    tickUntilFetched();
+    TickAt(5.1);
+    EXPECT_TRUE(PixelNear(20, 20, kTop)) << "the first frame once the file is whole";
     EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
-    TickAt(2.0);
+    TickAt(6.1);
+    EXPECT_TRUE(PixelNear(20, 20, kLater)) << "the picture's clock starts when it first shows";
+    TickAt(7.1);
     EXPECT_FALSE(IsMoviePlaying());
     EXPECT_EQ(copies(), before) << "the fetched copy is removed";
 
-    LogCapture log;
-    PlayFullScreenMovie(base + "missing.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit);
-    EXPECT_TRUE(log.Contains("could not be played: HTTP response code said error"));
-    EXPECT_FALSE(IsMoviePlaying());
-    EXPECT_EQ(copies(), before);
+    {
+        LogCapture log;
+        s_Now = 100;
+        PlayFullScreenMovie(base + "files/missing.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit);
+        tickUntilFetched();
+        EXPECT_TRUE(log.Contains("could not be played: HTTP response code said error"));
+        EXPECT_FALSE(IsMoviePlaying());
+        EXPECT_EQ(copies(), before);
+    }
+
+    // A server that stalls holds neither the call nor the frames, which show the background and the
+    // controls; a stop, from the script or the Done button, ends the transfer and removes its copy.
+    const oggmovie::Rgb kBar = { 31, 31, 36 };
+    for (bool done : { false, true })
+    {
+        SCOPED_TRACE(done ? "Done" : "stop");
+        LogCapture log;
+        ASSERT_TRUE(PlayFullScreenMovie(base + "slow/100000", kBlue, kMovieControlFull, kMovieScalingAspectFit));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        TickAt(0.2);
+        EXPECT_TRUE(IsMoviePlaying());
+        EXPECT_TRUE(PixelNear(20, 12, kBlueRgb, 2));
+        EXPECT_TRUE(PixelNear(36, 23, kBar, 4)) << "the full-screen style's bar";
+        EXPECT_EQ(copies(), before + 1);
+        if (done)
+            MovieTouchEnded(2, 1);
+        else
+            StopFullScreenMovie();
+        EXPECT_FALSE(IsMoviePlaying());
+        EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+        EXPECT_EQ(copies(), before);
+        EXPECT_EQ(log.Count(), 0U) << "a stop is no failure";
+    }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace
@@ -251,5 +252,76 @@ namespace
         EXPECT_EQ(32U, cloth.GetVertices().size());
         EXPECT_EQ(16U, cloth.GetKitCloth()->getNumberOfParticles());
         EXPECT_EQ(1.5F, cloth.GetKitCloth()->getTearFactor());
+    }
+} // namespace
+
+namespace
+{
+    // A strip of two columns and three rows 0.1 m apart, every vertex held and the bottom row pulled
+    // 0.07 m down, past a tear factor of 0.5: it tears across the middle row. With a seam (a copy of
+    // vertex 2 with its own texture coordinate under the lower left triangle) render vertices stay
+    // apart from the simulated ones, and the torn corners move to new render vertices all the same.
+    TEST_F(InteractiveClothTest, ATornClothsRenderTrianglesFollowTheKitsIntoTwoPieces)
+    {
+        for (bool seam : { false, true })
+        {
+            SCOPED_TRACE(seam ? "seam" : "no seam");
+            std::vector<Vector3f> points;
+            std::vector<float> uvs;
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 2; ++column)
+                {
+                    points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
+                    uvs.insert(uvs.end(), { float(column), 0.5F * float(row) });
+                }
+            std::vector<uint16_t> triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
+            if (seam)
+            {
+                points.push_back(points[2]);
+                uvs.insert(uvs.end(), { 0.25F, 0.75F });
+                triangles[6] = 6;
+            }
+            InteractiveCloth& cloth = Cloth(&MakeMesh(points, triangles, uvs), Vector3f(), 0.5F);
+            cloth.SetPressure(1.0F);
+            physicskit::Cloth* kit = cloth.GetKitCloth();
+            ASSERT_NE(nullptr, kit);
+            ASSERT_EQ(6U, kit->getNumberOfParticles());
+            const uint32_t rendered = cloth.GetNumVerticesForRendering();
+            const std::vector<uint16_t> before(cloth.GetRenderIndices(), cloth.GetRenderIndices() + 12);
+            for (uint32_t v = 0; v < 6; ++v)
+                kit->attachVertexToGlobalPosition(v, points[v] - Vector3f(0.0F, v >= 4 ? 0.07F : 0.0F, 0.0F));
+            StepCloth(5);
+            cloth.ProcessMeshForRenderer();
+            EXPECT_TRUE(cloth.IsTeared());
+            EXPECT_EQ(0U, kit->getFlags() & physicskit::kClothPressure);
+            ASSERT_EQ(rendered + 2, cloth.GetNumVerticesForRendering());
+            ASSERT_EQ(12U, cloth.GetNumIndicesForRendering());
+            const uint16_t* render = cloth.GetRenderIndices();
+            const std::vector<float>& uv = cloth.GetUVs();
+            // Corners keep their texture coordinates; moved ones land on the new render vertices.
+            int moved = 0;
+            for (uint32_t j = 0; j < 12; ++j)
+            {
+                EXPECT_EQ(uv[2 * before[j]], uv[2 * render[j]]) << j;
+                EXPECT_EQ(uv[2 * before[j] + 1], uv[2 * render[j] + 1]) << j;
+                if (render[j] != before[j])
+                {
+                    ++moved;
+                    EXPECT_GE(render[j], rendered) << j;
+                }
+            }
+            EXPECT_EQ(3, moved);
+            // Each render vertex of a corner sits where the kit's corner vertex is.
+            const std::vector<Vector3f> simulated = cloth.GetVertices();
+            for (uint32_t j = 0; j < 12; ++j)
+            {
+                const uint16_t kitCorner = seam ? cloth.GetVertexMap()[render[j]] : render[j];
+                EXPECT_EQ(simulated[kitCorner], cloth.GetRenderVertices()[render[j]]) << j;
+            }
+            // The top and bottom triangles share no render vertex any more.
+            std::set<uint16_t> top(render, render + 6), bottom(render + 6, render + 12);
+            for (uint16_t v : top)
+                EXPECT_EQ(0U, bottom.count(v)) << v;
+        }
     }
 } // namespace

@@ -483,3 +483,44 @@ std::string SerializeStringForScript(BitstreamPacker& packer, const std::string&
     packer.Serialize(text);
     return text;
 }
+
+namespace
+{
+    PingTime* PingOfScript(MonoObject* ping) { return static_cast<PingTime*>(GetManagedRecordPointer(ping)); }
+}
+
+void CreatePingForScript(MonoObject* ping, const std::string& ip)
+{
+    if (PingOfScript(ping))
+        return;
+    PingTime* record = PingTime::Create(ip);
+    SetManagedRecordPointer(ping, record);
+    GetNetworkManager().QueuePing(*record);
+}
+
+void DestroyPingForScript(MonoObject* ping)
+{
+    if (PingTime* record = PingOfScript(ping))
+    {
+        SetManagedRecordPointer(ping, nullptr);
+        record->Release();
+    }
+}
+
+bool PingIsDoneForScript(MonoObject* ping)
+{
+    PingTime* record = PingOfScript(ping);
+    return record && record->GetIsDone();
+}
+
+int PingTimeForScript(MonoObject* ping)
+{
+    PingTime* record = PingOfScript(ping);
+    return record ? record->GetTime() : -1;
+}
+
+std::string PingIPForScript(MonoObject* ping)
+{
+    PingTime* record = PingOfScript(ping);
+    return record ? record->GetIP() : std::string();
+}

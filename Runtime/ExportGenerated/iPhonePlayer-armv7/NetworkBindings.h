@@ -4,6 +4,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/PingTime.h"
 #include "math/Quaternion.h"
 #include "math/Vector3.h"
 #include <cstdint>
@@ -34,3 +35,11 @@ void SerializeBoolForScript(BitstreamPacker& packer, int32_t& value);
 // The character's low byte travels; a read replaces only that byte.
 void SerializeCharForScript(BitstreamPacker& packer, uint16_t& value);
 std::string SerializeStringForScript(BitstreamPacker& packer, const std::string& value);
+
+// A script's ping holds one reference to its record and hands the worker another; after
+// DestroyPing it is done never, its time -1 and its address empty.
+void CreatePingForScript(MonoObject* ping, const std::string& ip);
+void DestroyPingForScript(MonoObject* ping);
+bool PingIsDoneForScript(MonoObject* ping);
+int PingTimeForScript(MonoObject* ping);
+std::string PingIPForScript(MonoObject* ping);

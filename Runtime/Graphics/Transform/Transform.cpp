@@ -205,10 +205,19 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
     Vector3f p = point;
     while (!chain.Empty())
     {
+        // The inverse scale goes into the rows of the transposed rotation, which needs no
+        // conjugate, and the sums pair up: fewer operations, and one difference, one product and two
+        // sums to wait on per level.
         const Transform& t = *chain.Pop();
-        p = RotateVectorByQuat(Conjugate(t.m_LocalRotation), p - t.m_LocalPosition);
-        if (t.m_LocalTransformType != kScaleNone)
-            p = Scale(p, InverseSafe(t.m_LocalScale));
+        Matrix3x3f m;
+        QuaternionToMatrix(t.m_LocalRotation, m);
+        const Vector3f inverse = t.m_LocalTransformType != kScaleNone ? InverseSafe(t.m_LocalScale) : Vector3f::one;
+        const Vector3f x = Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0)) * inverse.x;
+        const Vector3f y = Vector3f(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1)) * inverse.y;
+        const Vector3f z = Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)) * inverse.z;
+        const Vector3f d = p - t.m_LocalPosition;
+        p = Vector3f((x.x * d.x + x.y * d.y) + x.z * d.z, (y.x * d.x + y.y * d.y) + y.z * d.z,
+                     (z.x * d.x + z.y * d.y) + z.z * d.z);
     }
     result = p;
 }

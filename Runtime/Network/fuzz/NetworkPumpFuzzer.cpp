@@ -1,5 +1,5 @@
 // Arbitrary messages through the network manager's pump, on a server that has one client set up
-// and on a client that is setting up with its server: each input is a run of messages, each one
+// and uses a relay proxy, and on a client that is setting up with its server: each input is a run of messages, each one
 // byte that picks the manager and the sender, one byte of length and that many bytes.
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkLog.h"
@@ -14,6 +14,7 @@ namespace
     const netkit::SystemAddress kPlayer { htonl(0x7F000002), 4000 };
     const netkit::SystemAddress kServer { htonl(0x7F000003), 5000 };
     const netkit::SystemAddress kStranger { htonl(0x7F000004), 6000 };
+    const netkit::SystemAddress kProxy { htonl(0x7F000005), 7000 };
 
     netkit::Packet Message(netkit::SystemAddress sender, std::vector<uint8_t> data)
     {
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Managers& managers = Started();
     NetworkManager& server = *managers.server;
     NetworkManager& client = *managers.client;
+    server.SetUseProxy(true);
+    server.SetProxyIP("127.0.0.5");
+    server.SetProxyPort(kProxy.port);
     if (server.InitializeServer(4, 0) != NetworkManager::kNoError)
         std::abort();
     netkit::BitStream request;
@@ -51,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     client.Disconnect(0, true);
     client.HandleMessage(Message(kServer, { netkit::kConnectionAccepted }));
 
-    const netkit::SystemAddress senders[] = { kPlayer, kServer, kStranger, kServer };
+    const netkit::SystemAddress senders[] = { kPlayer, kServer, kStranger, kProxy };
     size_t at = 0;
     while (at + 2 <= size)
     {
@@ -66,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (selector & 1 ? client : server).HandleMessage(packet);
     }
 
-    // One player per sender at most, and a client has its server alone.
-    if (server.GetConnectionCount() > 3 || client.GetConnectionCount() > 1)
+    // No more players than the server takes, and a client has its server alone.
+    if (server.GetConnectionCount() > 4 || client.GetConnectionCount() > 1)
         std::abort();
     // The peers' sockets close with every input, so none is left open at exit.
     server.Disconnect(0, true);

@@ -200,6 +200,20 @@ TEST_F(MasterServerTests, RegisteredHostIsListedAndUpdatedUnderItsIdentifier)
     EXPECT_FALSE(Heard("OnMasterServerEvent 4"));
 }
 
+TEST_F(MasterServerTests, AHostUnregisteredBeforeItsIdentifierComesIsRemoved)
+{
+    ASSERT_EQ(network->InitializeServer(4, 0), NetworkManager::kNoError);
+    master->RegisterHost(kGameType, "Harbour", "");
+    // The master server has the row; its identifier is still on the way back.
+    ASSERT_TRUE(Pump([&] { return CountSeen(netkit::kTableUpdateRow) == 1; }));
+    ASSERT_EQ(master->GetRowID(), -1);
+    master->UnregisterHost();
+    ASSERT_TRUE(Pump([&] { return CountSeen(netkit::kTableRemoveRow) == 1; }));
+    EXPECT_TRUE(store.FindTable(kGameType)->rows.empty());
+    EXPECT_EQ(master->GetRowID(), -1);
+    EXPECT_FALSE(Heard("OnMasterServerEvent 3"));
+}
+
 TEST_F(MasterServerTests, RegistrationIsRefusedWithoutTypeNameOrServer)
 {
     struct Case

@@ -378,3 +378,32 @@ TEST_F(NetworkManagerTests, RPCBufferHoldsABoundedNumberOfCallsPerRemotePlayer)
     EXPECT_TRUE(log.Contains("RPC 'Flood' of player 1 was not buffered"));
     EXPECT_EQ(server.GetBufferedRPCs().back().name, "Other");
 }
+
+TEST_F(NetworkManagerTests, SecurityIsForTheNextConnectionsOfBothSides)
+{
+    NetworkManager& server = Make();
+    NetworkManager& client = Make();
+    ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
+    {
+        LogCapture log;
+        server.InitializeSecurity();
+        EXPECT_TRUE(log.Contains("You may not be connected when initializing security layer."));
+        EXPECT_FALSE(server.IsSecure());
+    }
+    server.Disconnect(100, true);
+    server.InitializeSecurity();
+    ASSERT_EQ(server.InitializeServer(4, 0), NetworkManager::kNoError);
+    EXPECT_TRUE(server.IsSecure());
+
+    // The client's connect starts afresh, yet keeps the security it asked for.
+    client.InitializeSecurity();
+    ASSERT_EQ(client.ConnectToSingleIP("127.0.0.1", server.GetLocalPort(), 0, ""), NetworkManager::kNoError);
+    EXPECT_TRUE(client.IsSecure());
+    ASSERT_TRUE(RunUntil([&] { return Heard("OnConnectedToServer") && Heard("OnPlayerConnected 1"); }));
+
+    // Disconnecting with reset settings switches it off.
+    client.Disconnect(100, true);
+    EXPECT_FALSE(client.IsSecure());
+    server.Disconnect(100, true);
+    EXPECT_FALSE(server.IsSecure());
+}

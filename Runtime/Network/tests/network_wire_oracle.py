@@ -61,6 +61,12 @@ class Bits:
         else:
             self.bit(1); self.bit(0); self.bit(0); self.right_aligned(prefix, 15); self.right_aligned(number, 14)
 
+    # A system address: the four bytes of the IPv4 address, each inverted, then the port.
+    def address(self, ip, port):
+        for octet in ip.split('.'):
+            self.u8(~int(octet) & 0xFF)
+        self.number(port, 16)
+
     def to_bytes(self):
         out = bytearray((len(self.bits) + 7) // 8)
         for i, b in enumerate(self.bits):
@@ -96,6 +102,15 @@ def cases():
 
     b = Bits(); b.u8(131); b.i32(1)
     out['SetupRequest'] = b
+
+    # The relay proxy: a server's registration; a client's setup request as the proxy relays it
+    # (proxy version 2); the head of a message the server sends back to that client through it.
+    b = Bits(); b.u8(136); b.i32(1)
+    out['ProxyRegisterRequest'] = b
+    b = Bits(); b.u8(135); b.address('203.0.113.7', 5000); b.u8(131); b.i32(2); b.i32(1)
+    out['RelayedSetupRequest'] = b
+    b = Bits(); b.u8(134); b.address('203.0.113.7', 5000)
+    out['RelayToClientHead'] = b
 
     # A call's payload: view identifier allocated 1, mode 1 in 3 bits, then one argument of every type.
     b = Bits(); b.view_id(0, 1, 0); b.number(1, 3)

@@ -1,3 +1,4 @@
+using Morvask.Testing;
 using NUnit.Framework;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
@@ -83,8 +84,15 @@ namespace Morvask.Effects.Tests
             Assert.IsNull(effect.ValidateAndObtainMaterial(null, made));
             Assert.IsFalse(effect.enabled, "a missing shader switches it off");
             effect.enabled = true;
-            Assert.IsNull(effect.ValidateAndObtainMaterial(elsewhere, made));
-            Assert.IsFalse(effect.enabled || effect.effectSupported, "an unsupported one marks it unsupported");
+            using (var log = new LogCapture())
+            {
+                Assert.IsNull(effect.ValidateAndObtainMaterial(elsewhere, made));
+                Assert.IsFalse(effect.enabled || effect.effectSupported, "an unsupported one marks it unsupported");
+                Assert.AreEqual(1, log.ErrorLines.Length, "and says so");
+                // Once switched off, as a device without image effects does, its shaders say nothing more.
+                Assert.IsNull(effect.ValidateAndObtainMaterial(elsewhere, made));
+                Assert.AreEqual(1, log.ErrorLines.Length, log.Errors);
+            }
             Object.DestroyImmediate(made);
             Object.DestroyImmediate(other);
         }

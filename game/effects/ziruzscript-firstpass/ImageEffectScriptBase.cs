@@ -107,7 +107,8 @@ public class ImageEffectScriptBase : MonoBehaviour
         return NewMaterial(shader);
     }
 
-    // The same, but a missing or unsupported shader switches the effect off.
+    // The same, but a missing or unsupported shader switches the effect off, logging an error unless
+    // the device's own check switched it off first.
     public virtual Material ValidateAndObtainMaterial(Shader shader, Material material)
     {
         if (shader == null)
@@ -118,6 +119,9 @@ public class ImageEffectScriptBase : MonoBehaviour
         }
         if (shader.isSupported && material != null && material.shader == shader)
             return material;
+        // A device that runs no image effects already switched the effect off: its shaders are moot.
+        if (!shader.isSupported && !effectSupported)
+            return null;
         if (!shader.isSupported)
         {
             MarkUnsupported();

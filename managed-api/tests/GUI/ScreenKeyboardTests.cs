@@ -102,9 +102,13 @@ namespace Ziruz.Testing.GUI
             }
             AssertColor(kSpecialKey, Pixel(960 - 6, kArea.y + 3 * 81 + 40), "the delete key");
             Assert.IsTrue(pad.active && TouchScreenKeyboard.visible, "visible " + TouchScreenKeyboard.area);
+            // Its last row keeps the columns: nothing left of "0", which lies in the middle under "8".
+            AssertColor(kTray, Pixel(150, kArea.y + 3 * 81 + 40), "left of 0");
             Tap(600, kArea.y + 40);
             Assert.AreEqual("2", pad.text);
-            Tap(300, kArea.y + 3 * 81 + 40);
+            Tap(150, kArea.y + 3 * 81 + 40);
+            Assert.AreEqual("2", pad.text, "a tap left of 0");
+            Tap(480, kArea.y + 3 * 81 + 40);
             Assert.AreEqual("20", pad.text);
         }
 

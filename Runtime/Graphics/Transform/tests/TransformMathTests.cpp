@@ -206,6 +206,34 @@ TEST_F(TransformMathTest, WorldSettersUnderATransformedParent)
     EXPECT_EQ(Quaternionf::identity, root->GetLocalRotation());
 }
 
+// A point of the world in a father's space is its offset along each of his turned axes, divided by
+// his scale on that axis; an axis scaled to nothing maps every point to 0 there.
+TEST_F(TransformMathTest, WorldPointsInTheSpaceOfFlattenedAndMirroredFathers)
+{
+    const Vector3f scales[] = { Vector3f(1, 1, 1), Vector3f(2, 0, -1), Vector3f(0, 0, 0), Vector3f(-3, 0.5F, 4) };
+    const Vector3f origin(4, -2, 7);
+    const Quaternionf turn = AxisRotation(Vector3f(1, 2, -1), 0.8F);
+    const Vector3f point(-1.5F, 3, 0.25F);
+    for (const Vector3f& scale : scales)
+    {
+        Transform& father = Make("father");
+        Transform& child = Make("child", &father);
+        father.SetLocalTRS(origin, turn, scale);
+        Vector3f expected;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            Vector3f unit(0, 0, 0);
+            unit[axis] = 1;
+            const float along = Dot(RotateVectorByQuat(turn, unit), point - origin);
+            expected[axis] = scale[axis] == 0 ? 0.0F : along / scale[axis];
+        }
+        SCOPED_TRACE(testing::Message() << "scale " << scale.x << ", " << scale.y << ", " << scale.z);
+        ExpectNear(expected, father.InverseTransformPoint(point));
+        child.SetPosition(point);
+        ExpectNear(expected, child.GetLocalPosition());
+    }
+}
+
 TEST_F(TransformMathTest, RotateAroundWorldAndParentAxes)
 {
     MakeChain();

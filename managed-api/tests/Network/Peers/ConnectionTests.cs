@@ -33,6 +33,19 @@ namespace Ziruz.Testing.Network
         }
 
         [Test]
+        public void APingKeepsItsAddressUntilItIsDestroyed()
+        {
+            var ping = new Ping("192.0.2.1");
+            Assert.AreEqual("192.0.2.1", ping.ip);
+            ping.DestroyPing();
+            Assert.IsFalse(ping.isDone);
+            Assert.AreEqual(-1, ping.time);
+            Assert.AreEqual("", ping.ip);
+            // A second release finds nothing left to release.
+            ping.DestroyPing();
+        }
+
+        [Test]
         public void ConnectingToNoAddressIsRefusedAtOnce()
         {
             Assert.AreEqual(NetworkConnectionError.EmptyConnectTarget, VarurIzorov.Network.Connect(new string[0], 25000));
