@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include <cstdlib>
 
 namespace
 {
@@ -41,7 +43,25 @@ void InitializeManagerContextClasses()
         context.m_ManagerClassIDs[i] = Object::StringToClassID(kManagerClassNames[i]);
 }
 
-Object& GetManagerFromContext(int index) { return *GetManagerPtrFromContext(index); }
+Object& GetManagerFromContext(int index)
+{
+    if (Object* manager = GetManagerPtrFromContext(index))
+        return *manager;
+    // A call that needs a manager the data did not hold gets the default one rather than an empty slot.
+    const int classID = IsContextIndex(index) ? GetManagerContextTable().m_ManagerClassIDs[index] : -1;
+    Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
+    if (manager == nullptr)
+    {
+        ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) + " manager is not part of this build",
+                      "Runtime/BaseClasses/ManagerContext", __LINE__);
+        std::abort();
+    }
+    manager->Reset();
+    manager->AwakeAfterLoad(kAwakeDefault);
+    manager->SetName(GetManagerContextClassName(index));
+    SetManagerInContext(index, manager);
+    return *manager;
+}
 
 Object* GetManagerPtrFromContext(int index)
 {

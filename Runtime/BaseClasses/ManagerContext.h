@@ -46,7 +46,8 @@ const char* GetManagerContextClassName(int index);
 // Looks the slots' class IDs up by name; runs once the class tables exist.
 void InitializeManagerContextClasses();
 
-// For managers that always exist.
+// For managers that always exist: an empty slot gets its class's default manager; a slot whose class
+// the build lacks logs the name and aborts.
 Object& GetManagerFromContext(int index);
 // For optional managers: null when the slot is empty or the index is outside the table.
 Object* GetManagerPtrFromContext(int index);

@@ -60,6 +60,7 @@ namespace
     ErrorStream s_ErrorStream;
     PhysicsAllocator s_Allocator;
     physicskit::PhysicsSDK* s_SDK = nullptr;
+    unsigned s_SDKGeneration = 0;
     physicskit::Scene* s_DynamicsScene = nullptr;
     physicskit::Scene* s_InactiveScene = nullptr;
 
@@ -122,6 +123,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
 }
 
 physicskit::PhysicsSDK* PhysicsManager::GetPhysicsSDK() { return s_SDK; }
+unsigned PhysicsManager::GetPhysicsSDKGeneration() { return s_SDKGeneration; }
 physicskit::Scene* PhysicsManager::GetDynamicsScene() { return s_DynamicsScene; }
 physicskit::Scene* PhysicsManager::GetInactiveScene() { return s_InactiveScene; }
 
@@ -139,6 +141,7 @@ void PhysicsManager::InitializeClass()
 {
     RegisterFieldNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     s_SDK = physicskit::CreatePhysicsSDK(&s_Allocator, &s_ErrorStream);
+    ++s_SDKGeneration;
     if (s_SDK == nullptr)
     {
         ErrorStringAt("Couldn't load physics", kSourceFile, __LINE__);
@@ -159,6 +162,7 @@ void PhysicsManager::CleanupClass()
     CollisionMeshData::SetPhysicsSDK(nullptr);
     s_SDK->release();
     s_SDK = nullptr;
+    ++s_SDKGeneration;
     s_DynamicsScene = s_InactiveScene = nullptr;
 }
 

@@ -86,6 +86,8 @@ public:
     std::vector<Collider*>& GetColliderResults() { return m_ColliderResults; }
 
     static physicskit::PhysicsSDK* GetPhysicsSDK();
+    // Changes each time the SDK is made or released: what was made with an older one is gone with it.
+    static unsigned GetPhysicsSDKGeneration();
     static physicskit::Scene* GetDynamicsScene();
     static physicskit::Scene* GetInactiveScene();
 

@@ -21,7 +21,8 @@ namespace
 }
 
 Heightmap::Heightmap(HeightmapOwner* owner)
-    : m_Owner(owner), m_Width(0), m_Height(0), m_Levels(0), m_Scale(1.0F, 1.0F, 1.0F), m_HeightField(nullptr)
+    : m_Owner(owner), m_Width(0), m_Height(0), m_Levels(0), m_Scale(1.0F, 1.0F, 1.0F), m_HeightField(nullptr),
+      m_HeightFieldSDKGeneration(0)
 {
 }
 
@@ -168,7 +169,7 @@ void Heightmap::SetHeights(int xBase, int yBase, int width, int height, const fl
             m_Heights[size_t(xBase + i) * size_t(m_Height) + size_t(yBase + j)] = sample;
             block[size_t(i) * size_t(height) + size_t(j)] = MakeSample(sample);
         }
-    if (m_HeightField != nullptr && width > 0 && height > 0)
+    if (LiveHeightField() != nullptr && width > 0 && height > 0)
     {
         m_HeightField->modifySamples(uint32_t(xBase), uint32_t(yBase), uint32_t(width), uint32_t(height), block.data(),
                                      uint32_t(height) * uint32_t(sizeof(physicskit::HeightFieldSample)));
@@ -195,7 +196,7 @@ void Heightmap::SetResolution(int resolution)
     const size_t patches = size_t(PatchCountForLevels(m_Levels));
     m_PrecomputedError.assign(patches, 0.0F);
     m_MinMaxPatchHeights.assign(2 * patches, 0.0F);
-    if (m_HeightField != nullptr)
+    if (LiveHeightField() != nullptr)
         ReloadHeightField();
     RecreateColliders();
     if (m_Owner != nullptr)
@@ -211,7 +212,7 @@ void Heightmap::SetSize(const Vector3f& size)
     if (m_Height > 1)
         m_Scale.z = size.z / float(m_Height - 1);
     RecomputeErrors(0, 0, m_Width, m_Height, false);
-    if (m_HeightField != nullptr)
+    if (LiveHeightField() != nullptr)
         ReloadHeightField();
     RecreateColliders();
     if (m_Owner != nullptr)
@@ -380,7 +381,7 @@ int Heightmap::GetMaterialIndex() const
 
 physicskit::HeightField* Heightmap::GetNxHeightField()
 {
-    if (m_HeightField == nullptr)
+    if (LiveHeightField() == nullptr)
         ReloadHeightField();
     return m_HeightField;
 }
@@ -399,15 +400,25 @@ void Heightmap::ReloadHeightField()
     desc.nbColumns = uint32_t(m_Height);
     desc.samples = samples.data();
     desc.convexEdgeThreshold = 4.0F;
-    if (m_HeightField == nullptr)
+    if (LiveHeightField() == nullptr)
+    {
         m_HeightField = sdk->createHeightField(desc);
+        m_HeightFieldSDKGeneration = PhysicsManager::GetPhysicsSDKGeneration();
+    }
     else
         m_HeightField->loadFromDesc(desc);
 }
 
+physicskit::HeightField* Heightmap::LiveHeightField()
+{
+    if (m_HeightField != nullptr && m_HeightFieldSDKGeneration != PhysicsManager::GetPhysicsSDKGeneration())
+        m_HeightField = nullptr;
+    return m_HeightField;
+}
+
 void Heightmap::ReleaseHeightField()
 {
-    if (m_HeightField == nullptr)
+    if (LiveHeightField() == nullptr)
         return;
     if (physicskit::PhysicsSDK* sdk = PhysicsManager::GetPhysicsSDK())
         sdk->releaseHeightField(*m_HeightField);

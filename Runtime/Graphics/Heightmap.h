@@ -127,6 +127,8 @@ private:
     void ReloadHeightField();
     void RecreateColliders();
     void ReleaseHeightField();
+    // The height field, forgotten when the SDK that made it has been released since.
+    physicskit::HeightField* LiveHeightField();
 
     HeightmapOwner* m_Owner;
     std::vector<int16_t> m_Heights;
@@ -139,6 +141,7 @@ private:
     Vector3f m_Scale;
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
     physicskit::HeightField* m_HeightField;
+    unsigned m_HeightFieldSDKGeneration;
 };
 
 template<class TransferFunction>

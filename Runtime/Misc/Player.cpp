@@ -14,6 +14,7 @@
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/TextMeshGenerator2.h"
 #include "Runtime/Graphics/BaseVideoTexture.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -136,6 +137,8 @@ bool InitializeEngineGraphics()
     Object::InitializeAllClasses();
     GetMessageHandler().BuildDispatchTable();
     GetBuiltinResourceManager().InitializeDefaultResources();
+    // Materials without a texture of their own, lights and halos sample these from the first frame.
+    InitializeBuiltinTextures();
     InitializeRenderBufferManager();
     s_EngineGraphicsInitialized = true;
     return true;
@@ -234,6 +237,7 @@ bool PlayerShutdown(bool cleanupEverything, bool force)
 void CleanupEngine()
 {
     CleanupRenderBufferManager();
+    CleanupBuiltinTextures();
     // The cached layouts own meshes: they go before the objects do.
     TextMeshGenerator2::FlushAll();
     UnloadAllObjects();

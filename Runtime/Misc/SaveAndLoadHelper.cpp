@@ -18,6 +18,7 @@
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/File.h"
@@ -58,6 +59,88 @@ namespace
                 if (Object::IsDerivedFrom(*manager, kLevelGameManagerClassID))
                     DestroyObjectImmediately(manager);
     }
+
+    // The global managers the main data holds. Each slot takes the one at its own place (local
+    // identifier slot + 1); a slot whose place holds none takes one of its class stored elsewhere, at a
+    // place no slot of its class owns, so data written in another order still loads. A manager left
+    // over sits where another slot's manager belongs.
+    class MainDataManagers
+    {
+    public:
+        explicit MainDataManagers(const std::string& path) : m_Path(path)
+        {
+            PersistentManager& persistentManager = GetPersistentManager();
+            std::vector<LocalIdentifierInFileType> ids;
+            persistentManager.Lock();
+            if (SerializedFile* file = persistentManager.GetSerializedFileForPath(path))
+                file->GetAllFileIDs(ids);
+            persistentManager.Unlock();
+            for (LocalIdentifierInFileType id : ids)
+            {
+                const int classID = persistentManager.GetClassIDOfLocalID(path, id);
+                if (classID != -1 && Object::IsDerivedFromClassID(classID, kGlobalGameManagerClassID))
+                    m_Stored.push_back({ id, classID, false });
+            }
+        }
+
+        bool Holds(int slot) const { return Find(slot) != nullptr; }
+
+        // The slot's manager, loaded; null when the file holds none or it does not load as the slot's class.
+        Object* Load(int slot)
+        {
+            Stored* stored = Find(slot);
+            if (stored == nullptr)
+                return nullptr;
+            stored->claimed = true;
+            Object* manager =
+                Object::IDToObjectOrLoad(GetPersistentManager().InstanceIDFromPathAndFileID(m_Path, stored->id));
+            return manager != nullptr && Object::IsDerivedFrom(*manager, SlotClassID(slot)) ? manager : nullptr;
+        }
+
+        // The slot number of the first manager no slot took, or -1.
+        int FirstUnclaimedPlace() const
+        {
+            for (const Stored& stored : m_Stored)
+                if (!stored.claimed)
+                    return int(stored.id) - 1;
+            return -1;
+        }
+
+    private:
+        struct Stored
+        {
+            LocalIdentifierInFileType id;
+            int classID;
+            bool claimed;
+        };
+
+        static bool IsOfSlot(const Stored& stored, int slot)
+        {
+            const int slotClass = SlotClassID(slot);
+            return slotClass != -1 && Object::IsDerivedFromClassID(stored.classID, slotClass);
+        }
+
+        static bool IsAtItsOwnPlace(const Stored& stored)
+        {
+            const LocalIdentifierInFileType slot = stored.id - 1;
+            return slot >= 0 && slot < ManagerContext::kGlobalManagerCount && IsOfSlot(stored, int(slot));
+        }
+
+        Stored* Find(int slot)
+        {
+            for (Stored& stored : m_Stored)
+                if (stored.id == slot + 1 && IsOfSlot(stored, slot))
+                    return &stored;
+            for (Stored& stored : m_Stored)
+                if (!stored.claimed && !IsAtItsOwnPlace(stored) && IsOfSlot(stored, slot))
+                    return &stored;
+            return nullptr;
+        }
+        const Stored* Find(int slot) const { return const_cast<MainDataManagers*>(this)->Find(slot); }
+
+        std::string m_Path;
+        std::vector<Stored> m_Stored;
+    };
 
     GameManager* GetGameManagerOfSlot(int slot) { return static_cast<GameManager*>(GetManagerPtrFromContext(slot)); }
 
@@ -124,13 +207,12 @@ namespace
 
 std::string PreloadGlobalManagers(const std::string& path)
 {
-    PersistentManager& persistentManager = GetPersistentManager();
+    MainDataManagers managers(path);
     for (int slot : kPreloadedManagerSlots)
     {
-        int instanceID = persistentManager.InstanceIDFromPathAndFileID(path, slot + 1);
-        Object* manager = Object::IDToObjectOrLoad(instanceID);
+        Object* manager = managers.Load(slot);
         SetManagerInContext(slot, manager);
-        if (manager == nullptr || !Object::IsDerivedFrom(*manager, SlotClassID(slot)))
+        if (manager == nullptr)
             return FormatString("Could not preload global game manager #%i", slot);
     }
     return std::string();
@@ -138,23 +220,21 @@ std::string PreloadGlobalManagers(const std::string& path)
 
 std::string PlayerLoadGlobalManagers(const std::string& path)
 {
-    PersistentManager& persistentManager = GetPersistentManager();
+    MainDataManagers managers(path);
     for (int slot = 0; slot < ManagerContext::kGlobalManagerCount; ++slot)
     {
         const int slotClass = SlotClassID(slot);
-        const int fileClass = persistentManager.GetClassIDOfLocalID(path, slot + 1);
         if (slotClass == -1)
             SetManagerInContext(slot, nullptr);
-        else if (fileClass != -1 && Object::IsDerivedFromClassID(fileClass, kGlobalGameManagerClassID))
-        {
-            Object* manager = Object::IDToObjectOrLoad(persistentManager.InstanceIDFromPathAndFileID(path, slot + 1));
-            if (manager == nullptr || !Object::IsDerivedFrom(*manager, slotClass))
-                return FormatString("Could not load global game manager #%i\n", slot);
-            SetManagerInContext(slot, manager);
-        }
-        else
+        else if (!managers.Holds(slot))
             SetManagerInContext(slot, CreateDefaultManager(slotClass));
+        else if (Object* manager = managers.Load(slot))
+            SetManagerInContext(slot, manager);
+        else
+            return FormatString("Could not load global game manager #%i\n", slot);
     }
+    if (int stray = managers.FirstUnclaimedPlace(); stray != -1)
+        return FormatString("Could not load global game manager #%i\n", stray);
     std::string complaints = ValidateGlobalManagers();
     if (!complaints.empty())
         return FormatString("PlayerLoadGlobalManagers: %s\n", complaints.c_str());
@@ -165,7 +245,7 @@ std::string PlayerLoadGlobalManagers(const std::string& path)
         scripts->GetLoadResult() == MonoManager::kEngineAssemblyMissing)
         return FormatString("The engine assembly \"%s\" could not be loaded, so no script can run.\n",
                             scripts->GetEngineAssemblyName().c_str());
-    persistentManager.ReserveInstanceIDRange();
+    GetPersistentManager().ReserveInstanceIDRange();
     return std::string();
 }
 

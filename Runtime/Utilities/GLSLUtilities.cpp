@@ -55,22 +55,31 @@ bool PatchGLSLFog(std::string& vertexSource, std::string& fragmentSource, int fo
         return false;
     ReplaceString(fragmentSource, output, kLocalColor);
 
-    size_t statementEnd = firstWrite;
-    if (!SkipToNextStatement(fragmentSource, statementEnd))
-        return false;
-
     // The first write's statement starts behind the previous ';' or '{' and its whitespace.
     size_t statementStart = firstWrite;
     while (statementStart > 0 && fragmentSource[statementStart - 1] != ';' && fragmentSource[statementStart - 1] != '{')
         --statementStart;
     while (statementStart < fragmentSource.size() && IsGLSLSpace(fragmentSource[statementStart]))
         ++statementStart;
-    fragmentSource.insert(statementStart, kLocalColorDeclaration);
-
+    // Fog is mixed in behind the last statement of the block that holds the first write: a later write,
+    // of the alpha alone or of anything, must reach the output too.
+    size_t blockEnd = firstWrite;
+    for (int depth = 0; blockEnd < fragmentSource.size(); ++blockEnd)
+    {
+        if (fragmentSource[blockEnd] == '{')
+            ++depth;
+        else if (fragmentSource[blockEnd] == '}' && depth-- == 0)
+            break;
+    }
+    size_t mixAt = fragmentSource.rfind(';', blockEnd);
+    if (blockEnd == fragmentSource.size() || mixAt == std::string::npos || mixAt < firstWrite)
+        return false;
+    SkipToNextStatement(fragmentSource, mixAt);
     const std::string fogMix = std::string("  _patchFragColor.rgb = mix (_ziruz_FogColor.rgb, _patchFragColor.rgb, "
                                            "_ziruz_FogVar); ") +
                                output + " = _patchFragColor;\n";
-    fragmentSource.insert(statementEnd + std::strlen(kLocalColorDeclaration), fogMix);
+    fragmentSource.insert(mixAt, fogMix);
+    fragmentSource.insert(statementStart, kLocalColorDeclaration);
     return true;
 }
 

@@ -13,6 +13,7 @@ public class RkRestClient
     const string kContentTypeHeader = "content-type";
     static readonly string[] kJsonMarkers = { "json", "javascript" };
     static readonly char[] kLineBreaks = { '\r', '\n', '\0' };
+    static readonly char[] kQueryStarts = { '?', '#' };
 
     public string baseUrl;
     public bool debug;
@@ -126,8 +127,9 @@ public class RkRestClient
                         form.AddBinaryData(parameter.Key, (byte[])parameter.Value);
                 }
         }
+        // The query may carry a token or a password: the log shows where the request goes, not what it says.
         if (debug)
-            Debug.Log("RkRestClient URL: " + url);
+            Debug.Log("RkRestClient URL: " + WithoutQuery(url.ToString()));
         return form != null ? new WWW(url.ToString(), form) : new WWW(url.ToString());
     }
 
@@ -158,6 +160,12 @@ public class RkRestClient
         {
             request.Dispose();
         }
+    }
+
+    static string WithoutQuery(string url)
+    {
+        int query = url.IndexOfAny(kQueryStarts);
+        return query < 0 ? url : url.Substring(0, query);
     }
 
     static string RefusedText(string path, Dictionary<string, object> parameters)

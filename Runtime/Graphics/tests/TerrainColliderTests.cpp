@@ -163,6 +163,20 @@ namespace
         EXPECT_EQ(nullptr, collider.GetTerrainData());
     }
 
+    // The physics SDK released and made again (the player started anew) took the old height field
+    // along: terrain data kept from before makes a new one rather than writing into the freed one.
+    TEST_F(TerrainColliderTest, TerrainDataOutlivingThePhysicsSDKMakesItsFieldAnew)
+    {
+        ASSERT_NE(nullptr, data->GetHeightmap().GetNxHeightField());
+        PhysicsManager::CleanupClass();
+        PhysicsManager::InitializeClass();
+        physics->AwakeAfterLoad(kAwakeDefault);
+        std::vector<float> block(9, 1.0F);
+        data->GetHeightmap().SetHeights(30, 10, 3, 3, block.data(), false);
+        Ground();
+        EXPECT_NEAR(kOrigin.y + 12.0F, HitHeight(kOrigin.x + 38.75F, kOrigin.z + 6.875F), 1e-4F);
+    }
+
     TEST_F(TerrainColliderTest, PlayingWorldsGetACapsulePerTreeWithACapsulePrefab)
     {
         GameObject& pine = Make("pine", Vector3f(0, 0, 0));

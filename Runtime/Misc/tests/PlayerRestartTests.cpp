@@ -1,4 +1,5 @@
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/tests/CountingVideoTexture.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/EngineServices.h"
@@ -30,7 +31,8 @@ namespace
 }
 
 // A process may start the player again after shutting it down (the managed test host does): each
-// start-up finds it running and not quitting, whatever the last shutdown left behind.
+// start-up finds it running and not quitting, with the built-in textures made anew, whatever the last
+// shutdown left behind.
 TEST(PlayerRestart, EveryStartUpAfterAShutdownIsRunningAndNotQuitting)
 {
     TimeManager::SetClock(&SimulatedClock);
@@ -43,6 +45,8 @@ TEST(PlayerRestart, EveryStartUpAfterAShutdownIsRunningAndNotQuitting)
         EXPECT_EQ(GetPlayerRunState(), kPlayerRunning) << round;
         EXPECT_FALSE(GetEngineServices().GetQuitting()) << round;
         EXPECT_EQ(GetLoadedLevel(), 0) << round;
+        EXPECT_NE(GetWhiteTexture(), nullptr) << round;
+        EXPECT_NE(GetAttenuationTexture(), nullptr) << round;
         ASSERT_TRUE(PlayerShutdown(true, true)) << round;
     }
     TimeManager::SetClock(nullptr);

@@ -1,7 +1,13 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Network/MasterServerInterface.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Platform/Host/DeviceFolders.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <unistd.h>
 
 namespace
@@ -48,4 +54,33 @@ TEST(PlayerStartup, FailsWithTheReasonWhenTheDataNamesAnEngineAssemblyThatIsMiss
         testing::ExitedWithCode(1),
         "PlayerInitEngineGraphics: The engine assembly \"Managed/VarurIzorov.dll\" could not be loaded, so no "
         "script can run.");
+}
+
+// Data written in another order: a manager stored at another's place, or past the table, still fills
+// its own slot with what the file holds; a slot emptied later is filled with a default manager when a
+// call needs it.
+TEST(PlayerStartup, FindsGlobalManagersStoredAtOtherPlaces)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            host::SetBundlePath(ZIRUZ_MISPLACED_APP);
+            if (!PlayerInitEngineNoGraphics(ZIRUZ_MISPLACED_APP "/Data", ZIRUZ_MISPLACED_APP) ||
+                !PlayerInitEngineGraphics())
+                _exit(2);
+            const auto* network = dynamic_object_cast<NetworkManager>(GetNetworkManagerPtr());
+            const auto* physics = dynamic_object_cast<PhysicsManager>(GetPhysicsManagerPtr());
+            const auto* master = dynamic_object_cast<MasterServerInterface>(
+                GetManagerPtrFromContext(ManagerContext::kMasterServerInterface));
+            fprintf(stderr, "network %g physics %g time %g delayed %d master %d\n",
+                    network ? network->GetSendRate() : -1.0, physics ? physics->GetGravity().y : 0.0,
+                    GetTimeManager().GetFixedDeltaTime(),
+                    dynamic_object_cast<DelayedCallManager>(
+                        GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)) != nullptr,
+                    master != nullptr);
+            SetManagerInContext(ManagerContext::kNetworkManager, nullptr);
+            fprintf(stderr, "made %g\n", GetNetworkManager().GetSendRate());
+            _exit(GetNetworkManagerPtr() == &GetNetworkManager() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "network 7 physics -3 time 0.05 delayed 1 master 1\nmade 15\n");
 }

@@ -70,18 +70,34 @@ TEST(GLSLFog, VertexFogByMode)
     }
 }
 
-TEST(GLSLFog, OnlyTheFirstWriteGetsTheFogMix)
+// Every write reaches the output and the fog is mixed in once, behind the last: a shader that writes
+// the colour and then its alpha alone keeps its alpha.
+TEST(GLSLFog, TheFogMixFollowsTheLastWrite)
 {
-    const Patched p = Patch(kVertex,
-                            "uniform lowp vec4 a;\nvoid main() {\n  lowp float k = 0.5;\n  gl_FragColor = a;\n"
-                            "  gl_FragColor *= k;\n}\n",
-                            1);
-    ASSERT_TRUE(p.ok);
-    EXPECT_EQ(std::string::npos, p.fragment.find("gl_FragColor *="));
-    EXPECT_NE(std::string::npos,
-              p.fragment.find("lowp float k = 0.5;\n  lowp vec4 _patchFragColor;\n_patchFragColor = a;\n"
-                              "  _patchFragColor.rgb = mix (_ziruz_FogColor.rgb, _patchFragColor.rgb, _ziruz_FogVar); "
-                              "gl_FragColor = _patchFragColor;\n  _patchFragColor *= k;\n"));
+    struct Case
+    {
+        const char* body;
+        const char* patched;
+    };
+    const Case cases[] = {
+        { "  lowp float k = 0.5;\n  gl_FragColor = a;\n  gl_FragColor *= k;\n",
+          "  lowp float k = 0.5;\n  lowp vec4 _patchFragColor;\n_patchFragColor = a;\n  _patchFragColor *= k;\n"
+          "  _patchFragColor.rgb = mix (_ziruz_FogColor.rgb, _patchFragColor.rgb, _ziruz_FogVar); "
+          "gl_FragColor = _patchFragColor;\n}" },
+        { "  gl_FragColor.rgb = a.rgb;\n  if (a.a > 0.5) { a.a = 1.0; }\n  gl_FragColor.a = a.a;\n",
+          "  lowp vec4 _patchFragColor;\n_patchFragColor.rgb = a.rgb;\n  if (a.a > 0.5) { a.a = 1.0; }\n"
+          "  _patchFragColor.a = a.a;\n  _patchFragColor.rgb = mix (_ziruz_FogColor.rgb, _patchFragColor.rgb, "
+          "_ziruz_FogVar); gl_FragColor = _patchFragColor;\n}" },
+    };
+    for (const Case& c : cases)
+    {
+        const std::string fragment = std::string("uniform lowp vec4 a;\nvoid main() {\n") + c.body + "}\n";
+        const Patched p = Patch(kVertex, fragment.c_str(), 1);
+        ASSERT_TRUE(p.ok);
+        EXPECT_NE(std::string::npos, p.fragment.find(std::string("void main() {\n") + c.patched)) << p.fragment;
+        const size_t write = p.fragment.find("gl_FragColor");
+        EXPECT_EQ(std::string::npos, p.fragment.find("gl_FragColor", write + 1)) << "one write of the output";
+    }
 }
 
 TEST(GLSLFog, FragDataZeroIsTheOutputWhenUsed)

@@ -177,9 +177,14 @@ namespace Morvask.RestKit.Tests
         {
             RkRestClient client = Client();
             client.debug = true;
-            client.SendGet("query", new Dictionary<string, object> { { "k", "v" } }, null);
+            client.SendGet("query", new Dictionary<string, object> { { "k", "v" }, { "token", "s3cret" } }, null);
             RestKitPlayer.RunUntil(() => RestKitPlayer.Logged("RkRestClient answer headers:").Length > 0, "the headers' entry");
-            Assert.AreEqual(1, RestKitPlayer.Logged("RkRestClient URL: " + server.Url("/query?k=v")).Length);
+            // Where the request went, without its query, which may hold a secret.
+            string[] urls = RestKitPlayer.Logged("RkRestClient URL: ");
+            Assert.AreEqual(1, urls.Length);
+            StringAssert.Contains("RkRestClient URL: " + server.Url("/query"), urls[0]);
+            StringAssert.DoesNotContain("k=v", urls[0]);
+            StringAssert.DoesNotContain("s3cret", urls[0]);
             Assert.AreEqual(1, RestKitPlayer.Logged("RkRestClient answer: {").Length);
             StringAssert.Contains("\nCONTENT-TYPE: application/json\n", RestKitPlayer.Logged("RkRestClient answer headers:")[0]);
         }

@@ -58,7 +58,9 @@ namespace MessageSerialization
         {
             int extra = Wire.VarintSize(length) - 1;
             Ensure(extra);
-            System.Buffer.BlockCopy(buffer, start, buffer, start + extra, (int)length);
+            // The body moves up within its own buffer: Array.Copy keeps overlapping ranges intact, where
+            // the runtime's BlockCopy copies them with memcpy.
+            Array.Copy(buffer, start, buffer, start + extra, (int)length);
             position += extra;
             fixed (byte* at = &buffer[start - 1])
                 Wire.Varint32(at, length);
