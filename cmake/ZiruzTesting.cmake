@@ -10,10 +10,11 @@ if(ZIRUZ_BUILD_BENCHMARKS)
 endif()
 
 # The sanitizers' settings of a test that starts the GL driver or the player, whose leaks
-# cmake/leaks.supp suppresses: AddressSanitizer's options, and the others.
+# cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp: AddressSanitizer's
+# options, and the others.
 set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
 set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
-    "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0")
+    "UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/leaks.supp:print_suppressions=0;TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp")
 # The environment of a program that embeds the script runtime, a test's or a build step's (the list
 # suits CTest's ENVIRONMENT and `cmake -E env` alike): the runtime turns null dereferences into
 # exceptions through SIGSEGV, which AddressSanitizer must leave to it.
