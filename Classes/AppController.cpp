@@ -16,6 +16,7 @@
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/Console.h"
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -42,6 +43,12 @@ int FrameIntervalForRate(int rate)
     return interval < 1 ? 1 : interval;
 }
 
+double RenderingThreadWait(int rate, double elapsed)
+{
+    const double wait = 1.0 / rate - elapsed;
+    return wait < -0.001 ? 0.001 : wait;
+}
+
 AppController::AppController(const LaunchOptions& options) : m_Options(options), m_ViewController(*this) {}
 
 void AppController::Run(const std::string& bundlePath)
@@ -61,7 +68,7 @@ void AppController::Run(const std::string& bundlePath)
     std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
     PrepareRunLoop();
     for (;;)
-        RepaintDisplayLink();
+        RunFrame();
 }
 
 void AppController::HandLaunchNotifications()
@@ -82,7 +89,8 @@ void AppController::BeginDeviceOrientationNotifications()
 
 void AppController::StartZiruz(const std::string& bundlePath)
 {
-    m_VersionFlags = SystemVersionFlagsFor(GetSystemVersion());
+    m_VersionFlags =
+        SystemVersionFlagsFor(m_Options.systemVersion.empty() ? GetSystemVersion() : m_Options.systemVersion);
     ZiruzInitApplication(bundlePath.c_str());
 }
 
@@ -94,6 +102,7 @@ bool AppController::CreateWindowAndContext()
     request.mode = m_Options.surfaceMode;
     request.apis = m_Options.contextVersions;
     request.title = "Morvask";
+    request.colourFormat = ZiruzUse32BitDisplayBuffer() ? host::kColourRGBA8 : host::kColourRGB565;
     ZiruzViewController::ViewSizeFor(orientation, request.width, request.height);
     std::string error;
     if (!m_GLView.CreateWindowAndContext(request, error))
@@ -125,7 +134,9 @@ void AppController::PrepareRunLoop()
     PrintLoadedLevel();
     // Orientation follow-up runs at once rather than at the device's next turn.
     host::GetNotificationCenter().Post(host::kDeviceOrientationDidChange);
-    m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
+    m_HasDisplayLink = m_VersionFlags.atLeast3_1;
+    if (m_HasDisplayLink)
+        m_DisplayLink.SetFrameInterval(FrameIntervalAtStartup(ZiruzGetTargetFrameRate()));
     m_FollowedTargetFrameRate = GetTargetFrameRate();
     RegisterAccelerometer();
     CreateKeyboardDelegate();
@@ -144,9 +155,37 @@ void AppController::PrintLoadedLevel()
     PrintConsole("Loaded level %d: %zu game objects (%s)\n", GetLoadedLevel(), gameObjects.size(), names.c_str());
 }
 
+void AppController::RunFrame()
+{
+    if (m_HasDisplayLink)
+        RepaintDisplayLink();
+    else
+        RepaintAtTargetFrameRate();
+}
+
 void AppController::RepaintDisplayLink()
 {
     m_DisplayLink.WaitForNextTick();
+    DrainRunLoop();
+    Repaint();
+}
+
+// Stands in for the rendering thread of a system without a display link: that thread only hands
+// each frame to the main thread and waits for it, so the main thread paces itself.
+void AppController::RepaintAtTargetFrameRate()
+{
+    const int rate = ZiruzGetTargetFrameRate();
+    const auto start = std::chrono::steady_clock::now();
+    DrainRunLoop();
+    Repaint();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wait = RenderingThreadWait(rate, elapsed);
+    if (wait > 0.0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void AppController::DrainRunLoop()
+{
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
@@ -174,7 +213,6 @@ void AppController::RepaintDisplayLink()
     host::GetDeviceOrientationNotifications().Poll(host::GetNotificationCenter());
     DeliverSystemNotifications();
     FollowTargetFrameRate();
-    Repaint();
 }
 
 void AppController::Repaint()
@@ -259,7 +297,7 @@ void AppController::WillTerminate() { Finish(); }
 void AppController::FollowTargetFrameRate()
 {
     const int rate = GetTargetFrameRate();
-    if (rate == m_FollowedTargetFrameRate)
+    if (!m_HasDisplayLink || rate == m_FollowedTargetFrameRate)
         return;
     m_FollowedTargetFrameRate = rate;
     m_DisplayLink.SetFrameInterval(FrameIntervalForRate(rate));

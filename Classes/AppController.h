@@ -20,6 +20,8 @@ struct LaunchOptions
     std::vector<int> contextVersions = { 2, 1 };
     // A push notification's JSON payload that the application is launched with; empty for none.
     std::string launchNotificationPath;
+    // The system version the shell's version checks compare with; empty for the system's own.
+    std::string systemVersion;
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's
@@ -40,7 +42,11 @@ public:
     void BeginDeviceOrientationNotifications();
     void StartZiruz(const std::string& bundlePath);
     void PrepareRunLoop();
+    // One turn of the run loop: at the display link's tick, or without one (systems before 3.1)
+    // paced at the target frame rate.
+    void RunFrame();
     void RepaintDisplayLink();
+    void RepaintAtTargetFrameRate();
     void Repaint();
 
     // The shared accelerometer samples at the frequency setting, or stays off for 0 or less.
@@ -59,6 +65,7 @@ public:
     EAGLView& GetGLView() { return m_GLView; }
     ZiruzViewController& GetViewController() { return m_ViewController; }
     host::DisplayLink& GetDisplayLink() { return m_DisplayLink; }
+    bool HasDisplayLink() const { return m_HasDisplayLink; }
     bool IsGLReady() const { return m_GLReady; }
     bool IsRunLoopReady() const { return m_RunLoopReady; }
     bool IsPaused() const { return m_Paused; }
@@ -70,6 +77,9 @@ public:
 
 private:
     void PrintLoadedLevel();
+    // Hands the engine what came in since the last frame: input, samples, application events,
+    // notifications and the scripts' frame rate.
+    void DrainRunLoop();
     // Registers again every 90 frames until samples flow, and whenever the delegate was lost.
     void KeepAccelerometerRegistered();
     // The display link follows a frame rate that scripts changed since the last tick.
@@ -85,6 +95,7 @@ private:
     EAGLView m_GLView;
     ZiruzViewController m_ViewController;
     host::DisplayLink m_DisplayLink;
+    bool m_HasDisplayLink = false;
     bool m_GLReady = false;
     bool m_RunLoopReady = false;
     bool m_Paused = false;
@@ -109,3 +120,7 @@ AppController& GetAppController();
 int FrameIntervalAtStartup(int clampedRate);
 // The same when a script changes the rate while running: below 1 means 60, above 60 gives 1.
 int FrameIntervalForRate(int rate);
+// Seconds to sleep after a frame that took the elapsed seconds, without a display link, at a rate
+// within 1..60; nothing is slept unless it is above 0, and a frame late by more than a millisecond
+// still leaves one.
+double RenderingThreadWait(int rate, double elapsed);

@@ -23,7 +23,8 @@ public:
     // Finishes the context's work and drops the surface and its context.
     void DestroySurface();
 
-    // Shows the frame, unless paused or suppressed; a pending screenshot reads it first.
+    // Shows the frame, unless paused or suppressed; a pending screenshot reads it first. A change
+    // of the display buffer's depth in the player settings rebuilds the surface after it.
     void PresentSurface();
     void SetPresentSuppressed(bool suppressed) { m_PresentSuppressed = suppressed; }
     void SetPaused(bool paused) { m_Paused = paused; }
@@ -33,7 +34,11 @@ public:
     bool IsDiscardSupported() const { return m_DiscardSupported; }
 
 private:
+    void AfterPresentSurface();
+
     std::unique_ptr<host::GLSurface> m_Surface;
+    // The settings' depth the surface was last made for.
+    bool m_32Bit = true;
     bool m_PresentSuppressed = false;
     bool m_Paused = false;
     bool m_DiscardSupported = false;

@@ -128,6 +128,8 @@ int ZiruzGetTargetFrameRate()
 
 int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
 
+bool ZiruzUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
+
 int ZiruzRequestedScreenOrientation() { return GetScreenManagerIPhone().GetRequestedOrientation(); }
 
 void ZiruzSetScreenOrientation(int orientation) { GetScreenManagerIPhone().SetScreenOrientation(orientation); }

@@ -25,6 +25,8 @@ void ZiruzCleanup();
 int ZiruzGetTargetFrameRate();
 // Accelerometer samples a second the player settings ask for; 0 or less is off.
 int ZiruzGetAccelerometerFrequency();
+// Whether the player settings ask the display buffer for 8 bits a channel rather than 5-6-5.
+bool ZiruzUse32BitDisplayBuffer();
 
 int ZiruzRequestedScreenOrientation();
 void ZiruzSetScreenOrientation(int orientation);

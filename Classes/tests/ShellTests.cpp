@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -29,6 +30,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -579,6 +581,45 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_EQ(kTouchEnded, touch.phase);
     EXPECT_FALSE(input.GetMouseButton(0));
 
+    // The display buffer follows the settings' depth after the next present: every channel of a
+    // frame shown from the 16-bit buffer sits on one of 5-6-5's levels, and many of the 32-bit one's
+    // do not.
+    ASSERT_TRUE(settings.use32BitDisplayBuffer) << "the demo asks 32 bits";
+    EXPECT_EQ(controller.GetGLView().GetSurface().GetColourFormat(), host::kColourRGBA8);
+    const std::string frameFile = user.folder.Path() + "/depth.png";
+    for (bool deep : { false, true })
+    {
+        SCOPED_TRACE(deep ? "32 bits" : "16 bits");
+        settings.use32BitDisplayBuffer = deep;
+        controller.Repaint();
+        EXPECT_EQ(controller.GetGLView().GetSurface().GetColourFormat(),
+                  deep ? host::kColourRGBA8 : host::kColourRGB565);
+        RequestScreenshotAtPath(frameFile, 0);
+        controller.Repaint();
+        ASSERT_TRUE(WasLastScreenshotWritten());
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> frame;
+        ASSERT_TRUE(ReadPNG(frameFile, width, height, frame));
+        EXPECT_EQ(width, 960u);
+        size_t offLevel = 0;
+        std::set<int> reds;
+        for (size_t i = 0; i < frame.size(); ++i)
+        {
+            const int bits = i % 3 == 1 ? 6 : 5;
+            const int top = (1 << bits) - 1;
+            const int level = int(std::lround(std::lround(frame[i] * top / 255.0) * 255.0 / top));
+            // Drivers widen a level by rounding or by repeating its top bits: they differ by one.
+            offLevel += std::abs(frame[i] - level) > 1;
+            if (i % 3 == 0)
+                reds.insert(frame[i]);
+        }
+        EXPECT_GT(reds.size(), 16u) << "the harbour's frame has shades to quantise";
+        if (deep)
+            EXPECT_GT(offLevel, frame.size() / 4);
+        else
+            EXPECT_EQ(offLevel, 0u);
+    }
+
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 
     ZiruzCleanup();
@@ -664,4 +705,43 @@ TEST(ShellSettings, OrientationSettingsAndFrameRatesMapAsTheDeviceMapsThem)
         EXPECT_EQ(FrameIntervalForRate(c.target), c.runningInterval) << c.target;
     }
     SetTargetFrameRate(-1);
+
+    // Without a display link a frame sleeps out the rest of its share of a second.
+    struct Wait
+    {
+        int rate;
+        double elapsed, wait;
+    };
+    for (Wait c : { Wait { 30, 0.010, 1.0 / 30 - 0.010 }, Wait { 60, 0.0, 1.0 / 60 }, Wait { 1, 0.25, 0.75 },
+                    Wait { 60, 1.0 / 60 + 0.0005, -0.0005 }, Wait { 60, 0.05, 0.001 }, Wait { 20, 3.0, 0.001 } })
+        EXPECT_NEAR(RenderingThreadWait(c.rate, c.elapsed), c.wait, 1e-9) << c.rate << " " << c.elapsed;
+}
+
+TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    struct Case
+    {
+        const char* version;
+        bool displayLink;
+    };
+    for (Case c : { Case { "3.0", false }, Case { "3.1", true }, Case { "6.0.1", true } })
+        EXPECT_EXIT(
+            {
+                LaunchOptions options;
+                options.systemVersion = c.version;
+                AppController& controller = MakeController(kApplication, options);
+                testing::internal::CaptureStdout();
+                controller.StartZiruz(kApplication);
+                controller.PrepareRunLoop();
+                if (controller.HasDisplayLink() != c.displayLink)
+                    exit(4);
+                const int frames = controller.GetFramesRun();
+                for (int i = 0; i < 3; ++i)
+                    controller.RunFrame();
+                exit(controller.GetFramesRun() == frames + 3 ? 0 : 5);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.version;
 }

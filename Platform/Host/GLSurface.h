@@ -14,6 +14,13 @@ namespace host
         kHeadlessSurface,
     };
 
+    // The colour buffer's layout: 8 bits a channel with alpha, or the 16-bit 5-6-5 one without.
+    enum ColourFormat
+    {
+        kColourRGBA8,
+        kColourRGB565,
+    };
+
     struct SurfaceRequest
     {
         SurfaceMode mode = kHeadlessSurface;
@@ -22,6 +29,7 @@ namespace host
         std::string title;
         // Context versions to try, in order (2 is OpenGL ES 2.0, 1 is 1.1).
         std::vector<int> apis = { 2, 1 };
+        ColourFormat colourFormat = kColourRGBA8;
     };
 
     class GLSurface
@@ -38,6 +46,11 @@ namespace host
         virtual void Present() = 0;
         // A new size in pixels; the contents are undefined afterwards.
         virtual bool Resize(int width, int height) = 0;
+        virtual ColourFormat GetColourFormat() const = 0;
+        // Rebuilds the surface at the same size with another colour format, the context and its
+        // objects kept; the contents are undefined afterwards. False, with the old format kept, when
+        // the window system cannot change it in place.
+        virtual bool SetColourFormat(ColourFormat format) = 0;
         // Whether the display may sleep while this surface shows.
         virtual void SetScreenSaverAllowed(bool allowed) = 0;
     };

@@ -19,13 +19,23 @@ namespace host
         void Present() override;
         bool Resize(int width, int height) override;
         void SetScreenSaverAllowed(bool) override {}
+        ColourFormat GetColourFormat() const override { return m_ColourFormat; }
+        bool SetColourFormat(ColourFormat format) override;
 
     private:
+        // The pbuffer configuration of exactly the format's channel sizes, with a 16-bit depth.
+        EGLConfig ChooseConfig(int api, ColourFormat format) const;
+        // A new pbuffer of the configuration made current in place of the old one.
+        bool ReplaceSurface(EGLConfig config, int width, int height);
+
         EGLDisplay m_Display = EGL_NO_DISPLAY;
         EGLConfig m_Config = nullptr;
         EGLContext m_Context = EGL_NO_CONTEXT;
         EGLSurface m_Surface = EGL_NO_SURFACE;
         int m_API = 0;
+        ColourFormat m_ColourFormat = kColourRGBA8;
+        // Made without a configuration where EGL allows it, so pbuffers of any format can follow.
+        bool m_ConfiglessContext = false;
         int m_Width = 0;
         int m_Height = 0;
     };

@@ -31,9 +31,10 @@ namespace host
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, api == 2 ? 2 : 1);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, api == 2 ? 0 : 1);
-            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            const bool deep = request.colourFormat == kColourRGBA8;
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
             m_Window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         request.width, request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -46,6 +47,10 @@ namespace host
             if (m_Context != nullptr && SDL_GL_MakeCurrent(m_Window, m_Context) == 0)
             {
                 m_API = api;
+                // The sizes asked are minimums: a display of deeper visuals only gives those.
+                int green = 0;
+                SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+                m_ColourFormat = green == 6 ? kColourRGB565 : kColourRGBA8;
                 KeepLoadedLibrariesResident();
                 // The display link paces frames; the swap must not wait for the monitor too.
                 SDL_GL_SetSwapInterval(0);
@@ -74,6 +79,9 @@ namespace host
         SDL_GL_GetDrawableSize(m_Window, &width, &height);
         return height;
     }
+
+    // A window's pixel format is fixed when it is made.
+    bool WindowSurface::SetColourFormat(ColourFormat format) { return format == m_ColourFormat; }
 
     bool WindowSurface::MakeCurrent() { return SDL_GL_MakeCurrent(m_Window, m_Context) == 0; }
 

@@ -20,11 +20,14 @@ namespace host
         void Present() override;
         bool Resize(int width, int height) override;
         void SetScreenSaverAllowed(bool allowed) override;
+        ColourFormat GetColourFormat() const override { return m_ColourFormat; }
+        bool SetColourFormat(ColourFormat format) override;
 
     private:
         SDL_Window* m_Window = nullptr;
         void* m_Context = nullptr;
         int m_API = 0;
+        ColourFormat m_ColourFormat = kColourRGBA8;
         bool m_VideoStarted = false;
     };
 }

@@ -1,5 +1,6 @@
 #include "Platform/Host/GLSurface.h"
 #include <GLES2/gl2.h>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(GLSurface, HeadlessSurfacesRenderWithTheFirstContextVersionThatWorks)
@@ -141,5 +142,68 @@ TEST(GLSurface, TheDiscardIsOfferedAsTheDriverListsItAndKeepsTheColour)
         glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EXPECT_EQ(pixel[1], 255);
         EXPECT_EQ(pixel[0], 0);
+    }
+}
+
+namespace
+{
+    // What a channel cleared to the value reads back as from a buffer of that many bits.
+    int ReadBackOf(float value, int bits)
+    {
+        const int top = (1 << bits) - 1;
+        return int(std::lround(std::lround(value * top) * 255.0 / top));
+    }
+}
+
+TEST(GLSurface, HeadlessSurfacesTakeTheColourFormatAskedAndChangeItInPlace)
+{
+    struct Case
+    {
+        int api;
+        host::ColourFormat first, second;
+    };
+    const float clear[3] = { 0.27f, 0.815f, 0.635f };
+    for (const Case& c :
+         { Case { 2, host::kColourRGB565, host::kColourRGBA8 }, Case { 2, host::kColourRGBA8, host::kColourRGB565 },
+           Case { 1, host::kColourRGB565, host::kColourRGBA8 } })
+    {
+        host::SurfaceRequest request;
+        request.width = 8;
+        request.height = 4;
+        request.apis = { c.api };
+        request.colourFormat = c.first;
+        std::string error;
+        std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
+        ASSERT_NE(surface, nullptr) << error;
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        for (host::ColourFormat format : { c.first, c.second })
+        {
+            SCOPED_TRACE(testing::Message() << "api " << c.api << ", format " << format);
+            ASSERT_TRUE(surface->SetColourFormat(format));
+            EXPECT_EQ(surface->GetColourFormat(), format);
+            EXPECT_EQ(surface->GetWidth(), 8);
+            const bool deep = format == host::kColourRGBA8;
+            const int bits[4] = { deep ? 8 : 5, deep ? 8 : 6, deep ? 8 : 5, deep ? 8 : 0 };
+            const GLenum names[4] = { GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS };
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                GLint size = -1;
+                glGetIntegerv(names[channel], &size);
+                EXPECT_EQ(size, bits[channel]) << "channel " << channel;
+            }
+            glDisable(GL_DITHER);
+            glViewport(0, 0, 8, 4);
+            glClearColor(clear[0], clear[1], clear[2], 0.5f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            unsigned char pixel[4] = {};
+            glReadPixels(7, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(pixel[channel], ReadBackOf(clear[channel], bits[channel]), 1) << "channel " << channel;
+            EXPECT_NEAR(pixel[3], deep ? 128 : 255, 1) << "a buffer without alpha reads opaque";
+            EXPECT_TRUE(glIsTexture(texture)) << "the context keeps its objects";
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 }
