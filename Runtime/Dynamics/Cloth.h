@@ -55,6 +55,8 @@ public:
     virtual void ResumeSimulation();
     virtual void Create() = 0;
     virtual void Cleanup();
+    // After its cloth scene's step, on that scene's job: hands the result to what draws it.
+    virtual void WriteBackToSkin() {}
 
     // The simulation arrays at their whole length (room for torn vertices included).
     const std::vector<Vector3f>& GetVertices() const { return m_Vertices; }

@@ -160,6 +160,7 @@ void PhysicsManager::CleanupClass()
     ForEachMaterial([](PhysicMaterial& material) { material.ReleaseKitMaterial(); });
     CharacterController::DestroyControllerManager();
     CollisionMeshData::SetPhysicsSDK(nullptr);
+    ReleaseClothScenes();
     s_SDK->release();
     s_SDK = nullptr;
     ++s_SDKGeneration;

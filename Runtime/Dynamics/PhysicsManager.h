@@ -9,8 +9,10 @@
 
 namespace physicskit
 {
+    class ClothScene;
     class PhysicsSDK;
     class Scene;
+    class SkinnedClothSolver;
 }
 class Collider;
 class PhysicMaterial;
@@ -40,6 +42,7 @@ public:
     void PausedUpdate() override { SimulatePaused(); }
     void FrameUpdate() override;
     void LevelCleanup() override { ResetSceneIfEmpty(); }
+    void PrepareRendering() override { UpdateCloth(); }
     bool Raycast(const Ray& ray, float maxDistance, int layerMask) override
     {
         return RaycastTest(ray, maxDistance, layerMask);
@@ -91,11 +94,26 @@ public:
     static physicskit::Scene* GetDynamicsScene();
     static physicskit::Scene* GetInactiveScene();
 
+    // The least loaded cloth scene of the pool (the first on ties), made when its slot is empty.
+    static physicskit::ClothScene* GetClothScene();
+    // Takes the cloth out of whichever scene holds it.
+    static void RemoveFromClothScenes(physicskit::SkinnedClothSolver& cloth);
+    // Once a rendered frame while playing: skins the cloths' targets, steps every cloth scene by the
+    // smoothed frame time, one job each, releases the scenes left empty, then uploads the skins.
+    static void UpdateCloth();
+    // Steps every cloth scene by the time, one job each, and releases the scenes left empty.
+    static void StepClothScenes(float seconds);
+    // The renderers' passes around the cloth jobs, installed by the skinned mesh renderer.
+    static void SetClothSkinning(void (*skinTargets)(), void (*upload)());
+    static int GetClothScenePoolSize();
+    static int CountClothScenes();
+
 protected:
     ~PhysicsManager() override;
 
 private:
     static void CreateScenes();
+    static void ReleaseClothScenes();
     void InstallCallbacks();
     void RemoveCallbacks();
     void ApplyLayerCollisionMatrix();

@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Deformation/SkinnedCloth.h"
+#include "Platform/PhysicsKit/ClothScene.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -6,7 +7,6 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Threads/JobScheduler.h"
 #include "math/Quaternion.h"
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,12 @@ SkinnedCloth::SkinnedCloth(MemoryLabel memoryLabel, ObjectCreationMode mode)
     SkinnedCloth::Reset();
 }
 
-SkinnedCloth::~SkinnedCloth()
+SkinnedCloth::~SkinnedCloth() { ReleaseSolver(); }
+
+void SkinnedCloth::ReleaseSolver()
 {
+    if (m_Solver != nullptr)
+        PhysicsManager::RemoveFromClothScenes(*m_Solver);
     delete m_Solver;
     m_Solver = nullptr;
     m_Cloth = nullptr;
@@ -68,9 +72,7 @@ Vector3f SkinnedCloth::GetRootPosition() const
 
 void SkinnedCloth::Cleanup()
 {
-    delete m_Solver;
-    m_Solver = nullptr;
-    m_Cloth = nullptr;
+    ReleaseSolver();
     Super::Cleanup();
     if (SkinnedMeshRenderer* renderer = GetRenderer())
         renderer->SetCloth(nullptr);
@@ -96,6 +98,7 @@ void SkinnedCloth::Create()
     if (m_Solver == nullptr)
         return;
     m_Cloth = m_Solver;
+    PhysicsManager::GetClothScene()->addCloth(*m_Solver);
     m_NeedsInitialPositions = true;
     ApplyCoefficients();
     m_SkinnedVertices = m_SkinnedNormals = nullptr;
@@ -233,16 +236,10 @@ void SkinnedCloth::SetSkinnedVertices(void* vertices, void* normals, int stride)
     m_SkinnedStride = stride;
 }
 
-void SkinnedCloth::StepAndWriteBack(float seconds)
-{
-    if (m_Solver == nullptr || m_SkinnedVertices == nullptr)
-        return;
-    m_Solver->step(seconds);
-    WriteBackToSkin();
-}
-
 void SkinnedCloth::WriteBackToSkin()
 {
+    if (m_SkinnedVertices == nullptr)
+        return;
     const std::vector<uint16_t>& map = GetVertexMap();
     const std::vector<Vector3f>& positions = GetVertices();
     const std::vector<Vector3f>& normals = GetNormals();
@@ -252,25 +249,5 @@ void SkinnedCloth::WriteBackToSkin()
         if (m_SkinnedNormals != nullptr)
             std::memcpy(m_SkinnedNormals + i * size_t(m_SkinnedStride), &normals[map[i]], sizeof(Vector3f));
     }
-}
-
-void* SkinnedCloth::StepClothJob(void* cloth)
-{
-    SkinnedCloth& self = *static_cast<SkinnedCloth*>(cloth);
-    self.StepAndWriteBack(self.m_StepSeconds);
-    return nullptr;
-}
-
-void SkinnedCloth::StepCloths(const std::vector<SkinnedCloth*>& cloths, float seconds)
-{
-    JobScheduler& scheduler = GetJobScheduler();
-    const int group = scheduler.BeginGroup(int(cloths.size()));
-    for (SkinnedCloth* cloth : cloths)
-    {
-        cloth->m_StepSeconds = seconds;
-        if (group < 0 || !scheduler.SubmitJob(group, &StepClothJob, cloth))
-            StepClothJob(cloth);
-    }
-    if (group >= 0)
-        scheduler.WaitForGroup(group);
+    m_SkinnedVertices = m_SkinnedNormals = nullptr;
 }

@@ -25,7 +25,7 @@ struct ClothConstrainCoefficients : physicskit::ClothConstrainCoefficients
 // target only as far as its coefficients allow, the root bone's motion pushes back on the cloth,
 // and the result is what the renderer draws. The cloth is simulated in the root bone's space by the
 // kit's own solver (no scene collisions), with gravity and the motion turned into that space, and
-// is stepped by the renderer's skinning once a frame, on a worker. Main thread, but for the step.
+// is stepped with its cloth scene once a frame, on that scene's job. Main thread, but for the step.
 class SkinnedCloth : public Cloth
 {
     REGISTER_DERIVED_CLASS(SkinnedCloth, Cloth, kSkinnedClothClassID)
@@ -55,11 +55,9 @@ public:
     // The renderer's skinning output of this frame (positions, and normals or null, stride bytes
     // apart), which the cloth takes as its targets and later overwrites; tangents stay the skin's.
     void SetSkinnedVertices(void* vertices, void* normals, int stride);
-    // Steps the cloth by the frame's time (not while suspended, nor for no time) and writes it over
-    // the skinning output.
-    void StepAndWriteBack(float seconds);
-    // Steps each cloth and writes it back, one job each on the workers; returns when all are done.
-    static void StepCloths(const std::vector<SkinnedCloth*>& cloths, float seconds);
+    // Writes the cloth over the skinning output last handed in, which it then lets go: that output
+    // is good for its frame only.
+    void WriteBackToSkin() override;
 
 protected:
     ~SkinnedCloth() override;
@@ -67,9 +65,7 @@ protected:
 private:
     SkinnedMeshRenderer* GetRenderer() const;
     Vector3f GetRootPosition() const;
-    void WriteBackToSkin();
-
-    static void* StepClothJob(void* cloth);
+    void ReleaseSolver();
 
     float m_Fade;
     float m_TargetFade;
@@ -78,8 +74,6 @@ private:
     uint8_t* m_SkinnedVertices = nullptr;
     uint8_t* m_SkinnedNormals = nullptr;
     int m_SkinnedStride = 0;
-    // The time the next job steps by.
-    float m_StepSeconds = 0.0F;
     Vector3f m_LastFramePosition;
     Vector3f m_LastFrameVelocity;
     float m_WorldVelocityScale;

@@ -1,4 +1,5 @@
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
@@ -84,6 +85,7 @@ void SkinnedMeshRenderer::InitializeClass()
     GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &OnBecameInvisible);
     GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &OnDidDeleteMesh);
     GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &OnDidModifyMesh);
+    PhysicsManager::SetClothSkinning([] { UpdateAllSkinnedMeshes(false); }, &UploadSkinnedMeshes);
 }
 
 template<class TransferFunction>
@@ -475,21 +477,32 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
 {
     GfxDevice* device = GetGfxDevicePtr();
     List<SkinnedMeshRenderer>& list = GetSkinList();
-    if (!nonClothPass || device == nullptr || list.empty())
+    if (device == nullptr || list.empty())
         return;
+    if (!nonClothPass)
+    {
+        for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
+        {
+            SkinnedMeshRenderer& renderer = *i->GetData();
+            if (SkinnedCloth* cloth = renderer.m_Cloth)
+                if (renderer.SkinClothTargets(*cloth))
+                    renderer.m_ClothFrame = kClothSkinned;
+        }
+        return;
+    }
     std::vector<SkinningRequest> requests;
     std::vector<SkinnedMeshRenderer*> renderers;
-    std::vector<SkinnedCloth*> cloths;
-    std::vector<SkinnedMeshRenderer*> clothRenderers;
     for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
     {
         SkinnedMeshRenderer& renderer = *i->GetData();
         if (SkinnedCloth* cloth = renderer.m_Cloth)
         {
-            if (renderer.SkinClothTargets(*cloth))
+            const bool stepped = renderer.m_ClothFrame == kClothUploaded;
+            renderer.m_ClothFrame = kClothIdle;
+            if (!stepped && renderer.SkinClothTargets(*cloth))
             {
-                cloths.push_back(cloth);
-                clothRenderers.push_back(&renderer);
+                cloth->WriteBackToSkin();
+                renderer.UploadClothVertices();
             }
             continue;
         }
@@ -501,18 +514,25 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
             renderers.push_back(&renderer);
         }
     }
-    if (!cloths.empty())
-    {
-        SkinnedCloth::StepCloths(cloths, GetTimeManager().GetDeltaTime());
-        for (SkinnedMeshRenderer* renderer : clothRenderers)
-            renderer->UploadClothVertices();
-    }
     if (requests.empty())
         return;
     device->BeginSkinning(int32_t(requests.size()));
     for (size_t i = 0; i < requests.size(); ++i)
         device->SkinMesh(requests[i], renderers[i]->m_VBO);
     device->EndSkinning();
+}
+
+void SkinnedMeshRenderer::UploadSkinnedMeshes()
+{
+    List<SkinnedMeshRenderer>& list = GetSkinList();
+    for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
+    {
+        SkinnedMeshRenderer& renderer = *i->GetData();
+        if (renderer.m_ClothFrame != kClothSkinned)
+            continue;
+        renderer.UploadClothVertices();
+        renderer.m_ClothFrame = kClothUploaded;
+    }
 }
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels)
@@ -534,7 +554,7 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
             return;
         if (cloth != nullptr)
         {
-            cloth->StepAndWriteBack(0.0F);
+            cloth->WriteBackToSkin();
             UploadClothVertices();
         }
     }

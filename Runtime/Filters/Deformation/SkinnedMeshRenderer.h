@@ -55,10 +55,13 @@ public:
     // False when no bone resolves. out holds count matrices, count the bind poses' number at most.
     bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
 
-    // The skinning pass over every visible renderer; the player loop runs it with true once a frame.
-    // A renderer with a cloth is skinned on this thread; the cloths then step by the frame's time
-    // on the workers, one job each, and their results are uploaded.
+    // The skinning passes over every visible renderer. The cloth pass (false), run by the physics
+    // manager before its cloth jobs, skins the renderers with a cloth as the cloths' targets; the
+    // player loop's pass (true) skins the others, and those with a cloth that no cloth pass took this
+    // frame (the world not playing) as their skin, the cloth left where it was.
     static void UpdateAllSkinnedMeshes(bool nonClothPass);
+    // After the cloth jobs: uploads what the cloths left in the renderers the cloth pass skinned.
+    static void UploadSkinnedMeshes();
 
 protected:
     ~SkinnedMeshRenderer() override;
@@ -97,6 +100,13 @@ private:
     ListNode<SkinnedMeshRenderer> m_SkinNode;
     PPtr<SkinnedCloth> m_Cloth;
     std::vector<uint8_t> m_ClothVertices;
+    // Where this frame's cloth stands: skinned by the cloth pass, then uploaded after its step.
+    enum ClothFrame : uint8_t
+    {
+        kClothIdle,
+        kClothSkinned,
+        kClothUploaded
+    } m_ClothFrame = kClothIdle;
     // This renderer holds a suspension of its cloth while unseen.
     bool m_SuspendedCloth = false;
 };

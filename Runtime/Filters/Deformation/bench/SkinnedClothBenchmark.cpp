@@ -1,6 +1,7 @@
 // Sixteen skinned cloths of 1,500 vertices (a 30 x 50 cape each, free to leave the skin by 10 cm)
 // taking their skin and stepping once, as the skinning pass drives them: milliseconds a frame with 0
 // (every cloth stepped in turn on the main thread), 1, 3 and 7 worker threads, in the same run.
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -101,7 +102,7 @@ namespace
                 out = capes.skin;
                 capes.cloths[k]->SetSkinnedVertices(&out[0].position, &out[0].normal, int(sizeof(SkinnedVertex)));
             }
-            SkinnedCloth::StepCloths(capes.cloths, 0.02F);
+            PhysicsManager::StepClothScenes(0.02F);
             benchmark::DoNotOptimize(capes.outputs.data());
         }
         state.counters["cloths"] = kCloths;

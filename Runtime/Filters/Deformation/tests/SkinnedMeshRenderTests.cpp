@@ -1,4 +1,5 @@
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -186,13 +187,16 @@ namespace
             return renderer;
         }
 
-        // Frames as the player draws them, 50 a second: time, late updates, scene updates, the
-        // skinning pass, the cameras, the invisibility messages.
-        std::vector<uint8_t> RenderFrame()
+        // Frames as the player draws them, 50 a second: time, late updates, the cloth jobs (only
+        // while the world plays), scene updates, the skinning pass, the cameras, the invisibility
+        // messages.
+        std::vector<uint8_t> RenderFrame(bool playing = true)
         {
             m_Time->SetCaptureFramerate(50);
             m_Time->Update();
             GetLateBehaviourManager().Update();
+            if (playing)
+                PhysicsManager::UpdateCloth();
             Renderer::UpdateAllRenderers();
             SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true);
             m_RenderManager->RenderCameras();
@@ -333,6 +337,37 @@ TEST_F(SkinnedMeshRenderTests, ASkinnedClothSagsWithinItsMaximumDistanceAndFades
     EXPECT_TRUE(cloth.GetEnabled());
     RenderFrame();
     EXPECT_FALSE(cloth.GetEnabled()) << "the fade out ends at the next late update";
+}
+
+// While the world does not play the cloth jobs do not run: a cloth free to sag is drawn as its skin,
+// frame after frame, following the knee as it bends; once the world plays it sags.
+TEST_F(SkinnedMeshRenderTests, AClothStandsAsItsSkinWhileTheWorldDoesNotPlay)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(45);
+    SkinnedCloth& cloth = AddCloth(skinned, 0.15F);
+    Transform& knee = *skinned.GetBones()[1];
+    std::vector<std::vector<uint8_t>> aside, frames;
+    for (int i = 0; i < 3; ++i)
+        aside.push_back(RenderFrame(false));
+    knee.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), float(M_PI) / 2.0F));
+    for (int i = 0; i < 5; ++i)
+        frames.push_back(RenderFrame(false));
+    std::vector<uint8_t> playing;
+    for (int i = 0; i < 10; ++i)
+        playing = RenderFrame();
+    EXPECT_GT(Differing(playing, frames.back()), 20) << "playing, the cloth leaves its skin";
+    cloth.SetEnabled(false);
+    skinned.SetEnabled(false);
+    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
+    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
+    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
+    reference.SetMaterialCount(1);
+    reference.SetMaterial(m_Material, 0);
+    const std::vector<uint8_t> expected = RenderFrame();
+    for (size_t i = 0; i < aside.size(); ++i)
+        EXPECT_GT(Differing(aside[i], expected), 20) << "aside " << i;
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(Differing(frames[i], expected), 0) << "frame " << i;
 }
 
 // The renderer pauses its cloth while no camera sees it and resumes it once seen again; becoming
