@@ -23,6 +23,8 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0
   # the built-in font, baked by the packer from DejaVu Sans with FreeType, which its tests also read
   libfreetype-dev fonts-dejavu-core
+  # the font of the Korean, Japanese and Chinese texts, baked the same way
+  fonts-wqy-microhei
   # embedded runtime, compiler and managed tests
   mono-mcs mono-runtime libmono-2.0-dev libmono-cil-dev nunit-console libnunit-cil-dev
   # JSON: the REST kit's oracle and benchmark reference, the pathfinding kit's graph archives

@@ -172,16 +172,10 @@ namespace
         return true;
     }
 
-    // The characters of "characters": [[first, last], ...], each range within 0 to 65,535 (the
-    // codes a bitmap font's reader keeps), ascending and apart.
-    bool ReadCharacterRanges(const nlohmann::json& font, std::vector<int>& characters, std::string& error)
+    // Ranges [[first, last], ...], each within 0 to 65,535 (the codes a bitmap font's reader keeps),
+    // ascending and apart.
+    bool ReadRanges(const nlohmann::json& ranges, std::vector<int>& characters, std::string& error)
     {
-        if (!font.contains("characters"))
-        {
-            characters = BakedCharacters();
-            return true;
-        }
-        const nlohmann::json& ranges = font["characters"];
         int next = 0;
         for (size_t i = 0; ranges.is_array() && i < ranges.size(); ++i)
         {
@@ -204,6 +198,78 @@ namespace
             return false;
         }
         return true;
+    }
+
+    // The distinct characters from the space up of a UTF-8 text file, each within 0 to 65,535.
+    bool ReadTextCharacters(const std::string& path, std::vector<int>& characters, std::string& error)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.is_open())
+        {
+            error = "\"charactersOf\" names " + path + ", which cannot be read";
+            return false;
+        }
+        std::vector<bool> seen(65536, false);
+        for (const int c : characters)
+            seen[size_t(c)] = true;
+        for (size_t i = 0; i < bytes.size();)
+        {
+            const auto lead = static_cast<unsigned char>(bytes[i]);
+            const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+            int code = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+            bool valid = length != 0 && i + size_t(length) <= bytes.size();
+            for (int k = 1; valid && k < length; ++k)
+            {
+                const auto next = static_cast<unsigned char>(bytes[i + size_t(k)]);
+                valid = (next >> 6) == 2;
+                code = (code << 6) | (next & 0x3F);
+            }
+            // Overlong forms and surrogate halves are not characters.
+            valid = valid && !(length == 2 && code < 0x80) &&
+                    !(length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)));
+            if (!valid)
+            {
+                error = "\"charactersOf\" " + path + " is not UTF-8 text of codes within 0 to 65535 at byte " +
+                        std::to_string(i);
+                return false;
+            }
+            if (code >= 32)
+                seen[size_t(code)] = true;
+            i += size_t(length);
+        }
+        characters.clear();
+        for (int c = 0; c < 65536; ++c)
+            if (seen[size_t(c)])
+                characters.push_back(c);
+        return true;
+    }
+
+    // The characters of "characters" and those of the text file that "charactersOf" names; printable
+    // ASCII and Latin-1 when neither is given.
+    bool ReadCharacterRanges(const nlohmann::json& font, const std::string& folder, std::vector<int>& characters,
+                             std::string& error)
+    {
+        if (font.contains("charactersOf"))
+        {
+            if (!font["charactersOf"].is_string())
+            {
+                error = "\"charactersOf\" is the path of a text file";
+                return false;
+            }
+            if (font.contains("characters") && !ReadRanges(font["characters"], characters, error))
+                return false;
+            std::string path = font["charactersOf"].get<std::string>();
+            if (!path.starts_with("/"))
+                path = folder + "/" + path;
+            return ReadTextCharacters(path, characters, error);
+        }
+        if (!font.contains("characters"))
+        {
+            characters = BakedCharacters();
+            return true;
+        }
+        return ReadRanges(font["characters"], characters, error);
     }
 
     // The face's family name as one token: the font's reader splits its lines at blanks.
@@ -255,12 +321,12 @@ namespace
         std::string unknown;
         if (!ReadFaceDescription(font, "bmfont", objects, folder, face, size, texture, error))
             return false;
-        if (FindUnknownKey(font, { "face", "size", "texture", "characters" }, unknown))
+        if (FindUnknownKey(font, { "face", "size", "texture", "characters", "charactersOf" }, unknown))
         {
             error = "\"bmfont\" has no key \"" + unknown + "\"";
             return false;
         }
-        if (!ReadCharacterRanges(font, characters, error))
+        if (!ReadCharacterRanges(font, folder, characters, error))
             return false;
         nlohmann::json& fields = object["fields"];
         if (fields.is_null())

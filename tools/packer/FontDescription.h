@@ -21,6 +21,8 @@
 // Its text becomes the font in the AngelCode BMFont text format (info, common, chars, char,
 // kernings and kerning lines; whole pixels, offsets from the line's top, kerning amounts rounded and
 // those that round to 0 left out) and its one page the RGBA texture of "texture": white, the
-// coverage in alpha. "characters" lists ascending ranges of codes within 0 to 65,535 (printable ASCII
-// and Latin-1 when left out); characters the face lacks are left out.
+// coverage in alpha. "characters" lists ascending ranges of codes within 0 to 65,535; "charactersOf"
+// names a UTF-8 text file whose characters from the space up are baked too (a language's texts);
+// printable ASCII and Latin-1 when neither is given. Characters the face lacks are left out; the
+// face may be a collection, whose first face is used.
 bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);

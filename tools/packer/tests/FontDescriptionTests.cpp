@@ -1,5 +1,8 @@
 #include "tools/packer/FontDescription.h"
+#include <filesystem>
 #include <fstream>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -8,6 +11,7 @@
 namespace
 {
     const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char* const kCjkFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     nlohmann::json Scene(const nlohmann::json& bmfont, const nlohmann::json& fields = nlohmann::json::object())
     {
@@ -121,6 +125,69 @@ TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
     }
 }
 
+// The font of the other languages bakes exactly the characters its texts use, each glyph's page
+// texels the coverage FreeType itself renders for it.
+TEST(FontDescription, BakesTheCharactersOfATextFileFromACollectionFace)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "font-characters-of";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "texts.tsv", std::ios::binary) << "key\t\xEC\x96\xB8\xEC\x96\xB4\t"
+                                                             "\xE8\xA8\x80\xE8\xAA\x9E\t\xE3\x81\x8B\xE3\x81\x8B\n";
+    nlohmann::json scene = Scene({ { "face", kCjkFace },
+                                   { "size", 20 },
+                                   { "texture", 2 },
+                                   { "characters", { { 48, 49 } } },
+                                   { "charactersOf", "texts.tsv" } });
+    std::string error;
+    ASSERT_TRUE(ExpandFontDescriptions(scene, folder.string(), error)) << error;
+    const std::string text = scene["objects"][0]["fields"]["m_Script"].get<std::string>();
+    const nlohmann::json& page = scene["objects"][1]["fields"];
+    const int width = page["m_Width"], height = page["m_Height"];
+    const std::vector<uint8_t> texels = page["image data"].get<std::vector<uint8_t>>();
+
+    std::map<int, std::map<std::string, std::string>> glyphs;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("char ", 0) == 0)
+            glyphs[std::stoi(Items(line)["id"])] = Items(line);
+    std::vector<int> codes;
+    for (const auto& entry : glyphs)
+        codes.push_back(entry.first);
+    // 0 and 1 from the ranges; the file's k, e, y and its Korean, Japanese and Chinese words; tabs
+    // and line ends are no glyphs, the repeated kana one.
+    EXPECT_EQ(codes, (std::vector<int> { '0', '1', 'e', 'k', 'y', 0x304B, 0x8A00, 0x8A9E, 0xC5B4, 0xC5B8 }));
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kCjkFace, 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 20), 0);
+    for (const int code : { 0x304B, 0x8A00, 0x8A9E, 0xC5B8, 0xC5B4 })
+    {
+        auto& glyph = glyphs[code];
+        ASSERT_EQ(FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER), 0);
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const int x = std::stoi(glyph["x"]), y = std::stoi(glyph["y"]);
+        ASSERT_EQ(std::stoi(glyph["width"]), int(bitmap.width)) << code;
+        ASSERT_EQ(std::stoi(glyph["height"]), int(bitmap.rows)) << code;
+        EXPECT_EQ(std::lround(face->glyph->advance.x / 64.0), std::stol(glyph["xadvance"])) << code;
+        int ink = 0, differing = 0;
+        for (unsigned row = 0; row < bitmap.rows; ++row)
+            for (unsigned column = 0; column < bitmap.width; ++column)
+            {
+                const uint8_t want = bitmap.buffer[ptrdiff_t(row) * bitmap.pitch + ptrdiff_t(column)];
+                const size_t texel = size_t(height - 1 - y - int(row)) * size_t(width) + size_t(x) + column;
+                ink += want;
+                differing += texels[texel * 4 + 3] != want;
+            }
+        EXPECT_EQ(differing, 0) << code;
+        EXPECT_GT(ink, int(bitmap.width * bitmap.rows) * 255 / 8) << code << " has ink";
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
 {
     struct Case
@@ -128,6 +195,20 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
         nlohmann::json bmfont, fields;
         const char* message;
     };
+    // Text files that are no UTF-8 of the codes a font keeps, each going wrong at its third byte:
+    // overlong, a surrogate half, past 65,535, cut short, a stray continuation byte.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "font-bad-texts";
+    std::filesystem::create_directories(folder);
+    std::vector<Case> cases;
+    int n = 0;
+    for (const char* bytes : { "ab\xC0\x80", "ab\xED\xA0\x80", "ab\xF0\x9F\x98\x80", "ab\xE4\xB8", "ab\x80" })
+    {
+        const std::string path = (folder / ("bad" + std::to_string(n++) + ".txt")).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        cases.push_back({ { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "charactersOf", path } },
+                          {},
+                          "is not UTF-8 text of codes within 0 to 65535 at byte 2" });
+    }
     for (const Case& c : {
              Case { { { "face", kFace }, { "size", 2 }, { "texture", 2 } }, {}, "not within 4 to 128 pixels" },
              Case { { { "face", kFace }, { "size", 16 } }, {}, "\"bmfont\" needs a \"face\" path" },
@@ -153,7 +234,15 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
              Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 } },
                     { { "m_Script", "info" } },
                     "'m_Script' comes from \"bmfont\"" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "charactersOf", 3 } },
+                    {},
+                    "\"charactersOf\" is the path of a text file" },
+             Case { { { "face", kFace }, { "size", 16 }, { "texture", 2 }, { "charactersOf", "/nowhere.txt" } },
+                    {},
+                    "/nowhere.txt, which cannot be read" },
          })
+        cases.push_back(c);
+    for (const Case& c : cases)
     {
         nlohmann::json scene = Scene(c.bmfont, c.fields.is_null() ? nlohmann::json::object() : c.fields);
         std::string error;
@@ -161,6 +250,7 @@ TEST(FontDescription, RefusesMalformedBitmapFontsWithTheirFault)
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.rfind("object 0: ", 0), 0u) << error;
     }
+    std::filesystem::remove_all(folder);
 }
 
 // A dynamic font carries the face file itself and the metrics the baked font of the same face has,

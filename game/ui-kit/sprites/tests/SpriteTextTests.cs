@@ -117,6 +117,100 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual("34-41 49-56", LitRuns(pixels, width, 22), "and both again");
         }
 
+        // The glyph lines of a bitmap font by code: id, x, y, width, height, xoffset, xadvance.
+        static System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>> Glyphs(TextAsset font)
+        {
+            var glyphs = new System.Collections.Generic.Dictionary<int, System.Collections.Generic.Dictionary<string, int>>();
+            foreach (string line in font.text.Split('\n'))
+            {
+                if (!line.StartsWith("char "))
+                    continue;
+                var items = new System.Collections.Generic.Dictionary<string, int>();
+                foreach (string word in line.Split(' '))
+                    if (word.IndexOf('=') > 0)
+                        items[word.Substring(0, word.IndexOf('='))] = int.Parse(word.Substring(word.IndexOf('=') + 1), CultureInfo.InvariantCulture);
+                glyphs[items["id"]] = items;
+            }
+            return glyphs;
+        }
+
+        // A text that follows the language draws Korean in the language's font once the language
+        // switches: at one unit per texel the screen holds the ink of the font page's two glyphs.
+        [Test]
+        public void ALanguageSwitchGivesTheTextThatLanguagesFont()
+        {
+            TextAsset korean = SpriteKitPlayer.Font("language");
+            var page = (Texture2D)Resources.Load("fonts/language-page", typeof(Texture2D));
+            Assert.IsNotNull(page, "the Korean font's page");
+            // Texel for pixel: the screen then holds the page's own values.
+            FilterMode filter = page.filterMode;
+            page.filterMode = FilterMode.Point;
+            var pageMaterial = Keep(new Material(Shader.Find("Kit/Sprite")));
+            pageMaterial.mainTexture = page;
+            GameState.SetLanguageSetting(2);
+            var languages = (LanguageManager)Make("Languages", Vector3.zero).AddComponent(typeof(LanguageManager));
+            LanguageManager.SetLanguage(2);
+            languages.fontsEnglish = new LanguageFontSet { font = SpriteKitPlayer.Font("block"), material = m_Sheet };
+            languages.fontsKorean = new LanguageFontSet { font = korean, material = pageMaterial };
+            try
+            {
+                // Pen at screen column 2, the line's top at the screen's middle row.
+                GameObject gameObject = Make("Label", new Vector3(-30, 0, 0));
+                gameObject.active = false;
+                gameObject.AddComponent(typeof(MeshFilter));
+                gameObject.AddComponent("MeshRenderer");
+                var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+                text.fontLanguageMode = SpriteText.FontLanguageMode.PrimaryMaterial;
+                text.characterSize = 18;
+                text.removeUnsupportedCharacters = false;
+                text.renderCamera = m_Camera;
+                gameObject.active = true;
+                const string word = "\uC5B8\uC5B4";
+                text.Text = word;
+                int width;
+                Color32[] pixels = Render(out width);
+                long ink = 0;
+                foreach (Color32 pixel in pixels)
+                    ink += pixel.r;
+                Assert.AreEqual(0, ink, "in English the block font has no Hangul to draw");
+
+                LanguageManager.SetLanguage(1);
+                text.Text = word;
+                Assert.AreSame(pageMaterial, text.renderer.sharedMaterial);
+                pixels = Render(out width);
+                var glyphs = Glyphs(korean);
+                Color32[] texels = page.GetPixels32();
+                // The line's top on the middle row, the screen read bottom row first.
+                int pen = 0, differing = 0, inked = 0;
+                var lit = new bool[pixels.Length];
+                foreach (char c in word)
+                {
+                    var g = glyphs[c];
+                    for (int row = 0; row < g["height"]; ++row)
+                        for (int column = 0; column < g["width"]; ++column)
+                        {
+                            int want = texels[(page.height - 1 - g["y"] - row) * page.width + g["x"] + column].a;
+                            int at = (31 - g["yoffset"] - row) * width + 2 + pen + g["xoffset"] + column;
+                            lit[at] = true;
+                            inked += want > 0 ? 1 : 0;
+                            differing += System.Math.Abs(pixels[at].r - want) > 2 ? 1 : 0;
+                        }
+                    pen += g["xadvance"];
+                }
+                int stray = 0;
+                for (int i = 0; i < pixels.Length; ++i)
+                    stray += !lit[i] && pixels[i].r != 0 ? 1 : 0;
+                Assert.Greater(inked, 100, "the glyphs have ink");
+                Assert.AreEqual(0, differing, "pixels of the glyph rectangles off their texels");
+                Assert.AreEqual(0, stray, "lit pixels outside the glyph rectangles");
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(2);
+                page.filterMode = filter;
+            }
+        }
+
         [Test]
         public void LayoutWrapsMasksAndTruncatesAsItsCasesSay()
         {
