@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,7 +41,8 @@ namespace
     {
         return std::string("Shader \"Bench/") + (which == 0 ? "Tinted" : "Added") +
                "\" { Properties { _Color (\"C\", Color) = (1, 1, 1, 1) _MainTex (\"T\", 2D) = \"white\" {} }\n"
-               "SubShader { Pass { Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n" +
+               "SubShader { Pass { ZTest Always ZWrite Off Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef "
+               "VERTEX\n" +
                kVertexText + "#endif\n#ifdef FRAGMENT\n" + kFragments[which] + "#endif\n\" } } } } }";
     }
 
@@ -129,22 +131,53 @@ namespace
             glGenBuffers(1, &buffer);
             glBindBuffer(GL_ARRAY_BUFFER, buffer);
             glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+            device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+            device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
+        }
+
+        // The device unbinds every array when its state is invalidated, so each frame, on either side,
+        // points the two attributes at the quad first, as a renderer does for each mesh it draws.
+        void BindQuad() const
+        {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
             glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
             glEnableVertexAttribArray(0);
             glEnableVertexAttribArray(3);
-            device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
-            device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
         }
     };
 
-    // The last quad's colour at the centre, so a run shows that both sides drew what they should.
-    double CentreColour()
+    // Magenta is no quad's colour: a centre still magenta after a frame means nothing was drawn.
+    const uint8_t kClear[4] = { 255, 0, 255, 255 };
+
+    void ClearFrame()
+    {
+        glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // The last quad's colour at the centre: every quad covers it and none tests depth, so both sides
+    // must leave the same colour there.
+    struct Centre
     {
         uint8_t rgba[4] = {};
-        glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return rgba[0] * 65536.0 + rgba[1] * 256.0 + rgba[2];
-    }
+
+        static Centre Read()
+        {
+            Centre c;
+            glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, c.rgba);
+            return c;
+        }
+        bool IsClear() const { return std::equal(rgba, rgba + 3, kClear); }
+        bool Near(const Centre& other) const
+        {
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(int(rgba[i]) - int(other.rgba[i])) > 2)
+                    return false;
+            return true;
+        }
+        double Packed() const { return rgba[0] * 65536.0 + rgba[1] * 256.0 + rgba[2]; }
+    };
 
     Scene& GetScene()
     {
@@ -155,6 +188,7 @@ namespace
     // One frame through the runtime shader's passes with the materials' sheets.
     void SetPassFrame(Scene& scene)
     {
+        scene.BindQuad();
         for (int q = 0; q < kQuads; ++q)
         {
             scene.shaders[q % 2]->GetSubShader(0).GetPass(0).ApplyPass(scene.materials[q]);
@@ -187,6 +221,9 @@ namespace
 
         void Draw(Scene& scene) const
         {
+            scene.BindQuad();
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
             for (int q = 0; q < kQuads; ++q)
             {
                 const int which = q % 2;
@@ -227,7 +264,7 @@ namespace
         plain.Draw(scene);
         scene.device->InvalidateState();
         std::vector<double> ours, theirs, ratios;
-        double ourCentre = 0, plainCentre = 0;
+        Centre ourCentre, plainCentre;
         for (auto _ : state)
         {
             double seconds[2] = {};
@@ -235,6 +272,7 @@ namespace
             for (int turn = 0; turn < 2; ++turn)
             {
                 const bool plainTurn = (turn == 0) == plainFirst;
+                ClearFrame();
                 const Clock::time_point start = Clock::now();
                 if (plainTurn)
                     plain.Draw(scene);
@@ -243,11 +281,11 @@ namespace
                 seconds[plainTurn ? 1 : 0] = std::chrono::duration<double>(Clock::now() - start).count();
                 if (plainTurn)
                 {
-                    plainCentre = CentreColour();
+                    plainCentre = Centre::Read();
                     scene.device->InvalidateState();
                 }
                 else
-                    ourCentre = CentreColour();
+                    ourCentre = Centre::Read();
             }
             ours.push_back(seconds[0] * 1000.0);
             theirs.push_back(seconds[1] * 1000.0);
@@ -259,8 +297,10 @@ namespace
         s_Ratio = Median(ratios);
         state.counters["plain_ms"] = s_PlainMs;
         state.counters["ratio"] = s_Ratio;
-        state.counters["centre"] = ourCentre;
-        state.counters["plain_centre"] = plainCentre;
+        state.counters["centre"] = ourCentre.Packed();
+        state.counters["plain_centre"] = plainCentre.Packed();
+        if (ourCentre.IsClear() || !ourCentre.Near(plainCentre))
+            state.SkipWithError("the two sides did not leave the same last quad at the centre");
     }
 }
 
