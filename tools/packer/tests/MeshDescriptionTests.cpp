@@ -58,7 +58,9 @@ TEST(MeshDescription, PrimitivesHaveOutwardFacesAndExactFrames)
         EXPECT_NEAR(Magnitude(sphere.normals[v] - p * 2.0F), 0.0F, 1e-5F) << v;
         const float radius = std::sqrt(p.x * p.x + p.z * p.z);
         if (radius > 1e-3F)
+        {
             EXPECT_NEAR(Magnitude(Tangent(sphere, v) - Vector3f(-p.z / radius, 0, p.x / radius)), 0.0F, 1e-4F) << v;
+        }
     }
     MeshArrays none;
     EXPECT_FALSE(MakePrimitive("torus", none));
@@ -172,7 +174,9 @@ TEST(MeshDescription, AFigureOfBoxesIsBoundBoxByBoxToItsBones)
             EXPECT_EQ(influence.weight[1], 1 - first) << v;
             EXPECT_EQ(influence.boneIndex[0], torso > 0.5F ? 0 : 1) << v;
             if (shared)
+            {
                 EXPECT_EQ(influence.boneIndex[1], torso > 0.5F ? 1 : 0) << v;
+            }
         }
     }
 
