@@ -34,7 +34,7 @@ namespace netkit
         uint64_t askedAt = 0; // time request and reply
         uint64_t answeredAt = 0; // time reply
         // A secure connection's challenge and proof carry the sender's X25519 public key last.
-        std::optional<std::array<uint8_t, 32>> publicKey;
+        std::optional<std::array<uint8_t, 32>> publicKey = {};
     };
 
     // 64 bits big-endian at out; read from eight bytes at data.

@@ -22,7 +22,7 @@ struct SerializedFileImage
         std::string pathName;
         int32_t type = 0;
         uint32_t guid[4] = {};
-        std::string extraPath;
+        std::string extraPath = {};
     };
 
     uint32_t version = 9;

@@ -169,7 +169,9 @@ TEST_F(AnimationCullingBridgeTest, TheCamerasCullAnimationsOnTheirBoundsByFrustu
         const float first = boneAfterCull;
         EXPECT_EQ(c.seen, animation->IsInManagerList()) << c.x << " " << c.cullingMask;
         if (c.seen)
+        {
             EXPECT_NEAR(1.0F, first, 1e-4F) << "posed at once";
+        }
         Frame(2.0);
         Frame(3.0);
         EXPECT_NEAR(c.seen ? 2.0F : 0.0F, bone->GetLocalPosition().x - first, 1e-4F) << c.x << " " << c.cullingMask;

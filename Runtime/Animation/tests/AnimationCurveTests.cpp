@@ -43,7 +43,9 @@ TEST(AnimationCurve, CachedEvaluationAgreesWhenWalkingBackAndForth)
     for (int pass = 0; pass < 2; ++pass)
         for (const HermiteCase& c : kHermiteCases)
             if (c.curve == 2)
+            {
                 EXPECT_NEAR(c.value, curve.Evaluate(pass == 0 ? c.time : c.time), 2e-5);
+            }
     // Jump far back and forward so the search falls back from the hint.
     EXPECT_NEAR(0.5, curve.Evaluate(-1.0F), 1e-6);
     EXPECT_NEAR(-1.0, curve.Evaluate(3.0F), 1e-6);

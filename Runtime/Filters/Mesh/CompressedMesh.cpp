@@ -158,12 +158,12 @@ bool CompressedMesh::Decompress(Mesh& mesh, std::string& error) const
     m_Triangles.UnpackInts(reinterpret_cast<uint16_t*>(mesh.m_IndexBuffer.data()));
 
     uint32_t channels = 0;
-    channels |= count != 0 ? kShaderChannelMaskVertex : 0;
-    channels |= m_Normals.GetNumItems() != 0 ? kShaderChannelMaskNormal : 0;
-    channels |= m_UV.GetNumItems() != 0 ? kShaderChannelMaskTexCoord0 : 0;
-    channels |= count != 0 && m_UV.GetNumItems() == 4 * count ? kShaderChannelMaskTexCoord1 : 0;
-    channels |= m_Tangents.GetNumItems() != 0 ? kShaderChannelMaskTangent : 0;
-    channels |= m_Colors.GetNumItems() != 0 ? kShaderChannelMaskColor : 0;
+    channels |= count != 0 ? kShaderChannelMaskVertex : 0u;
+    channels |= m_Normals.GetNumItems() != 0 ? kShaderChannelMaskNormal : 0u;
+    channels |= m_UV.GetNumItems() != 0 ? kShaderChannelMaskTexCoord0 : 0u;
+    channels |= count != 0 && m_UV.GetNumItems() == 4 * count ? kShaderChannelMaskTexCoord1 : 0u;
+    channels |= m_Tangents.GetNumItems() != 0 ? kShaderChannelMaskTangent : 0u;
+    channels |= m_Colors.GetNumItems() != 0 ? kShaderChannelMaskColor : 0u;
     mesh.m_Skin.clear();
     mesh.ResizeVertices(count, channels);
     const VertexData& data = mesh.m_VertexData;

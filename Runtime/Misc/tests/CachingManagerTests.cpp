@@ -293,7 +293,9 @@ TEST_F(CachingManagerTest, BackupExclusionIsSetAndRemovedOnEveryFileOfAnEntry)
         const ssize_t length = getxattr(file.c_str(), "user.com.apple.MobileBackup", value, sizeof(value));
         EXPECT_EQ(excluded ? 1 : -1, length) << excluded;
         if (excluded)
+        {
             EXPECT_EQ('1', value[0]);
+        }
     }
     manager.SetNoBackupFlag("http://127.0.0.1/other", 1);
     EXPECT_EQ(-1, getxattr(file.c_str(), "user.com.apple.MobileBackup", value, sizeof(value))) << "another pair";

@@ -189,7 +189,9 @@ TEST_F(Player, StartsFromThePackedDataWithLevelZeroAndItsManagers)
     // Every registered manager class has its slot filled, from the file or made with defaults.
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         if (GetManagerContextTable().m_ManagerClassIDs[slot] != -1)
+        {
             EXPECT_NE(GetManagerPtrFromContext(slot), nullptr) << GetManagerContextClassName(slot);
+        }
     EXPECT_EQ(GetManagerFromContext(ManagerContext::kNavMeshSettings).GetName(), "NavMeshSettings");
     EXPECT_NE(GetGUIEventManager(), nullptr);
 }

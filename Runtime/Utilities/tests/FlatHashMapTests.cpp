@@ -87,7 +87,9 @@ TEST(FlatHashMap, AgreesWithAMapThroughEraseAndReinsert)
         const int* value = map.Find(key);
         ASSERT_EQ(expected != model.end(), value != nullptr) << key;
         if (value != nullptr)
+        {
             EXPECT_EQ(expected->second, *value);
+        }
     }
     std::map<int32_t, int> visited;
     map.ForEach([&](int32_t key, int value) { EXPECT_TRUE(visited.emplace(key, value).second); });

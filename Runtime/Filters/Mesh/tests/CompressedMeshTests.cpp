@@ -119,7 +119,9 @@ TEST(CompressedMeshTests, EveryChannelComesBackWithinItsQuantisation)
             {
                 EXPECT_NEAR(back->GetSkin()[v].weight[k], mesh->GetSkin()[v].weight[k], 1.0F / 31.0F) << v;
                 if (mesh->GetSkin()[v].weight[k] > 0.0F)
+                {
                     EXPECT_EQ(back->GetSkin()[v].boneIndex[k], mesh->GetSkin()[v].boneIndex[k]) << v;
+                }
             }
         EXPECT_EQ(back->GetBindposes().size(), 3U);
         EXPECT_EQ(back->GetSubMesh(1).triangleCount, mesh->GetSubMesh(1).triangleCount);
