@@ -64,20 +64,13 @@ void GfxDeviceGLES20::InvalidateState()
     m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
-    // The state objects in use survive: their pointers are compared, not their GL state. So does
-    // the quad index buffer, a resource of the context rather than a state.
+    // The state-object pointers go too: GL code outside the device may have changed any state, so the
+    // same object after a reset must reach GL again. The quad index buffer survives, a resource of the
+    // context rather than a state.
     const GLuint quadIndexBuffer = m_State.quadIndexBuffer;
-    const DeviceBlendState* blend = m_State.blendState;
-    const DeviceDepthState* depth = m_State.depthState;
-    const DeviceStencilState* stencil = m_State.stencilState;
-    const DeviceRasterState* raster = m_State.rasterState;
     std::vector<ImmediateVertexGLES20> immediate;
     immediate.swap(m_State.immediateVertices);
     m_State = DeviceStateGLES20();
-    m_State.blendState = blend;
-    m_State.depthState = depth;
-    m_State.stencilState = stencil;
-    m_State.rasterState = raster;
     m_State.quadIndexBuffer = quadIndexBuffer;
     immediate.clear();
     m_State.immediateVertices.swap(immediate);

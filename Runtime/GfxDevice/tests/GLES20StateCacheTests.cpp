@@ -107,6 +107,43 @@ TEST_F(GLES20StateCache, AStateAlreadySetIssuesNoGLCall)
     m_Device->DeleteTexture(texture);
 }
 
+// GL code outside the device (a plug-in, a movie) may change any state before it invalidates the
+// device's, so setting the same state object again must reach GL.
+TEST_F(GLES20StateCache, AResetForgetsTheStateObjectsSoTheyReachGLAgain)
+{
+    GfxDepthState depthDescription;
+    depthDescription.depthFunc = kFuncGreater;
+    const DeviceDepthState* depth = m_Device->CreateDepthState(depthDescription);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        std::function<void()> changeBehind;
+        GLenum query;
+        GLint expected;
+    };
+    const Case cases[] = {
+        { "depth", [&] { m_Device->SetDepthState(depth); }, [] { glDepthFunc(GL_LESS); }, GL_DEPTH_FUNC, GL_GREATER },
+        { "blend", [&] { m_Device->SetBlendState(Blend(kBlendOne, kBlendOne), 0.0f); }, [] { glDisable(GL_BLEND); },
+          GL_BLEND, GL_TRUE },
+        { "stencil", [&] { m_Device->SetStencilState(Stencil(true), 3); }, [] { glDisable(GL_STENCIL_TEST); },
+          GL_STENCIL_TEST, GL_TRUE },
+        { "raster", [&] { m_Device->SetRasterState(Raster(kCullFront, 0)); }, [] { glDisable(GL_CULL_FACE); },
+          GL_CULL_FACE, GL_TRUE },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.set();
+        c.changeBehind();
+        m_Device->InvalidateState();
+        c.set();
+        GLint value = -1;
+        glGetIntegerv(c.query, &value);
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
 TEST_F(GLES20StateCache, AChangeIssuesOnlyTheCallsThatDiffer)
 {
     m_Device->SetBlendState(Blend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha), 0.0f);
