@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -38,7 +39,17 @@ namespace
         return surface;
     }
 
-    // A cube of 24 vertices (position, normal, UV) and 36 indices.
+    const uint8_t kBlack[3] = { 0, 0, 0 };
+
+    std::vector<uint8_t> ReadFrame()
+    {
+        std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    // A cube of 24 vertices (position, normal, UV) and 36 indices, its faces wound clockwise seen from
+    // outside, as the engine's front faces are.
     struct MeshVertex
     {
         float position[3], normal[3], uv[2];
@@ -68,7 +79,8 @@ namespace
                 v.uv[1] = corner & 2 ? 1.0f : 0.0f;
                 cube.vertices.push_back(v);
             }
-            for (uint16_t i : { 0, 1, 2, 2, 1, 3 })
+            static const uint16_t kPositiveFace[6] = { 0, 1, 2, 2, 1, 3 }, kNegativeFace[6] = { 0, 2, 1, 1, 2, 3 };
+            for (uint16_t i : sign > 0 ? kPositiveFace : kNegativeFace)
                 cube.indices.push_back(uint16_t(first + i));
         }
         return cube;
@@ -259,6 +271,9 @@ namespace
         GLuint m_Textures[2] = {};
     };
 
+    // The plain frame of the last 1.1 mesh run, which the 2.0 device's frame must match too.
+    std::vector<uint8_t> s_PlainMeshFrame;
+
     // The device's frames and the plain frames alternate on one 1.1 context; the device forgets
     // its cache after each plain frame, which changed GL behind it.
     void BM_MeshDrawsInTwoMaterials(benchmark::State& state)
@@ -285,6 +300,13 @@ namespace
                 plainSeconds += Seconds(middle, Clock::now());
                 deviceSeconds += Seconds(start, middle);
             }
+            device->InvalidateState();
+            ours.Frame();
+            const std::vector<uint8_t> ourFrame = ReadFrame();
+            plain.Frame();
+            s_PlainMeshFrame = ReadFrame();
+            if (const char* wrong = FrameDisagreement(ourFrame, s_PlainMeshFrame, kBlack, 3))
+                state.SkipWithError(wrong);
         }
         device.reset();
         const double n = double(state.iterations());
@@ -306,6 +328,12 @@ namespace
         {
             DeviceMeshScene ours(*device, cube);
             ours.Frame();
+            // Run after the 1.1 benchmark, it must leave the plain frame's picture; run alone, it can
+            // only show that it drew.
+            const std::vector<uint8_t> frame = ReadFrame();
+            if (const char* wrong = FrameDisagreement(frame, s_PlainMeshFrame.empty() ? frame : s_PlainMeshFrame,
+                                                      kBlack, 3))
+                state.SkipWithError(wrong);
             for (auto _ : state)
             {
                 const Clock::time_point start = Clock::now();
@@ -348,10 +376,7 @@ namespace
         for (int q = 0; q < quadsPerDraw; ++q)
             for (int i : { 1, 2, 0, 2, 3, 0 })
                 indices.push_back(uint16_t(q * 4 + i));
-        double deviceSeconds = 0, plainSeconds = 0;
-        for (auto _ : state)
-        {
-            Clock::time_point start = Clock::now();
+        auto deviceQuads = [&] {
             device->ImmediateBegin(kPrimitiveQuads);
             for (const QuadVertex& v : vertices)
             {
@@ -360,7 +385,8 @@ namespace
             }
             device->ImmediateEnd();
             glFinish();
-            Clock::time_point middle = Clock::now();
+        };
+        auto plainQuads = [&] {
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -373,9 +399,30 @@ namespace
                                indices.data());
             }
             glFinish();
-            Clock::time_point end = Clock::now();
             glDisableClientState(GL_VERTEX_ARRAY);
             glDisableClientState(GL_COLOR_ARRAY);
+        };
+        // Each side from a black frame, so the later one cannot pass on the earlier one's quads; this
+        // first pair also takes the driver's first-use compiles out of the timing.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        deviceQuads();
+        const std::vector<uint8_t> deviceFrame = ReadFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        plainQuads();
+        if (const char* wrong = FrameDisagreement(deviceFrame, ReadFrame(), kBlack, 1))
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+        double deviceSeconds = 0, plainSeconds = 0;
+        for (auto _ : state)
+        {
+            Clock::time_point start = Clock::now();
+            deviceQuads();
+            Clock::time_point middle = Clock::now();
+            plainQuads();
+            Clock::time_point end = Clock::now();
             deviceSeconds += Seconds(start, middle);
             plainSeconds += Seconds(middle, end);
         }
