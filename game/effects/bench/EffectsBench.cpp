@@ -275,6 +275,11 @@ void main() {
         void* bloomArgs[] = { &frames, &bloom };
         void* copyArgs[] = { &frames, &copies };
         BenchImage();
+        // A frame of the copies before the timing takes the driver's first-use compiles, as the setup
+        // does for the bloom.
+        int one = 1;
+        void* warmCopies[] = { &one, &copies };
+        Managed("Frames(int,int)", warmCopies);
         double ours = 0, blits = 0;
         for (auto _ : state)
         {
@@ -300,6 +305,12 @@ void main() {
         void* focusArgs[] = { &frames, &focus };
         void* copyArgs[] = { &frames, &copy };
         BenchImage();
+        // A frame of each before the timing takes the driver's first-use compiles.
+        int one = 1;
+        void* warmFocus[] = { &one, &focus };
+        void* warmCopy[] = { &one, &copy };
+        Managed("Frames(int,int)", warmFocus);
+        Managed("Frames(int,int)", warmCopy);
         double ours = 0, unprocessed = 0;
         for (auto _ : state)
         {
