@@ -4,6 +4,15 @@
 #include <cstdlib>
 #include <vector>
 
+// The share of a read-back RGBA frame's pixels whose colour is not `clear`.
+inline double DrawnFraction(const std::vector<uint8_t>& frame, const uint8_t clear[3])
+{
+    size_t drawn = 0;
+    for (size_t p = 0; p + 3 < frame.size(); p += 4)
+        drawn += frame[p] != clear[0] || frame[p + 1] != clear[1] || frame[p + 2] != clear[2] ? 1 : 0;
+    return frame.empty() ? 0.0 : double(drawn) / double(frame.size() / 4);
+}
+
 // Whether a drawing benchmark's two sides left the same picture, read back as RGBA bytes of the same
 // size, and whether they drew at all: a side that draws nothing is fast, so a ratio means something
 // only when this holds. Null when they agree, else what is wrong, for SkipWithError.
@@ -16,26 +25,18 @@ inline const char* FrameDisagreement(const std::vector<uint8_t>& ours, const std
     if (ours.size() != reference.size() || ours.empty())
         return "the two sides' frames differ in size";
     const size_t pixels = ours.size() / 4;
-    size_t odd = 0, drawnOurs = 0, drawnReference = 0;
+    if (DrawnFraction(reference, clear) < minDrawnFraction)
+        return "the reference side drew nothing";
+    if (DrawnFraction(ours, clear) < minDrawnFraction)
+        return "our side drew nothing";
+    size_t odd = 0;
     for (size_t p = 0; p < pixels; ++p)
     {
-        const uint8_t* a = &ours[p * 4];
-        const uint8_t* b = &reference[p * 4];
-        bool near = true, clearOurs = true, clearReference = true;
+        bool near = true;
         for (int c = 0; c < 3; ++c)
-        {
-            near = near && std::abs(int(a[c]) - int(b[c])) <= tolerance;
-            clearOurs = clearOurs && a[c] == clear[c];
-            clearReference = clearReference && b[c] == clear[c];
-        }
+            near = near && std::abs(int(ours[p * 4 + c]) - int(reference[p * 4 + c])) <= tolerance;
         odd += near ? 0 : 1;
-        drawnOurs += clearOurs ? 0 : 1;
-        drawnReference += clearReference ? 0 : 1;
     }
-    if (double(drawnReference) < minDrawnFraction * double(pixels))
-        return "the reference side drew nothing";
-    if (double(drawnOurs) < minDrawnFraction * double(pixels))
-        return "our side drew nothing";
     if (double(odd) > maxOddFraction * double(pixels))
         return "the two sides drew different pictures";
     return nullptr;
