@@ -331,8 +331,8 @@ namespace
             // Run after the 1.1 benchmark, it must leave the plain frame's picture; run alone, it can
             // only show that it drew.
             const std::vector<uint8_t> frame = ReadFrame();
-            if (const char* wrong = FrameDisagreement(frame, s_PlainMeshFrame.empty() ? frame : s_PlainMeshFrame,
-                                                      kBlack, 3))
+            if (const char* wrong =
+                    FrameDisagreement(frame, s_PlainMeshFrame.empty() ? frame : s_PlainMeshFrame, kBlack, 3))
                 state.SkipWithError(wrong);
             for (auto _ : state)
             {
@@ -433,6 +433,38 @@ namespace
         device.reset();
     }
 
+    // The texture over the whole 64 x 64 frame, texel for texel from its level 4: the frame shows whether
+    // the mip chain arrived.
+    std::vector<uint8_t> DrawLevel4(GLuint texture)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float corners[8] = { -1, -1, 1, -1, -1, 1, 1, 1 }, uv[8] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, corners);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        return ReadFrame();
+    }
+
     void BM_UploadRGBA32WithMips(benchmark::State& state)
     {
         std::unique_ptr<host::GLSurface> surface = MakeSurface(1, state);
@@ -448,17 +480,12 @@ namespace
         glGenTextures(1, &plainTexture);
         double deviceSeconds = 0, argbSeconds = 0, plainSeconds = 0;
         const TextureID texture = device->CreateTextureID();
-        for (auto _ : state)
-        {
-            Clock::time_point t0 = Clock::now();
+        auto uploadRGBA32 = [&] {
             GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
                                                 kTexFormatRGBA32, mips, true, 0, 0, 0);
             glFinish();
-            Clock::time_point t1 = Clock::now();
-            GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
-                                                kTexFormatARGB32, mips, true, 0, 0, 0);
-            glFinish();
-            Clock::time_point t2 = Clock::now();
+        };
+        auto uploadPlain = [&] {
             glBindTexture(GL_TEXTURE_2D, plainTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             size_t offset = 0;
@@ -470,6 +497,30 @@ namespace
                 offset += size_t(side) * side * 4;
             }
             glFinish();
+        };
+        // Both uploads once before the timing, which makes each texture's storage, and the same mip
+        // level must come out of both.
+        uploadRGBA32();
+        const std::vector<uint8_t> ours =
+            DrawLevel4(static_cast<GfxDeviceGLES*>(device.get())->GetGLTextureName(texture));
+        uploadPlain();
+        const char* wrong = FrameDisagreement(ours, DrawLevel4(plainTexture), kBlack, 0);
+        device->InvalidateState();
+        if (wrong != nullptr)
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+        for (auto _ : state)
+        {
+            Clock::time_point t0 = Clock::now();
+            uploadRGBA32();
+            Clock::time_point t1 = Clock::now();
+            GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
+                                                kTexFormatARGB32, mips, true, 0, 0, 0);
+            glFinish();
+            Clock::time_point t2 = Clock::now();
+            uploadPlain();
             Clock::time_point t3 = Clock::now();
             // The device binds through its cache; the plain upload bound behind it.
             device->InvalidateState();
