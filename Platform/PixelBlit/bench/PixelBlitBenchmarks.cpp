@@ -38,10 +38,11 @@ namespace
 
     void Report(benchmark::State& state, int64_t pixels) { state.SetItemsProcessed(state.iterations() * pixels); }
 
-    // The plain loops a user would write.
-    void PlainARGB32(const std::vector<uint8_t>& source, std::vector<uint8_t>& target)
+    // The plain loops a user would write, over the picture's bytes into a buffer of their own that
+    // nothing else points into.
+    void PlainARGB32(const uint8_t* __restrict source, size_t size, uint8_t* __restrict target)
     {
-        for (size_t i = 0; i < source.size(); i += 4)
+        for (size_t i = 0; i < size; i += 4)
         {
             target[i] = source[i + 3];
             target[i + 1] = source[i];
@@ -50,9 +51,9 @@ namespace
         }
     }
 
-    void PlainRGB565(const std::vector<uint8_t>& source, std::vector<uint8_t>& target)
+    void PlainRGB565(const uint8_t* __restrict source, size_t size, uint8_t* __restrict target)
     {
-        for (size_t i = 0, o = 0; i < source.size(); i += 4, o += 2)
+        for (size_t i = 0, o = 0; i < size; i += 4, o += 2)
         {
             const uint32_t word = uint32_t((source[i] * 31 + 127) / 255) << 11 |
                                   uint32_t((source[i + 1] * 63 + 127) / 255) << 5 |
@@ -62,7 +63,7 @@ namespace
         }
     }
 
-    void PlainHalve(const std::vector<uint8_t>& source, std::vector<uint8_t>& target)
+    void PlainHalve(const uint8_t* __restrict source, size_t, uint8_t* __restrict target)
     {
         const size_t row = size_t(kSize) * 4;
         for (int y = 0; y < kSize / 2; ++y)
@@ -78,10 +79,10 @@ namespace
     // The blitter's picture against the plain loop's for the same job: bytes within one step, or a
     // 565 word equal, else the two sides did different work.
     void CheckAgainstPlain(benchmark::State& state, const std::vector<uint8_t>& ours,
-                           void (*plain)(const std::vector<uint8_t>&, std::vector<uint8_t>&), int tolerance)
+                           void (*plain)(const uint8_t*, size_t, uint8_t*), int tolerance)
     {
         std::vector<uint8_t> reference(ours.size());
-        plain(Picture(), reference);
+        plain(Picture().data(), Picture().size(), reference.data());
         for (size_t i = 0; i < ours.size(); ++i)
             if (std::abs(int(ours[i]) - int(reference[i])) > tolerance)
             {
@@ -109,7 +110,7 @@ namespace
         std::vector<uint8_t> source = Picture(), target(source.size());
         for (auto _ : state)
         {
-            PlainARGB32(source, target);
+            PlainARGB32(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
@@ -134,7 +135,7 @@ namespace
         std::vector<uint8_t> source = Picture(), target(size_t(kSize) * kSize * 2);
         for (auto _ : state)
         {
-            PlainRGB565(source, target);
+            PlainRGB565(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
@@ -160,7 +161,7 @@ namespace
         std::vector<uint8_t> source = Picture(), target(source.size() / 4);
         for (auto _ : state)
         {
-            PlainHalve(source, target);
+            PlainHalve(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);

@@ -50,14 +50,18 @@ namespace
         return street;
     }
 
-    // The plain squared-distance test: each group's mask, the first level it is near enough for.
-    void PlainMasks(const Street& street, std::vector<uint8_t>& masks)
+    // The plain squared-distance test: each group's mask, the first level it is near enough for, into
+    // masks that nothing else points into.
+    void PlainMasks(const Street& street, uint8_t* __restrict masks)
     {
         const float factor = 2.0F * std::tan(street.parameters.fieldOfView * float(M_PI) / 360.0F);
-        for (size_t g = 0; g < street.groups.size(); ++g)
+        const Vector3f position = street.parameters.lodPosition;
+        const LODGroupManager::LODGroupData* groups = street.groups.data();
+        const size_t count = street.groups.size();
+        for (size_t g = 0; g < count; ++g)
         {
-            const LODGroupManager::LODGroupData& data = street.groups[g];
-            const Vector3f d = data.worldReferencePoint - street.parameters.lodPosition;
+            const LODGroupManager::LODGroupData& data = groups[g];
+            const Vector3f d = data.worldReferencePoint - position;
             const float sqr = Dot(d, d) * factor * factor;
             uint8_t mask = 0;
             for (int i = 0; i < data.lodCount; ++i)
@@ -80,7 +84,7 @@ namespace
         state.counters["groups"] = double(manager.GetLODGroupCount() - 1);
         // The same levels must be picked as in the plain loop (the manager's group 0 is no group).
         std::vector<uint8_t> plain(street.groups.size());
-        PlainMasks(street, plain);
+        PlainMasks(street, plain.data());
         const bool someShown = std::any_of(plain.begin(), plain.end(), [](uint8_t mask) { return mask != 0; });
         if (ours == nullptr || !someShown || !std::equal(plain.begin(), plain.end(), ours + 1))
             state.SkipWithError("the manager and the plain loop pick different levels");
@@ -95,7 +99,7 @@ namespace
         std::vector<uint8_t> masks(street.groups.size());
         for (auto _ : state)
         {
-            PlainMasks(street, masks);
+            PlainMasks(street, masks.data());
             benchmark::DoNotOptimize(masks.data());
         }
         state.counters["ns per group"] =
