@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -97,6 +98,18 @@ namespace
         size_t MovedBytes() const { return 2 * VertexBytes() + influences.size(); }
     };
 
+    // A kernel's floats against the scalar form's or Eigen's for the same input: the two sides must
+    // compute the same, or they do different work.
+    void CheckNear(benchmark::State& state, const float* ours, const float* reference, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (std::fabs(ours[i] - reference[i]) > 1e-4F * std::max(1.0F, std::fabs(reference[i])))
+            {
+                state.SkipWithError("the kernel's result differs from the reference's");
+                return;
+            }
+    }
+
     void SetSkinCounters(benchmark::State& state, const SkinMeshData& mesh)
     {
         state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * mesh.count);
@@ -114,6 +127,9 @@ namespace
             benchmark::ClobberMemory();
         }
         SetSkinCounters(state, mesh);
+        SkinMeshData scalar(bones, normals, tangents, mesh.count);
+        SkinMeshGeneric(scalar.Request());
+        CheckNear(state, mesh.output.data(), scalar.output.data(), mesh.output.size());
     }
 
     void SkinScalar(benchmark::State& state, int bones, bool normals, bool tangents)
@@ -202,6 +218,12 @@ namespace
             benchmark::ClobberMemory();
         }
         SetBatchCounters(state, scene);
+        BatchScene scalar;
+        scalar.Run([&](const uint8_t* src, int count, const Matrix4x4f& m, uint8_t* out) {
+            TransformVerticesGeneric(src, src + 12, nullptr, src + 24, nullptr, nullptr, out, m, count,
+                                     BatchScene::kStride);
+        });
+        CheckNear(state, scene.output.data(), scalar.output.data(), scene.output.size());
     }
 
     void BatchScalar(benchmark::State& state)
@@ -250,6 +272,11 @@ namespace
             benchmark::ClobberMemory();
         }
         state.SetItemsProcessed(state.iterations() * 64);
+        for (int i = 0; i < 64; ++i)
+        {
+            const Eigen::Matrix4f product = m.ea[i] * m.eb[i];
+            CheckNear(state, m.out[i].m_Data, product.data(), 16);
+        }
     }
 
     void ComposeOnPath(benchmark::State& state, const MathKernelSet* kernels)
@@ -261,6 +288,11 @@ namespace
             benchmark::ClobberMemory();
         }
         state.SetItemsProcessed(state.iterations() * 64);
+        for (int i = 0; i < 64; ++i)
+        {
+            const Eigen::Matrix4f composed = m.ebase * (m.ea[i] * m.eb[i]);
+            CheckNear(state, m.out[i].m_Data, composed.data(), 16);
+        }
     }
 
     void MulMatrixEigen(benchmark::State& state)

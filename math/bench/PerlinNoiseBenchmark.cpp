@@ -50,6 +50,15 @@ namespace
     {
         for (int i = 0; i < 512; ++i)
             p[i] = kPermutation[i & 255];
+        // Both noises must give the same values over the grid, or the two do different work.
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (std::fabs(noise(float(x) * 0.173F, float(y) * 0.291F) -
+                              PerlinNoise(float(x) * 0.173F, float(y) * 0.291F)) > 1e-4F)
+                {
+                    state.SkipWithError("the engine's noise differs from the plain transcription's");
+                    return;
+                }
         float sum = 0.0F;
         for (auto _ : state)
         {

@@ -132,6 +132,18 @@ namespace
             state.SkipWithError(shaders.error.c_str());
             return;
         }
+        // A shader that does not convert would time the error path.
+        for (const auto& [name, text] : shaders.texts)
+        {
+            std::unique_ptr<ZudiziDer::ParserShader> parsed;
+            ShaderErrors errors;
+            if (!std::unique_ptr<ZudiziDer::IntShader>(
+                    ZudiziDer::ParseShader(text.c_str(), text.size(), parsed, errors, kGfxRendererOpenGLES20)))
+            {
+                state.SkipWithError(("the built-in shader " + name + " does not convert").c_str());
+                return;
+            }
+        }
         std::vector<double> times[kStageCount], ratios[kStageCount];
         for (auto _ : state)
         {

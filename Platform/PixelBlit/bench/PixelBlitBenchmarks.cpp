@@ -2,6 +2,7 @@
 // write for the same job; compare the pairs' pixel rates.
 #include "Platform/PixelBlit/PixelBlit.h"
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <vector>
 
 using namespace pixelblit;
@@ -37,6 +38,59 @@ namespace
 
     void Report(benchmark::State& state, int64_t pixels) { state.SetItemsProcessed(state.iterations() * pixels); }
 
+    // The plain loops a user would write, over the picture's bytes into a buffer of their own that
+    // nothing else points into.
+    void PlainARGB32(const uint8_t* __restrict source, size_t size, uint8_t* __restrict target)
+    {
+        for (size_t i = 0; i < size; i += 4)
+        {
+            target[i] = source[i + 3];
+            target[i + 1] = source[i];
+            target[i + 2] = source[i + 1];
+            target[i + 3] = source[i + 2];
+        }
+    }
+
+    void PlainRGB565(const uint8_t* __restrict source, size_t size, uint8_t* __restrict target)
+    {
+        for (size_t i = 0, o = 0; i < size; i += 4, o += 2)
+        {
+            const uint32_t word = uint32_t((source[i] * 31 + 127) / 255) << 11 |
+                                  uint32_t((source[i + 1] * 63 + 127) / 255) << 5 |
+                                  uint32_t((source[i + 2] * 31 + 127) / 255);
+            target[o] = uint8_t(word);
+            target[o + 1] = uint8_t(word >> 8);
+        }
+    }
+
+    void PlainHalve(const uint8_t* __restrict source, size_t, uint8_t* __restrict target)
+    {
+        const size_t row = size_t(kSize) * 4;
+        for (int y = 0; y < kSize / 2; ++y)
+            for (int x = 0; x < kSize / 2; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const size_t at = size_t(2 * y) * row + size_t(2 * x) * 4 + c;
+                    target[(size_t(y) * (kSize / 2) + x) * 4 + c] =
+                        uint8_t((source[at] + source[at + 4] + source[at + row] + source[at + row + 4] + 2) / 4);
+                }
+    }
+
+    // The blitter's picture against the plain loop's for the same job: bytes within one step, or a
+    // 565 word equal, else the two sides did different work.
+    void CheckAgainstPlain(benchmark::State& state, const std::vector<uint8_t>& ours,
+                           void (*plain)(const uint8_t*, size_t, uint8_t*), int tolerance)
+    {
+        std::vector<uint8_t> reference(ours.size());
+        plain(Picture().data(), Picture().size(), reference.data());
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (std::abs(int(ours[i]) - int(reference[i])) > tolerance)
+            {
+                state.SkipWithError("the blitter's picture differs from the plain loop's");
+                return;
+            }
+    }
+
     void BM_ConvertRGBA32ToARGB32_Blitter(benchmark::State& state)
     {
         std::vector<uint8_t> source = Picture(), target(source.size());
@@ -48,6 +102,7 @@ namespace
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
+        CheckAgainstPlain(state, target, PlainARGB32, 0);
     }
 
     void BM_ConvertRGBA32ToARGB32_PlainLoop(benchmark::State& state)
@@ -55,13 +110,7 @@ namespace
         std::vector<uint8_t> source = Picture(), target(source.size());
         for (auto _ : state)
         {
-            for (size_t i = 0; i < source.size(); i += 4)
-            {
-                target[i] = source[i + 3];
-                target[i + 1] = source[i];
-                target[i + 2] = source[i + 1];
-                target[i + 3] = source[i + 2];
-            }
+            PlainARGB32(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
@@ -78,6 +127,7 @@ namespace
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
+        CheckAgainstPlain(state, target, PlainRGB565, 0);
     }
 
     void BM_ConvertRGBA32ToRGB565_PlainLoop(benchmark::State& state)
@@ -85,14 +135,7 @@ namespace
         std::vector<uint8_t> source = Picture(), target(size_t(kSize) * kSize * 2);
         for (auto _ : state)
         {
-            for (size_t i = 0, o = 0; i < source.size(); i += 4, o += 2)
-            {
-                const uint32_t word = uint32_t((source[i] * 31 + 127) / 255) << 11 |
-                                      uint32_t((source[i + 1] * 63 + 127) / 255) << 5 |
-                                      uint32_t((source[i + 2] * 31 + 127) / 255);
-                target[o] = uint8_t(word);
-                target[o + 1] = uint8_t(word >> 8);
-            }
+            PlainRGB565(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
@@ -110,22 +153,15 @@ namespace
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);
+        CheckAgainstPlain(state, target, PlainHalve, 1);
     }
 
     void BM_HalveBox_PlainLoop(benchmark::State& state)
     {
         std::vector<uint8_t> source = Picture(), target(source.size() / 4);
-        const size_t row = size_t(kSize) * 4;
         for (auto _ : state)
         {
-            for (int y = 0; y < kSize / 2; ++y)
-                for (int x = 0; x < kSize / 2; ++x)
-                    for (int c = 0; c < 4; ++c)
-                    {
-                        const size_t at = size_t(2 * y) * row + size_t(2 * x) * 4 + c;
-                        target[(size_t(y) * (kSize / 2) + x) * 4 + c] =
-                            uint8_t((source[at] + source[at + 4] + source[at + row] + source[at + row + 4] + 2) / 4);
-                    }
+            PlainHalve(source.data(), source.size(), target.data());
             benchmark::DoNotOptimize(target.data());
         }
         Report(state, int64_t(kSize) * kSize);

@@ -94,6 +94,8 @@ namespace
     {
         std::vector<GameObject*> characters;
         std::vector<Animation*> animations;
+        // Character i's bone b at i * kBones + b.
+        std::vector<Transform*> bones;
         AnimationClip* clips[kClips] = {};
 
         EngineScene()
@@ -115,6 +117,7 @@ namespace
                     bone.QueryComponent<Transform>()->SetParent(parent);
                     bones.push_back(bone.QueryComponent<Transform>());
                 }
+                this->bones.insert(this->bones.end(), bones.begin(), bones.end());
                 Animation* animation = character.QueryComponent<Animation>();
                 for (AnimationClip* clip : clips)
                     animation->AddClip(*clip, clip->GetName());
@@ -253,6 +256,28 @@ namespace
                 animation->UpdateAnimation(now);
         }
         const double seconds = ThreadSeconds() - begin;
+        // The bones must stand where the plain loop's half-and-half blend of the same keys puts them.
+        std::vector<PlainCurve<3>> positions;
+        for (int c = 0; c < kClips; ++c)
+            for (int b = 0; b < kBones; ++b)
+                positions.emplace_back(SmoothCurve<Vector3f>([&](int k) { return KeyPosition(c, b, k); }));
+        for (int i = 0; i < kCharacters; i += 37)
+        {
+            const float t = Repeat(float(0.013 * i + now), kClipLength);
+            for (int b = 0; b < kBones; ++b)
+            {
+                float p[kClips][3];
+                for (int c = 0; c < kClips; ++c)
+                    positions[size_t(c * kBones + b)].Evaluate(t, p[c]);
+                const Vector3f& engine = scene.bones[size_t(i * kBones + b)]->GetLocalPosition();
+                for (int k = 0; k < 3; ++k)
+                    if (std::fabs(engine[k] - (0.5F * p[0][k] + 0.5F * p[1][k])) > 1e-3F)
+                    {
+                        state.SkipWithError("the engine's bones stand elsewhere than the plain blend's");
+                        return;
+                    }
+            }
+        }
         const double perFrame = seconds / double(state.iterations());
         state.counters["ms_per_frame"] = perFrame * 1000.0;
         state.counters["ns_per_curve"] = perFrame * 1e9 / kCurvesPerFrame;

@@ -8,6 +8,8 @@
 #include "Runtime/Camera/ZiruzScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -137,8 +139,31 @@ namespace bench_level
         camera->SetNear(1);
         camera->SetFar(farPlane);
         camera->SetClearFlags(Camera::kSolidColor);
+        // The plain reference clears to black too, so the two frames can be compared.
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         camera->SetRenderingPath(1);
         return camera;
+    }
+
+    // The GL name of the texture, which plain GL binds: the device's texture IDs are not GL names.
+    inline GLuint GLNameOf(const Texture& texture)
+    {
+        return static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(texture.GetTextureID());
+    }
+
+    // The camera's background and the plain frame's clear colour.
+    const uint8_t kBlack[3] = { 0, 0, 0 };
+    // How far plain GL's lighting may stray from the engine's "Diffuse" per colour channel: the
+    // engine's frame comes out up to 35 of 255 darker, while a wrong texture or a missing object
+    // strays by far more.
+    const int kLightingTolerance = 40;
+
+    // The frame as read back, RGBA, for FrameDisagreement.
+    inline std::vector<uint8_t> ReadFrame(int width, int height)
+    {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
     }
 
     // A directional light of the colour; the direction towards it.

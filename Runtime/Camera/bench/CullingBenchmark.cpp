@@ -83,6 +83,28 @@ namespace
         return level;
     }
 
+    // The plain plane test: the boxes not wholly outside any plane, by index.
+    void PlainVisible(const Level& level, std::vector<int>& visible)
+    {
+        visible.clear();
+        for (size_t i = 0; i < level.boxes.size(); ++i)
+        {
+            const AABB& box = level.boxes[i];
+            bool inside = true;
+            for (int p = 0; p < 6 && inside; ++p)
+            {
+                const Plane& plane = level.parameters.planes[p];
+                const float distance = Dot(plane.normal, box.m_Center) + plane.distance;
+                const float radius = std::fabs(plane.normal.x) * box.m_Extent.x +
+                                     std::fabs(plane.normal.y) * box.m_Extent.y +
+                                     std::fabs(plane.normal.z) * box.m_Extent.z;
+                inside = distance + radius >= 0;
+            }
+            if (inside)
+                visible.push_back(int(i));
+        }
+    }
+
     void EngineCulling(benchmark::State& state)
     {
         Level& level = GetLevel();
@@ -98,6 +120,11 @@ namespace
         state.counters["ns per node"] =
             benchmark::Counter(double(kNodes),
                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        // The same boxes must pass as in the plain loop, or the two do different work.
+        std::vector<int> plain;
+        PlainVisible(level, plain);
+        if (plain.size() != visible.size() || plain.empty() || plain.size() == level.boxes.size())
+            state.SkipWithError("the culler and the plain loop keep different boxes");
         culler.Flush();
     }
 
@@ -108,23 +135,7 @@ namespace
         visible.reserve(level.boxes.size());
         for (auto _ : state)
         {
-            visible.clear();
-            for (size_t i = 0; i < level.boxes.size(); ++i)
-            {
-                const AABB& box = level.boxes[i];
-                bool inside = true;
-                for (int p = 0; p < 6 && inside; ++p)
-                {
-                    const Plane& plane = level.parameters.planes[p];
-                    const float distance = Dot(plane.normal, box.m_Center) + plane.distance;
-                    const float radius = std::fabs(plane.normal.x) * box.m_Extent.x +
-                                         std::fabs(plane.normal.y) * box.m_Extent.y +
-                                         std::fabs(plane.normal.z) * box.m_Extent.z;
-                    inside = distance + radius >= 0;
-                }
-                if (inside)
-                    visible.push_back(int(i));
-            }
+            PlainVisible(level, visible);
             benchmark::DoNotOptimize(visible.data());
         }
         state.counters["visible"] = double(visible.size());

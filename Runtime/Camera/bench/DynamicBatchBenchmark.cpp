@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -64,7 +65,7 @@ namespace
                 texels[i] = (i + i / 4) % 2 ? ColorRGBA32(230, 220, 200, 255) : ColorRGBA32(90, 110, 140, 255);
             checker->SetPixels32(0, texels.data(), 16);
             checker->UpdateImageData();
-            texture = GLuint(checker->GetTextureID());
+            texture = bench_level::GLNameOf(*checker);
             Material* material = Material::CreateMaterial(*diffuse, 0);
             material->SetTexture(Name("_MainTex"), checker);
             material->SetColor(Name("_Color"), tint);
@@ -99,6 +100,50 @@ namespace
         return yard;
     }
 
+    // One frame as a hand-written renderer draws it, one cube at a time.
+    void DrawPlainFrame(const Yard& yard)
+    {
+        Matrix4x4f viewProjection = yard.camera->GetProjectionMatrix();
+        viewProjection *= yard.camera->GetWorldToCameraMatrix();
+        const PlainDiffuseProgram& p = yard.plain;
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(p.program);
+        glUniform4f(p.towardsLight, yard.towardsSun.x, yard.towardsSun.y, yard.towardsSun.z, 0);
+        glUniform4fv(p.lightColor, 1, &yard.sunColor.r);
+        glUniform4fv(p.ambient, 1, &yard.ambientLight.r);
+        glUniform4fv(p.color, 1, &yard.tint.r);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, yard.texture);
+        glBindBuffer(GL_ARRAY_BUFFER, yard.cubeBuffers.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, yard.cubeBuffers.indices);
+        for (GLuint a = 0; a < 3; ++a)
+            glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+        for (const Matrix4x4f& world : yard.worlds)
+        {
+            Matrix4x4f m = viewProjection;
+            m *= world;
+            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
+            glUniformMatrix4fv(p.world, 1, GL_FALSE, world.GetPtr());
+            glDrawElements(GL_TRIANGLES, yard.cubeBuffers.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glFinish();
+    }
+
+    // What plain GL leaves bound, and the device's cache that it outdated.
+    void LeavePlainFrame()
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GetGfxDevice().InvalidateState();
+    }
+
     void EngineFrame(benchmark::State& state, bool batching)
     {
         Yard& yard = GetYard();
@@ -120,6 +165,15 @@ namespace
             frame();
         state.counters["draw calls"] = device.GetFrameStats().counters.drawCalls;
         state.counters["batched objects"] = device.GetFrameStats().counters.batchedObjects;
+        // The last frame against plain GL's of the same cubes: the same cubes in the same pixels, lit
+        // within bench_level::kLightingTolerance.
+        const std::vector<uint8_t> ours = bench_level::ReadFrame(kWidth, kHeight);
+        DrawPlainFrame(yard);
+        const char* wrong = FrameDisagreement(ours, bench_level::ReadFrame(kWidth, kHeight), bench_level::kBlack,
+                                              bench_level::kLightingTolerance);
+        LeavePlainFrame();
+        if (wrong != nullptr)
+            state.SkipWithError(wrong);
     }
 
     void PlainFrame(benchmark::State& state)
@@ -130,46 +184,11 @@ namespace
             state.SkipWithError(yard.error.c_str());
             return;
         }
-        Matrix4x4f viewProjection = yard.camera->GetProjectionMatrix();
-        viewProjection *= yard.camera->GetWorldToCameraMatrix();
-        const PlainDiffuseProgram& p = yard.plain;
-        auto frame = [&] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_CULL_FACE);
-            glUseProgram(p.program);
-            glUniform4f(p.towardsLight, yard.towardsSun.x, yard.towardsSun.y, yard.towardsSun.z, 0);
-            glUniform4fv(p.lightColor, 1, &yard.sunColor.r);
-            glUniform4fv(p.ambient, 1, &yard.ambientLight.r);
-            glUniform4fv(p.color, 1, &yard.tint.r);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, yard.texture);
-            glBindBuffer(GL_ARRAY_BUFFER, yard.cubeBuffers.vertices);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, yard.cubeBuffers.indices);
-            for (GLuint a = 0; a < 3; ++a)
-                glEnableVertexAttribArray(a);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
-            for (const Matrix4x4f& world : yard.worlds)
-            {
-                Matrix4x4f m = viewProjection;
-                m *= world;
-                glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
-                glUniformMatrix4fv(p.world, 1, GL_FALSE, world.GetPtr());
-                glDrawElements(GL_TRIANGLES, yard.cubeBuffers.indexCount, GL_UNSIGNED_SHORT, nullptr);
-            }
-            glFinish();
-        };
-        frame();
+        DrawPlainFrame(yard);
         for (auto _ : state)
-            frame();
+            DrawPlainFrame(yard);
         state.counters["draw calls"] = double(yard.worlds.size());
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GetGfxDevice().InvalidateState();
+        LeavePlainFrame();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -49,13 +50,44 @@ namespace
         return street;
     }
 
+    // The plain squared-distance test: each group's mask, the first level it is near enough for, into
+    // masks that nothing else points into.
+    void PlainMasks(const Street& street, uint8_t* __restrict masks)
+    {
+        const float factor = 2.0F * std::tan(street.parameters.fieldOfView * float(M_PI) / 360.0F);
+        const Vector3f position = street.parameters.lodPosition;
+        const LODGroupManager::LODGroupData* groups = street.groups.data();
+        const size_t count = street.groups.size();
+        for (size_t g = 0; g < count; ++g)
+        {
+            const LODGroupManager::LODGroupData& data = groups[g];
+            const Vector3f d = data.worldReferencePoint - position;
+            const float sqr = Dot(d, d) * factor * factor;
+            uint8_t mask = 0;
+            for (int i = 0; i < data.lodCount; ++i)
+                if (sqr < data.distances[i] * data.distances[i])
+                {
+                    mask = uint8_t(1U << i);
+                    break;
+                }
+            masks[g] = mask;
+        }
+    }
+
     void EngineSelection(benchmark::State& state)
     {
         Street& street = GetStreet();
         LODGroupManager& manager = GetLODGroupManager();
+        const uint8_t* ours = nullptr;
         for (auto _ : state)
-            benchmark::DoNotOptimize(manager.ComputeLODMasks(street.parameters));
+            benchmark::DoNotOptimize(ours = manager.ComputeLODMasks(street.parameters));
         state.counters["groups"] = double(manager.GetLODGroupCount() - 1);
+        // The same levels must be picked as in the plain loop (the manager's group 0 is no group).
+        std::vector<uint8_t> plain(street.groups.size());
+        PlainMasks(street, plain.data());
+        const bool someShown = std::any_of(plain.begin(), plain.end(), [](uint8_t mask) { return mask != 0; });
+        if (ours == nullptr || !someShown || !std::equal(plain.begin(), plain.end(), ours + 1))
+            state.SkipWithError("the manager and the plain loop pick different levels");
         state.counters["ns per group"] =
             benchmark::Counter(double(kGroups),
                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -64,24 +96,10 @@ namespace
     void PlainLoop(benchmark::State& state)
     {
         Street& street = GetStreet();
-        const float factor = 2.0F * std::tan(street.parameters.fieldOfView * float(M_PI) / 360.0F);
         std::vector<uint8_t> masks(street.groups.size());
         for (auto _ : state)
         {
-            for (size_t g = 0; g < street.groups.size(); ++g)
-            {
-                const LODGroupManager::LODGroupData& data = street.groups[g];
-                const Vector3f d = data.worldReferencePoint - street.parameters.lodPosition;
-                const float sqr = Dot(d, d) * factor * factor;
-                uint8_t mask = 0;
-                for (int i = 0; i < data.lodCount; ++i)
-                    if (sqr < data.distances[i] * data.distances[i])
-                    {
-                        mask = uint8_t(1U << i);
-                        break;
-                    }
-                masks[g] = mask;
-            }
+            PlainMasks(street, masks.data());
             benchmark::DoNotOptimize(masks.data());
         }
         state.counters["ns per group"] =

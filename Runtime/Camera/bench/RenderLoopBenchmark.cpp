@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/Camera/bench/BenchLevel.h"
 #include "Runtime/Camera/bench/PlainDiffuseProgram.h"
 #include <GLES2/gl2.h>
@@ -82,7 +83,7 @@ namespace
                     texels[i] = ColorRGBA32(uint8_t(40 * m + 8 * i), uint8_t(200 - 10 * i), uint8_t(60 + 30 * m), 255);
                 texture->SetPixels32(0, texels.data(), 16);
                 texture->UpdateImageData();
-                textures[m] = GLuint(texture->GetTextureID());
+                textures[m] = bench_level::GLNameOf(*texture);
                 materials[m] = Material::CreateMaterial(*diffuse, 0);
                 materials[m]->SetTexture(Name("_MainTex"), texture);
                 materials[m]->SetColor(Name("_Color"), tints[m]);
@@ -156,6 +157,60 @@ namespace
             benchmark::Counter(double(draws), benchmark::Counter::kIsIterationInvariantRate);
     }
 
+    // One frame as a hand-written renderer draws it.
+    void DrawPlainFrame(const Level& level)
+    {
+        Matrix4x4f viewProjection = level.camera->GetProjectionMatrix();
+        viewProjection *= level.camera->GetWorldToCameraMatrix();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        const PlainDiffuseProgram& p = level.plainProgram;
+        glUseProgram(p.program);
+        glUniform4f(p.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
+        glUniform4fv(p.lightColor, 1, &level.sunColor.r);
+        glUniform4fv(p.ambient, 1, &level.ambientLight.r);
+        glActiveTexture(GL_TEXTURE0);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        int material = -1, mesh = -1;
+        for (const PlainObject& o : level.plain)
+        {
+            if (o.material != material)
+            {
+                material = o.material;
+                glBindTexture(GL_TEXTURE_2D, level.textures[material]);
+                glUniform4fv(p.color, 1, &level.tints[material].r);
+            }
+            if (o.mesh != mesh)
+            {
+                mesh = o.mesh;
+                glBindBuffer(GL_ARRAY_BUFFER, level.meshes[mesh].vertices);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.meshes[mesh].indices);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+            }
+            Matrix4x4f m = viewProjection;
+            m *= o.world;
+            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
+            glUniformMatrix4fv(p.world, 1, GL_FALSE, o.world.GetPtr());
+            glDrawElements(GL_TRIANGLES, level.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glFinish();
+    }
+
+    // What plain GL leaves bound, and the device's cache that it outdated.
+    void LeavePlainFrame()
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GetGfxDevice().InvalidateState();
+    }
+
     void EngineFrame(benchmark::State& state, bool halfOut)
     {
         Level& level = GetLevel();
@@ -176,6 +231,15 @@ namespace
         for (auto _ : state)
             frame();
         Report(state, device.GetFrameStats().counters.drawCalls);
+        // The last frame against plain GL's of the same objects: the same objects in the same pixels,
+        // lit within bench_level::kLightingTolerance.
+        const std::vector<uint8_t> ours = bench_level::ReadFrame(kWidth, kHeight);
+        DrawPlainFrame(level);
+        const char* wrong = FrameDisagreement(ours, bench_level::ReadFrame(kWidth, kHeight), bench_level::kBlack,
+                                              bench_level::kLightingTolerance);
+        LeavePlainFrame();
+        if (wrong != nullptr)
+            state.SkipWithError(wrong);
         level.MoveHalfOut(false);
     }
 
@@ -188,56 +252,11 @@ namespace
             return;
         }
         level.MoveHalfOut(halfOut);
-        Matrix4x4f viewProjection = level.camera->GetProjectionMatrix();
-        viewProjection *= level.camera->GetWorldToCameraMatrix();
-        auto frame = [&] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_CULL_FACE);
-            const PlainDiffuseProgram& p = level.plainProgram;
-            glUseProgram(p.program);
-            glUniform4f(p.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
-            glUniform4fv(p.lightColor, 1, &level.sunColor.r);
-            glUniform4fv(p.ambient, 1, &level.ambientLight.r);
-            glActiveTexture(GL_TEXTURE0);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(1);
-            glEnableVertexAttribArray(2);
-            int material = -1, mesh = -1;
-            for (const PlainObject& o : level.plain)
-            {
-                if (o.material != material)
-                {
-                    material = o.material;
-                    glBindTexture(GL_TEXTURE_2D, level.textures[material]);
-                    glUniform4fv(p.color, 1, &level.tints[material].r);
-                }
-                if (o.mesh != mesh)
-                {
-                    mesh = o.mesh;
-                    glBindBuffer(GL_ARRAY_BUFFER, level.meshes[mesh].vertices);
-                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.meshes[mesh].indices);
-                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-                    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
-                }
-                Matrix4x4f m = viewProjection;
-                m *= o.world;
-                glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
-                glUniformMatrix4fv(p.world, 1, GL_FALSE, o.world.GetPtr());
-                glDrawElements(GL_TRIANGLES, level.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
-            }
-            glFinish();
-        };
-        frame();
+        DrawPlainFrame(level);
         for (auto _ : state)
-            frame();
+            DrawPlainFrame(level);
         Report(state, kObjects);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GetGfxDevice().InvalidateState();
+        LeavePlainFrame();
         level.MoveHalfOut(false);
     }
 }

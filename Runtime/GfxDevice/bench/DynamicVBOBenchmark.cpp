@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VBOGLES20.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -99,10 +100,7 @@ namespace
         GLuint buffers[2];
         glGenBuffers(2, buffers);
 
-        double dynamicSeconds = 0.0, plainSeconds = 0.0;
-        for (auto _ : state)
-        {
-            auto start = std::chrono::steady_clock::now();
+        auto dynamicFrame = [&] {
             DynamicVBO& dynamic = device->GetDynamicVBO();
             void* vertices = nullptr;
             void* indices = nullptr;
@@ -113,9 +111,8 @@ namespace
             dynamic.ReleaseChunk(uint32_t(batch.vertices.size() * 4 / kStride), uint32_t(batch.indices.size()));
             dynamic.DrawChunk(channels);
             glFinish();
-            dynamicSeconds += Seconds(start);
-
-            start = std::chrono::steady_clock::now();
+        };
+        auto plainFrame = [&] {
             UnbindAllArrays();
             glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBytes), batch.vertices.data(), GL_STREAM_DRAW);
@@ -131,6 +128,32 @@ namespace
             UnbindAllArrays();
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        };
+        // Each side once from a magenta frame, which neither draws, before the timing: the driver's
+        // first-use compiles fall here, and the two must leave the same boxes.
+        const uint8_t magenta[3] = { 255, 0, 255 };
+        auto drawFromClear = [&](auto frame) {
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            frame();
+            std::vector<uint8_t> rgba(64 * 64 * 4);
+            glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            return rgba;
+        };
+        const std::vector<uint8_t> dynamicImage = drawFromClear(dynamicFrame);
+        if (const char* wrong = FrameDisagreement(dynamicImage, drawFromClear(plainFrame), magenta, 1))
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+        double dynamicSeconds = 0.0, plainSeconds = 0.0;
+        for (auto _ : state)
+        {
+            auto start = std::chrono::steady_clock::now();
+            dynamicFrame();
+            dynamicSeconds += Seconds(start);
+            start = std::chrono::steady_clock::now();
+            plainFrame();
             plainSeconds += Seconds(start);
         }
         const double megabytes = double(vertexBytes + indexBytes) * double(state.iterations()) / 1e6;

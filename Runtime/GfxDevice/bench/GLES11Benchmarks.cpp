@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -38,7 +39,17 @@ namespace
         return surface;
     }
 
-    // A cube of 24 vertices (position, normal, UV) and 36 indices.
+    const uint8_t kBlack[3] = { 0, 0, 0 };
+
+    std::vector<uint8_t> ReadFrame()
+    {
+        std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    // A cube of 24 vertices (position, normal, UV) and 36 indices, its faces wound clockwise seen from
+    // outside, as the engine's front faces are.
     struct MeshVertex
     {
         float position[3], normal[3], uv[2];
@@ -68,7 +79,8 @@ namespace
                 v.uv[1] = corner & 2 ? 1.0f : 0.0f;
                 cube.vertices.push_back(v);
             }
-            for (uint16_t i : { 0, 1, 2, 2, 1, 3 })
+            static const uint16_t kPositiveFace[6] = { 0, 1, 2, 2, 1, 3 }, kNegativeFace[6] = { 0, 2, 1, 1, 2, 3 };
+            for (uint16_t i : sign > 0 ? kPositiveFace : kNegativeFace)
                 cube.indices.push_back(uint16_t(first + i));
         }
         return cube;
@@ -259,6 +271,9 @@ namespace
         GLuint m_Textures[2] = {};
     };
 
+    // The plain frame of the last 1.1 mesh run, which the 2.0 device's frame must match too.
+    std::vector<uint8_t> s_PlainMeshFrame;
+
     // The device's frames and the plain frames alternate on one 1.1 context; the device forgets
     // its cache after each plain frame, which changed GL behind it.
     void BM_MeshDrawsInTwoMaterials(benchmark::State& state)
@@ -285,6 +300,13 @@ namespace
                 plainSeconds += Seconds(middle, Clock::now());
                 deviceSeconds += Seconds(start, middle);
             }
+            device->InvalidateState();
+            ours.Frame();
+            const std::vector<uint8_t> ourFrame = ReadFrame();
+            plain.Frame();
+            s_PlainMeshFrame = ReadFrame();
+            if (const char* wrong = FrameDisagreement(ourFrame, s_PlainMeshFrame, kBlack, 3))
+                state.SkipWithError(wrong);
         }
         device.reset();
         const double n = double(state.iterations());
@@ -306,6 +328,12 @@ namespace
         {
             DeviceMeshScene ours(*device, cube);
             ours.Frame();
+            // Run after the 1.1 benchmark, it must leave the plain frame's picture; run alone, it can
+            // only show that it drew.
+            const std::vector<uint8_t> frame = ReadFrame();
+            if (const char* wrong =
+                    FrameDisagreement(frame, s_PlainMeshFrame.empty() ? frame : s_PlainMeshFrame, kBlack, 3))
+                state.SkipWithError(wrong);
             for (auto _ : state)
             {
                 const Clock::time_point start = Clock::now();
@@ -348,10 +376,7 @@ namespace
         for (int q = 0; q < quadsPerDraw; ++q)
             for (int i : { 1, 2, 0, 2, 3, 0 })
                 indices.push_back(uint16_t(q * 4 + i));
-        double deviceSeconds = 0, plainSeconds = 0;
-        for (auto _ : state)
-        {
-            Clock::time_point start = Clock::now();
+        auto deviceQuads = [&] {
             device->ImmediateBegin(kPrimitiveQuads);
             for (const QuadVertex& v : vertices)
             {
@@ -360,7 +385,8 @@ namespace
             }
             device->ImmediateEnd();
             glFinish();
-            Clock::time_point middle = Clock::now();
+        };
+        auto plainQuads = [&] {
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -373,9 +399,30 @@ namespace
                                indices.data());
             }
             glFinish();
-            Clock::time_point end = Clock::now();
             glDisableClientState(GL_VERTEX_ARRAY);
             glDisableClientState(GL_COLOR_ARRAY);
+        };
+        // Each side from a black frame, so the later one cannot pass on the earlier one's quads; this
+        // first pair also takes the driver's first-use compiles out of the timing.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        deviceQuads();
+        const std::vector<uint8_t> deviceFrame = ReadFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        plainQuads();
+        if (const char* wrong = FrameDisagreement(deviceFrame, ReadFrame(), kBlack, 1))
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+        double deviceSeconds = 0, plainSeconds = 0;
+        for (auto _ : state)
+        {
+            Clock::time_point start = Clock::now();
+            deviceQuads();
+            Clock::time_point middle = Clock::now();
+            plainQuads();
+            Clock::time_point end = Clock::now();
             deviceSeconds += Seconds(start, middle);
             plainSeconds += Seconds(middle, end);
         }
@@ -384,6 +431,38 @@ namespace
         state.counters["client_array_ms"] = 1000 * plainSeconds / n;
         state.counters["device_vs_client_array"] = deviceSeconds / plainSeconds;
         device.reset();
+    }
+
+    // The texture over the whole 64 x 64 frame, texel for texel from its level 4: the frame shows whether
+    // the mip chain arrived.
+    std::vector<uint8_t> DrawLevel4(GLuint texture)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const float corners[8] = { -1, -1, 1, -1, -1, 1, 1, 1 }, uv[8] = { 0, 0, 1, 0, 0, 1, 1, 1 };
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, corners);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        return ReadFrame();
     }
 
     void BM_UploadRGBA32WithMips(benchmark::State& state)
@@ -401,17 +480,12 @@ namespace
         glGenTextures(1, &plainTexture);
         double deviceSeconds = 0, argbSeconds = 0, plainSeconds = 0;
         const TextureID texture = device->CreateTextureID();
-        for (auto _ : state)
-        {
-            Clock::time_point t0 = Clock::now();
+        auto uploadRGBA32 = [&] {
             GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
                                                 kTexFormatRGBA32, mips, true, 0, 0, 0);
             glFinish();
-            Clock::time_point t1 = Clock::now();
-            GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
-                                                kTexFormatARGB32, mips, true, 0, 0, 0);
-            glFinish();
-            Clock::time_point t2 = Clock::now();
+        };
+        auto uploadPlain = [&] {
             glBindTexture(GL_TEXTURE_2D, plainTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             size_t offset = 0;
@@ -423,6 +497,30 @@ namespace
                 offset += size_t(side) * side * 4;
             }
             glFinish();
+        };
+        // Both uploads once before the timing, which makes each texture's storage, and the same mip
+        // level must come out of both.
+        uploadRGBA32();
+        const std::vector<uint8_t> ours =
+            DrawLevel4(static_cast<GfxDeviceGLES*>(device.get())->GetGLTextureName(texture));
+        uploadPlain();
+        const char* wrong = FrameDisagreement(ours, DrawLevel4(plainTexture), kBlack, 0);
+        device->InvalidateState();
+        if (wrong != nullptr)
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+        for (auto _ : state)
+        {
+            Clock::time_point t0 = Clock::now();
+            uploadRGBA32();
+            Clock::time_point t1 = Clock::now();
+            GetTextureDevice()->UploadTexture2D(texture, kTexDim2D, data.data(), int(data.size()), size, size,
+                                                kTexFormatARGB32, mips, true, 0, 0, 0);
+            glFinish();
+            Clock::time_point t2 = Clock::now();
+            uploadPlain();
             Clock::time_point t3 = Clock::now();
             // The device binds through its cache; the plain upload bound behind it.
             device->InvalidateState();

@@ -2,10 +2,12 @@
 // the plain GL a renderer without a cache would issue for the same draws. Both sides bind the
 // same GLSL program, upload the same two uniforms and draw the same triangle; the frames run
 // alternately in one loop so the machine's noise falls on both.
+#include "External/zudizider/Library/PropertySheet.h"
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/GLCallCounter/GLCallCounter.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -34,6 +36,8 @@ namespace
         GfxDepthState depth;
         GfxRasterState raster;
         TextureID texture = 0;
+        // The texture as the device's program binds it: by name from the material's sheet.
+        std::unique_ptr<ZudiziDer::PropertySheet> sheet;
         // The texture's GL name, which the plain renderer binds.
         GLuint glName = 0;
         float color[4];
@@ -42,6 +46,8 @@ namespace
     std::vector<Material> MakeMaterials(GfxDevice& device)
     {
         std::vector<Material> materials(kMaterials);
+        ZudiziDer::FastPropertyName mainTex;
+        mainTex.Init("_MainTex");
         for (int i = 0; i < kMaterials; ++i)
         {
             Material& m = materials[i];
@@ -63,6 +69,10 @@ namespace
             GetTextureDevice()->UploadTexture2D(m.texture, kTexDim2D, texels, 4, 1, 1, kTexFormatRGBA32, 1, true, 0, 0,
                                                 0);
             device.SetTextureParams(m.texture, kTexDim2D, kTexFilterNearest, kTexWrapRepeat, 1, false);
+            ZudiziDer::TexEnvTexture sheetTexture;
+            sheetTexture.textureID = m.texture;
+            m.sheet = std::make_unique<ZudiziDer::PropertySheet>();
+            m.sheet->SetTexture(mainTex, &sheetTexture);
             m.glName = static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(m.texture);
             for (int c = 0; c < 4; ++c)
                 m.color[c] = 0.25f + 0.05f * float(i + c);
@@ -160,7 +170,8 @@ namespace
                                                                      errors));
         PlainRenderer plain;
 
-        const float triangle[9] = { -0.2f, -0.2f, 0.5f, 0.2f, -0.2f, 0.5f, 0.0f, 0.2f, 0.5f };
+        // Wound clockwise, the engine's front faces, so the back-culling materials draw it too.
+        const float triangle[9] = { -0.2f, -0.2f, 0.5f, 0.0f, 0.2f, 0.5f, 0.2f, -0.2f, 0.5f };
         GLuint buffer = 0;
         glGenBuffers(1, &buffer);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -172,42 +183,73 @@ namespace
         const Matrix4x4f viewProjection = Matrix4x4f::identity;
 
         const int draws = kMaterials * kDrawsPerMaterial;
-        double deviceSeconds = 0, plainSeconds = 0;
-        int64_t deviceCalls = 0, plainCalls = 0;
-        const float clearColor[4] = { 0, 0, 0, 1 };
-        for (auto _ : state)
-        {
-            device->Clear(kGfxClearAll, clearColor, 1.0f, 0);
-            ResetGLCallCounts();
-            auto start = std::chrono::steady_clock::now();
+        auto deviceFrame = [&] {
             for (int d = 0; d < draws; ++d)
             {
                 const int i = d / kDrawsPerMaterial;
                 device->SetBlendState(deviceMaterials[i].blend, 0.0f);
                 device->SetDepthState(deviceMaterials[i].depth);
                 device->SetRasterState(deviceMaterials[i].raster);
-                device->SetTexture(0, materials[i].texture, kTexDim2D);
                 device->GetBuiltinParamValues().SetVector(kShaderVecLightColor0, materials[i].color);
-                device->SetShaders(program.get(), nullptr, nullptr);
+                device->SetShaders(program.get(), nullptr, materials[i].sheet.get());
                 device->SetWorldMatrix(WorldOf(d).GetPtr());
                 device->BeforeDrawCall(false);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
             }
             glFinish();
+        };
+        auto plainFrame = [&] {
+            for (int d = 0; d < draws; ++d)
+                plain.Draw(materials[d / kDrawsPerMaterial], viewProjection, WorldOf(d));
+            glFinish();
+        };
+        // The plain renderer leaves GL as the device does not know it.
+        auto afterPlain = [&] {
+            device->InvalidateState();
+            glEnableVertexAttribArray(0);
+        };
+        const float clearColor[4] = { 0, 0, 0, 1 };
+        const uint8_t black[3] = { 0, 0, 0 };
+        auto readFrame = [] {
+            std::vector<uint8_t> rgba(64 * 64 * 4);
+            glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            return rgba;
+        };
+        // One frame of each before the timing takes the driver's first-use compiles, and shows that
+        // both sides leave the same triangles. As in every timed pair, the device starts from the state
+        // it forgot.
+        afterPlain();
+        device->Clear(kGfxClearAll, clearColor, 1.0f, 0);
+        deviceFrame();
+        const std::vector<uint8_t> deviceImage = readFrame();
+        device->Clear(kGfxClearAll, clearColor, 1.0f, 0);
+        plainFrame();
+        const char* wrong = FrameDisagreement(deviceImage, readFrame(), black, 1);
+        afterPlain();
+        if (wrong != nullptr)
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
+
+        double deviceSeconds = 0, plainSeconds = 0;
+        int64_t deviceCalls = 0, plainCalls = 0;
+        for (auto _ : state)
+        {
+            device->Clear(kGfxClearAll, clearColor, 1.0f, 0);
+            ResetGLCallCounts();
+            auto start = std::chrono::steady_clock::now();
+            deviceFrame();
             auto middle = std::chrono::steady_clock::now();
             deviceCalls += GLCallTotal();
 
             device->Clear(kGfxClearAll, clearColor, 1.0f, 0);
             ResetGLCallCounts();
             auto plainStart = std::chrono::steady_clock::now();
-            for (int d = 0; d < draws; ++d)
-                plain.Draw(materials[d / kDrawsPerMaterial], viewProjection, WorldOf(d));
-            glFinish();
+            plainFrame();
             auto end = std::chrono::steady_clock::now();
             plainCalls += GLCallTotal();
-            // The plain renderer leaves GL as the device does not know it.
-            device->InvalidateState();
-            glEnableVertexAttribArray(0);
+            afterPlain();
             deviceSeconds += std::chrono::duration<double>(middle - start).count();
             plainSeconds += std::chrono::duration<double>(end - plainStart).count();
         }

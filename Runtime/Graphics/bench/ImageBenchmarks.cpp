@@ -86,7 +86,11 @@ namespace
         Texture2D* texture = ProduceTyped<Texture2D>();
         texture->Reset();
         for (auto _ : state)
-            benchmark::DoNotOptimize(LoadPNGIntoTexture(*texture, file.data(), file.size()));
+            if (!LoadPNGIntoTexture(*texture, file.data(), file.size()))
+            {
+                state.SkipWithError("the engine did not decode the PNG");
+                break;
+            }
         Object::DestroyAndUnregister(texture);
         state.SetItemsProcessed(state.iterations() * kSize * kSize);
     }
@@ -99,9 +103,13 @@ namespace
         {
             png_image image = {};
             image.version = PNG_IMAGE_VERSION;
-            png_image_begin_read_from_memory(&image, file.data(), file.size());
+            const bool begun = png_image_begin_read_from_memory(&image, file.data(), file.size()) != 0;
             image.format = PNG_FORMAT_ARGB;
-            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+            if (!begun || !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+            {
+                state.SkipWithError("libpng did not decode the PNG");
+                break;
+            }
             benchmark::DoNotOptimize(pixels.data());
         }
         state.SetItemsProcessed(state.iterations() * kSize * kSize);
@@ -114,7 +122,11 @@ namespace
         Texture2D* texture = ProduceTyped<Texture2D>();
         texture->Reset();
         for (auto _ : state)
-            benchmark::DoNotOptimize(LoadJPEGIntoTexture(*texture, file.data(), file.size()));
+            if (!LoadJPEGIntoTexture(*texture, file.data(), file.size()))
+            {
+                state.SkipWithError("the engine did not decode the JPEG");
+                break;
+            }
         Object::DestroyAndUnregister(texture);
         state.SetItemsProcessed(state.iterations() * kSize * kSize);
     }

@@ -9,6 +9,7 @@
 #include "math/PerlinNoise.h"
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <chrono>
 #include <btBulletDynamicsCommon.h>
 #include <random>
@@ -23,6 +24,9 @@ namespace
     const float kSize = 1000.0F, kHeight = 500.0F;
     const int kRays = 100000;
     double s_BulletSecondsPerPass = 0.0;
+    // Where Bullet's rays from the first kCheckedRays origins struck, which the engine's must match.
+    const int kCheckedRays = 1000;
+    std::vector<float> s_BulletHitHeights;
 
     double Seconds(std::chrono::steady_clock::time_point start)
     {
@@ -88,6 +92,15 @@ namespace
                 hits += result.hasHit() ? 1 : 0;
             }
         s_BulletSecondsPerPass = Seconds(start) / double(state.iterations());
+        s_BulletHitHeights.clear();
+        for (int i = 0; i < kCheckedRays; ++i)
+        {
+            const Vector3f& origin = origins[size_t(i)];
+            btVector3 from(origin.x, origin.y, origin.z), to(origin.x, origin.y - 1000.0F, origin.z);
+            btCollisionWorld::ClosestRayResultCallback result(from, to);
+            world.rayTest(from, to, result);
+            s_BulletHitHeights.push_back(result.hasHit() ? result.m_hitPointWorld.y() : -1.0F);
+        }
         state.counters["hit_share"] = double(hits) / double(state.iterations() * kRays);
         state.counters["casts_per_s"] =
             benchmark::Counter(double(state.iterations() * kRays), benchmark::Counter::kIsRate);
@@ -123,6 +136,18 @@ namespace
                 hits += PhysicsQueries::Raycast(Ray(origin, Vector3f(0, -1, 0)), 1000.0F, -1, hit) ? 1 : 0;
             }
         const double perPass = Seconds(start) / double(state.iterations());
+        // After Bullet's run, the same rays must strike the same heights, within a tenth of a unit.
+        for (size_t i = 0; i < s_BulletHitHeights.size(); ++i)
+        {
+            RaycastHit hit;
+            const bool struck = PhysicsQueries::Raycast(Ray(origins[i], Vector3f(0, -1, 0)), 1000.0F, -1, hit);
+            if ((s_BulletHitHeights[i] < 0.0F) == struck ||
+                (struck && std::fabs(hit.point.y - s_BulletHitHeights[i]) > 0.1F))
+            {
+                state.SkipWithError("the engine's rays strike elsewhere than Bullet's");
+                break;
+            }
+        }
         // Casts per second against Bullet's own: higher is better.
         if (s_BulletSecondsPerPass > 0.0)
             state.counters["x_bullet"] = s_BulletSecondsPerPass / perPass;

@@ -173,6 +173,9 @@ namespace
         }
         state.counters["objects"] = double(before);
         state.counters["unloaded"] = double(before - ObjectCount());
+        // Half the materials, a fifth of the textures and three fifths of the meshes are unreferenced.
+        if (before - ObjectCount() != size_t(kMaterials / 2 + kTextures / 5 + kMeshes * 3 / 5))
+            state.SkipWithError("the collection did not unload exactly the unreferenced assets");
     }
 }
 

@@ -30,6 +30,7 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "math/PerlinNoise.h"
 #include "math/Quaternion.h"
@@ -117,6 +118,8 @@ namespace
             camera->SetNear(1.0F);
             camera->SetFar(2500.0F);
             camera->SetClearFlags(Camera::kSolidColor);
+            // Black sky, so a frame shows how much of it the ground covers.
+            camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         }
 
         void MakeManagers()
@@ -399,35 +402,48 @@ namespace
         flight.camera->SetCullingMask(1U << (terrain ? kTerrainLayer : kStaticLayer));
         RenderManager& render = GetRenderManager();
         double steps[3] = { 0, 0, 0 }, rest = 0;
+        auto fly = [&](int frame) {
+            flight.PlaceCamera(frame);
+            if (terrain)
+            {
+                auto start = std::chrono::steady_clock::now();
+                flight.renderer->RenderStep1(*flight.camera, 0, 5.0F, 400.0F);
+                steps[0] += Since(start);
+                start = std::chrono::steady_clock::now();
+                flight.renderer->RenderStep2();
+                steps[1] += Since(start);
+                start = std::chrono::steady_clock::now();
+                flight.renderer->RenderStep3(*flight.camera, kTerrainLayer, false);
+                steps[2] += Since(start);
+                start = std::chrono::steady_clock::now();
+                // The terrain component's distances: trees to 2000, billboards past 50, grass to 80.
+                GetRenderManager().SetCurrentCamera(flight.camera);
+                flight.trees->Render(*flight.camera, {}, 50.0F, 2000.0F, 5.0F, 50, kTerrainLayer);
+                flight.grass->Render(*flight.camera, 80.0F, kTerrainLayer, 1.0F);
+                rest += Since(start);
+            }
+            // As the player's frame does before its cameras draw.
+            Renderer::UpdateAllRenderers();
+            render.RenderCameras();
+            glFinish();
+        };
+        // The first frame before the timing takes the driver's first-use compiles, and must show the
+        // ground under the sky: a flight that draws nothing is fast.
+        fly(0);
+        std::vector<uint8_t> first(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, first.data());
+        const uint8_t black[3] = { 0, 0, 0 };
+        if (DrawnFraction(first, black) < 0.3)
+        {
+            state.SkipWithError("the flight's first frame shows too little ground");
+            return;
+        }
+        steps[0] = steps[1] = steps[2] = rest = 0;
         GfxDeviceStats::Counters& counters = flight.device->GetFrameStats().counters;
         const int drawsBefore = counters.drawCalls, trianglesBefore = counters.triangles;
         for (auto _ : state)
             for (int frame = 0; frame < kFrames; ++frame)
-            {
-                flight.PlaceCamera(frame);
-                if (terrain)
-                {
-                    auto start = std::chrono::steady_clock::now();
-                    flight.renderer->RenderStep1(*flight.camera, 0, 5.0F, 400.0F);
-                    steps[0] += Since(start);
-                    start = std::chrono::steady_clock::now();
-                    flight.renderer->RenderStep2();
-                    steps[1] += Since(start);
-                    start = std::chrono::steady_clock::now();
-                    flight.renderer->RenderStep3(*flight.camera, kTerrainLayer, false);
-                    steps[2] += Since(start);
-                    start = std::chrono::steady_clock::now();
-                    // The terrain component's distances: trees to 2000, billboards past 50, grass to 80.
-                    GetRenderManager().SetCurrentCamera(flight.camera);
-                    flight.trees->Render(*flight.camera, {}, 50.0F, 2000.0F, 5.0F, 50, kTerrainLayer);
-                    flight.grass->Render(*flight.camera, 80.0F, kTerrainLayer, 1.0F);
-                    rest += Since(start);
-                }
-                // As the player's frame does before its cameras draw.
-                Renderer::UpdateAllRenderers();
-                render.RenderCameras();
-                glFinish();
-            }
+                fly(frame);
         const double frames = double(state.iterations()) * kFrames;
         state.counters["frames"] = double(kFrames);
         state.counters["draws"] = double(counters.drawCalls - drawsBefore) / frames;

@@ -1,4 +1,5 @@
 #include "Runtime/Threads/JobScheduler.h"
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
@@ -14,6 +15,19 @@ namespace
     {
         benchmark::DoNotOptimize(data);
         return nullptr;
+    }
+
+    // After the timing, one batch that counts its jobs: each side must have run every job it took.
+    void* CountingJob(void* data)
+    {
+        static_cast<std::atomic<int>*>(data)->fetch_add(1);
+        return nullptr;
+    }
+
+    void CheckCount(benchmark::State& state, const std::atomic<int>& ran, int jobs)
+    {
+        if (ran.load() != jobs)
+            state.SkipWithError("not every submitted job ran");
     }
 
     // The yardstick: a queue under one mutex, workers woken by a condition variable, and a
@@ -99,6 +113,12 @@ namespace
             scheduler.WaitForGroup(group);
         }
         state.SetItemsProcessed(state.iterations() * jobs);
+        std::atomic<int> ran { 0 };
+        const int group = scheduler.BeginGroup(jobs);
+        for (int i = 0; i < jobs; ++i)
+            scheduler.SubmitJob(group, &CountingJob, &ran);
+        scheduler.WaitForGroup(group);
+        CheckCount(state, ran, jobs);
     }
 
     void BM_PlainThreadPoolEmptyJobs(benchmark::State& state)
@@ -112,6 +132,11 @@ namespace
             pool.WaitForAll();
         }
         state.SetItemsProcessed(state.iterations() * jobs);
+        std::atomic<int> ran { 0 };
+        for (int i = 0; i < jobs; ++i)
+            pool.Submit(&CountingJob, &ran);
+        pool.WaitForAll();
+        CheckCount(state, ran, jobs);
     }
 
     // What a user would reach for: oneTBB's task group, in an arena with a slot for every worker and

@@ -7,6 +7,7 @@
 #include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -186,6 +188,15 @@ void main() {
 
         ~PlainBloom() { GetGfxDevice().InvalidateState(); }
 
+        // The last frame's composite, RGBA rows from the bottom.
+        std::vector<uint8_t> Destination() const
+        {
+            std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_Destination.framebuffer);
+            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            return rgba;
+        }
+
     private:
         void Pass(GLuint program, const Target& to, const Target& from)
         {
@@ -211,6 +222,24 @@ void main() {
         void* bareArgs[] = { &frames, &none };
         BenchImage();
         PlainBloom plain;
+        // One frame of each before the timing, which takes the driver's first-use compiles and must
+        // leave the same picture on both sides.
+        int one = 1;
+        void* oneBloom[] = { &one, &bloom };
+        Managed("Frames(int,int)", oneBloom);
+        MonoArray* ourPixels = reinterpret_cast<MonoArray*>(
+            bench::CallStatic(BenchImage(), "Morvask.Effects.Bench.EffectsBench:DestinationPixels()"));
+        const uint8_t* ourBytes = reinterpret_cast<const uint8_t*>(mono_array_addr_with_size(ourPixels, 4, 0));
+        const std::vector<uint8_t> ourFrame(ourBytes, ourBytes + size_t(kWidth) * kHeight * 4);
+        plain.Frame();
+        const uint8_t black[3] = { 0, 0, 0 };
+        const char* wrong = FrameDisagreement(ourFrame, plain.Destination(), black, 2);
+        GetGfxDevice().InvalidateState();
+        if (wrong != nullptr)
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
         double ours = 0, blits = 0, bare = 0, gl = 0;
         for (auto _ : state)
         {
@@ -246,6 +275,11 @@ void main() {
         void* bloomArgs[] = { &frames, &bloom };
         void* copyArgs[] = { &frames, &copies };
         BenchImage();
+        // A frame of the copies before the timing takes the driver's first-use compiles, as the setup
+        // does for the bloom.
+        int one = 1;
+        void* warmCopies[] = { &one, &copies };
+        Managed("Frames(int,int)", warmCopies);
         double ours = 0, blits = 0;
         for (auto _ : state)
         {
@@ -271,6 +305,12 @@ void main() {
         void* focusArgs[] = { &frames, &focus };
         void* copyArgs[] = { &frames, &copy };
         BenchImage();
+        // A frame of each before the timing takes the driver's first-use compiles.
+        int one = 1;
+        void* warmFocus[] = { &one, &focus };
+        void* warmCopy[] = { &one, &copy };
+        Managed("Frames(int,int)", warmFocus);
+        Managed("Frames(int,int)", warmCopy);
         double ours = 0, unprocessed = 0;
         for (auto _ : state)
         {

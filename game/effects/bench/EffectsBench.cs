@@ -189,7 +189,18 @@ namespace Morvask.Effects.Bench
         // The source's pixels, for the plain OpenGL ES pass's own copy of the frame.
         public static Color32[] SourcePixels()
         {
-            RenderTexture.active = s_Source;
+            return PixelsOf(s_Source);
+        }
+
+        // The destination's pixels, to hold the last frame against the plain OpenGL ES pass's.
+        public static Color32[] DestinationPixels()
+        {
+            return PixelsOf(s_Destination);
+        }
+
+        static Color32[] PixelsOf(RenderTexture texture)
+        {
+            RenderTexture.active = texture;
             var read = new Texture2D(Width, Height, TextureFormat.ARGB32, false);
             read.ReadPixels(new Rect(0, 0, Width, Height), 0, 0, false);
             RenderTexture.active = null;

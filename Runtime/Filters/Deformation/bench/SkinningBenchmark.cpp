@@ -170,6 +170,33 @@ namespace
         state.counters["characters"] = kCharacters;
     }
 
+    // What a user would write: blend the four matrices, transform the position and the normal.
+    void PlainSkin(const Crowd& crowd, int c, Vertex* out)
+    {
+        const Vertex* in = reinterpret_cast<const Vertex*>(crowd.source.data());
+        const Matrix4x4f* bones = crowd.boneMatrices[size_t(c)].data();
+        for (int v = 0; v < kRings * kRingVertices; ++v)
+        {
+            const BoneInfluence& influence = crowd.influences[v];
+            float m[16] = {};
+            for (int i = 0; i < 4; ++i)
+            {
+                const float* bone = bones[influence.boneIndex[i]].GetPtr();
+                for (int e = 0; e < 16; ++e)
+                    m[e] += bone[e] * influence.weight[i];
+            }
+            const Vector3f& p = in[v].position;
+            const Vector3f& n = in[v].normal;
+            out[v].position =
+                Vector3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                         m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+            out[v].normal = Vector3f(m[0] * n.x + m[4] * n.y + m[8] * n.z, m[1] * n.x + m[5] * n.y + m[9] * n.z,
+                                     m[2] * n.x + m[6] * n.y + m[10] * n.z);
+            out[v].uv[0] = in[v].uv[0];
+            out[v].uv[1] = in[v].uv[1];
+        }
+    }
+
     void KernelAlone(benchmark::State& state)
     {
         if (!Ready(state))
@@ -196,41 +223,34 @@ namespace
                 benchmark::DoNotOptimize(request.outVertices);
             }
         state.counters["characters"] = kCharacters;
+        // The kernel's vertices must be the plain loop's.
+        std::vector<Vertex> plain(size_t(kRings) * kRingVertices);
+        for (int c = 0; c < kCharacters; ++c)
+        {
+            PlainSkin(crowd, c, plain.data());
+            const Vertex* ours = reinterpret_cast<const Vertex*>(crowd.output.data() + crowd.source.size() * size_t(c));
+            for (size_t v = 0; v < plain.size(); ++v)
+                for (int k = 0; k < 3; ++k)
+                    if (std::fabs(ours[v].position[k] - plain[v].position[k]) > 1e-4F ||
+                        std::fabs(ours[v].normal[k] - plain[v].normal[k]) > 1e-4F)
+                    {
+                        state.SkipWithError("the kernel's vertices differ from the plain loop's");
+                        return;
+                    }
+        }
     }
 
-    // What a user would write: blend the four matrices, transform the position and the normal.
     void PlainLoop(benchmark::State& state)
     {
         if (!Ready(state))
             return;
         Crowd& crowd = GetCrowd();
-        const Vertex* in = reinterpret_cast<const Vertex*>(crowd.source.data());
         const int vertices = kRings * kRingVertices;
         for (auto _ : state)
             for (int c = 0; c < kCharacters; ++c)
             {
-                const Matrix4x4f* bones = crowd.boneMatrices[size_t(c)].data();
                 Vertex* out = reinterpret_cast<Vertex*>(crowd.output.data()) + size_t(vertices) * c;
-                for (int v = 0; v < vertices; ++v)
-                {
-                    const BoneInfluence& influence = crowd.influences[v];
-                    float m[16] = {};
-                    for (int i = 0; i < 4; ++i)
-                    {
-                        const float* bone = bones[influence.boneIndex[i]].GetPtr();
-                        for (int e = 0; e < 16; ++e)
-                            m[e] += bone[e] * influence.weight[i];
-                    }
-                    const Vector3f& p = in[v].position;
-                    const Vector3f& n = in[v].normal;
-                    out[v].position = Vector3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                                               m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                                               m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-                    out[v].normal = Vector3f(m[0] * n.x + m[4] * n.y + m[8] * n.z, m[1] * n.x + m[5] * n.y + m[9] * n.z,
-                                             m[2] * n.x + m[6] * n.y + m[10] * n.z);
-                    out[v].uv[0] = in[v].uv[0];
-                    out[v].uv[1] = in[v].uv[1];
-                }
+                PlainSkin(crowd, c, out);
                 benchmark::DoNotOptimize(out);
             }
         state.counters["characters"] = kCharacters;

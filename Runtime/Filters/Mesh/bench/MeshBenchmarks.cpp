@@ -219,6 +219,11 @@ static void BM_SkinKernelAlone(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     PerVertex(state);
+    // The request must write what the kernel alone does, or the two do different work.
+    SkinnedModel throughRequest;
+    SkinMesh(throughRequest.request);
+    if (throughRequest.out != model.out)
+        state.SkipWithError("the request's vertices differ from the kernel's");
 }
 BENCHMARK(BM_SkinKernelAlone)->Unit(benchmark::kMillisecond);
 

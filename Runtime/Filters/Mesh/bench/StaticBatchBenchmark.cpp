@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@ namespace
     const int kObjects = 1000;
     const int kColumns = 15, kRows = 20; // 300 vertices a plank
     const uint32_t kMaxBatchVertices = 64000;
+    const int kSize = 256;
 
     GLuint MakeProgram()
     {
@@ -81,8 +83,8 @@ namespace
         {
             StartObjectModelOnce([] {});
             host::SurfaceRequest request;
-            request.width = 256;
-            request.height = 256;
+            request.width = kSize;
+            request.height = kSize;
             request.apis = { 2 };
             surface = host::CreateGLSurface(request, error);
             if (surface == nullptr)
@@ -90,18 +92,34 @@ namespace
             device.reset(CreateGfxDeviceGLES20());
             SetGfxDevice(device.get());
             glUseProgram(MakeProgram());
+            // Looking down on the pier, which lies flat on the ground, so its planks fill the frame.
+            Matrix4x4f topDown;
+            topDown.Get(0, 0) = 1.0F / 22;
+            topDown.Get(1, 2) = 1.0F / 15;
+            topDown.Get(1, 3) = -1.0F / 15;
+            topDown.Get(2, 1) = 0.01F;
+            topDown.Get(3, 3) = 1;
+            device->SetViewMatrix(topDown.GetPtr());
+            device->SetProjectionMatrix(Matrix4x4f::identity.GetPtr());
             channels.Bind(kShaderChannelVertex, kVertexCompVertex);
             Mesh* plank = MakePlank();
             std::vector<MeshRenderer*> renderers;
+            // Each plank twice, at the same place: one keeps its own mesh for the one-by-one frame, the
+            // other is given the combined mesh below.
             for (int i = 0; i < kObjects; ++i)
             {
-                GameObject& post = CreateGameObject("plank", { "Transform", "MeshFilter", "MeshRenderer" });
-                post.QueryComponent<Transform>()->SetPosition(Vector3f(float(i % 40) - 20, 0, float(i / 40) - 12));
-                post.QueryComponent<MeshFilter>()->SetSharedMesh(plank);
-                MeshRenderer& renderer = *post.QueryComponent<MeshRenderer>();
-                renderer.SetMaterialCount(1);
-                renderers.push_back(&renderer);
-                separate.push_back({ post.QueryComponent<Transform>()->GetLocalToWorldMatrix(), &renderer, 0, 0 });
+                MeshRenderer* twins[2];
+                for (MeshRenderer*& renderer : twins)
+                {
+                    GameObject& post = CreateGameObject("plank", { "Transform", "MeshFilter", "MeshRenderer" });
+                    post.QueryComponent<Transform>()->SetPosition(Vector3f(float(i % 40) - 20, 0, float(i / 40) - 12));
+                    post.QueryComponent<MeshFilter>()->SetSharedMesh(plank);
+                    renderer = post.QueryComponent<MeshRenderer>();
+                    renderer->SetMaterialCount(1);
+                }
+                renderers.push_back(twins[1]);
+                separate.push_back(
+                    { twins[0]->GetGameObject().QueryComponent<Transform>()->GetLocalToWorldMatrix(), twins[0], 0, 0 });
             }
             // Batches as the script builds them: whole meshes while they fit in 64,000 vertices.
             for (size_t first = 0; first < renderers.size();)
@@ -155,6 +173,33 @@ namespace
         return pier;
     }
 
+    void DrawPier(Pier& pier, bool batchedPier)
+    {
+        if (batchedPier)
+            MeshRenderer::RenderMultiple(pier.batched.data(), pier.batched.size(), pier.channels);
+        else
+            for (const BatchInstance& instance : pier.separate)
+                RenderInstance(instance, pier.channels);
+        glFinish();
+    }
+
+    // The pier drawn both ways from a magenta frame, which neither draws: null when the same planks
+    // come out. This also takes the driver's first-use compiles out of the timing.
+    const char* PierDisagreement(Pier& pier)
+    {
+        std::vector<uint8_t> frames[2];
+        for (int batched = 0; batched < 2; ++batched)
+        {
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawPier(pier, batched == 1);
+            frames[batched].resize(size_t(kSize) * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, frames[batched].data());
+        }
+        const uint8_t magenta[3] = { 255, 0, 255 };
+        return FrameDisagreement(frames[1], frames[0], magenta, 0);
+    }
+
     void DrawFrame(benchmark::State& state, bool batchedPier)
     {
         Pier& pier = GetPier();
@@ -163,17 +208,17 @@ namespace
             state.SkipWithError(pier.error.c_str());
             return;
         }
+        if (const char* wrong = PierDisagreement(pier))
+        {
+            state.SkipWithError(wrong);
+            return;
+        }
         GfxDeviceStats::Counters& counters = pier.device->GetFrameStats().counters;
         int draws = 0;
         for (auto _ : state)
         {
             const int before = counters.drawCalls;
-            if (batchedPier)
-                MeshRenderer::RenderMultiple(pier.batched.data(), pier.batched.size(), pier.channels);
-            else
-                for (const BatchInstance& instance : pier.separate)
-                    RenderInstance(instance, pier.channels);
-            glFinish();
+            DrawPier(pier, batchedPier);
             draws = counters.drawCalls - before;
         }
         state.counters["draw calls"] = double(draws);
