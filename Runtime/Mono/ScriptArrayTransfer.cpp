@@ -228,14 +228,13 @@ namespace
                              TransferFunction& transfer)
     {
         MonoClass* elementClass = array.elementClass;
-        const bool serializePrivate = HasSerializePrivateVariables(elementClass);
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, mono_class_get_name(elementClass), nullptr, kScriptFieldMetaFlags);
             transfer.BeginArrayTransfer("Array", "Array", 0);
             transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
             MonoObject* standIn = mono_object_new(mono_domain_get(), elementClass);
-            TransferScriptFields({ standIn, elementClass, serializePrivate, frame.depth + 1 }, transfer);
+            TransferScriptFields({ standIn, elementClass, frame.depth + 1 }, transfer);
             transfer.EndTransfer();
             transfer.EndArrayTransfer();
             transfer.EndTransfer();
@@ -257,8 +256,7 @@ namespace
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PushMetaFlag(kScriptFieldMetaFlags);
             for (int32_t i = 0; i < count; ++i)
-                TransferScriptFields({ GetScriptArrayElement(managed, i, elementClass), elementClass, serializePrivate,
-                                       frame.depth + 1 },
+                TransferScriptFields({ GetScriptArrayElement(managed, i, elementClass), elementClass, frame.depth + 1 },
                                      transfer);
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PopMetaFlag();

@@ -24,7 +24,6 @@ struct ScriptTransferFrame
 {
     MonoObject* instance; // an unconstructed stand-in while describing array elements in a type tree
     MonoClass* scriptClass;
-    bool serializePrivate;
     int depth;
 };
 
@@ -43,6 +42,8 @@ void TransferScriptArrayField(MonoClassField* field, MonoType* type, const Scrip
                               TransferFunction& transfer);
 
 bool HasSerializePrivateVariables(MonoClass* klass);
+// Forgets what was found of each class's fields; called when the classes go with their assemblies.
+void ClearScriptFieldPlans();
 // A class the scripts define and mark serializable, walked inline rather than referenced.
 bool IsNestedScriptClass(MonoClass* klass);
 // A new object of the class with its parameterless constructor run; a thrown exception is logged.
