@@ -51,11 +51,11 @@ namespace
     struct PlannedField
     {
         MonoClassField* field;
-        MonoType* type;
         const char* name;
         uint32_t offset;
         int typeCode;
         MonoClass* klass; // of a value type or class field
+        ScriptArrayLayout array; // of an array or list field
     };
 
     // A class's serialized fields in declaration order, and the base class whose fields come first
@@ -87,8 +87,11 @@ namespace
             const int code = mono_type_get_type(type);
             MonoClass* fieldClass =
                 code == MONO_TYPE_VALUETYPE || code == MONO_TYPE_CLASS ? mono_class_from_mono_type(type) : nullptr;
+            const ScriptArrayLayout array = code == MONO_TYPE_GENERICINST || code == MONO_TYPE_SZARRAY
+                                                ? FindScriptArrayLayout(field, type)
+                                                : ScriptArrayLayout { nullptr, nullptr, 0, nullptr };
             plan->fields.push_back(
-                { field, type, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass });
+                { field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass, array });
         }
         return plan;
     }
@@ -229,7 +232,7 @@ namespace
             break;
         }
         case MONO_TYPE_GENERICINST:
-        case MONO_TYPE_SZARRAY: TransferScriptArrayField(field, planned.type, frame, transfer); break;
+        case MONO_TYPE_SZARRAY: TransferScriptArrayField(field, planned.array, frame, transfer); break;
         default: break;
         }
         return true;
