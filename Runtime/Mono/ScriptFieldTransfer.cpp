@@ -55,6 +55,7 @@ namespace
         uint32_t offset;
         int typeCode;
         MonoClass* klass; // of a value type or class field
+        int classID; // of a class field naming an engine object, else -1
         ScriptArrayLayout array; // of an array or list field
     };
 
@@ -90,8 +91,9 @@ namespace
             const ScriptArrayLayout array = code == MONO_TYPE_GENERICINST || code == MONO_TYPE_SZARRAY
                                                 ? FindScriptArrayLayout(field, type)
                                                 : ScriptArrayLayout { nullptr, nullptr, 0, nullptr };
+            const int classID = code == MONO_TYPE_CLASS ? ClassIDForManagedClass(fieldClass) : -1;
             plan->fields.push_back(
-                { field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass, array });
+                { field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass, classID, array });
         }
         return plan;
     }
@@ -219,7 +221,7 @@ namespace
         }
         case MONO_TYPE_CLASS: {
             MonoClass* klass = planned.klass;
-            if (ClassIDForManagedClass(klass) != -1)
+            if (planned.classID != -1)
                 TransferReferenceField(instance, field, klass, name, transfer);
             else if (klass == GetCommonClass(kCommonAnimationCurve))
                 TransferCurveField(instance, field, name, transfer);
