@@ -56,6 +56,7 @@ namespace
         int typeCode;
         MonoClass* klass; // of a value type or class field
         int classID; // of a class field naming an engine object, else -1
+        int enumType; // the underlying type of an enum field, else 0
         ScriptArrayLayout array; // of an array or list field
     };
 
@@ -92,8 +93,11 @@ namespace
                                                 ? FindScriptArrayLayout(field, type)
                                                 : ScriptArrayLayout { nullptr, nullptr, 0, nullptr };
             const int classID = code == MONO_TYPE_CLASS ? ClassIDForManagedClass(fieldClass) : -1;
-            plan->fields.push_back(
-                { field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass, classID, array });
+            const int enumType = code == MONO_TYPE_VALUETYPE && mono_class_is_enum(fieldClass)
+                                     ? mono_type_get_type(mono_class_enum_basetype(fieldClass))
+                                     : 0;
+            plan->fields.push_back({ field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass,
+                                     classID, enumType, array });
         }
         return plan;
     }
@@ -141,7 +145,10 @@ namespace
         if (instance != nullptr && !TransferFunction::IsReading())
             mono_field_get_value(instance, field, &managed);
         int instanceID = ScriptReferenceFromManaged(managed);
-        TransferScriptReference(instanceID, name, ScriptReferenceTypeName(klass), transfer);
+        // Only a type tree shows the reference's type name.
+        TransferScriptReference(instanceID, name,
+                                TransferFunction::IsTypeTreeTransfer() ? ScriptReferenceTypeName(klass) : std::string(),
+                                transfer);
         bool store = TransferFunction::IsReading();
         if constexpr (TransferFunction::IsRemapPPtrTransfer())
             store = transfer.IsWriteBack();
@@ -208,12 +215,11 @@ namespace
                     TransferPlainValue<decltype(engineValue)>(address, name, kScriptFieldMetaFlags, transfer);
                 }))
                 break;
-            if (!mono_class_is_enum(klass))
+            if (planned.enumType == 0)
                 break;
-            const int underlying = mono_type_get_type(mono_class_enum_basetype(klass));
-            if (underlying == MONO_TYPE_U1)
+            if (planned.enumType == MONO_TYPE_U1)
                 TransferByteValue(address, name, kScriptFieldMetaFlags, false, transfer);
-            else if (underlying == MONO_TYPE_I4)
+            else if (planned.enumType == MONO_TYPE_I4)
                 TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer);
             else
                 LogUnsupportedEnum(field);
