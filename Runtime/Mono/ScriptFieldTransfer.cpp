@@ -286,7 +286,9 @@ MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
     if (behaviour != nullptr && behaviour->GetCachedScriptingObject() == 0 && behaviour->GetScript() != nullptr)
         behaviour->RebuildMonoInstance(nullptr);
     MonoObject* managed = object != nullptr ? NativeObjectToManaged(object) : nullptr;
-    if (managed == nullptr || mono_object_isinst(managed, declared) != nullptr)
+    // Most references name an object of the declared class itself, which needs no walk of its bases.
+    if (managed == nullptr || mono_object_get_class(managed) == declared ||
+        mono_object_isinst(managed, declared) != nullptr)
         return managed;
     LogStringToConsole(std::string("A reference to an object of class ") +
                            mono_class_get_name(mono_object_get_class(managed)) + " is stored for a field of class " +
