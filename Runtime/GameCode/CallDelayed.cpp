@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace
@@ -29,15 +30,17 @@ DelayedCallManager& GetDelayedCallManager()
 }
 
 DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : GlobalGameManager(memoryLabel, mode), m_NextIterator(m_CallObjects.end()), m_LastScheduled(m_CallObjects.end()),
-      m_FreshFirst(m_CallObjects.end()), m_EmptyObjects(0), m_Sequence(0), m_TimeStamp(0)
+    : GlobalGameManager(memoryLabel, mode), m_RunFirst(nullptr), m_RunLast(nullptr), m_RunBefore(m_CallObjects.end()),
+      m_RunCount(0), m_NextRecord(nullptr), m_LastScheduled(nullptr), m_FreshFirst(nullptr), m_EmptyObjects(0),
+      m_Sequence(0), m_TimeStamp(0)
 {
 }
 
 DelayedCallManager::~DelayedCallManager() { ClearAll(); }
 
 DelayedCallManager::Record::Record(const DelayedCall& call, uint64_t order)
-    : sequence(order), previousOfObject(nullptr), nextOfObject(nullptr)
+    : sequence(order), previousOfObject(nullptr), nextOfObject(nullptr), previousInRun(nullptr), nextInRun(nullptr),
+      inRun(false)
 {
     // Field by field: the caller has just written the call so, and one wide read across those
     // writes would wait for all of them.
@@ -53,37 +56,99 @@ DelayedCallManager::Record::Record(const DelayedCall& call, uint64_t order)
     timeStamp = call.timeStamp;
 }
 
-void DelayedCallManager::Schedule(const DelayedCall& call)
+DelayedCallManager::Record* DelayedCallManager::First()
 {
-    const uint64_t sequence = ++m_Sequence;
-    const auto after = [&call, sequence](const Record& record) {
-        return record.time < call.time || (record.time == call.time && record.sequence < sequence);
-    };
-    const Container::iterator end = m_CallObjects.end();
-    const Container::iterator next = m_LastScheduled != end ? After(m_LastScheduled) : end;
-    const bool besideLast = m_LastScheduled != end && after(*m_LastScheduled) && (next == end || !after(*next));
-    const Container::iterator placed =
-        besideLast ? m_CallObjects.emplace_hint(next, call, sequence) : m_CallObjects.emplace(call, sequence).first;
-    if (call.timeStamp != m_TimeStamp)
-        m_FreshFirst = end;
-    else if (!besideLast || m_FreshFirst == end)
-        m_FreshFirst = placed;
-    m_LastScheduled = placed;
-
-    const auto [entry, added] = m_ByObject.try_emplace(call.object, nullptr);
-    const Record*& latest = entry->second;
-    if (!added && latest == nullptr)
-        --m_EmptyObjects;
-    m_LastScheduled->nextOfObject = latest;
-    if (latest != nullptr)
-        latest->previousOfObject = &*m_LastScheduled;
-    latest = &*m_LastScheduled;
+    if (m_RunFirst != nullptr && m_RunBefore == m_CallObjects.begin())
+        return m_RunFirst;
+    return m_CallObjects.empty() ? m_RunFirst : *m_CallObjects.begin();
 }
 
-DelayedCallManager::Container::iterator DelayedCallManager::After(Container::iterator record)
+DelayedCallManager::Record* DelayedCallManager::Next(const Record* record)
 {
-    // Stepping on from the last record climbs the whole tree; records are mostly scheduled last.
-    return record == std::prev(m_CallObjects.end()) ? m_CallObjects.end() : std::next(record);
+    const Container::iterator end = m_CallObjects.end();
+    if (record->inRun)
+        return record->nextInRun != nullptr ? record->nextInRun : m_RunBefore != end ? *m_RunBefore : nullptr;
+    // Stepping on from the last node climbs the whole tree.
+    const Container::iterator after = record->node == std::prev(end) ? end : std::next(record->node);
+    if (m_RunFirst != nullptr && after == m_RunBefore)
+        return m_RunFirst;
+    return after != end ? *after : nullptr;
+}
+
+void DelayedCallManager::Free(Record* record)
+{
+    record->~Record();
+    DelayedCallNodeAllocator<Record>().deallocate(record, 1);
+}
+
+void DelayedCallManager::StartRun(Record* record)
+{
+    record->inRun = true;
+    m_RunFirst = m_RunLast = record;
+    m_RunCount = 1;
+    m_RunBefore = m_CallObjects.upper_bound(record);
+}
+
+void DelayedCallManager::InsertInTree(Record* record)
+{
+    record->inRun = false;
+    record->node = m_CallObjects.insert(record).first;
+}
+
+void DelayedCallManager::FlushRun()
+{
+    for (Record* record = m_RunFirst; record != nullptr;)
+    {
+        Record* const next = record->nextInRun;
+        record->inRun = false;
+        record->previousInRun = record->nextInRun = nullptr;
+        record->node = m_CallObjects.emplace_hint(m_RunBefore, record);
+        record = next;
+    }
+    m_RunFirst = m_RunLast = nullptr;
+    m_RunCount = 0;
+    m_RunBefore = m_CallObjects.end();
+}
+
+void DelayedCallManager::Schedule(const DelayedCall& call)
+{
+    // A run this short moves into the tree sooner than it keeps a record from the run.
+    const size_t kShortRun = 16;
+    Record* const made = new (DelayedCallNodeAllocator<Record>().allocate(1)) Record(call, ++m_Sequence);
+    const ByTime before;
+    if (m_RunFirst == nullptr)
+        StartRun(made);
+    else if (before(m_RunLast, made) && (m_RunBefore == m_CallObjects.end() || before(made, *m_RunBefore)))
+    {
+        made->inRun = true;
+        made->previousInRun = m_RunLast;
+        m_RunLast->nextInRun = made;
+        m_RunLast = made;
+        ++m_RunCount;
+    }
+    else if (m_RunCount <= kShortRun || (before(m_RunFirst, made) && before(made, m_RunLast)))
+    {
+        FlushRun();
+        StartRun(made);
+    }
+    else
+        InsertInTree(made);
+
+    const bool besideLast = m_LastScheduled != nullptr && Next(m_LastScheduled) == made;
+    if (call.timeStamp != m_TimeStamp)
+        m_FreshFirst = nullptr;
+    else if (!besideLast || m_FreshFirst == nullptr)
+        m_FreshFirst = made;
+    m_LastScheduled = made;
+
+    const auto [entry, added] = m_ByObject.try_emplace(call.object, nullptr);
+    Record*& latest = entry->second;
+    if (!added && latest == nullptr)
+        --m_EmptyObjects;
+    made->nextOfObject = latest;
+    if (latest != nullptr)
+        latest->previousOfObject = made;
+    latest = made;
 }
 
 void DelayedCallManager::Unlink(const Record& record)
@@ -96,26 +161,39 @@ void DelayedCallManager::Unlink(const Record& record)
         return;
     }
     m_ByObject.find(record.object)->second = record.nextOfObject;
-    if (record.nextOfObject != nullptr || ++m_EmptyObjects <= m_CallObjects.size() + 64)
+    if (record.nextOfObject != nullptr || ++m_EmptyObjects <= GetPendingCount() + 64)
         return;
     for (auto entry = m_ByObject.begin(); entry != m_ByObject.end();)
         entry = entry->second == nullptr ? m_ByObject.erase(entry) : std::next(entry);
     m_EmptyObjects = 0;
 }
 
-void DelayedCallManager::Erase(Container::iterator record)
+void DelayedCallManager::Erase(Record* record)
 {
-    if (m_NextIterator == record)
-        ++m_NextIterator;
+    if (m_NextRecord == record)
+        m_NextRecord = Next(record);
     if (m_FreshFirst == record)
-        m_FreshFirst = record == m_LastScheduled ? m_CallObjects.end() : std::next(record);
+        m_FreshFirst = record == m_LastScheduled ? nullptr : Next(record);
     if (m_LastScheduled == record)
     {
-        m_LastScheduled = m_CallObjects.end();
-        m_FreshFirst = m_CallObjects.end();
+        m_LastScheduled = nullptr;
+        m_FreshFirst = nullptr;
     }
     Unlink(*record);
-    m_CallObjects.erase(record);
+    if (record->inRun)
+    {
+        (record->previousInRun != nullptr ? record->previousInRun->nextInRun : m_RunFirst) = record->nextInRun;
+        (record->nextInRun != nullptr ? record->nextInRun->previousInRun : m_RunLast) = record->previousInRun;
+        if (--m_RunCount == 0)
+            m_RunBefore = m_CallObjects.end();
+    }
+    else
+    {
+        if (m_RunBefore == record->node)
+            ++m_RunBefore;
+        m_CallObjects.erase(record->node);
+    }
+    Free(record);
 }
 
 void DelayedCallManager::Update(int passMask)
@@ -124,22 +202,22 @@ void DelayedCallManager::Update(int passMask)
     const float now = float(time.GetCurTime());
     const int frame = time.GetFrameCount();
     ++m_TimeStamp;
-    m_FreshFirst = m_CallObjects.end();
+    m_FreshFirst = nullptr;
 
-    Container::iterator record = m_CallObjects.begin();
-    while (record != m_CallObjects.end() && record->time <= now)
+    Record* record = First();
+    while (record != nullptr && record->time <= now)
     {
         // None of the run scheduled in this pass may run in it.
         if (record == m_FreshFirst)
         {
-            record = After(m_LastScheduled);
+            record = Next(m_LastScheduled);
             continue;
         }
-        m_NextIterator = std::next(record);
+        m_NextRecord = Next(record);
         const DelayedCall& call = *record;
         if ((call.mode & passMask) == 0 || call.timeStamp == m_TimeStamp || frame < call.frame)
         {
-            record = m_NextIterator;
+            record = m_NextRecord;
             continue;
         }
         const DelayedCall copy = call;
@@ -165,9 +243,9 @@ void DelayedCallManager::Update(int passMask)
             copy.callback(object, copy.userData);
             RunCleanup(copy);
         }
-        record = m_NextIterator;
+        record = m_NextRecord;
     }
-    m_NextIterator = m_CallObjects.end();
+    m_NextRecord = nullptr;
 }
 
 template<class Match>
@@ -176,18 +254,10 @@ void DelayedCallManager::CancelMatching(int objectInstanceID, Match match)
     const auto entry = m_ByObject.find(objectInstanceID);
     if (entry == m_ByObject.end())
         return;
-    const auto cancel = [this](const Record& key) {
-        const Container::iterator record = m_CallObjects.find(key);
-        if (record == m_CallObjects.end())
-            return;
-        const DelayedCall copy = *record;
-        Erase(record);
-        RunCleanup(copy);
-    };
     // Most objects have one call to cancel, which needs no list.
-    const Record* first = nullptr;
-    std::vector<Record> several;
-    for (const Record* record = entry->second; record != nullptr; record = record->nextOfObject)
+    Record* first = nullptr;
+    std::vector<Record*> several;
+    for (Record* record = entry->second; record != nullptr; record = record->nextOfObject)
     {
         if (!match(*record))
             continue;
@@ -196,16 +266,31 @@ void DelayedCallManager::CancelMatching(int objectInstanceID, Match match)
         else
         {
             if (several.empty())
-                several.push_back(*first);
-            several.push_back(*record);
+                several.push_back(first);
+            several.push_back(record);
         }
     }
-    if (first != nullptr && several.empty())
-        cancel(*first);
-    // The clean-ups run in time order, as the calls would have.
+    if (first == nullptr)
+        return;
+    if (several.empty())
+    {
+        const DelayedCall copy = *first;
+        Erase(first);
+        RunCleanup(copy);
+        return;
+    }
+    // All go before any clean-up runs, so no clean-up meets a record it could free; the clean-ups
+    // run in time order, as the calls would have.
     std::sort(several.begin(), several.end(), ByTime());
-    for (const Record& key : several)
-        cancel(key);
+    std::vector<DelayedCall> cancelled;
+    cancelled.reserve(several.size());
+    for (Record* record : several)
+    {
+        cancelled.push_back(*record);
+        Erase(record);
+    }
+    for (const DelayedCall& call : cancelled)
+        RunCleanup(call);
 }
 
 void DelayedCallManager::CancelCallDelayed(int objectInstanceID, DelayedCallback* callback,
@@ -241,14 +326,25 @@ bool DelayedCallManager::HasDelayedCall(int objectInstanceID, DelayedCallback* c
 
 void DelayedCallManager::ClearAll()
 {
-    for (const DelayedCall& call : m_CallObjects)
-        RunCleanup(call);
+    for (Record* record = First(); record != nullptr; record = Next(record))
+        RunCleanup(*record);
+    for (Record* record = m_RunFirst; record != nullptr;)
+    {
+        Record* const next = record->nextInRun;
+        Free(record);
+        record = next;
+    }
+    m_RunFirst = m_RunLast = nullptr;
+    m_RunCount = 0;
+    for (Record* record : m_CallObjects)
+        Free(record);
     m_CallObjects.clear();
+    m_RunBefore = m_CallObjects.end();
     m_ByObject.clear();
     m_EmptyObjects = 0;
-    m_NextIterator = m_CallObjects.end();
-    m_LastScheduled = m_CallObjects.end();
-    m_FreshFirst = m_CallObjects.end();
+    m_NextRecord = nullptr;
+    m_LastScheduled = nullptr;
+    m_FreshFirst = nullptr;
 }
 
 void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* userData, float repeatRate,

@@ -21,7 +21,7 @@ typedef void DelayedCallback(Object* object, void* userData);
 typedef void DelayedCallCleanup(void* userData);
 typedef bool DelayedCallPredicate(void* userData, void* predicateData);
 
-// Set nodes come one at a time from one process-wide pool per node size.
+// Records and set nodes come one at a time from one process-wide pool per size.
 template<class T>
 class DelayedCallNodeAllocator
 {
@@ -81,31 +81,38 @@ public:
         int mode;
         int timeStamp;
     };
-    // A scheduled call, with what orders it (time, then scheduling order) and its place among the
-    // calls of its object, which cancelling walks instead of every record.
+    struct Record;
+    struct ByTime
+    {
+        bool operator()(const Record* a, const Record* b) const
+        {
+            return a->time < b->time || (a->time == b->time && a->sequence < b->sequence);
+        }
+    };
+    typedef std::set<Record*, ByTime, DelayedCallNodeAllocator<Record*>> Container;
+    // A scheduled call, with what orders it (time, then scheduling order), its place among the calls
+    // of its object, which cancelling walks instead of every record, and its place in the tree or
+    // in the run.
     struct Record : DelayedCall
     {
         Record(const DelayedCall& call, uint64_t order);
 
         uint64_t sequence;
-        mutable const Record* previousOfObject;
-        mutable const Record* nextOfObject;
+        Record* previousOfObject;
+        Record* nextOfObject;
+        // In the run: its neighbours there; in the tree: its node.
+        Record* previousInRun;
+        Record* nextInRun;
+        Container::iterator node;
+        bool inRun;
     };
-    struct ByTime
-    {
-        bool operator()(const Record& a, const Record& b) const
-        {
-            return a.time < b.time || (a.time == b.time && a.sequence < b.sequence);
-        }
-    };
-    typedef std::set<Record, ByTime, DelayedCallNodeAllocator<Record>> Container;
 
     DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode);
 
     // Runs the due calls of one pass.
     virtual void Update(int passMask);
 
-    // Each cancel erases the record, then runs its clean-up.
+    // A cancel erases the matching records, then runs their clean-ups in time order.
     void CancelCallDelayed(int objectInstanceID, DelayedCallback* callback, DelayedCallPredicate* predicate = nullptr,
                            void* predicateData = nullptr);
     void CancelCallDelayedEither(int objectInstanceID, DelayedCallback* callbackA, DelayedCallback* callbackB);
@@ -117,30 +124,43 @@ public:
 
     void Schedule(const DelayedCall& call);
     int GetTimeStamp() const { return m_TimeStamp; }
-    size_t GetPendingCount() const { return m_CallObjects.size(); }
+    size_t GetPendingCount() const { return m_CallObjects.size() + m_RunCount; }
 
 protected:
     ~DelayedCallManager() override;
 
 private:
+    // The records in time order, or null past the last.
+    Record* First();
+    Record* Next(const Record* record);
+    void StartRun(Record* record);
+    void InsertInTree(Record* record);
+    void FlushRun();
     // Moves the pass's resume position on first when it points at the record.
-    void Erase(Container::iterator record);
-    Container::iterator After(Container::iterator record);
+    void Erase(Record* record);
+    static void Free(Record* record);
     void Unlink(const Record& record);
     template<class Match>
     void CancelMatching(int objectInstanceID, Match match);
 
+    // The pending records are split in two: a run, a list of neighbouring records in time order
+    // that sits just before m_RunBefore in the tree, and the tree of all others. A pass of coroutines
+    // resumes from the run's front and schedules at its back, so most records go in and out without
+    // a tree search or rebalancing; a record that falls inside the run moves the run into the tree.
     Container m_CallObjects;
-    Container::iterator m_NextIterator;
-    // The record scheduled last, while it is pending: a call scheduled for the same time or just
-    // after goes in beside it without a search, as the calls of a pass of coroutines do.
-    Container::iterator m_LastScheduled;
-    // While valid, the first of a run of neighbouring records ending at m_LastScheduled that were all
+    Record* m_RunFirst;
+    Record* m_RunLast;
+    Container::iterator m_RunBefore;
+    size_t m_RunCount;
+    Record* m_NextRecord;
+    // The record scheduled last, while it is pending.
+    Record* m_LastScheduled;
+    // While set, the first of a run of neighbouring records ending at m_LastScheduled that were all
     // scheduled in the current pass: the pass steps over the run at once.
-    Container::iterator m_FreshFirst;
+    Record* m_FreshFirst;
     // The latest-scheduled pending record of each object; an object whose records are all gone keeps
     // a null entry until the next sweep, so an object that schedules again each frame reuses it.
-    std::unordered_map<int, const Record*> m_ByObject;
+    std::unordered_map<int, Record*> m_ByObject;
     size_t m_EmptyObjects;
     uint64_t m_Sequence;
     int m_TimeStamp;

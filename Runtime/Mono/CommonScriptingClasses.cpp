@@ -1,4 +1,5 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptFieldTransfer.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Utilities/Console.h"
@@ -165,6 +166,7 @@ namespace
 
 void ClearCommonScriptingClasses()
 {
+    ClearScriptFieldPlans();
     for (void*& entry : s_Entries)
         entry = nullptr;
     s_EngineAssembly = nullptr;

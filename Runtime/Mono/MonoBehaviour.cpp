@@ -370,12 +370,14 @@ void MonoBehaviour::RebuildMonoInstance(MonoObject* instance)
     m_MethodMap = &script->GetMethodMap();
     if (!created)
         return;
-    // Only the class's own constructor: the bases' run from it. Looked up by name, which compares
-    // signatures only of the constructors: a class of hundreds of methods costs no more.
-    if (MonoMethod* constructor = mono_class_get_method_from_name(script->GetClass(), ".ctor", 0))
+    const ScriptMethodCache& constructor = script->GetConstructor();
+    if (MonoMethod* method = constructor.GetMethod(0))
     {
         MonoObject* exception = nullptr;
-        mono_runtime_invoke(constructor, instance, nullptr, &exception);
+        if (ScriptMethodThunk thunk = constructor.GetThunk(0))
+            thunk(instance, reinterpret_cast<MonoException**>(&exception));
+        else
+            mono_runtime_invoke(method, instance, nullptr, &exception);
         if (exception != nullptr)
             LogMonoException(exception, GetInstanceID());
     }

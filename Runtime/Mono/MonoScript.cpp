@@ -216,6 +216,7 @@ void MonoScript::Rebind()
 bool MonoScript::SetScriptClass(MonoClass* klass)
 {
     m_Methods.Clear();
+    m_Constructor.Clear();
     m_MethodMap.clear();
     m_Class = nullptr;
     if (klass == nullptr)
@@ -250,6 +251,10 @@ bool MonoScript::SetScriptClass(MonoClass* klass)
     }
     ReportRPCMethods(m_MethodMap);
     BuildMethodCache();
+    // Only the class's own: the bases' run from it. Looked up by name, which compares signatures
+    // only of the constructors.
+    m_Constructor.Assign(1);
+    m_Constructor.SetMethod(0, mono_class_get_method_from_name(klass, ".ctor", 0));
     return true;
 }
 

@@ -109,6 +109,8 @@ public:
     ScriptType GetScriptType() const { return m_ScriptType; }
     const ScriptMethodCache& GetMethodCache() const { return m_Methods; }
     const ScriptMethodMap& GetMethodMap() const { return m_MethodMap; }
+    // The class's own parameterless constructor at index 0, if it has one.
+    const ScriptMethodCache& GetConstructor() const { return m_Constructor; }
     MonoMethod* FindMethodInMap(const std::string& name) const;
     int GetExecutionOrder() const { return m_ExecutionOrder; }
     // The serialization hash of the class's stored fields as the data was built.
@@ -132,6 +134,7 @@ private:
     uint32_t m_PropertiesHash;
     MonoClass* m_Class;
     ScriptMethodCache m_Methods;
+    ScriptMethodCache m_Constructor;
     ScriptMethodMap m_MethodMap;
     std::string m_ClassName;
     std::string m_Namespace;

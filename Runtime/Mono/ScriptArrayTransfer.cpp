@@ -62,28 +62,24 @@ namespace
         return mono_class_get_element_class(mono_class_from_mono_type(mono_field_get_type(field)));
     }
 
-    // A list field with its list made when missing; false for a generic type other than List`1.
-    bool ResolveArrayField(MonoClassField* field, MonoType* type, MonoObject* owner, ScriptArrayField& resolved,
-                           MonoObject*& list)
+    // The field's array, or the list's with its list made when missing; false for a field whose
+    // layout holds no array.
+    bool ResolveArrayField(MonoClassField* field, const ScriptArrayLayout& layout, MonoObject* owner,
+                           ScriptArrayField& resolved, MonoObject*& list)
     {
         list = nullptr;
-        if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
+        if (layout.elementClass == nullptr)
+            return false;
+        if (layout.listClass == nullptr)
         {
-            resolved = { owner, field, ElementClassOfArrayField(field), nullptr };
+            resolved = { owner, field, layout.elementClass, nullptr };
             return true;
         }
-        MonoClass* listClass = mono_class_from_mono_type(type);
-        if (!IsCoreList(listClass))
-            return false;
-        MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
-        MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
-        if (items == nullptr || size == nullptr)
-            return false;
         mono_field_get_value(owner, field, &list);
         if (list == nullptr)
-            list = CreateDefaultScriptObject(listClass);
-        resolved = { list, items, ElementClassOfArrayField(items),
-                     reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + mono_field_get_offset(size)) };
+            list = CreateDefaultScriptObject(layout.listClass);
+        resolved = { list, layout.items, layout.elementClass,
+                     reinterpret_cast<int32_t*>(reinterpret_cast<char*>(list) + layout.sizeOffset) };
         return true;
     }
 
@@ -228,14 +224,13 @@ namespace
                              TransferFunction& transfer)
     {
         MonoClass* elementClass = array.elementClass;
-        const bool serializePrivate = HasSerializePrivateVariables(elementClass);
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, mono_class_get_name(elementClass), nullptr, kScriptFieldMetaFlags);
             transfer.BeginArrayTransfer("Array", "Array", 0);
             transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
             MonoObject* standIn = mono_object_new(mono_domain_get(), elementClass);
-            TransferScriptFields({ standIn, elementClass, serializePrivate, frame.depth + 1 }, transfer);
+            TransferScriptFields({ standIn, elementClass, frame.depth + 1 }, transfer);
             transfer.EndTransfer();
             transfer.EndArrayTransfer();
             transfer.EndTransfer();
@@ -257,8 +252,7 @@ namespace
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PushMetaFlag(kScriptFieldMetaFlags);
             for (int32_t i = 0; i < count; ++i)
-                TransferScriptFields({ GetScriptArrayElement(managed, i, elementClass), elementClass, serializePrivate,
-                                       frame.depth + 1 },
+                TransferScriptFields({ GetScriptArrayElement(managed, i, elementClass), elementClass, frame.depth + 1 },
                                      transfer);
             if constexpr (TransferFunction::IsRemapPPtrTransfer())
                 transfer.PopMetaFlag();
@@ -309,20 +303,39 @@ namespace
     }
 }
 
+ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type)
+{
+    ScriptArrayLayout layout = { nullptr, nullptr, 0, nullptr };
+    if (mono_type_get_type(type) == MONO_TYPE_SZARRAY)
+    {
+        layout.elementClass = ElementClassOfArrayField(field);
+        return layout;
+    }
+    MonoClass* listClass = mono_class_from_mono_type(type);
+    if (!IsCoreList(listClass))
+        return layout;
+    MonoClassField* items = mono_class_get_field_from_name(listClass, "_items");
+    MonoClassField* size = mono_class_get_field_from_name(listClass, "_size");
+    if (items != nullptr && size != nullptr)
+        layout = { listClass, items, mono_field_get_offset(size), ElementClassOfArrayField(items) };
+    return layout;
+}
+
 template<class TransferFunction>
-void TransferScriptArrayField(MonoClassField* field, MonoType* type, const ScriptTransferFrame& frame,
+void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& layout, const ScriptTransferFrame& frame,
                               TransferFunction& transfer)
 {
     ScriptArrayField array;
     MonoObject* list;
-    if (!ResolveArrayField(field, type, frame.instance, array, list))
+    if (!ResolveArrayField(field, layout, frame.instance, array, list))
         return;
     if (DispatchArray(array, mono_field_get_name(field), frame, field, transfer) && list != nullptr)
         mono_field_set_value(frame.instance, field, list);
 }
 
-#define INSTANTIATE_SCRIPT_ARRAY_TRANSFER(TRANSFER) \
-    template void TransferScriptArrayField<TRANSFER>(MonoClassField*, MonoType*, const ScriptTransferFrame&, TRANSFER&);
+#define INSTANTIATE_SCRIPT_ARRAY_TRANSFER(TRANSFER)                                             \
+    template void TransferScriptArrayField<TRANSFER>(MonoClassField*, const ScriptArrayLayout&, \
+                                                     const ScriptTransferFrame&, TRANSFER&);
 INSTANTIATE_SCRIPT_ARRAY_TRANSFER(BinaryWriteTransfer)
 INSTANTIATE_SCRIPT_ARRAY_TRANSFER(BinaryReadTransfer)
 INSTANTIATE_SCRIPT_ARRAY_TRANSFER(PPtrRemapTransfer)

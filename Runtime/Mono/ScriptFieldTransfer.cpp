@@ -14,6 +14,10 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 #include <mono/metadata/reflection.h>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -41,6 +45,71 @@ namespace
         if (attributes != nullptr)
             mono_custom_attrs_free(attributes);
         return marked;
+    }
+
+    // A serialized field of a class with what the walk asks of it, found once.
+    struct PlannedField
+    {
+        MonoClassField* field;
+        const char* name;
+        uint32_t offset;
+        int typeCode;
+        MonoClass* klass; // of a value type or class field
+        int classID; // of a class field naming an engine object, else -1
+        int enumType; // the underlying type of an enum field, else 0
+        ScriptArrayLayout array; // of an array or list field
+    };
+
+    // A class's serialized fields in declaration order, and the base class whose fields come first
+    // (none at the engine's script base classes). Reading a class's fields and attributes through
+    // the runtime costs more than moving the values, and every loaded instance asked again.
+    struct FieldPlan
+    {
+        MonoClass* base;
+        std::vector<PlannedField> fields;
+    };
+
+    std::mutex s_PlanLock;
+    std::unordered_map<MonoClass*, std::unique_ptr<FieldPlan>> s_Plans;
+
+    std::unique_ptr<FieldPlan> MakePlan(MonoClass* klass)
+    {
+        std::unique_ptr<FieldPlan> plan(new FieldPlan { nullptr, {} });
+        MonoClass* parent = mono_class_get_parent(klass);
+        if (parent != nullptr && parent != GetCommonClass(kCommonMonoBehaviour) &&
+            parent != GetCommonClass(kCommonScriptableObject))
+            plan->base = parent;
+        const bool serializePrivate = HasSerializePrivateVariables(klass);
+        void* iterator = nullptr;
+        while (MonoClassField* field = mono_class_get_fields(klass, &iterator))
+        {
+            if (!IsSerializedField(klass, field, mono_field_get_flags(field), serializePrivate))
+                continue;
+            MonoType* type = mono_field_get_type(field);
+            const int code = mono_type_get_type(type);
+            MonoClass* fieldClass =
+                code == MONO_TYPE_VALUETYPE || code == MONO_TYPE_CLASS ? mono_class_from_mono_type(type) : nullptr;
+            const ScriptArrayLayout array = code == MONO_TYPE_GENERICINST || code == MONO_TYPE_SZARRAY
+                                                ? FindScriptArrayLayout(field, type)
+                                                : ScriptArrayLayout { nullptr, nullptr, 0, nullptr };
+            const int classID = code == MONO_TYPE_CLASS ? ClassIDForManagedClass(fieldClass) : -1;
+            const int enumType = code == MONO_TYPE_VALUETYPE && mono_class_is_enum(fieldClass)
+                                     ? mono_type_get_type(mono_class_enum_basetype(fieldClass))
+                                     : 0;
+            plan->fields.push_back({ field, mono_field_get_name(field), mono_field_get_offset(field), code, fieldClass,
+                                     classID, enumType, array });
+        }
+        return plan;
+    }
+
+    // Plans live until the classes go with their assemblies.
+    const FieldPlan& PlanOf(MonoClass* klass)
+    {
+        std::lock_guard<std::mutex> lock(s_PlanLock);
+        std::unique_ptr<FieldPlan>& plan = s_Plans[klass];
+        if (plan == nullptr)
+            plan = MakePlan(klass);
+        return *plan;
     }
 
     void LogUnsupportedEnum(MonoClassField* field)
@@ -76,7 +145,10 @@ namespace
         if (instance != nullptr && !TransferFunction::IsReading())
             mono_field_get_value(instance, field, &managed);
         int instanceID = ScriptReferenceFromManaged(managed);
-        TransferScriptReference(instanceID, name, ScriptReferenceTypeName(klass), transfer);
+        // Only a type tree shows the reference's type name.
+        TransferScriptReference(instanceID, name,
+                                TransferFunction::IsTypeTreeTransfer() ? ScriptReferenceTypeName(klass) : std::string(),
+                                transfer);
         bool store = TransferFunction::IsReading();
         if constexpr (TransferFunction::IsRemapPPtrTransfer())
             store = transfer.IsWriteBack();
@@ -104,7 +176,7 @@ namespace
             nested = CreateDefaultScriptObject(klass);
             mono_field_set_value(frame.instance, field, nested);
         }
-        const ScriptTransferFrame inner = { nested, klass, HasSerializePrivateVariables(klass), frame.depth + 1 };
+        const ScriptTransferFrame inner = { nested, klass, frame.depth + 1 };
         if constexpr (TransferFunction::IsTypeTreeTransfer())
         {
             transfer.BeginTransfer(name, mono_class_get_name(klass), nullptr, kScriptFieldMetaFlags);
@@ -123,14 +195,13 @@ namespace
 
     // False when the walk of this class stops at the nesting limit.
     template<class TransferFunction>
-    bool TransferField(const ScriptTransferFrame& frame, MonoClassField* field, TransferFunction& transfer)
+    bool TransferField(const ScriptTransferFrame& frame, const PlannedField& planned, TransferFunction& transfer)
     {
-        MonoType* type = mono_field_get_type(field);
-        const char* name = mono_field_get_name(field);
+        MonoClassField* field = planned.field;
+        const char* name = planned.name;
         MonoObject* instance = frame.instance;
-        void* address =
-            instance != nullptr ? reinterpret_cast<char*>(instance) + mono_field_get_offset(field) : nullptr;
-        switch (mono_type_get_type(type))
+        void* address = instance != nullptr ? reinterpret_cast<char*>(instance) + planned.offset : nullptr;
+        switch (planned.typeCode)
         {
         case MONO_TYPE_BOOLEAN: TransferByteValue(address, name, kScriptToggleMetaFlags, true, transfer); break;
         case MONO_TYPE_U1: TransferByteValue(address, name, kScriptToggleMetaFlags, false, transfer); break;
@@ -139,25 +210,24 @@ namespace
         case MONO_TYPE_R8: TransferPlainValue<double>(address, name, kScriptFieldMetaFlags, transfer); break;
         case MONO_TYPE_STRING: TransferStringField(instance, field, name, transfer); break;
         case MONO_TYPE_VALUETYPE: {
-            MonoClass* klass = mono_class_from_mono_type(type);
+            MonoClass* klass = planned.klass;
             if (WithEngineValueType(klass, true, [&](auto engineValue) {
                     TransferPlainValue<decltype(engineValue)>(address, name, kScriptFieldMetaFlags, transfer);
                 }))
                 break;
-            if (!mono_class_is_enum(klass))
+            if (planned.enumType == 0)
                 break;
-            const int underlying = mono_type_get_type(mono_class_enum_basetype(klass));
-            if (underlying == MONO_TYPE_U1)
+            if (planned.enumType == MONO_TYPE_U1)
                 TransferByteValue(address, name, kScriptFieldMetaFlags, false, transfer);
-            else if (underlying == MONO_TYPE_I4)
+            else if (planned.enumType == MONO_TYPE_I4)
                 TransferPlainValue<int32_t>(address, name, kScriptFieldMetaFlags, transfer);
             else
                 LogUnsupportedEnum(field);
             break;
         }
         case MONO_TYPE_CLASS: {
-            MonoClass* klass = mono_class_from_mono_type(type);
-            if (ClassIDForManagedClass(klass) != -1)
+            MonoClass* klass = planned.klass;
+            if (planned.classID != -1)
                 TransferReferenceField(instance, field, klass, name, transfer);
             else if (klass == GetCommonClass(kCommonAnimationCurve))
                 TransferCurveField(instance, field, name, transfer);
@@ -170,7 +240,7 @@ namespace
             break;
         }
         case MONO_TYPE_GENERICINST:
-        case MONO_TYPE_SZARRAY: TransferScriptArrayField(field, type, frame, transfer); break;
+        case MONO_TYPE_SZARRAY: TransferScriptArrayField(field, planned.array, frame, transfer); break;
         default: break;
         }
         return true;
@@ -216,7 +286,9 @@ MonoObject* ScriptReferenceToManaged(int instanceID, MonoClass* declared)
     if (behaviour != nullptr && behaviour->GetCachedScriptingObject() == 0 && behaviour->GetScript() != nullptr)
         behaviour->RebuildMonoInstance(nullptr);
     MonoObject* managed = object != nullptr ? NativeObjectToManaged(object) : nullptr;
-    if (managed == nullptr || mono_object_isinst(managed, declared) != nullptr)
+    // Most references name an object of the declared class itself, which needs no walk of its bases.
+    if (managed == nullptr || mono_object_get_class(managed) == declared ||
+        mono_object_isinst(managed, declared) != nullptr)
         return managed;
     LogStringToConsole(std::string("A reference to an object of class ") +
                            mono_class_get_name(mono_object_get_class(managed)) + " is stored for a field of class " +
@@ -235,30 +307,28 @@ std::string ScriptReferenceTypeName(MonoClass* klass)
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer)
 {
-    MonoClass* parent = mono_class_get_parent(frame.scriptClass);
-    if (parent != nullptr && parent != GetCommonClass(kCommonMonoBehaviour) &&
-        parent != GetCommonClass(kCommonScriptableObject))
+    const FieldPlan& plan = PlanOf(frame.scriptClass);
+    if (plan.base != nullptr)
     {
         ScriptTransferFrame base = frame;
-        base.scriptClass = parent;
-        base.serializePrivate = HasSerializePrivateVariables(parent);
+        base.scriptClass = plan.base;
         TransferScriptFields(base, transfer);
     }
-    void* iterator = nullptr;
-    while (MonoClassField* field = mono_class_get_fields(frame.scriptClass, &iterator))
-    {
-        if (!IsSerializedField(frame.scriptClass, field, mono_field_get_flags(field), frame.serializePrivate))
-            continue;
+    for (const PlannedField& field : plan.fields)
         if (!TransferField(frame, field, transfer))
             return;
-    }
 }
 
 template<class TransferFunction>
 void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, MonoClass* klass)
 {
-    const ScriptTransferFrame frame = { instance, klass, HasSerializePrivateVariables(klass), 0 };
-    TransferScriptFields(frame, transfer);
+    TransferScriptFields(ScriptTransferFrame { instance, klass, 0 }, transfer);
+}
+
+void ClearScriptFieldPlans()
+{
+    std::lock_guard<std::mutex> lock(s_PlanLock);
+    s_Plans.clear();
 }
 
 #define INSTANTIATE_SCRIPT_FIELD_TRANSFER(TRANSFER)                                      \

@@ -24,7 +24,6 @@ struct ScriptTransferFrame
 {
     MonoObject* instance; // an unconstructed stand-in while describing array elements in a type tree
     MonoClass* scriptClass;
-    bool serializePrivate;
     int depth;
 };
 
@@ -36,13 +35,26 @@ void TransferScriptInstance(TransferFunction& transfer, MonoObject* instance, Mo
 template<class TransferFunction>
 void TransferScriptFields(const ScriptTransferFrame& frame, TransferFunction& transfer);
 
-// A field of array type (a one-dimensional array or the core library's List`1); owner is the frame's
-// instance.
+// Where the elements of a field of array type live: a one-dimensional array in the field, or the
+// element array and count of the core library's List`1 (listClass set). No element class: a type
+// the walk does not store.
+struct ScriptArrayLayout
+{
+    MonoClass* listClass;
+    MonoClassField* items;
+    uint32_t sizeOffset;
+    MonoClass* elementClass;
+};
+ScriptArrayLayout FindScriptArrayLayout(MonoClassField* field, MonoType* type);
+
+// A field of array type; owner is the frame's instance.
 template<class TransferFunction>
-void TransferScriptArrayField(MonoClassField* field, MonoType* type, const ScriptTransferFrame& frame,
+void TransferScriptArrayField(MonoClassField* field, const ScriptArrayLayout& layout, const ScriptTransferFrame& frame,
                               TransferFunction& transfer);
 
 bool HasSerializePrivateVariables(MonoClass* klass);
+// Forgets what was found of each class's fields; called when the classes go with their assemblies.
+void ClearScriptFieldPlans();
 // A class the scripts define and mark serializable, walked inline rather than referenced.
 bool IsNestedScriptClass(MonoClass* klass);
 // A new object of the class with its parameterless constructor run; a thrown exception is logged.

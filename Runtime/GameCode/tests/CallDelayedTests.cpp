@@ -5,9 +5,12 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -270,4 +273,184 @@ TEST_F(DelayedCallTest, CancellingAnObjectsCallsLeavesOthersAndCleansUpInTimeOrd
     EXPECT_EQ(expected, Events());
     EXPECT_EQ(0u, calls->GetPendingCount());
     DestroyObjectImmediately(other);
+}
+
+namespace
+{
+    // Calls that schedule and cancel others from their callbacks by rules drawn from their number and
+    // the pass, run by the manager and by a plain model of it: a pass runs the calls due when it
+    // starts, in time then scheduling order, except those cancelled before their turn.
+    class CallMix
+    {
+    public:
+        static const int kObjects = 3;
+
+        virtual ~CallMix() = default;
+
+        // What the call numbered id does when it runs in the pass.
+        void Run(int id)
+        {
+            ran.push_back(id);
+            const unsigned hash = Hash(id, pass);
+            Add(Delay(hash));
+            if (hash % 4 == 0 && nextID < 40000)
+                Add(Delay(hash >> 8));
+            if (hash % 8 == 0)
+                Cancel(id + 3 + int((hash >> 4) % 10));
+        }
+        void Add(float delay)
+        {
+            const int id = nextID++;
+            Schedule(id, delay);
+        }
+        void Pass(double seconds)
+        {
+            ++pass;
+            ran.push_back(-pass);
+            Advance(seconds);
+            if (pass == 150)
+                CancelObject(1);
+        }
+
+        std::vector<int> ran;
+
+    protected:
+        virtual void Schedule(int id, float delay) = 0;
+        virtual void Cancel(int id) = 0;
+        virtual void CancelObject(int object) = 0;
+        virtual void Advance(double seconds) = 0;
+
+        int pass = 0;
+
+    private:
+        static unsigned Hash(int id, int pass)
+        {
+            unsigned hash = unsigned(id) * 2654435761U ^ unsigned(pass) * 40503U;
+            hash ^= hash >> 13;
+            hash *= 0x5bd1e995U;
+            return hash ^ (hash >> 15);
+        }
+        // Mostly the next pass, as coroutines yielding null ask, with later calls among them.
+        static float Delay(unsigned hash)
+        {
+            static const float delays[] = { 0.0F, 0.0F, 0.0F, 0.01F, 0.05F, 0.3F, 1.0F, 5.0F };
+            return delays[hash % 8];
+        }
+
+        int nextID = 0;
+    };
+
+    float DueTime(double now, float delay) { return float(now + (delay == 0.0F ? -1.0 : double(delay))); }
+
+    class ModelMix : public CallMix
+    {
+    public:
+        size_t PendingCount() const { return pending.size(); }
+
+    private:
+        struct Pending
+        {
+            float time;
+            uint64_t order;
+            int id;
+        };
+
+        void Schedule(int id, float delay) override { pending.push_back({ DueTime(now, delay), ++order, id }); }
+        void Cancel(int id) override
+        {
+            pending.erase(std::remove_if(pending.begin(), pending.end(), [id](const Pending& p) { return p.id == id; }),
+                          pending.end());
+        }
+        void CancelObject(int object) override
+        {
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [object](const Pending& p) { return p.id % kObjects == object; }),
+                          pending.end());
+        }
+        void Advance(double seconds) override
+        {
+            now = seconds;
+            const float due = float(now);
+            std::vector<Pending> ready;
+            for (const Pending& p : pending)
+                if (p.time <= due)
+                    ready.push_back(p);
+            std::sort(ready.begin(), ready.end(), [](const Pending& a, const Pending& b) {
+                return a.time < b.time || (a.time == b.time && a.order < b.order);
+            });
+            for (const Pending& call : ready)
+            {
+                const auto found =
+                    std::find_if(pending.begin(), pending.end(), [&call](const Pending& p) { return p.id == call.id; });
+                if (found == pending.end())
+                    continue;
+                pending.erase(found);
+                Run(call.id);
+            }
+        }
+
+        std::vector<Pending> pending;
+        uint64_t order = 0;
+        double now = 0.0;
+    };
+
+    class ManagerMix : public CallMix
+    {
+    public:
+        ManagerMix(TimeManager& time, DelayedCallManager& calls) : m_Time(time), m_Calls(calls)
+        {
+            for (GameObject*& object : m_Objects)
+                object = NewGameObject("mixed");
+        }
+        ~ManagerMix() override
+        {
+            for (GameObject* object : m_Objects)
+                DestroyObjectImmediately(object);
+        }
+
+    private:
+        static void Ran(Object*, void* userData) { s_Running->Run(int(reinterpret_cast<intptr_t>(userData))); }
+        static bool IsID(void* userData, void* wanted) { return userData == wanted; }
+
+        void Schedule(int id, float delay) override
+        {
+            CallDelayed(&Ran, m_Objects[id % kObjects], delay, reinterpret_cast<void*>(intptr_t(id)), 0.0F, nullptr,
+                        kDelayedCallAfterUpdate);
+        }
+        void Cancel(int id) override
+        {
+            m_Calls.CancelCallDelayed(m_Objects[id % kObjects]->GetInstanceID(), &Ran, &IsID,
+                                      reinterpret_cast<void*>(intptr_t(id)));
+        }
+        void CancelObject(int object) override { m_Calls.CancelAllCallDelayed(m_Objects[object]->GetInstanceID()); }
+        void Advance(double seconds) override
+        {
+            s_Running = this;
+            m_Time.AdvanceTo(seconds);
+            m_Calls.Update(kDelayedCallAfterUpdate);
+            s_Running = nullptr;
+        }
+
+        static CallMix* s_Running;
+        TimeManager& m_Time;
+        DelayedCallManager& m_Calls;
+        GameObject* m_Objects[kObjects];
+    };
+    CallMix* ManagerMix::s_Running = nullptr;
+}
+
+TEST_F(DelayedCallTest, CallsScheduledAndCancelledInPassesRunAsAPlainModelRunsThem)
+{
+    ModelMix model;
+    ManagerMix manager(*time, *calls);
+    for (CallMix* mix : std::initializer_list<CallMix*> { &model, &manager })
+    {
+        for (int i = 0; i < 300; ++i)
+            mix->Add(i % 5 == 0 ? 0.3F * float(i % 7) : 0.0F);
+        for (int pass = 1; pass <= 300; ++pass)
+            mix->Pass(0.02 * pass);
+    }
+    ASSERT_GT(model.ran.size(), 5000u);
+    EXPECT_EQ(model.ran, manager.ran);
+    EXPECT_EQ(model.PendingCount(), calls->GetPendingCount());
 }
