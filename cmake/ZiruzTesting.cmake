@@ -9,7 +9,7 @@ if(ZIRUZ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# The sanitizers' settings of a test that starts the GL driver or the player, whose leaks
+# The sanitizers' settings of a test that starts the GL driver, the player or fontconfig, whose leaks
 # cmake/leaks.supp suppresses and whose driver's own races cmake/tsan.supp: AddressSanitizer's
 # options, and the others.
 set(ZIRUZ_SUPPRESSING_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
@@ -21,16 +21,16 @@ set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
 set(ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS}:handle_segv=0;${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
 
-# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] SOURCES ... LIBS ...): one GoogleTest
+# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] [SYSTEM_FONTS] SOURCES ... LIBS ...): one GoogleTest
 # program, run as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the
 # shared main that starts the object model once, with the program's own classes. THREADED labels it
-# "threads", so it also runs under ThreadSanitizer. GL says it starts the GL driver, whose leaks are
-# suppressed.
+# "threads", so it also runs under ThreadSanitizer. GL says it starts the GL driver and SYSTEM_FONTS
+# that it looks up the system's fonts with fontconfig: the leaks of both are suppressed.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED;GL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED;GL;SYSTEM_FONTS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_OBJECT_MODEL)
     set(main ZiruzObjectModelTestMain)
@@ -41,7 +41,7 @@ function(ziruz_add_gtest name)
   add_test(NAME ${name} COMMAND ${name})
   # Every run takes the cases in a new order (the seed is printed), so a case that leans on the one
   # before it fails.
-  if(ARG_GL)
+  if(ARG_GL OR ARG_SYSTEM_FONTS)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
   else()

@@ -23,6 +23,8 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0
   # the built-in font, baked by the packer from DejaVu Sans with FreeType, which its tests also read
   libfreetype-dev fonts-dejavu-core
+  # dynamic fonts find installed faces by name
+  libfontconfig-dev
   # the font of the Korean, Japanese and Chinese texts, baked the same way
   fonts-wqy-microhei
   # embedded runtime, compiler and managed tests

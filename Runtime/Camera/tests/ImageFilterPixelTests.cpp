@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 // A filter component for the tests: records what each call was given, then runs its action or blits
 // source to destination through its material.
@@ -293,6 +294,15 @@ namespace
         // No offsets: the blur offsets are zero, nothing is read past the array.
         ImageFilters::BlitMultiTap(source, target, *copy, 0, nullptr);
         ExpectColor(copy->GetColor(blur), { 0, 0, 0, 1 });
+
+        // More offsets than the device has coordinate sets: the rest are left out, none goes to a set
+        // it lacks.
+        const std::vector<Vector2f> many(64, Vector2f(16, 16));
+        LogCapture log;
+        ImageFilters::BlitMultiTap(source, target, *copy, int(many.size()), many.data());
+        EXPECT_FALSE(log.Contains("Invalid unit for texcoord"));
+        const ColorRGBA32 t = Texel(1, 2);
+        ExpectNear(Pixel(target, 8, 8), { t.r, t.g, t.b }, "flipped and shifted by the first of many");
     }
 
     TEST_F(ImageFilterPixelTests, ChainsPingPongBetweenTheCameraImageAndOneTemporaryAndTheLastWritesTheScreen)

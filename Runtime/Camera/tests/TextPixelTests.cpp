@@ -278,6 +278,21 @@ TEST_F(GUITextPixelTests, EmptyTextAndNoLayerDrawNothing)
         ASSERT_EQ(value, 0);
 }
 
+// Four vertices a character: past 16,383 characters the 16-bit indices would wrap onto the first quads.
+TEST_F(GUITextPixelTests, ATextPastTheIndexRangeDrawsItsFirst16383Characters)
+{
+    Camera& camera = MakeGUICamera();
+    GUIText& element = MakeText("I", Vector3f(0.1F, 0.5F, 0));
+    const Rectf first = element.GetScreenRect(camera.GetPixelViewportRect());
+    element.SetText(std::string(20000, 'I'));
+    LogCapture log;
+    RenderFrame();
+    EXPECT_TRUE(log.Contains("GUIText shows only the first 16383 characters of its 20000"));
+    const std::vector<uint8_t> drawn = ReadRed();
+    const int row = int(first.y + first.height / 2), column = int(first.x + first.width / 2);
+    EXPECT_GT(drawn[size_t(row) * kWidth + size_t(column)], 128) << "the first I is drawn";
+}
+
 TEST_F(GUITextPixelTests, OverridesOnAFixedFontAreCleared)
 {
     MakeGUICamera();

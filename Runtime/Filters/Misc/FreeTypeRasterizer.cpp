@@ -1,7 +1,9 @@
 #include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <cstdio>
 
 namespace
 {
@@ -14,10 +16,11 @@ namespace
     class FreeTypeFaces : public FontFaces
     {
     public:
-        FreeTypeFaces(FT_Library library, std::vector<char> data) : m_Data(std::move(data))
+        // index picks a face of a collection.
+        FreeTypeFaces(FT_Library library, std::vector<char> data, FT_Long index) : m_Data(std::move(data))
         {
-            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_Data.data()), FT_Long(m_Data.size()), 0,
-                                   &m_Face) != 0)
+            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_Data.data()), FT_Long(m_Data.size()),
+                                   index, &m_Face) != 0)
                 m_Face = nullptr;
         }
         ~FreeTypeFaces() override
@@ -91,23 +94,108 @@ namespace
         FT_Face m_Face = nullptr;
     };
 
-    // The library lives as long as the process: fonts may outlive any static that would close it.
+    struct SystemFace
+    {
+        std::string file;
+        int index = 0;
+    };
+
+    // The file of the installed face whose family is name, as fontconfig knows it. fontconfig offers
+    // its nearest face for any name; only one of that very family counts, so a name the system lacks
+    // opens nothing rather than some other face.
+    bool FindSystemFace(FcConfig* config, const std::string& name, SystemFace& out)
+    {
+        if (name.empty() || name.find('\0') != std::string::npos)
+            return false;
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern == nullptr)
+            return false;
+        const auto* family = reinterpret_cast<const FcChar8*>(name.c_str());
+        FcPatternAddString(pattern, FC_FAMILY, family);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match == nullptr)
+            return false;
+        bool found = false;
+        FcChar8* matched = nullptr;
+        for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &matched) == FcResultMatch; ++i)
+            found = FcStrCmpIgnoreCase(matched, family) == 0;
+        FcChar8* file = nullptr;
+        found = found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+        if (found)
+        {
+            out.file = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &out.index) != FcResultMatch)
+                out.index = 0;
+        }
+        FcPatternDestroy(match);
+        return found;
+    }
+
+    std::vector<char> ReadFile(const std::string& path)
+    {
+        std::vector<char> data;
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return data;
+        char buffer[65536];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+            data.insert(data.end(), buffer, buffer + read);
+        std::fclose(file);
+        return data;
+    }
+
+    // The library and the font configuration live as long as the process: fonts may outlive any
+    // static that would close them.
     class FreeTypeRasterizer : public FontRasterizer
     {
     public:
         std::unique_ptr<FontFaces> OpenFaces(const std::vector<char>& fontData,
-                                             const std::vector<std::string>&) override
+                                             const std::vector<std::string>& names) override
         {
-            if (fontData.empty() || (m_Library == nullptr && FT_Init_FreeType(&m_Library) != 0))
+            if (m_Library == nullptr && FT_Init_FreeType(&m_Library) != 0)
+            {
+                m_Library = nullptr;
                 return nullptr;
-            auto faces = std::make_unique<FreeTypeFaces>(m_Library, fontData);
-            if (!faces->IsOpen())
-                return nullptr;
-            return faces;
+            }
+            if (!fontData.empty())
+                if (auto faces = Open(fontData, 0))
+                    return faces;
+            // Without a font file of its own (or one FreeType cannot read) a font renders from the
+            // first of its names installed on the system.
+            for (const std::string& name : names)
+            {
+                SystemFace face;
+                if (!FindSystemFace(GetConfig(), name, face))
+                    continue;
+                if (auto faces = Open(ReadFile(face.file), face.index))
+                    return faces;
+            }
+            return nullptr;
         }
 
     private:
+        std::unique_ptr<FreeTypeFaces> Open(std::vector<char> data, int index)
+        {
+            if (data.empty())
+                return nullptr;
+            auto faces = std::make_unique<FreeTypeFaces>(m_Library, std::move(data), FT_Long(index));
+            return faces->IsOpen() ? std::move(faces) : nullptr;
+        }
+
+        FcConfig* GetConfig()
+        {
+            if (m_Config == nullptr)
+                m_Config = FcInitLoadConfigAndFonts();
+            return m_Config;
+        }
+
         FT_Library m_Library = nullptr;
+        FcConfig* m_Config = nullptr;
     };
 }
 

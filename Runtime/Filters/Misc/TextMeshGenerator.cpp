@@ -10,6 +10,8 @@
 namespace
 {
     const uint16_t kSpace = 32, kTab = 9, kNewline = 10;
+    // Whole numbers below this add exactly and add 0.5 exactly.
+    const float kWholeLimit = 2097152.0F;
 
     Font* GetDefaultFont()
     {
@@ -19,11 +21,33 @@ namespace
         return font;
     }
 
-    void WritePosition(uint8_t* vertices, int index, float x, float y, float z)
+    // Four lanes, which both compilers lower on every target: a quad is built in registers and
+    // stored 16 bytes at a time, since twenty scalar stores a glyph keep the store queue full.
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    typedef uint16_t Index4 __attribute__((vector_size(8)));
+    typedef uint16_t Index2 __attribute__((vector_size(4)));
+
+    Float4 Splat(float v) { return Float4 {} + v; }
+    Int4 Bits(Float4 v) { return (Int4)v; }
+    Float4 FromBits(Int4 v) { return (Float4)v; }
+
+    // floor(v + 0.5) in each lane, exactly: adding 2^23 of the value's sign rounds a value below
+    // 2^23 to a whole number, and a larger one (or one that is not a number) is whole already.
+    Float4 RoundHalfUp(Float4 v)
     {
-        const float values[3] = { x, y, z };
-        std::memcpy(vertices + size_t(index) * TextMeshGenerator::kVertexStride, values, sizeof(values));
+        const Float4 t = v + 0.5F;
+        const Int4 sign = Bits(t) & int32_t(0x80000000u);
+        const Float4 magic = FromBits(Bits(Splat(8388608.0F)) | sign);
+        Float4 r = (t + magic) - magic;
+        const Int4 above = r > t;
+        r = FromBits((Bits(r - 1.0F) & above) | (Bits(r) & ~above));
+        const Int4 small = FromBits(Bits(t) & 0x7FFFFFFF) < 8388608.0F;
+        return FromBits((Bits(r) & small) | (Bits(t) & ~small));
     }
+
+    // Stored as floats without a view of the bytes as floats, whose alignment the caller does not promise.
+    void Store(uint8_t* at, Float4 row) { std::memcpy(at, &row, sizeof(row)); }
 }
 
 // The layout's view of the font. The code units below 256 (nearly all text) are asked of the font
@@ -34,11 +58,15 @@ class TextMeshGenerator::GlyphCache
 public:
     struct Glyph
     {
-        // The scaled vertex rectangle, kept as plain floats so that the table needs no clearing.
-        float x, y, width, height;
-        // u and v of the quad's corners in vertex order: upper left, upper right, lower right, lower left.
-        float texels[8];
+        // The scaled vertex rectangle as offsets from the pen, (x, x, y, y) and then (0, width, 0,
+        // height): added in that order they give left, right, top and bottom.
+        Float4 offset, extent;
+        // The quad's 20 floats with u and v of its corners in place and zero bits where the
+        // positions go; corners in vertex order: upper left, upper right, lower right, lower left.
+        Float4 texels[5];
         float advance;
+        // A whole advance below 2^21 moves a whole pen to a whole place, which snapping keeps.
+        bool wholeAdvance;
     };
 
     GlyphCache(Font* font, int size, int style, float scale)
@@ -63,7 +91,7 @@ public:
         if (m_Dense && c < kDenseRange)
             return Cached(c);
         FillQuad(m_Scratch, c);
-        m_Scratch.advance = m_Font->GetCharacterWidth(c, m_Size, m_Style) * m_Scale;
+        SetAdvance(m_Scratch, m_Font->GetCharacterWidth(c, m_Size, m_Style) * m_Scale);
         return m_Scratch;
     }
 
@@ -111,10 +139,16 @@ private:
         if (!m_Known[c])
         {
             FillQuad(glyph, c);
-            glyph.advance = m_Font->GetCharacterWidth(c, m_Size, m_Style) * m_Scale;
+            SetAdvance(glyph, m_Font->GetCharacterWidth(c, m_Size, m_Style) * m_Scale);
             m_Known[c] = true;
         }
         return glyph;
+    }
+
+    static void SetAdvance(Glyph& glyph, float advance)
+    {
+        glyph.advance = advance;
+        glyph.wholeAdvance = std::fabs(advance) < kWholeLimit && advance == std::floor(advance);
     }
 
     void FillQuad(Glyph& glyph, uint16_t c)
@@ -123,15 +157,19 @@ private:
         bool flipped;
         Rectf vert;
         m_Font->GetCharacterRenderInfo(c, m_Size, m_Style, vert, uv, flipped);
-        glyph.x = vert.x * m_Scale;
-        glyph.y = vert.y * m_Scale;
-        glyph.width = vert.width * m_Scale;
-        glyph.height = vert.height * m_Scale;
+        const float x = vert.x * m_Scale, y = vert.y * m_Scale;
+        glyph.offset = Float4 { x, x, y, y };
+        glyph.extent = Float4 { 0, vert.width * m_Scale, 0, vert.height * m_Scale };
         const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
         // A glyph stored transposed turns its texture rectangle a quarter round.
         const float upright[8] = { u0, v1, u1, v1, u1, v0, u0, v0 };
         const float turned[8] = { u1, v0, u1, v1, u0, v1, u0, v0 };
-        std::memcpy(glyph.texels, flipped ? turned : upright, sizeof(glyph.texels));
+        const float* t = flipped ? turned : upright;
+        glyph.texels[0] = Float4 { 0, 0, 0, t[0] };
+        glyph.texels[1] = Float4 { t[1], 0, 0, 0 };
+        glyph.texels[2] = Float4 { t[2], t[3], 0, 0 };
+        glyph.texels[3] = Float4 { 0, t[4], t[5], 0 };
+        glyph.texels[4] = Float4 { 0, 0, t[6], t[7] };
     }
 
     Font* m_Font;
@@ -236,33 +274,51 @@ float TextMeshGenerator::MeasureLine(size_t start, size_t& next, GlyphCache& gly
 
 TextMeshGenerator::Block TextMeshGenerator::MeasureBlock(GlyphCache& glyphs, dynamic_array<Line>* lines) const
 {
-    Block block { 0, 0, 0, 0 };
-    int count = 0;
+    float width = 0;
+    size_t count = 0;
     for (size_t i = 0; i < m_Text.size();)
     {
         Line line;
         line.width = MeasureLine(i, line.next, glyphs);
-        block.width = std::max(block.width, line.width);
+        width = std::max(width, line.width);
         if (lines != nullptr)
             lines->push_back(line);
         i = line.next;
         ++count;
     }
-    block.height = GetLineHeight() * float(count);
+    return PlaceBlock(width, count);
+}
+
+TextMeshGenerator::Block TextMeshGenerator::PlaceBlock(float width, size_t lineCount) const
+{
+    Block block { width, GetLineHeight() * float(lineCount), 0, 0 };
     const int column = m_Anchor % 3, row = m_Anchor / 3;
     block.x0 = column == 0 ? 0.0F : column == 1 ? -block.width / 2 : -block.width;
     block.y0 = row == 0 ? 0.0F : row == 1 ? block.height / 2 : block.height;
     return block;
 }
 
+AABB TextMeshGenerator::BlockBox(const Block& block) const
+{
+    const Vector3f min(block.x0, block.y0 - block.height, m_ZOffset);
+    const Vector3f max(block.x0 + block.width, block.y0, m_ZOffset);
+    return AABB((min + max) * 0.5F, (max - min) * 0.5F);
+}
+
 AABB TextMeshGenerator::GetBounds()
 {
     CacheFont();
     GlyphCache glyphs(GetFont(), m_FontSize, m_FontStyle, m_Scale);
-    const Block block = MeasureBlock(glyphs, nullptr);
-    const Vector3f min(block.x0, block.y0 - block.height, m_ZOffset);
-    const Vector3f max(block.x0 + block.width, block.y0, m_ZOffset);
-    return AABB((min + max) * 0.5F, (max - min) * 0.5F);
+    return BlockBox(MeasureBlock(glyphs, nullptr));
+}
+
+size_t TextMeshGenerator::CountLines() const
+{
+    // A newline ends a line; a last line without one counts too.
+    size_t count = 0;
+    for (const uint16_t c : m_Text)
+        count += c == kNewline;
+    return count + (!m_Text.empty() && m_Text[m_Text.size() - 1] != kNewline);
 }
 
 AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vertexCount, int& indexCount)
@@ -271,19 +327,21 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     indexCount = 0;
     Font* font = GetFont();
     GlyphCache glyphs(font, m_FontSize, m_FontStyle, m_Scale);
-    // Each line is measured once: for the block's width and again for its alignment.
+    // Lines that neither wrap nor move by their width are measured as they are laid out; otherwise
+    // each line is measured first, once, for the block's width and again for its alignment.
+    const bool measuresFirst = m_WrapWidth > 0.0F || m_Alignment != 0 || m_Anchor % 3 != 0;
     dynamic_array<Line> lines(kMemFontTemp);
-    const Block block = MeasureBlock(glyphs, &lines);
-    const Vector3f min(block.x0, block.y0 - block.height, m_ZOffset);
-    const Vector3f max(block.x0 + block.width, block.y0, m_ZOffset);
-    const AABB box((min + max) * 0.5F, (max - min) * 0.5F);
+    Block block { 0, 0, 0, 0 };
+    if (measuresFirst)
+        block = MeasureBlock(glyphs, &lines);
+    else
+        block = PlaceBlock(0, CountLines());
     if (font == nullptr)
-        return box;
+        return BlockBox(block);
     const bool snap = m_PixelSnapping && !font->IsGridFont();
     auto snapped = [snap](float v) { return snap ? std::floor(v + 0.5F) : v; };
     const float lineHeight = GetLineHeight();
     const float z = m_ZOffset;
-    const float scale = m_Scale;
     const int alignment = m_Alignment;
     const bool kerns = glyphs.HasKerning();
     const float kerningScale = glyphs.KerningScale();
@@ -291,12 +349,16 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
     const size_t length = m_Text.size();
     // Counted in locals: the vertex bytes may alias anything the caller hands in.
     int vertexAt = 0, indexAt = 0;
-    size_t lineAt = 0, lineNext = 0;
+    size_t lineAt = 0, lineNext = measuresFirst ? 0 : length;
     float x = block.x0, y = block.y0;
+    // Whether the pen stands on a whole unit, as after snapping; moved otherwise it may not.
+    bool penWhole = false;
+    // The line's measure where it was not measured first, by the rules of MeasureLine.
+    float width = 0, pending = 0, widest = 0;
     auto writePen = [&] {
-        const float px = snapped(x), py = snapped(y);
+        const float position[3] = { snapped(x), snapped(y), z };
         for (int k = 0; k < 4; ++k)
-            WritePosition(vertices, vertexAt + k, px, py, z);
+            std::memcpy(vertices + size_t(vertexAt + k) * kVertexStride, position, sizeof(position));
         vertexAt += 4;
     };
     for (size_t i = 0; i < length; ++i)
@@ -304,6 +366,7 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         const uint16_t c = text[i];
         if (i == lineNext)
         {
+            penWhole = false;
             // A wrapped line goes on below; after a newline the pen is there already.
             if (i > 0 && text[i - 1] != kNewline)
             {
@@ -325,12 +388,17 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         if (c == kSpace)
         {
             writePen();
-            x += glyphs.Advance(c);
+            const float a = glyphs.Advance(c);
+            x += a;
+            pending += a;
+            penWhole = false;
             continue;
         }
         if (c == kTab)
         {
             x = block.x0 + GetNextTabStop(x - block.x0);
+            penWhole = false;
+            pending = GetNextTabStop(width + pending) - width;
             writePen();
             continue;
         }
@@ -338,36 +406,56 @@ AABB TextMeshGenerator::Generate(uint8_t* vertices, uint16_t* indices, int& vert
         {
             y -= lineHeight;
             x = block.x0;
+            penWhole = false;
+            widest = std::max(widest, width);
+            width = pending = 0;
             writePen();
             continue;
         }
-        // Copied out: the vertex bytes may alias the cache, which would force a reload after each store.
-        const GlyphCache::Glyph glyph = glyphs.Quad(c);
+        const GlyphCache::Glyph& glyph = glyphs.Quad(c);
         if (kerns && i > 0)
             if (const float* extra = glyphs.FindKerning(text[i - 1], c))
+            {
                 x += kerningScale * *extra;
-        const float left = snapped(x + glyph.x), right = snapped(x + glyph.x + glyph.width);
-        const float top = snapped(y + glyph.y), bottom = snapped(y + glyph.y + glyph.height);
+                penWhole = false;
+            }
+        // Left, right, top and bottom, then the five rows of the quad's floats; all read before
+        // the first store, since the vertex bytes may alias the cache.
+        Float4 box = (Float4 { x, x, y, y } + glyph.offset) + glyph.extent;
+        if (snap)
+            box = RoundHalfUp(box);
+        const Float4 depth { z, 0, 0, 0 };
+        const Float4 rows[5] = {
+            FromBits(Bits(__builtin_shufflevector(box, depth, 0, 2, 4, 5)) | Bits(glyph.texels[0])),
+            FromBits(Bits(__builtin_shufflevector(box, depth, 5, 1, 2, 4)) | Bits(glyph.texels[1])),
+            FromBits(Bits(__builtin_shufflevector(box, depth, 5, 5, 1, 3)) | Bits(glyph.texels[2])),
+            FromBits(Bits(__builtin_shufflevector(box, depth, 4, 5, 5, 0)) | Bits(glyph.texels[3])),
+            FromBits(Bits(__builtin_shufflevector(box, depth, 3, 4, 5, 5)) | Bits(glyph.texels[4])),
+        };
+        const float advance = glyph.advance;
+        const bool wholeAdvance = glyph.wholeAdvance;
         const int k = vertexAt;
-        const float* t = glyph.texels;
-        const float quadVertices[20] = { left,  top,    z, t[0], t[1], right, top,    z, t[2], t[3],
-                                         right, bottom, z, t[4], t[5], left,  bottom, z, t[6], t[7] };
-        std::memcpy(vertices + size_t(k) * kVertexStride, quadVertices, sizeof(quadVertices));
-        // Stored one by one: a copy from a local array stalls on reading back the halves just written.
-        uint16_t* quad = indices + indexAt;
-        quad[0] = uint16_t(k + 1);
-        quad[1] = uint16_t(k + 2);
-        quad[2] = uint16_t(k);
-        quad[3] = uint16_t(k + 2);
-        quad[4] = uint16_t(k + 3);
-        quad[5] = uint16_t(k);
+        uint8_t* quad = vertices + size_t(k) * kVertexStride;
+        for (int row = 0; row < 5; ++row)
+            Store(quad + 16 * row, rows[row]);
+        const Index4 first = Index4 { 1, 2, 0, 2 } + uint16_t(k);
+        const Index2 second = Index2 { 3, 0 } + uint16_t(k);
+        std::memcpy(indices + indexAt, &first, sizeof(first));
+        std::memcpy(indices + indexAt + 4, &second, sizeof(second));
         vertexAt += 4;
         indexAt += 6;
-        x += glyph.advance;
-        if (snap)
+        x += advance;
+        // A whole pen moved by a whole advance rounds to itself: the rounding, the longest step from
+        // one glyph to the next, is left out.
+        if (snap && !(penWhole && wholeAdvance && std::fabs(x) < kWholeLimit))
             x = std::floor(x + 0.5F);
+        penWhole = snap;
+        width += pending + advance;
+        pending = 0;
     }
     vertexCount = vertexAt;
     indexCount = indexAt;
-    return box;
+    if (!measuresFirst)
+        block.width = std::max(widest, width);
+    return BlockBox(block);
 }

@@ -65,6 +65,10 @@ private:
     };
     // Lists each line's width and where the next one starts when lines is not null.
     Block MeasureBlock(GlyphCache& glyphs, dynamic_array<Line>* lines) const;
+    // The block of lines that wide, placed by the anchor.
+    Block PlaceBlock(float width, size_t lineCount) const;
+    AABB BlockBox(const Block& block) const;
+    size_t CountLines() const;
     float MeasureLine(size_t start, size_t& next, GlyphCache& glyphs) const;
 
     dynamic_array<uint16_t> m_Text;

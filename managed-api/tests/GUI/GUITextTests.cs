@@ -81,6 +81,28 @@ namespace Ziruz.Testing.GUI
         }
 
         [Test]
+        public void WithoutAnyMaterialThereIsNoCopy()
+        {
+            GUIText text = Text;
+            Font font = text.font;
+            Material shared = font.material;
+            font.material = null;
+            try
+            {
+                PlayerProbe.TakeLog();
+                Assert.IsNull(text.material);
+                Assert.IsTrue(GUIPlayer.Logged("Couldn't load default font material!"));
+                Assert.IsNull(font.material, "the font gains no material");
+            }
+            finally
+            {
+                font.material = shared;
+            }
+            Assert.IsNotNull(text.material, "with the font's material back there is one to copy");
+            Object.DestroyImmediate(text.material);
+        }
+
+        [Test]
         public void FontNamesBelongToDynamicFontsOnly()
         {
             Font font = Text.font;

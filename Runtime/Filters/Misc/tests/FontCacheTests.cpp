@@ -519,14 +519,54 @@ TEST_F(FontCache, DynamicFontsKernThePairsOfTheirTexts)
     EXPECT_EQ(BoxFaces::kerningAsks, asks + 1) << "only the new pair (V, A) is asked about";
 }
 
-TEST_F(FontCache, NamesAloneOpenNoFreeTypeFace)
+// Without a font file of its own a dynamic font renders from the first of its names installed here;
+// fontconfig's nearest face for a name it lacks is not taken.
+TEST_F(FontCache, FontsWithoutAFileRenderFromTheFirstInstalledFaceOfTheirNames)
 {
-    Font& font = MakeFont(&GetFreeTypeRasterizer());
-    LogCapture log;
-    font.SetFontNames({ "DejaVu Sans" });
-    EXPECT_TRUE(log.Contains("has no face that can be read"));
-    EXPECT_EQ(font.GetFontNames(), std::vector<std::string> { "DejaVu Sans" });
-    EXPECT_FALSE(font.HasCharacter('A'));
-    EXPECT_TRUE(Cache(u"A"));
-    EXPECT_TRUE(font.GetCharacterRects().empty());
+    std::ifstream file(kFace, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Font& fromFile = MakeFont(&GetFreeTypeRasterizer(), data);
+    ASSERT_TRUE(Cache(u"Ag"));
+    const float advance = fromFile.GetCharacterWidth('g');
+    Rectf fileVert, uv;
+    bool flipped;
+    fromFile.GetCharacterRenderInfo('g', 0, 0, fileVert, uv, flipped);
+    ASSERT_GT(advance, 0.0F);
+
+    const char16_t cjk = u'\u6587';
+    struct Case
+    {
+        std::vector<std::string> names;
+        bool opens, hasCJK;
+    };
+    for (const Case& c :
+         { Case { { "No Such Face Anywhere", "DejaVu Sans" }, true, false }, Case { { "dejavu sans" }, true, false },
+           Case { { "WenQuanYi Micro Hei", "DejaVu Sans" }, true, true },
+           Case { { "No Such Face Anywhere" }, false, false },
+           Case { { "", std::string("DejaVu Sans\0x", 13) }, false, false } })
+    {
+        Font& font = MakeFont(&GetFreeTypeRasterizer());
+        LogCapture log;
+        font.SetFontNames(c.names);
+        const std::string what = c.names.back();
+        EXPECT_EQ(log.Contains("has no face that can be read"), !c.opens) << what;
+        EXPECT_EQ(font.HasCharacter('A'), c.opens) << what;
+        EXPECT_EQ(font.HasCharacter(cjk), c.hasCJK) << what;
+        EXPECT_TRUE(Cache(u"Ag")) << what;
+        EXPECT_EQ(font.GetCharacterRects().empty(), !c.opens) << what;
+        if (c.opens && !c.hasCJK)
+        {
+            EXPECT_EQ(font.GetCharacterWidth('g'), advance) << what;
+            Rectf vert;
+            font.GetCharacterRenderInfo('g', 0, 0, vert, uv, flipped);
+            EXPECT_EQ(vert, fileVert) << what;
+        }
+    }
+
+    // A font file of its own comes before the names.
+    Font& both = MakeFont(&GetFreeTypeRasterizer(), data);
+    both.SetFontNames({ "WenQuanYi Micro Hei" });
+    EXPECT_TRUE(both.HasCharacter('A'));
+    EXPECT_FALSE(both.HasCharacter(cjk));
 }

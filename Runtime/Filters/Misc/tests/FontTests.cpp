@@ -1,12 +1,18 @@
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -75,6 +81,45 @@ TEST(Font, GridWithoutCellsIsRefusedAtLoad)
         EXPECT_EQ(uv, Rectf());
         EXPECT_FALSE(font->HasCharacterInTexture('A', 0, 0));
         EXPECT_EQ(font->GetCellPixelScale(), 1.0F);
+    }
+}
+
+// The stored size is a float: one that no int holds is cut to the nearest int, and NaN to 0.
+TEST(Font, AStoredSizeConvertsSaturating)
+{
+    FontPtr source(MakeRectFont({ Glyph('a', 1) }));
+    source->SetFontSize(1234);
+    dynamic_array<uint8_t> stored;
+    {
+        MemoryCacheWriter writer(stored);
+        BinaryWriteTransfer transfer;
+        transfer.SetupWrite(writer);
+        source->VirtualRedirectTransfer(transfer);
+        transfer.CompleteWriting();
+    }
+    const float written = 1234;
+    uint8_t pattern[sizeof(float)];
+    std::memcpy(pattern, &written, sizeof(pattern));
+    const auto at = std::search(stored.begin(), stored.end(), pattern, pattern + sizeof(pattern));
+    ASSERT_NE(at, stored.end());
+    ASSERT_EQ(std::search(at + 1, stored.end(), pattern, pattern + sizeof(pattern)), stored.end()) << "one match";
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    for (const auto& [size, expected] : { std::pair { 16.75F, 16 }, std::pair { 1e30F, INT_MAX },
+                                          std::pair { -infinity, INT_MIN }, std::pair { nan, 0 } })
+    {
+        dynamic_array<uint8_t> bytes;
+        bytes.resize_uninitialized(stored.size());
+        std::copy(stored.begin(), stored.end(), bytes.begin());
+        std::memcpy(&bytes[size_t(at - stored.begin())], &size, sizeof(size));
+        FontPtr font(ProduceTyped<Font>());
+        font->Reset();
+        {
+            MemoryCacheReader reader(bytes);
+            BinaryReadTransfer transfer(kTransferFromFile);
+            transfer.SetupRead(reader, 0, bytes.size());
+            font->VirtualRedirectTransfer(transfer);
+        }
+        EXPECT_EQ(font->GetFontSize(), expected) << size;
     }
 }
 

@@ -91,6 +91,23 @@ TEST_F(TextMeshGeneratorTest, AnchorsPlaceTheBlock)
     }
 }
 
+// Left-aligned lines placed from the left edge are measured while they are laid out; the box must be
+// the one measured first.
+TEST_F(TextMeshGeneratorTest, LinesMeasuredWhileLaidOutGiveTheMeasuredBlock)
+{
+    for (const char* text : { "aaa\naaaaa", "a  a   \naa", "a\ta\t", "\n\na\n", "AVa\taVA\nj j", "  ", "" })
+        for (const int anchor : { 0, 3, 6 })
+        {
+            m_Generator.SetAnchor(anchor);
+            const AABB box = Generate(text);
+            const AABB measured = m_Generator.GetBounds();
+            EXPECT_EQ(box.GetCenter(), measured.GetCenter()) << text << " anchored at " << anchor;
+            EXPECT_EQ(box.GetExtent(), measured.GetExtent()) << text << " anchored at " << anchor;
+        }
+    m_Generator.SetAnchor(6);
+    EXPECT_EQ(Generate("a\n\naa\n").GetExtent(), Vector3f(1, 1.5F, 0)) << "three lines, two units wide";
+}
+
 TEST_F(TextMeshGeneratorTest, AlignmentShiftsShorterLines)
 {
     for (const auto& [alignment, shift] :
@@ -196,6 +213,13 @@ TEST_F(TextMeshGeneratorTest, SnappingRoundsPositionsOfCharacterFonts)
         EXPECT_EQ(v.y, std::floor(v.y));
     }
     EXPECT_EQ(m_Vertices[8].x, 2.0F) << "the pen is rounded after each glyph";
+
+    // Kerning leaves the pen between units; the next glyph's advance rounds it again.
+    m_Font->GetKerningValuesForWriting() = KerningValues { { KerningPair { { 'A', 'V' }, -0.25F } } };
+    Generate("AVAVAVa");
+    ASSERT_EQ(m_VertexCount, 28);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(m_Vertices[size_t(4 * k)].x, float(k)) << k;
 
     m_Generator.SetPixelSnapping(false);
     Generate("jja");

@@ -2,8 +2,11 @@
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
+#include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -63,6 +66,22 @@ TEST_F(TextMeshTest, QuadsPerCharacterAndIndicesPerGlyph)
     m_Text->SetOffsetZ(2);
     EXPECT_EQ(m_Text->GetMesh()->GetBounds().GetCenter(), Vector3f(0, 0, 2));
     EXPECT_EQ(m_Text->GetMesh()->GetBounds().GetExtent(), Vector3f(0, 0, 0));
+}
+
+// Four vertices a character: past 16,383 the 16-bit indices would wrap onto the first quads.
+TEST_F(TextMeshTest, ATextPastTheIndexRangeShowsItsFirst16383Characters)
+{
+    for (const size_t length : { size_t(16383), size_t(20000) })
+    {
+        LogCapture log;
+        m_Text->SetText(std::string(length, 'a'));
+        const Mesh& mesh = *m_Text->GetMesh();
+        EXPECT_EQ(log.Contains("TextMesh shows only the first 16383 characters of its 20000"), length > 16383);
+        ASSERT_EQ(mesh.GetVertexCount(), 4U * 16383) << length;
+        ASSERT_EQ(mesh.GetIndexCount(), 6U * 16383) << length;
+        const uint16_t* indices = mesh.GetIndexBuffer();
+        EXPECT_EQ(*std::max_element(indices, indices + mesh.GetIndexCount()), 4 * 16383 - 1) << length;
+    }
 }
 
 TEST_F(TextMeshTest, CharacterSizeScalesTheTenthOfAFontUnit)
