@@ -2,7 +2,8 @@ using VarurIzorov;
 
 // A sprite's slot in a SpriteBatcher: the sprite writes its four vertices, UVs and colour here and
 // the slot copies them into the batcher's shared arrays at its indices, marking what the batcher
-// uploads at the end of the frame. Hidden, the slot's four vertices collapse to a point.
+// uploads at the end of the frame. Hidden, the slot's four vertices collapse to a point. A batched
+// text's slot takes one character's quad as the text laid it out.
 public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
 {
     SpriteRoot owner;
@@ -128,6 +129,27 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
         sharedColors[colorIndex2] = color;
         sharedColors[colorIndex3] = color;
         batcher.MarkColorsChanged();
+    }
+
+    // A text's character: the quad from first on in the text's own arrays.
+    public void PushQuad(Vector3[] quadVertices, Vector2[] quadUVs, Color[] quadColors, int first)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            sharedVertices[vertexIndex0 + k] = quadVertices[first + k];
+            sharedUVs[uvIndex0 + k] = quadUVs[first + k];
+            sharedColors[colorIndex0 + k] = quadColors[first + k];
+        }
+        batcher.MarkVerticesChanged();
+        batcher.MarkUVsChanged();
+        batcher.MarkColorsChanged();
+    }
+
+    public void CollapseQuad()
+    {
+        for (int k = 0; k < 4; ++k)
+            sharedVertices[vertexIndex0 + k] = Vector3.zero;
+        batcher.MarkVerticesChanged();
     }
 
     public void SetHidden(bool value)
