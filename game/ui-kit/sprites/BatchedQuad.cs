@@ -18,7 +18,7 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
     Vector3[] sharedVertices;
     Vector2[] sharedUVs;
     Vector2[] sharedUV2s;
-    Color[] sharedColors;
+    Color32[] sharedColors;
     bool hidden;
     public int batcherValue;
     public int batchOrder;
@@ -58,7 +58,7 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
             texture = material.mainTexture;
     }
 
-    public void SetSharedArrays(Vector3[] v, Vector2[] uv, Vector2[] uv2, Color[] c)
+    public void SetSharedArrays(Vector3[] v, Vector2[] uv, Vector2[] uv2, Color32[] c)
     {
         sharedVertices = v;
         sharedUVs = uv;
@@ -124,10 +124,11 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
 
     public void PushColor(Color color)
     {
-        sharedColors[colorIndex0] = color;
-        sharedColors[colorIndex1] = color;
-        sharedColors[colorIndex2] = color;
-        sharedColors[colorIndex3] = color;
+        Color32 bytes = color;
+        sharedColors[colorIndex0] = bytes;
+        sharedColors[colorIndex1] = bytes;
+        sharedColors[colorIndex2] = bytes;
+        sharedColors[colorIndex3] = bytes;
         batcher.MarkColorsChanged();
     }
 

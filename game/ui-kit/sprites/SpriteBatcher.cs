@@ -31,7 +31,8 @@ public class SpriteBatcher : MonoBehaviour
     Vector3[] vertices;
     int[] triangles;
     Vector2[] uvs;
-    Color[] colors;
+    // Bytes, as the mesh keeps them: an upload is a copy, with no conversion of every colour.
+    Color32[] colors;
     public QuadWinding winding = QuadWinding.Clockwise;
     public int growBy = 10;
     public bool autoBounds = true;
@@ -347,7 +348,7 @@ public class SpriteBatcher : MonoBehaviour
             mesh.bindposes = bindPoses;
             mesh.boneWeights = boneWeights;
             mesh.uv = uvs;
-            mesh.colors = colors;
+            mesh.colors32 = colors;
             mesh.triangles = triangles;
             mesh.RecalculateNormals();
             if (autoBounds)
@@ -369,7 +370,7 @@ public class SpriteBatcher : MonoBehaviour
         if (colorsChanged)
         {
             colorsChanged = false;
-            mesh.colors = colors;
+            mesh.colors32 = colors;
         }
         if (uvsChanged)
         {
