@@ -324,15 +324,10 @@ public class SpriteBatcher : MonoBehaviour
         return PixelPointToUV(new Vector2(x, y));
     }
 
-    // Each frame's changes reach the mesh before the frame is drawn.
+    // Each frame's changes reach the mesh before the frame is drawn. Sprites and texts changed in
+    // other scripts' LateUpdate reach it when the batcher's script runs after theirs (its
+    // execution order).
     public virtual void LateUpdate()
-    {
-        PushChanges();
-    }
-
-    // What scripts changed after this batcher's LateUpdate (a label clipped in another LateUpdate)
-    // still reaches the mesh before a camera draws it; with nothing changed this does nothing.
-    public virtual void OnWillRenderObject()
     {
         PushChanges();
     }
