@@ -1,5 +1,6 @@
 #include "tools/packer/AtlasDescription.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "tools/packer/FontDescription.h"
 #include "tools/packer/GeneratedTextures.h"
 #include "tools/packer/JsonChecks.h"
 #include "tools/packer/ShelfPacking.h"
@@ -16,7 +17,9 @@ namespace
     };
     typedef std::map<std::string, Cell> AtlasCells;
 
-    bool PackAtlas(nlohmann::json& object, AtlasCells& cells, std::string& error)
+    // fonts: the bitmap fonts whose page is this atlas; each page is packed after the cells.
+    bool PackAtlas(nlohmann::json& object, nlohmann::json& objects, const std::vector<nlohmann::json*>& fonts,
+                   const std::string& folder, AtlasCells& cells, std::string& error)
     {
         const nlohmann::json& atlas = object["atlas"];
         std::string unknown;
@@ -88,6 +91,28 @@ namespace
             rect.height += 2 * border;
             rects.push_back(rect);
         }
+        std::vector<BitmapFontPage> pages(fonts.size());
+        for (size_t f = 0; f < fonts.size(); ++f)
+        {
+            const nlohmann::json& font = *fonts[f];
+            const std::string fontName = font.contains("fields") && font["fields"].is_object() &&
+                                                 font["fields"].contains("m_Name") &&
+                                                 font["fields"]["m_Name"].is_string()
+                                             ? font["fields"]["m_Name"].get<std::string>()
+                                             : "font " + font["id"].dump();
+            // The page fills the atlas's width, within its padding and border.
+            if (!BakeBitmapFont(font, objects, folder, int(width - padding) - 2 * border, pages[f], error))
+            {
+                error = "the font \"" + PrintableText(fontName) + "\" on the atlas: " + error;
+                return false;
+            }
+            names.push_back(fontName);
+            pictures.push_back(pages[f].rgba);
+            ShelfRect rect;
+            rect.width = pages[f].baked.width + 2 * border;
+            rect.height = pages[f].baked.height + 2 * border;
+            rects.push_back(rect);
+        }
         int height = 0;
         size_t tooWide = 0;
         if (!PackShelves(rects, int(width), int(padding), height, tooWide) || height > 4096)
@@ -114,8 +139,11 @@ namespace
                     std::copy_n(&pictures[i][(size_t(sy) * size_t(cellWidth) + size_t(sx)) * 4], 4,
                                 &texels[(size_t(bottom + row) * size_t(w) + size_t(r.x + column)) * 4]);
                 }
-            cells[names[i]] = { float(r.x + border) / float(w), float(bottom + border) / float(height),
-                                float(cellWidth) / float(w), float(cellHeight) / float(height) };
+            if (i < list.size())
+                cells[names[i]] = { float(r.x + border) / float(w), float(bottom + border) / float(height),
+                                    float(cellWidth) / float(w), float(cellHeight) / float(height) };
+            else
+                PlaceBitmapFont(*fonts[i - list.size()], pages[i - list.size()], r.x + border, r.y + border, w, height);
         }
         nlohmann::json& fields = object["fields"];
         if (fields.is_null())
@@ -179,9 +207,20 @@ namespace
         object.erase("atlasFrames");
         return true;
     }
+
+    // The bitmap fonts that name the atlas as their page.
+    std::vector<nlohmann::json*> FontsOn(nlohmann::json& objects, const nlohmann::json& atlasID)
+    {
+        std::vector<nlohmann::json*> fonts;
+        for (nlohmann::json& object : objects)
+            if (object.is_object() && object.contains("bmfont") && object["bmfont"].is_object() &&
+                object["bmfont"].contains("texture") && object["bmfont"]["texture"] == atlasID)
+                fonts.push_back(&object);
+        return fonts;
+    }
 }
 
-bool ExpandAtlasDescriptions(nlohmann::json& scene, std::string& error)
+bool ExpandAtlasDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error)
 {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         return true; // the packing itself reports the shape
@@ -194,7 +233,7 @@ bool ExpandAtlasDescriptions(nlohmann::json& scene, std::string& error)
             if (!objects[i].contains("class") || objects[i]["class"] != "Texture2D" || !objects[i].contains("id") ||
                 !objects[i]["id"].is_number_integer())
                 error = "\"atlas\" packs the picture of a Texture2D with an id";
-            else if (PackAtlas(objects[i], cells, error))
+            else if (PackAtlas(objects[i], objects, FontsOn(objects, objects[i]["id"]), folder, cells, error))
             {
                 atlases[objects[i]["id"].get<int64_t>()] = std::move(cells);
                 continue;

@@ -12,7 +12,9 @@
 // (a power of two from 16 to 4096) with "padding" (0 to 16, 1 when left out) clear texels between
 // them; with "extrude" (0 to 8, 0 when left out) each cell is ringed by that many texels repeating
 // its edge, inside the padding, so that filtered sampling at its edge stays within its colours. The
-// "atlas" key is replaced by the picture's fields.
+// "atlas" key is replaced by the picture's fields. A bitmap font whose "texture" is the atlas
+// (FontDescription.h) is baked here: its page is packed after the cells, and the font's glyphs
+// are placed where the page landed; faces and text files are found from folder.
 //
 // A script component whose state animations show cells of an atlas names the atlas under
 // "atlasFrames":
@@ -21,4 +23,4 @@
 // Every state of its "states" then gets one frame record per name of its "frameTextureIds": the
 // cell's UV rectangle (from the texture's bottom-left corner) and the placement of a whole quad.
 // The key is dropped. False, with a message naming the object (and the cell or state), on any error.
-bool ExpandAtlasDescriptions(nlohmann::json& scene, std::string& error);
+bool ExpandAtlasDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);

@@ -282,19 +282,19 @@ namespace
         return token.empty() ? "Face" : token;
     }
 
-    // The AngelCode BMFont text of a baked face, one page.
-    std::string BitmapFontText(const BakedFace& baked, int size)
+    // The AngelCode BMFont text of a baked face, one page, its glyphs moved by (x0, y0) on a page of
+    // width × height texels.
+    std::string BitmapFontText(const BakedFace& baked, int size, int x0, int y0, int width, int height)
     {
         const int base = int(std::lround(baked.ascender));
         std::string text = "info face=\"" + FaceToken(baked.familyName) + "\" size=" + std::to_string(size) +
                            " bold=0 italic=0 unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
         text += "common lineHeight=" + std::to_string(std::lround(baked.lineHeight)) + " base=" + std::to_string(base) +
-                " scaleW=" + std::to_string(baked.width) + " scaleH=" + std::to_string(baked.height) +
-                " pages=1 packed=0\n";
+                " scaleW=" + std::to_string(width) + " scaleH=" + std::to_string(height) + " pages=1 packed=0\n";
         text += "chars count=" + std::to_string(baked.glyphs.size()) + "\n";
         for (const BakedGlyph& glyph : baked.glyphs)
-            text += "char id=" + std::to_string(glyph.character) + " x=" + std::to_string(glyph.x) +
-                    " y=" + std::to_string(glyph.y) + " width=" + std::to_string(glyph.width) +
+            text += "char id=" + std::to_string(glyph.character) + " x=" + std::to_string(x0 + glyph.x) +
+                    " y=" + std::to_string(y0 + glyph.y) + " width=" + std::to_string(glyph.width) +
                     " height=" + std::to_string(glyph.height) + " xoffset=" + std::to_string(glyph.left) +
                     " yoffset=" + std::to_string(base - glyph.top) +
                     " xadvance=" + std::to_string(std::lround(glyph.advance)) + " page=0 chnl=15\n";
@@ -314,44 +314,65 @@ namespace
                           std::string& error)
     {
         const nlohmann::json& font = object["bmfont"];
-        std::string face;
-        int size = 0;
-        nlohmann::json* texture = nullptr;
-        std::vector<int> characters;
-        std::string unknown;
-        if (!ReadFaceDescription(font, "bmfont", objects, folder, face, size, texture, error))
+        const nlohmann::json* atlas =
+            font.is_object() && font.contains("texture") && font["texture"].is_number_integer()
+                ? FindObject(objects, font["texture"].get<int64_t>())
+                : nullptr;
+        if (atlas != nullptr && atlas->contains("atlas"))
+            return true; // baked and placed with the atlas
+        BitmapFontPage page;
+        if (!BakeBitmapFont(object, objects, folder, kTextureWidth, page, error))
             return false;
-        if (FindUnknownKey(font, { "face", "size", "texture", "characters", "charactersOf" }, unknown))
-        {
-            error = "\"bmfont\" has no key \"" + unknown + "\"";
-            return false;
-        }
-        if (!ReadCharacterRanges(font, folder, characters, error))
-            return false;
-        nlohmann::json& fields = object["fields"];
-        if (fields.is_null())
-            fields = nlohmann::json::object();
-        if (!fields.is_object() || fields.contains("m_Script"))
-        {
-            error = "the field 'm_Script' comes from \"bmfont\"";
-            return false;
-        }
-        BakedFace baked;
-        if (!BakeGlyphs(face, size, characters, kTextureWidth, kPadding, baked, error))
-            return false;
-        // White texels whose alpha is the coverage: the sprite shader tints them by the vertex colour.
-        std::vector<uint8_t> rgba(baked.coverage.size() * 4, 255);
-        for (size_t i = 0; i < baked.coverage.size(); ++i)
-            rgba[4 * i + 3] = baked.coverage[i];
-        nlohmann::json& textureFields = (*texture)["fields"];
+        nlohmann::json& textureFields = (*FindObject(objects, font["texture"].get<int64_t>()))["fields"];
         if (textureFields.is_null())
             textureFields = nlohmann::json::object();
-        if (!SetPictureFields(textureFields, baked.width, baked.height, kTexFormatRGBA32, false, rgba, error))
+        if (!SetPictureFields(textureFields, page.baked.width, page.baked.height, kTexFormatRGBA32, false, page.rgba,
+                              error))
             return false;
-        fields["m_Script"] = BitmapFontText(baked, size);
-        object.erase("bmfont");
+        PlaceBitmapFont(object, page, 0, 0, page.baked.width, page.baked.height);
         return true;
     }
+}
+
+bool BakeBitmapFont(const nlohmann::json& object, nlohmann::json& objects, const std::string& folder, int width,
+                    BitmapFontPage& page, std::string& error)
+{
+    const nlohmann::json& font = object["bmfont"];
+    std::string face;
+    nlohmann::json* texture = nullptr;
+    std::vector<int> characters;
+    std::string unknown;
+    if (!ReadFaceDescription(font, "bmfont", objects, folder, face, page.size, texture, error))
+        return false;
+    if (FindUnknownKey(font, { "face", "size", "texture", "characters", "charactersOf" }, unknown))
+    {
+        error = "\"bmfont\" has no key \"" + unknown + "\"";
+        return false;
+    }
+    if (!ReadCharacterRanges(font, folder, characters, error))
+        return false;
+    const auto fields = object.find("fields");
+    if (fields != object.end() && !fields->is_null() && (!fields->is_object() || fields->contains("m_Script")))
+    {
+        error = "the field 'm_Script' comes from \"bmfont\"";
+        return false;
+    }
+    if (!BakeGlyphs(face, page.size, characters, width, kPadding, page.baked, error))
+        return false;
+    // White texels whose alpha is the coverage: the sprite shader tints them by the vertex colour.
+    page.rgba.assign(page.baked.coverage.size() * 4, 255);
+    for (size_t i = 0; i < page.baked.coverage.size(); ++i)
+        page.rgba[4 * i + 3] = page.baked.coverage[i];
+    return true;
+}
+
+void PlaceBitmapFont(nlohmann::json& object, const BitmapFontPage& page, int x, int y, int width, int height)
+{
+    nlohmann::json& fields = object["fields"];
+    if (fields.is_null())
+        fields = nlohmann::json::object();
+    fields["m_Script"] = BitmapFontText(page.baked, page.size, x, y, width, height);
+    object.erase("bmfont");
 }
 
 bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error)

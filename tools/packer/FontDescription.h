@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/packer/GlyphBaking.h"
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -25,4 +26,23 @@
 // names a UTF-8 text file whose characters from the space up are baked too (a language's texts);
 // printable ASCII and Latin-1 when neither is given. Characters the face lacks are left out; the
 // face may be a collection, whose first face is used.
+// When "texture" is a sprite atlas (AtlasDescription.h), the font is left to the atlas, which packs
+// its page as one of its cells: text and sprites then share one texture and draw in one batch.
 bool ExpandFontDescriptions(nlohmann::json& scene, const std::string& folder, std::string& error);
+
+// A bitmap font's page before it has a place: its glyphs and the RGBA texels of the page.
+struct BitmapFontPage
+{
+    BakedFace baked;
+    int size = 0;
+    std::vector<uint8_t> rgba; // white, the coverage in alpha; rows from the bottom
+};
+
+// Bakes the "bmfont" description of a TextAsset object onto a page width texels wide; false with
+// the description's fault.
+bool BakeBitmapFont(const nlohmann::json& object, nlohmann::json& objects, const std::string& folder, int width,
+                    BitmapFontPage& page, std::string& error);
+
+// Gives the font its text, its glyphs at (x, y) texels from the top-left corner of a page
+// width × height texels, and drops its "bmfont".
+void PlaceBitmapFont(nlohmann::json& object, const BitmapFontPage& page, int x, int y, int width, int height);

@@ -104,7 +104,8 @@ namespace
         const std::string folder = std::filesystem::path(descriptionPath).parent_path().string();
         if (!ParseSceneDescription(text, scene, error) ||
             !ExpandFontDescriptions(scene, folder.empty() ? "." : folder, error) ||
-            !ExpandFlareDescriptions(scene, error) || !ExpandAtlasDescriptions(scene, error) ||
+            !ExpandFlareDescriptions(scene, error) ||
+            !ExpandAtlasDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTerrainDescriptions(scene, error) || !PackSceneDescription(scene, file, error))

@@ -2,7 +2,8 @@ using VarurIzorov;
 
 // A sprite's slot in a SpriteBatcher: the sprite writes its four vertices, UVs and colour here and
 // the slot copies them into the batcher's shared arrays at its indices, marking what the batcher
-// uploads at the end of the frame. Hidden, the slot's four vertices collapse to a point.
+// uploads at the end of the frame. Hidden, the slot's four vertices collapse to a point. A batched
+// text's slot takes one character's quad as the text laid it out.
 public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
 {
     SpriteRoot owner;
@@ -17,7 +18,7 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
     Vector3[] sharedVertices;
     Vector2[] sharedUVs;
     Vector2[] sharedUV2s;
-    Color[] sharedColors;
+    Color32[] sharedColors;
     bool hidden;
     public int batcherValue;
     public int batchOrder;
@@ -57,7 +58,7 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
             texture = material.mainTexture;
     }
 
-    public void SetSharedArrays(Vector3[] v, Vector2[] uv, Vector2[] uv2, Color[] c)
+    public void SetSharedArrays(Vector3[] v, Vector2[] uv, Vector2[] uv2, Color32[] c)
     {
         sharedVertices = v;
         sharedUVs = uv;
@@ -123,11 +124,33 @@ public class BatchedQuad : IQuadGeometry, ILinkedItem<BatchedQuad>
 
     public void PushColor(Color color)
     {
-        sharedColors[colorIndex0] = color;
-        sharedColors[colorIndex1] = color;
-        sharedColors[colorIndex2] = color;
-        sharedColors[colorIndex3] = color;
+        Color32 bytes = color;
+        sharedColors[colorIndex0] = bytes;
+        sharedColors[colorIndex1] = bytes;
+        sharedColors[colorIndex2] = bytes;
+        sharedColors[colorIndex3] = bytes;
         batcher.MarkColorsChanged();
+    }
+
+    // A text's character: the quad from first on in the text's own arrays.
+    public void PushQuad(Vector3[] quadVertices, Vector2[] quadUVs, Color[] quadColors, int first)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            sharedVertices[vertexIndex0 + k] = quadVertices[first + k];
+            sharedUVs[uvIndex0 + k] = quadUVs[first + k];
+            sharedColors[colorIndex0 + k] = quadColors[first + k];
+        }
+        batcher.MarkVerticesChanged();
+        batcher.MarkUVsChanged();
+        batcher.MarkColorsChanged();
+    }
+
+    public void CollapseQuad()
+    {
+        for (int k = 0; k < 4; ++k)
+            sharedVertices[vertexIndex0 + k] = Vector3.zero;
+        batcher.MarkVerticesChanged();
     }
 
     public void SetHidden(bool value)

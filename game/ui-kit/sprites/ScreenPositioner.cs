@@ -260,6 +260,9 @@ public class ScreenPositioner : MonoBehaviour, ICameraDependent
             Debug.LogError("The screen positioner of \"" + name + "\" has no camera to place against; it stays where it is.");
             return transform.position;
         }
+        // An orthographic camera without a size maps no screen point into the world (it would be NaN).
+        if (viewCamera.orthographic && !(viewCamera.orthographicSize > 0))
+            return transform.position;
         Vector3 current = viewCamera.WorldToScreenPoint(transform.position);
         Vector3 targetPoint = target != null ? viewCamera.WorldToScreenPoint(target.position) : current;
         Vector3 r = offset;

@@ -4,7 +4,8 @@ using VarurIzorov;
 // Draws many sprites as one skinned mesh: each sprite owns a slot of four vertices, UVs and colours
 // in the shared arrays, and the bone of a used slot is the sprite's own transform, so a moving sprite
 // costs no vertex writes. The triangle list is sorted by each slot's batch order; whatever the slots
-// flagged is uploaded once at the end of the frame. Batched sprites get no second UV set.
+// flagged is uploaded once at the end of the frame. Batched sprites get no second UV set. A batched
+// text takes a slot per character, so sprites and labels on one texture draw in one call.
 public class SpriteBatcher : MonoBehaviour
 {
     class BatchOrderComparer : IComparer<BatchedQuad>
@@ -30,7 +31,8 @@ public class SpriteBatcher : MonoBehaviour
     Vector3[] vertices;
     int[] triangles;
     Vector2[] uvs;
-    Color[] colors;
+    // Bytes, as the mesh keeps them: an upload is a copy, with no conversion of every colour.
+    Color32[] colors;
     public QuadWinding winding = QuadWinding.Clockwise;
     public int growBy = 10;
     public bool autoBounds = true;
@@ -42,6 +44,9 @@ public class SpriteBatcher : MonoBehaviour
     bool trianglesChanged;
     bool boundsChanged;
 
+    // Sixteen-bit indices address 65,536 vertices, four per slot.
+    public const int MaxSlots = 16383;
+
     public bool IsInitialised { get { return initialised; } }
     public int SlotCount { get { return slots != null ? slots.Length : 0; } }
     public int[] Triangles { get { return triangles; } }
@@ -49,13 +54,26 @@ public class SpriteBatcher : MonoBehaviour
     public Transform[] Bones { get { return bones; } }
     public Mesh BatchMesh { get { return mesh; } }
 
+    // The texture every slot draws from, known before Awake too.
+    public Texture Texture
+    {
+        get
+        {
+            Renderer drawing = skinnedRenderer != null ? skinnedRenderer : renderer;
+            Material material = drawing != null ? drawing.sharedMaterial : null;
+            return material != null ? material.mainTexture : null;
+        }
+    }
+
+    // A text may wake its batcher first, to take its slots.
     public virtual void Awake()
     {
+        if (initialised)
+            return;
         if (pendingSprites == null)
             pendingSprites = new List<SpriteRoot>();
         skinnedRenderer = (SkinnedMeshRenderer)GetComponent(typeof(SkinnedMeshRenderer));
-        if (skinnedRenderer.sharedMaterial != null)
-            texture = skinnedRenderer.sharedMaterial.mainTexture;
+        texture = Texture;
         if (skinnedRenderer.sharedMesh == null)
             skinnedRenderer.sharedMesh = new Mesh();
         mesh = skinnedRenderer.sharedMesh;
@@ -94,12 +112,11 @@ public class SpriteBatcher : MonoBehaviour
         return grown;
     }
 
-    // Adds n slots, all free, and answers the number of the first new one.
+    // Adds n slots, all free, and answers the number of the first new one; never past MaxSlots.
     int GrowBuffers(int n)
     {
-        if (n < 1)
-            n = 1;
         int first = SlotCount;
+        n = Mathf.Min(Mathf.Max(n, 1), MaxSlots - first);
         int count = first + n;
         slots = Grown(slots, count);
         bones = Grown(bones, count);
@@ -147,22 +164,67 @@ public class SpriteBatcher : MonoBehaviour
             pendingSprites.Add(sprite);
             return null;
         }
-        if (freeSlots.Head == null)
-            GrowBuffers(growBy);
-        BatchedQuad q = freeSlots.Head;
-        int i = q.batcherValue;
-        freeSlots.Remove(q);
+        if (!HasRoomFor(1, sprite.name))
+            return null;
+        BatchedQuad q = TakeSlot(sprite.transform, sprite.batchOrder);
         sprite.Geometry = q;
         sprite.batcher = this;
         sprite.AddedToBatcher = true;
-        q.batchOrder = sprite.batchOrder;
-        bones[i] = sprite.transform;
-        bindPoses[i] = BindPose(sprite.transform);
-        usedSlots.Add(q);
         q.Init();
         SortByDrawOrder();
         trianglesChanged = verticesChanged = uvsChanged = true;
         return q;
+    }
+
+    // Grows the buffers to hold n more used slots; false, with a warning, past MaxSlots.
+    bool HasRoomFor(int n, string what)
+    {
+        if (freeSlots.Count >= n)
+            return true;
+        if (usedSlots.Count + n > MaxSlots)
+        {
+            Debug.LogWarning("The batcher \"" + name + "\" cannot draw \"" + what + "\": it holds " + usedSlots.Count +
+                             " of its " + MaxSlots + " quads");
+            return false;
+        }
+        GrowBuffers(Mathf.Max(growBy, n - freeSlots.Count));
+        return true;
+    }
+
+    BatchedQuad TakeSlot(Transform bone, int order)
+    {
+        BatchedQuad q = freeSlots.Head;
+        int i = q.batcherValue;
+        freeSlots.Remove(q);
+        q.batchOrder = order;
+        bones[i] = bone;
+        bindPoses[i] = BindPose(bone);
+        usedSlots.Add(q);
+        return q;
+    }
+
+    // A batched text's characters, one slot each on the text's own transform at its batch order:
+    // run grows to count slots. False, with a warning and run unchanged, when they do not fit.
+    public bool EnrolText(SpriteText text, List<BatchedQuad> run, int count)
+    {
+        if (!initialised)
+            Awake();
+        int more = count - run.Count;
+        if (more <= 0)
+            return true;
+        if (!HasRoomFor(more, text.name))
+            return false;
+        for (int k = 0; k < more; ++k)
+            run.Add(TakeSlot(text.transform, text.batchOrder));
+        SortByDrawOrder();
+        return true;
+    }
+
+    public void WithdrawText(List<BatchedQuad> run)
+    {
+        foreach (BatchedQuad q in run)
+            ReleaseSlot(q);
+        run.Clear();
     }
 
     public BatchedQuad EnrolSprite(GameObject gameObject)
@@ -262,7 +324,9 @@ public class SpriteBatcher : MonoBehaviour
         return PixelPointToUV(new Vector2(x, y));
     }
 
-    // Each frame's changes reach the mesh before the frame is drawn.
+    // Each frame's changes reach the mesh before the frame is drawn. Sprites and texts changed in
+    // other scripts' LateUpdate reach it when the batcher's script runs after theirs (its
+    // execution order).
     public virtual void LateUpdate()
     {
         PushChanges();
@@ -279,7 +343,7 @@ public class SpriteBatcher : MonoBehaviour
             mesh.bindposes = bindPoses;
             mesh.boneWeights = boneWeights;
             mesh.uv = uvs;
-            mesh.colors = colors;
+            mesh.colors32 = colors;
             mesh.triangles = triangles;
             mesh.RecalculateNormals();
             if (autoBounds)
@@ -301,7 +365,7 @@ public class SpriteBatcher : MonoBehaviour
         if (colorsChanged)
         {
             colorsChanged = false;
-            mesh.colors = colors;
+            mesh.colors32 = colors;
         }
         if (uvsChanged)
         {

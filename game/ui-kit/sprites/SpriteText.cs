@@ -3,7 +3,8 @@ using System.Text;
 using VarurIzorov;
 using Object = VarurIzorov.Object;
 
-// Shows a string with a bitmap font: one quad per character in a mesh of its own, laid out within a
+// Shows a string with a bitmap font: one quad per character in a mesh of its own, or in slots of a
+// batcher drawing from the same texture (whose atlas then holds the font's page), laid out within a
 // width with word wrapping, coloured by inline tags, masked for passwords, anchored, aligned and
 // clipped, in the font and sizes of the player's language. It becomes ready on demand: set_Text and
 // the extents run Awake and Start when the engine has not yet.
@@ -90,6 +91,10 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
     Color[] meshColors;
     int[] triangles;
     int capacity;
+    // Batched texts draw through the batcher's slots and need no mesh or renderer of their own.
+    public SpriteBatcher batcher;
+    public int batchOrder;
+    readonly List<BatchedQuad> batchSlots = new List<BatchedQuad>();
 
     public float offsetZ;
     public float characterSize = 1.0f;
@@ -208,6 +213,12 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
     public virtual void Hide(bool value)
     {
         hidden = value;
+        if (batcher != null)
+        {
+            if (started)
+                PushToBatcher();
+            return;
+        }
         if (meshRenderer == null)
             meshRenderer = (Renderer)GetComponent(typeof(Renderer));
         if (meshRenderer != null)
@@ -277,10 +288,25 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
         if (mesh != null && Application.isPlaying)
             Destroy(mesh);
         mesh = null;
+        LeaveBatcher();
+    }
+
+    // An inactive batched text gives its slots back; it takes them again when it comes back.
+    public virtual void OnEnable()
+    {
+        if (batcher != null && started)
+            PushToBatcher();
+    }
+
+    void LeaveBatcher()
+    {
+        if (batcher != null)
+            batcher.WithdrawText(batchSlots);
     }
 
     public virtual void OnDisable()
     {
+        LeaveBatcher();
         if (Application.isPlaying && KitAnimationPump.Exists)
         {
             KitAnimationPump.Instance.StopAnimations(gameObject);
@@ -300,7 +326,11 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
             fontAsset = language.GetFont();
         else if (fontAsset == null && ui != null)
             fontAsset = ui.DefaultFont;
-        if (meshRenderer != null)
+        if (batcher != null)
+        {
+            texture = batcher.Texture;
+        }
+        else if (meshRenderer != null)
         {
             if (followsLanguage)
                 meshRenderer.sharedMaterial = fontLanguageMode == FontLanguageMode.PrimaryMaterial ? language.GetFontMaterial()
@@ -326,6 +356,8 @@ public partial class SpriteText : MonoBehaviour, ICameraDependent
         {
             Debug.LogWarning("Text \"" + name + "\" has no font");
         }
+        if (batcher != null && texture != null)
+            WarnOfAnotherPage();
         if (mesh == null)
             CreateMesh();
         if (persistent)

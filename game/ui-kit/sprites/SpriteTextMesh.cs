@@ -43,7 +43,11 @@ public partial class SpriteText
         }
         layoutPending = false;
         previousDisplayString = displayString;
-        if (mesh != null)
+        if (batcher != null)
+        {
+            PushToBatcher();
+        }
+        else if (mesh != null)
         {
             if (resized)
                 mesh.Clear();
@@ -66,6 +70,26 @@ public partial class SpriteText
     }
 
     bool trianglesUploaded;
+
+    // The quads go to the text's slots of the batcher, collapsed while the text is hidden.
+    void PushToBatcher()
+    {
+        if (vertices == null || !batcher.EnrolText(this, batchSlots, capacity))
+            return;
+        for (int i = 0; i < capacity; ++i)
+            if (hidden)
+                batchSlots[i].CollapseQuad();
+            else
+                batchSlots[i].PushQuad(vertices, uvs, meshColors, 4 * i);
+    }
+
+    // The batcher's texture is the page the font's UVs address only when their sizes agree.
+    void WarnOfAnotherPage()
+    {
+        if (font != null && (texture.width != font.TextureWidth || texture.height != font.TextureHeight))
+            Debug.LogWarning("Text \"" + name + "\" draws through the batcher \"" + batcher.name +
+                             "\", whose texture is not its font's page");
+    }
 
     void AllocateMeshArrays()
     {
@@ -350,5 +374,13 @@ public partial class SpriteText
     }
 
     public float TotalWidth { get { return totalWidth; } }
-    public Vector3[] Vertices { get { return mesh != null ? mesh.vertices : null; } }
+    public Vector3[] Vertices
+    {
+        get
+        {
+            if (batcher != null)
+                return vertices != null ? (Vector3[])vertices.Clone() : null;
+            return mesh != null ? mesh.vertices : null;
+        }
+    }
 }

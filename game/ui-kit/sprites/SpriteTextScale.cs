@@ -68,9 +68,18 @@ public partial class SpriteText
         if (newFont != null)
             fontAsset = newFont.SourceAsset;
         font = newFont;
-        if (meshRenderer != null)
-            meshRenderer.sharedMaterial = material;
-        texture = material != null ? material.GetTexture(MainTextureProperty) : null;
+        if (batcher != null)
+        {
+            texture = batcher.Texture;
+            if (texture != null)
+                WarnOfAnotherPage();
+        }
+        else
+        {
+            if (meshRenderer != null)
+                meshRenderer.sharedMaterial = material;
+            texture = material != null ? material.GetTexture(MainTextureProperty) : null;
+        }
         SetTexture(texture);
         RecomputeLineSpan();
         RecomputeScale();

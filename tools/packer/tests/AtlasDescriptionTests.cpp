@@ -38,7 +38,7 @@ TEST(AtlasDescription, PacksTheCellsOnShelvesAndGivesEachFrameItsCellsUVs)
     };
     nlohmann::json scene = Scene(atlas, { { { "name", "spin" }, { "frameTextureIds", { "green", "blue", "red" } } } });
     std::string error;
-    ASSERT_TRUE(ExpandAtlasDescriptions(scene, error)) << error;
+    ASSERT_TRUE(ExpandAtlasDescriptions(scene, ".", error)) << error;
     const nlohmann::json& texture = scene["objects"][0];
     EXPECT_FALSE(texture.contains("atlas"));
     const nlohmann::json& fields = texture["fields"];
@@ -130,7 +130,7 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
     {
         nlohmann::json scene = Scene(c.atlas, c.states);
         std::string error;
-        EXPECT_FALSE(ExpandAtlasDescriptions(scene, error)) << c.message;
+        EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.rfind("object ", 0), 0u) << error;
     }
@@ -139,11 +139,11 @@ TEST(AtlasDescription, RefusesMalformedAtlasesAndFramesWithTheirFault)
     nlohmann::json scene = Scene({ { "width", 32 }, { "cells", { cell } } }, spin);
     scene["objects"][1]["atlasFrames"] = 7;
     std::string error;
-    EXPECT_FALSE(ExpandAtlasDescriptions(scene, error));
+    EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error));
     EXPECT_NE(error.find("object 1: \"atlasFrames\" 7 is not the id of an atlas"), std::string::npos) << error;
     scene = Scene({ { "width", 32 }, { "cells", { cell } } }, spin);
     scene["objects"][1]["fields"].erase("states");
-    EXPECT_FALSE(ExpandAtlasDescriptions(scene, error));
+    EXPECT_FALSE(ExpandAtlasDescriptions(scene, ".", error));
     EXPECT_NE(error.find("it has none"), std::string::npos) << error;
 }
 
@@ -161,7 +161,7 @@ TEST(AtlasDescription, ExtrudedCellsRepeatTheirEdgesIntoARing)
                                    { "cells", { checker, Solid("green", 5, 3, 0, 255, 0) } } };
     nlohmann::json scene = Scene(atlas, { { { "name", "show" }, { "frameTextureIds", { "checker", "green" } } } });
     std::string error;
-    ASSERT_TRUE(ExpandAtlasDescriptions(scene, error)) << error;
+    ASSERT_TRUE(ExpandAtlasDescriptions(scene, ".", error)) << error;
     const nlohmann::json& fields = scene["objects"][0]["fields"];
     const int width = fields["m_Width"], height = fields["m_Height"];
     const std::vector<uint8_t> texels = fields["image data"].get<std::vector<uint8_t>>();
@@ -208,6 +208,6 @@ TEST(AtlasDescription, ExtrudedCellsRepeatTheirEdgesIntoARing)
 
     nlohmann::json bad = Scene({ { "width", 32 }, { "extrude", 9 }, { "cells", { Solid("red", 4, 4, 255, 0, 0) } } },
                                nlohmann::json::array());
-    EXPECT_FALSE(ExpandAtlasDescriptions(bad, error));
+    EXPECT_FALSE(ExpandAtlasDescriptions(bad, ".", error));
     EXPECT_NE(error.find("the atlas \"extrude\" must be 0 to 8 texels"), std::string::npos) << error;
 }

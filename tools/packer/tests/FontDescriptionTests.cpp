@@ -1,4 +1,5 @@
 #include "tools/packer/FontDescription.h"
+#include "tools/packer/AtlasDescription.h"
 #include <filesystem>
 #include <fstream>
 #include <ft2build.h>
@@ -310,4 +311,85 @@ TEST(FontDescription, ADynamicFontCarriesItsFaceAndAnEmptyCacheTexture)
         EXPECT_FALSE(ExpandFontDescriptions(scene, ".", error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// A font whose page is a sprite atlas is packed after the atlas's cells: its text describes the
+// atlas's size, and every glyph's rectangle there holds the texels the same font has on a page of
+// its own.
+TEST(FontDescription, AFontOnAnAtlasSharesItsTextureWithTheCells)
+{
+    const nlohmann::json bmfont = { { "face", kFace }, { "size", 14 }, { "characters", { { 65, 90 } } } };
+    nlohmann::json alone = Scene(bmfont);
+    alone["objects"][0]["bmfont"]["texture"] = 2;
+    nlohmann::json cell = { { "name", "red" }, { "generate", "checker" },
+                            { "width", 40 },   { "height", 24 },
+                            { "cells", 1 },    { "colors", { { 255, 0, 0, 255 }, { 255, 0, 0, 255 } } } };
+    nlohmann::json shared = Scene(bmfont);
+    shared["objects"][0]["bmfont"]["texture"] = 2;
+    shared["objects"][1]["atlas"] = { { "width", 256 }, { "padding", 1 }, { "cells", { cell } } };
+    std::string error;
+    ASSERT_TRUE(ExpandFontDescriptions(alone, ".", error)) << error;
+    ASSERT_TRUE(ExpandFontDescriptions(shared, ".", error)) << error;
+    EXPECT_TRUE(shared["objects"][0].contains("bmfont")) << "left to the atlas";
+    ASSERT_TRUE(ExpandAtlasDescriptions(shared, ".", error)) << error;
+    EXPECT_FALSE(shared["objects"][0].contains("bmfont"));
+    EXPECT_FALSE(shared["objects"][1].contains("atlas"));
+
+    struct Page
+    {
+        int width, height;
+        std::vector<uint8_t> texels;
+        std::map<int, std::map<std::string, std::string>> glyphs;
+        std::map<std::string, std::string> common;
+    };
+    const auto read = [](const nlohmann::json& scene) {
+        Page page;
+        const nlohmann::json& fields = scene["objects"][1]["fields"];
+        page.width = fields["m_Width"];
+        page.height = fields["m_Height"];
+        page.texels = fields["image data"].get<std::vector<uint8_t>>();
+        std::istringstream lines(scene["objects"][0]["fields"]["m_Script"].get<std::string>());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("char ", 0) == 0)
+                page.glyphs[std::stoi(Items(line)["id"])] = Items(line);
+            else if (line.rfind("common ", 0) == 0)
+                page.common = Items(line);
+        return page;
+    };
+    const Page a = read(alone), s = read(shared);
+    EXPECT_EQ(std::stoi(s.common.at("scaleW")), s.width);
+    EXPECT_EQ(std::stoi(s.common.at("scaleH")), s.height);
+    EXPECT_EQ(a.common.at("lineHeight"), s.common.at("lineHeight"));
+    ASSERT_EQ(a.glyphs.size(), 26u);
+    ASSERT_EQ(s.glyphs.size(), 26u);
+    // The cell keeps the top-left corner; the page opens the next shelf.
+    EXPECT_EQ(s.texels[(size_t(s.height - 2) * size_t(s.width) + 1) * 4], 255);
+    for (const auto& [code, glyph] : a.glyphs)
+    {
+        const auto& other = s.glyphs.at(code);
+        for (const char* key : { "width", "height", "xoffset", "yoffset", "xadvance" })
+            EXPECT_EQ(glyph.at(key), other.at(key)) << code << " " << key;
+        const int w = std::stoi(glyph.at("width")), h = std::stoi(glyph.at("height"));
+        const int ax = std::stoi(glyph.at("x")), ay = std::stoi(glyph.at("y"));
+        const int sx = std::stoi(other.at("x")), sy = std::stoi(other.at("y"));
+        EXPECT_GE(sy, 24 + 1) << code << " lies below the cell's shelf";
+        int differing = 0, ink = 0;
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column)
+            {
+                const size_t at = (size_t(a.height - 1 - ay - row) * size_t(a.width) + size_t(ax + column)) * 4;
+                const size_t st = (size_t(s.height - 1 - sy - row) * size_t(s.width) + size_t(sx + column)) * 4;
+                ink += a.texels[at + 3];
+                for (int k = 0; k < 4; ++k)
+                    differing += a.texels[at + size_t(k)] != s.texels[st + size_t(k)];
+            }
+        EXPECT_EQ(differing, 0) << code;
+        EXPECT_GT(ink, 0) << code;
+    }
+
+    nlohmann::json bad = Scene({ { "face", "/no/such/face.ttf" }, { "size", 14 }, { "texture", 2 } });
+    bad["objects"][1]["atlas"] = { { "width", 256 }, { "cells", { cell } } };
+    ASSERT_TRUE(ExpandFontDescriptions(bad, ".", error));
+    EXPECT_FALSE(ExpandAtlasDescriptions(bad, ".", error));
+    EXPECT_NE(error.find("the font \"font 1\" on the atlas"), std::string::npos) << error;
 }

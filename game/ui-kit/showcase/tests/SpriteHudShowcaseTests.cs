@@ -209,42 +209,57 @@ namespace Morvask.SpriteHud.Tests
                 if (t != label)
                     code = t;
             Assert.AreEqual("**********", code.DisplayString);
-            int marks = 0, above = 0;
+            Assert.Greater(CodeMarks(screen), 30, "the mask characters below the top edge");
+            int above = 0;
             for (int x = width / 2 - 80; x < width / 2 + 80; ++x)
-            {
-                for (int y = height - 40; y < height - 16; ++y)
-                    if (At(screen, width, x, y).b > 150)
-                        ++marks;
                 for (int y = height - 15; y < height; ++y)
                     if (At(screen, width, x, y).b > 20)
                         ++above;
-            }
-            Assert.Greater(marks, 30, "the mask characters below the top edge");
             Assert.AreEqual(0, above, "nothing above the label's top");
         }
 
-        // Every sprite of the HUD draws in the batcher's one draw, whatever the labels do; the two
-        // labels, meshes of one font material, are one batch of the engine's.
+        // The code label's bluish mask characters below the top edge's middle.
+        int CodeMarks(Color32[] screen)
+        {
+            int marks = 0;
+            for (int x = width / 2 - 80; x < width / 2 + 80; ++x)
+                for (int y = height - 40; y < height - 16; ++y)
+                    if (At(screen, width, x, y).b > 150)
+                        ++marks;
+            return marks;
+        }
+
+        // The font's page lies in the HUD's atlas, so every sprite and label of the HUD draws in the
+        // batcher's one draw; a hidden label takes its quads away, not a draw.
         [Test]
-        public void TheHudDrawsItsSpritesInOneBatchedDraw()
+        public void TheHudDrawsItsSpritesAndLabelsInOneBatchedDraw()
         {
             Assert.AreEqual(4, hud.sprites.Length);
             foreach (SpriteRoot sprite in hud.sprites)
                 Assert.IsTrue(sprite.Batched && sprite.AddedToBatcher, sprite.name);
-            Render();
-            foreach (var c in new[] { new { shown = new[] { true, true }, draws = 2 },
-                                      new { shown = new[] { false, true }, draws = 2 },
-                                      new { shown = new[] { true, false }, draws = 2 },
-                                      new { shown = new[] { false, false }, draws = 1 } })
+            foreach (SpriteText label in hud.labels)
+            {
+                Assert.AreSame(hud.sprites[0].batcher, label.batcher, label.name);
+                Assert.IsNull(label.renderer, label.name + " has no renderer of its own");
+            }
+            foreach (bool[] shown in new[] { new[] { true, true }, new[] { false, true }, new[] { true, false },
+                                             new[] { false, false } })
             {
                 for (int i = 0; i < hud.labels.Length; ++i)
-                    hud.labels[i].renderer.enabled = c.shown[i];
+                    hud.labels[i].Hide(!shown[i]);
+                PlayerProbe.RunFrames(1, kFrame);
                 int before = PlayerProbe.DrawCalls();
                 hud.HudCamera.Render();
-                Assert.AreEqual(c.draws, PlayerProbe.DrawCalls() - before, "labels shown: " + c.shown[0] + ", " + c.shown[1]);
+                string labels = "labels shown: " + shown[0] + ", " + shown[1];
+                Assert.AreEqual(1, PlayerProbe.DrawCalls() - before, labels);
+                int marks = CodeMarks(Render());
+                if (shown[1])
+                    Assert.Greater(marks, 30, labels);
+                else
+                    Assert.AreEqual(0, marks, labels);
             }
             foreach (SpriteText label in hud.labels)
-                label.renderer.enabled = true;
+                label.Hide(false);
         }
     }
 }

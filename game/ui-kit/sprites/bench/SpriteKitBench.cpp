@@ -118,10 +118,12 @@ namespace
     const int kSpriteFrames = 100;
 
     // Seconds of kSpriteFrames frames of moving, updating and drawing; phases gets the seconds of
-    // the script changes, the player's frame and the draw with its read back.
-    double SecondsOfSpriteFrames(double* phases)
+    // the script changes, the player's frame and the draw with its read back, bytes the managed
+    // bytes allocated.
+    double SecondsOfSpriteFrames(double* phases, double* bytes)
     {
         double total = 0;
+        const int64_t before = AllocatedBytes();
         for (int i = 0; i < kSpriteFrames; ++i)
         {
             const Clock::time_point start = Clock::now();
@@ -136,6 +138,7 @@ namespace
             phases[2] += std::chrono::duration<double>(drawn - updated).count();
             total += std::chrono::duration<double>(drawn - start).count();
         }
+        *bytes += double(AllocatedBytes() - before);
         return total;
     }
 
@@ -149,15 +152,15 @@ namespace
 
     void BM_ThousandSprites(benchmark::State& state)
     {
-        double batched = 0, standalone = 0;
+        double batched = 0, standalone = 0, batchedBytes = 0, standaloneBytes = 0;
         double batchedPhases[3] = {}, standalonePhases[3] = {};
         for (auto _ : state)
         {
             AddSprites(0);
-            standalone += SecondsOfSpriteFrames(standalonePhases);
+            standalone += SecondsOfSpriteFrames(standalonePhases, &standaloneBytes);
             ClearScene();
             AddSprites(1);
-            const double seconds = SecondsOfSpriteFrames(batchedPhases);
+            const double seconds = SecondsOfSpriteFrames(batchedPhases, &batchedBytes);
             batched += seconds;
             state.SetIterationTime(seconds);
             ClearScene();
@@ -166,6 +169,8 @@ namespace
         state.counters["batched ms/frame"] = batched * 1e3 / frames;
         state.counters["standalone ms/frame"] = standalone * 1e3 / frames;
         state.counters["speed-up"] = standalone / batched;
+        state.counters["batched bytes/frame"] = batchedBytes / frames;
+        state.counters["standalone bytes/frame"] = standaloneBytes / frames;
         const char* names[] = { "script", "update", "draw" };
         for (int p = 0; p < 3; ++p)
         {

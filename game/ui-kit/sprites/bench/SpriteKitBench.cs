@@ -187,20 +187,20 @@ namespace Morvask.SpriteKit.Bench
         }
 
         // Two labels of 200 characters in words that wrap inside 120 units, with colour tags, set in
-        // turn: through a SpriteText in the test's block font, and through a TextMesh in the built-in
-        // font (which neither wraps nor reads tags).
+        // turn: through a SpriteText and through a TextMesh (which neither wraps nor reads tags), both
+        // in DejaVu Sans at 16 pixels, baked as a bitmap font and as the built-in font.
         static SpriteText s_Label;
         static TextMesh s_Sign;
         static string[] s_Texts;
 
         static string Label(int variant)
         {
-            string[] words = { "AB", "VAB", "BV", "ABBA", "V" };
+            string[] words = { "the", "lamp", "turns,", "tide", "runs", "in", "and", "boats", "are", "home." };
             var text = new System.Text.StringBuilder();
             for (int i = 0; text.Length < 200; ++i)
             {
                 if (i % 8 == 3)
-                    text.Append(i % 16 == 3 ? "[#FF0000]" : "[#FFFFFF]");
+                    text.Append(i % 16 == 3 ? "[#FFD040]" : "[#FFFFFF]");
                 text.Append(words[(i + variant) % words.Length]).Append(' ');
             }
             return text.ToString(0, 200);
@@ -213,13 +213,13 @@ namespace Morvask.SpriteKit.Bench
             GameObject labelObject = Make(-2);
             labelObject.active = false;
             labelObject.AddComponent(typeof(MeshFilter));
-            ((Renderer)labelObject.AddComponent("MeshRenderer")).sharedMaterial = s_Material;
+            ((Renderer)labelObject.AddComponent("MeshRenderer")).sharedMaterial =
+                (Material)Resources.Load("fonts/sans material", typeof(Material));
             s_Label = (SpriteText)labelObject.AddComponent(typeof(SpriteText));
-            s_Label.fontAsset = (TextAsset)Resources.Load("fonts/block", typeof(TextAsset));
+            s_Label.fontAsset = (TextAsset)Resources.Load("fonts/sans", typeof(TextAsset));
             s_Label.fontLanguageMode = SpriteText.FontLanguageMode.None;
             s_Label.characterSize = 16;
             s_Label.maxWidth = 120;
-            s_Label.removeUnsupportedCharacters = false;
             s_Label.renderCamera = s_Camera;
             labelObject.active = true;
             s_Label.Text = s_Texts[1];

@@ -104,6 +104,29 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(3, ShownCell(), "the last frame stays");
         }
 
+        // A copy's cloned sequences know their slots, so the copy plays on through its cells rather
+        // than starting its sequence again at every step.
+        [Test]
+        public void ACopyPlaysItsClonedSequencesThroughItsCells()
+        {
+            StateSprite original = MakeSprite(Cells("blink", 10, -1, FrameSequence.EndAction.DoNothing));
+            original.Start();
+            StateSprite copy = MakeSprite(Cells("other", 10, -1, FrameSequence.EndAction.DoNothing));
+            original.transform.position = new Vector3(100, 0, 0);
+            copy.CopyFrom(original);
+            for (int i = 0; i < copy.Animations.Length; ++i)
+                Assert.AreEqual(i, copy.Animations[i].slotIndex);
+            Assert.AreNotSame(original.Animations[0], copy.Animations[0]);
+            copy.PlayAnimByIndex(0);
+            var seen = new HashSet<int>();
+            for (int frame = 0; frame < 25; ++frame)
+            {
+                seen.Add(ShownCell());
+                SpriteKitPlayer.Run(1);
+            }
+            Assert.AreEqual(4, seen.Count, "every cell shows");
+        }
+
         [Test]
         public void EndActionsHideOrReplayAndListenersHearTheEnd()
         {

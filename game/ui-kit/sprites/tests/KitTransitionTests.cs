@@ -144,6 +144,35 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(1, SpriteKitPlayer.TakeErrors().Count, "the kind's own error");
         }
 
+        // Kinds and settings of unequal length start the pairs they have, either way round; removing
+        // at an index the transition lacks changes nothing.
+        [Test]
+        public void UnequalListsStartTheirPairsAndBadRemovalsChangeNothing()
+        {
+            GameObject subject = Make("Moved", Vector3.zero);
+            foreach (int kinds in new[] { 3, 1 })
+            {
+                KitTransition transition = MakeTransition(subject);
+                Add(transition, KitAnimation.ANIM_TYPE.Translate, KitAnimation.ANIM_MODE.To, new Vector3(4, 0, 0), 0.2f);
+                Add(transition, KitAnimation.ANIM_TYPE.Scale, KitAnimation.ANIM_MODE.To, new Vector3(2, 2, 2), 0.2f);
+                var types = new KitAnimation.ANIM_TYPE[kinds];
+                for (int i = 0; i < kinds; ++i)
+                    types[i] = i == 1 ? KitAnimation.ANIM_TYPE.Scale : KitAnimation.ANIM_TYPE.Translate;
+                transition.animationTypes = types;
+                int count = KitAnimationPump.Instance.AnimationCount;
+                transition.Start();
+                Assert.AreEqual(count + System.Math.Min(kinds, 2), KitAnimationPump.Instance.AnimationCount, kinds + " kinds");
+                transition.End();
+                foreach (int bad in new[] { -1, kinds })
+                {
+                    transition.RemoveAnimation(bad);
+                    Assert.AreEqual(kinds, transition.animationTypes.Length, "removing at " + bad);
+                    Assert.AreEqual(2, transition.animationSettings.Length, "removing at " + bad);
+                }
+            }
+            Assert.IsEmpty(SpriteKitPlayer.TakeErrors());
+        }
+
         [Test]
         public void EditingAndCopyingKeepEditedTransitions()
         {

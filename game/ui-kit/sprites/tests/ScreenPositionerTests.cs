@@ -216,6 +216,22 @@ namespace Morvask.SpriteKit.Tests
             p.CheckForEdits(); // play mode: nothing
         }
 
+        // A camera whose orthographic size is 0 has no scale to give: the last one stays, and the
+        // object stays where it was placed.
+        [Test]
+        public void AnOrthographicSizeOfZeroKeepsTheLastMetrics()
+        {
+            ScreenPositioner p = MakePositioner("Pinned", ScreenPositioner.HorizontalAnchor.Right,
+                                                ScreenPositioner.VerticalAnchor.Top, new Vector3(-30, -20, 5));
+            p.UseCamera(m_Camera);
+            Vector2 scale = p.unitScale;
+            Vector3 placed = p.transform.position;
+            m_Camera.orthographicSize = 0;
+            p.UseCamera(m_Camera);
+            Assert.AreEqual(scale, p.unitScale);
+            Assert.AreEqual(placed, p.transform.position);
+        }
+
         [Test]
         public void ACopiedPositionerOwnsItsAnchors()
         {

@@ -2,6 +2,7 @@ using System.Globalization;
 using System.Threading;
 using NUnit.Framework;
 using VarurIzorov;
+using Ziruz.Testing;
 using Object = VarurIzorov.Object;
 
 namespace Morvask.SpriteKit.Tests
@@ -346,6 +347,112 @@ namespace Morvask.SpriteKit.Tests
             Assert.AreEqual(SpriteText.MaxCharacters, text.DisplayString.Length);
             StringAssert.Contains("only its first 16383", string.Join("\n", PlayerProbeLog.Take()));
             Assert.AreEqual(4 * SpriteText.MaxCharacters, text.GetComponent<MeshFilter>().sharedMesh.vertexCount);
+        }
+
+        SpriteBatcher MakeBatcher(Material material)
+        {
+            GameObject host = Make("Batcher", Vector3.zero);
+            ((Renderer)host.AddComponent("SkinnedMeshRenderer")).sharedMaterial = material;
+            return (SpriteBatcher)host.AddComponent(typeof(SpriteBatcher));
+        }
+
+        // A label with no mesh or renderer of its own, drawn through the batcher's slots.
+        SpriteText MakeBatchedText(SpriteBatcher batcher, string content, int order)
+        {
+            GameObject gameObject = Make("Batched label", Vector3.zero);
+            gameObject.active = false;
+            var text = (SpriteText)gameObject.AddComponent(typeof(SpriteText));
+            text.fontAsset = SpriteKitPlayer.Font("block");
+            text.fontLanguageMode = SpriteText.FontLanguageMode.None;
+            text.characterSize = 16;
+            text.removeUnsupportedCharacters = false;
+            text.renderCamera = m_Camera;
+            text.batcher = batcher;
+            text.batchOrder = order;
+            gameObject.active = true;
+            text.Text = content;
+            return text;
+        }
+
+        static int Differing(Color32[] a, Color32[] b)
+        {
+            int differing = 0;
+            for (int i = 0; i < a.Length; ++i)
+                if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b)
+                    ++differing;
+            return differing;
+        }
+
+        // Through a batcher on the same sheet a text shows exactly the pixels of its own mesh, moved
+        // by its transform, and it draws in the batcher's one call with the batcher's sprites; hidden
+        // or inactive it shows nothing, and a longer text takes more slots.
+        [Test]
+        public void ABatchedTextShowsItsOwnMeshsPixelsInTheBatchersOneDraw()
+        {
+            const string content = "AB [#FF0000]VA\nBAV";
+            SpriteText alone = MakeText(content);
+            alone.transform.position = new Vector3(-20, 10, 0);
+            int width;
+            Color32[] expected = Render(out width);
+            alone.gameObject.active = false;
+            Color32[] empty = Render(out width);
+            int textPixels = Differing(expected, empty);
+            Assert.Greater(textPixels, 200, "the text's own mesh showed it");
+
+            SpriteBatcher batcher = MakeBatcher(m_Sheet);
+            SpriteText text = MakeBatchedText(batcher, content, 1);
+            text.transform.position = new Vector3(-20, 10, 0);
+            Assert.IsNull(text.GetComponent(typeof(MeshFilter)));
+            Assert.IsNull(text.renderer);
+            Assert.AreEqual(0, Differing(expected, Render(out width)), "pixels differing from the text's own mesh");
+
+            GameObject square = Make("Square", new Vector3(25, -20, 0));
+            var sprite = (StateSprite)square.AddComponent(typeof(StateSprite));
+            sprite.SetBatched(true);
+            sprite.width = 6;
+            sprite.height = 6;
+            sprite.ViewCamera = m_Camera;
+            batcher.EnrolSprite(sprite);
+            Color32[] both = Render(out width);
+            int before = PlayerProbe.DrawCalls();
+            m_Camera.Render();
+            Assert.AreEqual(1, PlayerProbe.DrawCalls() - before, "the text and the sprite in one draw");
+            Vector3 centre = m_Camera.WorldToScreenPoint(square.transform.position);
+            Assert.AreEqual(255, both[(int)centre.y * width + (int)centre.x].g, "the sprite shows");
+
+            text.Hide(true);
+            Color32[] hidden = Render(out width);
+            Assert.AreEqual(textPixels, Differing(hidden, both), "hidden, only the sprite is left");
+            Assert.AreEqual(255, hidden[(int)centre.y * width + (int)centre.x].g);
+            text.Hide(false);
+            Assert.AreEqual(0, Differing(both, Render(out width)), "shown again");
+            text.gameObject.active = false;
+            Assert.AreEqual(textPixels, Differing(Render(out width), both), "inactive, its slots are given back");
+            text.gameObject.active = true;
+            Assert.AreEqual(0, Differing(both, Render(out width)), "active again");
+
+            text.Text = content + " " + new string('B', 30);
+            Assert.GreaterOrEqual(batcher.SlotCount, text.DisplayString.Length + 1, "a slot for each character");
+            Assert.Greater(Differing(both, Render(out width)), 100, "the longer text shows its new characters");
+        }
+
+        // Four vertices a slot: a batcher holds 16,383 quads and refuses more with a warning.
+        [Test]
+        public void ABatcherPastTheIndexLimitRefusesMoreQuadsWithAWarning()
+        {
+            SpriteBatcher batcher = MakeBatcher(m_Sheet);
+            SpriteText text = MakeBatchedText(batcher, new string('B', SpriteText.MaxCharacters), 0);
+            Assert.AreEqual(SpriteBatcher.MaxSlots, batcher.SlotCount);
+            PlayerProbeLog.Take();
+            GameObject gameObject = Make("One more", Vector3.zero);
+            var sprite = (StateSprite)gameObject.AddComponent(typeof(StateSprite));
+            sprite.SetBatched(true);
+            Assert.IsNull(batcher.EnrolSprite(sprite));
+            StringAssert.Contains("cannot draw \"One more\": it holds 16383 of its 16383 quads",
+                                  string.Join("\n", PlayerProbeLog.Take()));
+            Assert.AreEqual(SpriteBatcher.MaxSlots, batcher.SlotCount);
+            text.gameObject.active = false;
+            Assert.IsNotNull(batcher.EnrolSprite(sprite), "a slot the inactive text gave back");
         }
 
         // A label pinned 40 units in from the right edge and 30 below the top follows its camera there.
