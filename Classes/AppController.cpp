@@ -14,6 +14,7 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
 #include <cassert>
 #include <chrono>
@@ -62,6 +63,7 @@ void AppController::Run(const std::string& bundlePath)
     for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
         ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
+    StartNetworkRole();
     StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
                                    !m_Options.launchNotificationPath.empty());
     ObservePublisherNotification(center, "CLOSE_ADDRESSID:2150");
@@ -92,6 +94,25 @@ void AppController::StartZiruz(const std::string& bundlePath)
     m_VersionFlags =
         SystemVersionFlagsFor(m_Options.systemVersion.empty() ? GetSystemVersion() : m_Options.systemVersion);
     ZiruzInitApplication(bundlePath.c_str());
+}
+
+void AppController::StartNetworkRole()
+{
+    // The number of clients a server from the command line takes.
+    const int kServerConnections = 8;
+    NetworkManager* network = GetNetworkManagerPtr();
+    if (m_Options.networkRole == LaunchOptions::kNoNetworkRole || network == nullptr)
+        return;
+    if (m_Options.networkRole == LaunchOptions::kNetworkServer)
+    {
+        if (network->InitializeServer(kServerConnections, m_Options.networkPort) == NetworkManager::kNoError)
+            PrintConsole("Network server listening on port %d\n", network->GetLocalPort());
+        return;
+    }
+    if (network->ConnectToSingleIP(m_Options.serverAddress, m_Options.networkPort, 0, "") != NetworkManager::kNoError)
+        return;
+    network->SetMessageQueueRunning(false);
+    PrintConsole("Connecting to the network server at %s:%d\n", m_Options.serverAddress.c_str(), m_Options.networkPort);
 }
 
 bool AppController::CreateWindowAndContext()

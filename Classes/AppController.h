@@ -22,6 +22,17 @@ struct LaunchOptions
     std::string launchNotificationPath;
     // The system version the shell's version checks compare with; empty for the system's own.
     std::string systemVersion;
+    // The network role the launch takes: a server listening on networkPort (0: a port the system
+    // picks), or a client of the server at serverAddress (dotted IPv4) and networkPort.
+    enum NetworkRole
+    {
+        kNoNetworkRole,
+        kNetworkServer,
+        kNetworkClient
+    };
+    NetworkRole networkRole = kNoNetworkRole;
+    std::string serverAddress;
+    int networkPort = 0;
 };
 
 // The application delegate: launch, the frame driver and the application's events. The shell's
@@ -41,6 +52,9 @@ public:
     // The device reports its orientation's changes from here on.
     void BeginDeviceOrientationNotifications();
     void StartZiruz(const std::string& bundlePath);
+    // Takes the launch's network role once the global managers are in. A client holds its messages
+    // until a level starts the queue again, so nothing the server sends lands in the boot scene.
+    void StartNetworkRole();
     void PrepareRunLoop();
     // One turn of the run loop: at the display link's tick, or without one (systems before 3.1)
     // paced at the target frame rate.

@@ -6,6 +6,8 @@
 #include "Runtime/Mono/MonoRuntime.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/GLSurface.h"
+#include <arpa/inet.h>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,9 @@ namespace
         "  --gles 1|2         draw with OpenGL ES 1.1 or 2.0 only (default: 2.0, else 1.1)\n"
         "  --launch-notification FILE\n"
         "                     launch as if opened from the push notification whose JSON payload is FILE\n"
+        "  --server PORT      run the network level as its server on PORT (0: a free port)\n"
+        "  --connect ADDRESS:PORT\n"
+        "                     run the network level as a client of the server at ADDRESS (IPv4)\n"
         "  --help             show this text\n";
 
     // The embedded Mono runtime with every internal call of the engine assembly.
@@ -52,6 +57,26 @@ namespace
         if (*text == 0 || *end != 0 || count < 1 || count > INT_MAX)
             Fail(std::string("--frames needs a positive whole number, not \"") + text + "\"");
         return static_cast<int>(count);
+    }
+
+    int ParsePort(const std::string& option, const std::string& text, int lowest)
+    {
+        char* end = nullptr;
+        long port = strtol(text.c_str(), &end, 10);
+        if (text.empty() || !isdigit(static_cast<unsigned char>(text[0])) || *end != 0 || port < lowest || port > 65535)
+            Fail(option + " needs a port from " + std::to_string(lowest) + " to 65535, not \"" + text + "\"");
+        return static_cast<int>(port);
+    }
+
+    void ParseServerAddress(const char* text, LaunchOptions& options)
+    {
+        const std::string address = text;
+        const size_t colon = address.rfind(':');
+        in_addr parsed;
+        if (colon == std::string::npos || inet_pton(AF_INET, address.substr(0, colon).c_str(), &parsed) != 1)
+            Fail("--connect needs a dotted IPv4 address and a port, as 127.0.0.1:25000, not \"" + address + "\"");
+        options.serverAddress = address.substr(0, colon);
+        options.networkPort = ParsePort("--connect", address.substr(colon + 1), 1);
     }
 
     int ParseContextVersion(const char* text)
@@ -82,7 +107,7 @@ int main(int argc, char** argv)
         else if (option == "--window")
             windowed = true;
         else if ((option == "--frames" || option == "--screenshot" || option == "--app" || option == "--gles" ||
-                  option == "--launch-notification") &&
+                  option == "--launch-notification" || option == "--server" || option == "--connect") &&
                  !hasValue)
             Fail(option + " needs a value");
         else if (option == "--frames")
@@ -93,6 +118,19 @@ int main(int argc, char** argv)
             options.contextVersions = { ParseContextVersion(argv[++i]) };
         else if (option == "--launch-notification")
             options.launchNotificationPath = argv[++i];
+        else if ((option == "--server" || option == "--connect") &&
+                 options.networkRole != LaunchOptions::kNoNetworkRole)
+            Fail("--server and --connect take one network role, once");
+        else if (option == "--server")
+        {
+            options.networkRole = LaunchOptions::kNetworkServer;
+            options.networkPort = ParsePort(option, argv[++i], 0);
+        }
+        else if (option == "--connect")
+        {
+            options.networkRole = LaunchOptions::kNetworkClient;
+            ParseServerAddress(argv[++i], options);
+        }
         else if (option == "--app")
             application = std::filesystem::absolute(argv[++i]).string();
         else

@@ -12,22 +12,6 @@ namespace netkit
         m_ReadOffset = 0;
     }
 
-    void BitStream::AppendBits(uint64_t value, size_t count)
-    {
-        // Byte by byte: a resize per value costs a call to fill one or two bytes.
-        for (size_t needed = (m_BitsUsed + count + 7) / 8; m_Data.size() < needed;)
-            m_Data.push_back(0);
-        while (count > 0)
-        {
-            size_t free = 8 - m_BitsUsed % 8;
-            size_t take = count < free ? count : free;
-            uint8_t chunk = static_cast<uint8_t>((value >> (count - take)) & ((1u << take) - 1));
-            m_Data[m_BitsUsed / 8] |= static_cast<uint8_t>(chunk << (free - take));
-            m_BitsUsed += take;
-            count -= take;
-        }
-    }
-
     bool BitStream::TakeBits(uint64_t& value, size_t count)
     {
         if (count > GetNumberOfUnreadBits())

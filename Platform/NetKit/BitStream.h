@@ -85,8 +85,35 @@ namespace netkit
         size_t GetNumberOfUnreadBits() const { return m_BitsUsed - m_ReadOffset; }
 
     private:
-        // The low count bits of value, most significant first; count at most 64.
-        void AppendBits(uint64_t value, size_t count);
+        // The low count bits of value, most significant first; count at most 64. Inline, as every
+        // value an engine message packs goes through it.
+        void AppendBits(uint64_t value, size_t count)
+        {
+            if (count == 0)
+                return;
+            if (count < 64)
+                value &= (uint64_t(1) << count) - 1;
+            // The last byte's unused bits are zero: the first bits go into them, the rest in new bytes.
+            const size_t free = (8 - m_BitsUsed % 8) % 8;
+            m_BitsUsed += count;
+            if (free > 0)
+            {
+                if (count <= free)
+                {
+                    m_Data.back() |= static_cast<uint8_t>(value << (free - count));
+                    return;
+                }
+                count -= free;
+                m_Data.back() |= static_cast<uint8_t>(value >> count);
+            }
+            while (count >= 8)
+            {
+                count -= 8;
+                m_Data.push_back(static_cast<uint8_t>(value >> count));
+            }
+            if (count > 0)
+                m_Data.push_back(static_cast<uint8_t>(value << (8 - count)));
+        }
         bool TakeBits(uint64_t& value, size_t count);
 
         std::vector<uint8_t> m_Data;

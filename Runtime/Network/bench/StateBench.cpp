@@ -109,6 +109,9 @@ namespace
                         if (c == 0 && total.sizes.size() < size_t(kViews))
                             total.sizes.push_back(packet->data.size());
                     }
+            // The server takes the clients' acknowledgements before the next timed round, as the
+            // plain run's does.
+            server.NetworkUpdate();
             // The first round sends the initial states.
             if (round > 0)
                 times.push_back(milliseconds);

@@ -238,6 +238,14 @@ TEST(NatClassTests, EachTranslationIsClassifiedAsRfc3489Says)
           "10.0.0.2; }; chain post { type nat hook postrouting priority srcnat; ip saddr 10.0.0.2 snat to "
           "198.51.100.50; }; }",
           1 },
+        // The full cone's map, with a filter that lets in only addresses the client has sent to.
+        { "address-restricted cone",
+          "table ip nat { chain pre { type nat hook prerouting priority dstnat; ip daddr 198.51.100.50 dnat to "
+          "10.0.0.2; }; chain post { type nat hook postrouting priority srcnat; ip saddr 10.0.0.2 snat to "
+          "198.51.100.50; }; }; table ip filter { set contacted { type ipv4_addr; flags dynamic, timeout; "
+          "timeout 60s; }; chain forward { type filter hook forward priority filter; ip saddr 10.0.0.2 update "
+          "@contacted { ip daddr }; ip daddr 10.0.0.2 ip saddr != @contacted drop; }; }",
+          2 },
         { "port-restricted cone",
           "table ip nat { chain post { type nat hook postrouting priority srcnat; oifname \"pub\" masquerade; }; }",
           3 },

@@ -3,10 +3,12 @@ using VarurIzorov;
 using Random = VarurIzorov.Random;
 
 // The first scene's start-up: brings in the user key and the save (retrying a failed read once,
-// from the backup it put in place), seeds the random generator and loads the title scene.
+// from the backup it put in place), seeds the random generator and loads the title scene, or the
+// network level when the player was started as a network server or client.
 public class GameBootstrap : MonoBehaviour
 {
     public const string TitleScene = "Title";
+    public const string NetworkScene = "Regatta";
 
     void Awake()
     {
@@ -24,7 +26,9 @@ public class GameBootstrap : MonoBehaviour
     void Start()
     {
         Random.seed = unchecked((int)DateTime.Now.Ticks);
-        Application.LoadLevelAsync(TitleScene);
+        // A player started as a network server or client has its peer running by now, though a
+        // client stays disconnected until its server has set it up.
+        Application.LoadLevelAsync(Network.player.port == 0 ? TitleScene : NetworkScene);
         enabled = false;
     }
 }
