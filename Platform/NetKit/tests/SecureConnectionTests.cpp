@@ -273,7 +273,9 @@ TEST(SecureConnectionTests, ASealedMessageOpensOnceOnItsChannelAlone)
         std::optional<std::vector<uint8_t>> opened = receiver.Open(c.bytes.data(), c.bytes.size(), c.channel);
         ASSERT_EQ(opened.has_value(), c.opens);
         if (opened)
+        {
             EXPECT_EQ(*opened, std::vector<uint8_t>(text, text + sizeof text));
+        }
     }
     // A side's own messages do not open with its own receiving key.
     SecureLink mirror(*client);

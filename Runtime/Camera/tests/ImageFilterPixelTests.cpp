@@ -324,13 +324,17 @@ namespace
                 ASSERT_EQ(filters[i]->calls.size(), 1U);
                 const auto [source, destination] = filters[i]->calls[0];
                 if (i > 0)
+                {
                     EXPECT_EQ(source, filters[i - 1]->calls[0][1]) << "filter " << i << " reads the one before";
+                }
                 if (i + 1 == count)
                     EXPECT_EQ(destination, 0) << "the last filter writes the screen";
                 else
                     EXPECT_NE(destination, 0);
                 if (i == 1 && count == 3)
+                {
                     EXPECT_EQ(destination, cameraImage) << "the second filter writes back into the camera image";
+                }
             }
             EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0U) << "every temporary is back in the pool";
             Destroy(camera.GetGameObject());

@@ -573,7 +573,7 @@ TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
         instance.transform = transform.GetLocalToWorldMatrix();
         meshes.push_back(instance);
         const Vector3f scale = transform.GetWorldScaleLossy();
-        subsets.push_back({ instance.mesh, vertexOffset, 0, (scale.x < 0) != (scale.y < 0) != (scale.z < 0) });
+        subsets.push_back({ instance.mesh, vertexOffset, 0, ((scale.x < 0) != (scale.y < 0)) != (scale.z < 0) });
         vertexOffset += int(instance.mesh->GetVertexCount());
     }
     Mesh* combined = Track(ProduceTyped<Mesh>());

@@ -234,7 +234,9 @@ TEST_F(MasterServerTests, RegistrationIsRefusedWithoutTypeNameOrServer)
         SCOPED_TRACE(c.error);
         network->Disconnect(0, true);
         if (c.server)
+        {
             ASSERT_EQ(network->InitializeServer(4, 0), NetworkManager::kNoError);
+        }
         NetworkMessageRecorder::log.clear();
         LogCapture log;
         master->RegisterHost(c.type, c.name, "");

@@ -285,7 +285,9 @@ TEST_F(DetailRendererTests, PatchMeshIsCappedAtFiftyThousandVertices)
         EXPECT_EQ(int(mesh->GetVertexCount()), vertices) << density;
         EXPECT_EQ(int(mesh->GetIndexCount()), indices) << density;
         if (density == 1.0F)
+        {
             EXPECT_EQ(vertices, 50000) << "12,500 quads";
+        }
     }
 }
 
@@ -356,7 +358,9 @@ TEST_F(DetailRendererTests, BillboardCoversItsQuadOnScreen)
                 ++inside;
             }
             if (out)
+            {
                 EXPECT_TRUE(background) << px << ", " << py;
+            }
         }
     EXPECT_EQ(inside, 30 * 22) << "the pixels two or more inside the 32 × 24 pixel quad";
     const int footRow = int((foot.y + 0.3F - eye.y) / unitsPerPixel + kSize / 2);

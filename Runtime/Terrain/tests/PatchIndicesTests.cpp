@@ -73,7 +73,9 @@ namespace
                 if ((mask & bit) == 0)
                     for (uint32_t v : triangles)
                         if (OnEdge(v, bit))
+                        {
                             ASSERT_EQ(0, int(At(v).i + At(v).j) % 2) << mask << " vertex " << v;
+                        }
         }
     }
 

@@ -334,7 +334,9 @@ TEST_F(TerrainRendererTests, FarPatchesDrawTheBaseMap)
     Draw(renderer, camera, 0, 1.0F, 0.0F);
     for (const TerrainRenderer::Patch& patch : renderer.GetPatches())
         if (patch.mode == TerrainRenderer::kDrawn)
+        {
             EXPECT_FALSE(patch.near);
+        }
     RenderFrame();
     const std::array<int, 3> drawn = Pixel(camera.WorldToScreenPoint(Vector3f(16, 2, 16)));
     EXPECT_NEAR(drawn[0], expected.r, 3);

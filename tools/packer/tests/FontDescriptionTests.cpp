@@ -106,7 +106,9 @@ TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
         ASSERT_LE(y + h, height) << code;
         // A capital (but the descending J and Q) stands on the baseline, round ones within a pixel.
         if (code != 32 && code != 'J' && code != 'Q')
+        {
             EXPECT_NEAR(std::stoi(glyph["yoffset"]) + h, base, 1) << char(code);
+        }
         int sum = 0;
         for (int row = y; row < y + h; ++row)
             for (int column = x; column < x + w; ++column)
@@ -116,13 +118,17 @@ TEST(FontDescription, BakesABitmapFontWhoseGlyphRectanglesHoldTheirCoverage)
                 sum += texels[texel * 4 + 3];
             }
         if (code != 32)
+        {
             EXPECT_GT(sum, w * h * 255 / 8) << char(code) << "'s rectangle holds its ink";
+        }
     }
     for (size_t texel = 0; texel < covered.size(); ++texel)
     {
         EXPECT_EQ(texels[texel * 4], 255);
         if (!covered[texel])
+        {
             ASSERT_EQ(texels[texel * 4 + 3], 0) << "texel " << texel << " outside every glyph stays clear";
+        }
     }
 }
 

@@ -116,7 +116,9 @@ TEST(LightProbesDescription, PointsOutsideTheHullAreLitByTheirOuterCell)
         EXPECT_NEAR(sh[0] * 0.2820948F, 0.6F * warm, 1e-5F);
         EXPECT_NEAR(sh[2] * 0.2820948F, 0.4F * cool, 1e-5F);
         if (p.x > 1)
+        {
             EXPECT_NEAR(cool, 1.0F, 1e-5F) << "beyond the cool side";
+        }
     }
 }
 
