@@ -196,6 +196,7 @@ namespace physicskit
         // A body that is not simulated, or one attached one way, holds its vertices exactly; a simulated
         // one attached both ways through anchors, which pull both ways.
         const bool moved = actor.isDynamic() && !actor.IsKinematic() && (attachmentFlags & kClothAttachmentTwoWay) != 0;
+        const bool tearable = (attachmentFlags & kClothAttachmentTearable) != 0;
         for (int i = 0; i < m_Body->m_nodes.size(); ++i)
         {
             btGjkEpaSolver2::sResults results;
@@ -204,11 +205,11 @@ namespace physicskit
                 0.0F)
             {
                 if (!moved)
-                    Pin(i, &body, &shape);
+                    Pin(i, &body, &shape, tearable);
                 else
                 {
                     m_Body->appendAnchor(i, &body, true);
-                    m_AnchorShapes.push_back(&shape);
+                    m_AnchorSources.push_back(AnchorSource { &shape, tearable });
                 }
             }
         }
@@ -222,20 +223,20 @@ namespace physicskit
                 m_Body->m_anchors[i].m_node->m_battach = 0;
                 m_Body->m_anchors.swap(i, m_Body->m_anchors.size() - 1);
                 m_Body->m_anchors.pop_back();
-                std::swap(m_AnchorShapes[size_t(i)], m_AnchorShapes.back());
-                m_AnchorShapes.pop_back();
+                std::swap(m_AnchorSources[size_t(i)], m_AnchorSources.back());
+                m_AnchorSources.pop_back();
             }
     }
 
-    void BulletCloth::Pin(int node, const btRigidBody* body, const Shape* shape)
+    void BulletCloth::Pin(int node, const btRigidBody* body, const Shape* shape, bool tearable)
     {
         btSoftBody::Node& n = m_Body->m_nodes[node];
         auto found = std::find_if(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return pin.node == node; });
         const btVector3 local = body != nullptr ? body->getWorldTransform().inverse() * n.m_x : n.m_x;
         if (found == m_Pins.end())
-            m_Pins.push_back(VertexPin { node, m_Body->getMass(node), body, shape, local });
+            m_Pins.push_back(VertexPin { node, m_Body->getMass(node), body, shape, local, tearable });
         else
-            *found = VertexPin { node, found->mass, body, shape, local };
+            *found = VertexPin { node, found->mass, body, shape, local, tearable };
         n.m_v = btVector3(0, 0, 0);
         m_Body->setMass(node, 0.0F);
         m_Body->m_bUpdateRtCst = true;
@@ -245,11 +246,10 @@ namespace physicskit
             m_Body->m_collisionDisabledObjects.push_back(body);
     }
 
-    void BulletCloth::RemovePins(
-        const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove)
+    void BulletCloth::RemovePins(const std::function<bool(const VertexPin& pin)>& remove)
     {
         for (size_t i = m_Pins.size(); i-- > 0;)
-            if (remove(m_Pins[i].node, m_Pins[i].body, m_Pins[i].shape))
+            if (remove(m_Pins[i]))
             {
                 m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
                 m_Body->m_bUpdateRtCst = true;
@@ -262,15 +262,15 @@ namespace physicskit
 
     void BulletCloth::detachFromShape(const Shape& shape)
     {
-        RemoveAnchors([&](int anchor) { return m_AnchorShapes[size_t(anchor)] == &shape; });
-        RemovePins([&](int, const btRigidBody*, const Shape* pinned) { return pinned == &shape; });
+        RemoveAnchors([&](int anchor) { return m_AnchorSources[size_t(anchor)].shape == &shape; });
+        RemovePins([&](const VertexPin& pin) { return pin.shape == &shape; });
     }
 
     void BulletCloth::ForgetActor(const BulletActor& actor)
     {
         const btRigidBody* body = &actor.GetBody();
         RemoveAnchors([&](int anchor) { return m_Body->m_anchors[anchor].m_body == body; });
-        RemovePins([&](int, const btRigidBody* pinned, const Shape*) { return pinned == body; });
+        RemovePins([&](const VertexPin& pin) { return pin.body == body; });
     }
 
     void BulletCloth::CollectTouchedBodies(std::set<btRigidBody*>& bodies) const
@@ -292,13 +292,12 @@ namespace physicskit
             return;
         btSoftBody::Node& n = m_Body->m_nodes[int(vertex)];
         n.m_x = n.m_q = ToBt(position);
-        Pin(int(vertex), nullptr, nullptr);
+        Pin(int(vertex), nullptr, nullptr, false);
     }
 
     void BulletCloth::freeVertex(uint32_t vertex)
     {
-        RemovePins(
-            [&](int node, const btRigidBody* body, const Shape*) { return node == int(vertex) && body == nullptr; });
+        RemovePins([&](const VertexPin& pin) { return pin.node == int(vertex) && pin.body == nullptr; });
     }
 
     void BulletCloth::addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
@@ -404,6 +403,7 @@ namespace physicskit
             return;
         if ((m_Desc.flags & kClothSelfCollision) != 0)
             CollideWithItself();
+        TearAttachments();
         if ((m_Desc.flags & kClothTearable) != 0)
             Tear();
     }
@@ -460,6 +460,29 @@ namespace physicskit
                         }
                     }
         }
+    }
+
+    void BulletCloth::TearAttachments()
+    {
+        const auto tearable = [](const auto& hold) { return hold.tearable; };
+        if (std::none_of(m_Pins.begin(), m_Pins.end(), tearable) &&
+            std::none_of(m_AnchorSources.begin(), m_AnchorSources.end(), tearable))
+            return;
+        // A tearable attachment lets a vertex go once a link from it stretches past the attachment
+        // tear factor.
+        const btSoftBody::Node* first = &m_Body->m_nodes[0];
+        std::vector<bool> overstretched(size_t(m_Body->m_nodes.size()), false);
+        for (int l = 0; l < m_StretchLinks; ++l)
+        {
+            const btSoftBody::Link& link = m_Body->m_links[l];
+            if ((link.m_n[1]->m_x - link.m_n[0]->m_x).length() > link.m_rl * m_Desc.attachmentTearFactor)
+                overstretched[size_t(link.m_n[0] - first)] = overstretched[size_t(link.m_n[1] - first)] = true;
+        }
+        RemovePins([&](const VertexPin& pin) { return pin.tearable && overstretched[size_t(pin.node)]; });
+        RemoveAnchors([&](int anchor) {
+            return m_AnchorSources[size_t(anchor)].tearable &&
+                   overstretched[size_t(m_Body->m_anchors[anchor].m_node - first)];
+        });
     }
 
     void BulletCloth::Tear()

@@ -480,8 +480,6 @@ namespace physicskit
         bool Split(int node, const btVector3& pull);
         void SetInWorld(bool inWorld);
         void RemoveAnchors(const std::function<bool(int anchor)>& remove);
-        void Pin(int node, const btRigidBody* body, const Shape* shape);
-        void RemovePins(const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove);
         // A vertex held exactly: at a point of the world (no body), or at a point of a body that is not
         // simulated, following it. It keeps its mass to get back when freed.
         struct VertexPin
@@ -491,7 +489,17 @@ namespace physicskit
             const btRigidBody* body;
             const Shape* shape;
             btVector3 local;
+            bool tearable;
         };
+        // Where one of the soft body's anchors came from.
+        struct AnchorSource
+        {
+            const Shape* shape;
+            bool tearable;
+        };
+        void Pin(int node, const btRigidBody* body, const Shape* shape, bool tearable);
+        void RemovePins(const std::function<bool(const VertexPin& pin)>& remove);
+        void TearAttachments();
 
         BulletScene& m_Scene;
         ClothDesc m_Desc;
@@ -501,8 +509,8 @@ namespace physicskit
         // Per vertex: the vertex it was torn from (itself when never torn) and its place at rest.
         std::vector<uint16_t> m_Parents;
         std::vector<btVector3> m_RestPositions;
-        // The shape each of the soft body's anchors came from, index for index.
-        std::vector<const Shape*> m_AnchorShapes;
+        // Index for index with the soft body's anchors.
+        std::vector<AnchorSource> m_AnchorSources;
         std::vector<VertexPin> m_Pins;
         bool m_Sleeping;
         bool m_InWorld;

@@ -83,7 +83,8 @@ namespace physicskit
     // thickness apart, vertex against vertex (a vertex may slip through a triangle wider than that).
     // Tearing splits an end of a link stretched past the tear factor across the pull, the new vertex
     // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;
-    // attachments themselves do not tear, so the attachment tear factor is kept but not used. A sleeping cloth wakes only when asked.
+    // a tearable attachment lets a vertex go once a link from it stretches past the attachment tear
+    // factor. A sleeping cloth wakes only when asked.
     class Cloth
     {
     public:

@@ -532,6 +532,52 @@ TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
     }
 }
 
+// A strip of two columns and three rows 0.1 m apart, its top row attached to a bar and its middle row
+// held below by the stretch: the bar lets its vertices go only when the attachment is tearable and the
+// links from them stretch past the attachment tear factor; the cloth itself never tears.
+TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
+{
+    struct Case
+    {
+        float stretch, factor;
+        uint32_t flags;
+        bool letsGo;
+    };
+    const Case cases[] = {
+        { 1.3F, 1.5F, kClothAttachmentTearable, false },
+        { 1.7F, 1.5F, kClothAttachmentTearable, true },
+        { 1.7F, 1.5F, 0, false },
+        { 2.2F, 2.5F, kClothAttachmentTearable, false },
+        { 2.7F, 2.5F, kClothAttachmentTearable, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << ", factor " << c.factor << ", flags " << c.flags);
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ClothDesc desc;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
+        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
+        desc.thickness = 0.01F;
+        desc.attachmentTearFactor = c.factor;
+        Cloth* cloth = Create(desc, 2);
+        ASSERT_NE(nullptr, cloth);
+        Actor* bar = StaticBox(Vector3f(0.05F, 0.0F, 0.0F), Vector3f(0.1F, 0.02F, 0.02F));
+        cloth->attachToShape(*bar->getShapes()[0], c.flags);
+        for (uint32_t v : { 2U, 3U })
+            cloth->attachVertexToGlobalPosition(v, Vector3f(desc.points[v].x, desc.points[v].y * c.stretch, 0.0F));
+        Step(10);
+        EXPECT_EQ(6U, numVertices);
+        for (uint32_t v : { 0U, 1U })
+            if (c.letsGo)
+                EXPECT_LT(positions[v].y, -0.01F) << v;
+            else
+                EXPECT_LT(Magnitude(positions[v] - desc.points[v]), 1e-5F) << v;
+    }
+}
+
 // One cloth of two sheets 0.1 m apart, the lower one held flat: with self collision the falling upper
 // sheet comes to rest on the lower one a self-collision thickness above it; without, it falls through.
 TEST_F(ClothTest, SelfCollisionKeepsTheClothsSheetsApartByItsThickness)
