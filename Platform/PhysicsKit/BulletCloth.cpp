@@ -16,7 +16,7 @@ namespace physicskit
 
     BulletCloth::BulletCloth(BulletScene& scene, const ClothDesc& desc)
         : m_Scene(scene), m_Desc(desc), m_BendingMaterial(nullptr), m_StretchLinks(0), m_Sleeping(false),
-          m_InWorld(false)
+          m_InWorld(false), m_WakeCounter(kDefaultWakeCounter)
     {
         const int count = int(desc.points.size());
         // Each vertex weighs a third of its triangles' area; one on no triangle takes the mean weight.
@@ -320,8 +320,9 @@ namespace physicskit
         }
     }
 
-    void BulletCloth::wakeUp(float)
+    void BulletCloth::wakeUp(float wakeCounterValue)
     {
+        m_WakeCounter = wakeCounterValue;
         m_Sleeping = false;
         SetInWorld(IsSimulated());
     }
@@ -395,6 +396,25 @@ namespace physicskit
         }
         else if (buffers.numParentIndices != nullptr)
             *buffers.numParentIndices = 0;
+    }
+
+    void BulletCloth::SleepWhenStill(float step)
+    {
+        if (!m_InWorld)
+            return;
+        const auto moving = [](const btRigidBody* body) { return body != nullptr && !body->isStaticObject(); };
+        if (std::any_of(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return moving(pin.body); }) ||
+            m_Body->m_anchors.size() > 0)
+            return;
+        btScalar fastest = 0.0F;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+            if (m_Body->m_nodes[i].m_im > 0.0F)
+                fastest = std::max(fastest, m_Body->m_nodes[i].m_v.length2());
+        const float sleep = m_Desc.sleepLinearVelocity < 0.0F ? kClothSleepVelocity : m_Desc.sleepLinearVelocity;
+        if (fastest >= sleep * sleep)
+            m_WakeCounter = kDefaultWakeCounter;
+        else if ((m_WakeCounter -= step) <= 0.0F)
+            putToSleep();
     }
 
     void BulletCloth::FinishStep()

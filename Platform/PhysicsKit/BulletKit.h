@@ -463,6 +463,10 @@ namespace physicskit
         void FinishStep();
         // Copies the result into the receive buffers.
         void WriteResults() const;
+        // After the results of a step of that length: a cloth whose free vertices all moved slower than
+        // the sleep velocity for its wake counter's time falls asleep; faster motion winds the counter
+        // back. A cloth held by a body that is not static stays awake, so that it follows the body.
+        void SleepWhenStill(float step);
         // Frees the anchors to an actor that goes away.
         void ForgetActor(const BulletActor& actor);
         // The simulated bodies the cloth's vertices touch this step.
@@ -514,6 +518,7 @@ namespace physicskit
         std::vector<VertexPin> m_Pins;
         bool m_Sleeping;
         bool m_InWorld;
+        float m_WakeCounter;
     };
 
     class BulletScene final : public Scene

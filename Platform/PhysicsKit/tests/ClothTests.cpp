@@ -160,7 +160,9 @@ namespace
     TEST_F(ClothTest, ClothHeldAtTwoCornersSagsToTheRestShapeOfPlainBullet)
     {
         const int n = 12;
-        const ClothDesc desc = Sheet(n, 1.0F, 0.0F);
+        ClothDesc desc = Sheet(n, 1.0F, 0.0F);
+        // Plain Bullet's cloth never sleeps, nor does this one.
+        desc.sleepLinearVelocity = 0.0F;
         Cloth* cloth = Create(desc);
         ASSERT_NE(nullptr, cloth);
         EXPECT_EQ(uint32_t(n * n), cloth->getNumberOfParticles());
@@ -209,8 +211,9 @@ namespace
         for (int column = 0; column < n; ++column)
             EXPECT_LT(Magnitude(positions[size_t(column)] - desc.points[size_t(column)]), 1e-5F) << column;
         EXPECT_LT(positions[size_t((n - 1) * n)].y, 1.3F);
-        // Detaching lets the row go.
+        // Detaching lets the row go once the cloth, asleep at rest by now, is woken.
         cloth->detachFromShape(*bar->getShapes()[0]);
+        cloth->wakeUp();
         Step(20);
         EXPECT_LT(positions[0].y, 1.9F);
     }
@@ -400,6 +403,62 @@ namespace
         cloth->setFlags(cloth->getFlags() & ~uint32_t(kClothStatic));
         Step(10);
         EXPECT_LT(positions[0].y, -0.1F);
+    }
+
+    // A sheet hung from a static bar comes to rest and falls asleep by itself once its vertices have
+    // moved slower than the sleep velocity for the wake counter's time; it then holds still until woken.
+    // Held by a kinematic body it stays awake, and a sleep velocity of 0 never sleeps.
+    TEST_F(ClothTest, AClothAtRestFallsAsleepByItselfUnlessABodyThatMovesHoldsIt)
+    {
+        struct Case
+        {
+            const char* name;
+            bool kinematic;
+            float sleepVelocity;
+            bool sleeps;
+        };
+        const Case cases[] = {
+            { "static bar", false, -1.0F, true },
+            { "kinematic bar", true, -1.0F, false },
+            { "never sleeps", false, 0.0F, false },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            sdk->releaseScene(*scene);
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            ClothDesc desc = Sheet(6, 0.5F, 2.0F);
+            desc.dampingCoefficient = 0.5F;
+            desc.sleepLinearVelocity = c.sleepVelocity;
+            Cloth* cloth = Create(desc);
+            ActorDesc bar;
+            ShapeDesc box(kBoxShape);
+            box.dimensions = Vector3f(0.3F, 0.02F, 0.02F);
+            bar.shapes.push_back(box);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            body.flags = kKinematic;
+            if (c.kinematic)
+                bar.body = &body;
+            bar.globalPose.p = Vector3f(0.25F, 2.0F, 0.0F);
+            cloth->attachToShape(*scene->createActor(bar)->getShapes()[0], 0);
+            // Falling, the cloth is awake; the counter runs only once it is still.
+            Step(10);
+            EXPECT_FALSE(cloth->isSleeping());
+            Step(490);
+            EXPECT_EQ(c.sleeps, cloth->isSleeping());
+            if (!c.sleeps)
+                continue;
+            const std::vector<Vector3f> rest = positions;
+            EXPECT_LT(positions[size_t(5 * 6)].y, 1.6F) << "asleep only after the fall";
+            cloth->setExternalAcceleration(Vector3f(0, 0, 20));
+            Step(20);
+            EXPECT_EQ(rest, positions) << "asleep, the cloth holds still";
+            cloth->wakeUp();
+            Step(20);
+            EXPECT_GT(positions[size_t(5 * 6)].z, rest[size_t(5 * 6)].z + 0.1F) << "woken, the wind blows it";
+        }
     }
 
     TEST_F(ClothTest, ADirectedForceMovesOnlyTheVerticesWithinItsRadius)
