@@ -168,6 +168,9 @@ namespace physicskit
     void BulletCloth::setAttachmentResponseCoefficient(float value) { m_Desc.attachmentResponseCoefficient = value; }
     void BulletCloth::setExternalAcceleration(const Vector3f& acceleration)
     {
+        // A changing push (a gusty wind) keeps an awake cloth from falling asleep, however slowly it moves.
+        if (acceleration != m_Desc.externalAcceleration)
+            m_WakeCounter = kDefaultWakeCounter;
         m_Desc.externalAcceleration = acceleration;
     }
 

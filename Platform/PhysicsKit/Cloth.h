@@ -90,8 +90,9 @@ namespace physicskit
     // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;
     // a tearable attachment lets a vertex go once a link from it stretches past the attachment tear
     // factor. A cloth whose vertices all move slower than the sleep velocity for its wake counter's
-    // time falls asleep by itself, unless a body that is not static holds it; a sleeping cloth wakes
-    // only when asked (a body moving under it does not wake it).
+    // time falls asleep by itself, unless a body that is not static holds it or its external
+    // acceleration changed meanwhile; a sleeping cloth wakes only when asked (a body moving under it
+    // does not wake it).
     class Cloth
     {
     public:

@@ -407,7 +407,8 @@ namespace
 
     // A sheet hung from a static bar comes to rest and falls asleep by itself once its vertices have
     // moved slower than the sleep velocity for the wake counter's time; it then holds still until woken.
-    // Held by a kinematic body it stays awake, and a sleep velocity of 0 never sleeps.
+    // Held by a kinematic body, or pushed by a changing acceleration, it stays awake, and a sleep
+    // velocity of 0 never sleeps.
     TEST_F(ClothTest, AClothAtRestFallsAsleepByItselfUnlessABodyThatMovesHoldsIt)
     {
         struct Case
@@ -415,12 +416,14 @@ namespace
             const char* name;
             bool kinematic;
             float sleepVelocity;
+            bool gusts;
             bool sleeps;
         };
         const Case cases[] = {
-            { "static bar", false, -1.0F, true },
-            { "kinematic bar", true, -1.0F, false },
-            { "never sleeps", false, 0.0F, false },
+            { "static bar", false, -1.0F, false, true },
+            { "kinematic bar", true, -1.0F, false, false },
+            { "never sleeps", false, 0.0F, false, false },
+            { "gusts", false, -1.0F, true, false },
         };
         for (const Case& c : cases)
         {
@@ -446,7 +449,13 @@ namespace
             // Falling, the cloth is awake; the counter runs only once it is still.
             Step(10);
             EXPECT_FALSE(cloth->isSleeping());
-            Step(490);
+            for (int i = 0; i < 490; ++i)
+            {
+                // Gusts too weak to move it faster than the sleep velocity, changing every step.
+                if (c.gusts)
+                    cloth->setExternalAcceleration(Vector3f(0, 0, (i % 2) != 0 ? 0.01F : -0.01F));
+                Step(1);
+            }
             EXPECT_EQ(c.sleeps, cloth->isSleeping());
             if (!c.sleeps)
                 continue;
