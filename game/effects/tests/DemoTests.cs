@@ -564,7 +564,8 @@ namespace Morvask.Effects.Tests
         }
         // The walker's way to the boat: the baked mesh routes it over the gangway's off-mesh link, past
         // the watchman who stands on the straight line there; the crowd steps it round him, it jumps the
-        // link onto the deck and stops at the game's point B, its cape hanging from its shoulders.
+        // link onto the deck and stops at the game's point B, its cape hanging from its shoulders, while
+        // the flag waves.
         [Test]
         public void TheWalkerCrossesTheHarbourRoundTheWatchmanOntoTheBoatItsCapeFollowing()
         {
@@ -596,6 +597,10 @@ namespace Morvask.Effects.Tests
 
             GameObject cape = GameObject.Find("Lantern Bearer Cape");
             var capeSkin = (SkinnedMeshRenderer)cape.renderer;
+            var flag = GameObject.Find("Lighthouse Flag").GetComponent<InteractiveCloth>();
+            Vector3[] flown = flag.vertices;
+            float stillest = float.MaxValue;
+            string waves = "";
             var target = new RenderTexture(288, 192, 24);
             PlayerProbe.MoveScene(true);
             try
@@ -616,6 +621,17 @@ namespace Morvask.Effects.Tests
                         crossing = agent.currentOffMeshLinkData;
                     }
                     crossed |= crossingStart >= 0 && !agent.isOnOffMeshLink;
+                    // The flag keeps waving all the while: each second some vertex of it moved a centimetre.
+                    if (frame % 20 == 19)
+                    {
+                        Vector3[] now = flag.vertices;
+                        float moved = 0;
+                        for (int v = 0; v < now.Length; ++v)
+                            moved = Mathf.Max(moved, (now[v] - flown[v]).magnitude);
+                        stillest = Mathf.Min(stillest, moved);
+                        waves += " " + moved;
+                        flown = now;
+                    }
                     Vector3 hanging = capeSkin.bounds.center - at;
                     Assert.Less(hanging.magnitude, 0.8f, "the cape stays on the walker at frame " + frame + ": " + hanging);
                     if (crossingStart < 0)
@@ -641,6 +657,7 @@ namespace Morvask.Effects.Tests
                 Assert.That(nearest, Is.GreaterThanOrEqualTo((agent.radius + other.radius) * 0.95f),
                             "the two agents kept apart");
                 Assert.Less((watchman.transform.position - stood).magnitude, 1f, "the watchman was stepped round, not driven off");
+                Assert.Greater(stillest, 0.01f, "the flag waved every second of the walk:" + waves);
             }
             finally
             {
