@@ -564,8 +564,8 @@ namespace Morvask.Effects.Tests
         }
         // The walker's way to the boat: the baked mesh routes it over the gangway's off-mesh link, past
         // the watchman who stands on the straight line there; the crowd steps it round him, it jumps the
-        // link onto the deck and stops at the game's point B, its cape hanging from its shoulders, while
-        // the flag waves.
+        // link onto the deck to the game's point B, where it turns back, its cape hanging from its
+        // shoulders, while the flag waves.
         [Test]
         public void TheWalkerCrossesTheHarbourRoundTheWatchmanOntoTheBoatItsCapeFollowing()
         {
@@ -608,9 +608,17 @@ namespace Morvask.Effects.Tests
                 float nearest = float.MaxValue, crossingStart = -1;
                 bool looked = false, crossed = false;
                 OffMeshLinkData crossing = new OffMeshLinkData();
-                for (int frame = 0; frame < 600 && !(crossed && agent.remainingDistance < 0.01f && !agent.pathPending); ++frame)
+                HarbourWalker walker = bearer.GetComponent<HarbourWalker>();
+                Vector3 end = Vector3.zero;
+                bool turned = false;
+                for (int frame = 0; frame < 600 && !turned; ++frame)
                 {
+                    Vector3 before = bearer.transform.position;
                     PlayerProbe.RunFrames(1, kFrame);
+                    // Arrived, the walker sends its agent back to point A.
+                    Vector3 heading = agent.destination - walker.pointA;
+                    turned = crossed && new Vector2(heading.x, heading.z).magnitude < 0.1f;
+                    end = before;
                     Vector3 at = bearer.transform.position, them = watchman.transform.position;
                     Vector3 apart = at - them;
                     apart.y = 0;
@@ -651,8 +659,9 @@ namespace Morvask.Effects.Tests
                 Assert.Less((crossing.endPosition - top).magnitude, 0.35f, "to the top: " + crossing.endPosition);
                 Assert.AreSame(GameObject.Find("Boat Gangway").GetComponent<OffMeshLink>(), crossing.offMeshLink,
                                "the scene's link owns the baked connection");
-                Vector3 end = bearer.transform.position;
-                Assert.Less(new Vector2(end.x - pointB.x, end.z - pointB.z).magnitude, 0.1f, "it stopped at point B: " + end);
+                Assert.IsTrue(turned, "the walker turned back to point A");
+                Assert.Less(new Vector2(end.x - pointB.x, end.z - pointB.z).magnitude, walker.arrival + 0.05f,
+                            "it reached point B: " + end);
                 Assert.AreEqual(pointB.y + agent.baseOffset, end.y, 0.1f, "on the deck: " + end);
                 Assert.That(nearest, Is.GreaterThanOrEqualTo((agent.radius + other.radius) * 0.95f),
                             "the two agents kept apart");
