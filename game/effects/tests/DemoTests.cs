@@ -562,6 +562,7 @@ namespace Morvask.Effects.Tests
                 layer.enabled = true;
             Object.DestroyImmediate(target);
         }
+
         // The walker's way to the boat: the baked mesh routes it over the gangway's off-mesh link, past
         // the watchman who stands on the straight line there; the crowd steps it round him, it jumps the
         // link onto the deck to the game's point B, where it turns back, its cape hanging from its
@@ -575,7 +576,8 @@ namespace Morvask.Effects.Tests
             Assert.IsNotNull(other, "the watchman is an agent of the crowd");
             Vector3 foot = GameObject.Find("Boat Gangway").transform.position;
             Vector3 top = GameObject.Find("Boat Gangway Top").transform.position;
-            Vector3 pointB = bearer.GetComponent<HarbourWalker>().pointB;
+            HarbourWalker walker = bearer.GetComponent<HarbourWalker>();
+            Vector3 pointB = walker.pointB;
             Assert.That(pointB.y, Is.GreaterThan(foot.y + 0.5f), "point B is on the deck, above the water");
 
             var path = new NavMeshPath();
@@ -608,7 +610,6 @@ namespace Morvask.Effects.Tests
                 float nearest = float.MaxValue, crossingStart = -1;
                 bool looked = false, crossed = false;
                 OffMeshLinkData crossing = new OffMeshLinkData();
-                HarbourWalker walker = bearer.GetComponent<HarbourWalker>();
                 Vector3 end = Vector3.zero;
                 bool turned = false;
                 for (int frame = 0; frame < 600 && !turned; ++frame)
@@ -678,7 +679,7 @@ namespace Morvask.Effects.Tests
 
         // The cape as drawn: its pixels are the difference of the harbour with and without it, and they
         // cover the points of its top row, which hang at the skin (no distance to leave it), and stay
-        // within its bounds.
+        // within its bounds; and as simulated, off its skin only as far as each vertex may go.
         static void LookAtTheCape(GameObject bearer, GameObject cape, SkinnedMeshRenderer capeSkin, RenderTexture target)
         {
             Image with = RenderHarbour(target);
@@ -713,6 +714,17 @@ namespace Morvask.Effects.Tests
                 Assert.IsTrue(covered, "the cape covers its shoulder point " + v + " at " + p);
             }
             Assert.AreEqual(5, pinned, "the top row hangs at the skin");
+            // The cloth, in the walker's space as its skin: each vertex within its distance of the skin,
+            // the top row on it, and the hem swung off it by the walk.
+            Vector3[] hung = cape.GetComponent<SkinnedCloth>().vertices;
+            float hem = 0;
+            for (int v = 0; v < vertices.Length; ++v)
+            {
+                float off = (hung[v] - vertices[v]).magnitude;
+                Assert.LessOrEqual(off, coefficients[v].maxDistance + 0.005f, "vertex " + v + " off the skin");
+                hem = Mathf.Max(hem, off);
+            }
+            Assert.Greater(hem, 0.02f, "the walk swings the cape");
         }
     }
 }
