@@ -492,14 +492,24 @@ namespace physicskit
             std::none_of(m_AnchorSources.begin(), m_AnchorSources.end(), tearable))
             return;
         // A tearable attachment lets a vertex go once a link from it stretches past the attachment
-        // tear factor.
+        // tear factor, measured from where the body holds the vertex: an anchor's vertex gives way
+        // towards the pull.
         const btSoftBody::Node* first = &m_Body->m_nodes[0];
+        std::vector<btVector3> heldAt;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+            heldAt.push_back(m_Body->m_nodes[i].m_x);
+        for (int a = 0; a < m_Body->m_anchors.size(); ++a)
+        {
+            const btSoftBody::Anchor& anchor = m_Body->m_anchors[a];
+            heldAt[size_t(anchor.m_node - first)] = anchor.m_body->getWorldTransform() * anchor.m_local;
+        }
         std::vector<bool> overstretched(size_t(m_Body->m_nodes.size()), false);
         for (int l = 0; l < m_StretchLinks; ++l)
         {
             const btSoftBody::Link& link = m_Body->m_links[l];
-            if ((link.m_n[1]->m_x - link.m_n[0]->m_x).length() > link.m_rl * m_Desc.attachmentTearFactor)
-                overstretched[size_t(link.m_n[0] - first)] = overstretched[size_t(link.m_n[1] - first)] = true;
+            const size_t a = size_t(link.m_n[0] - first), b = size_t(link.m_n[1] - first);
+            if ((heldAt[b] - heldAt[a]).length() > link.m_rl * m_Desc.attachmentTearFactor)
+                overstretched[a] = overstretched[b] = true;
         }
         RemovePins([&](const VertexPin& pin) { return pin.tearable && overstretched[size_t(pin.node)]; });
         RemoveAnchors([&](int anchor) {

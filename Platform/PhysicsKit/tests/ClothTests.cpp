@@ -600,9 +600,11 @@ TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
     }
 }
 
-// A strip of two columns and three rows 0.1 m apart, its top row attached to a bar and its middle row
-// held below by the stretch: the bar lets its vertices go only when the attachment is tearable and the
-// links from them stretch past the attachment tear factor; the cloth itself never tears.
+// A strip of two columns and three rows 0.1 m apart, its top row attached to a bar (held exactly, or
+// through anchors to a simulated bar two-way) and its middle row held below by the stretch: the bar lets
+// its vertices go only when the attachment is tearable and the links from them stretch past the
+// attachment tear factor, so that the strip falls once its middle row is freed; the cloth itself never
+// tears.
 TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
 {
     struct Case
@@ -611,12 +613,16 @@ TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
         uint32_t flags;
         bool letsGo;
     };
+    const uint32_t anchored = kClothAttachmentTearable | kClothAttachmentTwoWay;
     const Case cases[] = {
         { 1.3F, 1.5F, kClothAttachmentTearable, false },
         { 1.7F, 1.5F, kClothAttachmentTearable, true },
         { 1.7F, 1.5F, 0, false },
         { 2.2F, 2.5F, kClothAttachmentTearable, false },
         { 2.7F, 2.5F, kClothAttachmentTearable, true },
+        // Two-way to a simulated bar, whose anchors hold the row.
+        { 1.3F, 1.5F, anchored, false },
+        { 1.7F, 1.5F, anchored, true },
     };
     for (const Case& c : cases)
     {
@@ -632,17 +638,34 @@ TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
         desc.attachmentTearFactor = c.factor;
         Cloth* cloth = Create(desc, 2);
         ASSERT_NE(nullptr, cloth);
-        Actor* bar = StaticBox(Vector3f(0.05F, 0.0F, 0.0F), Vector3f(0.1F, 0.02F, 0.02F));
+        ActorDesc barDesc;
+        ShapeDesc box(kBoxShape);
+        box.dimensions = Vector3f(0.1F, 0.02F, 0.02F);
+        barDesc.shapes.push_back(box);
+        BodyDesc heavy;
+        heavy.mass = 1000.0F;
+        heavy.massSpaceInertia = Vector3f(1000, 1000, 1000);
+        heavy.flags = kDisableGravity;
+        if (c.flags & kClothAttachmentTwoWay)
+            barDesc.body = &heavy;
+        barDesc.globalPose.p = Vector3f(0.05F, 0.0F, 0.0F);
+        Actor* bar = scene->createActor(barDesc);
         cloth->attachToShape(*bar->getShapes()[0], c.flags);
         for (uint32_t v : { 2U, 3U })
             cloth->attachVertexToGlobalPosition(v, Vector3f(desc.points[v].x, desc.points[v].y * c.stretch, 0.0F));
         Step(10);
+        // The middle row let go: a strip still attached hangs from the bar, one let go falls.
+        for (uint32_t v : { 2U, 3U })
+            cloth->freeVertex(v);
+        Step(30);
         EXPECT_EQ(6U, numVertices);
+        // Anchors hold softly, a few centimetres off.
+        const float held = (c.flags & kClothAttachmentTwoWay) ? 0.05F : 1e-5F;
         for (uint32_t v : { 0U, 1U })
             if (c.letsGo)
-                EXPECT_LT(positions[v].y, -0.01F) << v;
+                EXPECT_LT(positions[v].y, bar->getGlobalPosition().y - 1.0F) << v;
             else
-                EXPECT_LT(Magnitude(positions[v] - desc.points[v]), 1e-5F) << v;
+                EXPECT_LT(Magnitude(positions[v] - desc.points[v]), held) << v;
     }
 }
 
