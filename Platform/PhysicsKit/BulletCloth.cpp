@@ -16,7 +16,7 @@ namespace physicskit
 
     BulletCloth::BulletCloth(BulletScene& scene, const ClothDesc& desc)
         : m_Scene(scene), m_Desc(desc), m_BendingMaterial(nullptr), m_StretchLinks(0), m_Sleeping(false),
-          m_InWorld(false)
+          m_InWorld(false), m_WakeCounter(kDefaultWakeCounter)
     {
         const int count = int(desc.points.size());
         // Each vertex weighs a third of its triangles' area; one on no triangle takes the mean weight.
@@ -168,6 +168,9 @@ namespace physicskit
     void BulletCloth::setAttachmentResponseCoefficient(float value) { m_Desc.attachmentResponseCoefficient = value; }
     void BulletCloth::setExternalAcceleration(const Vector3f& acceleration)
     {
+        // A changing push (a gusty wind) keeps an awake cloth from falling asleep, however slowly it moves.
+        if (acceleration != m_Desc.externalAcceleration)
+            m_WakeCounter = kDefaultWakeCounter;
         m_Desc.externalAcceleration = acceleration;
     }
 
@@ -196,6 +199,7 @@ namespace physicskit
         // A body that is not simulated, or one attached one way, holds its vertices exactly; a simulated
         // one attached both ways through anchors, which pull both ways.
         const bool moved = actor.isDynamic() && !actor.IsKinematic() && (attachmentFlags & kClothAttachmentTwoWay) != 0;
+        const bool tearable = (attachmentFlags & kClothAttachmentTearable) != 0;
         for (int i = 0; i < m_Body->m_nodes.size(); ++i)
         {
             btGjkEpaSolver2::sResults results;
@@ -204,11 +208,11 @@ namespace physicskit
                 0.0F)
             {
                 if (!moved)
-                    Pin(i, &body, &shape);
+                    Pin(i, &body, &shape, tearable);
                 else
                 {
                     m_Body->appendAnchor(i, &body, true);
-                    m_AnchorShapes.push_back(&shape);
+                    m_AnchorSources.push_back(AnchorSource { &shape, tearable });
                 }
             }
         }
@@ -222,20 +226,20 @@ namespace physicskit
                 m_Body->m_anchors[i].m_node->m_battach = 0;
                 m_Body->m_anchors.swap(i, m_Body->m_anchors.size() - 1);
                 m_Body->m_anchors.pop_back();
-                std::swap(m_AnchorShapes[size_t(i)], m_AnchorShapes.back());
-                m_AnchorShapes.pop_back();
+                std::swap(m_AnchorSources[size_t(i)], m_AnchorSources.back());
+                m_AnchorSources.pop_back();
             }
     }
 
-    void BulletCloth::Pin(int node, const btRigidBody* body, const Shape* shape)
+    void BulletCloth::Pin(int node, const btRigidBody* body, const Shape* shape, bool tearable)
     {
         btSoftBody::Node& n = m_Body->m_nodes[node];
         auto found = std::find_if(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return pin.node == node; });
         const btVector3 local = body != nullptr ? body->getWorldTransform().inverse() * n.m_x : n.m_x;
         if (found == m_Pins.end())
-            m_Pins.push_back(VertexPin { node, m_Body->getMass(node), body, shape, local });
+            m_Pins.push_back(VertexPin { node, m_Body->getMass(node), body, shape, local, tearable });
         else
-            *found = VertexPin { node, found->mass, body, shape, local };
+            *found = VertexPin { node, found->mass, body, shape, local, tearable };
         n.m_v = btVector3(0, 0, 0);
         m_Body->setMass(node, 0.0F);
         m_Body->m_bUpdateRtCst = true;
@@ -245,11 +249,10 @@ namespace physicskit
             m_Body->m_collisionDisabledObjects.push_back(body);
     }
 
-    void BulletCloth::RemovePins(
-        const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove)
+    void BulletCloth::RemovePins(const std::function<bool(const VertexPin& pin)>& remove)
     {
         for (size_t i = m_Pins.size(); i-- > 0;)
-            if (remove(m_Pins[i].node, m_Pins[i].body, m_Pins[i].shape))
+            if (remove(m_Pins[i]))
             {
                 m_Body->setMass(m_Pins[i].node, m_Pins[i].mass);
                 m_Body->m_bUpdateRtCst = true;
@@ -262,15 +265,15 @@ namespace physicskit
 
     void BulletCloth::detachFromShape(const Shape& shape)
     {
-        RemoveAnchors([&](int anchor) { return m_AnchorShapes[size_t(anchor)] == &shape; });
-        RemovePins([&](int, const btRigidBody*, const Shape* pinned) { return pinned == &shape; });
+        RemoveAnchors([&](int anchor) { return m_AnchorSources[size_t(anchor)].shape == &shape; });
+        RemovePins([&](const VertexPin& pin) { return pin.shape == &shape; });
     }
 
     void BulletCloth::ForgetActor(const BulletActor& actor)
     {
         const btRigidBody* body = &actor.GetBody();
         RemoveAnchors([&](int anchor) { return m_Body->m_anchors[anchor].m_body == body; });
-        RemovePins([&](int, const btRigidBody* pinned, const Shape*) { return pinned == body; });
+        RemovePins([&](const VertexPin& pin) { return pin.body == body; });
     }
 
     void BulletCloth::CollectTouchedBodies(std::set<btRigidBody*>& bodies) const
@@ -292,13 +295,12 @@ namespace physicskit
             return;
         btSoftBody::Node& n = m_Body->m_nodes[int(vertex)];
         n.m_x = n.m_q = ToBt(position);
-        Pin(int(vertex), nullptr, nullptr);
+        Pin(int(vertex), nullptr, nullptr, false);
     }
 
     void BulletCloth::freeVertex(uint32_t vertex)
     {
-        RemovePins(
-            [&](int node, const btRigidBody* body, const Shape*) { return node == int(vertex) && body == nullptr; });
+        RemovePins([&](const VertexPin& pin) { return pin.node == int(vertex) && pin.body == nullptr; });
     }
 
     void BulletCloth::addDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius,
@@ -321,8 +323,9 @@ namespace physicskit
         }
     }
 
-    void BulletCloth::wakeUp(float)
+    void BulletCloth::wakeUp(float wakeCounterValue)
     {
+        m_WakeCounter = wakeCounterValue;
         m_Sleeping = false;
         SetInWorld(IsSimulated());
     }
@@ -398,12 +401,32 @@ namespace physicskit
             *buffers.numParentIndices = 0;
     }
 
+    void BulletCloth::SleepWhenStill(float step)
+    {
+        if (!m_InWorld)
+            return;
+        const auto moving = [](const btRigidBody* body) { return body != nullptr && !body->isStaticObject(); };
+        if (std::any_of(m_Pins.begin(), m_Pins.end(), [&](const VertexPin& pin) { return moving(pin.body); }) ||
+            m_Body->m_anchors.size() > 0)
+            return;
+        btScalar fastest = 0.0F;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+            if (m_Body->m_nodes[i].m_im > 0.0F)
+                fastest = std::max(fastest, m_Body->m_nodes[i].m_v.length2());
+        const float sleep = m_Desc.sleepLinearVelocity < 0.0F ? kClothSleepVelocity : m_Desc.sleepLinearVelocity;
+        if (fastest >= sleep * sleep)
+            m_WakeCounter = kDefaultWakeCounter;
+        else if ((m_WakeCounter -= step) <= 0.0F)
+            putToSleep();
+    }
+
     void BulletCloth::FinishStep()
     {
         if (!m_InWorld)
             return;
         if ((m_Desc.flags & kClothSelfCollision) != 0)
             CollideWithItself();
+        TearAttachments();
         if ((m_Desc.flags & kClothTearable) != 0)
             Tear();
     }
@@ -460,6 +483,39 @@ namespace physicskit
                         }
                     }
         }
+    }
+
+    void BulletCloth::TearAttachments()
+    {
+        const auto tearable = [](const auto& hold) { return hold.tearable; };
+        if (std::none_of(m_Pins.begin(), m_Pins.end(), tearable) &&
+            std::none_of(m_AnchorSources.begin(), m_AnchorSources.end(), tearable))
+            return;
+        // A tearable attachment lets a vertex go once a link from it stretches past the attachment
+        // tear factor, measured from where the body holds the vertex: an anchor's vertex gives way
+        // towards the pull.
+        const btSoftBody::Node* first = &m_Body->m_nodes[0];
+        std::vector<btVector3> heldAt;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+            heldAt.push_back(m_Body->m_nodes[i].m_x);
+        for (int a = 0; a < m_Body->m_anchors.size(); ++a)
+        {
+            const btSoftBody::Anchor& anchor = m_Body->m_anchors[a];
+            heldAt[size_t(anchor.m_node - first)] = anchor.m_body->getWorldTransform() * anchor.m_local;
+        }
+        std::vector<bool> overstretched(size_t(m_Body->m_nodes.size()), false);
+        for (int l = 0; l < m_StretchLinks; ++l)
+        {
+            const btSoftBody::Link& link = m_Body->m_links[l];
+            const size_t a = size_t(link.m_n[0] - first), b = size_t(link.m_n[1] - first);
+            if ((heldAt[b] - heldAt[a]).length() > link.m_rl * m_Desc.attachmentTearFactor)
+                overstretched[a] = overstretched[b] = true;
+        }
+        RemovePins([&](const VertexPin& pin) { return pin.tearable && overstretched[size_t(pin.node)]; });
+        RemoveAnchors([&](int anchor) {
+            return m_AnchorSources[size_t(anchor)].tearable &&
+                   overstretched[size_t(m_Body->m_anchors[anchor].m_node - first)];
+        });
     }
 
     void BulletCloth::Tear()

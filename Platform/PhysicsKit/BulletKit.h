@@ -463,6 +463,10 @@ namespace physicskit
         void FinishStep();
         // Copies the result into the receive buffers.
         void WriteResults() const;
+        // After the results of a step of that length: a cloth whose free vertices all moved slower than
+        // the sleep velocity for its wake counter's time falls asleep; faster motion winds the counter
+        // back. A cloth held by a body that is not static stays awake, so that it follows the body.
+        void SleepWhenStill(float step);
         // Frees the anchors to an actor that goes away.
         void ForgetActor(const BulletActor& actor);
         // The simulated bodies the cloth's vertices touch this step.
@@ -480,8 +484,6 @@ namespace physicskit
         bool Split(int node, const btVector3& pull);
         void SetInWorld(bool inWorld);
         void RemoveAnchors(const std::function<bool(int anchor)>& remove);
-        void Pin(int node, const btRigidBody* body, const Shape* shape);
-        void RemovePins(const std::function<bool(int node, const btRigidBody* body, const Shape* shape)>& remove);
         // A vertex held exactly: at a point of the world (no body), or at a point of a body that is not
         // simulated, following it. It keeps its mass to get back when freed.
         struct VertexPin
@@ -491,7 +493,17 @@ namespace physicskit
             const btRigidBody* body;
             const Shape* shape;
             btVector3 local;
+            bool tearable;
         };
+        // Where one of the soft body's anchors came from.
+        struct AnchorSource
+        {
+            const Shape* shape;
+            bool tearable;
+        };
+        void Pin(int node, const btRigidBody* body, const Shape* shape, bool tearable);
+        void RemovePins(const std::function<bool(const VertexPin& pin)>& remove);
+        void TearAttachments();
 
         BulletScene& m_Scene;
         ClothDesc m_Desc;
@@ -501,11 +513,12 @@ namespace physicskit
         // Per vertex: the vertex it was torn from (itself when never torn) and its place at rest.
         std::vector<uint16_t> m_Parents;
         std::vector<btVector3> m_RestPositions;
-        // The shape each of the soft body's anchors came from, index for index.
-        std::vector<const Shape*> m_AnchorShapes;
+        // Index for index with the soft body's anchors.
+        std::vector<AnchorSource> m_AnchorSources;
         std::vector<VertexPin> m_Pins;
         bool m_Sleeping;
         bool m_InWorld;
+        float m_WakeCounter;
     };
 
     class BulletScene final : public Scene

@@ -427,7 +427,11 @@ namespace physicskit
             return false;
         m_ResultsPending = false;
         for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
+        {
             cloth->WriteResults();
+            if (m_PendingStep > 0.0F)
+                cloth->SleepWhenStill(m_PendingStep);
+        }
         CollectReports(m_PendingStep);
         ReportJointBreaks();
         return true;

@@ -27,6 +27,9 @@ namespace physicskit
 
     // The wake counter a cloth gets when nothing else is asked: 20 steps of 0.02 s.
     const float kDefaultWakeCounter = 20.0F * 0.02F;
+    // A cloth falls asleep once every free vertex moves slower than this (metres a second), unless its
+    // description asks another.
+    const float kClothSleepVelocity = 0.15F;
 
     // Where the kit writes each step's result: the simulated positions and normals, the triangles and,
     // for torn vertices, the vertex each came from. The buffers belong to the caller and must outlive
@@ -64,6 +67,8 @@ namespace physicskit
         float collisionResponseCoefficient = 0.2F;
         float attachmentResponseCoefficient = 0.2F;
         float attachmentTearFactor = 1.5F;
+        // Negative: the kit's sleep velocity; 0: the cloth never falls asleep by itself.
+        float sleepLinearVelocity = -1.0F;
         Vector3f externalAcceleration;
         uint32_t solverIterations = 5;
         uint32_t flags = kClothGravity;
@@ -83,7 +88,11 @@ namespace physicskit
     // thickness apart, vertex against vertex (a vertex may slip through a triangle wider than that).
     // Tearing splits an end of a link stretched past the tear factor across the pull, the new vertex
     // (free, even when the old one is held) behind the old ones with its parent in the parent buffer;
-    // attachments themselves do not tear, so the attachment tear factor is kept but not used. A sleeping cloth wakes only when asked.
+    // a tearable attachment lets a vertex go once a link from it stretches past the attachment tear
+    // factor. A cloth whose vertices all move slower than the sleep velocity for its wake counter's
+    // time falls asleep by itself, unless a body that is not static holds it or its external
+    // acceleration changed meanwhile; a sleeping cloth wakes only when asked (a body moving under it
+    // does not wake it).
     class Cloth
     {
     public:

@@ -2,6 +2,7 @@
 #include "Runtime/NavMesh/NavMeshLayers.h"
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
+#include "Runtime/NavMesh/OffMeshLink.h"
 #include "Runtime/Serialize/MathTransfer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -79,6 +80,7 @@ void NavMesh::AwakeAfterLoad(AwakeFromLoadMode mode)
         if (static_cast<const NavMeshSettings*>(object)->GetNavMesh() == this)
         {
             manager->SetNavMesh(m_Data.get(), &m_Heightmaps);
+            OffMeshLink::ApplyAllTo(*m_Data);
             return;
         }
 }

@@ -638,7 +638,15 @@ void NavMeshCrowd::StartCrossing(CrowdAgent& agent)
 void NavMeshCrowd::Steer(CrowdAgent& agent)
 {
     float desired[3] = { 0, 0, 0 };
-    if (agent.targetState != kCrowdTargetNone && !agent.stopped && agent.cornerCount > 0)
+    // Without a target an agent wants to stand: the others step round it and only their collisions
+    // move it, where separation would have it flee from every agent in its query range.
+    if (agent.targetState == kCrowdTargetNone)
+    {
+        agent.desiredSpeed = 0.0F;
+        dtVcopy(agent.desiredVelocity, desired);
+        return;
+    }
+    if (!agent.stopped && agent.cornerCount > 0)
     {
         float direction[3];
         dtVsub(direction, &agent.cornerVerts[0], agent.position);

@@ -30,13 +30,35 @@ OffMeshLink::OffMeshLink(MemoryLabel memoryLabel, ObjectCreationMode mode)
 void OffMeshLink::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    NavMeshSettings* settings = GetNavMeshSettingsPtr();
-    if (m_DtPolyRef == kNoPolygon || settings == nullptr)
+    // The level's managers take their slots only after the whole level woke: its settings are
+    // found among the loaded objects meanwhile.
+    const NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    if (settings == nullptr)
+    {
+        std::vector<Object*> found;
+        Object::FindAllDerivedObjectPointers(kNavMeshSettingsClassID, &found, false);
+        settings = found.empty() ? nullptr : static_cast<const NavMeshSettings*>(found.front());
+    }
+    if (NavMeshData* data = settings != nullptr ? settings->GetNavMeshData() : nullptr)
+        ApplyTo(*data);
+}
+
+void OffMeshLink::ApplyTo(NavMeshData& data) const
+{
+    if (m_DtPolyRef == kNoPolygon)
         return;
-    settings->SetOffMeshOwner(m_DtPolyRef, GetInstanceID());
-    settings->SetOffMeshOccupied(m_DtPolyRef, false);
-    settings->SetOffMeshActivated(m_DtPolyRef, m_Activated);
-    settings->SetOffMeshCostOverride(m_DtPolyRef, m_CostOverride);
+    data.SetOffMeshOwner(m_DtPolyRef, GetInstanceID());
+    data.SetOffMeshOccupied(m_DtPolyRef, false);
+    data.SetOffMeshActivated(m_DtPolyRef, m_Activated);
+    data.SetOffMeshCostOverride(m_DtPolyRef, m_CostOverride);
+}
+
+void OffMeshLink::ApplyAllTo(NavMeshData& data)
+{
+    std::vector<Object*> links;
+    Object::FindAllDerivedObjectPointers(kOffMeshLinkClassID, &links, false);
+    for (const Object* link : links)
+        static_cast<const OffMeshLink*>(link)->ApplyTo(data);
 }
 
 void OffMeshLink::SetActivated(bool activated)

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 
+class NavMeshData;
 class Transform;
 
 // One baked off-mesh connection of the scene's mesh: switches it on or off, overrides its cost and
@@ -23,11 +24,16 @@ public:
     bool GetOccupied() const;
     unsigned GetPolygon() const { return m_DtPolyRef; }
     void SetPolygon(unsigned polygon) { m_DtPolyRef = polygon; }
+    // Gives every loaded link's owner, activation and cost to the mesh data: links may wake before
+    // their level's mesh has its data.
+    static void ApplyAllTo(NavMeshData& data);
 
 protected:
     ~OffMeshLink() override {}
 
 private:
+    void ApplyTo(NavMeshData& data) const;
+
     PPtr<Transform> m_Start;
     PPtr<Transform> m_End;
     unsigned m_DtPolyRef;

@@ -1,6 +1,7 @@
 #include "tools/navbake/NavBake.h"
 #include "math/Matrix4x4.h"
 #include "math/Quaternion.h"
+#include "tools/packer/MeshDescription.h"
 #include "tools/packer/MeshPrimitives.h"
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -107,6 +108,8 @@ namespace
 
     bool MeshArraysOf(const nlohmann::json& mesh, MeshArrays& arrays, std::string& error)
     {
+        if (mesh.contains("boxes"))
+            return MakeFigureOfBoxes(mesh["boxes"], arrays, error);
         if (mesh.contains("primitive"))
             return mesh["primitive"].is_string() && MakePrimitive(mesh["primitive"].get<std::string>(), arrays)
                        ? true
@@ -164,11 +167,14 @@ namespace
             error = where + "not a game object of the scene";
             return false;
         }
-        const int32_t filter = ComponentOf(objects, *gameObject->second, "MeshFilter");
-        auto mesh = filter != 0 ? objects.find(Reference(Fields(*objects.at(filter)), "m_Mesh")) : objects.end();
+        // A skinned figure is baked in its bind pose, placed by its game object.
+        int32_t holder = ComponentOf(objects, *gameObject->second, "MeshFilter");
+        if (holder == 0)
+            holder = ComponentOf(objects, *gameObject->second, "SkinnedMeshRenderer");
+        auto mesh = holder != 0 ? objects.find(Reference(Fields(*objects.at(holder)), "m_Mesh")) : objects.end();
         if (mesh == objects.end() || !mesh->second->contains("mesh"))
         {
-            error = where + "has no mesh filter with a described mesh";
+            error = where + "has no mesh filter or skinned renderer with a described mesh";
             return false;
         }
         MeshArrays arrays;

@@ -248,6 +248,12 @@ namespace
     }
 }
 
+bool MakeFigureOfBoxes(const nlohmann::json& boxes, MeshArrays& arrays, std::string& error)
+{
+    std::vector<BoxBinding> bindings;
+    return ReadBoxes(boxes, arrays, bindings, error);
+}
+
 bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error)
 {
     std::string unknown;

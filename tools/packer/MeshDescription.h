@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct MeshArrays;
+
 // Packs the "mesh" of a Mesh object in a scene description as the mesh's own write transfer stores
 // it. A built-in shape, arrays (one entry per vertex),
 //     { "name": "Rock", "primitive": "cube" | "sphere" | "capsule" | "cylinder" | "plane" }
@@ -22,3 +24,7 @@
 // Every form takes "compression" (0 to 3). Every array is checked as the mesh's setters check it;
 // false with a message naming the key on any fault. Needs the class registry.
 bool PackMeshDescription(const nlohmann::json& description, std::vector<uint8_t>& out, std::string& error);
+
+// The vertices and triangles of a mesh description's "boxes" as they are packed, in the figure's
+// bind pose; false with the same message on a fault.
+bool MakeFigureOfBoxes(const nlohmann::json& boxes, MeshArrays& arrays, std::string& error);

@@ -109,6 +109,8 @@ namespace
     void KitCloth(benchmark::State& state)
     {
         physicskit::ClothDesc desc = Sheet();
+        // Bullet's cloth never sleeps: the kit's steps all 300 too.
+        desc.sleepLinearVelocity = 0.0F;
         std::vector<Vector3f> positions(desc.points.size()), normals(desc.points.size());
         std::vector<uint16_t> indices(desc.triangles.size());
         uint32_t numVertices = 0, numIndices = 0;

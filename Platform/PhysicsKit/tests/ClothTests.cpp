@@ -160,7 +160,9 @@ namespace
     TEST_F(ClothTest, ClothHeldAtTwoCornersSagsToTheRestShapeOfPlainBullet)
     {
         const int n = 12;
-        const ClothDesc desc = Sheet(n, 1.0F, 0.0F);
+        ClothDesc desc = Sheet(n, 1.0F, 0.0F);
+        // Plain Bullet's cloth never sleeps, nor does this one.
+        desc.sleepLinearVelocity = 0.0F;
         Cloth* cloth = Create(desc);
         ASSERT_NE(nullptr, cloth);
         EXPECT_EQ(uint32_t(n * n), cloth->getNumberOfParticles());
@@ -209,8 +211,9 @@ namespace
         for (int column = 0; column < n; ++column)
             EXPECT_LT(Magnitude(positions[size_t(column)] - desc.points[size_t(column)]), 1e-5F) << column;
         EXPECT_LT(positions[size_t((n - 1) * n)].y, 1.3F);
-        // Detaching lets the row go.
+        // Detaching lets the row go once the cloth, asleep at rest by now, is woken.
         cloth->detachFromShape(*bar->getShapes()[0]);
+        cloth->wakeUp();
         Step(20);
         EXPECT_LT(positions[0].y, 1.9F);
     }
@@ -402,6 +405,71 @@ namespace
         EXPECT_LT(positions[0].y, -0.1F);
     }
 
+    // A sheet hung from a static bar comes to rest and falls asleep by itself once its vertices have
+    // moved slower than the sleep velocity for the wake counter's time; it then holds still until woken.
+    // Held by a kinematic body, or pushed by a changing acceleration, it stays awake, and a sleep
+    // velocity of 0 never sleeps.
+    TEST_F(ClothTest, AClothAtRestFallsAsleepByItselfUnlessABodyThatMovesHoldsIt)
+    {
+        struct Case
+        {
+            const char* name;
+            bool kinematic;
+            float sleepVelocity;
+            bool gusts;
+            bool sleeps;
+        };
+        const Case cases[] = {
+            { "static bar", false, -1.0F, false, true },
+            { "kinematic bar", true, -1.0F, false, false },
+            { "never sleeps", false, 0.0F, false, false },
+            { "gusts", false, -1.0F, true, false },
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            sdk->releaseScene(*scene);
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            ClothDesc desc = Sheet(6, 0.5F, 2.0F);
+            desc.dampingCoefficient = 0.5F;
+            desc.sleepLinearVelocity = c.sleepVelocity;
+            Cloth* cloth = Create(desc);
+            ActorDesc bar;
+            ShapeDesc box(kBoxShape);
+            box.dimensions = Vector3f(0.3F, 0.02F, 0.02F);
+            bar.shapes.push_back(box);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            body.flags = kKinematic;
+            if (c.kinematic)
+                bar.body = &body;
+            bar.globalPose.p = Vector3f(0.25F, 2.0F, 0.0F);
+            cloth->attachToShape(*scene->createActor(bar)->getShapes()[0], 0);
+            // Falling, the cloth is awake; the counter runs only once it is still.
+            Step(10);
+            EXPECT_FALSE(cloth->isSleeping());
+            for (int i = 0; i < 490; ++i)
+            {
+                // Gusts too weak to move it faster than the sleep velocity, changing every step.
+                if (c.gusts)
+                    cloth->setExternalAcceleration(Vector3f(0, 0, (i % 2) != 0 ? 0.01F : -0.01F));
+                Step(1);
+            }
+            EXPECT_EQ(c.sleeps, cloth->isSleeping());
+            if (!c.sleeps)
+                continue;
+            const std::vector<Vector3f> rest = positions;
+            EXPECT_LT(positions[size_t(5 * 6)].y, 1.6F) << "asleep only after the fall";
+            cloth->setExternalAcceleration(Vector3f(0, 0, 20));
+            Step(20);
+            EXPECT_EQ(rest, positions) << "asleep, the cloth holds still";
+            cloth->wakeUp();
+            Step(20);
+            EXPECT_GT(positions[size_t(5 * 6)].z, rest[size_t(5 * 6)].z + 0.1F) << "woken, the wind blows it";
+        }
+    }
+
     TEST_F(ClothTest, ADirectedForceMovesOnlyTheVerticesWithinItsRadius)
     {
         ClothDesc desc = Sheet(5, 1.0F, 0.0F);
@@ -529,6 +597,75 @@ TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
         EXPECT_NE(parents[6], parents[7]);
         for (uint16_t v = 0; v < 6; ++v)
             EXPECT_LT(Magnitude(positions[v] - held[v]), 1e-5F);
+    }
+}
+
+// A strip of two columns and three rows 0.1 m apart, its top row attached to a bar (held exactly, or
+// through anchors to a simulated bar two-way) and its middle row held below by the stretch: the bar lets
+// its vertices go only when the attachment is tearable and the links from them stretch past the
+// attachment tear factor, so that the strip falls once its middle row is freed; the cloth itself never
+// tears.
+TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
+{
+    struct Case
+    {
+        float stretch, factor;
+        uint32_t flags;
+        bool letsGo;
+    };
+    const uint32_t anchored = kClothAttachmentTearable | kClothAttachmentTwoWay;
+    const Case cases[] = {
+        { 1.3F, 1.5F, kClothAttachmentTearable, false },
+        { 1.7F, 1.5F, kClothAttachmentTearable, true },
+        { 1.7F, 1.5F, 0, false },
+        { 2.2F, 2.5F, kClothAttachmentTearable, false },
+        { 2.7F, 2.5F, kClothAttachmentTearable, true },
+        // Two-way to a simulated bar, whose anchors hold the row.
+        { 1.3F, 1.5F, anchored, false },
+        { 1.7F, 1.5F, anchored, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << ", factor " << c.factor << ", flags " << c.flags);
+        sdk->releaseScene(*scene);
+        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        ClothDesc desc;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
+        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
+        desc.thickness = 0.01F;
+        desc.attachmentTearFactor = c.factor;
+        Cloth* cloth = Create(desc, 2);
+        ASSERT_NE(nullptr, cloth);
+        ActorDesc barDesc;
+        ShapeDesc box(kBoxShape);
+        box.dimensions = Vector3f(0.1F, 0.02F, 0.02F);
+        barDesc.shapes.push_back(box);
+        BodyDesc heavy;
+        heavy.mass = 1000.0F;
+        heavy.massSpaceInertia = Vector3f(1000, 1000, 1000);
+        heavy.flags = kDisableGravity;
+        if (c.flags & kClothAttachmentTwoWay)
+            barDesc.body = &heavy;
+        barDesc.globalPose.p = Vector3f(0.05F, 0.0F, 0.0F);
+        Actor* bar = scene->createActor(barDesc);
+        cloth->attachToShape(*bar->getShapes()[0], c.flags);
+        for (uint32_t v : { 2U, 3U })
+            cloth->attachVertexToGlobalPosition(v, Vector3f(desc.points[v].x, desc.points[v].y * c.stretch, 0.0F));
+        Step(10);
+        // The middle row let go: a strip still attached hangs from the bar, one let go falls.
+        for (uint32_t v : { 2U, 3U })
+            cloth->freeVertex(v);
+        Step(30);
+        EXPECT_EQ(6U, numVertices);
+        // Anchors hold softly, a few centimetres off.
+        const float held = (c.flags & kClothAttachmentTwoWay) ? 0.05F : 1e-5F;
+        for (uint32_t v : { 0U, 1U })
+            if (c.letsGo)
+                EXPECT_LT(positions[v].y, bar->getGlobalPosition().y - 1.0F) << v;
+            else
+                EXPECT_LT(Magnitude(positions[v] - desc.points[v]), held) << v;
     }
 }
 

@@ -213,6 +213,34 @@ namespace
         EXPECT_EQ(uint32_t(n * n), cloth.m_NumVerticesFromPhysics);
     }
 
+    // Hanging at rest from a static bar, the cloth falls asleep by itself; a changed setting wakes it in
+    // the next fixed step, and so does a force a script adds.
+    TEST_F(InteractiveClothTest, ClothAtRestSleepsUntilASettingOrAForceWakesIt)
+    {
+        BoxCollider& bar = Body<BoxCollider>("bar", Vector3f(0.5F, 2.0F, 0.0F), false);
+        bar.SetSize(Vector3f(1.2F, 0.04F, 0.04F));
+        GameObject& gameObject = Make("cloth", Vector3f(0, 2, 0));
+        InteractiveCloth& cloth = *AddNewComponent<InteractiveCloth>(gameObject);
+        cloth.SetThickness(0.05F);
+        cloth.SetDamping(0.5F);
+        ClothAttachment attachment;
+        attachment.m_Collider = &bar;
+        cloth.GetAttachedColliders().push_back(attachment);
+        cloth.SetMesh(&Sheet(6));
+        gameObject.Activate();
+        ASSERT_NE(nullptr, cloth.GetKitCloth());
+        const physicskit::Cloth& kit = *cloth.GetKitCloth();
+        StepCloth(500);
+        ASSERT_TRUE(kit.isSleeping());
+        cloth.SetBendingStiffness(0.5F);
+        StepCloth(1);
+        EXPECT_FALSE(kit.isSleeping()) << "a changed setting wakes the cloth";
+        StepCloth(500);
+        ASSERT_TRUE(kit.isSleeping());
+        cloth.AddForceAtPosition(Vector3f(0, 0, 50), Vector3f(0.5F, 1.5F, 0), 0.0F, int(physicskit::kAcceleration));
+        EXPECT_FALSE(kit.isSleeping()) << "a force wakes the cloth";
+    }
+
     TEST_F(InteractiveClothTest, DisablingSuspendsTheClothAndEachSuspendNeedsItsResume)
     {
         InteractiveCloth& cloth = Cloth(&Sheet(4), Vector3f(0, 1, 0));

@@ -136,6 +136,32 @@ TEST_F(NavMeshCrowdTest, CrossingAgentsNeverOverlap)
     EXPECT_LT(Magnitude(Position(b) - Vector3f(1, 0, 5.1F)), 0.3F);
 }
 
+// An agent without a target that the walker brushes past is stepped round, comes to rest again and
+// stays where it was left.
+TEST_F(NavMeshCrowdTest, AnIdleAgentInTheWayIsSteppedRoundAndComesToRest)
+{
+    Load(NavMeshFixture::kSquare);
+    const int flags = kCrowdFlags | kCrowdObstacleAvoidance;
+    const int walker = Add(Vector3f(1, 0, 5), flags), idle = Add(Vector3f(5, 0, 5.1F), flags);
+    ASSERT_TRUE(Send(walker, Vector3f(9, 0, 5)));
+    float closest = 100.0F;
+    for (int i = 0; i < 300; ++i)
+    {
+        crowd.Update(kStep);
+        Vector3f d = Position(walker) - Position(idle);
+        d.y = 0.0F;
+        closest = std::min(closest, Magnitude(d));
+    }
+    EXPECT_GE(closest, 0.95F);
+    EXPECT_LT(Magnitude(Position(walker) - Vector3f(9, 0, 5)), 0.3F);
+    EXPECT_LT(dtVlen(crowd.GetAgent(idle)->velocity), 0.01F) << "the idle agent keeps drifting";
+    const Vector3f left = Position(idle);
+    for (int i = 0; i < 60; ++i)
+        crowd.Update(kStep);
+    EXPECT_LT(Magnitude(Position(idle) - left), 0.01F);
+    EXPECT_LT(Magnitude(left - Vector3f(5, 0, 5.1F)), 1.0F) << "pushed aside, not away";
+}
+
 TEST_F(NavMeshCrowdTest, RoomDoublesWhenFullAndStoppedAgentsBrake)
 {
     Load(NavMeshFixture::kSquare);
@@ -305,6 +331,41 @@ TEST_F(NavMeshManagerTest, LinksApplyTheirStateAndSkipWhatDoesNotChange)
     EXPECT_NE(stamp, data.GetChangeCounter());
     EXPECT_TRUE(data.GetOffMeshFlags(link->GetPolygon()) & NavMeshData::kOffMeshActivated);
     DestroyGameObject(owner);
+}
+
+// While a level wakes, its managers have no slots yet: a link that wakes before the level's mesh has
+// data reaches it when the mesh wakes, and one that wakes after finds it through the level's settings.
+TEST_F(NavMeshManagerTest, ALevelsLinksReachItsMeshWhicheverWakesFirst)
+{
+    NavMeshPath path;
+    ASSERT_EQ(3, mesh->CalculatePath(Vector3f(1, 0, 2), Vector3f(9, 0, 2), NavMeshQueryFilter(), path));
+    const uint32_t polygon = path.polygons[1];
+    SetManagerInContext(ManagerContext::kNavMeshSettings, nullptr);
+    const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kGap);
+    NavMesh* level = ProduceTyped<NavMesh>();
+    level->SetMeshData(set.data(), set.size());
+    settings->SetNavMesh(level);
+    GameObject* first = NewGameObject("early link");
+    OffMeshLink* early = AddNewComponent<OffMeshLink>(*first);
+    early->SetPolygon(polygon);
+    early->SetActivated(false);
+    early->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    level->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    const NavMeshData& data = *level->GetNavMeshData();
+    EXPECT_EQ(early->GetInstanceID(), data.GetOffMeshOwner(polygon));
+    EXPECT_FALSE(data.GetOffMeshFlags(polygon) & NavMeshData::kOffMeshActivated);
+
+    GameObject* second = NewGameObject("late link");
+    OffMeshLink* late = AddNewComponent<OffMeshLink>(*second);
+    late->SetPolygon(polygon);
+    late->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+    EXPECT_EQ(late->GetInstanceID(), data.GetOffMeshOwner(polygon));
+    EXPECT_TRUE(data.GetOffMeshFlags(polygon) & NavMeshData::kOffMeshActivated);
+
+    SetManagerInContext(ManagerContext::kNavMeshSettings, settings);
+    DestroyGameObject(first);
+    DestroyGameObject(second);
+    Object::DestroyAndUnregister(level);
 }
 
 TEST_F(NavMeshManagerTest, AMeshThatWakesAfterItsSettingsStillReachesTheCrowd)

@@ -9,6 +9,23 @@
 #include <random>
 #include <vector>
 
+// 2,000 seeded points on the courtyard's surface, everywhere in the yard, so most pairs lie on both
+// sides of the wall.
+inline std::vector<Vector3f> CourtyardPoints(const NavMesh& mesh)
+{
+    std::vector<Vector3f> points;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> along(0.3F, 39.7F);
+    while (points.size() < 2000)
+    {
+        const Vector3f point(along(random), 0.0F, along(random));
+        NavMeshHit hit;
+        if (mesh.SamplePosition(point, 0.01F, ~0u, hit))
+            points.push_back(point);
+    }
+    return points;
+}
+
 // The courtyard fixture twice over the same bytes, as the engine's mesh asset and as Detour's mesh
 // and query alone, with 2,000 seeded points on its surface. Made once per program.
 struct Courtyard
@@ -32,17 +49,7 @@ struct Courtyard
         detour->addTile(tile, int(size), DT_TILE_FREE_DATA, 0, nullptr);
         query = dtAllocNavMeshQuery();
         query->init(detour, 2048);
-
-        // Everywhere in the yard, so most pairs lie on both sides of the wall.
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> along(0.3F, 39.7F);
-        while (ends.size() < 2000)
-        {
-            const Vector3f point(along(random), 0.0F, along(random));
-            NavMeshHit hit;
-            if (mesh->SamplePosition(point, 0.01F, ~0u, hit))
-                ends.push_back(point);
-        }
+        ends = CourtyardPoints(*mesh);
     }
     std::vector<uint8_t> set;
     NavMesh* mesh;

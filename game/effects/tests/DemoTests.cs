@@ -562,5 +562,169 @@ namespace Morvask.Effects.Tests
                 layer.enabled = true;
             Object.DestroyImmediate(target);
         }
+
+        // The walker's way to the boat: the baked mesh routes it over the gangway's off-mesh link, past
+        // the watchman who stands on the straight line there; the crowd steps it round him, it jumps the
+        // link onto the deck to the game's point B, where it turns back, its cape hanging from its
+        // shoulders, while the flag waves.
+        [Test]
+        public void TheWalkerCrossesTheHarbourRoundTheWatchmanOntoTheBoatItsCapeFollowing()
+        {
+            GameObject bearer = GameObject.Find("Lantern Bearer"), watchman = GameObject.Find("Harbour Watchman");
+            Assert.IsNotNull(watchman);
+            NavMeshAgent agent = bearer.GetComponent<NavMeshAgent>(), other = watchman.GetComponent<NavMeshAgent>();
+            Assert.IsNotNull(other, "the watchman is an agent of the crowd");
+            Vector3 foot = GameObject.Find("Boat Gangway").transform.position;
+            Vector3 top = GameObject.Find("Boat Gangway Top").transform.position;
+            HarbourWalker walker = bearer.GetComponent<HarbourWalker>();
+            Vector3 pointB = walker.pointB;
+            Assert.That(pointB.y, Is.GreaterThan(foot.y + 0.5f), "point B is on the deck, above the water");
+
+            var path = new NavMeshPath();
+            Assert.IsTrue(NavMesh.CalculatePath(bearer.transform.position, pointB, -1, path));
+            Assert.AreEqual(NavMeshPathState.Complete, path.status);
+            Vector3[] corners = path.corners;
+            int onFoot = System.Array.FindIndex(corners, c => (c - foot).magnitude < 0.35f);
+            Assert.That(onFoot, Is.GreaterThanOrEqualTo(0).And.LessThan(corners.Length - 1),
+                        "the path reaches the gangway's foot: " + string.Join(" ", corners));
+            Assert.Less((corners[onFoot + 1] - top).magnitude, 0.35f, "and goes on from its top: " + string.Join(" ", corners));
+
+            // Walked straight, the walker would run into the watchman.
+            Vector3 start = bearer.transform.position, stood = watchman.transform.position;
+            Vector3 line = foot - start, toWatchman = stood - start;
+            line.y = toWatchman.y = 0;
+            float offLine = Vector3.Cross(line.normalized, toWatchman).magnitude;
+            Assert.Less(offLine, agent.radius + other.radius, "the watchman stands in the way");
+            Assert.That(Vector3.Dot(line.normalized, toWatchman), Is.InRange(0f, line.magnitude), "between the walker and the boat");
+
+            GameObject cape = GameObject.Find("Lantern Bearer Cape");
+            var capeSkin = (SkinnedMeshRenderer)cape.renderer;
+            var flag = GameObject.Find("Lighthouse Flag").GetComponent<InteractiveCloth>();
+            Vector3[] flown = flag.vertices;
+            float stillest = float.MaxValue;
+            string waves = "";
+            var target = new RenderTexture(288, 192, 24);
+            PlayerProbe.MoveScene(true);
+            try
+            {
+                float nearest = float.MaxValue, crossingStart = -1;
+                bool looked = false, crossed = false;
+                OffMeshLinkData crossing = new OffMeshLinkData();
+                Vector3 end = Vector3.zero;
+                bool turned = false;
+                for (int frame = 0; frame < 600 && !turned; ++frame)
+                {
+                    Vector3 before = bearer.transform.position;
+                    PlayerProbe.RunFrames(1, kFrame);
+                    // Arrived, the walker sends its agent back to point A.
+                    Vector3 heading = agent.destination - walker.pointA;
+                    turned = crossed && new Vector2(heading.x, heading.z).magnitude < 0.1f;
+                    end = before;
+                    Vector3 at = bearer.transform.position, them = watchman.transform.position;
+                    Vector3 apart = at - them;
+                    apart.y = 0;
+                    nearest = Mathf.Min(nearest, apart.magnitude);
+                    if (agent.isOnOffMeshLink && crossingStart < 0)
+                    {
+                        crossingStart = frame;
+                        crossing = agent.currentOffMeshLinkData;
+                    }
+                    crossed |= crossingStart >= 0 && !agent.isOnOffMeshLink;
+                    // The flag keeps waving all the while: each second some vertex of it moved a centimetre.
+                    if (frame % 20 == 19)
+                    {
+                        Vector3[] now = flag.vertices;
+                        float moved = 0;
+                        for (int v = 0; v < now.Length; ++v)
+                            moved = Mathf.Max(moved, (now[v] - flown[v]).magnitude);
+                        stillest = Mathf.Min(stillest, moved);
+                        waves += " " + moved;
+                        flown = now;
+                    }
+                    Vector3 hanging = capeSkin.bounds.center - at;
+                    Assert.Less(hanging.magnitude, 0.8f, "the cape stays on the walker at frame " + frame + ": " + hanging);
+                    if (crossingStart < 0)
+                        Assert.AreEqual(agent.baseOffset, at.y, 0.1f, "on the water before the link, frame " + frame);
+                    // Walking away from the camera, half way to the gangway: the cape's back is seen.
+                    if (!looked && (at - foot).magnitude < 5f)
+                    {
+                        looked = true;
+                        LookAtTheCape(bearer, cape, capeSkin, target);
+                    }
+                }
+                Assert.IsTrue(looked, "the walker came near the gangway");
+                Assert.That(crossingStart, Is.GreaterThanOrEqualTo(0), "the walker took the link");
+                Assert.IsTrue(crossing.valid);
+                Assert.AreEqual(OffMeshLinkKind.Manual, crossing.linkKind);
+                Assert.Less((crossing.startPosition - foot).magnitude, 0.35f, "from the foot: " + crossing.startPosition);
+                Assert.Less((crossing.endPosition - top).magnitude, 0.35f, "to the top: " + crossing.endPosition);
+                Assert.AreSame(GameObject.Find("Boat Gangway").GetComponent<OffMeshLink>(), crossing.offMeshLink,
+                               "the scene's link owns the baked connection");
+                Assert.IsTrue(turned, "the walker turned back to point A");
+                Assert.Less(new Vector2(end.x - pointB.x, end.z - pointB.z).magnitude, walker.arrival + 0.05f,
+                            "it reached point B: " + end);
+                Assert.AreEqual(pointB.y + agent.baseOffset, end.y, 0.1f, "on the deck: " + end);
+                Assert.That(nearest, Is.GreaterThanOrEqualTo((agent.radius + other.radius) * 0.95f),
+                            "the two agents kept apart");
+                Assert.Less((watchman.transform.position - stood).magnitude, 1f, "the watchman was stepped round, not driven off");
+                Assert.Greater(stillest, 0.01f, "the flag waved every second of the walk:" + waves);
+            }
+            finally
+            {
+                PlayerProbe.MoveScene(false);
+                capeSkin.enabled = true;
+                Object.DestroyImmediate(target);
+            }
+        }
+
+        // The cape as drawn: its pixels are the difference of the harbour with and without it, and they
+        // cover the points of its top row, which hang at the skin (no distance to leave it), and stay
+        // within its bounds; and as simulated, off its skin only as far as each vertex may go.
+        static void LookAtTheCape(GameObject bearer, GameObject cape, SkinnedMeshRenderer capeSkin, RenderTexture target)
+        {
+            Image with = RenderHarbour(target);
+            capeSkin.enabled = false;
+            Image without = RenderHarbour(target);
+            capeSkin.enabled = true;
+            Rect drawn;
+            int pixels = Difference(with, without, out drawn);
+            Assert.Greater(pixels, 20, "the cape is drawn");
+            // The bounds are the particles' of the last step: the walker moves about a pixel a frame.
+            Bounds bounds = capeSkin.bounds;
+            bounds.Expand(0.15f);
+            Assert.IsTrue(Inside(drawn, OnScreen(bounds, target)),
+                          "drawn at " + drawn + " within its bounds' " + OnScreen(bounds, target));
+            var coefficients = cape.GetComponent<SkinnedCloth>().coefficients;
+            Vector3[] vertices = capeSkin.sharedMesh.vertices;
+            Assert.AreEqual(vertices.Length, coefficients.Length, "one record a vertex: the cape has no seams");
+            int pinned = 0;
+            for (int v = 0; v < vertices.Length; ++v)
+            {
+                if (coefficients[v].maxDistance != 0)
+                    continue;
+                ++pinned;
+                Vector3 p = InTarget(bearer.transform.TransformPoint(vertices[v]), target);
+                bool covered = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        Color a = with[(int)p.x + dx, (int)p.y + dy], b = without[(int)p.x + dx, (int)p.y + dy];
+                        covered |= Mathf.Abs(a.r - b.r) + Mathf.Abs(a.g - b.g) + Mathf.Abs(a.b - b.b) >= 6f / 255;
+                    }
+                Assert.IsTrue(covered, "the cape covers its shoulder point " + v + " at " + p);
+            }
+            Assert.AreEqual(5, pinned, "the top row hangs at the skin");
+            // The cloth, in the walker's space as its skin: each vertex within its distance of the skin,
+            // the top row on it, and the hem swung off it by the walk.
+            Vector3[] hung = cape.GetComponent<SkinnedCloth>().vertices;
+            float hem = 0;
+            for (int v = 0; v < vertices.Length; ++v)
+            {
+                float off = (hung[v] - vertices[v]).magnitude;
+                Assert.LessOrEqual(off, coefficients[v].maxDistance + 0.005f, "vertex " + v + " off the skin");
+                hem = Mathf.Max(hem, off);
+            }
+            Assert.Greater(hem, 0.02f, "the walk swings the cape");
+        }
     }
 }

@@ -127,6 +127,28 @@ TEST_F(NavBakeTest, LinksBecomeConnectionsThatPathsCrossAndAreWrittenBack)
     EXPECT_EQ(link, scene["objects"][12]["fields"]["m_DtPolyRef"].get<uint32_t>());
 }
 
+// A skinned figure of boxes is baked in its bind pose where its game object stands: the block as
+// one box under a skinned renderer bakes the same bytes as the block's scaled cube.
+TEST_F(NavBakeTest, ASkinnedFigureOfBoxesBakesAsTheSameShapeOfMeshes)
+{
+    NavBakeResult cube, figure;
+    std::string error;
+    ASSERT_TRUE(BakeNavMesh(bake, scene, cube, error)) << error;
+    scene["objects"][4] = nlohmann::json::parse(
+        R"({"id": 10, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 11}, {"first": 137, "second": 12}]}})");
+    scene["objects"][5]["fields"] = nlohmann::json::parse(R"({"m_LocalPosition": {"x": 5, "y": 0, "z": 5}})");
+    scene["objects"][6] =
+        nlohmann::json::parse(R"({"id": 12, "class": "SkinnedMeshRenderer", "fields": {"m_Mesh": 13}})");
+    scene["objects"][7]["mesh"] = nlohmann::json::parse(R"({"name": "Block", "boxes": [
+        {"center": [0, 0.5, 0], "size": [2, 1, 2], "bone": 0}], "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]]})");
+    ASSERT_TRUE(BakeNavMesh(bake, scene, figure, error)) << error;
+    EXPECT_TRUE(cube.tileSet == figure.tileSet) << "the figure baked other bytes than its boxes as meshes";
+
+    scene["objects"][7]["mesh"]["boxes"][0].erase("size");
+    EXPECT_FALSE(BakeNavMesh(bake, scene, figure, error));
+    EXPECT_NE(std::string::npos, error.find("game object 10: \"boxes\" must be an array")) << error;
+}
+
 TEST_F(NavBakeTest, DescriptionsWithFaultsAreNamed)
 {
     struct Case
