@@ -184,8 +184,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> rgba(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            const std::vector<uint8_t> rgba = ReadSurface();
             std::vector<RGB> pixels(kSize * kSize);
             for (int i = 0; i < kSize * kSize; ++i)
                 pixels[i] = { rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2] };

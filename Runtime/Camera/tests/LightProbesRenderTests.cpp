@@ -141,9 +141,7 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         LightmapSettings* m_Lightmaps = nullptr;

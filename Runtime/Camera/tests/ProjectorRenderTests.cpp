@@ -108,9 +108,7 @@ namespace
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // The ground's red at each pixel against the shadow blob of radius 1 / scale, worked by hand:

@@ -192,9 +192,7 @@ namespace
             const int before = counters.drawCalls;
             RenderFrame();
             draws = counters.drawCalls - before;
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // Two frames of the same scene agree within llvmpipe's rounding, and objects cover part of it.
@@ -485,9 +483,7 @@ TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
         const int before = counters.drawCalls;
         RenderFrame();
         draws = counters.drawCalls - before;
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadSurface();
     };
     int listDraws = 0, stripDraws = 0;
     const std::vector<uint8_t> lists = frame(listDraws);

@@ -2,6 +2,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Misc/ScriptMapper.h"
+#include <GLES2/gl2.h>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,6 +53,14 @@ protected:
         m_Mapper = Track(ProduceTyped<ScriptMapper>());
         m_Mapper->Reset();
         SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+    }
+
+    // The whole surface as RGBA bytes, bottom row first.
+    static std::vector<uint8_t> ReadSurface()
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(Width * Height * 4));
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
     }
 
     static std::string ReadText(const char* path)

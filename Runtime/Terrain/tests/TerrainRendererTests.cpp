@@ -370,8 +370,7 @@ TEST_F(TerrainRendererTests, SeamBetweenLevelsLeavesNoCrack)
     EXPECT_EQ(a.GetPatch(3, 2, 0)->edgeMask & (1 << TerrainRenderer::kPlusX), 0);
 
     RenderFrame();
-    std::vector<uint8_t> rgba(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = ReadSurface();
     int gaps = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         gaps += rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 255;
@@ -487,8 +486,7 @@ TEST_F(TerrainRendererTests, PlacedTerrainDrawsAtItsPosition)
     m_Settings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
     Draw(renderer, camera, 0, 1.0F, 1000.0F);
     RenderFrame();
-    std::vector<uint8_t> rgba(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = ReadSurface();
     int ground = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         ground += std::abs(rgba[i] - 90) <= 3 && std::abs(rgba[i + 1] - 200) <= 3 && std::abs(rgba[i + 2] - 120) <= 3;
