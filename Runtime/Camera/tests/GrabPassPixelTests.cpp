@@ -1,5 +1,5 @@
 #include "Runtime/Camera/GrabPasses.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -106,7 +106,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
     // orthographic camera on the 64 x 64 headless surface (llvmpipe). Each frame is compared with the
     // background alone, drawn first.
     template<int Api>
-    class GrabPassScene : public HeadlessCameraScene<kSize>
+    class GrabPassScene : public TrackingCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
@@ -123,9 +123,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
             m_Camera = &MakeCamera("camera", Vector3f(0, 0, -5));
             m_Camera->SetOrthographic(true);
             m_Camera->SetOrthographicSize(1);
@@ -137,22 +135,6 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
             ASSERT_NE(background, nullptr);
             background->SetTexture(Name("_MainTex"), GridTexture());
             MakeSquare(background, 1.5F, 1, Vector3f(0, 0, 0));
-        }
-
-        void TearDown() override
-        {
-            CameraTestScene::TearDown();
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
         }
 
         Material* MakeMaterial(const char* source)
@@ -202,8 +184,7 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> rgba(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            const std::vector<uint8_t> rgba = ReadSurface();
             std::vector<RGB> pixels(kSize * kSize);
             for (int i = 0; i < kSize * kSize; ++i)
                 pixels[i] = { rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2] };
@@ -283,7 +264,6 @@ void main() { gl_FragColor = texture2D(_Refracted, screen.xy / screen.w * 0.5 + 
         }
 
         Camera* m_Camera = nullptr;
-        std::vector<int> m_Objects;
     };
 
     // On the OpenGL ES 2.0 device, and on the 1.1 device, whose coordinates come from texture matrices.

@@ -1,5 +1,5 @@
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -75,7 +75,7 @@ namespace
 
     // Full-screen blits and the cameras' filter chains on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in copy shader.
-    class ImageFilterPixelTests : public HeadlessCameraScene<kSize>
+    class ImageFilterPixelTests : public TrackingCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
@@ -97,9 +97,7 @@ namespace
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
             GetBuiltinResourceManager().InitializeDefaultResources();
             m_AddGreen = Track(Material::CreateMaterialFromSource(kAddGreenShader, 0));
             ASSERT_NE(m_AddGreen, nullptr);
@@ -109,18 +107,7 @@ namespace
         void TearDown() override
         {
             RenderTexture::SetActive(nullptr);
-            CameraTestScene::TearDown();
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            TrackingCameraScene::TearDown();
         }
 
         // 4 x 4 texels, sampled nearest: red grows with x, blue with y.
@@ -208,7 +195,6 @@ namespace
         }
 
         PathNamePersistentManager m_Manager { 2 };
-        std::vector<int> m_Objects;
         Material* m_AddGreen = nullptr;
     };
 

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -67,14 +67,12 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
 
     // Small quads of probe-lit renderers seen from the front by an orthographic camera on the 64 x 64
     // headless surface (llvmpipe); no lights and black ambient, so only the probes light them.
-    class LightProbesRenderTests : public HeadlessCameraScene<kSize>
+    class LightProbesRenderTests : public TrackingCameraScene<kSize>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
             m_Settings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
             m_Lightmaps = Track(ProduceTyped<LightmapSettings>());
             m_Lightmaps->Reset();
@@ -107,17 +105,7 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
         {
             CameraTestScene::TearDown();
             SetManagerInContext(ManagerContext::kLightmapSettings, nullptr);
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            DestroyTracked();
         }
 
         // A 0.1-wide quad facing the camera, centred at the position.
@@ -153,16 +141,13 @@ void main() { gl_FragColor = vec4(ziruz_SHAr.w, ziruz_SHAg.w, ziruz_SHAb.w, 1.0)
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         LightmapSettings* m_Lightmaps = nullptr;
         LightProbes* m_Probes = nullptr;
         Camera* m_Camera = nullptr;
         Material* m_Material = nullptr;
-        std::vector<int> m_Objects;
     };
 }
 

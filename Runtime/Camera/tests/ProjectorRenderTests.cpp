@@ -1,5 +1,5 @@
 #include "Runtime/Camera/Projector.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
@@ -13,8 +13,6 @@
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -40,14 +38,12 @@ namespace
 
     // A blob-shadow projector above the origin and white ground under it, seen from above through an
     // orthographic camera on the 64 x 64 headless surface (llvmpipe).
-    class ProjectorRenderTests : public HeadlessCameraScene<kSize>
+    class ProjectorRenderTests : public TrackingCameraScene<kSize>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
             m_Camera = &MakeCamera("camera", Vector3f(0, 5, 0));
             m_Camera->SetOrthographic(true);
             m_Camera->SetOrthographicSize(kViewHalfSize);
@@ -57,29 +53,10 @@ namespace
             m_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
             m_Camera->GetGameObject().QueryComponent<Transform>()->SetRotation(LookingDown());
 
-            std::ifstream file(ZIRUZ_BLOB_SHADOW_SHADER);
-            std::stringstream text;
-            text << file.rdbuf();
-            m_ShadowMaterial = Track(Material::CreateMaterial(*ShaderFromText(text.str()), 0));
+            m_ShadowMaterial = Track(Material::CreateMaterial(*ShaderFromText(ReadText(ZIRUZ_BLOB_SHADOW_SHADER)), 0));
             ZudiziDer::FastPropertyName shadowColor;
             shadowColor.Init("_ShadowColor");
             m_ShadowMaterial->SetColor(shadowColor, ColorRGBAf(kShadow, kShadow, kShadow, 1));
-        }
-
-        void TearDown() override
-        {
-            CameraTestScene::TearDown();
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
         }
 
         Shader* ShaderFromText(const std::string& text)
@@ -131,9 +108,7 @@ namespace
             Renderer::UpdateAllRenderers();
             m_RenderManager->RenderCameras();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // The ground's red at each pixel against the shadow blob of radius 1 / scale, worked by hand:
@@ -156,7 +131,6 @@ namespace
 
         Camera* m_Camera = nullptr;
         Material* m_ShadowMaterial = nullptr;
-        std::vector<int> m_Objects;
     };
 }
 

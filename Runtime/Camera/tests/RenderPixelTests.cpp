@@ -4,7 +4,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshCombiner.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
@@ -81,19 +81,15 @@ namespace
 
     // A cube under a directional light, seen through an orthographic camera on the 64 x 64 headless
     // surface (llvmpipe), with the packed built-in shaders.
-    class RenderPixelTests : public HeadlessCameraScene<kSize>
+    class RenderPixelTests : public TrackingCameraScene<kSize>
     {
     protected:
         RenderPixelTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
+            UseScriptMapper();
             m_Table.InitializeDefaultResources();
             for (const auto& [file, name] : { std::pair { "Normal-VertexLit.shader", "VertexLit" },
                                               std::pair { "Normal-Diffuse.shader", "Diffuse" } })
@@ -110,18 +106,7 @@ namespace
                 SetManagerInContext(ManagerContext::kBuildSettings, nullptr);
                 Object::DestroyAndUnregister(m_BuildSettings);
             }
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            Object::DestroyAndUnregister(m_Mapper);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            DestroyTracked();
         }
 
         Texture2D* SolidTexture(const ColorRGBA32& color)
@@ -207,9 +192,7 @@ namespace
             const int before = counters.drawCalls;
             RenderFrame();
             draws = counters.drawCalls - before;
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // Two frames of the same scene agree within llvmpipe's rounding, and objects cover part of it.
@@ -283,9 +266,7 @@ namespace
 
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
-        ScriptMapper* m_Mapper = nullptr;
         BuildSettings* m_BuildSettings = nullptr;
-        std::vector<int> m_Objects;
     };
 
     const char* ShaderOfPath(int renderingPath) { return renderingPath == 0 ? "VertexLit" : "Diffuse"; }
@@ -502,9 +483,7 @@ TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
         const int before = counters.drawCalls;
         RenderFrame();
         draws = counters.drawCalls - before;
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadSurface();
     };
     int listDraws = 0, stripDraws = 0;
     const std::vector<uint8_t> lists = frame(listDraws);

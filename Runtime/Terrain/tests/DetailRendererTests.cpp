@@ -1,19 +1,16 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2.h>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -24,27 +21,15 @@ namespace
     const int kCells = 32;
     const int kPatchSamples = 8;
 
-    std::string ReadText(const char* path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     // Details of a flat terrain generated and drawn on the 64 × 64 headless surface (llvmpipe) with
     // the three detail shaders.
-    class DetailRendererTests : public HeadlessCameraScene<kSize>
+    class DetailRendererTests : public TrackingCameraScene<kSize>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
+            UseScriptMapper();
             for (const char* path :
                  { ZIRUZ_DETAIL_BILLBOARD_SHADER, ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_GRASS_SHADER })
             {
@@ -67,20 +52,7 @@ namespace
         void TearDown() override
         {
             m_Renderers.clear();
-            CameraTestScene::TearDown();
-            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            Object::DestroyAndUnregister(m_Mapper);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            TrackingCameraScene::TearDown();
         }
 
         DetailDatabase& Details() { return m_Data->GetDetailDatabase(); }
@@ -160,9 +132,7 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        ScriptMapper* m_Mapper = nullptr;
         TerrainData* m_Data = nullptr;
-        std::vector<int> m_Objects;
         std::vector<std::unique_ptr<DetailRenderer>> m_Renderers;
     };
 

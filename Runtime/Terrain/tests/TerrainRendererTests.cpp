@@ -2,12 +2,11 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -16,8 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -26,29 +23,17 @@ namespace
     // 33 samples a side: two levels, a root over four finest patches.
     const int kResolution = 33;
 
-    std::string ReadText(const char* path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     // Terrains drawn by their renderer on the 64 × 64 headless surface (llvmpipe) with the packed
     // "Diffuse" and the demo's splat shaders, under a sun from straight above unless a test turns it.
-    class TerrainRendererTests : public HeadlessCameraScene<kSize>
+    class TerrainRendererTests : public TrackingCameraScene<kSize>
     {
     protected:
         TerrainRendererTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
+            UseScriptMapper();
             m_Table.InitializeDefaultResources();
             if (Shader* diffuse = static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-Diffuse.shader")))
                 m_Mapper->AddShader(*diffuse, "Diffuse");
@@ -64,20 +49,7 @@ namespace
         void TearDown() override
         {
             m_Renderers.clear();
-            CameraTestScene::TearDown();
-            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            Object::DestroyAndUnregister(m_Mapper);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            TrackingCameraScene::TearDown();
         }
 
         Texture2D* SolidTexture(const ColorRGBA32& color)
@@ -178,8 +150,6 @@ namespace
 
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
-        ScriptMapper* m_Mapper = nullptr;
-        std::vector<int> m_Objects;
         std::vector<std::unique_ptr<TerrainRenderer>> m_Renderers;
     };
 
@@ -402,8 +372,7 @@ TEST_F(TerrainRendererTests, SeamBetweenLevelsLeavesNoCrack)
     EXPECT_EQ(a.GetPatch(3, 2, 0)->edgeMask & (1 << TerrainRenderer::kPlusX), 0);
 
     RenderFrame();
-    std::vector<uint8_t> rgba(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = ReadSurface();
     int gaps = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         gaps += rgba[i] == 255 && rgba[i + 1] == 0 && rgba[i + 2] == 255;
@@ -519,8 +488,7 @@ TEST_F(TerrainRendererTests, PlacedTerrainDrawsAtItsPosition)
     m_Settings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
     Draw(renderer, camera, 0, 1.0F, 1000.0F);
     RenderFrame();
-    std::vector<uint8_t> rgba(kSize * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = ReadSurface();
     int ground = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         ground += std::abs(rgba[i] - 90) <= 3 && std::abs(rgba[i + 1] - 200) <= 3 && std::abs(rgba[i + 2] - 120) <= 3;

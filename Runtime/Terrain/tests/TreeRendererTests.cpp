@@ -1,12 +1,11 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/ScriptMapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Terrain/ImposterRenderTexture.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -19,8 +18,6 @@
 #include <array>
 #include <functional>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -31,14 +28,6 @@ namespace
     // The trees' colour and the scene's ambient: lit by the ambient alone, a tree shows their product.
     const ColorRGBAf kBark(0.8F, 0.6F, 0.2F, 1.0F);
     const ColorRGBAf kAmbient(0.75F, 0.75F, 0.75F, 1.0F);
-
-    std::string ReadText(const char* path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     // A box of the half extents standing on y = 0, each face with its own normals.
     void FillBox(Mesh& mesh, const Vector3f& half)
@@ -78,18 +67,14 @@ namespace
 
     // Trees of one box prototype (1 × 4 × 1) on a flat terrain, drawn on the 64 × 64 headless
     // surface (llvmpipe) with the tree, imposter and billboard shaders.
-    class TreeRendererTests : public HeadlessCameraScene<kSize>
+    class TreeRendererTests : public TrackingCameraScene<kSize>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
+            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
             m_Settings->SetAmbientLight(kAmbient);
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            UseScriptMapper();
             for (const char* path : { ZIRUZ_TREE_IMPOSTER_SHADER, ZIRUZ_TREE_SHADER, ZIRUZ_TREE_BILLBOARD_SHADER })
             {
                 Shader* shader = Track(ProduceTyped<Shader>());
@@ -137,20 +122,7 @@ namespace
         void TearDown() override
         {
             m_Renderers.clear();
-            CameraTestScene::TearDown();
-            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            Object::DestroyAndUnregister(m_Mapper);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            TrackingCameraScene::TearDown();
         }
 
         TreeDatabase& Trees() { return m_Data->GetTreeDatabase(); }
@@ -210,10 +182,8 @@ namespace
                 EXPECT_NEAR(pixel[size_t(c)], expected[c] * 255.0F, tolerance) << what << " channel " << c;
         }
 
-        ScriptMapper* m_Mapper = nullptr;
         TerrainData* m_Data = nullptr;
         Material* m_Bark = nullptr;
-        std::vector<int> m_Objects;
         std::vector<std::unique_ptr<TreeRenderer>> m_Renderers;
     };
 }

@@ -1,5 +1,6 @@
 using System;
 using System.IO;
+using NUnit.Framework;
 using VarurIzorov;
 
 namespace Morvask.Tests
@@ -35,6 +36,25 @@ namespace Morvask.Tests
         {
             GameState.writeStepReached = null;
             Directory.Delete(home, true);
+        }
+    }
+
+    // Gives each test of the fixture a data folder of its own, made before the fixture's own set-up
+    // and removed after its tear-down.
+    public abstract class DataFolderFixture
+    {
+        protected DataFolder folder;
+
+        [SetUp]
+        public void MakeTheFolder()
+        {
+            folder = new DataFolder();
+        }
+
+        [TearDown]
+        public void RemoveTheFolder()
+        {
+            folder.Dispose();
         }
     }
 }

@@ -7,22 +7,8 @@ using eRaceID = TolvarRaceContext.eRaceID;
 namespace Morvask.Tests
 {
     [TestFixture]
-    public class GameStateTests
+    public class GameStateTests : DataFolderFixture
     {
-        DataFolder folder;
-
-        [SetUp]
-        public void SetUp()
-        {
-            folder = new DataFolder();
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
-        }
-
         static void Clean()
         {
             GameState.WriteSaveFile();
@@ -200,23 +186,14 @@ namespace Morvask.Tests
     }
 
     [TestFixture]
-    public class DerivedStatsTests
+    public class DerivedStatsTests : DataFolderFixture
     {
-        DataFolder folder;
-
         [SetUp]
         public void SetUp()
         {
-            folder = new DataFolder();
             GameState.AddCharacter(1, eRaceID.R_Warrior, "Ada");
             Character.Items.Clear();
             Character.Skills.Clear();
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
         }
 
         static CharacterSave Character
@@ -326,22 +303,8 @@ namespace Morvask.Tests
     }
 
     [TestFixture]
-    public class SettingsAccessorTests
+    public class SettingsAccessorTests : DataFolderFixture
     {
-        DataFolder folder;
-
-        [SetUp]
-        public void SetUp()
-        {
-            folder = new DataFolder();
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
-        }
-
         [Test]
         public void FirstReadsStoreTheirDefaults()
         {

@@ -11,22 +11,8 @@ using NUnit.Framework;
 namespace Morvask.Tests
 {
     [TestFixture]
-    public class KeyValueStoreTests
+    public class KeyValueStoreTests : DataFolderFixture
     {
-        DataFolder folder;
-
-        [SetUp]
-        public void SetUp()
-        {
-            folder = new DataFolder();
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
-        }
-
         static string FileText()
         {
             return File.ReadAllText(KeyValueStore.FilePath, Encoding.UTF8);

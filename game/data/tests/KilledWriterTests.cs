@@ -12,25 +12,16 @@ namespace Morvask.Tests
     // Saves in a process of its own, killed at moments nobody chose: each next run must read the last
     // save the writer finished or the one it was writing, never fall back or start over.
     [TestFixture]
-    public class KilledWriterTests
+    public class KilledWriterTests : DataFolderFixture
     {
         const string ProgressVariable = "MORVASK_SAVE_WRITER_PROGRESS";
         const int Rounds = 4;
         static readonly TimeSpan Patience = TimeSpan.FromMinutes(1);
 
-        DataFolder folder;
-
         [SetUp]
         public void SetUp()
         {
-            folder = new DataFolder();
             GameState.SetLanguageSetting(2);
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
         }
 
         string ProgressPath

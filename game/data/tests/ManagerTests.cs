@@ -8,16 +8,9 @@ using Object = VarurIzorov.Object;
 namespace Morvask.Tests
 {
     // The resident managers as components of the running player, each test with its own objects.
-    public abstract class ManagerFixture
+    public abstract class ManagerFixture : DataFolderFixture
     {
-        protected DataFolder folder;
         readonly List<GameObject> made = new List<GameObject>();
-
-        [SetUp]
-        public void MakeFolder()
-        {
-            folder = new DataFolder();
-        }
 
         [TearDown]
         public void CleanUp()
@@ -26,7 +19,6 @@ namespace Morvask.Tests
                 if (o != null)
                     Object.DestroyImmediate(o);
             made.Clear();
-            folder.Dispose();
         }
 
         protected T Make<T>() where T : Component

@@ -11,21 +11,12 @@ using eRaceID = TolvarRaceContext.eRaceID;
 namespace Morvask.Tests
 {
     [TestFixture]
-    public class SaveFileTests
+    public class SaveFileTests : DataFolderFixture
     {
-        DataFolder folder;
-
         [SetUp]
         public void SetUp()
         {
-            folder = new DataFolder();
             GameState.SetLanguageSetting(2);
-        }
-
-        [TearDown]
-        public void TearDown()
-        {
-            folder.Dispose();
         }
 
         static string SavePath

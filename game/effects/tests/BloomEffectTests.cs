@@ -8,29 +8,11 @@ namespace Morvask.Effects.Tests
     // The bloom-style effects: downsampled, blurred by five-tap separable steps and composited, against
     // the same steps done on the frame read back.
     [TestFixture]
-    public class BloomEffectTests
+    public class BloomEffectTests : EffectFrameFixture
     {
         const int kWidth = 32, kHeight = 24;
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
 
-        [SetUp]
-        public void MakeACameraAndAFrame()
-        {
-            m_Camera = new GameObject("bloom camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
-        }
-
-        [TearDown]
-        public void DestroyThem()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
-        }
+        public BloomEffectTests() : base("bloom camera", kWidth, kHeight) {}
 
         static Image Scaled(Image image, int width, int height, Func<Color, Color> shader)
         {

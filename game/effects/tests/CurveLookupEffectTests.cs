@@ -8,21 +8,16 @@ namespace Morvask.Effects.Tests
     // The colour curves: baked into lookup rows on the device and drawn per channel, then an optional
     // replacement of one colour; the curves' Hermite segments against their closed forms.
     [TestFixture]
-    public class CurveLookupEffectTests
+    public class CurveLookupEffectTests : EffectFrameFixture
     {
         const int kWidth = 32, kHeight = 24;
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
         CurveLookupDepthEffect m_Curves;
+
+        public CurveLookupEffectTests() : base("curves camera", kWidth, kHeight) {}
 
         [SetUp]
         public void MakeTheEffect()
         {
-            m_Camera = new GameObject("curves camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
             m_Curves = m_Camera.AddComponent<CurveLookupDepthEffect>();
             m_Curves.simpleShader = EffectScene.LoadShader("CurveLookup");
             m_Curves.depthShader = EffectScene.LoadShader("CurveLookupDepth");
@@ -31,14 +26,6 @@ namespace Morvask.Effects.Tests
             m_Curves.redChannel = new AnimationCurve(new Keyframe(0, 0, 0, 0), new Keyframe(1, 1, 0, 0));
             m_Curves.greenChannel = new AnimationCurve(new Keyframe(0, 0, 1, 1), new Keyframe(1, 1, 1, 1));
             m_Curves.blueChannel = new AnimationCurve(new Keyframe(0, 0.5f, 0, 0), new Keyframe(1, 0.5f, 0, 0));
-        }
-
-        [TearDown]
-        public void DestroyIt()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
         }
 
         static float Smooth(float t)

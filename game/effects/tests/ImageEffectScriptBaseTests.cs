@@ -8,33 +8,15 @@ namespace Morvask.Effects.Tests
     // The script effects' base: its support checks and materials, the GL helper's quads, and the two
     // blit effects on it, drawn on frames of known pixels and read back.
     [TestFixture]
-    public class ImageEffectScriptBaseTests
+    public class ImageEffectScriptBaseTests : EffectFrameFixture
     {
         const int kWidth = 30, kHeight = 20;
         // White through every pass, for the helper's quads.
         const string kWhiteShader = @"Shader ""Tests/White"" {
 	SubShader { Pass { ZTest Always Cull Off ZWrite Off Fog { Mode Off } Color (1, 1, 1, 1) } }
 }";
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
 
-        [SetUp]
-        public void MakeACameraAndAFrame()
-        {
-            m_Camera = new GameObject("effect camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
-        }
-
-        [TearDown]
-        public void DestroyThem()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
-        }
+        public ImageEffectScriptBaseTests() : base("effect camera", kWidth, kHeight) {}
 
         [Test]
         public void VerifySupportAsksForDepthAndHalfFloatTargetsAsTheDeviceHasThem()

@@ -8,30 +8,12 @@ namespace Morvask.Effects.Tests
     // The one-material effects on their shared base: each draws a frame of known pixels through its
     // shader, compared with the shader's maths on the frame read back.
     [TestFixture]
-    public class MaterialImageEffectTests
+    public class MaterialImageEffectTests : EffectFrameFixture
     {
         const int kWidth = 32, kHeight = 24;
         static readonly Vector3 kLuminance = new Vector3(0.299f, 0.587f, 0.114f);
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
 
-        [SetUp]
-        public void MakeACameraAndAFrame()
-        {
-            m_Camera = new GameObject("effect camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
-        }
-
-        [TearDown]
-        public void DestroyThem()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
-        }
+        public MaterialImageEffectTests() : base("effect camera", kWidth, kHeight) {}
 
         T Add<T>(string shader) where T : MaterialImageEffect
         {

@@ -8,21 +8,16 @@ namespace Morvask.Effects.Tests
     // The seven-mode filter: each mode draws through its own pair's shader, with its parameters, pass
     // and temporary, against that shader's maths on the frame read back.
     [TestFixture]
-    public class MultiModeFilterEffectTests
+    public class MultiModeFilterEffectTests : EffectFrameFixture
     {
         const int kWidth = 32, kHeight = 24;
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
         MultiModeFilterEffect m_Filter;
+
+        public MultiModeFilterEffectTests() : base("filter camera", kWidth, kHeight) {}
 
         [SetUp]
         public void MakeTheFilter()
         {
-            m_Camera = new GameObject("filter camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
             m_Filter = m_Camera.AddComponent<MultiModeFilterEffect>();
             m_Filter.shaderA = EffectScene.LoadShader("ChannelSwap");
             m_Filter.shaderB = EffectScene.LoadShader("Duotone");
@@ -31,14 +26,6 @@ namespace Morvask.Effects.Tests
             m_Filter.shaderE = EffectScene.LoadShader("Invert");
             m_Filter.shaderF = EffectScene.LoadShader("Grey");
             m_Filter.shaderG = EffectScene.LoadShader("Vignette");
-        }
-
-        [TearDown]
-        public void DestroyIt()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
         }
 
         static float Grey(Color c)

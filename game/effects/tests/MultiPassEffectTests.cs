@@ -10,29 +10,11 @@ namespace Morvask.Effects.Tests
     // glow, the trails and the brightness adaptation, each against the same passes done on the frame
     // read back (bilinear fetches at the taps, 8-bit targets between passes).
     [TestFixture]
-    public class MultiPassEffectTests
+    public class MultiPassEffectTests : EffectFrameFixture
     {
         const int kWidth = 32, kHeight = 24;
-        GameObject m_Camera;
-        RenderTexture m_Source, m_Destination;
-        Image m_Frame;
 
-        [SetUp]
-        public void MakeACameraAndAFrame()
-        {
-            m_Camera = new GameObject("effect camera", typeof(Camera));
-            m_Source = EffectScene.PatternFrame(kWidth, kHeight);
-            m_Destination = EffectScene.Target(kWidth, kHeight);
-            m_Frame = EffectScene.Read(m_Source);
-        }
-
-        [TearDown]
-        public void DestroyThem()
-        {
-            Object.DestroyImmediate(m_Camera);
-            Object.DestroyImmediate(m_Source);
-            Object.DestroyImmediate(m_Destination);
-        }
+        public MultiPassEffectTests() : base("effect camera", kWidth, kHeight) {}
 
         // A multi-tap pass of a width x height target over image: taps in texels of the image.
         static Image Taps(Image image, int width, int height, Vector2[] taps, Func<Color, Color> weight)

@@ -8,15 +8,13 @@ using qirn.Shop;
 namespace Morvask.Tests
 {
     [TestFixture]
-    public class AccountAnswersTests
+    public class AccountAnswersTests : DataFolderFixture
     {
-        DataFolder folder;
         SceneRecorder scene;
 
         [SetUp]
         public void MakeState()
         {
-            folder = new DataFolder();
             GameState.GetUserKey();
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Hero");
             GameState.SelectCharacter(1);
@@ -27,7 +25,6 @@ namespace Morvask.Tests
         public void EndState()
         {
             SceneRecorder.Uninstall();
-            folder.Dispose();
         }
 
         static GoodsInfo Goods(uint kind, uint amount, ulong serial = 0)

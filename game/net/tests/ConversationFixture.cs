@@ -13,9 +13,8 @@ namespace Morvask.Tests
 {
     // One test's world: a fresh data folder with one character selected, the recorder as the
     // scene, a Python peer on loopback, and the network manager as a resident object.
-    public abstract class ConversationFixture
+    public abstract class ConversationFixture : DataFolderFixture
     {
-        protected DataFolder folder;
         protected SceneRecorder scene;
         protected TestPeer peer;
         protected NetManager net;
@@ -26,7 +25,6 @@ namespace Morvask.Tests
         [SetUp]
         public void MakeWorld()
         {
-            folder = new DataFolder();
             GameState.GetUserKey();
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Hero");
             GameState.SelectCharacter(1);
@@ -50,7 +48,6 @@ namespace Morvask.Tests
             log.Dispose();
             peer.Dispose();
             SceneRecorder.Uninstall();
-            folder.Dispose();
         }
 
         protected T Make<T>() where T : Component

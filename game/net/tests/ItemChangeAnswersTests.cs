@@ -10,15 +10,13 @@ namespace Morvask.Tests
     // The enchant and compose answers on a fresh game state: weapon 101010 is grade 1 of level 4,
     // accessory 951001 grade 2 of level 17, and three of material 900020 compose into one 900021.
     [TestFixture]
-    public class ItemChangeAnswersTests
+    public class ItemChangeAnswersTests : DataFolderFixture
     {
-        DataFolder folder;
         SceneRecorder scene;
 
         [SetUp]
         public void MakeState()
         {
-            folder = new DataFolder();
             GameState.GetUserKey();
             GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Hero");
             GameState.SelectCharacter(1);
@@ -32,7 +30,6 @@ namespace Morvask.Tests
         public void EndState()
         {
             SceneRecorder.Uninstall();
-            folder.Dispose();
         }
 
         static ItemInfo Held(uint type, uint count)

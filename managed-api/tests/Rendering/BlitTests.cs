@@ -43,17 +43,6 @@ namespace Ziruz.Testing.Rendering
 		SetTexture [_MainTex] { constantColor (0, 0.25, 0, 0) combine texture + constant } } }
 }";
 
-        static Color32 PixelOf(RenderTexture target, int x, int y)
-        {
-            RenderTexture.active = target;
-            var read = new Texture2D(kSize, kSize, TextureFormat.ARGB32, false);
-            read.ReadPixels(new Rect(0, 0, kSize, kSize), 0, 0, false);
-            Color32 pixel = read.GetPixels32()[y * kSize + x];
-            Object.DestroyImmediate(read);
-            RenderTexture.active = null;
-            return pixel;
-        }
-
         static void AssertColor(int r, int g, int b, Color32 got, string what)
         {
             Assert.AreEqual(r, got.r, 3, what + ": red");
@@ -71,14 +60,14 @@ namespace Ziruz.Testing.Rendering
             source.Apply();
             var target = new RenderTexture(kSize, kSize, 0);
             Graphics.Blit(source, target);
-            AssertColor(200, 0, 0, PixelOf(target, 2, 2), "lower left");
-            AssertColor(0, 0, 200, PixelOf(target, 12, 2), "lower right");
-            AssertColor(0, 0, 200, PixelOf(target, 2, 12), "upper left");
+            AssertColor(200, 0, 0, RenderingPlayer.PixelOf(target, 2, 2), "lower left");
+            AssertColor(0, 0, 200, RenderingPlayer.PixelOf(target, 12, 2), "lower right");
+            AssertColor(0, 0, 200, RenderingPlayer.PixelOf(target, 2, 12), "upper left");
 
             var copy = new RenderTexture(kSize, kSize, 0);
             var green = new Material(kAddGreenShader);
             Graphics.Blit(target, copy, green);
-            AssertColor(200, 64, 0, PixelOf(copy, 2, 2), "through the material");
+            AssertColor(200, 64, 0, RenderingPlayer.PixelOf(copy, 2, 2), "through the material");
 
             RenderingPlayer.ForgetLog();
             Graphics.Blit(target, copy, green, 5);
@@ -87,13 +76,13 @@ namespace Ziruz.Testing.Rendering
             Assert.IsTrue(RenderingPlayer.Logged("Graphics.Blit: material is null"));
             Graphics.BlitMultiTap(target, copy, null, new Vector2(1, 0));
             Assert.IsTrue(RenderingPlayer.Logged("Graphics.BlitMultiTap: material is null"));
-            AssertColor(200, 64, 0, PixelOf(copy, 2, 2), "refused blits leave the destination alone");
+            AssertColor(200, 64, 0, RenderingPlayer.PixelOf(copy, 2, 2), "refused blits leave the destination alone");
             var tapped = new RenderTexture(kSize, kSize, 0);
             // Without offsets nothing past the array is read.
             Graphics.BlitMultiTap(target, tapped, green);
             Assert.IsFalse(RenderingPlayer.Logged("Exception"));
             Graphics.BlitMultiTap(target, tapped, green, new Vector2(8, 0));
-            AssertColor(0, 64, 200, PixelOf(tapped, 2, 2), "a tap 8 texels to the right");
+            AssertColor(0, 64, 200, RenderingPlayer.PixelOf(tapped, 2, 2), "a tap 8 texels to the right");
             Object.DestroyImmediate(tapped);
             Object.DestroyImmediate(green);
             Object.DestroyImmediate(copy);
@@ -115,12 +104,12 @@ namespace Ziruz.Testing.Rendering
 
             camera.Render();
             Assert.AreEqual(1, filter.calls);
-            AssertColor(128, 64, 0, PixelOf(target, 8, 8), "the filtered image");
+            AssertColor(128, 64, 0, RenderingPlayer.PixelOf(target, 8, 8), "the filtered image");
 
             filter.enabled = false;
             camera.Render();
             Assert.AreEqual(1, filter.calls, "a disabled script is no filter");
-            AssertColor(128, 0, 0, PixelOf(target, 8, 8), "the camera's own image");
+            AssertColor(128, 0, 0, RenderingPlayer.PixelOf(target, 8, 8), "the camera's own image");
 
             filter.enabled = true;
             camera.Render();
@@ -144,7 +133,7 @@ namespace Ziruz.Testing.Rendering
             camera.Render();
             Assert.IsNotNull(filter.destination, "it ran");
             Assert.AreNotEqual(target, filter.destination);
-            AssertColor(128, 64, 0, PixelOf(target, 8, 8), "the filtered image in the target");
+            AssertColor(128, 64, 0, RenderingPlayer.PixelOf(target, 8, 8), "the filtered image in the target");
             Object.DestroyImmediate(filter.material);
             Object.DestroyImmediate(go);
             Object.DestroyImmediate(target);

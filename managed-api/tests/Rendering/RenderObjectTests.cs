@@ -42,17 +42,6 @@ namespace Ziruz.Testing.Rendering
 		SetTexture [_MainTex] { constantColor (0, 1, 0, 1) combine constant } } }
 }";
 
-        static Color32 PixelOf(RenderTexture target, int x, int y)
-        {
-            RenderTexture.active = target;
-            var read = new Texture2D(kSize, kSize, TextureFormat.ARGB32, false);
-            read.ReadPixels(new Rect(0, 0, kSize, kSize), 0, 0, false);
-            Color32 pixel = read.GetPixels32()[y * kSize + x];
-            Object.DestroyImmediate(read);
-            RenderTexture.active = null;
-            return pixel;
-        }
-
         static void AssertRedOrGreen(bool green, Color32 got, string what)
         {
             Assert.AreEqual(green ? 0 : 255, got.r, 3, what + ": red of " + got);
@@ -77,13 +66,13 @@ namespace Ziruz.Testing.Rendering
             camera.Render();
             Assert.AreEqual(1, first.calls);
             Assert.AreEqual(1, second.calls);
-            AssertRedOrGreen(true, PixelOf(target, 3, 8), "the painted half");
-            AssertRedOrGreen(false, PixelOf(target, 12, 8), "the scene's half");
+            AssertRedOrGreen(true, RenderingPlayer.PixelOf(target, 3, 8), "the painted half");
+            AssertRedOrGreen(false, RenderingPlayer.PixelOf(target, 12, 8), "the scene's half");
 
             first.enabled = second.enabled = false;
             camera.Render();
             Assert.AreEqual(1, first.calls, "a disabled script draws nothing");
-            AssertRedOrGreen(false, PixelOf(target, 3, 8), "the scene alone");
+            AssertRedOrGreen(false, RenderingPlayer.PixelOf(target, 3, 8), "the scene alone");
 
             // Enabled scripts are called in the order they were enabled.
             first.enabled = true;
@@ -99,7 +88,7 @@ namespace Ziruz.Testing.Rendering
             Assert.AreEqual(1, second.calls, "taken out of the walk before its turn");
             camera.Render();
             Assert.AreEqual(3, first.calls);
-            AssertRedOrGreen(true, PixelOf(target, 3, 8), "painted again");
+            AssertRedOrGreen(true, RenderingPlayer.PixelOf(target, 3, 8), "painted again");
 
             Object.DestroyImmediate(painters);
             Object.DestroyImmediate(material);

@@ -2,6 +2,8 @@ using System.Collections.Generic;
 using System.IO;
 using System.Linq;
 using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
 
 namespace Ziruz.Testing.Rendering
 {
@@ -37,6 +39,18 @@ namespace Ziruz.Testing.Rendering
         public static void ForgetLog()
         {
             PlayerProbe.TakeLog();
+        }
+
+        // The pixel at (x, y) of the target, read back; no render texture is active after.
+        public static Color32 PixelOf(RenderTexture target, int x, int y)
+        {
+            RenderTexture.active = target;
+            var read = new Texture2D(target.width, target.height, TextureFormat.ARGB32, false);
+            read.ReadPixels(new Rect(0, 0, target.width, target.height), 0, 0, false);
+            Color32 pixel = read.GetPixels32()[y * target.width + x];
+            Object.DestroyImmediate(read);
+            RenderTexture.active = null;
+            return pixel;
         }
     }
 }

@@ -6,20 +6,8 @@ using VarurIzorov;
 namespace Ziruz.Testing.Terrain
 {
     [TestFixture]
-    public class DetailTests
+    public class DetailTests : TerrainDataFixture
     {
-        TerrainData data;
-
-        [SetUp]
-        public void MakeTheData()
-        {
-            data = new TerrainData();
-            TerrainPlayer.Messages();
-        }
-
-        [TearDown]
-        public void DestroyTheData() { VarurIzorov.Object.DestroyImmediate(data); }
-
         static DetailPrototype[] Prototypes(int count)
         {
             return Enumerable.Range(0, count).Select(i => new DetailPrototype()).ToArray();

@@ -5,21 +5,9 @@ using VarurIzorov;
 namespace Ziruz.Testing.Terrain
 {
     [TestFixture]
-    public class HeightAndSplatTests
+    public class HeightAndSplatTests : TerrainDataFixture
     {
         const float kStep = 1f / 32766f;
-        TerrainData data;
-
-        [SetUp]
-        public void MakeTheData()
-        {
-            data = new TerrainData();
-            TerrainPlayer.Messages();
-        }
-
-        [TearDown]
-        public void DestroyTheData() { VarurIzorov.Object.DestroyImmediate(data); }
-
         [TestCase(0, 33)]
         [TestCase(64, 65)]
         [TestCase(100, 129)]

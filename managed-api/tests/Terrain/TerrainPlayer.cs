@@ -28,6 +28,22 @@ namespace Ziruz.Testing.Terrain
         public static string[] Messages() { return PlayerProbe.TakeLog().Select(entry => entry.Split('|')[1]).ToArray(); }
     }
 
+    // Gives each test a terrain data asset of its own, destroyed after it, and a log taken empty.
+    public abstract class TerrainDataFixture
+    {
+        protected TerrainData data;
+
+        [SetUp]
+        public void MakeTheData()
+        {
+            data = new TerrainData();
+            TerrainPlayer.Messages();
+        }
+
+        [TearDown]
+        public void DestroyTheData() { VarurIzorov.Object.DestroyImmediate(data); }
+    }
+
     // Keeps the flags of every "OnTerrainChanged" its game object receives.
     public class TerrainChangeRecorder : MonoBehaviour
     {

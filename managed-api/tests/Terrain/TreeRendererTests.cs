@@ -5,20 +5,8 @@ using VarurIzorov;
 namespace Ziruz.Testing.Terrain
 {
     [TestFixture]
-    public class TreeRendererTests
+    public class TreeRendererTests : TerrainDataFixture
     {
-        TerrainData data;
-
-        [SetUp]
-        public void MakeTheData()
-        {
-            data = new TerrainData();
-            TerrainPlayer.Messages();
-        }
-
-        [TearDown]
-        public void DestroyTheData() { VarurIzorov.Object.DestroyImmediate(data); }
-
         [Test]
         public void ARendererChecksWhatItIsGivenAndGoesWithCleanup()
         {

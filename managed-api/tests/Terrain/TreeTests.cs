@@ -4,20 +4,8 @@ using VarurIzorov;
 namespace Ziruz.Testing.Terrain
 {
     [TestFixture]
-    public class TreeTests
+    public class TreeTests : TerrainDataFixture
     {
-        TerrainData data;
-
-        [SetUp]
-        public void MakeTheData()
-        {
-            data = new TerrainData();
-            TerrainPlayer.Messages();
-        }
-
-        [TearDown]
-        public void DestroyTheData() { Object.DestroyImmediate(data); }
-
         static TreeInstance Tree(float x, float z, int index)
         {
             return new TreeInstance { position = new Vector3(x, 0.5f, z), widthScale = 1f, heightScale = 1f, index = index };
