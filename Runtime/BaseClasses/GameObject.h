@@ -129,7 +129,11 @@ namespace Ziruz
         typedef void HierarchyWalk(GameObject& root, HierarchyVisit* visit, void* context);
         static void SetHierarchyWalk(HierarchyWalk* walk);
         void WillDestroyGameObject();
-        bool IsActive() const { return m_IsActive != 0; }
+        // Active in the scene: a game object stored in an asset file never is, whatever its stored
+        // byte says; its clones are.
+        bool IsActive() const { return m_IsActive != 0 && !IsPersistent(); }
+        // The stored byte alone, as scripts read it.
+        bool IsActiveFlagSet() const { return m_IsActive != 0; }
         // Only the stored byte: the object is filed and its components woken when it is next awakened.
         void SetActiveByteInternal(bool active) { m_IsActive = active ? 1 : 0; }
         bool IsDestroying() const { return m_IsDestroying != 0; }

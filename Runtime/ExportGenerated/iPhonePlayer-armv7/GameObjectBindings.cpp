@@ -51,7 +51,7 @@ namespace
     void CollectMatches(GameObject& gameObject, const ComponentMatch& match, bool recursive, bool includeInactive,
                         std::vector<MonoObject*>& found)
     {
-        if (includeInactive || gameObject.IsActive())
+        if (includeInactive || gameObject.IsActiveFlagSet())
             for (int i = 0; i < gameObject.GetComponentCount(); ++i)
             {
                 Component* component = gameObject.GetComponentPtrAtIndex(i);

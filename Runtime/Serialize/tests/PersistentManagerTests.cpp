@@ -296,8 +296,9 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnDemandByInstanceID)
     EXPECT_EQ(nullptr, m_Manager.LoadObject(m_Manager.InstanceIDFromPathAndFileID("missing", 1)));
 }
 
-// The game object's awakening loads its components, and the first one's awakening adds a component
-// to the list being walked: the list moves while its entries resolve.
+// A walk over the game object's components loads them, and the first one's awakening adds a component
+// to the list being walked: the list moves while its entries resolve. (An asset's game object is not
+// awakened into the scene, so its reading alone walks nothing.)
 TEST_F(PersistentManagerTest, AComponentAddedWhileItsGameObjectLoadsItsComponentsJoinsThem)
 {
     const std::vector<int32_t> linkToGameObject { 0, 1 };
@@ -312,6 +313,7 @@ TEST_F(PersistentManagerTest, AComponentAddedWhileItsGameObjectLoadsItsComponent
 
     GameObject* gameObject = dynamic_object_cast<GameObject>(ReadObjectByInstanceID(m_Loaded[0]));
     ASSERT_NE(nullptr, gameObject);
+    gameObject->UpdateSupportedMessages();
     ASSERT_EQ(3, gameObject->GetComponentCount());
     EXPECT_EQ(m_Loaded[1], gameObject->GetComponentPtrAtIndex(0)->GetInstanceID());
     EXPECT_EQ(m_Loaded[2], gameObject->GetComponentPtrAtIndex(1)->GetInstanceID());

@@ -58,4 +58,14 @@ namespace Ziruz.Testing.Core
             }
         }
     }
+
+    // On the boat prefab of the shared assets: what reached the prefab's script and its clones'.
+    public class Sailor : MonoBehaviour
+    {
+        public static readonly List<string> Heard = new List<string>();
+
+        void Awake() { Heard.Add(name + " awoke"); }
+        void Start() { Heard.Add(name + " started"); }
+        void Update() { Heard.Add(name + " updated"); }
+    }
 }
