@@ -11,6 +11,7 @@ namespace
     GfxDevice* s_Device = nullptr;
     GfxDeviceFactory s_Factory = nullptr;
     GfxPresentCallback s_PresentCallback = nullptr;
+    uint32_t s_DefaultFramebuffer = 0;
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
 
@@ -156,6 +157,10 @@ GfxDevice* GetGfxDevicePtr() { return s_Device; }
 void SetGfxDevice(GfxDevice* device) { s_Device = device; }
 
 void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = callback; }
+
+void SetDefaultFramebuffer(uint32_t framebuffer) { s_DefaultFramebuffer = framebuffer; }
+
+uint32_t GetDefaultFramebuffer() { return s_DefaultFramebuffer; }
 
 bool gInsideVertexLitDrawing = false;
 

@@ -412,5 +412,10 @@ typedef void (*GfxPresentCallback)();
 void SetGfxPresentCallback(GfxPresentCallback callback);
 void CallGfxPresentCallback();
 
+// The framebuffer that stands for the screen, which the devices bind for on-screen rendering: the
+// window system's (0), or the shell's multisampled one while it multisamples.
+void SetDefaultFramebuffer(uint32_t framebuffer);
+uint32_t GetDefaultFramebuffer();
+
 // Depth format of a render texture from depth bits: 0 none (bits <= 0), 1 for 16 bits or fewer, 2 above.
 int32_t DepthBufferFormatFromBits(int32_t bits);

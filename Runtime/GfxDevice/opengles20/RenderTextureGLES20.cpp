@@ -202,8 +202,6 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
     RenderSurfaceGLES20* depth = static_cast<RenderSurfaceGLES20*>(depthHandle);
     if (color == m_Color && depth == m_Depth && face == m_Face)
         return false;
-    if (m_MainFramebuffer < 0)
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_MainFramebuffer);
     ++stats.counters.renderTargetChanges;
 
     if (color != nullptr && depth != nullptr)
@@ -214,14 +212,15 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
     }
     else
     {
+        const GLuint screen = GetDefaultFramebuffer();
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        if (bound != m_MainFramebuffer)
+        if (GLuint(bound) != screen)
         {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
             AttachDepth(nullptr);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_MainFramebuffer));
+        glBindFramebuffer(GL_FRAMEBUFFER, screen);
     }
 
     if (m_Color != nullptr && (m_Color->flags & kSurfaceCreateMipmap) && m_Color->textureID != 0)
