@@ -83,6 +83,14 @@ void EAGLView::AfterPresentSurface()
         m_Multisample.Bind();
 }
 
+bool EAGLView::ResolveScreen()
+{
+    if (!IsMultisampling())
+        return false;
+    m_Multisample.Resolve();
+    return true;
+}
+
 void EAGLView::CreateMultisampleBuffers()
 {
     m_Multisample.Destroy();

@@ -38,6 +38,9 @@ public:
     bool IsMultisampleSupported() const { return m_MaxSamples >= 2; }
     // The samples a pixel the frames are drawn with; below 2 when they are not multisampled.
     int GetSamples() const { return m_Multisample.GetSamples(); }
+    // Resolves the frame drawn so far into the window system's framebuffer and binds that, for
+    // the devices to read; false when the screen is not multisampled.
+    bool ResolveScreen();
 
 private:
     void AfterPresentSurface();

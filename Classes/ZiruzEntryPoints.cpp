@@ -64,6 +64,7 @@ void ZiruzInitApplication(const char* bundlePath)
     if (!InitializeGfxDevice(static_cast<ColorSpace>(settings.m_ActiveColorSpace)))
         FailStartup("   gfx device intialization failed\n");
     SetGfxPresentCallback([] { GetAppController().GetGLView().PresentSurface(); });
+    SetGfxScreenResolveCallback([] { return GetAppController().GetGLView().ResolveScreen(); });
     SetEngineServices(&GetShellEngineServices());
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");

@@ -11,6 +11,10 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -675,6 +679,41 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         }
         shown[antiAliasing] = frame;
     }
+
+    // Within a frame the devices read and copy the multisampled screen through its resolve.
+    quality.SetAntiAliasing(4);
+    controller.Repaint();
+    GfxDevice& device = GetGfxDevice();
+    const float teal[4] = { 0.0F, 0.6F, 0.4F, 1.0F };
+    device.Clear(kGfxClearAll, teal, 1.0F, 0);
+    Image read(4, 4, kTexFormatRGBA32);
+    GetTextureDevice()->ReadbackImage(read, 10, 10, 4, 4, 0, 0);
+    const TextureID texture = device.CreateTextureID();
+    RenderSurfaceHandle grabbed = device.CreateRenderColorSurface(texture, 4, 4, 0, 0);
+    device.GrabIntoRenderTexture(grabbed, nullptr, 10, 10, 4, 4);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), GetDefaultFramebuffer()) << "the devices draw on into the samples";
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(texture), 0);
+    uint8_t copied[4] = {};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, copied);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glDeleteFramebuffers(1, &framebuffer);
+    const uint8_t* readPixel = read.GetImageData() + 5 * 4;
+    for (const uint8_t* pixel : { readPixel, static_cast<const uint8_t*>(copied) })
+    {
+        EXPECT_EQ(pixel[0], 0);
+        EXPECT_EQ(pixel[1], 153);
+        EXPECT_EQ(pixel[2], 102);
+    }
+    device.DestroyRenderSurface(grabbed);
+    quality.SetAntiAliasing(0);
+    controller.Repaint();
     TimeManager::SetClock(nullptr);
     for (int antiAliasing : { 2, 4 })
     {

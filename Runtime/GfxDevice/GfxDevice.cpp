@@ -12,6 +12,7 @@ namespace
     GfxDeviceFactory s_Factory = nullptr;
     GfxPresentCallback s_PresentCallback = nullptr;
     uint32_t s_DefaultFramebuffer = 0;
+    GfxScreenResolveCallback s_ScreenResolve = nullptr;
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
 
@@ -161,6 +162,14 @@ void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = ca
 void SetDefaultFramebuffer(uint32_t framebuffer) { s_DefaultFramebuffer = framebuffer; }
 
 uint32_t GetDefaultFramebuffer() { return s_DefaultFramebuffer; }
+
+void SetGfxScreenResolveCallback(GfxScreenResolveCallback callback) { s_ScreenResolve = callback; }
+
+bool ResolveScreenForReading(uint32_t boundFramebuffer)
+{
+    return s_DefaultFramebuffer != 0 && boundFramebuffer == s_DefaultFramebuffer && s_ScreenResolve != nullptr &&
+           s_ScreenResolve();
+}
 
 bool gInsideVertexLitDrawing = false;
 

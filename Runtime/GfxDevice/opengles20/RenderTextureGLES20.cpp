@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/ScreenReadbackGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
@@ -244,6 +245,7 @@ void RenderTargetsGLES20::Grab(RenderSurfaceHandle colorHandle, int32_t x, int32
     height = std::min(height, color->height);
     if (width <= 0 || height <= 0)
         return;
+    ScreenReadbackGLES20 readback;
     m_Textures.Bind(color->textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
