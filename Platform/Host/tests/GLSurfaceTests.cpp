@@ -2,6 +2,7 @@
 #include "Platform/Host/MultisampleBuffers.h"
 #include <GLES2/gl2.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 TEST(GLSurface, HeadlessSurfacesRenderWithTheFirstContextVersionThatWorks)
@@ -317,9 +318,12 @@ TEST(MultisampleBuffers, ResolvedEdgesShowTheGeometrysCoverageAndPlainSurfacesKe
     // Edges of three slopes, no pixel centre on any.
     const Point triangle[3] = { { 3.0, 2.5 }, { 36.75, 9.25 }, { 11.25, 21.75 } };
     std::vector<Case> cases;
-    // Windows where there is a display (the test runs again under Xvfb), else pbuffers.
+    // Pbuffers, and windows too in the run under Xvfb that asks for them.
+    const bool windows = getenv("ZIRUZ_TEST_WINDOWS") != nullptr;
+    if (windows)
+        ASSERT_TRUE(host::HasDisplay());
     for (host::SurfaceMode mode : { host::kHeadlessSurface, host::kWindowSurface })
-        if (mode == host::kHeadlessSurface || host::HasDisplay())
+        if (mode == host::kHeadlessSurface || windows)
             for (const Case& c : { Case { mode, host::kColourRGBA8, 0 }, Case { mode, host::kColourRGBA8, 4 },
                                    Case { mode, host::kColourRGBA8, 2 }, Case { mode, host::kColourRGB565, 4 } })
                 cases.push_back(c);
