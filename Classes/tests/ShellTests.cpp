@@ -440,9 +440,19 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.WillResignActive();
     EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
 
-    // Focus regained: frames run again.
+    // A notification due while the application is not active puts its badge on the icon.
+    LocalNotificationHandle inBackground;
+    inBackground.notification.fireDate = host::LocalNotificationCenter::SystemClock() - 1.0;
+    inBackground.notification.applicationIconBadgeNumber = 6;
+    ScheduleLocalNotification(inBackground);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 6);
+    ClearLocalNotifications();
+
+    // Focus regained: frames run again, and the publisher's reset clears the badge.
     controller.DidBecomeActive();
     EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 0);
     controller.RepaintDisplayLink();
     EXPECT_EQ(controller.GetFramesRun(), framesBefore + 1);
     EXPECT_GT(GetTimeManager().GetFrameCount(), timeFrames);
