@@ -8,6 +8,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
+#include "PlatformDependent/iPhonePlayer/NotificationSound.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -232,7 +233,9 @@ void AppController::DrainRunLoop()
     for (host::ApplicationEvent event : events)
         HandleEvent(event);
     host::GetDeviceOrientationNotifications().Poll(host::GetNotificationCenter());
-    DeliverSystemNotifications();
+    for (const std::string& sound : DeliverSystemNotifications(!m_Paused))
+        PlayNotificationSound(sound);
+    UpdateNotificationSound();
     FollowTargetFrameRate();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "Platform/Host/GLSurface.h"
+#include "Platform/Host/MultisampleBuffers.h"
 #include <memory>
 #include <string>
 
 // The GL view: the window (or pbuffer) with its OpenGL ES context and the render surface shown by
-// each present. The window system owns the surface's framebuffer, so rebuilding it is a resize.
-// Main thread only.
+// each present. The window system owns the surface's framebuffer, so rebuilding it is a resize;
+// while the quality level asks anti-aliasing, frames are drawn into multisampled buffers of the
+// shell's, resolved into it before each present. Main thread only.
 class EAGLView
 {
 public:
@@ -23,18 +25,29 @@ public:
     // Finishes the context's work and drops the surface and its context.
     void DestroySurface();
 
-    // Shows the frame, unless paused or suppressed; a pending screenshot reads it first. A change
-    // of the display buffer's depth in the player settings rebuilds the surface after it.
+    // Shows the frame, unless paused or suppressed, resolved first when multisampled; a pending
+    // screenshot reads it then. A change of the display buffer's depth in the player settings or of
+    // the anti-aliasing rebuilds the buffers after it.
     void PresentSurface();
     void SetPresentSuppressed(bool suppressed) { m_PresentSuppressed = suppressed; }
     void SetPaused(bool paused) { m_Paused = paused; }
     // Reads what the driver offers once the engine is up; a present then lets it drop the depth and
-    // stencil it need not keep.
+    // stencil it need not keep, and anti-aliasing multisamples.
     void QueryGLExtensions();
     bool IsDiscardSupported() const { return m_DiscardSupported; }
+    bool IsMultisampleSupported() const { return m_MaxSamples >= 2; }
+    // The samples a pixel the frames are drawn with; below 2 when they are not multisampled.
+    int GetSamples() const { return m_Multisample.GetSamples(); }
+    // Resolves the frame drawn so far into the window system's framebuffer and binds that, for
+    // the devices to read; false when the screen is not multisampled.
+    bool ResolveScreen();
 
 private:
     void AfterPresentSurface();
+    bool IsMultisampling() const { return m_Multisample.IsMade(); }
+    // The multisampled buffers for the sample count at the surface's format and size, or none below
+    // 2 samples; the devices draw the screen into what is made.
+    void CreateMultisampleBuffers();
 
     std::unique_ptr<host::GLSurface> m_Surface;
     // The settings' depth the surface was last made for.
@@ -42,4 +55,8 @@ private:
     bool m_PresentSuppressed = false;
     bool m_Paused = false;
     bool m_DiscardSupported = false;
+    int m_MaxSamples = 0;
+    // The anti-aliasing asked when the buffers were last made; the driver may give more samples.
+    int m_SampleCount = 0;
+    host::MultisampleBuffers m_Multisample;
 };

@@ -1,6 +1,7 @@
 #include "Classes/PublisherServices.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Misc/MessageQueue.h"
 #include <cstdio>
 
@@ -28,7 +29,12 @@ void PublisherCallRecorder::SetKeychainAccessGroup(const std::string& group)
 }
 void PublisherCallRecorder::SetEnginePlatform(int flag) { Record("SetEnginePlatform", { std::to_string(flag) }); }
 void PublisherCallRecorder::RegisterNotification() { Record("RegisterNotification"); }
-void PublisherCallRecorder::ResetNotification() { Record("ResetNotification"); }
+// The launch and each return to the foreground count on this call to clear the icon's badge.
+void PublisherCallRecorder::ResetNotification()
+{
+    Record("ResetNotification");
+    SetApplicationIconBadgeNumber(0);
+}
 void PublisherCallRecorder::InitPortal(int applicationType, float x, float y)
 {
     Record("InitPortal", { std::to_string(applicationType), Number(x), Number(y) });

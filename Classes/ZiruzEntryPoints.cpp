@@ -13,9 +13,11 @@
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -62,6 +64,7 @@ void ZiruzInitApplication(const char* bundlePath)
     if (!InitializeGfxDevice(static_cast<ColorSpace>(settings.m_ActiveColorSpace)))
         FailStartup("   gfx device intialization failed\n");
     SetGfxPresentCallback([] { GetAppController().GetGLView().PresentSurface(); });
+    SetGfxScreenResolveCallback([] { return GetAppController().GetGLView().ResolveScreen(); });
     SetEngineServices(&GetShellEngineServices());
     if (!PlayerInitEngineGraphics())
         FailStartup("   gfx intialization failed\n");
@@ -129,6 +132,14 @@ int ZiruzGetTargetFrameRate()
 int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
 
 bool ZiruzUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
+
+int ZiruzGetAntiAliasing(int fallback)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (!GetAppController().IsRunLoopReady() || quality == nullptr)
+        return fallback;
+    return std::clamp(quality->GetCurrent().antiAliasing, 0, 4);
+}
 
 int ZiruzRequestedScreenOrientation() { return GetScreenManagerIPhone().GetRequestedOrientation(); }
 

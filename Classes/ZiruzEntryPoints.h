@@ -27,6 +27,9 @@ int ZiruzGetTargetFrameRate();
 int ZiruzGetAccelerometerFrequency();
 // Whether the player settings ask the display buffer for 8 bits a channel rather than 5-6-5.
 bool ZiruzUse32BitDisplayBuffer();
+// The screen's samples a pixel: the fallback until the run loop is prepared, then the current
+// quality level's anti-aliasing within 0..4.
+int ZiruzGetAntiAliasing(int fallback);
 
 int ZiruzRequestedScreenOrientation();
 void ZiruzSetScreenOrientation(int orientation);

@@ -10,11 +10,21 @@ set(ZIRUZ_NUNIT_CONSOLE /usr/lib/nunit/nunit-console.exe)
 set(ZIRUZ_PROBE_CALLS ${CMAKE_BINARY_DIR}/tools/managed-test-host/probe-calls)
 
 # ziruz_add_assembly(<name> SOURCES ... [REFERENCES <assembly target or .dll path>...]
-#                    [SYSTEM_REFERENCES System.Core ...] [UNSAFE])
-# Builds Data/Managed/<name>.dll and a target <name> for dependants.
+#                    [SYSTEM_REFERENCES System.Core ...] [UNSAFE] [FOLDER <dir>] [FILE_NAME <name>])
+# Builds Data/Managed/<name>.dll and a target <name> for dependants. FOLDER builds it into a folder
+# of its own instead, with a copy of each assembly target it references beside it, as the runtime
+# loads them from one folder; FILE_NAME names the file when it is not the target's name.
 function(ziruz_add_assembly name)
-  cmake_parse_arguments(ARG "UNSAFE" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
-  set(out ${ZIRUZ_MANAGED_DIR}/${name}.dll)
+  cmake_parse_arguments(ARG "UNSAFE" "FOLDER;FILE_NAME" "SOURCES;REFERENCES;SYSTEM_REFERENCES" ${ARGN})
+  set(folder ${ZIRUZ_MANAGED_DIR})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  endif()
+  set(file_name ${name})
+  if(ARG_FILE_NAME)
+    set(file_name ${ARG_FILE_NAME})
+  endif()
+  set(out ${folder}/${file_name}.dll)
   set(sources)
   foreach(src IN LISTS ARG_SOURCES)
     get_filename_component(abs ${src} ABSOLUTE)
@@ -25,10 +35,16 @@ function(ziruz_add_assembly name)
     list(APPEND flags -unsafe)
   endif()
   set(deps)
+  set(copies)
+  set(copied)
   foreach(ref IN LISTS ARG_REFERENCES)
     if(TARGET ${ref})
       list(APPEND flags -r:${ZIRUZ_MANAGED_DIR}/${ref}.dll)
       list(APPEND deps ${ref} ${ZIRUZ_MANAGED_DIR}/${ref}.dll)
+      if(ARG_FOLDER)
+        list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${ZIRUZ_MANAGED_DIR}/${ref}.dll ${folder}/)
+        list(APPEND copied ${folder}/${ref}.dll)
+      endif()
     else()
       list(APPEND flags -r:${ref})
     endif()
@@ -37,9 +53,12 @@ function(ziruz_add_assembly name)
     list(APPEND flags -r:${ref}.dll)
   endforeach()
   add_custom_command(OUTPUT ${out}
+    BYPRODUCTS ${copied}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    ${copies}
     COMMAND ${MCS_EXECUTABLE} ${flags} ${sources}
     DEPENDS ${sources} ${deps}
-    COMMENT "Compiling ${name}.dll" VERBATIM)
+    COMMENT "Compiling ${file_name}.dll" VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${out})
 endfunction()
 
@@ -63,22 +82,29 @@ endfunction()
 # Everything the managed tests run: their assemblies and the host (what scripts/test.sh builds in build/).
 add_custom_target(ziruz_managed_tests)
 
-# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...] [ARGS ...]): an NUnit
-# test assembly, run as one CTest test inside the managed test host, so its tests reach native code;
-# ARGS go to the NUnit console. SANITIZED labels it "sanitized" too: the sanitizer build
-# (build-sanitize/) runs it under AddressSanitizer and UndefinedBehaviorSanitizer.
+# ziruz_add_managed_test(<assembly> [SANITIZED] [SOURCES ...] [REFERENCES ...] [ARGS ...] [FOLDER <dir>]):
+# an NUnit test assembly, run as one CTest test inside the managed test host, so its tests reach
+# native code; ARGS go to the NUnit console. SANITIZED labels it "sanitized" too: the sanitizer build
+# (build-sanitize/) runs it under AddressSanitizer and UndefinedBehaviorSanitizer. FOLDER runs it
+# from a managed folder of its own (see ziruz_add_assembly).
 function(ziruz_add_managed_test name)
   if(NOT ZIRUZ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;REFERENCES;SYSTEM_REFERENCES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZED" "FOLDER" "SOURCES;REFERENCES;SYSTEM_REFERENCES;ARGS" ${ARGN})
+  set(folder ${ZIRUZ_MANAGED_DIR})
+  set(folder_option)
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+    set(folder_option FOLDER ${ARG_FOLDER})
+  endif()
   ziruz_add_assembly(${name} SOURCES ${ARG_SOURCES}
     REFERENCES ${ZIRUZ_NUNIT_FRAMEWORK} ${ARG_REFERENCES}
-    SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES})
+    SYSTEM_REFERENCES ${ARG_SYSTEM_REFERENCES} ${folder_option})
   add_dependencies(${name} ManagedTestHost)
   add_dependencies(ziruz_managed_tests ${name})
   add_test(NAME ${name}
-    COMMAND ManagedTestHost ${ZIRUZ_MANAGED_DIR}/${name}.dll ${ARG_ARGS}
+    COMMAND ManagedTestHost ${folder}/${name}.dll ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS managed TIMEOUT 600)
   if(ARG_SANITIZED)

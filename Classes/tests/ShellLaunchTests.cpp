@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/PublisherServices.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
@@ -22,7 +23,9 @@ namespace
 TEST(ShellLaunch, ThePublishersStepsTakeTheProductSettingsInOrder)
 {
     PublisherCallRecorder recorder;
+    SetApplicationIconBadgeNumber(5);
     LaunchPublisherServices(recorder);
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 0) << "the launch clears the icon's badge";
     StartPublisherPortalAndBanners(recorder, "0123abcd", "6.0.1", "iPhone5,2", false);
     recorder.ResetNotification();
     const std::vector<std::string> expected = {

@@ -11,6 +11,10 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
+#include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
@@ -21,7 +25,9 @@
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <cmath>
 #include <cstring>
@@ -30,6 +36,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
+#include <map>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -249,6 +256,29 @@ namespace
         FT_Done_FreeType(library);
         return line;
     }
+
+    // What the window system's framebuffer shows after a present, rows from the bottom, four bytes
+    // a pixel.
+    std::vector<uint8_t> ReadShownFrame(int width, int height)
+    {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GetDefaultFramebuffer());
+        return rgba;
+    }
+
+    // The largest difference in a channel between the pixel and its eight neighbours.
+    int LargestNeighbourStep(const std::vector<uint8_t>& rgba, int width, int x, int y)
+    {
+        int largest = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int c = 0; c < 3; ++c)
+                    largest = std::max(largest, std::abs(int(rgba[(size_t(y) * width + x) * 4 + c]) -
+                                                         int(rgba[(size_t(y + dy) * width + x + dx) * 4 + c])));
+        return largest;
+    }
 }
 
 // The harbour's tide board is a GUIText in a dynamic font made from DejaVu Sans at 20 pixels, with
@@ -411,9 +441,19 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     controller.WillResignActive();
     EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
 
-    // Focus regained: frames run again.
+    // A notification due while the application is not active puts its badge on the icon.
+    LocalNotificationHandle inBackground;
+    inBackground.notification.fireDate = host::LocalNotificationCenter::SystemClock() - 1.0;
+    inBackground.notification.applicationIconBadgeNumber = 6;
+    ScheduleLocalNotification(inBackground);
+    controller.RepaintDisplayLink();
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 6);
+    ClearLocalNotifications();
+
+    // Focus regained: frames run again, and the publisher's reset clears the badge.
     controller.DidBecomeActive();
     EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 0);
     controller.RepaintDisplayLink();
     EXPECT_EQ(controller.GetFramesRun(), framesBefore + 1);
     EXPECT_GT(GetTimeManager().GetFrameCount(), timeFrames);
@@ -619,6 +659,91 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
             EXPECT_GT(offLevel, frame.size() / 4);
         else
             EXPECT_EQ(offLevel, 0u);
+    }
+
+    // The quality level's anti-aliasing draws the screen into multisampled buffers that each present
+    // resolves into what the window shows: on a frozen clock the frame changes only along the
+    // harbour's silhouettes, and without anti-aliasing it is the same frame again.
+    EXPECT_TRUE(controller.GetGLView().IsMultisampleSupported()) << "llvmpipe's OpenGL ES 3 blits";
+    QualitySettings& quality = GetQualitySettings();
+    EXPECT_EQ(quality.GetCurrent().antiAliasing, 0) << "the demo asks none";
+    EXPECT_EQ(controller.GetGLView().GetSamples(), 0);
+    static double s_FrozenTime;
+    s_FrozenTime = TimeManager::ReadClock();
+    TimeManager::SetClock([] { return s_FrozenTime; });
+    std::map<int, std::vector<uint8_t>> shown;
+    for (int antiAliasing : { 0, 4, 2, 0 })
+    {
+        SCOPED_TRACE(antiAliasing);
+        quality.SetAntiAliasing(antiAliasing);
+        controller.Repaint();
+        EXPECT_GE(controller.GetGLView().GetSamples(), antiAliasing) << "from the present on";
+        EXPECT_EQ(GetDefaultFramebuffer() != 0, antiAliasing != 0);
+        controller.Repaint();
+        std::vector<uint8_t> frame = ReadShownFrame(960, 640);
+        if (shown.count(antiAliasing) != 0)
+        {
+            size_t changed = 0;
+            for (size_t i = 0; i < frame.size(); ++i)
+                changed += std::abs(frame[i] - shown[antiAliasing][i]) > 2;
+            EXPECT_LT(changed, 60u) << "a frame without samples is as before but for a few sparks";
+        }
+        shown[antiAliasing] = frame;
+    }
+
+    // Within a frame the devices read and copy the multisampled screen through its resolve.
+    quality.SetAntiAliasing(4);
+    controller.Repaint();
+    GfxDevice& device = GetGfxDevice();
+    const float teal[4] = { 0.0F, 0.6F, 0.4F, 1.0F };
+    device.Clear(kGfxClearAll, teal, 1.0F, 0);
+    Image read(4, 4, kTexFormatRGBA32);
+    GetTextureDevice()->ReadbackImage(read, 10, 10, 4, 4, 0, 0);
+    const TextureID texture = device.CreateTextureID();
+    RenderSurfaceHandle grabbed = device.CreateRenderColorSurface(texture, 4, 4, 0, 0);
+    device.GrabIntoRenderTexture(grabbed, nullptr, 10, 10, 4, 4);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), GetDefaultFramebuffer()) << "the devices draw on into the samples";
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<TexturesGLES20*>(GetTextureDevice())->GetGLName(texture), 0);
+    uint8_t copied[4] = {};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, copied);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glDeleteFramebuffers(1, &framebuffer);
+    const uint8_t* readPixel = read.GetImageData() + 5 * 4;
+    for (const uint8_t* pixel : { readPixel, static_cast<const uint8_t*>(copied) })
+    {
+        EXPECT_EQ(pixel[0], 0);
+        EXPECT_EQ(pixel[1], 153);
+        EXPECT_EQ(pixel[2], 102);
+    }
+    device.DestroyRenderSurface(grabbed);
+    quality.SetAntiAliasing(0);
+    controller.Repaint();
+    TimeManager::SetClock(nullptr);
+    for (int antiAliasing : { 2, 4 })
+    {
+        size_t changed = 0, offEdge = 0;
+        const std::vector<uint8_t>&plain = shown[0], &smooth = shown[antiAliasing];
+        for (int y = 1; y + 1 < 640; ++y)
+            for (int x = 1; x + 1 < 960; ++x)
+            {
+                int change = 0;
+                for (int c = 0; c < 3; ++c)
+                    change = std::max(change, std::abs(plain[(y * 960 + x) * 4 + c] - smooth[(y * 960 + x) * 4 + c]));
+                if (change <= 2)
+                    continue;
+                ++changed;
+                // A blend along an edge changes a pixel by no more than the step beside it.
+                offEdge += change > 16 && LargestNeighbourStep(plain, 960, x, y) < change;
+            }
+        EXPECT_GT(changed, 1500u) << antiAliasing << " samples smooth the silhouettes";
+        EXPECT_LT(offEdge, changed / 50) << "and change little else";
     }
 
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

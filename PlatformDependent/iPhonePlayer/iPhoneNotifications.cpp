@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Platform/Host/RemoteNotifications.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "Runtime/Utilities/Console.h"
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@ namespace
     std::vector<RemoteNotificationRecord> s_RemoteReceived;
     std::optional<std::string> s_DeviceToken;
     std::string s_RegistrationError;
+    int s_IconBadgeNumber = 0;
 
     // The rows scripts can choose: the device's calendars before 4.0 stop at the Japanese one.
     const std::vector<std::string>& CalendarRows()
@@ -162,13 +164,32 @@ void ZiruzDidFailToRegisterForRemoteNotifications(const std::string& description
     s_RegistrationError = description.empty() ? "unknown error" : description;
 }
 
-void DeliverSystemNotifications()
+std::vector<std::string> DeliverSystemNotifications(bool applicationActive)
 {
     if (std::optional<std::string> failure = host::TakeRemoteRegistrationFailure())
         ZiruzDidFailToRegisterForRemoteNotifications(*failure);
+    std::vector<std::string> sounds;
     host::LocalNotificationCenter& center = host::GetLocalNotificationCenter();
     for (const host::LocalNotification& notification : center.TakeDue())
+    {
+        // A badge number of 0 leaves the icon as it is.
+        if (!applicationActive && notification.applicationIconBadgeNumber != 0)
+            SetApplicationIconBadgeNumber(notification.applicationIconBadgeNumber);
+        if (!applicationActive && notification.soundName)
+            sounds.push_back(*notification.soundName);
         ZiruzDidReceiveLocalNotification(notification);
+    }
+    return sounds;
+}
+
+int GetApplicationIconBadgeNumber() { return s_IconBadgeNumber; }
+
+void SetApplicationIconBadgeNumber(int number)
+{
+    if (number == s_IconBadgeNumber)
+        return;
+    s_IconBadgeNumber = number;
+    PrintConsole("Application icon badge: %d\n", number);
 }
 
 bool ReceiveLaunchRemoteNotification(const std::string& path, std::string& error)

@@ -65,8 +65,16 @@ void ZiruzDidRegisterForRemoteNotifications(const std::string& deviceToken);
 void ZiruzDidFailToRegisterForRemoteNotifications(const std::string& description);
 
 // Hands the system's pending notification events to the delegate's entries: the registration's
-// failure, then the local notifications now due. The player's timer calls it once a frame.
-void DeliverSystemNotifications();
+// failure, then the local notifications now due. The player's timer calls it once a frame. While
+// the application is not active the system also presents each due notification, as the device
+// does in the background: a badge number other than 0 goes on the application's icon, and the
+// sound names of those that have one come back in firing order, for the shell to play.
+std::vector<std::string> DeliverSystemNotifications(bool applicationActive);
+
+// The number on the application's icon, 0 for none. The desktop has no icon to put it on, so each
+// change is told on the console.
+int GetApplicationIconBadgeNumber();
+void SetApplicationIconBadgeNumber(int number);
 
 // A payload file handed in at launch, as a push notification the user opened the application
 // with. Untrusted: false with the reason for a file that cannot be read, is not JSON, is not an

@@ -11,6 +11,8 @@ namespace
     GfxDevice* s_Device = nullptr;
     GfxDeviceFactory s_Factory = nullptr;
     GfxPresentCallback s_PresentCallback = nullptr;
+    uint32_t s_DefaultFramebuffer = 0;
+    GfxScreenResolveCallback s_ScreenResolve = nullptr;
 
     const GfxFogParams kUnknownFog = { -1, { -1.0f, -1.0f, -1.0f, -1.0f }, -1.0f, -1.0f, -1.0f };
 
@@ -156,6 +158,18 @@ GfxDevice* GetGfxDevicePtr() { return s_Device; }
 void SetGfxDevice(GfxDevice* device) { s_Device = device; }
 
 void SetGfxPresentCallback(GfxPresentCallback callback) { s_PresentCallback = callback; }
+
+void SetDefaultFramebuffer(uint32_t framebuffer) { s_DefaultFramebuffer = framebuffer; }
+
+uint32_t GetDefaultFramebuffer() { return s_DefaultFramebuffer; }
+
+void SetGfxScreenResolveCallback(GfxScreenResolveCallback callback) { s_ScreenResolve = callback; }
+
+bool ResolveScreenForReading(uint32_t boundFramebuffer)
+{
+    return s_DefaultFramebuffer != 0 && boundFramebuffer == s_DefaultFramebuffer && s_ScreenResolve != nullptr &&
+           s_ScreenResolve();
+}
 
 bool gInsideVertexLitDrawing = false;
 

@@ -412,5 +412,18 @@ typedef void (*GfxPresentCallback)();
 void SetGfxPresentCallback(GfxPresentCallback callback);
 void CallGfxPresentCallback();
 
+// The framebuffer that stands for the screen, which the devices bind for on-screen rendering: the
+// window system's (0), or the shell's multisampled one while it multisamples.
+void SetDefaultFramebuffer(uint32_t framebuffer);
+uint32_t GetDefaultFramebuffer();
+// What resolves the multisampled screen into the window system's framebuffer and binds that, so
+// the frame drawn so far can be read or copied, as samples cannot; false, with nothing done, when
+// the screen is not multisampled. The shell's render surface sets it.
+typedef bool (*GfxScreenResolveCallback)();
+void SetGfxScreenResolveCallback(GfxScreenResolveCallback callback);
+// Resolves the screen when the bound framebuffer is the multisampled default one; whether it did,
+// the devices then binding the default framebuffer again after their read.
+bool ResolveScreenForReading(uint32_t boundFramebuffer);
+
 // Depth format of a render texture from depth bits: 0 none (bits <= 0), 1 for 16 bits or fewer, 2 above.
 int32_t DepthBufferFormatFromBits(int32_t bits);

@@ -28,6 +28,7 @@ namespace
             ClearLocalNotifications();
             ClearRemoteNotifications();
             UnregisterForRemoteNotifications();
+            SetApplicationIconBadgeNumber(0);
         }
         void TearDown() override { host::SetLocalNotificationClock(nullptr); }
 
@@ -77,10 +78,10 @@ TEST_F(Notifications, AScheduledNotificationArrivesWhenTheTimerFindsItDue)
     ScheduleLocalNotification(handle);
     EXPECT_EQ(GetScheduledLocalNotifications().size(), 1u);
     s_Now = 159.9;
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     EXPECT_TRUE(GetReceivedLocalNotifications().empty());
     s_Now = 160.0;
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     ASSERT_EQ(GetReceivedLocalNotifications().size(), 1u);
     EXPECT_EQ(GetReceivedLocalNotifications()[0].notification, handle.notification);
     EXPECT_TRUE(GetScheduledLocalNotifications().empty());
@@ -90,10 +91,74 @@ TEST_F(Notifications, AScheduledNotificationArrivesWhenTheTimerFindsItDue)
     ScheduleLocalNotification(handle);
     host::ResetLocalNotificationCenter();
     s_Now = 300.0;
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     EXPECT_EQ(GetReceivedLocalNotifications().size(), 2u);
     ClearLocalNotifications();
     EXPECT_TRUE(GetReceivedLocalNotifications().empty());
+}
+
+TEST_F(Notifications, TheSystemPresentsBadgeAndSoundOnlyWhileTheApplicationIsNotActive)
+{
+    const std::optional<std::string> none;
+    struct Case
+    {
+        bool active;
+        int badge;
+        std::optional<std::string> sound;
+        int badgeAfter;
+        std::vector<std::string> sounds;
+    };
+    // The icon shows 4 before each case.
+    const Case cases[] = {
+        { true, 9, "bell.wav", 4, {} },
+        { true, 0, none, 4, {} },
+        { false, 9, "bell.wav", 9, { "bell.wav" } },
+        { false, 0, "bell.wav", 4, { "bell.wav" } },
+        { false, -2, none, -2, {} },
+        { false, 7, host::kDefaultNotificationSoundName, 7, { host::kDefaultNotificationSoundName } },
+        { false, 0, "", 4, { "" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "active " << c.active << ", badge " << c.badge);
+        SetApplicationIconBadgeNumber(4);
+        ClearLocalNotifications();
+        s_Now = 100.0;
+        LocalNotificationHandle handle;
+        handle.notification.fireDate = 100.0;
+        handle.notification.applicationIconBadgeNumber = c.badge;
+        handle.notification.soundName = c.sound;
+        ScheduleLocalNotification(handle);
+        EXPECT_EQ(DeliverSystemNotifications(c.active), c.sounds);
+        EXPECT_EQ(GetApplicationIconBadgeNumber(), c.badgeAfter);
+        EXPECT_EQ(GetReceivedLocalNotifications().size(), 1u) << "received in either state";
+    }
+
+    // Several due together: each badge in firing order, the last one staying; the sounds in order.
+    SetApplicationIconBadgeNumber(0);
+    const struct
+    {
+        double date;
+        int badge;
+        const char* sound;
+    } due[] = { { 50.0, 2, "first.wav" }, { 60.0, 3, nullptr }, { 70.0, 0, "third.wav" } };
+    for (const auto& d : due)
+    {
+        LocalNotificationHandle handle;
+        handle.notification.fireDate = d.date;
+        handle.notification.applicationIconBadgeNumber = d.badge;
+        if (d.sound != nullptr)
+            handle.notification.soundName = d.sound;
+        ScheduleLocalNotification(handle);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(DeliverSystemNotifications(false), (std::vector<std::string> { "first.wav", "third.wav" }));
+    EXPECT_EQ(GetApplicationIconBadgeNumber(), 3);
+    SetApplicationIconBadgeNumber(3);
+    SetApplicationIconBadgeNumber(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Application icon badge: 2\nApplication icon badge: 3\nApplication icon badge: 0\n")
+        << "each change told once";
 }
 
 TEST_F(Notifications, RemoteRegistrationFailsAFrameLater)
@@ -102,16 +167,16 @@ TEST_F(Notifications, RemoteRegistrationFailsAFrameLater)
     RegisterForRemoteNotificationTypes(7);
     EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value()) << "registering drops the token";
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "nothing reported yet";
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError);
     EXPECT_EQ(GetEnabledRemoteNotificationTypes(), 0);
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), host::kNoPushServiceError)
         << "kept until the next registration";
 
     RegisterForRemoteNotificationTypes(1);
     UnregisterForRemoteNotifications();
-    DeliverSystemNotifications();
+    DeliverSystemNotifications(true);
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), "") << "unregistered before the answer";
     ZiruzDidFailToRegisterForRemoteNotifications("");
     EXPECT_EQ(GetRemoteNotificationRegistrationError(), "unknown error");

@@ -118,8 +118,6 @@ private:
     RenderSurfaceGLES* m_ActiveColor = nullptr;
     RenderSurfaceGLES* m_ActiveDepth = nullptr;
     int32_t m_ActiveMipLevel = 0;
-    // The shell's framebuffer, read when targets first change.
-    int32_t m_BackBufferFramebuffer = -1;
 };
 
 // Probes the 1.1 capabilities and makes the device.

@@ -142,8 +142,6 @@ bool GfxDeviceGLES::SetRenderTargetsGLES(RenderSurfaceGLES* color, RenderSurface
     const ExtensionsGLES& ext = GetExtensionsGLES();
     if (ext.bindFramebuffer == nullptr)
         return false;
-    if (m_BackBufferFramebuffer == -1)
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &m_BackBufferFramebuffer);
     ++m_Stats.counters.renderTargetChanges;
     if (color != nullptr && depth != nullptr)
     {
@@ -167,11 +165,12 @@ bool GfxDeviceGLES::SetRenderTargetsGLES(RenderSurfaceGLES* color, RenderSurface
         while (glGetError() != GL_NO_ERROR)
         {
         }
+        const GLint screen = GLint(GetDefaultFramebuffer());
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
         if (glGetError() != GL_NO_ERROR)
-            bound = m_BackBufferFramebuffer;
-        if (bound != m_BackBufferFramebuffer)
+            bound = screen;
+        if (bound != screen)
         {
             GLint kind = 0;
             ext.getFramebufferAttachmentParameteriv(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES,
@@ -182,7 +181,7 @@ bool GfxDeviceGLES::SetRenderTargetsGLES(RenderSurfaceGLES* color, RenderSurface
                 ext.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, 0, 0);
             ext.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, 0);
         }
-        ext.bindFramebuffer(GL_FRAMEBUFFER_OES, GLuint(m_BackBufferFramebuffer));
+        ext.bindFramebuffer(GL_FRAMEBUFFER_OES, GLuint(screen));
     }
     if (m_ActiveColor != nullptr && (m_ActiveColor->flags & kSurfaceCreateMipmap) && m_ActiveColor->textureID != 0 &&
         ext.generateMipmap)

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/RenderTextureGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/ScreenReadbackGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
@@ -202,8 +203,6 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
     RenderSurfaceGLES20* depth = static_cast<RenderSurfaceGLES20*>(depthHandle);
     if (color == m_Color && depth == m_Depth && face == m_Face)
         return false;
-    if (m_MainFramebuffer < 0)
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_MainFramebuffer);
     ++stats.counters.renderTargetChanges;
 
     if (color != nullptr && depth != nullptr)
@@ -214,14 +213,15 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
     }
     else
     {
+        const GLuint screen = GetDefaultFramebuffer();
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        if (bound != m_MainFramebuffer)
+        if (GLuint(bound) != screen)
         {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
             AttachDepth(nullptr);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_MainFramebuffer));
+        glBindFramebuffer(GL_FRAMEBUFFER, screen);
     }
 
     if (m_Color != nullptr && (m_Color->flags & kSurfaceCreateMipmap) && m_Color->textureID != 0)
@@ -245,6 +245,7 @@ void RenderTargetsGLES20::Grab(RenderSurfaceHandle colorHandle, int32_t x, int32
     height = std::min(height, color->height);
     if (width <= 0 || height <= 0)
         return;
+    ScreenReadbackGLES20 readback;
     m_Textures.Bind(color->textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);

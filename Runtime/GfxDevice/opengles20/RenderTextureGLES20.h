@@ -11,8 +11,8 @@ struct RenderSurfaceGLES20 : RenderSurfaceBase
 };
 
 // Render targets of the 2.0 device as framebuffer objects: one framebuffer per target size, whose
-// attachments change with the targets, and the framebuffer that was bound when targets first
-// changed, which belongs to the shell. Main thread.
+// attachments change with the targets, and the shell's default framebuffer for the screen. Main
+// thread.
 class RenderTargetsGLES20
 {
 public:
@@ -50,5 +50,4 @@ private:
     RenderSurfaceGLES20* m_Color = nullptr;
     RenderSurfaceGLES20* m_Depth = nullptr;
     int32_t m_Face = -1;
-    int32_t m_MainFramebuffer = -1;
 };

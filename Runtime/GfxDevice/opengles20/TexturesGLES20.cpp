@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles20/ScreenReadbackGLES20.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -330,6 +331,7 @@ void TexturesGLES20::ReadbackImage(ImageReference& image, int x, int y, int widt
         return;
     width = target.GetWidth();
     height = target.GetHeight();
+    ScreenReadbackGLES20 readback;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
     // GL writes rows tightly: straight into the image only when its rows are exactly that.
