@@ -686,7 +686,9 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
             size_t changed = 0;
             for (size_t i = 0; i < frame.size(); ++i)
                 changed += std::abs(frame[i] - shown[antiAliasing][i]) > 2;
-            EXPECT_LT(changed, 60u) << "a frame without samples is as before but for a few sparks";
+            // Sparks and the cloths still move on the frozen clock: a few dozen values, where samples
+            // change more than a thousand along the silhouettes.
+            EXPECT_LT(changed, 200u) << "a frame without samples is as before but for what still moves";
         }
         shown[antiAliasing] = frame;
     }
