@@ -168,6 +168,9 @@ private:
     friend void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, bool mergeSubMeshes,
                               bool useMatrices);
 
+    // write(element, vertex) fills each element of the channel when hasData and count are set.
+    template<class Write>
+    bool WriteChannel(int channel, const char* messageName, bool hasData, uint32_t count, Write write);
     template<class T>
     bool SetChannel(int channel, const char* messageName, const T* data, uint32_t count);
     template<class T>
