@@ -42,32 +42,50 @@ namespace
         return p * (1 - w) + bent * w;
     }
 
-    void BuildRibbon(Mesh& mesh, bool bentByHand)
+    // The same with bone 1 lost and counted as the identity, a bone at the world's origin: its share
+    // of a vertex is carried back by the character's place and by its bind pose's 1 along x.
+    Vector3f LostKneeByHand(const Vector3f& p)
     {
-        std::vector<Vector3f> positions, normals;
-        std::vector<float> uv;
+        return p - (kCharacterPosition + Vector3f(1, 0, 0)) * BoneOneWeight(p.x);
+    }
+
+    typedef Vector3f (*Pose)(const Vector3f&);
+
+    // Both faces of the quads from the column on.
+    std::vector<uint16_t> RibbonIndices(int firstColumn)
+    {
         std::vector<uint16_t> indices;
-        for (int c = 0; c < kColumnCount; ++c)
-            for (const float y : { -0.1F, 0.1F })
-            {
-                const Vector3f p(kColumns[c], y, 0);
-                positions.push_back(bentByHand ? BentByHand(p) : p);
-                normals.push_back(Vector3f(0, 0, -1));
-                uv.push_back(0);
-                uv.push_back(0);
-            }
-        for (int c = 0; c + 1 < kColumnCount; ++c)
+        for (int c = firstColumn; c + 1 < kColumnCount; ++c)
         {
             const uint16_t a = uint16_t(2 * c), b = uint16_t(a + 1), d = uint16_t(a + 2), e = uint16_t(a + 3);
             for (const uint16_t i : { a, b, d, b, e, d, a, d, b, b, d, e })
                 indices.push_back(i);
         }
+        return indices;
+    }
+
+    // Without a pose, the skinned ribbon as bound; with one, a plain mesh in that pose. lift moves
+    // the bind-pose vertices up.
+    void BuildRibbon(Mesh& mesh, Pose pose, float lift)
+    {
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> uv;
+        for (int c = 0; c < kColumnCount; ++c)
+            for (const float y : { -0.1F, 0.1F })
+            {
+                const Vector3f p(kColumns[c], y + lift, 0);
+                positions.push_back(pose != nullptr ? pose(p) : p);
+                normals.push_back(Vector3f(0, 0, -1));
+                uv.push_back(0);
+                uv.push_back(0);
+            }
+        const std::vector<uint16_t> indices = RibbonIndices(0);
         mesh.SetVertices(positions.data(), uint32_t(positions.size()));
         mesh.SetNormals(normals.data(), uint32_t(normals.size()));
         mesh.SetUv(0, uv.data(), uint32_t(positions.size()));
         mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
         mesh.RecalculateBounds(true);
-        if (bentByHand)
+        if (pose != nullptr)
             return;
         std::vector<BoneInfluence> skin(positions.size());
         for (size_t v = 0; v < positions.size(); ++v)
@@ -154,13 +172,25 @@ namespace
             return object;
         }
 
-        Mesh* MakeMesh(bool bentByHand)
+        Mesh* MakeMesh(bool bentByHand) { return MakePosedMesh(bentByHand ? BentByHand : nullptr); }
+
+        Mesh* MakePosedMesh(Pose pose, float lift = 0)
         {
             Mesh* mesh = Track(ProduceTyped<Mesh>());
             mesh->Reset();
             mesh->AwakeAfterLoad(kAwakeAfterCopy);
-            BuildRibbon(*mesh, bentByHand);
+            BuildRibbon(*mesh, pose, lift);
             return mesh;
+        }
+
+        // A plain mesh renderer at the character's place drawing the mesh.
+        void MakePlain(Mesh* mesh)
+        {
+            GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
+            plain.QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
+            MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
+            reference.SetMaterialCount(1);
+            reference.SetMaterial(m_Material, 0);
         }
 
         // The character with its two bones under it, bone 1 bent by the angle.
@@ -388,4 +418,23 @@ TEST_F(SkinnedMeshRenderTests, AnUnseenSkinnedClothPausesUntilSeenAgain)
         EXPECT_TRUE(cloth.IsSuspended()) << round;
         EXPECT_TRUE(cloth.GetKitCloth()->isSleeping()) << round;
     }
+}
+
+// A bone destroyed between frames is never used again: the renderer finds its bones anew, counts the
+// lost knee as the identity and draws the ribbon where the formula places it.
+TEST_F(SkinnedMeshRenderTests, ABoneDestroyedBetweenFramesCountsAsTheIdentity)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    const Vector3f upperArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1, 0.7F, 0));
+    EXPECT_TRUE(Covered(RenderFrame(), upperArm)) << "bent";
+    Destroy(skinned.GetBones()[1]->GetGameObject());
+    const std::vector<uint8_t> lost = RenderFrame();
+    const std::vector<uint8_t> lostAgain = RenderFrame();
+    skinned.SetEnabled(false);
+
+    MakePlain(MakePosedMesh(LostKneeByHand));
+    const std::vector<uint8_t> expected = RenderFrame();
+    EXPECT_FALSE(Covered(expected, upperArm)) << "the reference shows no bent arm";
+    EXPECT_EQ(Differing(lost, expected), 0);
+    EXPECT_EQ(Differing(lostAgain, expected), 0);
 }
