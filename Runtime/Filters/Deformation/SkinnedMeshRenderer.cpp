@@ -61,6 +61,21 @@ namespace
         return offset;
     }
 
+    // The block holds its channels tightly interleaved in channel order, as the buffer does.
+    bool IsPacked(const VertexData& data)
+    {
+        const uint32_t mask = data.GetChannelMask();
+        const uint32_t stride = ChannelOffset(mask, kShaderChannelCount);
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            const ChannelLayout& layout = data.GetChannel(c);
+            if ((mask & (1u << c)) &&
+                (uint32_t(layout.offset) != ChannelOffset(mask, c) || uint32_t(layout.stride) != stride))
+                return false;
+        }
+        return true;
+    }
+
     // The renderers' requests of one pass, kept so that a pass allocates nothing.
     struct PassScratch
     {
@@ -203,6 +218,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         return;
     m_CachedMesh = mesh;
     m_MeshChanged = true;
+    m_BufferLaidOut = false;
     SetBoundsDirty();
     m_TransformDirty = true;
     m_MeshNode.RemoveFromList();
@@ -398,17 +414,37 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
 
 void SkinnedMeshRenderer::UploadMesh(Mesh& mesh)
 {
-    m_ChannelMask = mesh.GetAvailableChannels();
-    m_SourceStride = mesh.PackVertices(m_ChannelMask, m_SourceVertices);
-    VertexBufferData vertices;
-    vertices.buffer = m_SourceVertices.data();
-    vertices.channelMask = m_ChannelMask;
-    vertices.vertexCount = mesh.GetVertexCount();
-    m_VBO->UpdateVertexData(vertices);
-    IndexBufferData indices;
-    indices.indices = mesh.GetIndexBuffer();
-    indices.count = mesh.GetIndexCount();
-    m_VBO->UpdateIndexData(indices);
+    const bool lost = m_VBO->IsVertexBufferLost();
+    const uint32_t channels = mesh.GetAvailableChannels();
+    const uint32_t vertexCount = mesh.GetVertexCount();
+    m_SkinsMeshBlock = IsPacked(mesh.GetVertexData());
+    if (m_SkinsMeshBlock)
+    {
+        m_SourceVertices.clear();
+        m_SourceStride = ChannelOffset(channels, kShaderChannelCount);
+    }
+    else
+        m_SourceStride = mesh.PackVertices(channels, m_SourceVertices);
+    // Skinning rewrites every vertex straight after: the vertices go up only to lay the buffer out.
+    if (!m_BufferLaidOut || lost || channels != m_ChannelMask || vertexCount != m_BufferVertexCount)
+    {
+        VertexBufferData vertices;
+        vertices.buffer = m_SkinsMeshBlock ? mesh.GetVertexData().GetDataPtr() : m_SourceVertices.data();
+        vertices.channelMask = channels;
+        vertices.vertexCount = vertexCount;
+        m_VBO->UpdateVertexData(vertices);
+        m_ChannelMask = channels;
+        m_BufferVertexCount = vertexCount;
+    }
+    if (!m_BufferLaidOut || lost || mesh.GetIndexVersion() != m_BufferIndexVersion)
+    {
+        IndexBufferData indices;
+        indices.indices = mesh.GetIndexBuffer();
+        indices.count = mesh.GetIndexCount();
+        m_VBO->UpdateIndexData(indices);
+        m_BufferIndexVersion = mesh.GetIndexVersion();
+    }
+    m_BufferLaidOut = true;
 }
 
 bool SkinnedMeshRenderer::PrepareSkin(SkinningRequest& request)
@@ -452,13 +488,15 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinningRequest& request)
         m_VBO->SetVertexStreamMode(kStreamModeDynamic);
         m_VBO->SetMappable(true);
         m_MeshChanged = true;
+        m_BufferLaidOut = false;
     }
-    if (m_MeshChanged || m_VBO->IsVertexBufferLost())
+    // Channels a renderer of the shared mesh asked for join its block without a message.
+    if (m_MeshChanged || m_VBO->IsVertexBufferLost() || mesh->GetAvailableChannels() != m_ChannelMask)
     {
         UploadMesh(*mesh);
         m_MeshChanged = false;
     }
-    request.inVertices = m_SourceVertices.data();
+    request.inVertices = m_SkinsMeshBlock ? mesh->GetVertexData().GetDataPtr() : m_SourceVertices.data();
     request.inStride = request.outStride = int32_t(m_SourceStride);
     request.vertexData = &mesh->GetVertexData();
     request.skinNormals = (m_ChannelMask & kShaderChannelMaskNormal) != 0;

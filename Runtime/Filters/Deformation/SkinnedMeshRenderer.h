@@ -97,10 +97,16 @@ private:
 
     Mesh* m_CachedMesh = nullptr;
     VBO* m_VBO = nullptr;
-    // The mesh's vertices in the buffer's layout, which the jobs read while they write the buffer.
+    // The mesh's vertices in the buffer's layout, which the jobs read while they write the buffer:
+    // the mesh's own block when it is laid out so, else a packed copy.
     std::vector<uint8_t> m_SourceVertices;
+    bool m_SkinsMeshBlock = false;
     uint32_t m_SourceStride = 0;
+    // What the buffer was last laid out for, and the mesh's indices it holds.
     uint32_t m_ChannelMask = 0;
+    uint32_t m_BufferVertexCount = 0;
+    uint32_t m_BufferIndexVersion = 0;
+    bool m_BufferLaidOut = false;
     bool m_Visible = false;
     bool m_MeshChanged = false;
     bool m_NeedsReskin = false;

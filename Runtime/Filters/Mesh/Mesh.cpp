@@ -91,12 +91,14 @@ void Mesh::LoadEmpty()
     ResetCaches();
     m_VerticesDirty = true;
     m_IndicesDirty = true;
+    ++m_IndexVersion;
 }
 
 void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ResetCaches();
+    ++m_IndexVersion;
     m_CollisionMesh.AwakeAfterLoad(mode);
     // A loaded mesh goes to the device at once with everything it has.
     uint32_t missing;
@@ -450,6 +452,8 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
 {
     m_VerticesDirty |= channels != 0;
     m_IndicesDirty |= indicesChanged;
+    if (indicesChanged)
+        ++m_IndexVersion;
     if ((channels & kShaderChannelMaskVertex) || indicesChanged)
     {
         m_CollisionMesh.MarkStale();

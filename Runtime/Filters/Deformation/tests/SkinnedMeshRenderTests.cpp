@@ -420,6 +420,37 @@ TEST_F(SkinnedMeshRenderTests, AnUnseenSkinnedClothPausesUntilSeenAgain)
     }
 }
 
+// Edits between frames are drawn: lifted positions are skinned from where they now stand, and new
+// indices draw just the triangles they name, each frame matching the same edit bent by hand.
+TEST_F(SkinnedMeshRenderTests, MeshEditsBetweenFramesAreDrawn)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    Mesh& mesh = *skinned.GetMesh();
+    RenderFrame();
+    const float lift = 0.3F;
+    std::vector<Vector3f> positions;
+    mesh.GetVertices(positions);
+    for (Vector3f& p : positions)
+        p.y += lift;
+    mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+    const std::vector<uint8_t> lifted = RenderFrame();
+    const std::vector<uint16_t> bentHalf = RibbonIndices(2);
+    mesh.SetIndices(bentHalf.data(), uint32_t(bentHalf.size()), 0, kIndicesSource16Bit);
+    const std::vector<uint8_t> halved = RenderFrame();
+    const std::vector<uint8_t> halvedAgain = RenderFrame();
+    skinned.SetEnabled(false);
+
+    Mesh* reference = MakePosedMesh(BentByHand, lift);
+    MakePlain(reference);
+    const std::vector<uint8_t> expectedLifted = RenderFrame();
+    reference->SetIndices(bentHalf.data(), uint32_t(bentHalf.size()), 0, kIndicesSource16Bit);
+    const std::vector<uint8_t> expectedHalved = RenderFrame();
+    EXPECT_EQ(Differing(lifted, expectedLifted), 0);
+    EXPECT_EQ(Differing(halved, expectedHalved), 0);
+    EXPECT_EQ(Differing(halvedAgain, expectedHalved), 0);
+    EXPECT_GT(Differing(halved, lifted), 20) << "the straight half is gone";
+}
+
 // A bone destroyed between frames is never used again: the renderer finds its bones anew, counts the
 // lost knee as the identity and draws the ribbon where the formula places it.
 TEST_F(SkinnedMeshRenderTests, ABoneDestroyedBetweenFramesCountsAsTheIdentity)
