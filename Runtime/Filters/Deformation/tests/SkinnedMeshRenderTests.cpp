@@ -469,3 +469,32 @@ TEST_F(SkinnedMeshRenderTests, ABoneDestroyedBetweenFramesCountsAsTheIdentity)
     EXPECT_EQ(Differing(lost, expected), 0);
     EXPECT_EQ(Differing(lostAgain, expected), 0);
 }
+
+// A mesh whose uv lie in a stream of their own is skinned from a packed copy and drawn as the
+// interleaved one is.
+TEST_F(SkinnedMeshRenderTests, AMeshInTwoStreamsIsSkinnedAsOne)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    Mesh& mesh = *skinned.GetMesh();
+    const uint32_t channels = mesh.GetAvailableChannels();
+    const StreamInfo streams[kMaxVertexStreams] = {
+        { kShaderChannelMaskVertex | kShaderChannelMaskNormal, 0, 0, 16 },
+        { kShaderChannelMaskTexCoord0, 0, 0, 16 },
+        { 0, 0, 0, 16 },
+        { 0, 0, 0, 16 },
+    };
+    // Growing and shrinking back keeps every value and the skin while the streams part.
+    const uint32_t count = mesh.GetVertexCount();
+    mesh.ResizeVertices(count + 1, channels, streams);
+    mesh.ResizeVertices(count, channels, streams);
+    mesh.SetChannelsDirty(channels, false);
+    ASSERT_EQ(mesh.GetVertexData().GetStreams()[1].channelMask, uint32_t(kShaderChannelMaskTexCoord0));
+    const std::vector<uint8_t> first = RenderFrame();
+    const std::vector<uint8_t> second = RenderFrame();
+    skinned.SetEnabled(false);
+
+    MakePlain(MakeMesh(true));
+    const std::vector<uint8_t> expected = RenderFrame();
+    EXPECT_EQ(Differing(first, expected), 0);
+    EXPECT_EQ(Differing(second, expected), 0);
+}
