@@ -60,6 +60,33 @@ namespace
                 offset += uint32_t(GetVertexChannelSize(c));
         return offset;
     }
+
+    // The block holds its channels tightly interleaved in channel order, as the buffer does.
+    bool IsPacked(const VertexData& data)
+    {
+        const uint32_t mask = data.GetChannelMask();
+        const uint32_t stride = ChannelOffset(mask, kShaderChannelCount);
+        for (int c = 0; c < kShaderChannelCount; ++c)
+        {
+            const ChannelLayout& layout = data.GetChannel(c);
+            if ((mask & (1u << c)) &&
+                (uint32_t(layout.offset) != ChannelOffset(mask, c) || uint32_t(layout.stride) != stride))
+                return false;
+        }
+        return true;
+    }
+
+    // The renderers' requests of one pass, kept so that a pass allocates nothing.
+    struct PassScratch
+    {
+        std::vector<SkinningRequest> requests;
+        std::vector<SkinnedMeshRenderer*> renderers;
+    };
+    PassScratch& GetPassScratch()
+    {
+        static PassScratch* scratch = new PassScratch();
+        return *scratch;
+    }
 }
 
 IMPLEMENT_CLASS(SkinnedMeshRenderer)
@@ -98,6 +125,7 @@ void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
     transfer.Align();
     transfer.Transfer(m_Mesh, "m_Mesh");
     transfer.Transfer(m_Bones, "m_Bones");
+    m_BonesResolved = false;
     transfer.Transfer(m_RootBone, "m_RootBone");
     transfer.Transfer(m_AABB, "m_AABB");
     transfer.Transfer(m_DirtyAABB, "m_DirtyAABB");
@@ -154,6 +182,7 @@ void SkinnedMeshRenderer::SetMesh(Mesh* mesh)
 void SkinnedMeshRenderer::SetBones(const std::vector<PPtr<Transform>>& bones)
 {
     m_Bones = bones;
+    m_BonesResolved = false;
     SetBoundsDirty();
 }
 
@@ -189,6 +218,7 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         return;
     m_CachedMesh = mesh;
     m_MeshChanged = true;
+    m_BufferLaidOut = false;
     SetBoundsDirty();
     m_TransformDirty = true;
     m_MeshNode.RemoveFromList();
@@ -261,12 +291,31 @@ void SkinnedMeshRenderer::UpdateSceneMembership()
     Super::UpdateSceneMembership();
 }
 
-bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count) const
+const std::vector<Transform*>& SkinnedMeshRenderer::ResolveBones()
 {
+    const uint32_t now = Object::GetDestructionCount();
+    if (m_BonesResolved && now == m_BonesResolvedAt)
+        return m_BoneTransforms;
+    m_BoneTransforms.resize(m_Bones.size());
+    // A bone that does not resolve may still be loaded: look again next time.
+    bool all = true;
+    for (size_t i = 0; i < m_Bones.size(); ++i)
+    {
+        m_BoneTransforms[i] = m_Bones[i];
+        all = all && m_BoneTransforms[i] != nullptr;
+    }
+    m_BonesResolved = all;
+    m_BonesResolvedAt = now;
+    return m_BoneTransforms;
+}
+
+bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count)
+{
+    const std::vector<Transform*>& bones = ResolveBones();
     bool found = false;
     for (int i = 0; i < count; ++i)
     {
-        const Transform* bone = i < int(m_Bones.size()) ? static_cast<Transform*>(m_Bones[size_t(i)]) : nullptr;
+        const Transform* bone = i < int(bones.size()) ? bones[size_t(i)] : nullptr;
         if (bone == nullptr)
         {
             out[i] = Matrix4x4f::identity;
@@ -278,17 +327,17 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count) const
     return found;
 }
 
-bool SkinnedMeshRenderer::CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const
+bool SkinnedMeshRenderer::CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count)
 {
     const Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || count > int(mesh->GetBindposes().size()))
         return false;
-    std::vector<Matrix4x4f> world(size_t(std::max(count, 0)));
-    if (!GetBoneWorldMatrices(world.data(), count))
+    // The world matrices go straight into out and are multiplied there.
+    if (!GetBoneWorldMatrices(out, count))
         return false;
     const std::vector<Matrix4x4f>& bindPoses = mesh->GetBindposes();
     for (int i = 0; i < count; ++i)
-        out[i] = Product(Product(root, world[size_t(i)]), bindPoses[size_t(i)]);
+        out[i] = Product(Product(root, out[i]), bindPoses[size_t(i)]);
     return true;
 }
 
@@ -325,7 +374,8 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     info.invScale = 1.0F;
 
     const int count = int(m_Bones.size());
-    std::vector<Matrix4x4f> bones(static_cast<size_t>(count));
+    std::vector<Matrix4x4f>& bones = m_BoneScratch;
+    bones.resize(size_t(count));
     MinMaxAABB box;
     if (m_UpdateWhenOffscreen && GetBoneWorldMatrices(bones.data(), count) &&
         CalculateBoneBounds(bones.data(), count, box))
@@ -364,17 +414,37 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
 
 void SkinnedMeshRenderer::UploadMesh(Mesh& mesh)
 {
-    m_ChannelMask = mesh.GetAvailableChannels();
-    m_SourceStride = mesh.PackVertices(m_ChannelMask, m_SourceVertices);
-    VertexBufferData vertices;
-    vertices.buffer = m_SourceVertices.data();
-    vertices.channelMask = m_ChannelMask;
-    vertices.vertexCount = mesh.GetVertexCount();
-    m_VBO->UpdateVertexData(vertices);
-    IndexBufferData indices;
-    indices.indices = mesh.GetIndexBuffer();
-    indices.count = mesh.GetIndexCount();
-    m_VBO->UpdateIndexData(indices);
+    const bool lost = m_VBO->IsVertexBufferLost();
+    const uint32_t channels = mesh.GetAvailableChannels();
+    const uint32_t vertexCount = mesh.GetVertexCount();
+    m_SkinsMeshBlock = IsPacked(mesh.GetVertexData());
+    if (m_SkinsMeshBlock)
+    {
+        m_SourceVertices.clear();
+        m_SourceStride = ChannelOffset(channels, kShaderChannelCount);
+    }
+    else
+        m_SourceStride = mesh.PackVertices(channels, m_SourceVertices);
+    // Skinning rewrites every vertex straight after: the vertices go up only to lay the buffer out.
+    if (!m_BufferLaidOut || lost || channels != m_ChannelMask || vertexCount != m_BufferVertexCount)
+    {
+        VertexBufferData vertices;
+        vertices.buffer = m_SkinsMeshBlock ? mesh.GetVertexData().GetDataPtr() : m_SourceVertices.data();
+        vertices.channelMask = channels;
+        vertices.vertexCount = vertexCount;
+        m_VBO->UpdateVertexData(vertices);
+        m_ChannelMask = channels;
+        m_BufferVertexCount = vertexCount;
+    }
+    if (!m_BufferLaidOut || lost || mesh.GetIndexVersion() != m_BufferIndexVersion)
+    {
+        IndexBufferData indices;
+        indices.indices = mesh.GetIndexBuffer();
+        indices.count = mesh.GetIndexCount();
+        m_VBO->UpdateIndexData(indices);
+        m_BufferIndexVersion = mesh.GetIndexVersion();
+    }
+    m_BufferLaidOut = true;
 }
 
 bool SkinnedMeshRenderer::PrepareSkin(SkinningRequest& request)
@@ -418,13 +488,15 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinningRequest& request)
         m_VBO->SetVertexStreamMode(kStreamModeDynamic);
         m_VBO->SetMappable(true);
         m_MeshChanged = true;
+        m_BufferLaidOut = false;
     }
-    if (m_MeshChanged || m_VBO->IsVertexBufferLost())
+    // Channels a renderer of the shared mesh asked for join its block without a message.
+    if (m_MeshChanged || m_VBO->IsVertexBufferLost() || mesh->GetAvailableChannels() != m_ChannelMask)
     {
         UploadMesh(*mesh);
         m_MeshChanged = false;
     }
-    request.inVertices = m_SourceVertices.data();
+    request.inVertices = m_SkinsMeshBlock ? mesh->GetVertexData().GetDataPtr() : m_SourceVertices.data();
     request.inStride = request.outStride = int32_t(m_SourceStride);
     request.vertexData = &mesh->GetVertexData();
     request.skinNormals = (m_ChannelMask & kShaderChannelMaskNormal) != 0;
@@ -490,8 +562,11 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool nonClothPass)
         }
         return;
     }
-    std::vector<SkinningRequest> requests;
-    std::vector<SkinnedMeshRenderer*> renderers;
+    PassScratch& scratch = GetPassScratch();
+    std::vector<SkinningRequest>& requests = scratch.requests;
+    std::vector<SkinnedMeshRenderer*>& renderers = scratch.renderers;
+    requests.clear();
+    renderers.clear();
     for (List<SkinnedMeshRenderer>::iterator i = list.begin(); i != list.end(); ++i)
     {
         SkinnedMeshRenderer& renderer = *i->GetData();

@@ -53,7 +53,7 @@ public:
 
     // out[i] = root × bone i's world matrix × bind pose i; a bone that is gone counts as the identity.
     // False when no bone resolves. out holds count matrices, count the bind poses' number at most.
-    bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count) const;
+    bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* out, int count);
 
     // The skinning passes over every visible renderer. The cloth pass (false), run by the physics
     // manager before its cloth jobs, skins the renderers with a cloth as the cloths' targets; the
@@ -69,7 +69,10 @@ protected:
 private:
     void UpdateCachedMesh();
     void UpdateSkinListMembership(bool active);
-    bool GetBoneWorldMatrices(Matrix4x4f* out, int count) const;
+    // The bones' transforms, found again by instance ID after a change of the list or whenever an
+    // object has been destroyed since the last look.
+    const std::vector<Transform*>& ResolveBones();
+    bool GetBoneWorldMatrices(Matrix4x4f* out, int count);
     bool CalculateBoneBounds(const Matrix4x4f* bones, int count, MinMaxAABB& out);
     bool PrepareSkin(SkinningRequest& request);
     bool SkinImmediately();
@@ -83,16 +86,27 @@ private:
     bool m_UpdateWhenOffscreen = false;
     PPtr<Mesh> m_Mesh;
     std::vector<PPtr<Transform>> m_Bones;
+    std::vector<Transform*> m_BoneTransforms;
+    uint32_t m_BonesResolvedAt = 0;
+    bool m_BonesResolved = false;
+    // Reused each frame for the bounds from the bones.
+    std::vector<Matrix4x4f> m_BoneScratch;
     PPtr<Transform> m_RootBone;
     AABB m_AABB = AABB::zero;
     bool m_DirtyAABB = true;
 
     Mesh* m_CachedMesh = nullptr;
     VBO* m_VBO = nullptr;
-    // The mesh's vertices in the buffer's layout, which the jobs read while they write the buffer.
+    // The mesh's vertices in the buffer's layout, which the jobs read while they write the buffer:
+    // the mesh's own block when it is laid out so, else a packed copy.
     std::vector<uint8_t> m_SourceVertices;
+    bool m_SkinsMeshBlock = false;
     uint32_t m_SourceStride = 0;
+    // What the buffer was last laid out for, and the mesh's indices it holds.
     uint32_t m_ChannelMask = 0;
+    uint32_t m_BufferVertexCount = 0;
+    uint32_t m_BufferIndexVersion = 0;
+    bool m_BufferLaidOut = false;
     bool m_Visible = false;
     bool m_MeshChanged = false;
     bool m_NeedsReskin = false;

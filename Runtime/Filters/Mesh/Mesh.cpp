@@ -91,12 +91,14 @@ void Mesh::LoadEmpty()
     ResetCaches();
     m_VerticesDirty = true;
     m_IndicesDirty = true;
+    ++m_IndexVersion;
 }
 
 void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     ResetCaches();
+    ++m_IndexVersion;
     m_CollisionMesh.AwakeAfterLoad(mode);
     // A loaded mesh goes to the device at once with everything it has.
     uint32_t missing;
@@ -236,11 +238,11 @@ void Mesh::GetColors(std::vector<ColorRGBAf>& out) const
     std::transform(bytes.begin(), bytes.end(), out.begin(), [](const ColorRGBA32& c) { return c.ToColorRGBAf(); });
 }
 
-template<class T>
-bool Mesh::SetChannel(int channel, const char* messageName, const T* data, uint32_t count)
+template<class Write>
+bool Mesh::WriteChannel(int channel, const char* messageName, bool hasData, uint32_t count, Write write)
 {
     const uint32_t bit = 1u << channel;
-    if (data != nullptr && count != 0)
+    if (hasData && count != 0)
     {
         if (count != GetVertexCount())
         {
@@ -249,15 +251,22 @@ bool Mesh::SetChannel(int channel, const char* messageName, const T* data, uint3
         }
         if (!m_VertexData.HasChannel(channel))
             FormatVertices(GetAvailableChannels() | bit);
-        const size_t size = size_t(GetVertexChannelSize(channel));
         uint8_t* to = m_VertexData.GetChannelBegin(channel);
-        const int stride = m_VertexData.GetChannelStride(channel);
-        const uint8_t* from = reinterpret_cast<const uint8_t*>(data);
+        const size_t stride = size_t(m_VertexData.GetChannelStride(channel));
         for (uint32_t v = 0; v < count; ++v)
-            std::memcpy(to + size_t(v) * stride, from + v * size, size);
+            write(to + v * stride, v);
     }
     SetChannelsDirty(bit, false);
     return true;
+}
+
+template<class T>
+bool Mesh::SetChannel(int channel, const char* messageName, const T* data, uint32_t count)
+{
+    const size_t size = size_t(GetVertexChannelSize(channel));
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(data);
+    return WriteChannel(channel, messageName, data != nullptr, count,
+                        [&](uint8_t* to, uint32_t v) { std::memcpy(to, from + v * size, size); });
 }
 
 bool Mesh::SetNormals(const Vector3f* data, uint32_t count)
@@ -280,10 +289,11 @@ bool Mesh::SetColors32(const ColorRGBA32* data, uint32_t count)
 
 bool Mesh::SetColors(const ColorRGBAf* data, uint32_t count)
 {
-    std::vector<ColorRGBA32> bytes(data != nullptr ? count : 0);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = ColorRGBA32(data[i]);
-    return SetColors32(bytes.data(), uint32_t(bytes.size()));
+    // Converted on the way into the channel: a mesh re-tinted every frame allocates nothing.
+    return WriteChannel(kShaderChannelColor, "colors", data != nullptr, count, [&](uint8_t* to, uint32_t v) {
+        const ColorRGBA32 color(data[v]);
+        std::memcpy(to, &color, sizeof(color));
+    });
 }
 
 void Mesh::SetVertices(const Vector3f* data, uint32_t count)
@@ -442,6 +452,8 @@ void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
 {
     m_VerticesDirty |= channels != 0;
     m_IndicesDirty |= indicesChanged;
+    if (indicesChanged)
+        ++m_IndexVersion;
     if ((channels & kShaderChannelMaskVertex) || indicesChanged)
     {
         m_CollisionMesh.MarkStale();

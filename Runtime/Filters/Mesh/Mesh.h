@@ -114,6 +114,9 @@ public:
     uint32_t ResizeVertices(uint32_t count, uint32_t channels, const StreamInfo* sourceStreams = nullptr);
     uint32_t FormatVertices(uint32_t channels);
     void SetChannelsDirty(uint32_t channels, bool indicesChanged);
+    // Moves on whenever the indices may have changed (a load or an index edit), so a buffer of
+    // another owner knows when to take them again.
+    uint32_t GetIndexVersion() const { return m_IndexVersion; }
     void ResetCaches();
 
     // Geometry.
@@ -168,6 +171,9 @@ private:
     friend void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& output, bool mergeSubMeshes,
                               bool useMatrices);
 
+    // write(element, vertex) fills each element of the channel when hasData and count are set.
+    template<class Write>
+    bool WriteChannel(int channel, const char* messageName, bool hasData, uint32_t count, Write write);
     template<class T>
     bool SetChannel(int channel, const char* messageName, const T* data, uint32_t count);
     template<class T>
@@ -193,6 +199,7 @@ private:
     CollisionMeshData m_CollisionMesh;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
+    uint32_t m_IndexVersion = 1;
     VBO* m_VBO = nullptr;
     uint32_t m_UploadedChannels = 0;
     uint32_t m_LastMissingChannels = 0;

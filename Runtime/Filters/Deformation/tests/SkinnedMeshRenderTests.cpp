@@ -42,32 +42,50 @@ namespace
         return p * (1 - w) + bent * w;
     }
 
-    void BuildRibbon(Mesh& mesh, bool bentByHand)
+    // The same with bone 1 lost and counted as the identity, a bone at the world's origin: its share
+    // of a vertex is carried back by the character's place and by its bind pose's 1 along x.
+    Vector3f LostKneeByHand(const Vector3f& p)
     {
-        std::vector<Vector3f> positions, normals;
-        std::vector<float> uv;
+        return p - (kCharacterPosition + Vector3f(1, 0, 0)) * BoneOneWeight(p.x);
+    }
+
+    typedef Vector3f (*Pose)(const Vector3f&);
+
+    // Both faces of the quads from the column on.
+    std::vector<uint16_t> RibbonIndices(int firstColumn)
+    {
         std::vector<uint16_t> indices;
-        for (int c = 0; c < kColumnCount; ++c)
-            for (const float y : { -0.1F, 0.1F })
-            {
-                const Vector3f p(kColumns[c], y, 0);
-                positions.push_back(bentByHand ? BentByHand(p) : p);
-                normals.push_back(Vector3f(0, 0, -1));
-                uv.push_back(0);
-                uv.push_back(0);
-            }
-        for (int c = 0; c + 1 < kColumnCount; ++c)
+        for (int c = firstColumn; c + 1 < kColumnCount; ++c)
         {
             const uint16_t a = uint16_t(2 * c), b = uint16_t(a + 1), d = uint16_t(a + 2), e = uint16_t(a + 3);
             for (const uint16_t i : { a, b, d, b, e, d, a, d, b, b, d, e })
                 indices.push_back(i);
         }
+        return indices;
+    }
+
+    // Without a pose, the skinned ribbon as bound; with one, a plain mesh in that pose. lift moves
+    // the bind-pose vertices up.
+    void BuildRibbon(Mesh& mesh, Pose pose, float lift)
+    {
+        std::vector<Vector3f> positions, normals;
+        std::vector<float> uv;
+        for (int c = 0; c < kColumnCount; ++c)
+            for (const float y : { -0.1F, 0.1F })
+            {
+                const Vector3f p(kColumns[c], y + lift, 0);
+                positions.push_back(pose != nullptr ? pose(p) : p);
+                normals.push_back(Vector3f(0, 0, -1));
+                uv.push_back(0);
+                uv.push_back(0);
+            }
+        const std::vector<uint16_t> indices = RibbonIndices(0);
         mesh.SetVertices(positions.data(), uint32_t(positions.size()));
         mesh.SetNormals(normals.data(), uint32_t(normals.size()));
         mesh.SetUv(0, uv.data(), uint32_t(positions.size()));
         mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kIndicesSource16Bit);
         mesh.RecalculateBounds(true);
-        if (bentByHand)
+        if (pose != nullptr)
             return;
         std::vector<BoneInfluence> skin(positions.size());
         for (size_t v = 0; v < positions.size(); ++v)
@@ -154,13 +172,25 @@ namespace
             return object;
         }
 
-        Mesh* MakeMesh(bool bentByHand)
+        Mesh* MakeMesh(bool bentByHand) { return MakePosedMesh(bentByHand ? BentByHand : nullptr); }
+
+        Mesh* MakePosedMesh(Pose pose, float lift = 0)
         {
             Mesh* mesh = Track(ProduceTyped<Mesh>());
             mesh->Reset();
             mesh->AwakeAfterLoad(kAwakeAfterCopy);
-            BuildRibbon(*mesh, bentByHand);
+            BuildRibbon(*mesh, pose, lift);
             return mesh;
+        }
+
+        // A plain mesh renderer at the character's place drawing the mesh.
+        void MakePlain(Mesh* mesh)
+        {
+            GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
+            plain.QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
+            MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
+            reference.SetMaterialCount(1);
+            reference.SetMaterial(m_Material, 0);
         }
 
         // The character with its two bones under it, bone 1 bent by the angle.
@@ -388,4 +418,83 @@ TEST_F(SkinnedMeshRenderTests, AnUnseenSkinnedClothPausesUntilSeenAgain)
         EXPECT_TRUE(cloth.IsSuspended()) << round;
         EXPECT_TRUE(cloth.GetKitCloth()->isSleeping()) << round;
     }
+}
+
+// Edits between frames are drawn: lifted positions are skinned from where they now stand, and new
+// indices draw just the triangles they name, each frame matching the same edit bent by hand.
+TEST_F(SkinnedMeshRenderTests, MeshEditsBetweenFramesAreDrawn)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    Mesh& mesh = *skinned.GetMesh();
+    RenderFrame();
+    const float lift = 0.3F;
+    std::vector<Vector3f> positions;
+    mesh.GetVertices(positions);
+    for (Vector3f& p : positions)
+        p.y += lift;
+    mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+    const std::vector<uint8_t> lifted = RenderFrame();
+    const std::vector<uint16_t> bentHalf = RibbonIndices(2);
+    mesh.SetIndices(bentHalf.data(), uint32_t(bentHalf.size()), 0, kIndicesSource16Bit);
+    const std::vector<uint8_t> halved = RenderFrame();
+    const std::vector<uint8_t> halvedAgain = RenderFrame();
+    skinned.SetEnabled(false);
+
+    Mesh* reference = MakePosedMesh(BentByHand, lift);
+    MakePlain(reference);
+    const std::vector<uint8_t> expectedLifted = RenderFrame();
+    reference->SetIndices(bentHalf.data(), uint32_t(bentHalf.size()), 0, kIndicesSource16Bit);
+    const std::vector<uint8_t> expectedHalved = RenderFrame();
+    EXPECT_EQ(Differing(lifted, expectedLifted), 0);
+    EXPECT_EQ(Differing(halved, expectedHalved), 0);
+    EXPECT_EQ(Differing(halvedAgain, expectedHalved), 0);
+    EXPECT_GT(Differing(halved, lifted), 20) << "the straight half is gone";
+}
+
+// A bone destroyed between frames is never used again: the renderer finds its bones anew, counts the
+// lost knee as the identity and draws the ribbon where the formula places it.
+TEST_F(SkinnedMeshRenderTests, ABoneDestroyedBetweenFramesCountsAsTheIdentity)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    const Vector3f upperArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1, 0.7F, 0));
+    EXPECT_TRUE(Covered(RenderFrame(), upperArm)) << "bent";
+    Destroy(skinned.GetBones()[1]->GetGameObject());
+    const std::vector<uint8_t> lost = RenderFrame();
+    const std::vector<uint8_t> lostAgain = RenderFrame();
+    skinned.SetEnabled(false);
+
+    MakePlain(MakePosedMesh(LostKneeByHand));
+    const std::vector<uint8_t> expected = RenderFrame();
+    EXPECT_FALSE(Covered(expected, upperArm)) << "the reference shows no bent arm";
+    EXPECT_EQ(Differing(lost, expected), 0);
+    EXPECT_EQ(Differing(lostAgain, expected), 0);
+}
+
+// A mesh whose uv lie in a stream of their own is skinned from a packed copy and drawn as the
+// interleaved one is.
+TEST_F(SkinnedMeshRenderTests, AMeshInTwoStreamsIsSkinnedAsOne)
+{
+    SkinnedMeshRenderer& skinned = MakeCharacter(90);
+    Mesh& mesh = *skinned.GetMesh();
+    const uint32_t channels = mesh.GetAvailableChannels();
+    const StreamInfo streams[kMaxVertexStreams] = {
+        { kShaderChannelMaskVertex | kShaderChannelMaskNormal, 0, 0, 16 },
+        { kShaderChannelMaskTexCoord0, 0, 0, 16 },
+        { 0, 0, 0, 16 },
+        { 0, 0, 0, 16 },
+    };
+    // Growing and shrinking back keeps every value and the skin while the streams part.
+    const uint32_t count = mesh.GetVertexCount();
+    mesh.ResizeVertices(count + 1, channels, streams);
+    mesh.ResizeVertices(count, channels, streams);
+    mesh.SetChannelsDirty(channels, false);
+    ASSERT_EQ(mesh.GetVertexData().GetStreams()[1].channelMask, uint32_t(kShaderChannelMaskTexCoord0));
+    const std::vector<uint8_t> first = RenderFrame();
+    const std::vector<uint8_t> second = RenderFrame();
+    skinned.SetEnabled(false);
+
+    MakePlain(MakeMesh(true));
+    const std::vector<uint8_t> expected = RenderFrame();
+    EXPECT_EQ(Differing(first, expected), 0);
+    EXPECT_EQ(Differing(second, expected), 0);
 }

@@ -163,6 +163,20 @@ TEST(MeshTests, ChannelSettersCheckTheCountAndKeepTheChannelOnNull)
     EXPECT_TRUE(log.Contains("Mesh.colors is out of bounds."));
 }
 
+// Float colours are stored as their bytes, rounded to the nearest; a null array keeps them.
+TEST(MeshTests, FloatColoursAreStoredAsTheirBytes)
+{
+    MeshPtr mesh = NewMesh(Grid(3), {});
+    const ColorRGBAf colors[3] = { ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0.5F, 0.25F, 1, 0), ColorRGBAf(0, 0, 0, 0.2F) };
+    ASSERT_TRUE(mesh->SetColors(colors, 3));
+    EXPECT_TRUE(mesh->SetColors(nullptr, 0));
+    std::vector<ColorRGBA32> bytes;
+    mesh->GetColors32(bytes);
+    const std::vector<ColorRGBA32> expected = { ColorRGBA32(255, 0, 0, 255), ColorRGBA32(128, 64, 255, 0),
+                                                ColorRGBA32(0, 0, 0, 51) };
+    EXPECT_EQ(bytes, expected);
+}
+
 TEST(MeshTests, GrowingFillsTheOtherChannelsWithDefaults)
 {
     MeshPtr mesh = NewMesh(Grid(2), {});
