@@ -52,6 +52,12 @@ namespace
 
     int TypeOf(MonoClass* klass) { return mono_type_get_type(mono_class_get_type(klass)); }
 
+    // Out of line, so that the behaviour pass's call keeps no registers or room for the message.
+    __attribute__((noinline, cold)) void LogCallbackException(MonoObject* exception, int instanceID)
+    {
+        LogMonoException(exception, instanceID);
+    }
+
     // After a call into a script, which may have destroyed anything: true when the instance ID noted
     // before the call still names the same behaviour, so it may be touched again.
     bool Survived(const MonoBehaviour* behaviour, int instanceID)
@@ -733,8 +739,34 @@ void MonoBehaviour::SetMessageArgumentMaker(int parameterType, MessageArgumentMa
 
 void MonoBehaviour::CallUpdateMethod(int index)
 {
-    // The behaviour pass's path: one read of the instance, and nothing of the behaviour touched after
-    // the call, which may have destroyed it.
+    // The behaviour pass's common case, in a few loads: started, the pinned instance still bound to
+    // this behaviour, the callback's thunk made. Anything else takes the full path.
+    const uint32_t handle = GetCachedScriptingObject();
+    const ScriptMethodThunk thunk =
+        m_DidStart && handle != 0 && handle == m_PinnedHandle && m_Methods != nullptr && index >= 0
+            ? m_Methods->GetMadeThunk(size_t(index))
+            : nullptr;
+    MonoObject* const instance = m_PinnedInstance;
+    const int offset = g_ScriptingObjectLayout.cachedPtrOffset;
+    if (thunk == nullptr || instance == nullptr || offset < 0 ||
+        *reinterpret_cast<Object* const*>(reinterpret_cast<const char*>(instance) + offset) != this)
+    {
+        CallUpdateMethodFully(index);
+        return;
+    }
+    // Nothing of the behaviour is touched after the call, which may have destroyed it.
+    const int instanceID = GetInstanceID();
+    MonoObject* exception = nullptr;
+    thunk(instance, reinterpret_cast<MonoException**>(&exception));
+    if (exception != nullptr)
+        LogCallbackException(exception, instanceID);
+}
+
+// Not inlined into the common case, whose call would then keep its registers too.
+__attribute__((noinline)) void MonoBehaviour::CallUpdateMethodFully(int index)
+{
+    // One read of the instance, and nothing of the behaviour touched after the call, which may have
+    // destroyed it.
     MonoObject* instance = GetInstance();
     if (instance == nullptr)
         return;

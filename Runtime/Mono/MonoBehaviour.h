@@ -123,8 +123,10 @@ protected:
 private:
     // OnDisable and its internal follower, for scriptable objects only.
     bool CallScriptableObjectDisable();
-    // Start first when it has not run yet, then the per-frame callback.
+    // Start first when it has not run yet, then the per-frame callback: a started behaviour with its
+    // pinned instance and a made thunk in a few loads, anything else through CallUpdateMethodFully.
     void CallUpdateMethod(int index);
+    void CallUpdateMethodFully(int index);
     // The callback at the index, which must be set, on the instance through its direct entry when it
     // has one, else the runtime's invoke; an exception is logged under the instance ID.
     void InvokeCallback(int index, MonoObject* instance, int instanceID) const;

@@ -63,6 +63,11 @@ public:
     size_t Size() const { return m_Entries.size(); }
     void SetMethod(size_t index, MonoMethod* method) { m_Entries[index] = Entry { method }; }
     MonoMethod* GetMethod(size_t index) const { return index < m_Entries.size() ? m_Entries[index].method : nullptr; }
+    // The thunk if it has been made, else null.
+    ScriptMethodThunk GetMadeThunk(size_t index) const
+    {
+        return index < m_Entries.size() ? m_Entries[index].thunk : nullptr;
+    }
     // Null when the index holds no method or one with parameters or a result.
     ScriptMethodThunk GetThunk(size_t index) const
     {
