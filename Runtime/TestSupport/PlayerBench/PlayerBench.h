@@ -12,12 +12,11 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Mono/MonoRuntime.h"
+#include "Runtime/TestSupport/MonoPerfMap/MonoPerfMap.h"
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/debug-helpers.h>
 #include <mono/metadata/object.h>
-#include <mono/metadata/profiler.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,31 +45,12 @@ namespace bench
     };
 
     // Opens assemblyFile from managedDir once the player runs on app's Data with its first level.
-    // With ZIRUZ_PERF_MAP set, every method the runtime compiles is listed in /tmp/perf-PID.map,
-    // where perf finds the names of the samples in compiled scripts.
-    inline void WritePerfMapWhenAsked()
-    {
-        if (std::getenv("ZIRUZ_PERF_MAP") == nullptr)
-            return;
-        static FILE* map = std::fopen(("/tmp/perf-" + std::to_string(getpid()) + ".map").c_str(), "w");
-        if (map == nullptr)
-            Fail("cannot write the perf map");
-        MonoProfilerHandle profiler = mono_profiler_create(nullptr);
-        mono_profiler_set_jit_done_callback(profiler, [](MonoProfiler*, MonoMethod* method, MonoJitInfo* info) {
-            char* name = mono_method_full_name(method, true);
-            std::fprintf(map, "%lx %x %s\n", reinterpret_cast<unsigned long>(mono_jit_info_get_code_start(info)),
-                         unsigned(mono_jit_info_get_code_size(info)), name);
-            std::fflush(map);
-            mono_free(name);
-        });
-    }
-
     inline MonoImage* StartPlayerWithAssembly(const std::string& app, const std::string& managedDir,
                                               const std::string& assemblyFile, GameClock clock)
     {
+        StartMonoPerfMapWhenAsked();
         if (!InitializeMono({ app + "/Data/Managed" }, std::string(), &RegisterAllStrippedInternalCalls))
             Fail("cannot start the runtime");
-        WritePerfMapWhenAsked();
         if (clock == GameClock::Simulated)
             TimeManager::SetClock(&SimulatedClock);
         host::SetBundlePath(app);
