@@ -65,7 +65,9 @@ TEST_F(Notifications, PayloadsReadTheirAlertBadgeAndSound)
         EXPECT_EQ(record.soundName, c.sound) << c.payload;
         EXPECT_EQ(record.userInfo.has_value(), c.userInfo) << c.payload;
         if (record.userInfo)
+        {
             EXPECT_EQ(record.userInfo->Find("aps"), nullptr) << "aps stays out of the user info";
+        }
     }
 }
 

@@ -20,7 +20,7 @@ namespace
             for (int i = 0; i < points; ++i)
                 desc.points.push_back(Vector3f(float(i / 2), 0, float(i % 2)));
             for (int i = 0; i + 2 < points; ++i)
-                desc.triangles.insert(desc.triangles.end(), { uint32_t(i), uint32_t(i + 1), uint32_t(i + 2) });
+                desc.triangles.insert(desc.triangles.end(), { uint16_t(i), uint16_t(i + 1), uint16_t(i + 2) });
             desc.flags = physicskit::kClothGravity;
             desc.receiveBuffers.positions = result.data();
             desc.receiveBuffers.maxVertices = uint32_t(points);

@@ -3,6 +3,7 @@
 #include "math/Quaternion.h"
 #include "math/SkinKernels.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -194,7 +195,7 @@ TEST(MeshSkinning, BoneMatricesAreAlignedForTheVectorKernelsAndReleasedOnce)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(request.boneMatrices) % 64, 0U) << bones;
         EXPECT_EQ(request.boneCount, bones);
         // Every matrix can be written, which the sanitizer checks.
-        std::memset(const_cast<Matrix4x4f*>(request.boneMatrices), 0, sizeof(Matrix4x4f) * size_t(bones));
+        std::fill_n(const_cast<Matrix4x4f*>(request.boneMatrices), bones, Matrix4x4f::identity);
         SkinningRequest::ReleaseBoneMatrices(request);
         EXPECT_EQ(request.boneMatrices, nullptr);
     }
