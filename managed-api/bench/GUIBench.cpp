@@ -5,10 +5,8 @@
 // sides in every iteration and reports the time of each and their ratio (ours over the reference);
 // and one input event dispatched to 100 empty OnGUIs against the behaviour pass over 100 empty Updates
 // (goal: at most three times).
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -27,17 +25,8 @@ namespace
 
     MonoImage* BenchImage()
     {
-        static std::unique_ptr<host::GLSurface> surface;
         static MonoImage* image = [] {
-            host::SurfaceRequest request;
-            request.width = kSurface;
-            request.height = kSurface;
-            request.apis = { 2 };
-            std::string error;
-            surface = host::CreateGLSurface(request, error);
-            if (surface == nullptr)
-                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
-            SetGfxDevice(CreateGfxDeviceGLES20());
+            bench::StartHeadlessGLES20(kSurface, kSurface);
             MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
                                                                "GUIBenchManaged.dll", bench::GameClock::Simulated);
             GetScreenManager().SetScreenSize(kSurface, kSurface);

@@ -2,8 +2,6 @@
 // the player: scripts' NavMesh.SamplePosition through its binding and the engine's SamplePosition
 // called natively, each against Detour alone doing the same work on the same mesh, findNearestPoly
 // and closestPointOnPoly (goals: the binding at most 1.5 times Detour, the native call 1.1 times).
-#include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshData.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
@@ -32,17 +30,8 @@ namespace
 
     Bench& GetBench()
     {
-        static std::unique_ptr<host::GLSurface> surface;
         static Bench bench = [] {
-            host::SurfaceRequest request;
-            request.width = 64;
-            request.height = 64;
-            request.apis = { 2 };
-            std::string error;
-            surface = host::CreateGLSurface(request, error);
-            if (surface == nullptr)
-                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
-            SetGfxDevice(CreateGfxDeviceGLES20());
+            bench::StartHeadlessGLES20(64, 64);
             Bench made;
             made.image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
                                                         "NavigationBenchManaged.dll", bench::GameClock::Simulated);

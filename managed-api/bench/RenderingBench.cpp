@@ -3,8 +3,6 @@
 // the copy), and 10,000 quads a frame through GL.Begin / Vertex3 / End against one
 // Graphics.DrawMeshNow of the same quads. Each case runs both sides in every iteration and reports
 // the time of each and their ratio (ours over the reference).
-#include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -15,17 +13,8 @@ namespace
 {
     MonoImage* BenchImage()
     {
-        static std::unique_ptr<host::GLSurface> surface;
         static MonoImage* image = [] {
-            host::SurfaceRequest request;
-            request.width = 64;
-            request.height = 64;
-            request.apis = { 2 };
-            std::string error;
-            surface = host::CreateGLSurface(request, error);
-            if (surface == nullptr)
-                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
-            SetGfxDevice(CreateGfxDeviceGLES20());
+            bench::StartHeadlessGLES20(64, 64);
             MonoImage* opened =
                 bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "RenderingBenchManaged.dll",
                                                bench::GameClock::Simulated);

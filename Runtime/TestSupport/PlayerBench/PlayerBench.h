@@ -6,7 +6,9 @@
 #pragma once
 
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/GLSurface.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -19,6 +21,7 @@
 #include <mono/metadata/object.h>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace bench
@@ -36,6 +39,22 @@ namespace bench
     {
         s_SimulatedNow += 0.02;
         PlayerLoop();
+    }
+
+    // A headless OpenGL ES 2.0 surface of width x height on llvmpipe and the engine's 2.0 device on it,
+    // both kept until the program ends, which it does with the reason when either cannot be made.
+    inline void StartHeadlessGLES20(int width, int height)
+    {
+        static std::unique_ptr<host::GLSurface> surface;
+        host::SurfaceRequest request;
+        request.width = width;
+        request.height = height;
+        request.apis = { 2 };
+        std::string error;
+        surface = host::CreateGLSurface(request, error);
+        if (surface == nullptr)
+            Fail("no headless OpenGL ES 2.0 surface: " + error);
+        SetGfxDevice(CreateGfxDeviceGLES20());
     }
 
     enum class GameClock

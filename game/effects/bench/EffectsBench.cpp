@@ -4,9 +4,7 @@
 // against plain Graphics.Blit copies through the same temporaries. Each side ends its frame with a
 // one-pixel read back; the figures are milliseconds a frame and the ratio of the bloom to plain GL.
 // And QuadMeshBuilder.MeshesForGrid (320, 180) against the same arrays filled in a plain loop.
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include <GLES2/gl2.h>
@@ -25,17 +23,8 @@ namespace
 
     MonoImage* BenchImage()
     {
-        static std::unique_ptr<host::GLSurface> surface;
         static MonoImage* image = [] {
-            host::SurfaceRequest request;
-            request.width = 64;
-            request.height = 64;
-            request.apis = { 2 };
-            std::string error;
-            surface = host::CreateGLSurface(request, error);
-            if (surface == nullptr)
-                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
-            SetGfxDevice(CreateGfxDeviceGLES20());
+            bench::StartHeadlessGLES20(64, 64);
             MonoImage* opened = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
                                                                "EffectsBenchManaged.dll", bench::GameClock::Simulated);
             MonoString* shaders = mono_string_new(mono_domain_get(), ZIRUZ_EFFECT_SHADERS);

@@ -5,8 +5,6 @@
 // against each with a mesh of its own; and setting the text of a 200-character wrapped, colour-tagged
 // label against a TextMesh given the same string. Game time is simulated at 50 frames a second, so the
 // frame-rate limit never waits; the tweens step on real time.
-#include "Platform/Host/GLSurface.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
@@ -27,17 +25,8 @@ namespace
 
     MonoImage* BenchImage()
     {
-        static std::unique_ptr<host::GLSurface> surface;
         static MonoImage* image = [] {
-            host::SurfaceRequest request;
-            request.width = 256;
-            request.height = 256;
-            request.apis = { 2 };
-            std::string error;
-            surface = host::CreateGLSurface(request, error);
-            if (surface == nullptr)
-                bench::Fail("no headless OpenGL ES 2.0 surface: " + error);
-            SetGfxDevice(CreateGfxDeviceGLES20());
+            bench::StartHeadlessGLES20(256, 256);
             MonoImage* opened =
                 bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "SpriteKitBenchManaged.dll",
                                                bench::GameClock::Simulated);
