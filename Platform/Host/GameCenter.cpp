@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <pwd.h>
@@ -52,11 +53,19 @@ namespace host
         }
 
         bool Better(const GameCenterScore& a, const GameCenterScore& b) { return a.value > b.value; }
+
+        std::string HomeFolder()
+        {
+            if (const char* home = getenv("HOME"); home != nullptr && home[0] != 0)
+                return home;
+            const passwd* user = getpwuid(getuid());
+            return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+        }
     }
 
     GameCenter::GameCenter(std::string storePath, std::string descriptionsPath, Clock clock)
         : m_StorePath(std::move(storePath)), m_DescriptionsPath(std::move(descriptionsPath)),
-          m_Clock(clock != nullptr ? clock : &SystemClock)
+          m_HomeFolder(HomeFolder()), m_Clock(clock != nullptr ? clock : &SystemClock)
     {
         Load();
         LoadDescriptions();
@@ -261,6 +270,38 @@ namespace host
                         players.push_back(m_LocalPlayer);
             }
             handler(players, "");
+        });
+    }
+
+    void GameCenter::LoadPhoto(std::string playerID, std::function<void(const GameCenterPhotoAnswer&)> handler)
+    {
+        Post([this, playerID = std::move(playerID), handler = std::move(handler)] {
+            GameCenterPhotoAnswer answer;
+            bool local = false;
+            {
+                std::lock_guard<std::mutex> lock(m_StateMutex);
+                answer.error = RequireAuthenticated();
+                local = m_Authenticated && playerID == m_LocalPlayer.playerID;
+            }
+            if (answer.error.empty() && !local)
+            {
+                answer.error = "the player " + playerID + " has no photo";
+                answer.noPhoto = true;
+            }
+            else if (local)
+            {
+                auto photo = std::make_shared<PlayerPhoto>();
+                switch (ReadFacePhoto(m_HomeFolder, *photo, answer.error))
+                {
+                case kFacePhotoFound: answer.photo = std::move(photo); break;
+                case kFacePhotoMissing:
+                    answer.error = "no face picture at " + m_HomeFolder + "/.face";
+                    answer.noPhoto = true;
+                    break;
+                case kFacePhotoUnreadable: break;
+                }
+            }
+            handler(answer);
         });
     }
 

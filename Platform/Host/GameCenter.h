@@ -1,8 +1,10 @@
 #pragma once
+#include "Platform/Host/FacePhoto.h"
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@
 #include <vector>
 
 // Stands in for the device's Game Center service with a local one: the desktop user is the local
-// player (no friends, never underage), its scores and achievements are kept in an owner-only file,
+// player (no friends, never underage, its photo the desktop's face picture), its scores and achievements are kept in an owner-only file,
 // and the achievement descriptions and leaderboard titles come from a file of the application's
 // data. Requests are answered on the service's own thread, as the device's service answers on a
 // thread of its own: completion handlers run there, one at a time, in the order asked. Requests
@@ -77,6 +79,14 @@ namespace host
         std::string title;
     };
 
+    // A player's photo, or why there is none; noPhoto when the player has set none up.
+    struct GameCenterPhotoAnswer
+    {
+        std::shared_ptr<const PlayerPhoto> photo;
+        std::string error;
+        bool noPhoto = false;
+    };
+
     class GameCenter
     {
     public:
@@ -84,7 +94,8 @@ namespace host
         using Clock = double (*)();
 
         // storePath: the player's own file; descriptionsPath: the application's (a missing one
-        // describes nothing). Damaged files are reported through TakeError; a damaged store starts
+        // describes nothing). The face picture is looked for in the home folder that $HOME names
+        // now (the user database's when it names none). Damaged files are reported through TakeError; a damaged store starts
         // empty and is replaced by the next change.
         GameCenter(std::string storePath, std::string descriptionsPath, Clock clock = nullptr);
         // Answers what was asked before it goes.
@@ -104,6 +115,8 @@ namespace host
         void LoadPlayers(
             std::vector<std::string> playerIDs,
             std::function<void(const std::vector<GameCenterPlayer>& players, const std::string& error)> handler);
+        // Only the local player has a photo: the face picture, read when asked.
+        void LoadPhoto(std::string playerID, std::function<void(const GameCenterPhotoAnswer& answer)> handler);
         // Keeps the player's best score of the category.
         void ReportScore(std::string category, int64_t value, std::function<void(const std::string& error)> handler);
         void LoadScores(GameCenterLeaderboardQuery query,
@@ -136,6 +149,7 @@ namespace host
 
         const std::string m_StorePath;
         const std::string m_DescriptionsPath;
+        const std::string m_HomeFolder;
         const Clock m_Clock;
 
         // The player's state, read by the service's thread and by callers.

@@ -11,6 +11,9 @@ namespace
     {
         const char* method;
         std::optional<int> argument;
+        // An image call: the argument is the index, the photo null for a placeholder.
+        bool image = false;
+        std::shared_ptr<const host::PlayerPhoto> photo;
     };
 
     GameCenterScriptReceiver* s_Receiver = nullptr;
@@ -25,10 +28,31 @@ namespace
     std::mutex s_CacheMutex;
     std::optional<std::map<std::string, GcAchievementRecord>> s_AchievementCache;
 
+    // The local player's photo since the last authentication, until the bindings take it.
+    std::mutex s_PhotoMutex;
+    std::optional<std::shared_ptr<const host::PlayerPhoto>> s_LocalPlayerPhoto;
+
     void Queue(const char* method, std::optional<int> argument = std::nullopt)
     {
         std::lock_guard<std::mutex> lock(s_QueueMutex);
         s_Queue.push_back({ method, argument });
+    }
+
+    void QueueImage(const char* method, int index, std::shared_ptr<const host::PlayerPhoto> photo)
+    {
+        std::lock_guard<std::mutex> lock(s_QueueMutex);
+        s_Queue.push_back({ method, index, true, std::move(photo) });
+    }
+
+    // The photo to make the image from; null, for a placeholder, when the service had none.
+    std::shared_ptr<const host::PlayerPhoto> PhotoResult(const host::GameCenterPhotoAnswer& answer)
+    {
+        if (answer.error.empty())
+            return answer.photo;
+        PrintConsole("Failed to download image: %s\n", answer.error.c_str());
+        if (answer.noPhoto)
+            PrintConsole("The user probably does not have a profile photo set up\n");
+        return nullptr;
     }
 
     GcScoreRecord ScoreRecord(const host::GameCenterScore& score)
@@ -55,8 +79,17 @@ namespace
         }
     }
 
-    // Users or friends, as the service answers them: a count, then each profile, then the trigger.
-    void ProcessUsers(const std::vector<host::GameCenterPlayer>& players, bool friends)
+    void TriggerUsers(bool friends)
+    {
+        if (friends)
+            Queue("TriggerFriendsCallbackWrapper", 1);
+        else
+            Queue("TriggerUsersCallbackWrapper");
+    }
+
+    // Users or friends, as the service answers them: a count, then each profile, then each photo as
+    // it comes, then the trigger.
+    void ProcessUsers(host::GameCenter& service, const std::vector<host::GameCenterPlayer>& players, bool friends)
     {
         if (s_Receiver == nullptr)
             return;
@@ -64,20 +97,29 @@ namespace
         for (size_t i = 0; i < players.size(); ++i)
             s_Receiver->CallWithProfile(friends ? "SetFriends" : "SetUser",
                                         { players[i].alias, players[i].playerID, players[i].isFriend }, int(i));
-        if (friends)
-            Queue("TriggerFriendsCallbackWrapper", 1);
-        else
-            Queue("TriggerUsersCallbackWrapper");
+        if (players.empty())
+        {
+            TriggerUsers(friends);
+            return;
+        }
+        // The photos' handlers run one at a time on the service's thread: the count needs no lock.
+        auto remaining = std::make_shared<size_t>(players.size());
+        for (size_t i = 0; i < players.size(); ++i)
+            service.LoadPhoto(players[i].playerID, [friends, i, remaining](const host::GameCenterPhotoAnswer& answer) {
+                QueueImage(friends ? "SetFriendImage" : "SetUserImage", int(i), PhotoResult(answer));
+                if (--*remaining == 0)
+                    TriggerUsers(friends);
+            });
     }
 
     void LoadUsers(host::GameCenter& service, const std::vector<std::string>& playerIDs, bool friends)
     {
-        service.LoadPlayers(playerIDs,
-                            [friends](const std::vector<host::GameCenterPlayer>& players, const std::string& error) {
-                                if (!error.empty())
-                                    PrintConsole("Error while loading user list\n");
-                                ProcessUsers(error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
-                            });
+        service.LoadPlayers(playerIDs, [&service, friends](const std::vector<host::GameCenterPlayer>& players,
+                                                           const std::string& error) {
+            if (!error.empty())
+                PrintConsole("Error while loading user list\n");
+            ProcessUsers(service, error.empty() ? players : std::vector<host::GameCenterPlayer>(), friends);
+        });
     }
 
     void SendProgress(host::GameCenter& service, const std::string& identifier, double percent)
@@ -121,6 +163,16 @@ host::GameCenter& GetGameCenterService()
 
 bool IsGameCenterAuthenticated() { return GetGameCenterService().IsAuthenticated(); }
 
+bool TakeGameCenterLocalPlayerPhoto(std::shared_ptr<const host::PlayerPhoto>& photo)
+{
+    std::lock_guard<std::mutex> lock(s_PhotoMutex);
+    if (!s_LocalPlayerPhoto)
+        return false;
+    photo = std::move(*s_LocalPlayerPhoto);
+    s_LocalPlayerPhoto.reset();
+    return true;
+}
+
 std::string GetGameCenterUserName() { return GetGameCenterService().GetLocalPlayer().alias; }
 
 std::string GetGameCenterUserID() { return GetGameCenterService().GetLocalPlayer().playerID; }
@@ -134,12 +186,22 @@ void GameCenterAuthenticate()
             s_Receiver->Call("AuthenticateCallbackWrapper", 1);
         return;
     }
-    service.Authenticate([](const std::string& error) {
-        if (error.empty())
-            PrintConsole("User authenticated\n");
-        else
+    service.Authenticate([&service](const std::string& error) {
+        if (!error.empty())
+        {
             PrintConsole("Failed to authenticate local user %s\n", error.c_str());
-        Queue("AuthenticateCallbackWrapper", error.empty() ? 1 : 0);
+            Queue("AuthenticateCallbackWrapper", 0);
+            return;
+        }
+        // The service answers as a device system of 5.0 and later does: with the player's photo.
+        PrintConsole("User authenticated (>iOS5)\n");
+        service.LoadPhoto(service.GetLocalPlayer().playerID, [](const host::GameCenterPhotoAnswer& answer) {
+            {
+                std::lock_guard<std::mutex> lock(s_PhotoMutex);
+                s_LocalPlayerPhoto = PhotoResult(answer);
+            }
+            Queue("AuthenticateCallbackWrapper", 1);
+        });
     });
 }
 
@@ -341,7 +403,11 @@ void GameCenterPumpCallbacks()
         entry = s_Queue.front();
         s_Queue.pop_front();
     }
-    if (s_Receiver != nullptr)
+    if (s_Receiver == nullptr)
+        return;
+    if (entry.image)
+        s_Receiver->CallWithImage(entry.method, entry.photo.get(), entry.argument.value_or(0));
+    else
         s_Receiver->Call(entry.method, entry.argument);
 }
 
@@ -357,6 +423,10 @@ void ResetGameCenter()
     {
         std::lock_guard<std::mutex> lock(s_QueueMutex);
         s_Queue.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_PhotoMutex);
+        s_LocalPlayerPhoto.reset();
     }
     std::lock_guard<std::mutex> lock(s_CacheMutex);
     s_AchievementCache.reset();

@@ -74,9 +74,11 @@ public:
     virtual ~GameCenterScriptReceiver() = default;
     // A static member by name with an integer argument, or none.
     virtual void Call(const char* method, std::optional<int> argument) = 0;
-    // "SetFriends" or "SetUser" with the profile at index, its image a placeholder (the service has
-    // no photos).
+    // "SetFriends" or "SetUser" with the profile at index, without its image, which follows.
     virtual void CallWithProfile(const char* method, const GcUserProfileRecord& profile, int index) = 0;
+    // "SetFriendImage" or "SetUserImage" with the image made from the photo, or a placeholder where
+    // there is none. Main thread: textures are made where the graphics context is.
+    virtual void CallWithImage(const char* method, const host::PlayerPhoto* photo, int index) = 0;
     virtual void SetAchievementDescription(const GcAchievementDescriptionRecord& description, int index) = 0;
     virtual void AchievementsLoaded(const std::vector<GcAchievementRecord>& achievements) = 0;
     virtual void ScoresLoaded(const std::vector<GcScoreRecord>& scores) = 0;
@@ -96,6 +98,9 @@ void SetGameCenterService(host::GameCenter* service);
 host::GameCenter& GetGameCenterService();
 
 bool IsGameCenterAuthenticated();
+// The local player's photo as the last authentication brought it, once: true and the photo (null
+// when there is none, for a placeholder) the first time it is asked after that authentication.
+bool TakeGameCenterLocalPlayerPhoto(std::shared_ptr<const host::PlayerPhoto>& photo);
 // "" before authentication.
 std::string GetGameCenterUserName();
 std::string GetGameCenterUserID();
@@ -117,5 +122,6 @@ void GameCenterLoadAchievementDescriptions();
 void GameCenterPumpCallbacks();
 // Queued entries not yet delivered.
 size_t GetGameCenterQueuedCallbackCount();
-// Forgets the queue, the achievement cache and the service (between players in one process).
+// Forgets the queue, the achievement cache, the local player's photo and the service (between players
+// in one process).
 void ResetGameCenter();

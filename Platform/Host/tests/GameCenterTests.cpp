@@ -1,4 +1,5 @@
 #include "Platform/Host/GameCenter.h"
+#include "Runtime/TestSupport/ScopedEnvironment.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <atomic>
 #include <future>
@@ -60,6 +61,13 @@ namespace
                 EXPECT_EQ(error, "");
                 answer.set_value(achievements);
             });
+        return answer.get_future().get();
+    }
+
+    host::GameCenterPhotoAnswer LoadPhoto(host::GameCenter& center, const std::string& playerID)
+    {
+        std::promise<host::GameCenterPhotoAnswer> answer;
+        center.LoadPhoto(playerID, [&](const host::GameCenterPhotoAnswer& photo) { answer.set_value(photo); });
         return answer.get_future().get();
     }
 }
@@ -209,4 +217,34 @@ TEST(GameCenter, DamagedFilesAreReportedAndStartEmpty)
         << "the next change replaced the damaged store";
     Wait(again, &host::GameCenter::Authenticate);
     EXPECT_EQ(LoadScores(again, { "stage1", 2, 0, 1, 10, {} }).first.scores.size(), 1u);
+}
+
+// The local player's photo is the face picture; no other player has one.
+TEST(GameCenter, OnlyTheLocalPlayerHasAPhoto)
+{
+    TemporaryFolder folder;
+    // The service reads which home folder it has when it is made.
+    ScopedEnvironment home("HOME", folder.Path());
+    host::GameCenter center(folder / "store", folder / "missing.json", &MovableClock);
+    host::GameCenterPhotoAnswer answer = LoadPhoto(center, "G:0");
+    EXPECT_EQ(answer.error, "the local player is not authenticated");
+    EXPECT_FALSE(answer.noPhoto);
+    Wait(center, &host::GameCenter::Authenticate);
+    const std::string me = center.GetLocalPlayer().playerID;
+
+    answer = LoadPhoto(center, me);
+    EXPECT_EQ(answer.photo, nullptr);
+    EXPECT_EQ(answer.error, "no face picture at " + folder.Path() + "/.face");
+    EXPECT_TRUE(answer.noPhoto) << "the user set none up";
+
+    answer = LoadPhoto(center, "G:someone-else");
+    EXPECT_EQ(answer.photo, nullptr);
+    EXPECT_EQ(answer.error, "the player G:someone-else has no photo");
+    EXPECT_TRUE(answer.noPhoto);
+
+    folder.WriteFile(".face", "not a picture at all, but long enough");
+    answer = LoadPhoto(center, me);
+    EXPECT_EQ(answer.photo, nullptr);
+    EXPECT_EQ(answer.error, folder.Path() + "/.face is not a PNG picture");
+    EXPECT_FALSE(answer.noPhoto) << "there is one, and it is damaged";
 }

@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneGameCenter.h"
+#include "Runtime/TestSupport/ScopedEnvironment.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <chrono>
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ namespace
         void CallWithProfile(const char* method, const GcUserProfileRecord& profile, int index) override
         {
             Record(std::string(method) + " " + profile.userID + " " + std::to_string(index));
+        }
+        void CallWithImage(const char* method, const host::PlayerPhoto* photo, int index) override
+        {
+            Record(std::string(method) + " " + std::to_string(index) + " " +
+                   (photo != nullptr ? std::to_string(photo->width) + "x" + std::to_string(photo->height)
+                                     : "placeholder"));
         }
         void SetAchievementDescription(const GcAchievementDescriptionRecord& description, int index) override
         {
@@ -119,6 +126,8 @@ namespace
         }
 
         TemporaryFolder m_Folder;
+        // The face picture, when a test writes one, is the service's own.
+        ScopedEnvironment m_Home { "HOME", m_Folder.Path() };
         std::unique_ptr<host::GameCenter> m_Service;
         RecordingReceiver m_Receiver;
     };
@@ -186,8 +195,9 @@ TEST_F(GameCenterFlows, UsersAndDescriptionsArriveAsCountsEntriesAndATrigger)
     Authenticate();
     const std::string me = GetGameCenterUserID();
     GameCenterLoadUsers({ me, "G:nobody" });
-    EXPECT_EQ(PumpFrames(m_Receiver, 1),
-              (Lines { "ClearUsers 1", "SetUser " + me + " 0", "TriggerUsersCallbackWrapper" }));
+    EXPECT_EQ(PumpFrames(m_Receiver, 2), (Lines { "ClearUsers 1", "SetUser " + me + " 0", "SetUserImage 0 placeholder",
+                                                  "TriggerUsersCallbackWrapper" }))
+        << "the image a frame of its own before the trigger";
     GameCenterLoadUsers({});
     EXPECT_EQ(PumpFrames(m_Receiver, 1), (Lines { "ClearUsers 0", "TriggerUsersCallbackWrapper" }));
     GameCenterLoadFriends();
@@ -219,4 +229,46 @@ TEST(GameCenterRecords, DatesAreWholeSecondsReadUnsigned)
     EXPECT_EQ(GameCenterRecordDate(2147483648.9), 2147483648u) << "2038-01-19 and later";
     EXPECT_EQ(GameCenterRecordDate(4294967295.0), 4294967295u) << "2106-02-07";
     EXPECT_EQ(GameCenterRecordDate(1.0e12), 4294967295u);
+}
+
+// The local player's photo comes with the authentication, once; without a face picture the service
+// says why and the image is a placeholder.
+TEST_F(GameCenterFlows, TheLocalPlayersPhotoIsTheFacePicture)
+{
+    std::shared_ptr<const host::PlayerPhoto> photo;
+    EXPECT_FALSE(TakeGameCenterLocalPlayerPhoto(photo)) << "nothing before authentication";
+    testing::internal::CaptureStdout();
+    Authenticate();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "User authenticated (>iOS5)\nFailed to download image: no face picture at " + m_Folder.Path() +
+                  "/.face\nThe user probably does not have a profile photo set up\n");
+    ASSERT_TRUE(TakeGameCenterLocalPlayerPhoto(photo));
+    EXPECT_EQ(photo, nullptr);
+    EXPECT_FALSE(TakeGameCenterLocalPlayerPhoto(photo)) << "taken once";
+
+    // The signature and header of a 3 x 2 picture: the service checks no more.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02\x08\x06\0\0\0", 29);
+    m_Folder.WriteFile(".face", png);
+    Start();
+    testing::internal::CaptureStdout();
+    Authenticate();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "User authenticated (>iOS5)\n");
+    ASSERT_TRUE(TakeGameCenterLocalPlayerPhoto(photo));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width, 3);
+    EXPECT_EQ(photo->height, 2);
+    EXPECT_EQ(photo->png, std::vector<uint8_t>(png.begin(), png.end()));
+
+    GameCenterLoadUsers({ GetGameCenterUserID() });
+    EXPECT_EQ(PumpFrames(m_Receiver, 2), (Lines { "ClearUsers 1", "SetUser " + GetGameCenterUserID() + " 0",
+                                                  "SetUserImage 0 3x2", "TriggerUsersCallbackWrapper" }));
+
+    m_Folder.WriteFile(".face", "GIF89a, not a PNG");
+    testing::internal::CaptureStdout();
+    GameCenterLoadUsers({ GetGameCenterUserID() });
+    EXPECT_EQ(PumpFrames(m_Receiver, 2), (Lines { "ClearUsers 1", "SetUser " + GetGameCenterUserID() + " 0",
+                                                  "SetUserImage 0 placeholder", "TriggerUsersCallbackWrapper" }));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to download image: " + m_Folder.Path() + "/.face is not a PNG picture\n")
+        << "a damaged picture is not a missing one";
 }

@@ -1,4 +1,7 @@
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/GameCenterBindings.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/TextureLoading.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedWrapper.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -85,6 +88,52 @@ namespace
         return array;
     }
 
+    // A new Texture2D of that size in ARGB32 without mip maps, as scripts would make it; null, with
+    // the exception logged, when the engine refuses it.
+    MonoObject* NewTexture(int width, int height)
+    {
+        MonoClass* klass = mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", "Texture2D");
+        MonoMethodDesc* description = mono_method_desc_new(":.ctor(int,int,TextureFormat,bool)", false);
+        MonoMethod* constructor = mono_method_desc_search_in_class(description, klass);
+        mono_method_desc_free(description);
+        if (constructor == nullptr)
+            return nullptr;
+        MonoObject* texture = mono_object_new(mono_domain_get(), klass);
+        int32_t format = kTexFormatARGB32;
+        MonoBoolean mipmap = 0;
+        void* args[] = { &width, &height, &format, &mipmap };
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(constructor, texture, args, &exception);
+        if (exception != nullptr)
+        {
+            LogMonoException(exception);
+            return nullptr;
+        }
+        return texture;
+    }
+
+    // What a player without a photo shows: 76 x 76, its pixels not filled.
+    const int kPlaceholderSize = 76;
+
+    // The image made from a photo, or a placeholder where there is none or it does not decode.
+    MonoObject* PlayerImage(const host::PlayerPhoto* photo)
+    {
+        if (photo == nullptr)
+            return NewTexture(kPlaceholderSize, kPlaceholderSize);
+        MonoObject* image = NewTexture(photo->width, photo->height);
+        Texture2D* texture = ManagedObjectToNative<Texture2D>(image);
+        if (texture == nullptr)
+            return image;
+        if (LoadPNGIntoTexture(*texture, photo->png.data(), photo->png.size()))
+            texture->UpdateImageData();
+        else
+        {
+            PrintConsole("Failed to download image: the photo's PNG data is damaged\n");
+            texture->Resize(kPlaceholderSize, kPlaceholderSize, kTexFormatARGB32, false);
+        }
+        return image;
+    }
+
     class ScriptReceiver : public GameCenterScriptReceiver
     {
     public:
@@ -114,6 +163,15 @@ namespace
             writer.Value("isFriend", int32_t(profile.isFriend ? 1 : 0));
             int32_t number = index;
             void* args[] = { mono_object_unbox(record), &number };
+            if (MonoMethod* target = Find(GameCenterClass("GameCenterPlatform"), method, 2))
+                Invoke(target, nullptr, args);
+        }
+
+        void CallWithImage(const char* method, const host::PlayerPhoto* photo, int index) override
+        {
+            Attached attached(*this);
+            int32_t number = index;
+            void* args[] = { PlayerImage(photo), &number };
             if (MonoMethod* target = Find(GameCenterClass("GameCenterPlatform"), method, 2))
                 Invoke(target, nullptr, args);
         }
@@ -285,25 +343,15 @@ std::vector<std::string> StringArrayFromScript(MonoObject* array)
 
 MonoObject* GameCenterUserImageForScript()
 {
-    if (MonoObject* image = s_UserImage != 0 ? mono_gchandle_get_target(s_UserImage) : nullptr)
-        return image;
-    MonoClass* klass = mono_class_from_name(GetEngineAssemblyImage(), "VarurIzorov", "Texture2D");
-    MonoMethodDesc* description = mono_method_desc_new(":.ctor(int,int,TextureFormat,bool)", false);
-    MonoMethod* constructor = mono_method_desc_search_in_class(description, klass);
-    mono_method_desc_free(description);
-    if (constructor == nullptr)
+    // An authentication replaces the held image with the one made from the photo it brought.
+    std::shared_ptr<const host::PlayerPhoto> photo;
+    const bool brought = TakeGameCenterLocalPlayerPhoto(photo);
+    MonoObject* held = s_UserImage != 0 ? mono_gchandle_get_target(s_UserImage) : nullptr;
+    if (!brought && held != nullptr && IsGameCenterAuthenticated())
+        return held;
+    MonoObject* image = PlayerImage(photo.get());
+    if (image == nullptr)
         return nullptr;
-    MonoObject* image = mono_object_new(mono_domain_get(), klass);
-    int32_t width = 76, height = 76, format = 5;
-    MonoBoolean mipmap = 0;
-    void* args[] = { &width, &height, &format, &mipmap };
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(constructor, image, args, &exception);
-    if (exception != nullptr)
-    {
-        LogMonoException(exception);
-        return nullptr;
-    }
     if (s_UserImage != 0)
         mono_gchandle_free(s_UserImage);
     s_UserImage = mono_gchandle_new(image, false);

@@ -14,7 +14,8 @@ typedef struct _MonoObject MonoObject;
 void InstallGameCenterScriptReceiver();
 
 std::vector<std::string> StringArrayFromScript(MonoObject* array);
-// The local player's picture: a 76 x 76 placeholder, made once and kept (the service has no photos).
+// The local player's picture: made from the photo the last authentication brought, else the one
+// held while signed in, else a new 76 x 76 placeholder, which is held then.
 MonoObject* GameCenterUserImageForScript();
 
 void LoadLeaderboardForScript(MonoObject* leaderboard, const std::string& category, int from, int count,

@@ -31,12 +31,14 @@ namespace Ziruz.Testing.Social
 
     // Game Center as scripts use it, over the local service in files of the test's own, started
     // again between steps as a new process of the player would; the player loop's pump is run by hand.
+    // The folder is the home folder too, where the service looks for the desktop's face picture.
     [TestFixture]
     public class GameCenterTests
     {
         string folder;
         string store;
         string descriptions;
+        string home;
         readonly List<string> answers = new List<string>();
 
         [SetUp]
@@ -44,6 +46,8 @@ namespace Ziruz.Testing.Social
         {
             folder = Path.Combine(Path.GetTempPath(), "ziruz-game-center-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(folder);
+            home = Environment.GetEnvironmentVariable("HOME");
+            Environment.SetEnvironmentVariable("HOME", folder);
             store = Path.Combine(folder, "Library/GameCenter");
             descriptions = Path.Combine(folder, "GameCenter.json");
             File.WriteAllText(descriptions, "{\"achievements\": [{\"identifier\": \"a\", \"title\": \"First\", \"maximumPoints\": 10}," +
@@ -56,6 +60,7 @@ namespace Ziruz.Testing.Social
         [TearDown]
         public void RemoveTheFiles()
         {
+            Environment.SetEnvironmentVariable("HOME", home);
             Directory.Delete(folder, true);
         }
 
@@ -180,7 +185,7 @@ namespace Ziruz.Testing.Social
             SocialApi.LoadAchievementDescriptions(d => found = d);
             IUserProfile[] users = null;
             SocialApi.LoadUsers(new[] { SocialApi.localPlayer.userID, "G:nobody" }, u => users = u);
-            Assert.IsTrue(GameCenterProbe.PumpFrames(2));
+            Assert.IsTrue(GameCenterProbe.PumpFrames(3), "the descriptions, the user's image, the users");
             Assert.AreEqual(2, found.Length);
             Assert.AreEqual("First", found[0].title);
             Assert.AreEqual(10, found[0].points);
@@ -191,6 +196,79 @@ namespace Ziruz.Testing.Social
             Assert.IsTrue(GameCenterProbe.PumpFrames(1));
             CollectionAssert.AreEqual(new[] { "friends True" }, answers);
             Assert.AreEqual(0, SocialApi.localPlayer.friends.Length);
+        }
+
+        // A 3 x 2 picture of six colours, as a PNG file.
+        static readonly Color32[] kFace = {
+            new Color32(255, 0, 0, 255), new Color32(0, 255, 0, 255), new Color32(0, 0, 255, 255),
+            new Color32(10, 20, 30, 255), new Color32(200, 100, 50, 128), new Color32(255, 255, 255, 0) };
+
+        byte[] FacePng()
+        {
+            var face = new Texture2D(3, 2, TextureFormat.ARGB32, false);
+            face.SetPixels32(kFace);
+            face.Apply();
+            byte[] png = face.EncodeToPNG();
+            VarurIzorov.Object.DestroyImmediate(face);
+            return png;
+        }
+
+        static void AssertIsTheFace(Texture2D image, string what)
+        {
+            Assert.AreEqual(3, image.width, what);
+            Assert.AreEqual(2, image.height, what);
+            Assert.AreEqual(TextureFormat.ARGB32, image.format, what);
+            Assert.AreEqual(1, image.mipmapCount, what + ": no mip maps");
+            Color32[] texels = image.GetPixels32(0);
+            for (int i = 0; i < kFace.Length; ++i)
+                Assert.AreEqual(kFace[i], texels[i], what + ": texel " + i);
+        }
+
+        [Test]
+        public void TheLocalPlayersPhotoIsTheDesktopsFacePicture()
+        {
+            File.WriteAllBytes(Path.Combine(folder, ".face"), FacePng());
+            Restart();
+            SignIn();
+            AssertIsTheFace(SocialApi.localPlayer.image, "the signed-in player");
+            Assert.AreSame(SocialApi.localPlayer.image, ((LocalPlayer)SocialApi.localPlayer).image);
+
+            IUserProfile[] users = null;
+            SocialApi.LoadUsers(new[] { SocialApi.localPlayer.userID }, u => users = u);
+            Assert.IsTrue(GameCenterProbe.PumpFrames(2), "the user's image, then the users");
+            Assert.AreEqual(1, users.Length);
+            AssertIsTheFace(users[0].image, "the player as a loaded user");
+        }
+
+        // No picture, or a damaged one: the image is the 76 x 76 placeholder, and the player signs in.
+        [TestCase(null, TestName = "NoFacePictureGivesThePlaceholder")]
+        [TestCase("damaged", TestName = "ADamagedFacePictureGivesThePlaceholder")]
+        [TestCase("cut", TestName = "ACutFacePictureGivesThePlaceholder")]
+        public void WithoutAGoodFacePictureThePhotoIsAPlaceholder(string damage)
+        {
+            if (damage != null)
+            {
+                byte[] png = FacePng();
+                // Past the signature and header: the header still reads, the pixels do not.
+                if (damage == "damaged")
+                    for (int i = 33; i < png.Length; ++i)
+                        png[i] ^= 0x5a;
+                else
+                    Array.Resize(ref png, 40);
+                File.WriteAllBytes(Path.Combine(folder, ".face"), png);
+            }
+            Restart();
+            SignIn();
+            Texture2D image = SocialApi.localPlayer.image;
+            Assert.IsNotNull(image);
+            Assert.AreEqual(76, image.width);
+            Assert.AreEqual(76, image.height);
+            Assert.AreEqual(TextureFormat.ARGB32, image.format);
+            Assert.AreEqual(1, image.mipmapCount);
+            IUserProfile[] users = null;
+            SocialApi.LoadUsers(new[] { SocialApi.localPlayer.userID }, u => users = u);
+            Assert.IsTrue(GameCenterProbe.PumpFrames(2));
+            Assert.AreEqual(76, users[0].image.width, "the loaded user's image too");
         }
 
         [Test]
