@@ -7,15 +7,12 @@ find_package(Threads REQUIRED)
 foreach(package
     "MONO mono-2" "BULLET bullet" "SDL2 sdl2" "EGL egl" "GLESV2 glesv2" "GLESV1 glesv1_cm"
     "AUDIOKIT_DEPS sdl2 libmpg123 vorbisfile" "LIBLZMA liblzma" "LIBCRYPTO libcrypto" "UUID uuid" "CURL libcurl"
-    "ENET libenet" "ICU icu-uc icu-i18n" "V4L2 libv4l2" "MOVIE_DECODERS theoradec vorbis ogg")
+    "ENET libenet" "ICU icu-uc icu-i18n" "V4L2 libv4l2" "MOVIE_DECODERS theoradec vorbis ogg"
+    "MOVIE_ENCODERS theoraenc vorbisenc vorbis ogg")
   separate_arguments(package)
   list(POP_FRONT package prefix)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET GLOBAL ${package})
 endforeach()
-# The movie tests' encoders write the movies they play.
-if(ZIRUZ_BUILD_TESTS OR ZIRUZ_BUILD_BENCHMARKS)
-  pkg_check_modules(MOVIE_ENCODERS REQUIRED IMPORTED_TARGET GLOBAL theoraenc vorbisenc vorbis ogg)
-endif()
 # The Protocol Buffers library serves the wire benchmark alone.
 if(ZIRUZ_BUILD_BENCHMARKS)
   pkg_check_modules(PROTOBUF REQUIRED IMPORTED_TARGET GLOBAL protobuf)

@@ -55,7 +55,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcurl4-openssl-dev
   # physics under our physics kit; audio clip decoding under our audio kit
   libbullet-dev libmpg123-dev libvorbis-dev libogg-dev
-  # the full-screen movies' pictures (the tests also encode theirs)
+  # the full-screen movies' pictures (the build encodes the demo's intro, the tests theirs)
   libtheora-dev
   # the audio tests' reference encoders and decoders (files and oracles made at build time)
   sox lame vorbis-tools mpg123

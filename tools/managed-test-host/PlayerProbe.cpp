@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
@@ -52,6 +53,7 @@ void RecordProbePlayerLog() { SetLogCallback(&RecordLog, true); }
 bool StartProbePlayer(const std::string& folder)
 {
     TimeManager::SetClock(&SimulatedClock);
+    SetMovieClock(&SimulatedClock);
     host::SetBundlePath(folder);
     RecordProbePlayerLog();
     if (!PlayerInitEngineNoGraphics(folder + "/Data", folder) || !PlayerInitEngineGraphics())
@@ -72,7 +74,13 @@ void RunProbePlayerFrames(int count, float seconds)
     for (int i = 0; i < count; ++i)
     {
         s_Now += seconds;
-        // As the shell's frame: the input frame closes just before the loop.
+        // As the shell's frame: a playing movie's frame stands in for the paused player's, and
+        // otherwise the input frame closes just before the loop.
+        if (IsMoviePlaying())
+        {
+            UpdateFullScreenMovie();
+            continue;
+        }
         ZiruzInputProcess();
         PlayerLoop();
     }

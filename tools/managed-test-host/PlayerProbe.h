@@ -20,7 +20,7 @@ ProbeSurfaceSize GetProbeSurfaceSize();
 
 // Starts the player on the application folder's Data, on the simulated clock, recording the log.
 bool StartProbePlayer(const std::string& folder);
-// Moves the clock on by seconds before each frame.
+// Moves the clock on by seconds before each frame; the frames of a full-screen movie run on it too.
 void RunProbePlayerFrames(int count, float seconds);
 void RenderProbePlayerCameras();
 void SetProbePlayerPaused(bool paused);

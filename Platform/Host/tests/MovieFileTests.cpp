@@ -1,5 +1,5 @@
 #include "Platform/Host/MovieFile.h"
-#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/ThroughputComparison.h"
 #include <GLES2/gl2.h>

@@ -10,7 +10,7 @@
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
-#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/WavFile.h"
 #include <cmath>

@@ -6,14 +6,29 @@ using Ziruz.Testing;
 namespace Morvask.Effects.Tests
 {
     // The shipped demo as the player runs it: its data names the engine's and the game's assemblies,
-    // its boot scene goes on to the harbour, and the game's spinner on the pier turns it about its up
-    // axis, 30 degrees a second; the main camera's OnGUI panel draws over the scene and its button
-    // stops and restarts the spinner. The boot keeps its settings and save in a folder of the test's own.
+    // its boot scene plays the intro movie and goes on to the harbour, and the game's spinner on the
+    // pier turns it about its up axis, 30 degrees a second; the main camera's OnGUI panel draws over
+    // the scene and its button stops and restarts the spinner. The boot keeps its settings and save in
+    // a folder of the test's own.
     [TestFixture]
     public class DemoTests
     {
         const float kFrame = 0.05f;
         string home;
+
+        // The intro movie (tools/ogg-movie): 160 x 96 pictures, a second each of night, dawn and
+        // morning, its sky over its sea.
+        const int kMovieWidth = 160, kMovieHeight = 96;
+        static readonly Color32[] kMovieSky = { new Color32(24, 32, 72, 255), new Color32(232, 140, 72, 255),
+                                                new Color32(250, 220, 150, 255) };
+        static readonly Color32[] kMovieSea = { new Color32(12, 28, 52, 255), new Color32(40, 72, 112, 255),
+                                                new Color32(32, 104, 160, 255) };
+        // The frames from the boot's first to the title scene's, and what the screen showed half a
+        // second into each of the movie's seconds: the middle of the left half of its sky and of its
+        // sea, and the band above the picture; and the player's frame count then.
+        int framesBeforeTitle;
+        readonly Color[,] movieSamples = new Color[3, 3];
+        readonly int[] movieFrameCounts = new int[3];
 
         [TestFixtureSetUp]
         public void StartTheDemo()
@@ -23,11 +38,66 @@ namespace Morvask.Effects.Tests
             System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             string application = Path.Combine(Path.GetDirectoryName(typeof(DemoTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            // The boot's first frame starts the movie; the movie's frames follow, 0.05 s each.
+            PlayerProbe.RunFrames(1, kFrame);
             var clock = System.Diagnostics.Stopwatch.StartNew();
             while (Application.loadedLevelName != "Title" && clock.Elapsed.TotalSeconds < 60)
+            {
                 PlayerProbe.RunFrames(1, kFrame);
+                ++framesBeforeTitle;
+                if (framesBeforeTitle % 20 == 10 && framesBeforeTitle < 60)
+                    SampleTheMovie(framesBeforeTitle / 20);
+            }
             Assert.AreEqual("Title", Application.loadedLevelName, "the boot scene loads the harbour as the title scene");
             PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        // Where a point of the movie's picture shows, fitted to the screen with its aspect kept, in
+        // GUI coordinates (from the top left).
+        static Vector2 OnTheScreen(float x, float y)
+        {
+            float width = Camera.GetScreenWidth(), height = Camera.GetScreenHeight();
+            float scale = Mathf.Min(width / kMovieWidth, height / kMovieHeight);
+            return new Vector2((width - kMovieWidth * scale) / 2 + x * scale, (height - kMovieHeight * scale) / 2 + y * scale);
+        }
+
+        void SampleTheMovie(int second)
+        {
+            Vector2 sky = OnTheScreen(kMovieWidth / 4, kMovieHeight / 4), sea = OnTheScreen(kMovieWidth / 4, kMovieHeight * 3 / 4);
+            movieSamples[second, 0] = Pixel(sky.x, sky.y);
+            movieSamples[second, 1] = Pixel(sea.x, sea.y);
+            movieSamples[second, 2] = Pixel(Camera.GetScreenWidth() / 2, OnTheScreen(0, 0).y - 1);
+            movieFrameCounts[second] = Time.frameCount;
+        }
+
+        // The boot scene's intro movie plays full screen for its three seconds, fitted over black,
+        // while the player waits, and the harbour follows it: its sky is the camera's clear colour
+        // where the movie's was.
+        [Test]
+        public void TheIntroMoviePlaysAndTheHarbourFollows()
+        {
+            Assert.That(OnTheScreen(0, 0).y, Is.GreaterThanOrEqualTo(1f), "a screen taller than the picture's aspect");
+            for (int second = 0; second < 3; ++second)
+            {
+                AssertColor(kMovieSky[second], movieSamples[second, 0], "the sky of second " + second);
+                AssertColor(kMovieSea[second], movieSamples[second, 1], "the sea of second " + second);
+                AssertColor(Color.black, movieSamples[second, 2], "the band above the picture in second " + second);
+            }
+            CollectionAssert.AreEqual(new[] { movieFrameCounts[0], movieFrameCounts[0], movieFrameCounts[0] }, movieFrameCounts,
+                                      "no frame of the player while the movie plays");
+            Assert.That(framesBeforeTitle, Is.GreaterThanOrEqualTo(60), "the title scene loads once the movie's 3 s are over");
+            Assert.That(Time.frameCount, Is.GreaterThan(movieFrameCounts[0]), "the player runs again");
+
+            var target = new RenderTexture(64, 64, 24);
+            try
+            {
+                Color sky = RenderHarbour(target)[32, 60];
+                AssertColor(new Color32(140, 179, 217, 255), sky, "the harbour's sky after the movie");
+            }
+            finally
+            {
+                Object.DestroyImmediate(target);
+            }
         }
 
         [TestFixtureTearDown]

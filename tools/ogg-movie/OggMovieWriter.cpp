@@ -1,4 +1,4 @@
-#include "Runtime/TestSupport/OggMovie/OggMovieWriter.h"
+#include "tools/ogg-movie/OggMovieWriter.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
