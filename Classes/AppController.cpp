@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
@@ -125,9 +126,11 @@ bool AppController::CreateWindowAndContext()
     request.apis = m_Options.contextVersions;
     request.title = "Morvask";
     request.colourFormat = ZiruzUse32BitDisplayBuffer() ? host::kColourRGBA8 : host::kColourRGB565;
-    ZiruzViewController::ViewSizeFor(orientation, request.width, request.height);
+    const SurfaceSize size = SurfaceSizeFor(host::GetMainScreen(), ZiruzGetTargetResolution(), orientation);
+    request.width = size.width;
+    request.height = size.height;
     std::string error;
-    if (!m_GLView.CreateWindowAndContext(request, error))
+    if (!m_GLView.CreateWindowAndContext(request, size.contentScale, error))
     {
         PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
         return false;
@@ -211,16 +214,17 @@ void AppController::DrainRunLoop()
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
+    const float contentScale = m_GLView.GetContentScale();
     for (const host::InputEvent& event : input)
     {
         // A playing movie covers the screen: its touches are the movie's, never the game's.
         if (IsMoviePlaying())
         {
             if (event.kind == host::InputEvent::kTouch && event.touch.phase == host::kTouchEventEnded)
-                MovieTouchEnded(event.touch.x * event.contentScale, event.touch.y * event.contentScale);
+                MovieTouchEnded(event.touch.x * contentScale, event.touch.y * contentScale);
             continue;
         }
-        ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
+        ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()), contentScale);
     }
     std::vector<host::AccelerometerSample> samples;
     host::GetSharedAccelerometer().TakeSamples(GetTimeSinceStartup(), samples);

@@ -131,6 +131,8 @@ int ZiruzGetTargetFrameRate()
 
 int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
 
+int ZiruzGetTargetResolution() { return GetPlayerSettings().targetResolution; }
+
 bool ZiruzUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
 
 int ZiruzGetAntiAliasing(int fallback)

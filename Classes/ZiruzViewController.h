@@ -32,10 +32,6 @@ public:
     // rules of the controller's variant allow it; the device's orientation notifications ask this.
     void AttemptRotationToDeviceOrientation();
 
-    // The view's size in pixels for an orientation: the screen's portrait size, turned for
-    // landscape.
-    static void ViewSizeFor(int orientation, int& width, int& height);
-
 private:
     bool AllowsRotationTo(int orientation) const;
     // The rotation callbacks the system calls around a turn it makes.

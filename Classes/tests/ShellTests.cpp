@@ -7,6 +7,7 @@
 #include "Platform/Host/RemoteNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -29,6 +30,7 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -410,6 +412,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeLeft));
     EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeRight));
     EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
+    EXPECT_EQ(controller.GetGLView().GetContentScale(), 2.0F) << "320 x 480 points at scale 2";
 
     controller.PrepareRunLoop();
     const std::string console = testing::internal::GetCapturedStdout();
@@ -599,14 +602,15 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     push(right);
     controller.RepaintDisplayLink();
 
-    // The click is touch 0 at pixels from the bottom of the 640-pixel-high screen, and mouse button 0.
+    // The click is touch 0 and mouse button 0. Without a window its place is taken in the screen's
+    // points: pixels at the content scale of 2, from the bottom of the 640-pixel-high screen.
     Touch touch;
     ASSERT_EQ(1U, GetActiveTouchCount());
     ASSERT_TRUE(GetTouch(0, touch));
     EXPECT_EQ(0, touch.fingerId);
     EXPECT_EQ(kTouchBegan, touch.phase);
-    EXPECT_EQ(30.0F, touch.positionX);
-    EXPECT_EQ(600.0F, touch.positionY);
+    EXPECT_EQ(60.0F, touch.positionX);
+    EXPECT_EQ(560.0F, touch.positionY);
     InputManager& input = GetInputManager();
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetKey(StringToKey("right")));
@@ -872,4 +876,27 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
             },
             testing::ExitedWithCode(0), "")
             << c.version;
+}
+
+TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsAndTouchScale)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            host::MainScreen screen;
+            screen.width = 320;
+            screen.height = 568;
+            screen.scale = 2;
+            host::SetMainScreen(screen);
+            AppController& controller = MakeController(kApplication, LaunchOptions());
+            controller.StartZiruz(kApplication);
+            const EAGLView& view = controller.GetGLView();
+            fprintf(stderr, "surface %d x %d, content scale %g, screen %d x %d\n", view.GetWidth(), view.GetHeight(),
+                    double(view.GetContentScale()), GetScreenManagerIPhone().GetWidth(),
+                    GetScreenManagerIPhone().GetHeight());
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "surface 1136 x 640, content scale 2, screen 1136 x 640\n");
 }
