@@ -14,10 +14,12 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
@@ -95,7 +97,24 @@ void AppController::StartZiruz(const std::string& bundlePath)
 {
     m_VersionFlags =
         SystemVersionFlagsFor(m_Options.systemVersion.empty() ? GetSystemVersion() : m_Options.systemVersion);
+    m_DataFolder = AppendPathName(bundlePath, "Data");
     ZiruzInitApplication(bundlePath.c_str());
+    m_SplashView.StartAnimating();
+    ShowSplash();
+}
+
+void AppController::ShowSplash()
+{
+    if (!m_SplashView.Exists() || GetGfxDevicePtr() == nullptr)
+        return;
+    EngineServices& services = GetEngineServices();
+    services.BeginFrame();
+    const float black[4] = { 0, 0, 0, 1 };
+    GetGfxDevice().Clear(kGfxClearAll, black, 1.0F, 0);
+    m_SplashView.Draw(GetGfxDevice(), float(m_GLView.GetWidth()), float(m_GLView.GetHeight()),
+                      m_GLView.GetContentScale());
+    services.EndFrame();
+    services.PresentFrame();
 }
 
 void AppController::StartNetworkRole()
@@ -135,7 +154,13 @@ bool AppController::CreateWindowAndContext()
         PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
         return false;
     }
-    GetScreenManagerIPhone().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    int listed = 1 << (orientation - 1);
+    for (int bit : { kAllowPortrait, kAllowPortraitUpsideDown, kAllowLandscapeLeft, kAllowLandscapeRight })
+        if (screen.IsOrientationEnabled(bit))
+            listed |= bit;
+    m_SplashView.Create(host::GetMainScreen(), orientation, listed, m_DataFolder, ZiruzGetActivityIndicatorStyle());
+    screen.SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
     ZiruzSetScreenOrientation(orientation);
     m_ViewController.SetOrientation(orientation);
     // The system turns the interface when the device turns, as the controller's rules allow; the
@@ -155,6 +180,8 @@ void AppController::PrepareRunLoop()
     ZiruzPrepareFirstFrame();
     ZiruzQueryGLExtensions();
     m_RunLoopReady = true;
+    m_SplashView.StopAnimating();
+    m_SplashView.Remove();
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
     // Orientation follow-up runs at once rather than at the device's next turn.

@@ -133,6 +133,8 @@ int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerF
 
 int ZiruzGetTargetResolution() { return GetPlayerSettings().targetResolution; }
 
+int ZiruzGetActivityIndicatorStyle() { return GetPlayerSettings().iosShowActivityIndicatorOnLoading; }
+
 bool ZiruzUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
 
 int ZiruzGetAntiAliasing(int fallback)

@@ -27,6 +27,9 @@ int ZiruzGetTargetFrameRate();
 int ZiruzGetAccelerometerFrequency();
 // The player setting targetResolution: 0 and 2 draw the screen's pixels, the others its points.
 int ZiruzGetTargetResolution();
+// The player setting iosShowActivityIndicatorOnLoading: the style of the launch's activity
+// indicator, none when negative.
+int ZiruzGetActivityIndicatorStyle();
 // Whether the player settings ask the display buffer for 8 bits a channel rather than 5-6-5.
 bool ZiruzUse32BitDisplayBuffer();
 // The screen's samples a pixel: the fallback until the run loop is prepared, then the current

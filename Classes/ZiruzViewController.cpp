@@ -101,6 +101,7 @@ void ZiruzViewController::AttemptRotationToDeviceOrientation()
 void ZiruzViewController::WillRotateToInterfaceOrientation(int orientation)
 {
     m_Orientation = orientation;
+    m_Application.GetSplashView().Orient(orientation);
     host::GetNotificationCenter().Post("kZiruzViewWillRotate");
 }
 
@@ -113,5 +114,8 @@ void ZiruzViewController::DidRotateFromInterfaceOrientation(int orientation)
             ZiruzFinishRendering();
         RebuildSurfaceFor(m_Orientation, m_Application.IsRunLoopReady());
     }
+    // Until the run loop is prepared the launch image is all the view shows.
+    if (!m_Application.IsRunLoopReady())
+        m_Application.ShowSplash();
     host::GetNotificationCenter().Post("kZiruzViewDidRotate");
 }

@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/PublisherServices.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/SplashView.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
@@ -85,6 +86,35 @@ namespace
         screen.tablet = tablet;
         return screen;
     }
+}
+
+TEST(ShellLaunch, TheLaunchImageIsNamedForTheScreenAndOrientation)
+{
+    const int portraits = kAllowPortrait | kAllowPortraitUpsideDown;
+    const int landscapes = kAllowLandscapeLeft | kAllowLandscapeRight;
+    const struct
+    {
+        host::MainScreen screen;
+        int orientation, listed;
+        const char* name;
+    } cases[] = {
+        { Screen(320, 568, 2), kPortrait, portraits, "Default-568h@2x" },
+        { Screen(320, 568, 1), kLandscapeLeft, landscapes, "Default-568h" },
+        { Screen(320, 480, 2), kLandscapeLeft, landscapes, "Default@2x" },
+        { Screen(320, 480, 1), kPortrait, kAllowPortrait, "Default" },
+        { Screen(768, 1024, 1, true), kLandscapeLeft, landscapes, "Default-Landscape" },
+        { Screen(768, 1024, 2, true), kLandscapeRight, landscapes, "Default-Landscape@2x" },
+        { Screen(768, 1024, 1, true), kPortrait, landscapes, "Default-Landscape" },
+        { Screen(768, 1024, 1, true), kPortraitUpsideDown, portraits | landscapes, "Default-Portrait" },
+        { Screen(768, 1024, 2, true), kLandscapeLeft, portraits | landscapes, "Default-Landscape@2x" },
+        { Screen(768, 1024, 1, true), kLandscapeRight, kAllowPortrait, "Default-Portrait" },
+        { Screen(768, 1024, 1, true), kPortrait, kAllowPortraitUpsideDown, "Default-Portrait" },
+        { Screen(320, 568, 2, true), kPortrait, portraits, "Default-Portrait@2x" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashImageName(c.screen, c.orientation, c.listed), c.name)
+            << c.screen.width << "x" << c.screen.height << "@" << c.screen.scale << (c.screen.tablet ? " tablet" : "")
+            << " orientation " << c.orientation << " listed " << c.listed;
 }
 
 TEST(ShellLaunch, TheTargetResolutionDrawsTheScreensPixelsOrItsPoints)

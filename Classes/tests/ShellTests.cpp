@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ScriptingRuntime.h"
+#include "Classes/SplashView.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
@@ -414,7 +415,70 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
     EXPECT_EQ(controller.GetGLView().GetContentScale(), 2.0F) << "320 x 480 points at scale 2";
 
+    // Until the run loop is prepared the view shows the launch image, as the system showed it: the
+    // phone's portrait picture with its top along the left of the landscape view.
+    SplashView& splash = controller.GetSplashView();
+    EXPECT_TRUE(splash.Exists());
+    EXPECT_EQ(splash.GetImageName(), "Default@2x");
+    EXPECT_TRUE(splash.HasImage());
+    EXPECT_FALSE(splash.HasActivityIndicator()) << "the demo's setting is -1";
+    unsigned imageWidth = 0, imageHeight = 0;
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(ReadPNG(kApplication + "/Data/Default@2x.png", imageWidth, imageHeight, image));
+    const auto readScreen = [] {
+        std::vector<uint8_t> pixels(960 * 640 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // Points of the picture (from its top left) inside its lamp, sky, pier line and sea, and the
+    // view's pixel each shows at (rows from the top).
+    struct Sample
+    {
+        float u, v;
+    };
+    const Sample samples[] = { { 0.27F, 0.22F }, { 0.75F, 0.4F }, { 0.5F, 0.616F }, { 0.3F, 0.85F }, { 0.8F, 0.1F } };
+    const auto splashShows = [&](const std::vector<uint8_t>& pixels, const Sample& sample) {
+        const int x = int(sample.v * 960), row = int(640 - sample.u * 640);
+        const uint8_t* shown = &pixels[(size_t(639 - row) * 960 + size_t(x)) * 4];
+        const uint8_t* source =
+            &image[(size_t(sample.v * imageHeight) * imageWidth + size_t(sample.u * imageWidth)) * 3];
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(shown[c]) - int(source[c])) > 6)
+                return false;
+        return true;
+    };
+    const std::vector<uint8_t> launch = readScreen();
+    for (const Sample& sample : samples)
+        EXPECT_TRUE(splashShows(launch, sample)) << sample.u << " " << sample.v;
+
+    // An activity indicator spins at its centre when the settings ask for one: its leading white
+    // spoke points up.
+    PlayerSettings& launchSettings = GetPlayerSettings();
+    launchSettings.iosShowActivityIndicatorOnLoading = kActivityIndicatorWhiteLarge;
+    splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
+                  kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
+    controller.ShowSplash();
+    const std::vector<uint8_t> spinning = readScreen();
+    for (int y : { 320 - 28, 320 - 34 })
+    {
+        const uint8_t* spoke = &spinning[(size_t(639 - y) * 960 + 480) * 4];
+        EXPECT_GE(std::min({ spoke[0], spoke[1], spoke[2] }), 240) << y;
+        const uint8_t* below = &spinning[(size_t(639 - (640 - y)) * 960 + 480) * 4];
+        EXPECT_LT(below[0], 200) << "the spoke opposite fades " << y;
+    }
+    EXPECT_TRUE(splashShows(spinning, samples[0]));
+    launchSettings.iosShowActivityIndicatorOnLoading = -1;
+    splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
+                  kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
+
     controller.PrepareRunLoop();
+    EXPECT_FALSE(splash.Exists()) << "the run loop removed the launch image";
+    const std::vector<uint8_t> running = readScreen();
+    int stillShown = 0;
+    for (const Sample& sample : samples)
+        stillShown += splashShows(running, sample) ? 1 : 0;
+    EXPECT_LE(stillShown, 1) << "the harbour's frames are shown, not the launch image";
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
                   "Loaded level 0: 52 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
@@ -878,7 +942,7 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
             << c.version;
 }
 
-TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsAndTouchScale)
+TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsTouchScaleAndLaunchImageName)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UserFolder user;
@@ -893,10 +957,14 @@ TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsAndTouchScale)
             AppController& controller = MakeController(kApplication, LaunchOptions());
             controller.StartZiruz(kApplication);
             const EAGLView& view = controller.GetGLView();
-            fprintf(stderr, "surface %d x %d, content scale %g, screen %d x %d\n", view.GetWidth(), view.GetHeight(),
-                    double(view.GetContentScale()), GetScreenManagerIPhone().GetWidth(),
-                    GetScreenManagerIPhone().GetHeight());
+            const SplashView& splash = controller.GetSplashView();
+            fprintf(stderr, "surface %d x %d, content scale %g, screen %d x %d, launch image %s (%s)\n",
+                    view.GetWidth(), view.GetHeight(), double(view.GetContentScale()),
+                    GetScreenManagerIPhone().GetWidth(), GetScreenManagerIPhone().GetHeight(),
+                    splash.GetImageName().c_str(), splash.HasImage() ? "shown" : "none in the data");
             exit(0);
         },
-        testing::ExitedWithCode(0), "surface 1136 x 640, content scale 2, screen 1136 x 640\n");
+        testing::ExitedWithCode(0),
+        "surface 1136 x 640, content scale 2, screen 1136 x 640, launch image Default-568h@2x \\(none in the "
+        "data\\)\n");
 }
