@@ -154,6 +154,8 @@ bool AppController::CreateWindowAndContext()
         PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
         return false;
     }
+    // The controller lays its view out under the status bar, of which the desktop shows none.
+    m_ViewController.SetWantsFullScreenLayout(m_VersionFlags.atLeast3_0);
     ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     int listed = 1 << (orientation - 1);
     for (int bit : { kAllowPortrait, kAllowPortraitUpsideDown, kAllowLandscapeLeft, kAllowLandscapeRight })

@@ -14,6 +14,10 @@ public:
     int GetOrientation() const { return m_Orientation; }
     void SetOrientation(int orientation) { m_Orientation = orientation; }
 
+    // Set from system 3.0 on: the view is laid out under the status bar rather than below it.
+    void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
+    bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
+
     void OrientView(int orientation);
     // Once per frame: with automatic rotation (5) asks the system to follow the device after the
     // allowed orientations changed (from system 5.0), and otherwise follows a request of 1 to 4;
@@ -43,4 +47,5 @@ private:
     AppController& m_Application;
     int m_Orientation = 0;
     bool m_AttemptRotation = false;
+    bool m_WantsFullScreenLayout = false;
 };

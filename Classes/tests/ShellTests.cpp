@@ -414,6 +414,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeRight));
     EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
     EXPECT_EQ(controller.GetGLView().GetContentScale(), 2.0F) << "320 x 480 points at scale 2";
+    EXPECT_TRUE(controller.GetViewController().WantsFullScreenLayout());
 
     // Until the run loop is prepared the view shows the launch image, as the system showed it: the
     // phone's portrait picture with its top along the left of the landscape view.
@@ -917,12 +918,14 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UserFolder user;
+    // From 3.0 on the root controller lays its view out under the status bar.
     struct Case
     {
         const char* version;
-        bool displayLink;
+        bool displayLink, fullScreenLayout;
     };
-    for (Case c : { Case { "3.0", false }, Case { "3.1", true }, Case { "6.0.1", true } })
+    for (Case c : { Case { "2.2.1", false, false }, Case { "3.0", false, true }, Case { "3.1", true, true },
+                    Case { "6.0.1", true, true } })
         EXPECT_EXIT(
             {
                 LaunchOptions options;
@@ -930,6 +933,8 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
                 AppController& controller = MakeController(kApplication, options);
                 testing::internal::CaptureStdout();
                 controller.StartZiruz(kApplication);
+                if (controller.GetViewController().WantsFullScreenLayout() != c.fullScreenLayout)
+                    exit(6);
                 controller.PrepareRunLoop();
                 if (controller.HasDisplayLink() != c.displayLink)
                     exit(4);
