@@ -8,6 +8,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -115,6 +117,36 @@ TEST(ShellLaunch, TheLaunchImageIsNamedForTheScreenAndOrientation)
         EXPECT_EQ(SplashImageName(c.screen, c.orientation, c.listed), c.name)
             << c.screen.width << "x" << c.screen.height << "@" << c.screen.scale << (c.screen.tablet ? " tablet" : "")
             << " orientation " << c.orientation << " listed " << c.listed;
+}
+
+TEST(ShellLaunch, ATabletsLaunchImageIsRenamedAsTheInterfaceTurnsAndADamagedOneIsReported)
+{
+    TemporaryFolder data;
+    std::ofstream(data / "Default-Portrait.png") << "not a picture";
+    const int all = kAllowPortrait | kAllowPortraitUpsideDown | kAllowLandscapeLeft | kAllowLandscapeRight;
+    SplashView tablet;
+    tablet.Create(Screen(768, 1024, 1, true), kLandscapeLeft, all, data.Path(), -1);
+    EXPECT_EQ(tablet.GetImageName(), "Default-Landscape");
+    EXPECT_FALSE(tablet.HasImage()) << "no such file";
+    testing::internal::CaptureStdout();
+    tablet.Orient(kPortraitUpsideDown);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The launch image Default-Portrait.png could not be read\n");
+    EXPECT_EQ(tablet.GetImageName(), "Default-Portrait");
+    EXPECT_FALSE(tablet.HasImage());
+    tablet.Remove();
+    EXPECT_FALSE(tablet.Exists());
+
+    SplashView phone;
+    phone.Create(Screen(320, 480, 2), kPortrait, all, data.Path(), kActivityIndicatorGray);
+    phone.Orient(kLandscapeRight);
+    EXPECT_EQ(phone.GetImageName(), "Default@2x") << "a phone's image is turned, not renamed";
+    EXPECT_TRUE(phone.HasActivityIndicator());
+    EXPECT_FALSE(phone.IsAnimating());
+    phone.StartAnimating();
+    EXPECT_TRUE(phone.IsAnimating());
+    phone.Remove();
+    EXPECT_FALSE(phone.HasActivityIndicator());
+    EXPECT_FALSE(phone.IsAnimating());
 }
 
 TEST(ShellLaunch, TheTargetResolutionDrawsTheScreensPixelsOrItsPoints)
