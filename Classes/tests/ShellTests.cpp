@@ -391,6 +391,50 @@ TEST(ShellStartup, ALaunchNotificationIsReceivedBeforeTheEngineStarts)
     }
 }
 
+namespace
+{
+    // The 960 x 640 view's pixels, rows from the bottom.
+    std::vector<uint8_t> ReadScreen()
+    {
+        std::vector<uint8_t> pixels(960 * 640 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The demo's launch image as the landscape view shows it, as the system showed it: the phone's
+    // portrait picture with its top along the left of the view.
+    struct LaunchImage
+    {
+        static constexpr int kSampleCount = 5;
+
+        bool Read() { return ReadPNG(kApplication + "/Data/Default@2x.png", width, height, rgb); }
+        // How many of the points inside the picture's lamp, sky, pier line and sea the pixels show.
+        int CountShown(const std::vector<uint8_t>& pixels) const
+        {
+            // From the picture's top left, in parts of its width and height.
+            static const float kSamples[kSampleCount][2] = {
+                { 0.27F, 0.22F }, { 0.75F, 0.4F }, { 0.5F, 0.616F }, { 0.3F, 0.85F }, { 0.8F, 0.1F }
+            };
+            int shown = 0;
+            for (const auto& [u, v] : kSamples)
+            {
+                const int x = int(v * 960), row = int(640 - u * 640);
+                const uint8_t* pixel = &pixels[(size_t(639 - row) * 960 + size_t(x)) * 4];
+                const uint8_t* source = &rgb[(size_t(v * float(height)) * width + size_t(u * float(width))) * 3];
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && std::abs(int(pixel[c]) - int(source[c])) <= 6;
+                shown += same ? 1 : 0;
+            }
+            return shown;
+        }
+
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+    };
+}
+
 TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
 {
     UserFolder user;
@@ -423,35 +467,10 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_EQ(splash.GetImageName(), "Default@2x");
     EXPECT_TRUE(splash.HasImage());
     EXPECT_FALSE(splash.HasActivityIndicator()) << "the demo's setting is -1";
-    unsigned imageWidth = 0, imageHeight = 0;
-    std::vector<uint8_t> image;
-    ASSERT_TRUE(ReadPNG(kApplication + "/Data/Default@2x.png", imageWidth, imageHeight, image));
-    const auto readScreen = [] {
-        std::vector<uint8_t> pixels(960 * 640 * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
-    // Points of the picture (from its top left) inside its lamp, sky, pier line and sea, and the
-    // view's pixel each shows at (rows from the top).
-    struct Sample
-    {
-        float u, v;
-    };
-    const Sample samples[] = { { 0.27F, 0.22F }, { 0.75F, 0.4F }, { 0.5F, 0.616F }, { 0.3F, 0.85F }, { 0.8F, 0.1F } };
-    const auto splashShows = [&](const std::vector<uint8_t>& pixels, const Sample& sample) {
-        const int x = int(sample.v * 960), row = int(640 - sample.u * 640);
-        const uint8_t* shown = &pixels[(size_t(639 - row) * 960 + size_t(x)) * 4];
-        const uint8_t* source =
-            &image[(size_t(sample.v * imageHeight) * imageWidth + size_t(sample.u * imageWidth)) * 3];
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(shown[c]) - int(source[c])) > 6)
-                return false;
-        return true;
-    };
-    const std::vector<uint8_t> launch = readScreen();
-    for (const Sample& sample : samples)
-        EXPECT_TRUE(splashShows(launch, sample)) << sample.u << " " << sample.v;
+    LaunchImage image;
+    ASSERT_TRUE(image.Read());
+    const std::vector<uint8_t> launch = ReadScreen();
+    EXPECT_EQ(image.CountShown(launch), LaunchImage::kSampleCount);
 
     // An activity indicator spins at its centre when the settings ask for one: its leading white
     // spoke points up.
@@ -460,7 +479,7 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
                   kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
     controller.ShowSplash();
-    const std::vector<uint8_t> spinning = readScreen();
+    const std::vector<uint8_t> spinning = ReadScreen();
     for (int y : { 320 - 28, 320 - 34 })
     {
         const uint8_t* spoke = &spinning[(size_t(639 - y) * 960 + 480) * 4];
@@ -468,18 +487,15 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
         const uint8_t* below = &spinning[(size_t(639 - (640 - y)) * 960 + 480) * 4];
         EXPECT_LT(below[0], 200) << "the spoke opposite fades " << y;
     }
-    EXPECT_TRUE(splashShows(spinning, samples[0]));
+    EXPECT_EQ(image.CountShown(spinning), LaunchImage::kSampleCount) << "the spokes lie inside the sky";
     launchSettings.iosShowActivityIndicatorOnLoading = -1;
     splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
                   kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
 
     controller.PrepareRunLoop();
     EXPECT_FALSE(splash.Exists()) << "the run loop removed the launch image";
-    const std::vector<uint8_t> running = readScreen();
-    int stillShown = 0;
-    for (const Sample& sample : samples)
-        stillShown += splashShows(running, sample) ? 1 : 0;
-    EXPECT_LE(stillShown, 1) << "the harbour's frames are shown, not the launch image";
+    const std::vector<uint8_t> running = ReadScreen();
+    EXPECT_LE(image.CountShown(running), 1) << "the harbour's frames are shown, not the launch image";
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
                   "Loaded level 0: 52 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
@@ -972,4 +988,24 @@ TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsTouchScaleAndLaunchImageName
         testing::ExitedWithCode(0),
         "surface 1136 x 640, content scale 2, screen 1136 x 640, launch image Default-568h@2x \\(none in the "
         "data\\)\n");
+}
+
+TEST(ShellFrameDriver, TheLaunchImageShowsOnOpenGLES11Too)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            LaunchOptions options;
+            options.contextVersions = { 1 };
+            AppController& controller = MakeController(kApplication, options);
+            controller.StartZiruz(kApplication);
+            LaunchImage image;
+            if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20 || !image.Read())
+                exit(2);
+            fprintf(stderr, "%d of %d points shown\n", image.CountShown(ReadScreen()), LaunchImage::kSampleCount);
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "5 of 5 points shown\n");
 }
