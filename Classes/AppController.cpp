@@ -1,6 +1,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
@@ -13,10 +14,12 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Utilities/Console.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
@@ -94,7 +97,24 @@ void AppController::StartZiruz(const std::string& bundlePath)
 {
     m_VersionFlags =
         SystemVersionFlagsFor(m_Options.systemVersion.empty() ? GetSystemVersion() : m_Options.systemVersion);
+    m_DataFolder = AppendPathName(bundlePath, "Data");
     ZiruzInitApplication(bundlePath.c_str());
+    m_SplashView.StartAnimating();
+    ShowSplash();
+}
+
+void AppController::ShowSplash()
+{
+    if (!m_SplashView.Exists() || GetGfxDevicePtr() == nullptr)
+        return;
+    EngineServices& services = GetEngineServices();
+    services.BeginFrame();
+    const float black[4] = { 0, 0, 0, 1 };
+    GetGfxDevice().Clear(kGfxClearAll, black, 1.0F, 0);
+    m_SplashView.Draw(GetGfxDevice(), float(m_GLView.GetWidth()), float(m_GLView.GetHeight()),
+                      m_GLView.GetContentScale());
+    services.EndFrame();
+    services.PresentFrame();
 }
 
 void AppController::StartNetworkRole()
@@ -125,14 +145,24 @@ bool AppController::CreateWindowAndContext()
     request.apis = m_Options.contextVersions;
     request.title = "Morvask";
     request.colourFormat = ZiruzUse32BitDisplayBuffer() ? host::kColourRGBA8 : host::kColourRGB565;
-    ZiruzViewController::ViewSizeFor(orientation, request.width, request.height);
+    const SurfaceSize size = SurfaceSizeFor(host::GetMainScreen(), ZiruzGetTargetResolution(), orientation);
+    request.width = size.width;
+    request.height = size.height;
     std::string error;
-    if (!m_GLView.CreateWindowAndContext(request, error))
+    if (!m_GLView.CreateWindowAndContext(request, size.contentScale, error))
     {
         PrintConsole("Could not create the OpenGL ES surface: %s\n", error.c_str());
         return false;
     }
-    GetScreenManagerIPhone().SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
+    // The controller lays its view out under the status bar, of which the desktop shows none.
+    m_ViewController.SetWantsFullScreenLayout(m_VersionFlags.atLeast3_0);
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    int listed = 1 << (orientation - 1);
+    for (int bit : { kAllowPortrait, kAllowPortraitUpsideDown, kAllowLandscapeLeft, kAllowLandscapeRight })
+        if (screen.IsOrientationEnabled(bit))
+            listed |= bit;
+    m_SplashView.Create(host::GetMainScreen(), orientation, listed, m_DataFolder, ZiruzGetActivityIndicatorStyle());
+    screen.SetScreenSize(m_GLView.GetWidth(), m_GLView.GetHeight());
     ZiruzSetScreenOrientation(orientation);
     m_ViewController.SetOrientation(orientation);
     // The system turns the interface when the device turns, as the controller's rules allow; the
@@ -152,6 +182,8 @@ void AppController::PrepareRunLoop()
     ZiruzPrepareFirstFrame();
     ZiruzQueryGLExtensions();
     m_RunLoopReady = true;
+    m_SplashView.StopAnimating();
+    m_SplashView.Remove();
     m_LevelLoadsSeen = GetLevelLoadCount();
     PrintLoadedLevel();
     // Orientation follow-up runs at once rather than at the device's next turn.
@@ -211,16 +243,17 @@ void AppController::DrainRunLoop()
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
+    const float contentScale = m_GLView.GetContentScale();
     for (const host::InputEvent& event : input)
     {
         // A playing movie covers the screen: its touches are the movie's, never the game's.
         if (IsMoviePlaying())
         {
             if (event.kind == host::InputEvent::kTouch && event.touch.phase == host::kTouchEventEnded)
-                MovieTouchEnded(event.touch.x * event.contentScale, event.touch.y * event.contentScale);
+                MovieTouchEnded(event.touch.x * contentScale, event.touch.y * contentScale);
             continue;
         }
-        ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()));
+        ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()), contentScale);
     }
     std::vector<host::AccelerometerSample> samples;
     host::GetSharedAccelerometer().TakeSamples(GetTimeSinceStartup(), samples);

@@ -1,6 +1,7 @@
 #pragma once
 #include "Classes/EAGLView.h"
 #include "Classes/PublisherServices.h"
+#include "Classes/SplashView.h"
 #include "Classes/ZiruzViewController.h"
 #include "Platform/Host/ApplicationEvents.h"
 #include "Platform/Host/DisplayLink.h"
@@ -77,6 +78,9 @@ public:
     bool CreateWindowAndContext();
 
     EAGLView& GetGLView() { return m_GLView; }
+    SplashView& GetSplashView() { return m_SplashView; }
+    // Draws the launch image over a cleared surface and shows it, while there is one.
+    void ShowSplash();
     ZiruzViewController& GetViewController() { return m_ViewController; }
     host::DisplayLink& GetDisplayLink() { return m_DisplayLink; }
     bool HasDisplayLink() const { return m_HasDisplayLink; }
@@ -106,7 +110,9 @@ private:
     LaunchOptions m_Options;
     std::unique_ptr<PublisherServices> m_Publisher = std::make_unique<PublisherCallRecorder>();
     SystemVersionFlags m_VersionFlags;
+    std::string m_DataFolder;
     EAGLView m_GLView;
+    SplashView m_SplashView;
     ZiruzViewController m_ViewController;
     host::DisplayLink m_DisplayLink;
     bool m_HasDisplayLink = false;

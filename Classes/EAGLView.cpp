@@ -1,26 +1,49 @@
 #include "Classes/EAGLView.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MainScreen.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Utilities/Console.h"
 #include <algorithm>
+#include <cmath>
 
-bool EAGLView::CreateWindowAndContext(const host::SurfaceRequest& request, std::string& error)
+SurfaceSize SurfaceSizeFor(const host::MainScreen& screen, int targetResolution, int orientation)
+{
+    const bool landscape = IsLandscape(orientation);
+    SurfaceSize size;
+    float width = std::round(landscape ? screen.height : screen.width);
+    float height = std::round(landscape ? screen.width : screen.height);
+    if (targetResolution == 0 || targetResolution == 2)
+    {
+        width = std::round(width * screen.scale);
+        height = std::round(height * screen.scale);
+        size.contentScale = screen.scale;
+    }
+    size.width = int(width);
+    size.height = int(height);
+    return size;
+}
+
+bool EAGLView::CreateWindowAndContext(const host::SurfaceRequest& request, float contentScale, std::string& error)
 {
     m_Surface = host::CreateGLSurface(request, error);
+    if (m_Surface != nullptr)
+        m_ContentScale = contentScale;
     m_32Bit = request.colourFormat == host::kColourRGBA8;
     m_SampleCount = 0;
     SetDefaultFramebuffer(0);
     return m_Surface != nullptr;
 }
 
-bool EAGLView::ResizeSurface(int width, int height)
+bool EAGLView::ResizeSurface(const SurfaceSize& size)
 {
     if (GfxDevice* device = GetGfxDevicePtr())
         device->FinishRendering();
-    if (!m_Surface->Resize(width, height))
+    if (!m_Surface->Resize(size.width, size.height))
         return false;
+    m_ContentScale = size.contentScale;
     CreateMultisampleBuffers();
     return true;
 }

@@ -4,6 +4,22 @@
 #include <memory>
 #include <string>
 
+namespace host
+{
+    struct MainScreen;
+}
+
+// The surface of the view that covers the screen in an orientation: its size in pixels and the
+// pixels per point that touches are scaled by.
+struct SurfaceSize
+{
+    int width = 0, height = 0;
+    float contentScale = 1;
+};
+// The screen's bounds, turned for landscape (3 and 4), in pixels for a targetResolution of 0 or 2
+// and in points for any other.
+SurfaceSize SurfaceSizeFor(const host::MainScreen& screen, int targetResolution, int orientation);
+
 // The GL view: the window (or pbuffer) with its OpenGL ES context and the render surface shown by
 // each present. The window system owns the surface's framebuffer, so rebuilding it is a resize;
 // while the quality level asks anti-aliasing, frames are drawn into multisampled buffers of the
@@ -13,15 +29,18 @@ class EAGLView
 public:
     // The window callback of the graphics start-up: makes the surface, trying each context
     // version of the request in turn; false, with the reason, when none can be made current.
-    bool CreateWindowAndContext(const host::SurfaceRequest& request, std::string& error);
+    bool CreateWindowAndContext(const host::SurfaceRequest& request, float contentScale, std::string& error);
     bool HasSurface() const { return m_Surface != nullptr; }
     host::GLSurface& GetSurface() { return *m_Surface; }
     int GetAPI() const { return m_Surface->GetAPI(); }
     int GetWidth() const { return m_Surface->GetWidth(); }
     int GetHeight() const { return m_Surface->GetHeight(); }
 
-    // A new size in pixels (the orientation turned); false when the surface refused it.
-    bool ResizeSurface(int width, int height);
+    // Pixels per point of the surface, 1 until one is made on a scaled screen.
+    float GetContentScale() const { return m_ContentScale; }
+
+    // A new size (the orientation turned); false when the surface refused it.
+    bool ResizeSurface(const SurfaceSize& size);
     // Finishes the context's work and drops the surface and its context.
     void DestroySurface();
 
@@ -50,6 +69,7 @@ private:
     void CreateMultisampleBuffers();
 
     std::unique_ptr<host::GLSurface> m_Surface;
+    float m_ContentScale = 1;
     // The settings' depth the surface was last made for.
     bool m_32Bit = true;
     bool m_PresentSuppressed = false;

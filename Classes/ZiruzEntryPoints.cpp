@@ -131,6 +131,10 @@ int ZiruzGetTargetFrameRate()
 
 int ZiruzGetAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
 
+int ZiruzGetTargetResolution() { return GetPlayerSettings().targetResolution; }
+
+int ZiruzGetActivityIndicatorStyle() { return GetPlayerSettings().iosShowActivityIndicatorOnLoading; }
+
 bool ZiruzUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
 
 int ZiruzGetAntiAliasing(int fallback)

@@ -25,6 +25,11 @@ void ZiruzCleanup();
 int ZiruzGetTargetFrameRate();
 // Accelerometer samples a second the player settings ask for; 0 or less is off.
 int ZiruzGetAccelerometerFrequency();
+// The player setting targetResolution: 0 and 2 draw the screen's pixels, the others its points.
+int ZiruzGetTargetResolution();
+// The player setting iosShowActivityIndicatorOnLoading: the style of the launch's activity
+// indicator, none when negative.
+int ZiruzGetActivityIndicatorStyle();
 // Whether the player settings ask the display buffer for 8 bits a channel rather than 5-6-5.
 bool ZiruzUse32BitDisplayBuffer();
 // The screen's samples a pixel: the fallback until the run loop is prepared, then the current

@@ -2,6 +2,7 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ZiruzEntryPoints.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
@@ -9,28 +10,17 @@
 
 namespace
 {
-    // The screen in portrait, in pixels.
-    const int kScreenShortSide = 640;
-    const int kScreenLongSide = 960;
     // Interface-orientation mask bits are 1 << orientation: both landscapes, and all four the
     // application lists for its window.
     const int kLandscapeMask = (1 << kLandscapeLeft) | (1 << kLandscapeRight);
     const int kApplicationMask = (1 << kPortrait) | (1 << kPortraitUpsideDown) | kLandscapeMask;
 }
 
-void ZiruzViewController::ViewSizeFor(int orientation, int& width, int& height)
-{
-    width = IsLandscape(orientation) ? kScreenLongSide : kScreenShortSide;
-    height = IsLandscape(orientation) ? kScreenShortSide : kScreenLongSide;
-}
-
 void ZiruzViewController::RebuildSurfaceFor(int orientation, bool fill)
 {
     EAGLView& view = m_Application.GetGLView();
-    int width, height;
-    ViewSizeFor(orientation, width, height);
     KeyboardWillRotate();
-    if (view.ResizeSurface(width, height))
+    if (view.ResizeSurface(SurfaceSizeFor(host::GetMainScreen(), ZiruzGetTargetResolution(), orientation)))
     {
         GetScreenManagerIPhone().SetScreenSize(view.GetWidth(), view.GetHeight());
         GetGfxDevice().SetViewport(0, 0, view.GetWidth(), view.GetHeight());
@@ -111,6 +101,7 @@ void ZiruzViewController::AttemptRotationToDeviceOrientation()
 void ZiruzViewController::WillRotateToInterfaceOrientation(int orientation)
 {
     m_Orientation = orientation;
+    m_Application.GetSplashView().Orient(orientation);
     host::GetNotificationCenter().Post("kZiruzViewWillRotate");
 }
 
@@ -123,5 +114,8 @@ void ZiruzViewController::DidRotateFromInterfaceOrientation(int orientation)
             ZiruzFinishRendering();
         RebuildSurfaceFor(m_Orientation, m_Application.IsRunLoopReady());
     }
+    // Until the run loop is prepared the launch image is all the view shows.
+    if (!m_Application.IsRunLoopReady())
+        m_Application.ShowSplash();
     host::GetNotificationCenter().Post("kZiruzViewDidRotate");
 }

@@ -14,6 +14,10 @@ public:
     int GetOrientation() const { return m_Orientation; }
     void SetOrientation(int orientation) { m_Orientation = orientation; }
 
+    // Set from system 3.0 on: the view is laid out under the status bar rather than below it.
+    void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
+    bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
+
     void OrientView(int orientation);
     // Once per frame: with automatic rotation (5) asks the system to follow the device after the
     // allowed orientations changed (from system 5.0), and otherwise follows a request of 1 to 4;
@@ -32,10 +36,6 @@ public:
     // rules of the controller's variant allow it; the device's orientation notifications ask this.
     void AttemptRotationToDeviceOrientation();
 
-    // The view's size in pixels for an orientation: the screen's portrait size, turned for
-    // landscape.
-    static void ViewSizeFor(int orientation, int& width, int& height);
-
 private:
     bool AllowsRotationTo(int orientation) const;
     // The rotation callbacks the system calls around a turn it makes.
@@ -47,4 +47,5 @@ private:
     AppController& m_Application;
     int m_Orientation = 0;
     bool m_AttemptRotation = false;
+    bool m_WantsFullScreenLayout = false;
 };

@@ -1,10 +1,15 @@
 #include "Classes/AppController.h"
 #include "Classes/PublisherServices.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/SplashView.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -69,6 +74,143 @@ TEST(ShellLaunch, VersionFlagsAreSetUnlessTheSystemIsOlder)
                                        flags.atLeast6_0 }),
                   (std::vector<bool> { c.v3_0, c.v3_1, c.v4_3, c.v5_0, c.v6_0 }))
             << c.version;
+    }
+}
+
+namespace
+{
+    host::MainScreen Screen(float width, float height, float scale, bool tablet = false)
+    {
+        host::MainScreen screen;
+        screen.width = width;
+        screen.height = height;
+        screen.scale = scale;
+        screen.tablet = tablet;
+        return screen;
+    }
+}
+
+TEST(ShellLaunch, TheLaunchImageIsNamedForTheScreenAndOrientation)
+{
+    const int portraits = kAllowPortrait | kAllowPortraitUpsideDown;
+    const int landscapes = kAllowLandscapeLeft | kAllowLandscapeRight;
+    const struct
+    {
+        host::MainScreen screen;
+        int orientation, listed;
+        const char* name;
+    } cases[] = {
+        { Screen(320, 568, 2), kPortrait, portraits, "Default-568h@2x" },
+        { Screen(320, 568, 1), kLandscapeLeft, landscapes, "Default-568h" },
+        { Screen(320, 480, 2), kLandscapeLeft, landscapes, "Default@2x" },
+        { Screen(320, 480, 1), kPortrait, kAllowPortrait, "Default" },
+        { Screen(768, 1024, 1, true), kLandscapeLeft, landscapes, "Default-Landscape" },
+        { Screen(768, 1024, 2, true), kLandscapeRight, landscapes, "Default-Landscape@2x" },
+        { Screen(768, 1024, 1, true), kPortrait, landscapes, "Default-Landscape" },
+        { Screen(768, 1024, 1, true), kPortraitUpsideDown, portraits | landscapes, "Default-Portrait" },
+        { Screen(768, 1024, 2, true), kLandscapeLeft, portraits | landscapes, "Default-Landscape@2x" },
+        { Screen(768, 1024, 1, true), kLandscapeRight, kAllowPortrait, "Default-Portrait" },
+        { Screen(768, 1024, 1, true), kPortrait, kAllowPortraitUpsideDown, "Default-Portrait" },
+        { Screen(320, 568, 2, true), kPortrait, portraits, "Default-Portrait@2x" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashImageName(c.screen, c.orientation, c.listed), c.name)
+            << c.screen.width << "x" << c.screen.height << "@" << c.screen.scale << (c.screen.tablet ? " tablet" : "")
+            << " orientation " << c.orientation << " listed " << c.listed;
+}
+
+TEST(ShellLaunch, ATabletsLaunchImageIsRenamedAsTheInterfaceTurnsAndADamagedOneIsReported)
+{
+    TemporaryFolder data;
+    std::ofstream(data / "Default-Portrait.png") << "not a picture";
+    const int all = kAllowPortrait | kAllowPortraitUpsideDown | kAllowLandscapeLeft | kAllowLandscapeRight;
+    SplashView tablet;
+    tablet.Create(Screen(768, 1024, 1, true), kLandscapeLeft, all, data.Path(), -1);
+    EXPECT_EQ(tablet.GetImageName(), "Default-Landscape");
+    EXPECT_FALSE(tablet.HasImage()) << "no such file";
+    testing::internal::CaptureStdout();
+    tablet.Orient(kPortraitUpsideDown);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The launch image Default-Portrait.png could not be read\n");
+    EXPECT_EQ(tablet.GetImageName(), "Default-Portrait");
+    EXPECT_FALSE(tablet.HasImage());
+    tablet.Remove();
+    EXPECT_FALSE(tablet.Exists());
+
+    SplashView phone;
+    phone.Create(Screen(320, 480, 2), kPortrait, all, data.Path(), kActivityIndicatorGray);
+    phone.Orient(kLandscapeRight);
+    EXPECT_EQ(phone.GetImageName(), "Default@2x") << "a phone's image is turned, not renamed";
+    EXPECT_TRUE(phone.HasActivityIndicator());
+    EXPECT_FALSE(phone.IsAnimating());
+    phone.StartAnimating();
+    EXPECT_TRUE(phone.IsAnimating());
+    phone.Remove();
+    EXPECT_FALSE(phone.HasActivityIndicator());
+    EXPECT_FALSE(phone.IsAnimating());
+}
+
+TEST(ShellLaunch, TheTargetResolutionDrawsTheScreensPixelsOrItsPoints)
+{
+    const struct
+    {
+        host::MainScreen screen;
+        int targetResolution, orientation;
+        int width, height;
+        float touchScale;
+    } cases[] = {
+        { Screen(320, 568, 2), 0, kPortrait, 640, 1136, 2 },
+        { Screen(320, 568, 2), 2, kLandscapeLeft, 1136, 640, 2 },
+        { Screen(320, 568, 2), 1, kPortrait, 320, 568, 1 },
+        { Screen(320, 480, 2), 3, kLandscapeRight, 480, 320, 1 },
+        { Screen(320, 480, 2), 0, kPortraitUpsideDown, 640, 960, 2 },
+        { Screen(320, 480, 1), 0, kLandscapeLeft, 480, 320, 1 },
+        { Screen(768, 1024, 2, true), 0, kLandscapeRight, 2048, 1536, 2 },
+        { Screen(320, 480, 1.5F), 0, kPortrait, 480, 720, 1.5F },
+        { Screen(320, 480, 2), 0, kOrientationUnknown, 640, 960, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        const SurfaceSize size = SurfaceSizeFor(c.screen, c.targetResolution, c.orientation);
+        EXPECT_EQ((std::vector<float> { float(size.width), float(size.height), size.contentScale }),
+                  (std::vector<float> { float(c.width), float(c.height), c.touchScale }))
+            << c.screen.width << "x" << c.screen.height << "@" << c.screen.scale << " targetResolution "
+            << c.targetResolution << " orientation " << c.orientation;
+    }
+}
+
+TEST(ShellLaunch, TheScreenIsDescribedInPointsWithItsScale)
+{
+    const struct
+    {
+        const char* description;
+        bool taken;
+        float width, height, scale;
+        bool tablet;
+    } cases[] = {
+        { "320x568@2", true, 320, 568, 2, false },
+        { "480x320", true, 320, 480, 1, false },
+        { "tablet:768x1024@2", true, 768, 1024, 2, true },
+        { "tablet:1024x768", true, 768, 1024, 1, true },
+        { "320x480@1.5", true, 320, 480, 1.5F, false },
+        { "320x480@", false },
+        { "320x480@0.5", false },
+        { "320x480@5", false },
+        { "320x480@nan", false },
+        { "2048x2048@3", false },
+        { "0x480", false },
+        { "320x", false },
+        { "320x480 ", false },
+        { "phone:320x480", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+    {
+        host::MainScreen screen = Screen(1, 2, 3);
+        EXPECT_EQ(host::ParseMainScreen(c.description, screen), c.taken) << c.description;
+        const host::MainScreen expected = c.taken ? Screen(c.width, c.height, c.scale, c.tablet) : Screen(1, 2, 3);
+        EXPECT_EQ((std::vector<float> { screen.width, screen.height, screen.scale, float(screen.tablet) }),
+                  (std::vector<float> { expected.width, expected.height, expected.scale, float(expected.tablet) }))
+            << c.description;
     }
 }
 

@@ -1,12 +1,14 @@
 #include "Classes/AppController.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/ScriptingRuntime.h"
+#include "Classes/SplashView.h"
 #include "Classes/ZiruzEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "Platform/Host/RemoteNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/MainScreen.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -29,6 +31,7 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -388,6 +391,50 @@ TEST(ShellStartup, ALaunchNotificationIsReceivedBeforeTheEngineStarts)
     }
 }
 
+namespace
+{
+    // The 960 x 640 view's pixels, rows from the bottom.
+    std::vector<uint8_t> ReadScreen()
+    {
+        std::vector<uint8_t> pixels(960 * 640 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The demo's launch image as the landscape view shows it, as the system showed it: the phone's
+    // portrait picture with its top along the left of the view.
+    struct LaunchImage
+    {
+        static constexpr int kSampleCount = 5;
+
+        bool Read() { return ReadPNG(kApplication + "/Data/Default@2x.png", width, height, rgb); }
+        // How many of the points inside the picture's lamp, sky, pier line and sea the pixels show.
+        int CountShown(const std::vector<uint8_t>& pixels) const
+        {
+            // From the picture's top left, in parts of its width and height.
+            static const float kSamples[kSampleCount][2] = {
+                { 0.27F, 0.22F }, { 0.75F, 0.4F }, { 0.5F, 0.616F }, { 0.3F, 0.85F }, { 0.8F, 0.1F }
+            };
+            int shown = 0;
+            for (const auto& [u, v] : kSamples)
+            {
+                const int x = int(v * 960), row = int(640 - u * 640);
+                const uint8_t* pixel = &pixels[(size_t(639 - row) * 960 + size_t(x)) * 4];
+                const uint8_t* source = &rgb[(size_t(v * float(height)) * width + size_t(u * float(width))) * 3];
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && std::abs(int(pixel[c]) - int(source[c])) <= 6;
+                shown += same ? 1 : 0;
+            }
+            return shown;
+        }
+
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+    };
+}
+
 TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
 {
     UserFolder user;
@@ -410,8 +457,45 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeLeft));
     EXPECT_TRUE(screen.IsOrientationEnabled(kAllowLandscapeRight));
     EXPECT_FALSE(screen.IsOrientationEnabled(kAllowPortrait));
+    EXPECT_EQ(controller.GetGLView().GetContentScale(), 2.0F) << "320 x 480 points at scale 2";
+    EXPECT_TRUE(controller.GetViewController().WantsFullScreenLayout());
+
+    // Until the run loop is prepared the view shows the launch image, as the system showed it: the
+    // phone's portrait picture with its top along the left of the landscape view.
+    SplashView& splash = controller.GetSplashView();
+    EXPECT_TRUE(splash.Exists());
+    EXPECT_EQ(splash.GetImageName(), "Default@2x");
+    EXPECT_TRUE(splash.HasImage());
+    EXPECT_FALSE(splash.HasActivityIndicator()) << "the demo's setting is -1";
+    LaunchImage image;
+    ASSERT_TRUE(image.Read());
+    const std::vector<uint8_t> launch = ReadScreen();
+    EXPECT_EQ(image.CountShown(launch), LaunchImage::kSampleCount);
+
+    // An activity indicator spins at its centre when the settings ask for one: its leading white
+    // spoke points up.
+    PlayerSettings& launchSettings = GetPlayerSettings();
+    launchSettings.iosShowActivityIndicatorOnLoading = kActivityIndicatorWhiteLarge;
+    splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
+                  kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
+    controller.ShowSplash();
+    const std::vector<uint8_t> spinning = ReadScreen();
+    for (int y : { 320 - 28, 320 - 34 })
+    {
+        const uint8_t* spoke = &spinning[(size_t(639 - y) * 960 + 480) * 4];
+        EXPECT_GE(std::min({ spoke[0], spoke[1], spoke[2] }), 240) << y;
+        const uint8_t* below = &spinning[(size_t(639 - (640 - y)) * 960 + 480) * 4];
+        EXPECT_LT(below[0], 200) << "the spoke opposite fades " << y;
+    }
+    EXPECT_EQ(image.CountShown(spinning), LaunchImage::kSampleCount) << "the spokes lie inside the sky";
+    launchSettings.iosShowActivityIndicatorOnLoading = -1;
+    splash.Create(host::GetMainScreen(), kLandscapeLeft, kAllowLandscapeLeft | kAllowLandscapeRight,
+                  kApplication + "/Data", ZiruzGetActivityIndicatorStyle());
 
     controller.PrepareRunLoop();
+    EXPECT_FALSE(splash.Exists()) << "the run loop removed the launch image";
+    const std::vector<uint8_t> running = ReadScreen();
+    EXPECT_LE(image.CountShown(running), 1) << "the harbour's frames are shown, not the launch image";
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
                   "Loaded level 0: 52 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
@@ -599,14 +683,15 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     push(right);
     controller.RepaintDisplayLink();
 
-    // The click is touch 0 at pixels from the bottom of the 640-pixel-high screen, and mouse button 0.
+    // The click is touch 0 and mouse button 0. Without a window its place is taken in the screen's
+    // points: pixels at the content scale of 2, from the bottom of the 640-pixel-high screen.
     Touch touch;
     ASSERT_EQ(1U, GetActiveTouchCount());
     ASSERT_TRUE(GetTouch(0, touch));
     EXPECT_EQ(0, touch.fingerId);
     EXPECT_EQ(kTouchBegan, touch.phase);
-    EXPECT_EQ(30.0F, touch.positionX);
-    EXPECT_EQ(600.0F, touch.positionY);
+    EXPECT_EQ(60.0F, touch.positionX);
+    EXPECT_EQ(560.0F, touch.positionY);
     InputManager& input = GetInputManager();
     EXPECT_TRUE(input.GetMouseButton(0));
     EXPECT_TRUE(input.GetKey(StringToKey("right")));
@@ -849,12 +934,14 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UserFolder user;
+    // From 3.0 on the root controller lays its view out under the status bar.
     struct Case
     {
         const char* version;
-        bool displayLink;
+        bool displayLink, fullScreenLayout;
     };
-    for (Case c : { Case { "3.0", false }, Case { "3.1", true }, Case { "6.0.1", true } })
+    for (Case c : { Case { "2.2.1", false, false }, Case { "3.0", false, true }, Case { "3.1", true, true },
+                    Case { "6.0.1", true, true } })
         EXPECT_EXIT(
             {
                 LaunchOptions options;
@@ -862,6 +949,8 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
                 AppController& controller = MakeController(kApplication, options);
                 testing::internal::CaptureStdout();
                 controller.StartZiruz(kApplication);
+                if (controller.GetViewController().WantsFullScreenLayout() != c.fullScreenLayout)
+                    exit(6);
                 controller.PrepareRunLoop();
                 if (controller.HasDisplayLink() != c.displayLink)
                     exit(4);
@@ -872,4 +961,51 @@ TEST(ShellFrameDriver, SystemsBefore31DriveFramesWithoutADisplayLink)
             },
             testing::ExitedWithCode(0), "")
             << c.version;
+}
+
+TEST(ShellFrameDriver, ATallPhoneScreenGetsItsPixelsTouchScaleAndLaunchImageName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            host::MainScreen screen;
+            screen.width = 320;
+            screen.height = 568;
+            screen.scale = 2;
+            host::SetMainScreen(screen);
+            AppController& controller = MakeController(kApplication, LaunchOptions());
+            controller.StartZiruz(kApplication);
+            const EAGLView& view = controller.GetGLView();
+            const SplashView& splash = controller.GetSplashView();
+            fprintf(stderr, "surface %d x %d, content scale %g, screen %d x %d, launch image %s (%s)\n",
+                    view.GetWidth(), view.GetHeight(), double(view.GetContentScale()),
+                    GetScreenManagerIPhone().GetWidth(), GetScreenManagerIPhone().GetHeight(),
+                    splash.GetImageName().c_str(), splash.HasImage() ? "shown" : "none in the data");
+            exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "surface 1136 x 640, content scale 2, screen 1136 x 640, launch image Default-568h@2x \\(none in the "
+        "data\\)\n");
+}
+
+TEST(ShellFrameDriver, TheLaunchImageShowsOnOpenGLES11Too)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    UserFolder user;
+    EXPECT_EXIT(
+        {
+            StartPrintingToStandardError();
+            LaunchOptions options;
+            options.contextVersions = { 1 };
+            AppController& controller = MakeController(kApplication, options);
+            controller.StartZiruz(kApplication);
+            LaunchImage image;
+            if (GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES20 || !image.Read())
+                exit(2);
+            fprintf(stderr, "%d of %d points shown\n", image.CountShown(ReadScreen()), LaunchImage::kSampleCount);
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "5 of 5 points shown\n");
 }

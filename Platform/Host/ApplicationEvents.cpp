@@ -1,4 +1,5 @@
 #include "Platform/Host/ApplicationEvents.h"
+#include "Platform/Host/MainScreen.h"
 #include <SDL.h>
 #include <algorithm>
 #include <csignal>
@@ -112,18 +113,20 @@ namespace host
         private:
             uint64_t NextIdentity() { return ++m_LastIdentity; }
 
-            // A window that no longer exists keeps the finger's coordinates as they came.
+            // The window shows the main screen, turned as the view is: its coordinates per point of
+            // the screen's longer side. A window that no longer exists keeps the finger's
+            // coordinates as they came.
             static void WindowMetrics(uint32_t windowID, float& width, float& height, float& scale)
             {
                 SDL_Window* window = SDL_GetWindowFromID(windowID);
                 if (window == nullptr)
                     return;
-                int w = 0, h = 0, pixels = 0, rows = 0;
+                int w = 0, h = 0;
                 SDL_GetWindowSize(window, &w, &h);
-                SDL_GL_GetDrawableSize(window, &pixels, &rows);
                 width = float(w);
                 height = float(h);
-                scale = w > 0 && pixels > 0 ? float(pixels) / float(w) : 1.0F;
+                const float longest = float(std::max(w, h));
+                scale = longest > 0 ? longest / GetMainScreen().height : 1.0F;
             }
 
             void Report(host::Finger& finger, int phase, float x, float y, int taps, uint32_t milliseconds, float scale,
@@ -133,13 +136,12 @@ namespace host
                 event.kind = InputEvent::kTouch;
                 event.touch.identity = finger.identity;
                 event.touch.phase = phase;
-                event.touch.x = x;
-                event.touch.y = y;
-                event.touch.previousX = finger.x;
-                event.touch.previousY = finger.y;
+                event.touch.x = x / scale;
+                event.touch.y = y / scale;
+                event.touch.previousX = finger.x / scale;
+                event.touch.previousY = finger.y / scale;
                 event.touch.tapCount = std::max(taps, 1);
                 event.touch.timestamp = milliseconds / 1000.0;
-                event.contentScale = scale;
                 for (const auto& [key, held] : m_Fingers)
                     event.touchesDown.push_back(held.identity);
                 if (m_MouseDown || finger.identity == m_Mouse.identity)

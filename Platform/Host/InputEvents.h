@@ -37,7 +37,6 @@ namespace host
         TouchPoint touch;
         // Every touch still reported, this one among them (an ending touch too).
         std::vector<uint64_t> touchesDown;
-        float contentScale = 1; // the window's pixels per point
         int keyCode = 0; // in the engine's numbering: characters below 128, arrows 273 to 276 ...
         bool down = false;
         std::string text; // UTF-8

@@ -23,6 +23,21 @@ namespace host
         kReturnKeyDone = 9,
     };
 
+    // The control's correction of misspelt words while typing, as the system numbers the kinds: the
+    // system's default or none.
+    enum TextAutocorrectionType
+    {
+        kTextAutocorrectionDefault = 0,
+        kTextAutocorrectionNo = 1,
+    };
+
+    // The keyboard's look: the default one or the one for typing in an alert.
+    enum KeyboardAppearance
+    {
+        kKeyboardAppearanceDefault = 0,
+        kKeyboardAppearanceAlert = 1,
+    };
+
     // A text field or a text view: what the application set on it and what was typed.
     struct TextInputControl
     {
@@ -30,9 +45,9 @@ namespace host
         std::string placeholder; // the field's, shown while it is empty
         bool multiline = false;
         int keyboardType = 0;
-        bool autocorrection = true;
+        int autocorrectionType = kTextAutocorrectionDefault;
         bool secure = false;
-        bool alert = false;
+        int keyboardAppearance = kKeyboardAppearanceDefault;
         int returnKeyType = kReturnKeyDefault;
         bool hidden = true;
         KeyboardRect frame;

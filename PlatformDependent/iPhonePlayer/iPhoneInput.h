@@ -79,8 +79,9 @@ void ZiruzInputShutdown();
 void ZiruzInputProcess();
 
 void ProcessTouchEvents(const NativeTouchEvent& event);
-// One event of the window system, as the shell receives it, on a screen of that height in pixels.
-void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight);
+// One event of the window system, as the shell receives it (touches in the view's points), on a
+// screen of that height in pixels with that many pixels a point.
+void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight, float contentScale);
 // A key of the engine's numbering went down or up, or text was typed (UTF-8).
 void ZiruzKeyChanged(int keyCode, bool down);
 void ZiruzTextTyped(const char* text);

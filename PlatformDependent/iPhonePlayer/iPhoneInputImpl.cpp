@@ -240,6 +240,16 @@ namespace
                                                       float(motion.attitude[2]), float(motion.attitude[3]) }
                                    : MotionAttitude { 0, 0, 0, 1 };
     }
+
+    host::InputEvent InPixels(const host::InputEvent& event, float contentScale)
+    {
+        host::InputEvent scaled = event;
+        scaled.touch.x *= contentScale;
+        scaled.touch.y *= contentScale;
+        scaled.touch.previousX *= contentScale;
+        scaled.touch.previousY *= contentScale;
+        return scaled;
+    }
 }
 
 void ZiruzInputInit()
@@ -288,10 +298,12 @@ void ProcessTouchEvents(const NativeTouchEvent& event)
         }
 }
 
-void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
+void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight, float contentScale)
 {
-    // The on-screen keyboard and its input views lie over the GL view and take what reaches them.
-    if (KeyboardTakesInputEvent(event))
+    // The on-screen keyboard and its input views lie over the GL view and take what reaches them;
+    // they are laid out in the screen's pixels.
+    if (event.kind != host::InputEvent::kTouch ? KeyboardTakesInputEvent(event)
+                                               : KeyboardTakesInputEvent(InPixels(event, contentScale)))
         return;
     switch (event.kind)
     {
@@ -300,7 +312,7 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight)
         const NativeTouch touch = { point.identity,  point.phase,     point.x,        point.y,
                                     point.previousX, point.previousY, point.tapCount, point.timestamp };
         ProcessTouchEvents(
-            { &touch, 1, event.touchesDown.data(), event.touchesDown.size(), screenHeight, event.contentScale });
+            { &touch, 1, event.touchesDown.data(), event.touchesDown.size(), screenHeight, contentScale });
         break;
     }
     case host::InputEvent::kKey: ZiruzKeyChanged(event.keyCode, event.down); break;

@@ -111,8 +111,8 @@ namespace
         host::TextInputControl& control = d.multiline ? d.textView : d.textField;
         control.text = d.text;
         control.keyboardType = type;
-        control.autocorrection = request.GetAutocorrection();
-        control.alert = request.GetAlert();
+        control.autocorrectionType = AutocorrectionTypeFor(request.GetAutocorrection());
+        control.keyboardAppearance = KeyboardAppearanceFor(request.GetAlert());
         control.secure = request.GetSecure();
         if (d.multiline)
         {
@@ -250,6 +250,16 @@ void KeyboardAutorotation::Set(int orientation, bool autorotate)
 {
     if (orientation >= 1 && orientation <= 4)
         s_Autorotation[orientation - 1] = autorotate;
+}
+
+int AutocorrectionTypeFor(bool autocorrection)
+{
+    return autocorrection ? host::kTextAutocorrectionDefault : host::kTextAutocorrectionNo;
+}
+
+int KeyboardAppearanceFor(bool alert)
+{
+    return alert ? host::kKeyboardAppearanceAlert : host::kKeyboardAppearanceDefault;
 }
 
 bool KeyboardTypeHidesToolbar(int keyboardType)

@@ -51,6 +51,10 @@ namespace KeyboardAutorotation
 
 // A keyboard type outside the eight the device knows is taken as the default keyboard.
 const int kKeyboardTypeCount = 8;
+// The control's autocorrection type for a request's autocorrection flag (on: the default one, off:
+// none), and its keyboard appearance for the alert flag.
+int AutocorrectionTypeFor(bool autocorrection);
+int KeyboardAppearanceFor(bool alert);
 // Whether input hiding hides the toolbar for a one-line keyboard of the type.
 bool KeyboardTypeHidesToolbar(int keyboardType);
 // The multi-line text view's height for the screen's dots per inch.

@@ -11,7 +11,8 @@
 
 namespace
 {
-    // The shell hands its window's height over with every event, to turn y downward into y upward.
+    // The shell hands its window's height over with every event, to turn y downward into y upward;
+    // the probe's touches come in pixels.
     float ScreenHeight() { return float(GetProbeSurfaceSize().height); }
 }
 
@@ -30,7 +31,7 @@ void ProbeTouch(int64_t identity, int phase, float x, float y, float previousX, 
     const int count = ManagedArrayLengthOrZero(down);
     for (int i = 0; i < count; ++i)
         event.touchesDown.push_back(uint64_t(mono_array_get(down, int64_t, i)));
-    ZiruzHandleInputEvent(event, ScreenHeight());
+    ZiruzHandleInputEvent(event, ScreenHeight(), 1);
 }
 
 void ProbeKey(int code, bool down)
@@ -39,7 +40,7 @@ void ProbeKey(int code, bool down)
     event.kind = host::InputEvent::kKey;
     event.keyCode = code;
     event.down = down;
-    ZiruzHandleInputEvent(event, ScreenHeight());
+    ZiruzHandleInputEvent(event, ScreenHeight(), 1);
 }
 
 void ProbeType(const std::string& text)
@@ -47,7 +48,7 @@ void ProbeType(const std::string& text)
     host::InputEvent event;
     event.kind = host::InputEvent::kText;
     event.text = text;
-    ZiruzHandleInputEvent(event, ScreenHeight());
+    ZiruzHandleInputEvent(event, ScreenHeight(), 1);
 }
 
 void SetProbeMotion(float accelerationX, float accelerationY, float accelerationZ, float rotationRateX)

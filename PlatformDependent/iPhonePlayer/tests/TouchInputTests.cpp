@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/InputManager.h"
@@ -179,6 +180,36 @@ TEST_F(TouchInputTest, PositionsArePixelsFromTheBottomOnScaledScreens)
     ASSERT_EQ(1U, touches.size());
     EXPECT_EQ(20.0F, touches[0].positionX);
     EXPECT_EQ(920.0F, touches[0].positionY);
+}
+
+TEST_F(TouchInputTest, TheShellsEventsInPointsReachScriptsInPixelsByTheContentScale)
+{
+    const struct
+    {
+        float contentScale, screenHeight, x, y;
+    } cases[] = { { 2, 960, 20, 920 }, { 1, 480, 10, 460 }, { 1.5F, 720, 15, 690 } };
+    uint64_t identity = 40;
+    for (const auto& c : cases)
+    {
+        host::InputEvent event;
+        event.kind = host::InputEvent::kTouch;
+        event.touch.identity = ++identity;
+        event.touch.phase = host::kTouchEventBegan;
+        event.touch.x = event.touch.previousX = 10;
+        event.touch.y = event.touch.previousY = 20;
+        event.touch.timestamp = 1.0;
+        event.touchesDown = { identity };
+        ZiruzHandleInputEvent(event, c.screenHeight, c.contentScale);
+        Frame();
+        const std::vector<Touch> touches = Touches();
+        ASSERT_EQ(1U, touches.size()) << c.contentScale;
+        EXPECT_EQ(c.x, touches[0].positionX) << c.contentScale;
+        EXPECT_EQ(c.y, touches[0].positionY) << c.contentScale;
+        event.touch.phase = host::kTouchEventEnded;
+        ZiruzHandleInputEvent(event, c.screenHeight, c.contentScale);
+        Frame();
+        Frame();
+    }
 }
 
 TEST_F(TouchInputTest, AVanishedTouchIsCancelledWithAnError)

@@ -202,6 +202,34 @@ TEST_F(KeyboardTest, KeyboardObjectsShareOneKeyboardAndItsDoneButton)
     KeyboardAutorotation::Set(3, false);
 }
 
+TEST_F(KeyboardTest, TheRequestsAutocorrectionAndAlertFlagsSetTheControlsTypes)
+{
+    const struct
+    {
+        bool autocorrection, alert, multiline;
+        int autocorrectionType, appearance;
+    } cases[] = {
+        { true, false, false, host::kTextAutocorrectionDefault, host::kKeyboardAppearanceDefault },
+        { false, false, false, host::kTextAutocorrectionNo, host::kKeyboardAppearanceDefault },
+        { true, true, true, host::kTextAutocorrectionDefault, host::kKeyboardAppearanceAlert },
+        { false, true, true, host::kTextAutocorrectionNo, host::kKeyboardAppearanceAlert },
+    };
+    for (const auto& c : cases)
+    {
+        KeyboardOnScreen request("", 0, c.autocorrection, c.multiline, false, c.alert, "");
+        DeliverKeyboardNotifications();
+        const KeyboardInputView view = GetKeyboardInputView();
+        ASSERT_NE(view.control, nullptr);
+        EXPECT_EQ(view.control->multiline, c.multiline);
+        EXPECT_EQ(view.control->autocorrectionType, c.autocorrectionType) << c.autocorrection << " " << c.multiline;
+        EXPECT_EQ(view.control->keyboardAppearance, c.appearance) << c.alert << " " << c.multiline;
+        request.SetActive(false);
+    }
+    EXPECT_EQ(host::kTextAutocorrectionDefault, 0) << "the system's numbers";
+    EXPECT_EQ(host::kTextAutocorrectionNo, 1);
+    EXPECT_EQ(host::kKeyboardAppearanceAlert, 1);
+}
+
 TEST_F(KeyboardTest, EachKeyboardTypeHasItsOwnKeysAndTheyType)
 {
     const struct
