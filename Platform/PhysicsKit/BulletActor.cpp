@@ -24,7 +24,8 @@ namespace physicskit
     BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         : m_Scene(scene), m_Dynamic(desc.body != nullptr), m_BodyFlags(0), m_ActorFlags(0), m_Group(desc.group),
           m_Mass(1.0F), m_Inertia(1.0F, 1.0F, 1.0F), m_MaxAngularVelocity(0.0F), m_LinearDamping(0.0F),
-          m_AngularDamping(0.0F), m_SolverIterations(4), m_HasTarget(false), m_DirectShape(nullptr)
+          m_AngularDamping(0.0F), m_SolverIterations(4), m_HasTarget(false), m_DirectShape(nullptr), m_HasWheels(false),
+          m_HasSkeletons(false), m_HasTriggers(false)
     {
         userData = desc.userData;
         // No tree of its own: actors carry few shapes, and the tree's child bounds turn grazing rays away.
@@ -129,12 +130,18 @@ namespace physicskit
             m_Compound->removeChildShapeByIndex(i);
         Pose toMass = Inverse(m_MassLocal);
         BulletShape* solid = nullptr;
+        m_HasWheels = m_HasSkeletons = m_HasTriggers = false;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+        {
+            m_HasWheels |= shape->getType() == kWheelShape;
+            m_HasTriggers |= shape->IsTrigger();
             if (shape->IsSolid())
             {
                 m_Compound->addChildShape(ToBt(toMass * shape->GetGeometryLocalPose()), &shape->GetGeometry());
                 solid = shape.get();
+                m_HasSkeletons |= shape->GetCCDSkeleton() != nullptr;
             }
+        }
         // A compound costs every pair a walk over its children and an algorithm per child: a body of one
         // shape standing at its centre of mass collides through that shape's geometry itself.
         m_DirectShape = m_Compound->getNumChildShapes() == 1 && IsIdentity(toMass * solid->GetGeometryLocalPose())
@@ -167,6 +174,8 @@ namespace physicskit
 
     void BulletActor::SyncTriggers()
     {
+        if (!m_HasTriggers)
+            return;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             shape->SyncTriggerPose();
     }
@@ -299,7 +308,7 @@ namespace physicskit
 
     void BulletActor::StepWheels(float step)
     {
-        if (!m_Dynamic || IsKinematic() || step <= 0.0F)
+        if (!m_HasWheels || !m_Dynamic || IsKinematic() || step <= 0.0F)
             return;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             if (shape->getType() == kWheelShape)
@@ -310,7 +319,8 @@ namespace physicskit
     {
         if (!m_Dynamic || IsKinematic())
             return;
-        SweepSkeletons();
+        if (m_HasSkeletons)
+            SweepSkeletons();
         btVector3 angular = m_Body->getAngularVelocity();
         btScalar speed = angular.length();
         if (speed > m_MaxAngularVelocity && speed > 0.0F)

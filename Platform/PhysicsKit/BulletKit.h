@@ -346,6 +346,11 @@ namespace physicskit
         // The one solid shape whose geometry the body collides with itself, when it has no other and
         // stands at the centre of mass; null while the body uses the compound.
         BulletShape* m_DirectShape;
+        // What a step does for the actor besides Bullet's own, from its shapes: wheels to drive,
+        // skeletons to sweep, triggers to carry along.
+        bool m_HasWheels;
+        bool m_HasSkeletons;
+        bool m_HasTriggers;
         std::unique_ptr<btRigidBody> m_Body;
     };
 

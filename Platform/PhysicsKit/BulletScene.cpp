@@ -458,6 +458,11 @@ namespace physicskit
             const btCollisionObject& object1 = *manifold.getBody1();
             BulletShape* trigger0 = TriggerOf(object0);
             BulletShape* trigger1 = TriggerOf(object1);
+            // Pairs whose groups ask for no events are not tracked at all.
+            if (trigger0 == nullptr && trigger1 == nullptr &&
+                (object0.getUserIndex() != kActorObject || object1.getUserIndex() != kActorObject ||
+                 m_ActorPairFlags[ActorOf(object0)->getGroup() & 31][ActorOf(object1)->getGroup() & 31] == 0))
+                continue;
             Touch* touch = nullptr;
             bool flipped = false;
             for (int p = 0; p < manifold.getNumContacts(); ++p)
@@ -478,9 +483,6 @@ namespace physicskit
                 }
                 BulletActor* actor0 = ActorOf(object0);
                 BulletActor* actor1 = ActorOf(object1);
-                // Pairs whose groups ask for no events are not tracked at all.
-                if (m_ActorPairFlags[actor0->getGroup() & 31][actor1->getGroup() & 31] == 0)
-                    break;
                 if (touch == nullptr)
                 {
                     Key key(std::min<const void*>(actor0, actor1), std::max<const void*>(actor0, actor1));
