@@ -12,12 +12,20 @@ namespace physicskit
         {
             return value >= 0.0F ? value : std::sqrt(squaredDefault);
         }
+        bool IsIdentity(const Pose& pose)
+        {
+            const float kTolerance = 1e-6F;
+            return std::fabs(pose.p.x) <= kTolerance && std::fabs(pose.p.y) <= kTolerance &&
+                   std::fabs(pose.p.z) <= kTolerance && std::fabs(pose.q.x) <= kTolerance &&
+                   std::fabs(pose.q.y) <= kTolerance && std::fabs(pose.q.z) <= kTolerance;
+        }
     }
 
     BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         : m_Scene(scene), m_Dynamic(desc.body != nullptr), m_BodyFlags(0), m_ActorFlags(0), m_Group(desc.group),
           m_Mass(1.0F), m_Inertia(1.0F, 1.0F, 1.0F), m_MaxAngularVelocity(0.0F), m_LinearDamping(0.0F),
-          m_AngularDamping(0.0F), m_SolverIterations(4), m_HasTarget(false)
+          m_AngularDamping(0.0F), m_SolverIterations(4), m_HasTarget(false), m_DirectShape(nullptr), m_HasWheels(false),
+          m_HasSkeletons(false), m_HasTriggers(false)
     {
         userData = desc.userData;
         // No tree of its own: actors carry few shapes, and the tree's child bounds turn grazing rays away.
@@ -63,11 +71,12 @@ namespace physicskit
         }
     }
 
+    // The body leaves the world before the geometry it may collide through goes.
     BulletActor::~BulletActor()
     {
+        m_Scene.GetWorld().removeRigidBody(m_Body.get());
         m_ShapeList.clear();
         m_Shapes.clear();
-        m_Scene.GetWorld().removeRigidBody(m_Body.get());
     }
 
     Shape* BulletActor::createShape(const ShapeDesc& desc)
@@ -96,6 +105,8 @@ namespace physicskit
 
     BulletShape* BulletActor::ShapeOfChild(int childIndex) const
     {
+        if (m_DirectShape != nullptr)
+            return m_DirectShape;
         if (childIndex < 0 || childIndex >= m_Compound->getNumChildShapes())
             return nullptr;
         return static_cast<BulletShape*>(m_Compound->getChildShape(childIndex)->getUserPointer());
@@ -113,29 +124,58 @@ namespace physicskit
         return nullptr;
     }
 
-    int BulletActor::ChildIndexOf(const BulletShape& shape) const
-    {
-        for (int i = 0; i < m_Compound->getNumChildShapes(); ++i)
-            if (m_Compound->getChildShape(i) == &shape.GetGeometry())
-                return i;
-        return -1;
-    }
-
     void BulletActor::RebuildCompound()
     {
         for (int i = m_Compound->getNumChildShapes() - 1; i >= 0; --i)
             m_Compound->removeChildShapeByIndex(i);
         Pose toMass = Inverse(m_MassLocal);
+        BulletShape* solid = nullptr;
+        m_HasWheels = m_HasSkeletons = m_HasTriggers = false;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+        {
+            m_HasWheels |= shape->getType() == kWheelShape;
+            m_HasTriggers |= shape->IsTrigger();
             if (shape->IsSolid())
+            {
                 m_Compound->addChildShape(ToBt(toMass * shape->GetGeometryLocalPose()), &shape->GetGeometry());
-        if (m_Body->getBroadphaseHandle() != nullptr)
-            m_Scene.GetWorld().updateSingleAabb(m_Body.get());
+                solid = shape.get();
+                m_HasSkeletons |= shape->GetCCDSkeleton() != nullptr;
+            }
+        }
+        // A compound costs every pair a walk over its children and an algorithm per child: a body of one
+        // shape standing at its centre of mass collides through that shape's geometry itself.
+        m_DirectShape = m_Compound->getNumChildShapes() == 1 && IsIdentity(toMass * solid->GetGeometryLocalPose())
+                            ? solid
+                            : nullptr;
+        btCollisionShape* geometry =
+            m_DirectShape != nullptr ? &m_DirectShape->GetGeometry() : static_cast<btCollisionShape*>(m_Compound.get());
+        m_Body->setCollisionShape(geometry);
+        // The pairs' algorithms were chosen for the old geometry, and the filter may read another
+        // shape's group now.
+        m_Scene.RefilterPairs(*m_Body);
         SyncTriggers();
+    }
+
+    void BulletActor::RefilterPairs()
+    {
+        m_Scene.RefilterPairs(*m_Body);
+        for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
+            if (btCollisionObject* trigger = shape->GetTriggerObject())
+                m_Scene.RefilterPairs(*trigger);
+    }
+
+    void BulletActor::SetActorFlags(uint32_t flags)
+    {
+        bool filterChanged = ((flags ^ m_ActorFlags) & kDisableCollision) != 0;
+        m_ActorFlags = flags;
+        if (filterChanged)
+            RefilterPairs();
     }
 
     void BulletActor::SyncTriggers()
     {
+        if (!m_HasTriggers)
+            return;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             shape->SyncTriggerPose();
     }
@@ -187,6 +227,8 @@ namespace physicskit
             m_Scene.GetWorld().removeRigidBody(m_Body.get());
             ApplyMassToBody();
             m_Scene.GetWorld().addRigidBody(m_Body.get());
+            // Whether a trigger meets still bodies depends on it.
+            RefilterPairs();
         }
         else
             ApplyMassToBody();
@@ -266,7 +308,7 @@ namespace physicskit
 
     void BulletActor::StepWheels(float step)
     {
-        if (!m_Dynamic || IsKinematic() || step <= 0.0F)
+        if (!m_HasWheels || !m_Dynamic || IsKinematic() || step <= 0.0F)
             return;
         for (const std::unique_ptr<BulletShape>& shape : m_Shapes)
             if (shape->getType() == kWheelShape)
@@ -277,7 +319,8 @@ namespace physicskit
     {
         if (!m_Dynamic || IsKinematic())
             return;
-        SweepSkeletons();
+        if (m_HasSkeletons)
+            SweepSkeletons();
         btVector3 angular = m_Body->getAngularVelocity();
         btScalar speed = angular.length();
         if (speed > m_MaxAngularVelocity && speed > 0.0F)

@@ -176,9 +176,20 @@ namespace physicskit
 
     void BulletCloth::setFlags(uint32_t flags)
     {
+        bool filterChanged = ((flags ^ m_Desc.flags) & kClothDisableCollision) != 0;
         m_Desc.flags = flags;
         ApplySettings();
         SetInWorld(IsSimulated());
+        if (filterChanged)
+            m_Scene.RefilterPairs(*m_Body);
+    }
+
+    void BulletCloth::setGroup(uint16_t group)
+    {
+        if (group == m_Desc.collisionGroup)
+            return;
+        m_Desc.collisionGroup = group;
+        m_Scene.RefilterPairs(*m_Body);
     }
 
     bool BulletCloth::CollidesWith(uint16_t group) const

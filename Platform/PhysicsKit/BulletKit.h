@@ -54,7 +54,7 @@ namespace physicskit
 
         Actor& getActor() const override;
         ShapeType getType() const override { return m_Type; }
-        void setGroup(uint16_t group) override { m_Group = group; }
+        void setGroup(uint16_t group) override;
         uint16_t getGroup() const override { return m_Group; }
         void setFlag(uint32_t flag, bool value) override;
         bool getFlag(uint32_t flag) const override { return (m_Flags & flag) != 0; }
@@ -94,6 +94,8 @@ namespace physicskit
         // Where this shape is in the world: the trigger's own object, or the actor's body and the
         // child index in its compound.
         const btCollisionObject& GetCollisionObject() const;
+        // The shape's pairs meet anew under the scene's filter.
+        void RefilterPairs();
         // Where the Bullet geometry stands: the shape's frame moved by the geometry's own offset (a
         // height field's centring), in the actor's frame and in the world.
         Pose GetGeometryLocalPose() const { return m_LocalPose * m_GeometryOffset; }
@@ -237,8 +239,8 @@ namespace physicskit
         void releaseShape(Shape& shape) override;
         void setGroup(uint16_t group) override { m_Group = group; }
         uint16_t getGroup() const override { return m_Group; }
-        void raiseActorFlag(uint32_t flag) override { m_ActorFlags |= flag; }
-        void clearActorFlag(uint32_t flag) override { m_ActorFlags &= ~flag; }
+        void raiseActorFlag(uint32_t flag) override { SetActorFlags(m_ActorFlags | flag); }
+        void clearActorFlag(uint32_t flag) override { SetActorFlags(m_ActorFlags & ~flag); }
         bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) != 0; }
         void raiseBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags | flag); }
         void clearBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags & ~flag); }
@@ -297,13 +299,12 @@ namespace physicskit
 
         BulletScene& GetScene() const { return m_Scene; }
         btRigidBody& GetBody() const { return *m_Body; }
-        btCompoundShape& GetCompound() const { return *m_Compound; }
         bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & kKinematic) != 0; }
-        // The shape behind a child of the compound, or behind a contact or hit's part and index.
+        // The shape behind a child of the compound (any index names the one shape of a body without
+        // one), or behind a contact or hit's part and index.
         BulletShape* ShapeOfChild(int childIndex) const;
         BulletShape* ShapeOfPart(int partId, int index) const;
-        int ChildIndexOf(const BulletShape& shape) const;
-        // Re-lays the compound after a shape's geometry, pose or trigger state changed.
+        // Re-lays the body's geometry after a shape's geometry, pose or trigger state changed.
         void RebuildCompound();
         void PrepareStep();
         void ApplyDamping(float step);
@@ -311,10 +312,13 @@ namespace physicskit
         // Puts back along the step what its skeletons' sweeps stop, then applies the step's limits.
         void FinishStep();
         void SyncTriggers();
+        // The body's and its triggers' pairs meet anew under the scene's filter.
+        void RefilterPairs();
 
     private:
         void SweepSkeletons();
         void SetBodyFlags(uint32_t flags);
+        void SetActorFlags(uint32_t flags);
         void ApplyMassToBody();
         void Reinsert();
         btVector3 WorldInertiaTimes(const btVector3& v) const;
@@ -339,6 +343,14 @@ namespace physicskit
         std::vector<std::unique_ptr<BulletShape>> m_Shapes;
         std::vector<Shape*> m_ShapeList;
         std::unique_ptr<btCompoundShape> m_Compound;
+        // The one solid shape whose geometry the body collides with itself, when it has no other and
+        // stands at the centre of mass; null while the body uses the compound.
+        BulletShape* m_DirectShape;
+        // What a step does for the actor besides Bullet's own, from its shapes: wheels to drive,
+        // skeletons to sweep, triggers to carry along.
+        bool m_HasWheels;
+        bool m_HasSkeletons;
+        bool m_HasTriggers;
         std::unique_ptr<btRigidBody> m_Body;
     };
 
@@ -440,7 +452,7 @@ namespace physicskit
         Vector3f getExternalAcceleration() const override { return m_Desc.externalAcceleration; }
         void setFlags(uint32_t flags) override;
         uint32_t getFlags() const override { return m_Desc.flags; }
-        void setGroup(uint16_t group) override { m_Desc.collisionGroup = group; }
+        void setGroup(uint16_t group) override;
         uint16_t getGroup() const override { return m_Desc.collisionGroup; }
         void attachToShape(const Shape& shape, uint32_t attachmentFlags) override;
         void detachFromShape(const Shape& shape) override;
@@ -571,6 +583,9 @@ namespace physicskit
         btSoftRigidDynamicsWorld& GetWorld() { return m_World; }
         const MaterialDesc& GetMaterialDesc(uint16_t index) const;
         bool ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+        // The filter decides a pair when it first meets in the broadphase, not at every step: whatever
+        // it reads changes through these, which drop the object's pairs and let them meet again.
+        void RefilterPairs(btCollisionObject& object);
         bool GroupsCollide(uint16_t a, uint16_t b) const { return (m_GroupCollision[a & 31] >> (b & 31)) & 1U; }
         // Forgets the contacts and trigger overlaps of a shape or actor that goes away, unreported.
         void ForgetShape(const BulletShape& shape);
@@ -611,6 +626,8 @@ namespace physicskit
         template<class Visit>
         void OverlapConvex(const btConvexShape& shape, const btTransform& pose, uint32_t groups, Visit&& visit);
 
+        void RefilterChangedGroups();
+
         BulletSDK& m_SDK;
         btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
         btCollisionDispatcher m_Dispatcher;
@@ -619,6 +636,8 @@ namespace physicskit
         btSoftRigidDynamicsWorld m_World;
         PairFilter m_Filter;
         uint32_t m_GroupCollision[32];
+        // The group table changed since the last step: every pair meets anew once before it.
+        bool m_GroupsChanged;
         uint32_t m_ActorPairFlags[32][32];
         std::set<Key> m_IgnoredShapePairs;
         std::vector<std::unique_ptr<BulletMaterial>> m_Materials;

@@ -38,28 +38,6 @@ namespace physicskit
         }
 
         bool Simulated(const BulletActor& actor) { return actor.isDynamic() && !actor.IsKinematic(); }
-
-        BulletScene* s_DispatchingScene = nullptr;
-
-        // Pairs that the filters turn away after they met in the broadphase lose their contacts.
-        void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                  const btDispatcherInfo& info)
-        {
-            const btCollisionObject& a = *static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            const btCollisionObject& b = *static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (s_DispatchingScene == nullptr || s_DispatchingScene->ShouldCollide(a, b))
-            {
-                btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-                return;
-            }
-            if (pair.m_algorithm != nullptr)
-            {
-                btManifoldArray manifolds;
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i)
-                    manifolds[i]->clearManifold();
-            }
-        }
     }
 
     bool BulletScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
@@ -79,12 +57,12 @@ namespace physicskit
 
     BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
         : m_SDK(sdk), m_Configuration(ConstructionInfo(desc)), m_Dispatcher(&m_Configuration),
-          m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration), m_ContactReport(nullptr),
-          m_TriggerReport(nullptr), m_MaxTimeStep(1.0F), m_ResultsPending(false), m_PendingStep(0.0F)
+          m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration), m_GroupsChanged(false),
+          m_ContactReport(nullptr), m_TriggerReport(nullptr), m_MaxTimeStep(1.0F), m_ResultsPending(false),
+          m_PendingStep(0.0F)
     {
         m_Filter.scene = this;
         m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
-        m_Dispatcher.setNearCallback(&FilteredNearCallback);
         // Called between the rigid bodies' step and the soft bodies' solve.
         m_World.setInternalTickCallback(&BulletScene::AfterRigidStep, this, false);
         // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
@@ -134,9 +112,31 @@ namespace physicskit
     {
         if (group1 > 31 || group2 > 31)
             return;
+        if (GroupsCollide(group1, group2) == enable)
+            return;
         uint32_t bit1 = 1U << group1, bit2 = 1U << group2;
         m_GroupCollision[group1] = enable ? (m_GroupCollision[group1] | bit2) : (m_GroupCollision[group1] & ~bit2);
         m_GroupCollision[group2] = enable ? (m_GroupCollision[group2] | bit1) : (m_GroupCollision[group2] & ~bit1);
+        // A table is often set flag by flag: its pairs meet anew once, before the next step.
+        m_GroupsChanged = true;
+    }
+
+    void BulletScene::RefilterChangedGroups()
+    {
+        if (!m_GroupsChanged)
+            return;
+        m_GroupsChanged = false;
+        btCollisionObjectArray& objects = m_World.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            RefilterPairs(*objects[i]);
+    }
+
+    void BulletScene::RefilterPairs(btCollisionObject& object)
+    {
+        if (object.getBroadphaseHandle() == nullptr)
+            return;
+        m_World.refreshBroadphaseProxy(&object);
+        m_World.updateSingleAabb(&object);
     }
 
     bool BulletScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
@@ -154,10 +154,9 @@ namespace physicskit
     void BulletScene::setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags)
     {
         Key key(std::min<const void*>(&shape1, &shape2), std::max<const void*>(&shape1, &shape2));
-        if (flags & 1U)
-            m_IgnoredShapePairs.insert(key);
-        else
-            m_IgnoredShapePairs.erase(key);
+        bool changed = (flags & 1U) != 0 ? m_IgnoredShapePairs.insert(key).second : m_IgnoredShapePairs.erase(key) != 0;
+        if (changed)
+            static_cast<BulletShape&>(shape1).RefilterPairs();
     }
 
     Material* BulletScene::createMaterial(const MaterialDesc& desc)
@@ -388,6 +387,7 @@ namespace physicskit
             return false;
         }
         float step = std::min(elapsedTime, m_MaxTimeStep);
+        RefilterChangedGroups();
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
         {
             actor->PrepareStep();
@@ -398,13 +398,11 @@ namespace physicskit
             joint->PrepareStep(step);
         for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
             cloth->PrepareStep();
-        s_DispatchingScene = this;
         m_OneWayBodies.clear();
         if (step > 0.0F)
             m_World.stepSimulation(step, 0, step);
         else
             m_World.performDiscreteCollisionDetection();
-        s_DispatchingScene = nullptr;
         // Cloth touching a body only one way leaves its velocity as the rigid step left it.
         for (const HeldVelocity& held : m_OneWayBodies)
         {
@@ -460,6 +458,11 @@ namespace physicskit
             const btCollisionObject& object1 = *manifold.getBody1();
             BulletShape* trigger0 = TriggerOf(object0);
             BulletShape* trigger1 = TriggerOf(object1);
+            // Pairs whose groups ask for no events are not tracked at all.
+            if (trigger0 == nullptr && trigger1 == nullptr &&
+                (object0.getUserIndex() != kActorObject || object1.getUserIndex() != kActorObject ||
+                 m_ActorPairFlags[ActorOf(object0)->getGroup() & 31][ActorOf(object1)->getGroup() & 31] == 0))
+                continue;
             Touch* touch = nullptr;
             bool flipped = false;
             for (int p = 0; p < manifold.getNumContacts(); ++p)
@@ -480,9 +483,6 @@ namespace physicskit
                 }
                 BulletActor* actor0 = ActorOf(object0);
                 BulletActor* actor1 = ActorOf(object1);
-                // Pairs whose groups ask for no events are not tracked at all.
-                if (m_ActorPairFlags[actor0->getGroup() & 31][actor1->getGroup() & 31] == 0)
-                    break;
                 if (touch == nullptr)
                 {
                     Key key(std::min<const void*>(actor0, actor1), std::max<const void*>(actor0, actor1));

@@ -156,6 +156,21 @@ namespace physicskit
         return m_Trigger != nullptr ? *m_Trigger : static_cast<const btCollisionObject&>(m_Actor.GetBody());
     }
 
+    void BulletShape::RefilterPairs()
+    {
+        m_Actor.GetScene().RefilterPairs(m_Trigger != nullptr ? *m_Trigger
+                                                              : static_cast<btCollisionObject&>(m_Actor.GetBody()));
+    }
+
+    // The group filters the body's pairs through its first solid shape, a trigger's through its own.
+    void BulletShape::setGroup(uint16_t group)
+    {
+        if (group == m_Group)
+            return;
+        m_Group = group;
+        RefilterPairs();
+    }
+
     void BulletShape::setFlag(uint32_t flag, bool value)
     {
         bool wasTrigger = IsTrigger();

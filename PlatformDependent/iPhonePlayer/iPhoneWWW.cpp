@@ -8,6 +8,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <limits>
+#include <sys/mman.h>
 
 namespace
 {
@@ -67,6 +68,22 @@ namespace
     }
 
     bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+    // A large body is written into huge pages where the system offers them: faulting in and clearing
+    // a small page for every 4 KB received costs more than copying the bytes.
+    void PreferHugePages(uint8_t* data, size_t size)
+    {
+#ifdef MADV_HUGEPAGE
+        const uintptr_t kHugePage = uintptr_t(2) << 20;
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHugePage - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+        (void)data;
+        (void)size;
+#endif
+    }
 }
 
 iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, const Headers& headers, bool cached,
@@ -269,6 +286,7 @@ size_t iPhoneWWW::OnData(const char* data, size_t length)
             }
             m_Data = grownData;
             m_AllocSize = size;
+            PreferHugePages(m_Data, size);
         }
         memcpy(m_Data + m_Size, data, n);
         m_Size += n;

@@ -324,3 +324,143 @@ namespace
         }
     }
 }
+
+namespace
+{
+    struct Contacts : UserContactReport
+    {
+        std::vector<std::pair<Shape*, Shape*>> shapes;
+        void onContactNotify(const ContactPair& pair, uint32_t) override
+        {
+            for (const ContactPoint& point : *pair.points)
+                shapes.emplace_back(point.shape0, point.shape1);
+        }
+    };
+
+    // A box resting on the floor falls through it once a filter turns the pair away, although the
+    // two met long before; turned back, the filter lets the box land again.
+    TEST_F(PhysicsKitTest, FilterChangesTurnAwayAPairThatAlreadyTouches)
+    {
+        const struct
+        {
+            const char* name;
+            void (*set)(Scene& scene, Actor& box, Actor& floor, bool collide);
+        } kCases[] = {
+            { "group table",
+              [](Scene& scene, Actor&, Actor&, bool collide) { scene.setGroupCollisionFlag(0, 0, collide); } },
+            { "shape group",
+              [](Scene& scene, Actor& box, Actor&, bool collide) {
+                  scene.setGroupCollisionFlag(1, 0, false);
+                  box.getShapes()[0]->setGroup(collide ? 0 : 1);
+              } },
+            { "ignored shape pair",
+              [](Scene& scene, Actor& box, Actor& floor, bool collide) {
+                  scene.setShapePairFlags(*box.getShapes()[0], *floor.getShapes()[0], collide ? 0U : 1U);
+              } },
+            { "actor without collision",
+              [](Scene&, Actor& box, Actor&, bool collide) {
+                  if (collide)
+                      box.clearActorFlag(kDisableCollision);
+                  else
+                      box.raiseActorFlag(kDisableCollision);
+              } },
+        };
+        for (const auto& test : kCases)
+        {
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            Actor* floor = Box(Vector3f(0, -0.5F, 0), Vector3f(10, 0.5F, 10), false);
+            Actor* box = Box(Vector3f(0, 0.5F, 0), Vector3f(0.5F, 0.5F, 0.5F), true);
+            Step(20);
+            EXPECT_NEAR(0.5F, box->getGlobalPosition().y, 0.02F) << test.name;
+            test.set(*scene, *box, *floor, false);
+            Step(25);
+            EXPECT_LT(box->getGlobalPosition().y, 0.0F) << test.name;
+            test.set(*scene, *box, *floor, true);
+            box->setGlobalPosition(Vector3f(0, 1.5F, 0));
+            box->setLinearVelocity(Vector3f());
+            Step(50);
+            EXPECT_NEAR(0.5F, box->getGlobalPosition().y, 0.02F) << test.name;
+        }
+    }
+
+    // A body of one shape at its centre collides through the shape itself, one with a shape off its
+    // centre or with several through a compound: contacts and rays name the shape either way, also
+    // after a shape is added or taken away.
+    TEST_F(PhysicsKitTest, ContactsAndRaysNameTheShapeWhateverTheBodysShapes)
+    {
+        const struct
+        {
+            const char* name;
+            Vector3f offset;
+            bool second;
+        } kCases[] = {
+            { "one shape", Vector3f(), false },
+            { "one shape off the centre", Vector3f(0.25F, 0, 0), false },
+            { "two shapes", Vector3f(), true },
+        };
+        for (const auto& test : kCases)
+        {
+            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            Contacts contacts;
+            scene->setUserContactReport(&contacts);
+            scene->setActorGroupPairFlags(0, 0, kNotifyOnTouch);
+            Actor* floor = Box(Vector3f(0, -0.5F, 0), Vector3f(10, 0.5F, 10), false);
+            ActorDesc desc;
+            ShapeDesc shape(kBoxShape);
+            shape.dimensions = Vector3f(0.5F, 0.5F, 0.5F);
+            shape.localPose.p = test.offset;
+            desc.shapes.push_back(shape);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            desc.body = &body;
+            desc.globalPose.p = Vector3f(0, 0.6F, 0);
+            Actor* box = scene->createActor(desc);
+            Shape* boxShape = box->getShapes()[0];
+            Shape* second = nullptr;
+            if (test.second)
+            {
+                ShapeDesc top(kSphereShape);
+                top.radius = 0.25F;
+                top.localPose.p = Vector3f(0, 0.75F, 0);
+                second = box->createShape(top);
+            }
+            Step(20);
+            ASSERT_FALSE(contacts.shapes.empty()) << test.name;
+            for (const auto& [shape0, shape1] : contacts.shapes)
+            {
+                EXPECT_TRUE(shape0 == boxShape || shape1 == boxShape) << test.name;
+                EXPECT_TRUE(shape0 == floor->getShapes()[0] || shape1 == floor->getShapes()[0]) << test.name;
+            }
+            RaycastHit hit;
+            Vector3f x = box->getGlobalPosition() + Vector3f(test.offset.x, 0, 0);
+            EXPECT_EQ(boxShape, scene->raycastClosestShape(Ray { Vector3f(x.x, 0.5F, 5), Vector3f(0, 0, -1) },
+                                                           0xFFFFFFFFU, hit, 10.0F))
+                << test.name;
+            if (second != nullptr)
+            {
+                EXPECT_EQ(second, scene->raycastClosestShape(Ray { x + Vector3f(0, 5, 0), Vector3f(0, -1, 0) },
+                                                             0xFFFFFFFFU, hit, 10.0F))
+                    << test.name;
+                box->releaseShape(*second);
+            }
+            else
+            {
+                ShapeDesc top(kSphereShape);
+                top.radius = 0.25F;
+                top.localPose.p = Vector3f(0, 0.75F, 0);
+                box->releaseShape(*box->createShape(top));
+            }
+            contacts.shapes.clear();
+            Step(5);
+            ASSERT_FALSE(contacts.shapes.empty()) << test.name;
+            for (const auto& [shape0, shape1] : contacts.shapes)
+                EXPECT_TRUE(shape0 == boxShape || shape1 == boxShape) << test.name;
+            EXPECT_NEAR(0.5F, box->getGlobalPosition().y, 0.03F) << test.name;
+            EXPECT_EQ(boxShape, scene->raycastClosestShape(Ray { x + Vector3f(0, 5, 0), Vector3f(0, -1, 0) },
+                                                           0xFFFFFFFFU, hit, 10.0F))
+                << test.name;
+            scene->setUserContactReport(nullptr);
+        }
+    }
+}

@@ -7,23 +7,85 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 // Both sides build the same scenes: 1,000 unit boxes dropped in a 10 x 10 x 10 lattice onto a floor
 // and stepped 300 times, and 1,000 boxes scattered for 100,000 rays. The engine's side goes through
-// components, the transforms and the reports; the reference is Bullet alone.
+// components, the transforms and the reports; the reference is Bullet alone, set up as the engine
+// sets up its bodies by default, so that both solve the same contacts and fall asleep alike.
 namespace
 {
     const int kBoxes = 1000;
     const int kSteps = 300;
     const int kRays = 100000;
     const float kStep = 0.02F;
+    // The engine's defaults: sleep velocities, angular drag and the default material's friction,
+    // which it averages where Bullet multiplies.
+    const float kSleepLinearVelocity = 0.15F;
+    const float kSleepAngularVelocity = 0.14F;
+    const float kAngularDrag = 0.05F;
+    const float kFriction = 0.6F;
+    // Settled on the floor: no box below it, and none faster than this after the 300 steps (the
+    // stacks of ten still quiver a little on both sides).
+    const float kRestingSpeed = 0.5F;
+    const float kLowestCentre = 0.45F;
+    const float kMeanHeightTolerance = 0.05F;
     double s_BulletSecondsPerStep = 0.0;
     double s_BulletRaysPerSecond = 0.0;
+    double s_BulletMeanHeight = -1.0;
+
+    // Where the boxes ended: their mean height, or a reason that the run does not count.
+    struct EndState
+    {
+        double meanHeight = 0.0;
+        float lowest = 1e9F;
+        float fastest = 0.0F;
+        void Add(float height, float speed)
+        {
+            lowest = std::min(lowest, height);
+            fastest = std::max(fastest, speed);
+            meanHeight += double(height) / kBoxes;
+        }
+        // False, and the run does not count, unless every box rests on the floor or on boxes, and
+        // (given a reference) the boxes stand as high as the reference's.
+        bool Check(benchmark::State& state, double reference) const
+        {
+            std::string error;
+            if (lowest < kLowestCentre)
+                error = "a box fell through the floor";
+            else if (fastest > kRestingSpeed)
+                error = "a box is still moving after the steps";
+            else if (reference >= 0.0 && std::fabs(meanHeight - reference) > kMeanHeightTolerance)
+                error = "the boxes did not end as Bullet's did";
+            if (error.empty())
+            {
+                state.counters["mean_height"] = meanHeight;
+                return true;
+            }
+            char figures[96];
+            snprintf(figures, sizeof(figures), " (fastest %.3f m/s, mean height %.3f m, Bullet's %.3f m)",
+                     double(fastest), meanHeight, reference);
+            state.SkipWithError((error + figures).c_str());
+            return false;
+        }
+    };
+
+    // The thread's own time: on a loaded machine the wall clock also counts other programs' turns.
+    double ThreadSeconds()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    }
 
     Vector3f LatticePoint(int i)
     {
@@ -79,6 +141,10 @@ namespace
                 shape.calculateLocalInertia(mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
             info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            info.m_friction = std::sqrt(kFriction);
+            info.m_linearSleepingThreshold = kSleepLinearVelocity;
+            info.m_angularSleepingThreshold = kSleepAngularVelocity;
+            info.m_angularDamping = kAngularDrag;
             bodies.push_back(std::make_unique<btRigidBody>(info));
             world.addRigidBody(bodies.back().get());
         }
@@ -123,12 +189,21 @@ namespace
             bullet.Add(Vector3f(0, -0.5F, 0), 0.0F, bullet.floor);
             for (int i = 0; i < kBoxes; ++i)
                 bullet.Add(LatticePoint(i), 1.0F, bullet.box);
-            auto start = std::chrono::steady_clock::now();
+            double start = ThreadSeconds();
             for (int step = 0; step < kSteps; ++step)
                 bullet.world.stepSimulation(kStep, 0, kStep);
-            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double elapsed = ThreadSeconds() - start;
             state.SetIterationTime(elapsed);
             seconds += elapsed;
+            EndState end;
+            for (int i = 1; i <= kBoxes; ++i)
+            {
+                const btRigidBody& body = *bullet.bodies[size_t(i)];
+                end.Add(float(body.getWorldTransform().getOrigin().y()), float(body.getLinearVelocity().length()));
+            }
+            if (!end.Check(state, -1.0))
+                return;
+            s_BulletMeanHeight = end.meanHeight;
         }
         s_BulletSecondsPerStep = seconds / double(state.iterations()) / kSteps;
         state.counters["ms_per_step"] = s_BulletSecondsPerStep * 1000.0;
@@ -143,12 +218,20 @@ namespace
             engine.Add(Vector3f(0, -0.5F, 0), Vector3f(200, 1, 200), false);
             for (int i = 0; i < kBoxes; ++i)
                 engine.Add(LatticePoint(i), Vector3f(1, 1, 1), true);
-            auto start = std::chrono::steady_clock::now();
+            double start = ThreadSeconds();
             for (int step = 0; step < kSteps; ++step)
                 GetPhysicsManager().FixedUpdate();
-            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double elapsed = ThreadSeconds() - start;
             state.SetIterationTime(elapsed);
             seconds += elapsed;
+            EndState end;
+            for (size_t i = 1; i < engine.made.size(); ++i)
+            {
+                const Rigidbody& body = *engine.made[i]->QueryComponent<Rigidbody>();
+                end.Add(body.GetPosition().y, Magnitude(body.GetVelocity()));
+            }
+            if (!end.Check(state, s_BulletMeanHeight))
+                return;
         }
         double perStep = seconds / double(state.iterations()) / kSteps;
         state.counters["ms_per_step"] = perStep * 1000.0;
