@@ -98,9 +98,8 @@ TEST_F(MoviePictureRendererTest, TheDevicesConversionShowsWhatTheDecodingThreadC
                     const uint8_t* expected = &rgba[(size_t(y) * width + x) * 4];
                     for (int c = 0; c < 4; ++c)
                         ASSERT_LE(std::abs(shown[c] - expected[c]), 2)
-                            << (picture == &onDevice ? "on the device" : "converted") << ": channel " << c
-                            << " at (" << x << ", " << y << ") is " << int(shown[c]) << ", expected "
-                            << int(expected[c]);
+                            << (picture == &onDevice ? "on the device" : "converted") << ": channel " << c << " at ("
+                            << x << ", " << y << ") is " << int(shown[c]) << ", expected " << int(expected[c]);
                 }
         }
         const MovieRect screen = { 0, 0, float(kWidth), float(kHeight) };
