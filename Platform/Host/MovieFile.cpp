@@ -335,7 +335,7 @@ namespace host
         m_State->thread.join();
     }
 
-    bool MoviePicture::Open(const std::string& path, std::string& error)
+    bool MoviePicture::Open(const std::string& path, std::string& error, MovieFrameFormat format)
     {
         StopDecoding();
         m_State = std::make_unique<State>();
@@ -380,6 +380,14 @@ namespace host
         m_Width = int(info.pic_width);
         m_Height = int(info.pic_height);
         m_FramesPerSecond = double(info.fps_numerator) / double(info.fps_denominator);
+        m_Format = format;
+        MoviePlanes& planes = m_Planes;
+        planes.shiftX = (info.pixel_fmt & 1) == 0 ? 1 : 0;
+        planes.shiftY = (info.pixel_fmt & 2) == 0 ? 1 : 0;
+        planes.leadX = int(info.pic_x) & planes.shiftX;
+        planes.leadY = int(info.pic_y) & planes.shiftY;
+        planes.chromaWidth = (planes.leadX + m_Width + planes.shiftX) >> planes.shiftX;
+        planes.chromaHeight = (planes.leadY + m_Height + planes.shiftY) >> planes.shiftY;
         m_FrameIndex = -1;
         m_Ended = false;
         m_Pixels.clear();
@@ -394,7 +402,9 @@ namespace host
         for (;;)
         {
             const bool decoded = DecodeNextFrame();
-            if (decoded)
+            if (decoded && m_Format == MovieFrameFormat::kPlanes)
+                CopyPlanes(pixels);
+            else if (decoded)
                 ConvertFrame(pixels);
             std::unique_lock<std::mutex> lock(state.mutex);
             state.changed.wait(lock, [&] { return !state.full || state.stop; });
@@ -436,17 +446,37 @@ namespace host
         return true;
     }
 
+    void MoviePicture::CopyPlanes(std::vector<uint8_t>& out)
+    {
+        th_ycbcr_buffer planes;
+        th_decode_ycbcr_out(m_State->decoder, planes);
+        const th_info& info = m_State->info;
+        const MoviePlanes& layout = m_Planes;
+        const size_t lumaBytes = size_t(m_Width) * m_Height;
+        const size_t chromaBytes = size_t(layout.chromaWidth) * layout.chromaHeight;
+        out.resize(lumaBytes + 2 * chromaBytes);
+        for (int row = 0; row < m_Height; ++row)
+            std::memcpy(out.data() + size_t(row) * m_Width,
+                        planes[0].data + ptrdiff_t(int(info.pic_y) + row) * planes[0].stride + info.pic_x,
+                        size_t(m_Width));
+        const int x0 = int(info.pic_x) >> layout.shiftX, y0 = int(info.pic_y) >> layout.shiftY;
+        for (int plane = 1; plane < 3; ++plane)
+            for (int row = 0; row < layout.chromaHeight; ++row)
+                std::memcpy(out.data() + lumaBytes + (plane - 1) * chromaBytes + size_t(row) * layout.chromaWidth,
+                            planes[plane].data + ptrdiff_t(y0 + row) * planes[plane].stride + x0,
+                            size_t(layout.chromaWidth));
+    }
+
     void MoviePicture::ConvertFrame(std::vector<uint8_t>& pixels)
     {
         th_ycbcr_buffer planes;
         th_decode_ycbcr_out(m_State->decoder, planes);
         const th_info& info = m_State->info;
-        const int xShift = (info.pixel_fmt & 1) == 0 ? 1 : 0;
-        const int yShift = (info.pixel_fmt & 2) == 0 ? 1 : 0;
+        const int xShift = m_Planes.shiftX, yShift = m_Planes.shiftY;
         pixels.resize(size_t(m_Width) * m_Height * 4);
         // An odd picture offset starts between two chroma samples: the row then starts one pixel
         // early, into a row of its own, so the pairs line up.
-        const int x0 = int(info.pic_x), lead = x0 & xShift;
+        const int x0 = int(info.pic_x), lead = m_Planes.leadX;
         std::vector<uint8_t> shifted(lead != 0 ? size_t(m_Width + 1) * 4 : 0);
         for (int row = 0; row < m_Height; ++row)
         {

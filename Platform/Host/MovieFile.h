@@ -11,9 +11,29 @@
 // the reason; a damaged file never reads past what it holds.
 namespace host
 {
-    // The first Theora stream of a movie, decoded frame by frame into RGBA (top row first). A thread
-    // of its own decodes and converts the next frame while the caller shows the current one; the
-    // calls themselves belong to one thread.
+    // How a picture's frames reach the caller: converted to RGBA, or as the decoder's planes for a
+    // caller that converts them itself while drawing (a fragment shader), which saves the conversion
+    // and two thirds of the bytes to upload.
+    enum class MovieFrameFormat
+    {
+        kRGBA,
+        kPlanes,
+    };
+
+    // Where the planes of a frame lie in its bytes: the picture's luma, width x height, then its Cb
+    // and then its Cr, chromaWidth x chromaHeight each, every row tightly packed. Luma sample (x, y)
+    // goes with chroma sample ((x + leadX) >> shiftX, (y + leadY) >> shiftY): a shift is 1 where the
+    // chroma is halved, a lead 1 where the picture starts on the second luma sample of a chroma one.
+    struct MoviePlanes
+    {
+        int chromaWidth = 0, chromaHeight = 0;
+        int shiftX = 0, shiftY = 0;
+        int leadX = 0, leadY = 0;
+    };
+
+    // The first Theora stream of a movie, decoded frame by frame (top row first). A thread of its own
+    // decodes and converts the next frame while the caller shows the current one; the calls
+    // themselves belong to one thread.
     class MoviePicture
     {
     public:
@@ -23,15 +43,19 @@ namespace host
         MoviePicture& operator=(const MoviePicture&) = delete;
 
         // False with the reason when the file holds no readable picture.
-        bool Open(const std::string& path, std::string& error);
+        bool Open(const std::string& path, std::string& error, MovieFrameFormat format = MovieFrameFormat::kRGBA);
         int GetWidth() const { return m_Width; }
         int GetHeight() const { return m_Height; }
         double GetFramesPerSecond() const { return m_FramesPerSecond; }
+        MovieFrameFormat GetFormat() const { return m_Format; }
+        // The layout of kPlanes frames, once opened.
+        const MoviePlanes& GetPlanes() const { return m_Planes; }
 
         // Decodes up to the frame shown at that many seconds from the start; false once the picture
         // has ended before then (the last frame stays readable). A damaged packet ends the picture.
         bool AdvanceTo(double seconds);
-        // The frame AdvanceTo reached, width x height RGBA bytes; empty before the first frame.
+        // The frame AdvanceTo reached in the opened format, width x height RGBA bytes or the planes;
+        // empty before the first frame.
         const std::vector<uint8_t>& GetPixels() const { return m_Pixels; }
         int64_t GetFrameIndex() const { return m_FrameIndex; }
 
@@ -40,12 +64,15 @@ namespace host
         // On the decoding thread.
         bool DecodeNextFrame();
         void ConvertFrame(std::vector<uint8_t>& pixels);
+        void CopyPlanes(std::vector<uint8_t>& planes);
         void DecodeAhead();
         void StopDecoding();
 
         std::unique_ptr<State> m_State;
         int m_Width = 0, m_Height = 0;
         double m_FramesPerSecond = 0;
+        MovieFrameFormat m_Format = MovieFrameFormat::kRGBA;
+        MoviePlanes m_Planes;
         int64_t m_FrameIndex = -1;
         bool m_Ended = false;
         std::vector<uint8_t> m_Pixels;

@@ -46,9 +46,10 @@ std::vector<WebCamDeviceInfo> EnumerateWebCamDevices()
     return devices;
 }
 
-// The camera's latest frame, written on its thread into a buffer laid out as the texture's image, which
-// the main thread swaps with the image's own. The camera is the last member, so it stops, waiting for
-// its thread, before the buffer it writes goes.
+// The camera's latest frame, copied on its thread into a buffer of its own laid out as the texture's
+// image and then, under the lock, exchanged with the finished one, which the main thread swaps with the
+// image's own: the lock is never held over a frame's bytes, so neither thread waits for the other's
+// copy. The camera is the last member, so it stops, waiting for its thread, before the buffers go.
 struct WebCamTexture::Capture
 {
     std::mutex lock;
@@ -58,21 +59,42 @@ struct WebCamTexture::Capture
     int imageWidth = 0, imageHeight = 0, stride = 0;
     std::vector<uint32_t> frame;
     bool filled = false;
+    // The camera thread's own.
+    std::vector<uint32_t> writing;
     std::unique_ptr<host::CameraCapture> camera;
 
     void Receive(const uint8_t* pixels, int rowBytes, int frameWidth, int frameHeight)
     {
+        size_t size = 0;
+        int rowStride = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (frameWidth != imageWidth || frameHeight != imageHeight || frame.empty())
+            {
+                width = frameWidth;
+                height = frameHeight;
+                updated = true;
+                filled = false;
+                return;
+            }
+            size = frame.size();
+            rowStride = stride;
+        }
+        if (writing.size() != size)
+            writing.assign(size, 0xFFFFFFFFU);
+        // Row 0 follows the spare row in front.
+        for (int y = 0; y < frameHeight; ++y)
+            std::memcpy(writing.data() + size_t(y + 1) * size_t(rowStride), pixels + size_t(y) * size_t(rowBytes),
+                        size_t(frameWidth) * 4);
         std::lock_guard<std::mutex> guard(lock);
+        // The image may have been sized anew meanwhile: this frame is then dropped.
+        if (frame.size() != size || stride != rowStride)
+            return;
+        frame.swap(writing);
         width = frameWidth;
         height = frameHeight;
         updated = true;
-        filled = frameWidth == imageWidth && frameHeight == imageHeight && !frame.empty();
-        if (!filled)
-            return;
-        // Row 0 follows the spare row in front.
-        for (int y = 0; y < frameHeight; ++y)
-            std::memcpy(frame.data() + size_t(y + 1) * size_t(stride), pixels + size_t(y) * size_t(rowBytes),
-                        size_t(frameWidth) * 4);
+        filled = true;
     }
 };
 

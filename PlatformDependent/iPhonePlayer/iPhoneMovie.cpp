@@ -3,13 +3,11 @@
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MovieFile.h"
+#include "PlatformDependent/iPhonePlayer/MoviePictureRenderer.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/GfxDevice/TextureDevice.h"
-#include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -221,10 +219,7 @@ namespace
         // When the script asked for it, and when its picture's first frame showed.
         double requestTime = 0, startTime = 0;
         bool hasPicture = false, hasSound = false;
-        host::MoviePicture picture;
-        TextureID texture = 0;
-        bool textureMade = false;
-        int64_t uploadedFrame = -1;
+        MoviePictureRenderer picture;
         FMOD::Sound sound;
         FMOD::Channel channel;
         bool soundPlaying = false;
@@ -293,9 +288,6 @@ namespace
         if (s_Movie)
         {
             ReleaseSound(*s_Movie);
-            if (s_Movie->textureMade)
-                if (TextureDevice* textures = GetTextureDevice())
-                    textures->DeleteTexture(s_Movie->texture);
             s_Movie.reset();
         }
         SetPlayerPause(kPlayerRunning);
@@ -373,46 +365,6 @@ namespace
         device.DeleteTextureCombiners(untextured);
     }
 
-    void DrawPicture(GfxDevice& device, Movie& movie, float screenWidth, float screenHeight)
-    {
-        const std::vector<uint8_t>& pixels = movie.picture.GetPixels();
-        TextureDevice* textures = GetTextureDevice();
-        if (!movie.hasPicture || pixels.empty() || textures == nullptr || screenWidth <= 0 || screenHeight <= 0)
-            return;
-        const int width = movie.picture.GetWidth(), height = movie.picture.GetHeight();
-        if (!movie.textureMade)
-        {
-            movie.texture = CreateTextureID();
-            textures->UploadTexture2D(movie.texture, kTexDim2D, pixels.data(), int(pixels.size()), width, height,
-                                      kTexFormatRGBA32, 1, true, 0, 0, 0);
-            movie.textureMade = true;
-        }
-        else if (movie.uploadedFrame != movie.picture.GetFrameIndex())
-            textures->UploadTextureSubImage2D(movie.texture, pixels.data(), 0, 0, width, height, kTexFormatRGBA32);
-        movie.uploadedFrame = movie.picture.GetFrameIndex();
-        device.SetTextureParams(movie.texture, kTexDim2D, kTexFilterBilinear, kTexWrapClamp, 1, false);
-
-        GfxTextureStage stage;
-        stage.texture = movie.texture;
-        stage.combinerColor =
-            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandColor, kCombSrcTexture, kCombOperandColor, 1);
-        stage.combinerAlpha =
-            PackCombiner(kCombReplace, kCombSrcTexture, kCombOperandAlpha, kCombSrcTexture, kCombOperandAlpha, 1);
-        TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &stage, nullptr);
-        device.SetTextureCombiners(combiners, nullptr);
-        const MovieRect rect =
-            MovieScreenRect(movie.scalingMode, float(width), float(height), screenWidth, screenHeight);
-        static const float kCorners[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
-        device.ImmediateBegin(kPrimitiveQuads);
-        for (const auto& corner : kCorners)
-        {
-            device.ImmediateTexCoordAll(corner[0], corner[1], 0);
-            device.ImmediateVertex(rect.x + corner[0] * rect.width, rect.y + corner[1] * rect.height, 0);
-        }
-        device.ImmediateEnd();
-        device.DeleteTextureCombiners(combiners);
-    }
-
     void Draw(Movie& movie)
     {
         GfxDevice& device = GetGfxDevice();
@@ -436,7 +388,12 @@ namespace
         device.SetProjectionMatrix(projection.GetPtr());
         device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
         device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
-        DrawPicture(device, movie, screenWidth, screenHeight);
+        if (movie.hasPicture && screenWidth > 0 && screenHeight > 0)
+        {
+            host::MoviePicture& picture = movie.picture.GetPicture();
+            movie.picture.Draw(device, MovieScreenRect(movie.scalingMode, float(picture.GetWidth()),
+                                                       float(picture.GetHeight()), screenWidth, screenHeight));
+        }
         DrawControls(device, movie.controlStyle, screenWidth, screenHeight);
     }
 }
@@ -518,7 +475,7 @@ void UpdateFullScreenMovie()
     // While its file downloads the movie shows its background and controls.
     bool going = true;
     if (movie.hasPicture)
-        going = movie.picture.AdvanceTo(elapsed);
+        going = movie.picture.GetPicture().AdvanceTo(elapsed);
     else if (movie.soundPlaying)
     {
         // The kit reads ahead of what it has played: the sound ends once it played what was read.

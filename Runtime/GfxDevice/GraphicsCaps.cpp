@@ -153,7 +153,10 @@ void GraphicsCaps::InitGLES20()
     const bool pvrtc = QueryGLExtension("GL_IMG_texture_compression_pvrtc");
     for (int code : { int(kTexFormatAlphaLum16), 8, 9 })
         supportsTextureFormat[code] = false;
-    supportsTextureFormat[kTexFormatBGRA32] = QueryGLExtension("GL_APPLE_texture_format_BGRA8888");
+    // Apple's extension on the device, the EXT one (BGRA internal format too) on other drivers: GL
+    // takes BGRA through either, and without one each upload is swizzled on the CPU.
+    supportsTextureFormat[kTexFormatBGRA32] =
+        QueryGLExtension("GL_APPLE_texture_format_BGRA8888") || QueryGLExtension("GL_EXT_texture_format_BGRA8888");
     supportsTextureFormat[kTexFormatDXT1] = s3tc || QueryGLExtension("GL_EXT_texture_compression_dxt1");
     supportsTextureFormat[kTexFormatDXT3] = s3tc || QueryGLExtension("GL_CHROMIUM_texture_compression_dxt3");
     supportsTextureFormat[kTexFormatDXT5] = s3tc || QueryGLExtension("GL_CHROMIUM_texture_compression_dxt5");

@@ -39,8 +39,10 @@ namespace oggmovie
             explicit PictureEncoder(const Description& d) : m_Description(d)
             {
                 th_info_init(&m_Info);
-                m_Info.frame_width = unsigned(d.width + 15) & ~15U;
-                m_Info.frame_height = unsigned(d.height + 15) & ~15U;
+                m_Info.frame_width = unsigned(d.pictureX + d.width + 15) & ~15U;
+                m_Info.frame_height = unsigned(d.pictureY + d.height + 15) & ~15U;
+                m_Info.pic_x = unsigned(d.pictureX);
+                m_Info.pic_y = unsigned(d.pictureY);
                 m_Info.pic_width = unsigned(d.width);
                 m_Info.pic_height = unsigned(d.height);
                 m_Info.fps_numerator = unsigned(d.framesPerSecond);
@@ -84,8 +86,11 @@ namespace oggmovie
                     for (int y = 0; y < height; ++y)
                         for (int x = 0; x < width; ++x)
                         {
-                            const Rgb rgb = m_Description.pixel(frame, std::min(x, m_Description.width - 1),
-                                                                std::min(y, m_Description.height - 1));
+                            const Rgb rgb =
+                                m_Description.pixel(frame,
+                                                    std::clamp(x - m_Description.pictureX, 0, m_Description.width - 1),
+                                                    std::clamp(y - m_Description.pictureY, 0,
+                                                               m_Description.height - 1));
                             uint8_t yy, u, v;
                             RgbToYCbCr(rgb, yy, u, v);
                             luma[size_t(y) * width + x] = yy;

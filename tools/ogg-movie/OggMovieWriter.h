@@ -15,6 +15,8 @@ namespace oggmovie
     {
         // No picture when frames is 0, no sound when seconds of sound is 0.
         int width = 64, height = 48;
+        // Where the picture lies in the coded frame, which repeats its edges around it.
+        int pictureX = 0, pictureY = 0;
         int framesPerSecond = 10;
         int frames = 0;
         std::function<Rgb(int frame, int x, int y)> pixel;

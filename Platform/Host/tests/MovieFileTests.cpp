@@ -252,3 +252,50 @@ TEST(MovieFileTests, APictureDecodingAheadCanBeOpenedAgainOrDroppedAtAnyFrame)
             picture.AdvanceTo(stopAt);
     }
 }
+
+// The planes of a picture at an odd place in its coded frame, each luma sample with the chroma
+// sample the layout pairs it with, convert to the RGBA frames exactly.
+TEST(MovieFileTests, PlanesHoldWhatTheRGBAFramesAreConvertedFrom)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "offset.ogv";
+    oggmovie::Description d = ColourSeconds(true, false);
+    d.width = 21;
+    d.height = 11;
+    d.pictureX = 5;
+    d.pictureY = 3;
+    d.pixel = [](int frame, int x, int y) {
+        return oggmovie::Rgb { uint8_t(x * 11 + frame * 7), uint8_t(y * 19), uint8_t(240 - (x + y) * 6) };
+    };
+    ASSERT_TRUE(oggmovie::Write(path, d));
+    host::MoviePicture rgba, planes;
+    std::string error;
+    ASSERT_TRUE(rgba.Open(path, error)) << error;
+    ASSERT_TRUE(planes.Open(path, error, host::MovieFrameFormat::kPlanes)) << error;
+    const host::MoviePlanes& layout = planes.GetPlanes();
+    EXPECT_EQ(layout.shiftX, 1);
+    EXPECT_EQ(layout.shiftY, 1);
+    EXPECT_EQ(layout.leadX, 1);
+    EXPECT_EQ(layout.leadY, 1);
+    EXPECT_EQ(layout.chromaWidth, 11);
+    EXPECT_EQ(layout.chromaHeight, 6);
+    for (double seconds : { 0.0, 1.5, 2.9 })
+    {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(rgba.AdvanceTo(seconds));
+        ASSERT_TRUE(planes.AdvanceTo(seconds));
+        const std::vector<uint8_t>& bytes = planes.GetPixels();
+        const size_t lumaBytes = size_t(d.width) * d.height, chromaBytes = size_t(11) * 6;
+        ASSERT_EQ(bytes.size(), lumaBytes + 2 * chromaBytes);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x)
+            {
+                const size_t chroma = size_t((y + 1) >> 1) * 11 + size_t((x + 1) >> 1);
+                uint8_t rgb[3];
+                host::YCbCrToRGB(bytes[size_t(y) * d.width + x], bytes[lumaBytes + chroma],
+                                 bytes[lumaBytes + chromaBytes + chroma], rgb);
+                const uint8_t* expected = &rgba.GetPixels()[(size_t(y) * d.width + x) * 4];
+                ASSERT_EQ(0, std::memcmp(rgb, expected, 3)) << "at (" << x << ", " << y << ")";
+            }
+    }
+}

@@ -1,11 +1,14 @@
 // A 1280 x 720 movie of two seconds shown by the full-screen player's picture against what a null
-// output of a decoder measures: libtheora decoding every frame and nothing else. Ours decodes,
-// converts each frame to RGBA and uploads it to a texture, finished by the driver.
+// output of a decoder measures: libtheora decoding every frame and nothing else. Ours decodes each
+// frame and uploads it, finished by the driver: on the 2.0 device its planes, which the drawing
+// converts, a device's GPU work; the 1.1 device's way, converting on the decoding thread and
+// uploading RGBA, is measured beside it on the same device. Both ways are measured once more
+// drawn over a 1280 x 720 screen, where llvmpipe's drawing is CPU work too.
 #include "Platform/Host/GLSurface.h"
 #include "Platform/Host/MovieFile.h"
-#include "Runtime/GfxDevice/TextureDevice.h"
+#include "PlatformDependent/iPhonePlayer/MoviePictureRenderer.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/Graphics/TextureFormat.h"
+#include "math/Matrix4x4.h"
 #include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/ThroughputComparison.h"
@@ -48,12 +51,13 @@ namespace
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    void BM_Movie720p_Ours(benchmark::State& state)
+    // Each frame of the clip as the player shows it, on a screen of the picture's size.
+    void ShowClip(benchmark::State& state, MovieConversion conversion, bool drawn)
     {
         const std::string& clip = Clip();
         host::SurfaceRequest request;
-        request.width = 64;
-        request.height = 64;
+        request.width = kWidth;
+        request.height = kHeight;
         request.apis = { 2 };
         std::string error;
         std::unique_ptr<host::GLSurface> surface = host::CreateGLSurface(request, error);
@@ -64,35 +68,60 @@ namespace
         }
         std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES20());
         SetGfxDevice(device.get());
-        TextureDevice& textures = *GetTextureDevice();
-        const int texture = CreateTextureID();
+        device->SetViewport(0, 0, kWidth, kHeight);
+        GfxDepthState depth;
+        depth.depthWrite = false;
+        depth.depthFunc = kFuncAlways;
+        device->SetDepthState(device->CreateDepthState(depth));
+        Matrix4x4f projection;
+        projection.SetOrtho(0, kWidth, kHeight, 0, -1, 1);
+        device->SetProjectionMatrix(projection.GetPtr());
+        device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
         double total = 0;
         int frames = 0;
+        bool onDevice = false;
         for (auto _ : state)
         {
             const auto start = std::chrono::steady_clock::now();
-            host::MoviePicture picture;
-            if (!picture.Open(clip, error))
             {
-                state.SkipWithError(error.c_str());
-                break;
+                MoviePictureRenderer picture;
+                if (!picture.Open(clip, error, conversion))
+                {
+                    state.SkipWithError(error.c_str());
+                    break;
+                }
+                onDevice = picture.ConvertsOnDevice();
+                for (int frame = 0; picture.GetPicture().AdvanceTo(frame / double(kFps)); ++frame, ++frames)
+                    if (drawn)
+                        picture.Draw(*device, { 0, 0, float(kWidth), float(kHeight) });
+                    else
+                        picture.UploadFrame();
+                glFinish();
             }
-            for (int frame = 0; picture.AdvanceTo(frame / double(kFps)); ++frame, ++frames)
-            {
-                const std::vector<uint8_t>& pixels = picture.GetPixels();
-                if (frame == 0)
-                    textures.UploadTexture2D(texture, kTexDim2D, pixels.data(), int(pixels.size()), kWidth, kHeight,
-                                             kTexFormatRGBA32, 1, true, 0, 0, 0);
-                else
-                    textures.UploadTextureSubImage2D(texture, pixels.data(), 0, 0, kWidth, kHeight, kTexFormatRGBA32);
-            }
-            glFinish();
             total += Seconds(start);
         }
         state.counters["frames/s"] = frames / total;
+        state.counters["on device"] = onDevice ? 1 : 0;
         s_Comparison.ReportOurs(state, total);
-        textures.DeleteTexture(texture);
         SetGfxDevice(nullptr);
+    }
+
+    void BM_Movie720p_Ours(benchmark::State& state) { ShowClip(state, MovieConversion::kOnDeviceWherePossible, false); }
+
+    // The 1.1 device's way on the 2.0 device: RGBA converted on the decoding thread and uploaded.
+    void BM_Movie720p_OursConvertingOnTheDecodingThread(benchmark::State& state)
+    {
+        ShowClip(state, MovieConversion::kOnDecodingThread, false);
+    }
+
+    void BM_Movie720p_OursDrawn(benchmark::State& state)
+    {
+        ShowClip(state, MovieConversion::kOnDeviceWherePossible, true);
+    }
+
+    void BM_Movie720p_OursConvertingOnTheDecodingThreadDrawn(benchmark::State& state)
+    {
+        ShowClip(state, MovieConversion::kOnDecodingThread, true);
     }
 
     // Ours without the upload, to tell the conversion's share from the driver's.
@@ -201,4 +230,7 @@ namespace
 
 BENCHMARK(BM_Movie720p_libtheora_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Movie720p_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Movie720p_OursConvertingOnTheDecodingThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Movie720p_OursDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Movie720p_OursConvertingOnTheDecodingThreadDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Movie720p_OursWithoutUpload)->Unit(benchmark::kMillisecond)->UseRealTime();

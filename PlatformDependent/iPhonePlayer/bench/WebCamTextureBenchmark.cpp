@@ -1,8 +1,10 @@
 // A 1280 x 720 camera's frames shown by a camera texture against what a GL programmer would write by
 // hand: a memcpy of the frame's bytes out of the camera's buffer and one glTexSubImage2D of them, both
-// finished by the driver. Ours is the main thread's share of a frame, timed on the frames it took: the
-// copy out of the camera's buffer into the image, the padding and the upload. The camera runs at 30
-// frames a second, as a real one does, so that drawing its pattern does not overlap the timed step.
+// finished by the driver. Ours is the main thread's share of a frame, timed on the frames it took:
+// taking the frame the camera's thread copied out of its buffer (an exchange of buffers), the spare
+// row and column and the upload. Both upload BGRA rows into a 2048 x 1024 BGRA texture, ours one row
+// and column more for filtering at the edge. The camera runs at 30 frames a second, as a real one
+// does, so that drawing its pattern does not overlap the timed step.
 #include "Platform/Host/GLSurface.h"
 #include "PlatformDependent/iPhonePlayer/WebCamTexture.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"

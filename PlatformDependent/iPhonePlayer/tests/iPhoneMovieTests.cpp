@@ -6,6 +6,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/LogCapture.h"
@@ -53,12 +54,18 @@ namespace
         return d;
     }
 
-    class MovieTest : public GLES20DeviceFixture
+    // Movies played on a headless device of either version.
+    template<typename DeviceFixture>
+    class MovieFixture : public DeviceFixture
     {
     protected:
+        using DeviceFixture::kHeight;
+        using DeviceFixture::kWidth;
+        using DeviceFixture::m_Device;
+
         void SetUp() override
         {
-            GLES20DeviceFixture::SetUp();
+            DeviceFixture::SetUp();
             SetGfxDevice(m_Device.get());
             m_Device->GetFrameStats().screenWidth = kWidth;
             m_Device->GetFrameStats().screenHeight = kHeight;
@@ -88,7 +95,7 @@ namespace
             SetMovieClock(nullptr);
             host::SetBundlePath(m_Bundle);
             SetGfxDevice(nullptr);
-            GLES20DeviceFixture::TearDown();
+            DeviceFixture::TearDown();
         }
 
         // An audio manager whose kit mixes one block per update into a WAV file.
@@ -111,7 +118,8 @@ namespace
 
         testing::AssertionResult PixelNear(int x, int y, const oggmovie::Rgb& c, int tolerance = 12)
         {
-            return Near(Pixel(x, y), { c.r, c.g, c.b, 255 }, tolerance) << " at (" << x << ", " << y << ")";
+            return DeviceFixture::Near(this->Pixel(x, y), { c.r, c.g, c.b, 255 }, tolerance)
+                   << " at (" << x << ", " << y << ")";
         }
 
         TemporaryFolder m_Folder;
@@ -120,6 +128,20 @@ namespace
         TimeManager* m_Time = nullptr;
         AudioManager* m_Audio = nullptr;
     };
+
+    // What the 2.0 device alone is asked.
+    class MovieTest : public MovieFixture<GLES20DeviceFixture>
+    {
+    };
+
+    // The picture on both devices: the 2.0 one converts the planes as it draws, the 1.1 one shows
+    // frames converted on the decoding thread.
+    template<typename DeviceFixture>
+    class MoviePictureTest : public MovieFixture<DeviceFixture>
+    {
+    };
+    typedef testing::Types<GLES20DeviceFixture, GLES11DeviceFixture> MovieDevices;
+    TYPED_TEST_SUITE(MoviePictureTest, MovieDevices);
 
     const ColorRGBA32 kBlue(0, 0, 255, 255);
     const oggmovie::Rgb kBlueRgb = { 0, 0, 255 };
@@ -174,35 +196,35 @@ TEST(MovieLayout, PathsLeadIntoTheBundleAndControlModesMapToStyles)
     }
 }
 
-TEST_F(MovieTest, ThePictureIsDrawnInItsRectangleOverTheBackgroundWhileThePlayerIsPaused)
+TYPED_TEST(MoviePictureTest, ThePictureIsDrawnInItsRectangleOverTheBackgroundWhileThePlayerIsPaused)
 {
     // The 40 x 24 screen fits the square picture 24 wide, from x 8 to 32.
     ASSERT_TRUE(PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
     EXPECT_TRUE(IsMoviePlaying());
     EXPECT_EQ(GetPlayerRunState(), kPlayerPaused);
-    TickAt(0.1);
-    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
-    EXPECT_TRUE(PixelNear(36, 12, kBlueRgb, 2));
-    EXPECT_TRUE(PixelNear(20, 20, kTop)) << "the picture's top row is the screen's top";
-    EXPECT_TRUE(PixelNear(20, 3, kBottom));
-    EXPECT_TRUE(PixelNear(10, 20, kTop));
+    this->TickAt(0.1);
+    EXPECT_TRUE(this->PixelNear(3, 12, kBlueRgb, 2));
+    EXPECT_TRUE(this->PixelNear(36, 12, kBlueRgb, 2));
+    EXPECT_TRUE(this->PixelNear(20, 20, kTop)) << "the picture's top row is the screen's top";
+    EXPECT_TRUE(this->PixelNear(20, 3, kBottom));
+    EXPECT_TRUE(this->PixelNear(10, 20, kTop));
 
     // A second movie while one plays is ignored.
     LogCapture log;
     PlayFullScreenMovie("missing.ogv", ColorRGBA32(255, 0, 0, 255), kMovieControlHidden, kMovieScalingFill);
     EXPECT_EQ(log.Count(), 0U);
 
-    TickAt(1.5);
-    EXPECT_TRUE(PixelNear(20, 12, kLater));
-    EXPECT_TRUE(PixelNear(3, 12, kBlueRgb, 2));
+    this->TickAt(1.5);
+    EXPECT_TRUE(this->PixelNear(20, 12, kLater));
+    EXPECT_TRUE(this->PixelNear(3, 12, kBlueRgb, 2));
     EXPECT_TRUE(IsMoviePlaying());
-    TickAt(2.0);
+    this->TickAt(2.0);
     EXPECT_FALSE(IsMoviePlaying()) << "two seconds of picture end at two seconds";
     EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
     EXPECT_DOUBLE_EQ(GetLastMovieFinishTime(), 102.0);
 }
 
-TEST_F(MovieTest, EachScalingModeCoversItsPartOfTheScreen)
+TYPED_TEST(MoviePictureTest, EachScalingModeCoversItsPartOfTheScreen)
 {
     const struct
     {
@@ -220,11 +242,11 @@ TEST_F(MovieTest, EachScalingModeCoversItsPartOfTheScreen)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at (" << c.x << ", " << c.y << ")");
         s_Now = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, kMovieControlHidden, c.mode);
-        TickAt(1.2);
+        this->TickAt(1.2);
         if (c.picture)
-            EXPECT_TRUE(PixelNear(c.x, c.y, kLater));
+            EXPECT_TRUE(this->PixelNear(c.x, c.y, kLater));
         else
-            EXPECT_TRUE(PixelNear(c.x, c.y, kBlueRgb, 2));
+            EXPECT_TRUE(this->PixelNear(c.x, c.y, kBlueRgb, 2));
         StopFullScreenMovie();
     }
 }
@@ -337,7 +359,7 @@ TEST(MovieLayout, TheFullScreenStyleHasADoneBarAndTheEmbeddedOneABottomBar)
     EXPECT_EQ(none.topBar.width + none.doneButton.width + none.bottomBar.width, 0);
 }
 
-TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
+TYPED_TEST(MoviePictureTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
 {
     // Bars two pixels high on the 24-pixel screen, the picture square in the middle.
     const oggmovie::Rgb kBar = { 31, 31, 36 };
@@ -353,11 +375,11 @@ TEST_F(MovieTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         s_Now = 100;
         PlayFullScreenMovie("picture.ogv", kBlue, c.mode, kMovieScalingAspectFit);
-        TickAt(1.2);
-        EXPECT_TRUE(PixelNear(36, 23, c.top ? kBar : kBlueRgb, c.top ? 4 : 2)) << "the top row";
-        EXPECT_TRUE(PixelNear(20, 23, c.top ? kBar : kLater, c.top ? 4 : 12)) << "over the picture";
-        EXPECT_TRUE(PixelNear(36, 0, c.bottom ? kBar : kBlueRgb, c.bottom ? 4 : 2)) << "the bottom row";
-        EXPECT_TRUE(PixelNear(20, 12, kLater)) << "the picture between the bars";
+        this->TickAt(1.2);
+        EXPECT_TRUE(this->PixelNear(36, 23, c.top ? kBar : kBlueRgb, c.top ? 4 : 2)) << "the top row";
+        EXPECT_TRUE(this->PixelNear(20, 23, c.top ? kBar : kLater, c.top ? 4 : 12)) << "over the picture";
+        EXPECT_TRUE(this->PixelNear(36, 0, c.bottom ? kBar : kBlueRgb, c.bottom ? 4 : 2)) << "the bottom row";
+        EXPECT_TRUE(this->PixelNear(20, 12, kLater)) << "the picture between the bars";
         // A tap on the full-screen style's Done button ends the movie at once.
         MovieTouchEnded(2, 1);
         EXPECT_EQ(IsMoviePlaying(), c.mode != kMovieControlFull);

@@ -50,6 +50,9 @@ TEST_F(GLES20DeviceTest, ProbesTheCapabilitiesOfTheRealContext)
     EXPECT_EQ(caps.supportsTextureFormat[10],
               listed("GL_EXT_texture_compression_s3tc") || listed("GL_EXT_texture_compression_dxt1"));
     EXPECT_EQ(caps.supportsTextureFormat[34], listed("GL_OES_compressed_ETC1_RGB8_texture"));
+    EXPECT_EQ(caps.supportsTextureFormat[37],
+              listed("GL_APPLE_texture_format_BGRA8888") || listed("GL_EXT_texture_format_BGRA8888"))
+        << "Mesa takes BGRA through the EXT extension";
     EXPECT_FALSE(caps.supportsTextureFormat[5]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[4]) << "every 2.0 driver renders into RGB565";
