@@ -67,11 +67,13 @@ void AppController::Run(const std::string& bundlePath)
     for (const char* name : { "QNTERMS_TERMS_SHOW", "QNTERMS_TERMS_PASS", "QNTERMS_ACCEPT_CLICK" })
         ObservePublisherNotification(center, name);
     StartZiruz(bundlePath);
+    // The first level is due this long after the engine started; the rest of the launch runs meanwhile.
+    const auto runLoopDue = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLaunchDelay);
     StartNetworkRole();
     StartPublisherPortalAndBanners(*m_Publisher, GetDeviceUniqueIdentifier(), GetSystemVersion(), GetDeviceModel(),
                                    !m_Options.launchNotificationPath.empty());
     ObservePublisherNotification(center, "CLOSE_ADDRESSID:2150");
-    std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchDelay));
+    std::this_thread::sleep_until(runLoopDue);
     PrepareRunLoop();
     for (;;)
         RunFrame();

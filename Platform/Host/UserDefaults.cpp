@@ -136,6 +136,7 @@ namespace host
     {
         m_Path = path;
         m_Values.clear();
+        m_FileText.clear();
         std::string contents;
         if (const LoadResult read = ReadWholeFile(path, contents, error); read != kLoaded)
             return read;
@@ -168,6 +169,7 @@ namespace host
             }
             m_Values[key] = std::move(value);
         }
+        m_FileText = std::move(contents);
         return kLoaded;
     }
 
@@ -202,6 +204,10 @@ namespace host
                 AppendEscaped(text, std::get<std::string>(value));
             text += '\n';
         }
+        // The player saves on every pause and at its end, mostly nothing new; the write's flush to the
+        // disk is what costs.
+        if (text == m_FileText)
+            return true;
         if (!CreateParentFolders(m_Path))
         {
             error = "cannot create the folder of " + m_Path + ": " + strerror(errno);
@@ -233,6 +239,7 @@ namespace host
             unlink(temporary.c_str());
             return false;
         }
+        m_FileText = std::move(text);
         return true;
     }
 

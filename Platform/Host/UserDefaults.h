@@ -29,7 +29,8 @@ namespace host
         // Forgets the values and reads the file; on kDamaged and kUnreadable, error says why.
         LoadResult Load(const std::string& path, std::string& error);
         // Writes every value to the file Load was given; false with the system's reason, and false
-        // without writing when that file could not be read.
+        // without writing when that file could not be read. Values that are what the file held when
+        // last loaded or saved are not written again.
         bool Save(std::string& error) const;
         const std::string& GetPath() const { return m_Path; }
         // How the last Load went. Why the file was damaged or unreadable is told once: empty after
@@ -51,6 +52,8 @@ namespace host
         LoadResult m_LoadResult = kMissing;
         std::string m_LoadError;
         std::map<std::string, Value> m_Values;
+        // The file's text as last read whole or written.
+        mutable std::string m_FileText;
     };
 
     // The process's store: GetUserDirectory(kLibraryDirectory)/Preferences/UserDefaults, loaded on

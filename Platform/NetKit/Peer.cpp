@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <algorithm>
 #include <chrono>
@@ -52,11 +53,14 @@ namespace netkit
 
         SystemAddress FromENet(const ENetAddress& address) { return SystemAddress { address.host, address.port }; }
 
+        // An identifier, not a secret: drawn from the kernel, so that the player's peer, made at start
+        // and mostly never connected, does not start the crypto library's generator.
         uint64_t RandomGUID()
         {
             uint64_t value = 0;
             while (value == 0)
-                RAND_bytes(reinterpret_cast<uint8_t*>(&value), sizeof value);
+                if (getrandom(&value, sizeof value, 0) != static_cast<ssize_t>(sizeof value))
+                    value = 0;
             return value;
         }
 

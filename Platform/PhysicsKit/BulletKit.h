@@ -533,6 +533,18 @@ namespace physicskit
         float m_WakeCounter;
     };
 
+    // A scene's Bullet world. Its collision configuration fills the contact pools up front, so a scene
+    // makes it only when it first holds something.
+    struct BulletWorld
+    {
+        explicit BulletWorld(const btDefaultCollisionConstructionInfo& info);
+        btSoftBodyRigidBodyCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher;
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btSoftRigidDynamicsWorld world;
+    };
+
     class BulletScene final : public Scene
     {
     public:
@@ -580,7 +592,8 @@ namespace physicskit
         bool checkOverlapCapsule(const Capsule& capsule, uint32_t groups) override;
 
         BulletSDK& GetSDK() const { return m_SDK; }
-        btSoftRigidDynamicsWorld& GetWorld() { return m_World; }
+        // Made on first use: by whatever adds an object, as queries and steps of an empty scene need none.
+        btSoftRigidDynamicsWorld& GetWorld();
         const MaterialDesc& GetMaterialDesc(uint16_t index) const;
         bool ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const;
         // The filter decides a pair when it first meets in the broadphase, not at every step: whatever
@@ -617,7 +630,7 @@ namespace physicskit
         };
         typedef std::pair<const void*, const void*> Key;
 
-        static btDefaultCollisionConstructionInfo ConstructionInfo(const SceneDesc& desc);
+        static btDefaultCollisionConstructionInfo ConstructionInfo(uint32_t pooledContacts);
         void CollectReports(float step);
         void ReportContacts(std::map<Key, Touch>& now, float step);
         void ReportTriggers(std::set<std::pair<BulletShape*, BulletShape*>>& now);
@@ -629,11 +642,9 @@ namespace physicskit
         void RefilterChangedGroups();
 
         BulletSDK& m_SDK;
-        btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
-        btCollisionDispatcher m_Dispatcher;
-        btDbvtBroadphase m_Broadphase;
-        btSequentialImpulseConstraintSolver m_Solver;
-        btSoftRigidDynamicsWorld m_World;
+        uint32_t m_PooledContacts;
+        Vector3f m_Gravity;
+        std::unique_ptr<BulletWorld> m_World;
         PairFilter m_Filter;
         uint32_t m_GroupCollision[32];
         // The group table changed since the last step: every pair meets anew once before it.

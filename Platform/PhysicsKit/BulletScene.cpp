@@ -46,29 +46,26 @@ namespace physicskit
                                     *static_cast<btCollisionObject*>(b->m_clientObject));
     }
 
-    btDefaultCollisionConstructionInfo BulletScene::ConstructionInfo(const SceneDesc& desc)
+    btDefaultCollisionConstructionInfo BulletScene::ConstructionInfo(uint32_t pooledContacts)
     {
         btDefaultCollisionConstructionInfo info;
-        const int pooled = int(std::clamp<uint32_t>(desc.pooledContacts, 1, uint32_t(std::numeric_limits<int>::max())));
+        const int pooled = int(std::clamp<uint32_t>(pooledContacts, 1, uint32_t(std::numeric_limits<int>::max())));
         info.m_defaultMaxPersistentManifoldPoolSize = pooled;
         info.m_defaultMaxCollisionAlgorithmPoolSize = pooled;
         return info;
     }
 
+    BulletWorld::BulletWorld(const btDefaultCollisionConstructionInfo& info)
+        : configuration(info), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    {
+    }
+
     BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
-        : m_SDK(sdk), m_Configuration(ConstructionInfo(desc)), m_Dispatcher(&m_Configuration),
-          m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration), m_GroupsChanged(false),
+        : m_SDK(sdk), m_PooledContacts(desc.pooledContacts), m_Gravity(desc.gravity), m_GroupsChanged(false),
           m_ContactReport(nullptr), m_TriggerReport(nullptr), m_MaxTimeStep(1.0F), m_ResultsPending(false),
           m_PendingStep(0.0F)
     {
         m_Filter.scene = this;
-        m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
-        // Called between the rigid bodies' step and the soft bodies' solve.
-        m_World.setInternalTickCallback(&BulletScene::AfterRigidStep, this, false);
-        // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
-        // shapes of a cloth's size, 5 cm cells hold a draped sheet near its thickness.
-        m_World.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(kClothDistanceCell);
-        m_World.getWorldInfo().m_sparsesdf.Reset();
         for (uint32_t& row : m_GroupCollision)
             row = 0xFFFFFFFFU;
         for (auto& row : m_ActorPairFlags)
@@ -77,8 +74,24 @@ namespace physicskit
         MaterialDesc standard;
         standard.dynamicFriction = standard.staticFriction = 0.5F;
         m_Materials.push_back(std::make_unique<BulletMaterial>(0, standard));
-        setGravity(desc.gravity);
+    }
+
+    btSoftRigidDynamicsWorld& BulletScene::GetWorld()
+    {
+        if (m_World != nullptr)
+            return m_World->world;
+        m_World = std::make_unique<BulletWorld>(ConstructionInfo(m_PooledContacts));
+        btSoftRigidDynamicsWorld& world = m_World->world;
+        world.getPairCache()->setOverlapFilterCallback(&m_Filter);
+        // Called between the rigid bodies' step and the soft bodies' solve.
+        world.setInternalTickCallback(&BulletScene::AfterRigidStep, this, false);
+        // Cloth meets shapes through a sampled distance field; Bullet's quarter-metre cells round off
+        // shapes of a cloth's size, 5 cm cells hold a draped sheet near its thickness.
+        world.getWorldInfo().m_sparsesdf.setDefaultVoxelsz(kClothDistanceCell);
+        world.getWorldInfo().m_sparsesdf.Reset();
+        setGravity(m_Gravity);
         ApplyParameters();
+        return world;
     }
 
     BulletScene::~BulletScene()
@@ -91,16 +104,21 @@ namespace physicskit
 
     void BulletScene::ApplyParameters()
     {
-        m_World.getSolverInfo().m_restitutionVelocityThreshold = std::fabs(m_SDK.getParameter(kBounceThreshold));
+        if (m_World != nullptr)
+            m_World->world.getSolverInfo().m_restitutionVelocityThreshold =
+                std::fabs(m_SDK.getParameter(kBounceThreshold));
     }
 
     void BulletScene::setGravity(const Vector3f& gravity)
     {
-        m_World.setGravity(ToBt(gravity));
-        m_World.getWorldInfo().m_gravity = ToBt(gravity);
+        m_Gravity = gravity;
+        if (m_World == nullptr)
+            return;
+        m_World->world.setGravity(ToBt(gravity));
+        m_World->world.getWorldInfo().m_gravity = ToBt(gravity);
     }
 
-    Vector3f BulletScene::getGravity() const { return FromBt(m_World.getGravity()); }
+    Vector3f BulletScene::getGravity() const { return m_Gravity; }
 
     void BulletScene::setTiming(float maxTimeStep, uint32_t)
     {
@@ -126,7 +144,9 @@ namespace physicskit
         if (!m_GroupsChanged)
             return;
         m_GroupsChanged = false;
-        btCollisionObjectArray& objects = m_World.getCollisionObjectArray();
+        if (m_World == nullptr)
+            return;
+        btCollisionObjectArray& objects = m_World->world.getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i)
             RefilterPairs(*objects[i]);
     }
@@ -135,8 +155,9 @@ namespace physicskit
     {
         if (object.getBroadphaseHandle() == nullptr)
             return;
-        m_World.refreshBroadphaseProxy(&object);
-        m_World.updateSingleAabb(&object);
+        // An object in the broadphase means the world exists.
+        m_World->world.refreshBroadphaseProxy(&object);
+        m_World->world.updateSingleAabb(&object);
     }
 
     bool BulletScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
@@ -375,7 +396,7 @@ namespace physicskit
         btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
         from.setOrigin(start);
         to.setOrigin(end);
-        m_World.convexSweepTest(&sphere, from, to, sweep);
+        m_World->world.convexSweepTest(&sphere, from, to, sweep);
         return sweep.hasHit() ? float(sweep.m_closestHitFraction) : 1.0F;
     }
 
@@ -399,10 +420,10 @@ namespace physicskit
         for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)
             cloth->PrepareStep();
         m_OneWayBodies.clear();
-        if (step > 0.0F)
-            m_World.stepSimulation(step, 0, step);
-        else
-            m_World.performDiscreteCollisionDetection();
+        if (m_World != nullptr && step > 0.0F)
+            m_World->world.stepSimulation(step, 0, step);
+        else if (m_World != nullptr)
+            m_World->world.performDiscreteCollisionDetection();
         // Cloth touching a body only one way leaves its velocity as the rigid step left it.
         for (const HeldVelocity& held : m_OneWayBodies)
         {
@@ -451,9 +472,10 @@ namespace physicskit
     {
         std::map<Key, Touch> touching;
         std::set<std::pair<BulletShape*, BulletShape*>> overlapping;
-        for (int m = 0; m < m_Dispatcher.getNumManifolds(); ++m)
+        const int manifolds = m_World != nullptr ? m_World->dispatcher.getNumManifolds() : 0;
+        for (int m = 0; m < manifolds; ++m)
         {
-            const btPersistentManifold& manifold = *m_Dispatcher.getManifoldByIndexInternal(m);
+            const btPersistentManifold& manifold = *m_World->dispatcher.getManifoldByIndexInternal(m);
             const btCollisionObject& object0 = *manifold.getBody0();
             const btCollisionObject& object1 = *manifold.getBody1();
             BulletShape* trigger0 = TriggerOf(object0);

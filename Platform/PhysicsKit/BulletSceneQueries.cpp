@@ -149,11 +149,14 @@ namespace physicskit
     }
 
     // Past the bounds of everything in the scene a ray finds nothing more, so a longer one is cut there;
-    // Bullet's ray tests lose precision on lengths near the largest float.
+    // Bullet's ray tests lose precision on lengths near the largest float. A scene without a world
+    // holds nothing, so there a ray reaches nowhere.
     float BulletScene::Reach(const Vector3f& origin, float maxDistance) const
     {
+        if (m_World == nullptr)
+            return 0.0F;
         btVector3 min, max;
-        m_Broadphase.getBroadphaseAabb(min, max);
+        m_World->broadphase.getBroadphaseAabb(min, max);
         Vector3f far = Max(Abs(FromBt(min) - origin), Abs(FromBt(max) - origin));
         return std::min(maxDistance, Magnitude(far) + 1.0F);
     }
@@ -164,7 +167,7 @@ namespace physicskit
         if (!(length > 0.0F))
             return false;
         RayCollector collector(RayCollector::kAny, ray, length, groups, nullptr);
-        m_World.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
+        m_World->world.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
         return collector.count > 0;
     }
 
@@ -174,7 +177,7 @@ namespace physicskit
         if (!(length > 0.0F))
             return nullptr;
         RayCollector collector(RayCollector::kClosest, ray, length, groups, nullptr);
-        m_World.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
+        m_World->world.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
         if (collector.count == 0)
             return nullptr;
         hit = collector.hit;
@@ -188,13 +191,15 @@ namespace physicskit
         if (!(length > 0.0F))
             return 0;
         RayCollector collector(RayCollector::kAll, ray, length, groups, &report);
-        m_World.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
+        m_World->world.rayTest(ToBt(ray.orig), ToBt(ray.orig + ray.dir * length), collector);
         return collector.count;
     }
 
     template<class Visit>
     void BulletScene::OverlapConvex(const btConvexShape& shape, const btTransform& pose, uint32_t groups, Visit&& visit)
     {
+        if (m_World == nullptr)
+            return;
         btCollisionObject probe;
         probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
         probe.setWorldTransform(pose);
@@ -204,11 +209,13 @@ namespace physicskit
             if (InGroups(hit, groups))
                 visit(hit, point);
         };
-        m_World.contactTest(&probe, visitor);
+        m_World->world.contactTest(&probe, visitor);
     }
 
     uint32_t BulletScene::overlapSphereShapes(const Sphere& sphere, UserEntityReport& report, uint32_t groups)
     {
+        if (m_World == nullptr)
+            return 0;
         struct Candidates : btBroadphaseAabbCallback
         {
             std::vector<const btCollisionObject*> objects;
@@ -220,7 +227,7 @@ namespace physicskit
         } candidates;
         btVector3 extent(sphere.radius, sphere.radius, sphere.radius);
         btVector3 min = ToBt(sphere.center) - extent, max = ToBt(sphere.center) + extent;
-        m_Broadphase.aabbTest(min, max, candidates);
+        m_World->broadphase.aabbTest(min, max, candidates);
         std::vector<Shape*> shapes;
         auto consider = [&](BulletShape& shape) {
             Bounds bounds = shape.getWorldBounds();
@@ -280,7 +287,8 @@ namespace physicskit
                                       uint32_t flags, uint32_t maxHits, SweepQueryHit* hits, uint32_t groups,
                                       const BulletActor* ignore, bool contactNormals)
     {
-        if (maxHits == 0 || !std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z))
+        if (m_World == nullptr || maxHits == 0 || !std::isfinite(motion.x) || !std::isfinite(motion.y) ||
+            !std::isfinite(motion.z))
             return 0;
         auto accept = [&](BulletShape& hit) {
             const BulletActor& actor = hit.GetBulletActor();
@@ -312,7 +320,7 @@ namespace physicskit
             collector.allHits = (flags & kSweepAllHits) != 0;
             collector.accept = [&](BulletShape& hit) { return accept(hit) && atStart.count(&hit) == 0; };
             btTransform to(from.getRotation(), from.getOrigin() + ToBt(motion));
-            m_World.convexSweepTest(&shape, from, to, collector);
+            m_World->world.convexSweepTest(&shape, from, to, collector);
             found.insert(found.end(), collector.hits.begin(), collector.hits.end());
         }
         std::stable_sort(found.begin(), found.end(),

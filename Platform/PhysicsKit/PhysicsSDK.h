@@ -9,8 +9,8 @@ namespace physicskit
     struct SceneDesc
     {
         Vector3f gravity;
-        // The contacts the scene keeps ready, each pool slot set up when the scene is made; more
-        // are allocated one by one. A scene that is never stepped needs only a few.
+        // The contacts the scene keeps ready, each pool slot set up when the scene first holds
+        // something; more are allocated one by one. A scene that is never stepped needs only a few.
         uint32_t pooledContacts = 4096;
     };
 

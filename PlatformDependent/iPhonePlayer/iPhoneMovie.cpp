@@ -1,5 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Host/CurlLibrary.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/DeviceInfo.h"
 #include "Platform/Host/MovieFile.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <curl/curl.h>
 #include <unistd.h>
 #include <atomic>
 #include <memory>
@@ -68,22 +68,22 @@ namespace
     const long kFetchSeconds = 30;
     const curl_off_t kFetchBytes = curl_off_t(512) << 20;
 
-    bool IsLoopbackAddress(const std::string& url)
+    bool IsLoopbackAddress(const host::CurlLibrary& curl, const std::string& url)
     {
-        CURLU* parsed = curl_url();
+        CURLU* parsed = curl.url();
         char* scheme = nullptr;
         char* host = nullptr;
         bool loopback = false;
-        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl.url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
         {
             const std::string s(scheme), h(host);
             loopback = (s == "http" || s == "https") && (h == "127.0.0.1" || h == "localhost" || h == "[::1]");
         }
-        curl_free(scheme);
-        curl_free(host);
-        curl_url_cleanup(parsed);
+        curl.free(scheme);
+        curl.free(host);
+        curl.url_cleanup(parsed);
         return loopback;
     }
 
@@ -100,7 +100,14 @@ namespace
         // Starts fetching; the temporary file exists from here on, at GetPath.
         MovieFetch(const std::string& url)
         {
-            if (!IsLoopbackAddress(url))
+            std::string unavailable;
+            m_Library = host::OpenCurlLibrary(unavailable);
+            if (m_Library == nullptr)
+            {
+                Fail("the network library could not be loaded");
+                return;
+            }
+            if (!IsLoopbackAddress(*m_Library, url))
             {
                 Fail("only files and this machine's own http addresses can be played");
                 return;
@@ -116,18 +123,18 @@ namespace
                 return;
             }
             m_Path = name;
-            m_Curl = curl_easy_init();
-            curl_easy_setopt(m_Curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(m_Curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(m_Curl, CURLOPT_FOLLOWLOCATION, 0L);
-            curl_easy_setopt(m_Curl, CURLOPT_FAILONERROR, 1L);
-            curl_easy_setopt(m_Curl, CURLOPT_TIMEOUT, kFetchSeconds);
-            curl_easy_setopt(m_Curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
-            curl_easy_setopt(m_Curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(m_Curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
-            curl_easy_setopt(m_Curl, CURLOPT_WRITEDATA, m_File);
-            m_Multi = curl_multi_init();
-            curl_multi_add_handle(m_Multi, m_Curl);
+            m_Curl = m_Library->easy_init();
+            m_Library->easy_setopt(m_Curl, CURLOPT_URL, url.c_str());
+            m_Library->easy_setopt(m_Curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            m_Library->easy_setopt(m_Curl, CURLOPT_FOLLOWLOCATION, 0L);
+            m_Library->easy_setopt(m_Curl, CURLOPT_FAILONERROR, 1L);
+            m_Library->easy_setopt(m_Curl, CURLOPT_TIMEOUT, kFetchSeconds);
+            m_Library->easy_setopt(m_Curl, CURLOPT_MAXFILESIZE_LARGE, kFetchBytes);
+            m_Library->easy_setopt(m_Curl, CURLOPT_NOSIGNAL, 1L);
+            m_Library->easy_setopt(m_Curl, CURLOPT_WRITEFUNCTION, &WriteFetched);
+            m_Library->easy_setopt(m_Curl, CURLOPT_WRITEDATA, m_File);
+            m_Multi = m_Library->multi_init();
+            m_Library->multi_add_handle(m_Multi, m_Curl);
             m_Thread = std::thread([this] { Transfer(); });
         }
 
@@ -136,9 +143,9 @@ namespace
             Cancel();
             if (m_Curl != nullptr)
             {
-                curl_multi_remove_handle(m_Multi, m_Curl);
-                curl_easy_cleanup(m_Curl);
-                curl_multi_cleanup(m_Multi);
+                m_Library->multi_remove_handle(m_Multi, m_Curl);
+                m_Library->easy_cleanup(m_Curl);
+                m_Library->multi_cleanup(m_Multi);
             }
             if (m_File != nullptr)
                 std::fclose(m_File);
@@ -159,7 +166,7 @@ namespace
             if (!m_Thread.joinable())
                 return;
             m_Cancelled.store(true, std::memory_order_release);
-            curl_multi_wakeup(m_Multi);
+            m_Library->multi_wakeup(m_Multi);
             m_Thread.join();
         }
 
@@ -176,20 +183,20 @@ namespace
             CURLcode result = CURLE_OK;
             while (running > 0 && !m_Cancelled.load(std::memory_order_acquire))
             {
-                if (curl_multi_perform(m_Multi, &running) != CURLM_OK)
+                if (m_Library->multi_perform(m_Multi, &running) != CURLM_OK)
                     break;
                 if (running > 0)
-                    curl_multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
+                    m_Library->multi_poll(m_Multi, nullptr, 0, 1000, nullptr);
             }
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_Multi, &left))
+            while (CURLMsg* message = m_Library->multi_info_read(m_Multi, &left))
                 if (message->msg == CURLMSG_DONE)
                     result = message->data.result;
             const bool written = std::fclose(m_File) == 0;
             m_File = nullptr;
             m_Error = m_Cancelled.load(std::memory_order_acquire) ? "it was stopped"
                       : running > 0                               ? "its transfer failed"
-                      : result != CURLE_OK                        ? curl_easy_strerror(result)
+                      : result != CURLE_OK                        ? m_Library->easy_strerror(result)
                       : written                                   ? ""
                                                                   : "it could not be stored";
             m_Done.store(true, std::memory_order_release);
@@ -198,6 +205,7 @@ namespace
         std::string m_Path;
         std::string m_Error;
         FILE* m_File = nullptr;
+        const host::CurlLibrary* m_Library = nullptr;
         CURL* m_Curl = nullptr;
         CURLM* m_Multi = nullptr;
         std::atomic<bool> m_Cancelled { false };

@@ -1,12 +1,12 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneWWW.h"
 #include "PlatformDependent/CommonWebPlugin/ZiruzWebStream.h"
+#include "Platform/Host/CurlLibrary.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 #include <limits>
 #include <sys/mman.h>
 
@@ -23,12 +23,12 @@ namespace
         return duration<double>(steady_clock::now().time_since_epoch()).count();
     }
 
+    // Opened by the first download: before it there is nothing to tend.
+    const host::CurlLibrary& Curl() { return *host::GetOpenedCurlLibrary(); }
+
     CURLM* Multi()
     {
-        static CURLM* multi = [] {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            return curl_multi_init();
-        }();
+        static CURLM* multi = Curl().multi_init();
         return multi;
     }
 
@@ -95,6 +95,14 @@ iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, cons
     m_ErrorBuffer[0] = 0;
     m_Data = static_cast<uint8_t*>(calloc(m_AllocSize, 1));
 
+    std::string unavailable;
+    const host::CurlLibrary* library = host::OpenCurlLibrary(unavailable);
+    if (library == nullptr)
+    {
+        Fail("WWW: no network library: " + unavailable);
+        return;
+    }
+    const host::CurlLibrary& curl = *library;
     m_Url = RemoveURLUserInfo(m_Url, &m_User, &m_Password);
     m_User.resize(std::min<size_t>(m_User.size(), 255));
     m_Password.resize(std::min<size_t>(m_Password.size(), 255));
@@ -107,65 +115,66 @@ iPhoneWWW::iPhoneWWW(const char* url, const char* postData, int postLength, cons
             if (HasLineBreak(header.first) || HasLineBreak(header.second) || header.first.empty() ||
                 header.first.find(':') != std::string::npos)
             {
-                curl_slist_free_all(list);
+                curl.slist_free_all(list);
                 Fail(FormatString("Request header '%s' is malformed (a line break or colon).",
                                   header.first.substr(0, 64).c_str()));
                 return;
             }
-            list = curl_slist_append(list, (header.first + ": " + header.second).c_str());
+            list = curl.slist_append(list, (header.first + ": " + header.second).c_str());
         }
         // Without it curl waits for a "100 Continue" before a large body.
-        list = curl_slist_append(list, "Expect:");
+        list = curl.slist_append(list, "Expect:");
     }
     m_RequestHeaders = list;
 
-    m_Handle = curl_easy_init();
+    m_Handle = curl.easy_init();
     if (m_Handle == nullptr)
     {
         Fail("WWW: out of memory");
         return;
     }
-    curl_easy_setopt(m_Handle, CURLOPT_URL, m_Url.c_str());
-    curl_easy_setopt(m_Handle, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &WriteCallback);
-    curl_easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, &HeaderCallback);
-    curl_easy_setopt(m_Handle, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_Handle, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
-    curl_easy_setopt(m_Handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_Handle, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_Handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(m_Handle, CURLOPT_URL, m_Url.c_str());
+    curl.easy_setopt(m_Handle, CURLOPT_PRIVATE, this);
+    curl.easy_setopt(m_Handle, CURLOPT_WRITEFUNCTION, &WriteCallback);
+    curl.easy_setopt(m_Handle, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(m_Handle, CURLOPT_HEADERFUNCTION, &HeaderCallback);
+    curl.easy_setopt(m_Handle, CURLOPT_HEADERDATA, this);
+    curl.easy_setopt(m_Handle, CURLOPT_ERRORBUFFER, m_ErrorBuffer);
+    curl.easy_setopt(m_Handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(m_Handle, CURLOPT_MAXREDIRS, 16L);
+    curl.easy_setopt(m_Handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(m_Handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(m_Handle, CURLOPT_NOSIGNAL, 1L);
     // Fewer, larger reads: a chunk fills most of one web stream block.
-    curl_easy_setopt(m_Handle, CURLOPT_BUFFERSIZE, 131072L);
+    curl.easy_setopt(m_Handle, CURLOPT_BUFFERSIZE, 131072L);
     const long stall = std::max(1L, long(s_StallTimeout));
-    curl_easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, stall);
-    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, stall);
+    curl.easy_setopt(m_Handle, CURLOPT_CONNECTTIMEOUT, stall);
+    curl.easy_setopt(m_Handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(m_Handle, CURLOPT_LOW_SPEED_TIME, stall);
     if (!m_User.empty() || !m_Password.empty())
     {
-        curl_easy_setopt(m_Handle, CURLOPT_USERNAME, m_User.c_str());
-        curl_easy_setopt(m_Handle, CURLOPT_PASSWORD, m_Password.c_str());
-        curl_easy_setopt(m_Handle, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        curl.easy_setopt(m_Handle, CURLOPT_USERNAME, m_User.c_str());
+        curl.easy_setopt(m_Handle, CURLOPT_PASSWORD, m_Password.c_str());
+        curl.easy_setopt(m_Handle, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
     if (list != nullptr)
     {
-        curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(m_Handle, CURLOPT_POSTFIELDSIZE, long(postLength));
-        curl_easy_setopt(m_Handle, CURLOPT_COPYPOSTFIELDS, postData);
+        curl.easy_setopt(m_Handle, CURLOPT_HTTPHEADER, list);
+        curl.easy_setopt(m_Handle, CURLOPT_POSTFIELDSIZE, long(postLength));
+        curl.easy_setopt(m_Handle, CURLOPT_COPYPOSTFIELDS, postData);
     }
-    curl_multi_add_handle(Multi(), m_Handle);
+    curl.multi_add_handle(Multi(), m_Handle);
 }
 
 iPhoneWWW::~iPhoneWWW()
 {
     if (m_Handle != nullptr)
     {
-        curl_multi_remove_handle(Multi(), m_Handle);
-        curl_easy_cleanup(m_Handle);
+        Curl().multi_remove_handle(Multi(), m_Handle);
+        Curl().easy_cleanup(m_Handle);
     }
-    curl_slist_free_all(static_cast<curl_slist*>(m_RequestHeaders));
+    if (m_RequestHeaders != nullptr)
+        Curl().slist_free_all(static_cast<curl_slist*>(m_RequestHeaders));
     free(m_Data);
 }
 
@@ -201,7 +210,7 @@ void iPhoneWWW::Cancel()
         return;
     // The transfer stops at once rather than at its next chunk, so a stalled one ends too.
     m_Aborted = true;
-    curl_multi_remove_handle(Multi(), m_Handle);
+    Curl().multi_remove_handle(Multi(), m_Handle);
     Fail("Download aborted.");
 }
 
@@ -243,7 +252,7 @@ size_t iPhoneWWW::OnHeader(const char* data, size_t length)
     if (line == "\r\n" || line == "\n")
     {
         curl_off_t announced = -1;
-        curl_easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        Curl().easy_getinfo(m_Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         m_EstimatedSize = announced > 0 && announced <= UINT32_MAX ? uint32_t(announced) : 0;
         m_UploadFinished = true;
     }
@@ -255,7 +264,7 @@ size_t iPhoneWWW::OnData(const char* data, size_t length)
     if (length == 0)
         return 0;
     long status = 0;
-    curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200)
     {
         m_Error = FormatString("%ld %s", status, StatusPhrase(status));
@@ -300,10 +309,10 @@ size_t iPhoneWWW::OnData(const char* data, size_t length)
 void iPhoneWWW::OnFinished(int result)
 {
     long status = 0;
-    curl_easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(m_Handle, CURLINFO_RESPONSE_CODE, &status);
     // An error set by the data callback, which stopped the transfer, stays.
     if (m_Error.empty() && result != CURLE_OK)
-        m_Error = m_ErrorBuffer[0] != 0 ? m_ErrorBuffer : curl_easy_strerror(CURLcode(result));
+        m_Error = m_ErrorBuffer[0] != 0 ? m_ErrorBuffer : Curl().easy_strerror(CURLcode(result));
     else if (m_Error.empty() && status != 200)
         m_Error = FormatString("%ld %s", status, StatusPhrase(status));
     m_Finished = true;
@@ -313,17 +322,22 @@ void iPhoneWWW::OnFinished(int result)
 
 void UpdateWWWTransfers()
 {
+    if (host::GetOpenedCurlLibrary() == nullptr)
+    {
+        UpdateAllZiruzWebStreams();
+        return;
+    }
     int running = 0;
-    curl_multi_perform(Multi(), &running);
+    Curl().multi_perform(Multi(), &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(), &queued))
+    while (CURLMsg* message = Curl().multi_info_read(Multi(), &queued))
     {
         if (message->msg != CURLMSG_DONE)
             continue;
         void* self = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
+        Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &self);
         CURLcode result = message->data.result;
-        curl_multi_remove_handle(Multi(), message->easy_handle);
+        Curl().multi_remove_handle(Multi(), message->easy_handle);
         static_cast<iPhoneWWW*>(self)->OnFinished(result);
     }
     UpdateAllZiruzWebStreams();
@@ -334,7 +348,8 @@ void WaitForWWWDownload(WWW& download)
     while (!download.IsDownloadingDone())
     {
         int ready = 0;
-        curl_multi_poll(Multi(), nullptr, 0, 50, &ready);
+        if (host::GetOpenedCurlLibrary() != nullptr)
+            Curl().multi_poll(Multi(), nullptr, 0, 50, &ready);
         UpdateWWWTransfers();
     }
 }

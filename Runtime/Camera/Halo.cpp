@@ -151,13 +151,14 @@ void HaloManager::AwakeAfterLoad(AwakeFromLoadMode mode)
         manager->AddCameraRenderable(kRenderQueue, *this);
         m_Registered = true;
     }
-    if (g_HaloMaterial.Dereference() == nullptr)
-        if (Shader* shader = GetBuiltinResource<Shader>("Internal-Halo.shader"))
-            g_HaloMaterial = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
 }
 
 int HaloManager::AddHalo()
 {
+    // Made with the first halo: a scene without any never builds the halo shader's programs.
+    if (g_HaloMaterial.Dereference() == nullptr)
+        if (Shader* shader = GetBuiltinResource<Shader>("Internal-Halo.shader"))
+            g_HaloMaterial = Material::CreateMaterial(*shader, kBuiltinMaterialHideFlags);
     HaloRecord record;
     record.handle = m_Halos.empty() ? 1 : m_Halos.back().handle + 1;
     m_Halos.push_back(record);

@@ -2,6 +2,7 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using host::UserDefaults;
 
@@ -137,4 +138,38 @@ TEST(UserDefaults, ASaveThatCannotWriteFailsWithTheReasonAndKeepsTheOldFile)
     LoadFrom("", noFolder);
     EXPECT_FALSE(noFolder.Save(error));
     EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+}
+
+// A save rewrites the file (a new one renamed over it) only when the values differ from what it holds.
+TEST(UserDefaults, ASaveOfUnchangedValuesLeavesTheFileAlone)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "UserDefaults";
+    auto fileIdentity = [&] {
+        struct stat info
+        {
+        };
+        EXPECT_EQ(stat(path.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    std::string error;
+    UserDefaults defaults;
+    LoadFrom(path, defaults);
+    defaults.Set("level", 3);
+    ASSERT_TRUE(defaults.Save(error)) << error;
+    const ino_t written = fileIdentity();
+    defaults.Set("level", 3);
+    ASSERT_TRUE(defaults.Save(error)) << error;
+    EXPECT_EQ(fileIdentity(), written) << "the same values again";
+
+    UserDefaults restarted;
+    ASSERT_EQ(LoadFrom(path, restarted), UserDefaults::kLoaded);
+    ASSERT_TRUE(restarted.Save(error)) << error;
+    EXPECT_EQ(fileIdentity(), written) << "the values just loaded";
+    restarted.Set("level", 4);
+    ASSERT_TRUE(restarted.Save(error)) << error;
+    EXPECT_NE(fileIdentity(), written);
+    UserDefaults again;
+    ASSERT_EQ(LoadFrom(path, again), UserDefaults::kLoaded);
+    EXPECT_EQ(std::get<int>(*again.Find("level")), 4);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,92 @@ namespace
             EXPECT_FLOAT_EQ(settled[0][i].z, settled[1][i].z) << i;
         }
         EXPECT_TRUE(output.errors.empty());
+    }
+
+    // The bytes Bullet holds through the SDK's allocator.
+    struct CountingAllocator : UserAllocator
+    {
+        std::map<void*, size_t> blocks;
+        size_t held = 0;
+        void* malloc(size_t size) override
+        {
+            void* memory = std::malloc(size);
+            blocks[memory] = size;
+            held += size;
+            return memory;
+        }
+        void free(void* memory) override
+        {
+            held -= blocks[memory];
+            blocks.erase(memory);
+            std::free(memory);
+        }
+    };
+
+    // A scene sets up its contact pools only when it first holds something: empty scenes, queried and
+    // stepped, hold no more with 4096 pooled contacts than with one, and the gravity set meanwhile
+    // is the one their first body falls by.
+    TEST(PhysicsKitWorldTest, AnEmptySceneHoldsNoContactPools)
+    {
+        CountingAllocator allocator;
+        Output output;
+        PhysicsSDK* sdk = CreatePhysicsSDK(&allocator, &output);
+        ASSERT_NE(nullptr, sdk);
+        size_t before = allocator.held;
+        Scene* large = sdk->createScene(SceneDesc { Vector3f(0, -10, 0), 4096 });
+        const size_t largeScene = allocator.held - before;
+        before = allocator.held;
+        Scene* small = sdk->createScene(SceneDesc { Vector3f(0, -10, 0), 1 });
+        const size_t smallScene = allocator.held - before;
+        EXPECT_EQ(smallScene, largeScene);
+
+        before = allocator.held;
+        for (Scene* scene : { large, small })
+        {
+            RaycastHit hit;
+            EXPECT_EQ(nullptr, scene->raycastClosestShape(Ray { Vector3f(0, 5, 0), Vector3f(0, -1, 0) }, 0xFFFFFFFFU,
+                                                          hit, FLT_MAX));
+            EXPECT_FALSE(scene->checkOverlapSphere(Sphere { Vector3f(0, 0, 0), 2.0F }, 0xFFFFFFFFU));
+            SweepQueryHit hits[2];
+            EXPECT_EQ(0U, scene->linearCapsuleSweep(Capsule { Vector3f(0, 0, 0), Vector3f(0, 1, 0), 0.5F },
+                                                    Vector3f(0, 0, 10), kSweepStatics | kSweepDynamics, 2, hits,
+                                                    0xFFFFFFFFU));
+            scene->setGravity(Vector3f(0, -2, 0));
+            EXPECT_TRUE(scene->simulate(0.02F));
+            EXPECT_TRUE(scene->fetchResults());
+        }
+        EXPECT_EQ(before, allocator.held);
+
+        size_t withBox[2];
+        Actor* boxes[2];
+        Scene* scenes[2] = { large, small };
+        for (int i = 0; i < 2; ++i)
+        {
+            before = allocator.held;
+            ActorDesc desc;
+            ShapeDesc shape(kBoxShape);
+            shape.dimensions = Vector3f(0.5F, 0.5F, 0.5F);
+            desc.shapes.push_back(shape);
+            BodyDesc body;
+            body.mass = 1.0F;
+            body.massSpaceInertia = Vector3f(1, 1, 1);
+            desc.body = &body;
+            boxes[i] = scenes[i]->createActor(desc);
+            ASSERT_NE(nullptr, boxes[i]);
+            withBox[i] = allocator.held - before;
+        }
+        // Two pools of 4095 more slots, each slot at least a cache line.
+        EXPECT_GT(withBox[0], withBox[1] + 2 * 4095 * 64);
+        for (int step = 0; step < 50; ++step)
+            for (Scene* scene : scenes)
+            {
+                scene->simulate(0.02F);
+                scene->fetchResults();
+            }
+        for (Actor* box : boxes)
+            EXPECT_NEAR(-2.0F, box->getLinearVelocity().y, 0.01F);
+        EXPECT_TRUE(output.errors.empty());
+        sdk->release();
     }
 
     TEST_F(PhysicsKitTest, DescriptionsWithBadValuesMakeNoActor)
