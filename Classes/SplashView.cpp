@@ -3,6 +3,7 @@
 #include "Platform/Host/MainScreen.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ScreenPixelDrawing.h"
 #include "Runtime/GfxDevice/TextureDevice.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/Graphics/Image.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Utilities/Console.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "math/Matrix4x4.h"
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -150,24 +150,10 @@ void SplashView::Draw(GfxDevice& device, float surfaceWidth, float surfaceHeight
     if (!m_Exists)
         return;
     device.SetViewport(0, 0, int(surfaceWidth), int(surfaceHeight));
-    GfxDepthState depth;
-    depth.depthWrite = false;
-    depth.depthFunc = kFuncAlways;
-    GfxRasterState raster;
-    raster.cullMode = kCullOff;
     GfxBlendState blend;
     blend.srcBlend = kBlendSrcAlpha;
     blend.dstBlend = kBlendOneMinusSrcAlpha;
-    device.SetBlendState(device.CreateBlendState(blend), 0);
-    device.SetDepthState(device.CreateDepthState(depth));
-    device.SetRasterState(device.CreateRasterState(raster));
-    device.SetShaders(nullptr, nullptr, nullptr);
-    // The view's pixels with y down.
-    Matrix4x4f projection;
-    projection.SetOrtho(0, surfaceWidth, surfaceHeight, 0, -1, 1);
-    device.SetProjectionMatrix(projection.GetPtr());
-    device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
-    device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+    SetupScreenPixelDrawing(device, surfaceWidth, surfaceHeight, blend);
     const float centreX = surfaceWidth / 2, centreY = surfaceHeight / 2;
     if (HasImage())
     {

@@ -9,10 +9,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ScreenPixelDrawing.h"
 #include "Runtime/Misc/EngineServices.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/LogAssert.h"
-#include "math/Matrix4x4.h"
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -381,21 +381,8 @@ namespace
         device.SetViewport(0, 0, stats.screenWidth, stats.screenHeight);
         const float background[4] = { movie.background.r, movie.background.g, movie.background.b, movie.background.a };
         device.Clear(kGfxClearAll, background, 1.0F, 0);
-        GfxDepthState depth;
-        depth.depthWrite = false;
-        depth.depthFunc = kFuncAlways;
-        GfxRasterState raster;
-        raster.cullMode = kCullOff;
-        device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0);
-        device.SetDepthState(device.CreateDepthState(depth));
-        device.SetRasterState(device.CreateRasterState(raster));
-        device.SetShaders(nullptr, nullptr, nullptr);
         // Screen pixels with y down, as the picture's rows are stored top row first.
-        Matrix4x4f projection;
-        projection.SetOrtho(0, screenWidth, screenHeight, 0, -1, 1);
-        device.SetProjectionMatrix(projection.GetPtr());
-        device.SetViewMatrix(Matrix4x4f::identity.GetPtr());
-        device.SetWorldMatrix(Matrix4x4f::identity.GetPtr());
+        SetupScreenPixelDrawing(device, screenWidth, screenHeight, GfxBlendState());
         if (movie.hasPicture && screenWidth > 0 && screenHeight > 0)
         {
             host::MoviePicture& picture = movie.picture.GetPicture();

@@ -7,8 +7,8 @@
 #include "Platform/Host/GLSurface.h"
 #include "Platform/Host/MovieFile.h"
 #include "PlatformDependent/iPhonePlayer/MoviePictureRenderer.h"
+#include "Runtime/GfxDevice/ScreenPixelDrawing.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "math/Matrix4x4.h"
 #include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/ThroughputComparison.h"
@@ -69,14 +69,7 @@ namespace
         std::unique_ptr<GfxDevice> device(CreateGfxDeviceGLES20());
         SetGfxDevice(device.get());
         device->SetViewport(0, 0, kWidth, kHeight);
-        GfxDepthState depth;
-        depth.depthWrite = false;
-        depth.depthFunc = kFuncAlways;
-        device->SetDepthState(device->CreateDepthState(depth));
-        Matrix4x4f projection;
-        projection.SetOrtho(0, kWidth, kHeight, 0, -1, 1);
-        device->SetProjectionMatrix(projection.GetPtr());
-        device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+        SetupScreenPixelDrawing(*device, kWidth, kHeight, GfxBlendState());
         double total = 0;
         int frames = 0;
         bool onDevice = false;

@@ -2,7 +2,7 @@
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include "tools/ogg-movie/OggMovieWriter.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
-#include "math/Matrix4x4.h"
+#include "Runtime/GfxDevice/ScreenPixelDrawing.h"
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -38,15 +38,8 @@ namespace
             GLES20DeviceFixture::SetUp();
             SetGfxDevice(m_Device.get());
             ASSERT_TRUE(oggmovie::Write(m_Folder / "picture.ogv", Picture()));
-            GfxDepthState depth;
-            depth.depthWrite = false;
-            depth.depthFunc = kFuncAlways;
-            m_Device->SetDepthState(m_Device->CreateDepthState(depth));
             // Screen pixels with y down, as the player draws.
-            Matrix4x4f projection;
-            projection.SetOrtho(0, kWidth, kHeight, 0, -1, 1);
-            m_Device->SetProjectionMatrix(projection.GetPtr());
-            m_Device->SetViewMatrix(Matrix4x4f::identity.GetPtr());
+            SetupScreenPixelDrawing(*m_Device, kWidth, kHeight, GfxBlendState());
         }
 
         void TearDown() override
