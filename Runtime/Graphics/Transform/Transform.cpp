@@ -114,6 +114,9 @@ void Transform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaSimpleEditor);
     transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaSimpleEditor);
     RecalculateTransformType();
+    // The subtree's caches go in the awake that follows a read.
+    if (transfer.IsReading())
+        m_ValidCaches = 0;
     if (!transfer.SkipsObjectLinks())
     {
         transfer.Transfer(m_Children, "m_Children", kMetaObjectLinkStrong);
@@ -122,7 +125,7 @@ void Transform::Transfer(TransferFunction& transfer)
 }
 
 Transform::Transform(MemoryLabel memoryLabel, ObjectCreationMode mode)
-    : Component(memoryLabel, mode), m_CachedTransformType(kScaleNone), m_HasCachedLocalToWorld(false),
+    : Component(memoryLabel, mode), m_CachedTransformType(kScaleNone), m_CachedPoseKind(kScaleNone), m_ValidCaches(0),
       m_LocalTransformType(kScaleNone), m_Children(STLAllocator<LazyObjectPtr<Transform>, kMemTransform>(kMemTransform))
 {
 }
@@ -149,20 +152,29 @@ int Transform::RecalculateTransformType(const Vector3f& scale)
 
 Quaternionf Transform::GetRotation() const
 {
-    Quaternionf rotation = m_LocalRotation;
-    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
-        rotation = ancestor->m_LocalRotation * rotation;
-    return rotation;
+    if (!(m_ValidCaches & kCachedWorldPose))
+        CacheWorldPose();
+    return m_CachedRotation;
 }
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
 {
-    WalkPositionAndRotation(position, rotation);
+    if (!(m_ValidCaches & kCachedWorldPose))
+        CacheWorldPose();
+    position = m_CachedPosition;
+    rotation = m_CachedRotation;
 }
 
 int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const
 {
-    return NormalizeScaleKind(WalkPositionAndRotation(position, rotation));
+    GetPositionAndRotation(position, rotation);
+    return NormalizeScaleKind(m_CachedPoseKind);
+}
+
+void Transform::CacheWorldPose() const
+{
+    m_CachedPoseKind = uint8_t(WalkPositionAndRotation(m_CachedPosition, m_CachedRotation));
+    m_ValidCaches |= kCachedWorldPose;
 }
 
 int Transform::WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
@@ -205,21 +217,30 @@ void Transform::InverseTransformPointTo(const Vector3f& point, Vector3f& result)
     Vector3f p = point;
     while (!chain.Empty())
     {
-        // The inverse scale goes into the rows of the transposed rotation, which needs no
-        // conjugate, and the sums pair up: fewer operations, and one difference, one product and two
-        // sums to wait on per level.
+        // The sums pair up: one difference, one product and two sums to wait on per level.
         const Transform& t = *chain.Pop();
-        Matrix3x3f m;
-        QuaternionToMatrix(t.m_LocalRotation, m);
-        const Vector3f inverse = t.m_LocalTransformType != kScaleNone ? InverseSafe(t.m_LocalScale) : Vector3f::one;
-        const Vector3f x = Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0)) * inverse.x;
-        const Vector3f y = Vector3f(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1)) * inverse.y;
-        const Vector3f z = Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)) * inverse.z;
+        if (!(t.m_ValidCaches & kCachedInverseLocal))
+            t.CacheInverseLocal();
+        const Vector3f& x = t.m_CachedInverseRows[0];
+        const Vector3f& y = t.m_CachedInverseRows[1];
+        const Vector3f& z = t.m_CachedInverseRows[2];
         const Vector3f d = p - t.m_LocalPosition;
         p = Vector3f((x.x * d.x + x.y * d.y) + x.z * d.z, (y.x * d.x + y.y * d.y) + y.z * d.z,
                      (z.x * d.x + z.y * d.y) + z.z * d.z);
     }
     result = p;
+}
+
+void Transform::CacheInverseLocal() const
+{
+    // The inverse scale goes into the rows of the transposed rotation, which needs no conjugate.
+    Matrix3x3f m;
+    QuaternionToMatrix(m_LocalRotation, m);
+    const Vector3f inverse = m_LocalTransformType != kScaleNone ? InverseSafe(m_LocalScale) : Vector3f::one;
+    m_CachedInverseRows[0] = Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0)) * inverse.x;
+    m_CachedInverseRows[1] = Vector3f(m.Get(0, 1), m.Get(1, 1), m.Get(2, 1)) * inverse.y;
+    m_CachedInverseRows[2] = Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2)) * inverse.z;
+    m_ValidCaches |= kCachedInverseLocal;
 }
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
@@ -317,7 +338,7 @@ int Transform::NormalizeScaleKind(int bits) const
 
 int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) const
 {
-    if (m_HasCachedLocalToWorld)
+    if (m_ValidCaches & kCachedLocalToWorld)
     {
         out = m_CachedLocalToWorld;
         return m_CachedTransformType;
@@ -326,13 +347,13 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) const
     const Transform* chain[kCachedChainLength];
     int count = 0;
     const Transform* anchor = this;
-    while (anchor != nullptr && !anchor->m_HasCachedLocalToWorld && count < kCachedChainLength)
+    while (anchor != nullptr && !(anchor->m_ValidCaches & kCachedLocalToWorld) && count < kCachedChainLength)
     {
         chain[count++] = anchor;
         anchor = anchor->GetParent();
     }
     int running = 0;
-    if (anchor != nullptr && !anchor->m_HasCachedLocalToWorld)
+    if (anchor != nullptr && !(anchor->m_ValidCaches & kCachedLocalToWorld))
         running = anchor->GetLocalToWorldMatrixRecursive();
 
     for (int i = count - 1; i >= 0; --i)
@@ -352,7 +373,7 @@ int Transform::GetLocalToWorldMatrix(Matrix4x4f& out) const
             running |= localKind;
         }
         entry.m_CachedTransformType = uint8_t(entry.NormalizeScaleKind(running));
-        entry.m_HasCachedLocalToWorld = true;
+        entry.m_ValidCaches |= kCachedLocalToWorld;
     }
     out = m_CachedLocalToWorld;
     return m_CachedTransformType;
@@ -367,13 +388,13 @@ Matrix4x4f Transform::GetLocalToWorldMatrix() const
 
 int Transform::GetLocalToWorldMatrixRecursive() const
 {
-    if (m_HasCachedLocalToWorld)
+    if (m_ValidCaches & kCachedLocalToWorld)
         return m_CachedTransformType;
     Matrix4x4f m;
     int kind = CalculateLocalMatrix(m);
     for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
     {
-        if (ancestor->m_HasCachedLocalToWorld)
+        if (ancestor->m_ValidCaches & kCachedLocalToWorld)
         {
             m = Product(ancestor->m_CachedLocalToWorld, m);
             kind |= ancestor->m_CachedTransformType;
@@ -385,7 +406,7 @@ int Transform::GetLocalToWorldMatrixRecursive() const
     }
     m_CachedLocalToWorld = m;
     m_CachedTransformType = uint8_t(NormalizeScaleKind(kind));
-    m_HasCachedLocalToWorld = true;
+    m_ValidCaches |= kCachedLocalToWorld;
     return kind;
 }
 
@@ -610,9 +631,14 @@ void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Q
 {
     LocalPositionForWorld(position, m_LocalPosition);
     m_LocalRotation = NormalizeSafe(LocalRotationForWorld(rotation));
+    ForgetCachesRecursive(kCachedWorldPose | kCachedInverseLocal);
 }
 
-void Transform::SetPositionSilently(const Vector3f& position) { LocalPositionForWorld(position, m_LocalPosition); }
+void Transform::SetPositionSilently(const Vector3f& position)
+{
+    LocalPositionForWorld(position, m_LocalPosition);
+    ForgetCachesRecursive(kCachedWorldPose);
+}
 
 void Transform::SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset)
 {
@@ -711,6 +737,12 @@ bool Transform::SetParent(Transform* parent, int options)
     return true;
 }
 
+void Transform::SetParentInternal(Transform* father)
+{
+    m_Father.SetPointer(father);
+    InvalidateCacheRecursive();
+}
+
 void Transform::RemoveFromParent()
 {
     if (Transform* father = GetParent())
@@ -727,7 +759,7 @@ void Transform::SendTransformChanged(int mask)
     WalkStack<Transform*> pending;
     for (Transform* transform = this;;)
     {
-        transform->m_HasCachedLocalToWorld = false;
+        transform->m_ValidCaches = 0;
         GameObject* gameObject = transform->GetGameObjectPtr();
         heard |= gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsTransformChanged) != 0;
         for (LazyObjectPtr<Transform>& child : transform->m_Children)
@@ -741,7 +773,7 @@ void Transform::SendTransformChanged(int mask)
         return;
     const int rootID = GetInstanceID();
     WalkHierarchy(kParentsFirst, [rootID, mask](Transform& transform) {
-        transform.m_HasCachedLocalToWorld = false;
+        transform.m_ValidCaches = 0;
         GameObject* gameObject = transform.GetGameObjectPtr();
         if (gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsTransformChanged))
         {
@@ -751,13 +783,15 @@ void Transform::SendTransformChanged(int mask)
     });
 }
 
+void Transform::InvalidateCacheRecursive() { ForgetCachesRecursive(kAllCachedValues); }
+
 // Sends nothing, so it may hold on to the children it has seen.
-void Transform::InvalidateCacheRecursive()
+void Transform::ForgetCachesRecursive(int caches)
 {
     WalkStack<Transform*> pending;
     for (Transform* transform = this;;)
     {
-        transform->m_HasCachedLocalToWorld = false;
+        transform->m_ValidCaches &= uint8_t(~caches);
         for (const LazyObjectPtr<Transform>& child : transform->m_Children)
             child.Prefetch();
         for (LazyObjectPtr<Transform>& child : transform->m_Children)
@@ -819,6 +853,8 @@ void Transform::BreakCycleIfAncestor()
                               kSourceFile, 1250, GetInstanceID());
                 EraseChild(GetParent()->m_Children, this);
                 m_Father.SetPointer(nullptr);
+                // Below a ring the children lists may ring too; the awake after the repair walks them.
+                m_ValidCaches = 0;
                 return;
             }
         }
@@ -840,6 +876,7 @@ void Transform::CheckConsistency()
             *value = 0.0F;
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
     RecalculateTransformType();
+    m_ValidCaches = 0;
 
     BreakCycleIfAncestor();
     if (Transform* father = GetParent())

@@ -40,7 +40,9 @@ enum HierarchyOrder
 };
 
 // A game object's place in the scene: a pose relative to its father and an ordered list of
-// children. World values are computed by walking up; only the local-to-world matrix is cached.
+// children. World values are computed by walking up; the world position and rotation, the
+// local-to-world matrix and the inverse of the local rotation and scale are cached until a change to
+// this transform or an ancestor, which marks the subtree in the walk that tells of it.
 // Walks over a subtree use an explicit stack, so a deep hierarchy cannot exhaust the thread's.
 // Main thread only.
 class Transform : public Ziruz::Component
@@ -86,15 +88,16 @@ public:
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3f& GetLocalScale() const { return m_LocalScale; }
     int GetLocalTransformType() const { return m_LocalTransformType; }
-    bool HasCachedLocalToWorld() const { return m_HasCachedLocalToWorld; }
+    bool HasCachedLocalToWorld() const { return (m_ValidCaches & kCachedLocalToWorld) != 0; }
 
     // Hierarchy.
     Transform* GetParent() const { return m_Father.Get(); }
     int GetChildrenCount() const { return int(m_Children.size()); }
     Transform& GetChild(int index) const { return *m_Children[index].Get(); }
     TransformList& GetChildrenInternal() { return m_Children; }
-    // Sets the link alone, without the checks and notifications of re-parenting.
-    void SetParentInternal(Transform* father) { m_Father.SetPointer(father); }
+    // Sets the link alone, without the checks and notifications of re-parenting; the subtree's
+    // cached values go.
+    void SetParentInternal(Transform* father);
     Transform& GetRoot();
     int CountAncestors() const;
     bool IsChildOf(const Transform& other) const;
@@ -111,7 +114,7 @@ public:
     void SetRotation(const Quaternionf& rotation);
     void SetRotationUnnormalized(const Quaternionf& rotation);
     void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
-    // No notification; the cached matrix stays as it was.
+    // No notification; the cached matrix stays as it was, the world position and rotation follow.
     void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
     void SetPositionSilently(const Vector3f& position);
     void SetPositionWithLocalOffset(const Vector3f& position, const Vector3f& offset);
@@ -153,6 +156,14 @@ protected:
     ~Transform() override;
 
 private:
+    enum CachedValues
+    {
+        kCachedLocalToWorld = 1,
+        kCachedWorldPose = 2,
+        kCachedInverseLocal = 4,
+        kAllCachedValues = kCachedLocalToWorld | kCachedWorldPose | kCachedInverseLocal,
+    };
+
     // Tests build the broken hierarchies of damaged files through it.
     friend struct TransformTestAccess;
 
@@ -161,6 +172,10 @@ private:
     // World position and rotation in one walk; returns the chain's local kinds, not normalized.
     int WalkPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
     int GetLocalToWorldMatrixRecursive() const;
+    // The walk's results, kept until the next change above or here.
+    void CacheWorldPose() const;
+    void CacheInverseLocal() const;
+    void ForgetCachesRecursive(int caches);
     // Both write their result where it is to stay: returned, a position is assembled in memory and
     // read back as a pair, which waits on the writes it spans.
     void LocalPositionForWorld(const Vector3f& position, Vector3f& local) const;
@@ -174,8 +189,14 @@ private:
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
     mutable Matrix4x4f m_CachedLocalToWorld;
+    mutable Quaternionf m_CachedRotation;
+    mutable Vector3f m_CachedPosition;
+    // The rows of the transposed local rotation, each divided by its axis' scale.
+    mutable Vector3f m_CachedInverseRows[3];
     mutable uint8_t m_CachedTransformType;
-    mutable bool m_HasCachedLocalToWorld;
+    // The chain's local kinds, not normalized, from the walk that found the cached pose.
+    mutable uint8_t m_CachedPoseKind;
+    mutable uint8_t m_ValidCaches;
     uint8_t m_LocalTransformType;
     mutable TransformList m_Children;
     mutable LazyObjectPtr<Transform> m_Father;
@@ -185,11 +206,9 @@ private:
 // and read back as a pair, which waits on the writes it spans.
 inline Vector3f Transform::GetPosition() const
 {
-    Vector3f position = m_LocalPosition;
-    for (const Transform* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
-        position = RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position)) +
-                   ancestor->m_LocalPosition;
-    return position;
+    if (!(m_ValidCaches & kCachedWorldPose))
+        CacheWorldPose();
+    return m_CachedPosition;
 }
 
 template<class Visit>

@@ -447,3 +447,122 @@ TEST_F(TransformMathTest, ValuesAfterSetsAtEveryDepthMatchADoublePrecisionRefere
         ExpectNear(wanted, chain[size_t(depth)]->GetPosition(), 5e-4F);
     }
 }
+
+namespace
+{
+    // The world pose walked up from the local values, in the order the engine walks it.
+    void FreshWorldPose(const Transform& t, Vector3f& position, Quaternionf& rotation)
+    {
+        position = t.GetLocalPosition();
+        rotation = t.GetLocalRotation();
+        for (const Transform* a = t.GetParent(); a != nullptr; a = a->GetParent())
+        {
+            position =
+                RotateVectorByQuat(a->GetLocalRotation(), Scale(a->GetLocalScale(), position)) + a->GetLocalPosition();
+            rotation = a->GetLocalRotation() * rotation;
+        }
+    }
+
+    void ExpectSameBits(const Vector3f& expected, const Vector3f& actual, const std::string& what)
+    {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(expected[i], actual[i]) << what << ", component " << i;
+    }
+
+    void ExpectSameBits(const Quaternionf& expected, const Quaternionf& actual, const std::string& what)
+    {
+        EXPECT_EQ(expected.x, actual.x) << what;
+        EXPECT_EQ(expected.y, actual.y) << what;
+        EXPECT_EQ(expected.z, actual.z) << what;
+        EXPECT_EQ(expected.w, actual.w) << what;
+    }
+}
+
+TEST_F(TransformMathTest, CachedPosesAfterInterleavedChangesEqualAFreshWalk)
+{
+    // depth 0 → 1 → 2 → 3, and a second root to move the lower part under.
+    std::vector<Transform*> chain;
+    for (int depth = 0; depth < 4; ++depth)
+    {
+        Transform& t = Make("depth " + std::to_string(depth), depth == 0 ? nullptr : chain.back());
+        const float f = float(depth + 1);
+        t.SetLocalTRS(Vector3f(f, -0.5F * f, 2), AxisRotation(Vector3f(1, f, -1), 0.4F * f),
+                      Vector3f(1, 1.5F, 1) * (depth % 2 == 0 ? 1.0F : 0.75F));
+        chain.push_back(&t);
+    }
+    Transform& other = Make("other");
+    other.SetLocalTRS(Vector3f(-3, 4, 1), AxisRotation(Vector3f(0, 0, 1), 1.2F), Vector3f(2, 2, 2));
+    Listen(*chain[1]);
+    const struct
+    {
+        const char* what;
+        void (*change)(std::vector<Transform*>& chain, Transform& other);
+    } steps[] = {
+        { "parent moved",
+          [](std::vector<Transform*>& c, Transform&) { c[2]->SetLocalPosition(Vector3f(0.5F, 3, -1)); } },
+        { "grandparent rotated", [](std::vector<Transform*>& c,
+                                    Transform&) { c[1]->SetLocalRotation(AxisRotation(Vector3f(2, 1, 0), -0.9F)); } },
+        { "grandparent scaled",
+          [](std::vector<Transform*>& c, Transform&) { c[1]->SetLocalScale(Vector3f(0.5F, 2, 1)); } },
+        { "root turned about a world axis",
+          [](std::vector<Transform*>& c, Transform&) { c[0]->RotateAround(Vector3f(0, 1, 1), 0.3F); } },
+        { "leaf placed in world space",
+          [](std::vector<Transform*>& c, Transform&) { c[3]->SetPosition(Vector3f(7, -2, 0.25F)); } },
+        { "reparented keeping the world pose", [](std::vector<Transform*>& c, Transform& o) { c[2]->SetParent(&o); } },
+        { "root moved while the lower part is elsewhere",
+          [](std::vector<Transform*>& c, Transform&) { c[0]->SetLocalPosition(Vector3f(9, 9, 9)); } },
+        { "new parent scaled", [](std::vector<Transform*>&, Transform& o) { o.SetLocalScale(Vector3f(1, 3, 1)); } },
+        { "reparented back as it lies", [](std::vector<Transform*>& c, Transform&) { c[2]->SetParent(c[1], 0); } },
+        { "physics interpolation reset",
+          [](std::vector<Transform*>& c, Transform&) {
+              c[1]->SetPositionAndRotationSilently(Vector3f(1, 1, -4), AxisRotation(Vector3f(1, 0, 0), 0.6F));
+          } },
+        { "position stored silently",
+          [](std::vector<Transform*>& c, Transform&) { c[1]->SetPositionSilently(Vector3f(4, -3, 2)); } },
+        { "character controller move",
+          [](std::vector<Transform*>& c, Transform&) {
+              c[2]->SetPositionSilently(Vector3f(-2, 5, 3));
+              c[2]->InvalidateCacheRecursive();
+          } },
+        { "animation writes and awakes",
+          [](std::vector<Transform*>& c, Transform&) {
+              TransformTestAccess::SetLocalValues(*c[1], AxisRotation(Vector3f(0, 1, 0), 2.1F), Vector3f(0, -1, 6),
+                                                  Vector3f(1.25F, 1, 1));
+              c[1]->RecalculateTransformType();
+              c[1]->AwakeAfterLoad(kAwakeDefault);
+          } },
+        { "animation writes and sends its mask",
+          [](std::vector<Transform*>& c, Transform&) {
+              TransformTestAccess::SetLocalValues(*c[0], AxisRotation(Vector3f(1, 1, 0), -0.2F), Vector3f(3, 0, 0),
+                                                  Vector3f(1, 1, 1));
+              c[0]->SendTransformChanged(kPositionChanged | kRotationChanged);
+          } },
+        { "clone linked under a father",
+          [](std::vector<Transform*>& c, Transform& o) {
+              c[3]->GetChildrenInternal().push_back(LazyObjectPtr<Transform>(&o));
+              o.SetParentInternal(c[3]);
+          } },
+    };
+    std::vector<Transform*> all = chain;
+    all.push_back(&other);
+    for (const auto& step : steps)
+    {
+        // Every pose cached before the change, so a dropped invalidation shows.
+        for (Transform* t : all)
+            t->GetPosition();
+        step.change(chain, other);
+        for (size_t depth = 0; depth < all.size(); ++depth)
+        {
+            const std::string what = std::string(step.what) + ", read at " + all[depth]->GetName();
+            Vector3f fresh;
+            Quaternionf freshRotation;
+            FreshWorldPose(*all[depth], fresh, freshRotation);
+            ExpectSameBits(fresh, all[depth]->GetPosition(), what + ": position");
+            ExpectSameBits(freshRotation, all[depth]->GetRotation(), what + ": rotation");
+            Vector3f position;
+            Quaternionf rotation;
+            all[depth]->GetPositionAndRotation(position, rotation);
+            ExpectSameBits(fresh, position, what + ": position of the pair");
+        }
+    }
+}
