@@ -8,7 +8,9 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 #include <cstring>
@@ -205,6 +207,70 @@ namespace
         return fits ? mono_method_get_unmanaged_thunk(method) : nullptr;
     }
 
+    // The token of the field the body returns when it is only that read: ldarg.0; ldfld; ret, or as
+    // a compiler without optimisation writes it, after a nop and through a local and a jump to the
+    // next instruction.
+    uint32_t ReturnedFieldToken(const unsigned char* code, uint32_t size)
+    {
+        const unsigned char kNop = 0x00;
+        if (code != nullptr && size > 0 && code[0] == kNop)
+        {
+            ++code;
+            --size;
+        }
+        static const unsigned char kPlain[] = { 0x2A };
+        static const unsigned char kThroughLocal[] = { 0x0A, 0x2B, 0x00, 0x06, 0x2A };
+        static const unsigned char kThroughLocalLongJump[] = { 0x0A, 0x38, 0x00, 0x00, 0x00, 0x00, 0x06, 0x2A };
+        const auto endsWith = [&](const unsigned char* tail, uint32_t length) {
+            return size == 6 + length && std::memcmp(code + 6, tail, length) == 0;
+        };
+        if (code == nullptr || size < 7 || code[0] != 0x02 || code[1] != 0x7B)
+            return 0;
+        if (!endsWith(kPlain, sizeof kPlain) && !endsWith(kThroughLocal, sizeof kThroughLocal) &&
+            !endsWith(kThroughLocalLongJump, sizeof kThroughLocalLongJump))
+            return 0;
+        return uint32_t(code[2]) | uint32_t(code[3]) << 8 | uint32_t(code[4]) << 16 | uint32_t(code[5]) << 24;
+    }
+
+    // The offset of the reference field the getter returns, when its body is only that read, or -1.
+    // A field named by reference rather than by definition, as in a generic class, is left to the
+    // call.
+    int ReturnedFieldOffset(MonoMethod* getter)
+    {
+        const uint32_t kFieldDefinition = 0x04000000;
+        MonoClass* klass = mono_method_get_class(getter);
+        if (mono_type_get_type(mono_class_get_type(klass)) != MONO_TYPE_CLASS)
+            return -1;
+        MonoMethodHeader* header = mono_method_get_header(getter);
+        if (header == nullptr)
+            return -1;
+        uint32_t size = 0;
+        uint32_t maxStack = 0;
+        const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
+        const uint32_t token = ReturnedFieldToken(code, size);
+        mono_metadata_free_mh(header);
+        if ((token & 0xFF000000u) != kFieldDefinition)
+            return -1;
+        MonoClassField* field = mono_class_get_field(klass, token);
+        if (field == nullptr || (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0 ||
+            mono_type_is_reference(mono_field_get_type(field)) == 0)
+            return -1;
+        return int(mono_field_get_offset(field));
+    }
+
+    MonoObject* Current(Coroutine& coroutine, MonoObject* enumerator, MonoObject** exception)
+    {
+        if (coroutine.currentOffset >= 0)
+        {
+            MonoObject* current = nullptr;
+            std::memcpy(&current, reinterpret_cast<const char*>(enumerator) + coroutine.currentOffset, sizeof current);
+            return current;
+        }
+        if (coroutine.currentEntry != nullptr)
+            return coroutine.currentEntry(enumerator, reinterpret_cast<MonoException**>(exception));
+        return mono_runtime_invoke(coroutine.current, enumerator, nullptr, exception);
+    }
+
     void Run(Coroutine& coroutine)
     {
         MonoBehaviour* behaviour = coroutine.behaviour;
@@ -236,9 +302,7 @@ namespace
         }
         if (coroutine.behaviour == nullptr)
             return;
-        MonoObject* current = coroutine.currentEntry != nullptr
-                                  ? coroutine.currentEntry(enumerator, reinterpret_cast<MonoException**>(&exception))
-                                  : mono_runtime_invoke(coroutine.current, enumerator, nullptr, &exception);
+        MonoObject* current = Current(coroutine, enumerator, &exception);
         if (exception != nullptr)
         {
             LogMonoException(exception, context);
@@ -310,6 +374,8 @@ Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerato
     coroutine->current = current;
     coroutine->moveNextEntry = reinterpret_cast<Coroutine::MoveNextEntry>(DirectEntry(moveNext, false));
     coroutine->currentEntry = reinterpret_cast<Coroutine::CurrentEntry>(DirectEntry(current, true));
+    if (coroutine->currentEntry != nullptr)
+        coroutine->currentOffset = ReturnedFieldOffset(current);
     coroutine->behaviour = &behaviour;
     coroutine->referenceCount = 1;
     behaviour.GetActiveCoroutines().push_back(coroutine->node);

@@ -50,6 +50,9 @@ struct Coroutine
     MonoMethod* current = nullptr;
     MoveNextEntry moveNextEntry = nullptr;
     CurrentEntry currentEntry = nullptr;
+    // Where in the enumerator Current is read when it only returns a field of it, as a compiled
+    // iterator's does; -1 for one that is called.
+    int currentOffset = -1;
     MonoBehaviour* behaviour = nullptr;
     int referenceCount = 0;
     CoroutineHolders holders;
