@@ -62,6 +62,32 @@ namespace
         return klass != nullptr && (valueClass == klass || mono_class_is_subclass_of(valueClass, klass, false));
     }
 
+    // What a yielded object is, told by its class, which the coroutine keeps with the class's vtable:
+    // a coroutine mostly yields objects of one class, which one read of the object then tells.
+    YieldKind KindOf(Coroutine& coroutine, MonoObject* current)
+    {
+        if (current->vtable == coroutine.yieldVTable)
+            return coroutine.yieldKind;
+        MonoClass* currentClass = mono_object_get_class(current);
+        YieldKind kind = YieldKind::kOther;
+        if (IsOf(currentClass, kCommonWaitForSeconds))
+            kind = YieldKind::kSeconds;
+        else if (IsOf(currentClass, kCommonWaitForFixedUpdate))
+            kind = YieldKind::kFixedUpdate;
+        else if (IsOf(currentClass, kCommonWaitForEndOfFrame))
+            kind = YieldKind::kEndOfFrame;
+        else if (IsOf(currentClass, kCommonCoroutine))
+            kind = YieldKind::kCoroutine;
+        else if (IsOf(currentClass, kCommonAsyncOperation))
+            kind = YieldKind::kOperation;
+        else if (IsOf(currentClass, kCommonWWW))
+            kind = YieldKind::kDownload;
+        coroutine.yieldVTable = current->vtable;
+        coroutine.yieldClass = currentClass;
+        coroutine.yieldKind = kind;
+        return kind;
+    }
+
     // Read in place, at the field's offset found once per loaded class: a lookup by name and a read
     // through the runtime cost more than the rest of the resume.
     float WaitSeconds(MonoObject* wait, MonoClass* waitClass)
@@ -313,24 +339,23 @@ namespace
             Schedule(coroutine, 0.0f, kNextFrame);
             return;
         }
-        MonoClass* currentClass = mono_object_get_class(current);
-        if (IsOf(currentClass, kCommonWaitForSeconds))
-            Schedule(coroutine, WaitSeconds(current, currentClass), kNextFrame);
-        else if (IsOf(currentClass, kCommonWaitForFixedUpdate))
-            Schedule(coroutine, 0.0f, kDelayedCallFixedStep);
-        else if (IsOf(currentClass, kCommonWaitForEndOfFrame))
-            Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame);
-        else if (IsOf(currentClass, kCommonCoroutine))
+        switch (KindOf(coroutine, current))
         {
+        case YieldKind::kSeconds: Schedule(coroutine, WaitSeconds(current, coroutine.yieldClass), kNextFrame); break;
+        case YieldKind::kFixedUpdate: Schedule(coroutine, 0.0f, kDelayedCallFixedStep); break;
+        case YieldKind::kEndOfFrame: Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame); break;
+        case YieldKind::kCoroutine:
             if (Coroutine* other = RecordOf(current))
                 WaitFor(coroutine, *other);
-        }
-        else if (IsOf(currentClass, kCommonAsyncOperation))
+            break;
+        case YieldKind::kOperation:
             WaitForOperation(coroutine, static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
-        else if (IsOf(currentClass, kCommonWWW))
+            break;
+        case YieldKind::kDownload:
             WaitForDownload(coroutine, static_cast<WWW*>(GetManagedRecordPointer(current)));
-        else
-            Schedule(coroutine, 0.0f, kNextFrame);
+            break;
+        case YieldKind::kOther: Schedule(coroutine, 0.0f, kNextFrame); break;
+        }
     }
 
     void Continue(Object* object, void* userData)

@@ -44,8 +44,9 @@ namespace Ziruz.Testing.Core
         }
     }
 
-    // Hand-written enumerators that yield null, then a WaitForFixedUpdate, then end, naming each step
-    // in the journal: one whose Current only returns a field, and one that works Current out.
+    // Hand-written enumerators that yield null, a WaitForSeconds of no seconds and a WaitForFixedUpdate,
+    // then end, naming each step in the journal: one whose Current only returns a field, and one
+    // that works Current out.
     public class FieldEnumerator : IEnumerator
     {
         readonly string m_Name;
@@ -60,11 +61,18 @@ namespace Ziruz.Testing.Core
         {
             ++m_Step;
             Journal.Entries.Add(m_Name + " step" + m_Step);
-            m_Current = m_Step == 2 ? new WaitForFixedUpdate() : null;
-            return m_Step < 3;
+            m_Current = Yielded(m_Step);
+            return m_Step < 4;
         }
 
         public void Reset() { m_Step = 0; }
+
+        public static object Yielded(int step)
+        {
+            if (step == 2)
+                return new WaitForSeconds(0);
+            return step == 3 ? new WaitForFixedUpdate() : null;
+        }
     }
 
     public class ComputedEnumerator : IEnumerator
@@ -74,13 +82,13 @@ namespace Ziruz.Testing.Core
 
         public ComputedEnumerator(string name) { m_Name = name; }
 
-        public object Current { get { return m_Step == 2 ? new WaitForFixedUpdate() : null; } }
+        public object Current { get { return FieldEnumerator.Yielded(m_Step); } }
 
         public bool MoveNext()
         {
             ++m_Step;
             Journal.Entries.Add(m_Name + " step" + m_Step);
-            return m_Step < 3;
+            return m_Step < 4;
         }
 
         public void Reset() { m_Step = 0; }
@@ -254,7 +262,9 @@ namespace Ziruz.Testing.Core
                 };
                 Assert.AreEqual(new[] { "A step1" }, Journal.Take(), c.what + ": the first step runs at once");
                 Assert.AreEqual(new[] { "FixedUpdate", "Update", "step2" }, frame(), c.what + ": after null");
-                Assert.AreEqual(new[] { "FixedUpdate", "step3", "Update" }, frame(),
+                Assert.AreEqual(new[] { "FixedUpdate", "Update", "step3" }, frame(),
+                                c.what + ": after a WaitForSeconds");
+                Assert.AreEqual(new[] { "FixedUpdate", "step4", "Update" }, frame(),
                                 c.what + ": after a WaitForFixedUpdate");
                 Assert.AreEqual(new[] { "FixedUpdate", "Update" }, frame(), c.what + ": ended");
                 DestroyMembers();
