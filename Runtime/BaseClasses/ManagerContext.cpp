@@ -43,24 +43,34 @@ void InitializeManagerContextClasses()
         context.m_ManagerClassIDs[i] = Object::StringToClassID(kManagerClassNames[i]);
 }
 
+namespace
+{
+    // A call that needs a manager the data did not hold gets the default one rather than an empty
+    // slot. Kept apart from the look-up, which every delayed call makes and which so needs no frame.
+    [[gnu::noinline]] Object& ProduceDefaultManager(int index)
+    {
+        const int classID = IsContextIndex(index) ? GetManagerContextTable().m_ManagerClassIDs[index] : -1;
+        Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
+        if (manager == nullptr)
+        {
+            ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) +
+                              " manager is not part of this build",
+                          "Runtime/BaseClasses/ManagerContext", __LINE__);
+            std::abort();
+        }
+        manager->Reset();
+        manager->AwakeAfterLoad(kAwakeDefault);
+        manager->SetName(GetManagerContextClassName(index));
+        SetManagerInContext(index, manager);
+        return *manager;
+    }
+}
+
 Object& GetManagerFromContext(int index)
 {
     if (Object* manager = GetManagerPtrFromContext(index))
         return *manager;
-    // A call that needs a manager the data did not hold gets the default one rather than an empty slot.
-    const int classID = IsContextIndex(index) ? GetManagerContextTable().m_ManagerClassIDs[index] : -1;
-    Object* manager = classID == -1 ? nullptr : Object::Produce(classID);
-    if (manager == nullptr)
-    {
-        ErrorStringAt(std::string("The ") + GetManagerContextClassName(index) + " manager is not part of this build",
-                      "Runtime/BaseClasses/ManagerContext", __LINE__);
-        std::abort();
-    }
-    manager->Reset();
-    manager->AwakeAfterLoad(kAwakeDefault);
-    manager->SetName(GetManagerContextClassName(index));
-    SetManagerInContext(index, manager);
-    return *manager;
+    return ProduceDefaultManager(index);
 }
 
 Object* GetManagerPtrFromContext(int index)

@@ -31,12 +31,17 @@ DelayedCallManager& GetDelayedCallManager()
 
 DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : GlobalGameManager(memoryLabel, mode), m_RunFirst(nullptr), m_RunLast(nullptr), m_RunBefore(m_CallObjects.end()),
-      m_RunCount(0), m_NextRecord(nullptr), m_LastScheduled(nullptr), m_FreshFirst(nullptr), m_EmptyObjects(0),
-      m_Sequence(0), m_TimeStamp(0)
+      m_RunCount(0), m_NextRecord(nullptr), m_LastScheduled(nullptr), m_FreshFirst(nullptr), m_LookedUpObject(0),
+      m_LookedUpLatest(nullptr), m_EmptyObjects(0), m_Spare(nullptr), m_Sequence(0), m_TimeStamp(0)
 {
 }
 
-DelayedCallManager::~DelayedCallManager() { ClearAll(); }
+DelayedCallManager::~DelayedCallManager()
+{
+    ClearAll();
+    if (m_Spare != nullptr)
+        DelayedCallNodeAllocator<Record>().deallocate(m_Spare, 1);
+}
 
 DelayedCallManager::Record::Record(const DelayedCall& call, uint64_t order)
     : sequence(order), previousOfObject(nullptr), nextOfObject(nullptr), previousInRun(nullptr), nextInRun(nullptr),
@@ -78,7 +83,24 @@ DelayedCallManager::Record* DelayedCallManager::Next(const Record* record)
 void DelayedCallManager::Free(Record* record)
 {
     record->~Record();
-    DelayedCallNodeAllocator<Record>().deallocate(record, 1);
+    if (m_Spare == nullptr)
+        m_Spare = record;
+    else
+        DelayedCallNodeAllocator<Record>().deallocate(record, 1);
+}
+
+DelayedCallManager::Record*& DelayedCallManager::LatestOf(int objectInstanceID)
+{
+    if (m_LookedUpLatest == nullptr || m_LookedUpObject != objectInstanceID)
+    {
+        const auto [entry, added] = m_ByObject.try_emplace(objectInstanceID, nullptr);
+        // A new entry counts as an emptied one, which the caller fills.
+        if (added)
+            ++m_EmptyObjects;
+        m_LookedUpObject = objectInstanceID;
+        m_LookedUpLatest = &entry->second;
+    }
+    return *m_LookedUpLatest;
 }
 
 void DelayedCallManager::StartRun(Record* record)
@@ -114,7 +136,9 @@ void DelayedCallManager::Schedule(const DelayedCall& call)
 {
     // A run this short moves into the tree sooner than it keeps a record from the run.
     const size_t kShortRun = 16;
-    Record* const made = new (DelayedCallNodeAllocator<Record>().allocate(1)) Record(call, ++m_Sequence);
+    void* const memory = m_Spare != nullptr ? m_Spare : DelayedCallNodeAllocator<Record>().allocate(1);
+    m_Spare = nullptr;
+    Record* const made = new (memory) Record(call, ++m_Sequence);
     const ByTime before;
     if (m_RunFirst == nullptr)
         StartRun(made);
@@ -141,9 +165,8 @@ void DelayedCallManager::Schedule(const DelayedCall& call)
         m_FreshFirst = made;
     m_LastScheduled = made;
 
-    const auto [entry, added] = m_ByObject.try_emplace(call.object, nullptr);
-    Record*& latest = entry->second;
-    if (!added && latest == nullptr)
+    Record*& latest = LatestOf(call.object);
+    if (latest == nullptr)
         --m_EmptyObjects;
     made->nextOfObject = latest;
     if (latest != nullptr)
@@ -160,12 +183,13 @@ void DelayedCallManager::Unlink(const Record& record)
         record.previousOfObject->nextOfObject = record.nextOfObject;
         return;
     }
-    m_ByObject.find(record.object)->second = record.nextOfObject;
+    LatestOf(record.object) = record.nextOfObject;
     if (record.nextOfObject != nullptr || ++m_EmptyObjects <= GetPendingCount() + 64)
         return;
     for (auto entry = m_ByObject.begin(); entry != m_ByObject.end();)
         entry = entry->second == nullptr ? m_ByObject.erase(entry) : std::next(entry);
     m_EmptyObjects = 0;
+    m_LookedUpLatest = nullptr;
 }
 
 void DelayedCallManager::Erase(Record* record)
@@ -341,6 +365,7 @@ void DelayedCallManager::ClearAll()
     m_CallObjects.clear();
     m_RunBefore = m_CallObjects.end();
     m_ByObject.clear();
+    m_LookedUpLatest = nullptr;
     m_EmptyObjects = 0;
     m_NextRecord = nullptr;
     m_LastScheduled = nullptr;

@@ -138,7 +138,8 @@ private:
     void FlushRun();
     // Moves the pass's resume position on first when it points at the record.
     void Erase(Record* record);
-    static void Free(Record* record);
+    void Free(Record* record);
+    Record*& LatestOf(int objectInstanceID);
     void Unlink(const Record& record);
     template<class Match>
     void CancelMatching(int objectInstanceID, Match match);
@@ -161,7 +162,14 @@ private:
     // The latest-scheduled pending record of each object; an object whose records are all gone keeps
     // a null entry until the next sweep, so an object that schedules again each frame reuses it.
     std::unordered_map<int, Record*> m_ByObject;
+    // The entry of the object looked up last, until a sweep erases entries: most schedules and
+    // unlinks in a row are of one object, a behaviour resuming its coroutines.
+    int m_LookedUpObject;
+    Record** m_LookedUpLatest;
     size_t m_EmptyObjects;
+    // The record freed last, kept for the next schedule: a resumed coroutine frees its call's record
+    // just before it schedules the next, which so reuses memory still in cache.
+    Record* m_Spare;
     uint64_t m_Sequence;
     int m_TimeStamp;
 };

@@ -8,7 +8,9 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 #include <cstring>
@@ -58,6 +60,32 @@ namespace
     {
         MonoClass* klass = GetCommonClass(common);
         return klass != nullptr && (valueClass == klass || mono_class_is_subclass_of(valueClass, klass, false));
+    }
+
+    // What a yielded object is, told by its class, which the coroutine keeps with the class's vtable:
+    // a coroutine mostly yields objects of one class, which one read of the object then tells.
+    YieldKind KindOf(Coroutine& coroutine, MonoObject* current)
+    {
+        if (current->vtable == coroutine.yieldVTable)
+            return coroutine.yieldKind;
+        MonoClass* currentClass = mono_object_get_class(current);
+        YieldKind kind = YieldKind::kOther;
+        if (IsOf(currentClass, kCommonWaitForSeconds))
+            kind = YieldKind::kSeconds;
+        else if (IsOf(currentClass, kCommonWaitForFixedUpdate))
+            kind = YieldKind::kFixedUpdate;
+        else if (IsOf(currentClass, kCommonWaitForEndOfFrame))
+            kind = YieldKind::kEndOfFrame;
+        else if (IsOf(currentClass, kCommonCoroutine))
+            kind = YieldKind::kCoroutine;
+        else if (IsOf(currentClass, kCommonAsyncOperation))
+            kind = YieldKind::kOperation;
+        else if (IsOf(currentClass, kCommonWWW))
+            kind = YieldKind::kDownload;
+        coroutine.yieldVTable = current->vtable;
+        coroutine.yieldClass = currentClass;
+        coroutine.yieldKind = kind;
+        return kind;
     }
 
     // Read in place, at the field's offset found once per loaded class: a lookup by name and a read
@@ -205,6 +233,70 @@ namespace
         return fits ? mono_method_get_unmanaged_thunk(method) : nullptr;
     }
 
+    // The token of the field the body returns when it is only that read: ldarg.0; ldfld; ret, or as
+    // a compiler without optimisation writes it, after a nop and through a local and a jump to the
+    // next instruction.
+    uint32_t ReturnedFieldToken(const unsigned char* code, uint32_t size)
+    {
+        const unsigned char kNop = 0x00;
+        if (code != nullptr && size > 0 && code[0] == kNop)
+        {
+            ++code;
+            --size;
+        }
+        static const unsigned char kPlain[] = { 0x2A };
+        static const unsigned char kThroughLocal[] = { 0x0A, 0x2B, 0x00, 0x06, 0x2A };
+        static const unsigned char kThroughLocalLongJump[] = { 0x0A, 0x38, 0x00, 0x00, 0x00, 0x00, 0x06, 0x2A };
+        const auto endsWith = [&](const unsigned char* tail, uint32_t length) {
+            return size == 6 + length && std::memcmp(code + 6, tail, length) == 0;
+        };
+        if (code == nullptr || size < 7 || code[0] != 0x02 || code[1] != 0x7B)
+            return 0;
+        if (!endsWith(kPlain, sizeof kPlain) && !endsWith(kThroughLocal, sizeof kThroughLocal) &&
+            !endsWith(kThroughLocalLongJump, sizeof kThroughLocalLongJump))
+            return 0;
+        return uint32_t(code[2]) | uint32_t(code[3]) << 8 | uint32_t(code[4]) << 16 | uint32_t(code[5]) << 24;
+    }
+
+    // The offset of the reference field the getter returns, when its body is only that read, or -1.
+    // A field named by reference rather than by definition, as in a generic class, is left to the
+    // call.
+    int ReturnedFieldOffset(MonoMethod* getter)
+    {
+        const uint32_t kFieldDefinition = 0x04000000;
+        MonoClass* klass = mono_method_get_class(getter);
+        if (mono_type_get_type(mono_class_get_type(klass)) != MONO_TYPE_CLASS)
+            return -1;
+        MonoMethodHeader* header = mono_method_get_header(getter);
+        if (header == nullptr)
+            return -1;
+        uint32_t size = 0;
+        uint32_t maxStack = 0;
+        const unsigned char* code = mono_method_header_get_code(header, &size, &maxStack);
+        const uint32_t token = ReturnedFieldToken(code, size);
+        mono_metadata_free_mh(header);
+        if ((token & 0xFF000000u) != kFieldDefinition)
+            return -1;
+        MonoClassField* field = mono_class_get_field(klass, token);
+        if (field == nullptr || (mono_field_get_flags(field) & MONO_FIELD_ATTR_STATIC) != 0 ||
+            mono_type_is_reference(mono_field_get_type(field)) == 0)
+            return -1;
+        return int(mono_field_get_offset(field));
+    }
+
+    MonoObject* Current(Coroutine& coroutine, MonoObject* enumerator, MonoObject** exception)
+    {
+        if (coroutine.currentOffset >= 0)
+        {
+            MonoObject* current = nullptr;
+            std::memcpy(&current, reinterpret_cast<const char*>(enumerator) + coroutine.currentOffset, sizeof current);
+            return current;
+        }
+        if (coroutine.currentEntry != nullptr)
+            return coroutine.currentEntry(enumerator, reinterpret_cast<MonoException**>(exception));
+        return mono_runtime_invoke(coroutine.current, enumerator, nullptr, exception);
+    }
+
     void Run(Coroutine& coroutine)
     {
         MonoBehaviour* behaviour = coroutine.behaviour;
@@ -236,9 +328,7 @@ namespace
         }
         if (coroutine.behaviour == nullptr)
             return;
-        MonoObject* current = coroutine.currentEntry != nullptr
-                                  ? coroutine.currentEntry(enumerator, reinterpret_cast<MonoException**>(&exception))
-                                  : mono_runtime_invoke(coroutine.current, enumerator, nullptr, &exception);
+        MonoObject* current = Current(coroutine, enumerator, &exception);
         if (exception != nullptr)
         {
             LogMonoException(exception, context);
@@ -249,24 +339,23 @@ namespace
             Schedule(coroutine, 0.0f, kNextFrame);
             return;
         }
-        MonoClass* currentClass = mono_object_get_class(current);
-        if (IsOf(currentClass, kCommonWaitForSeconds))
-            Schedule(coroutine, WaitSeconds(current, currentClass), kNextFrame);
-        else if (IsOf(currentClass, kCommonWaitForFixedUpdate))
-            Schedule(coroutine, 0.0f, kDelayedCallFixedStep);
-        else if (IsOf(currentClass, kCommonWaitForEndOfFrame))
-            Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame);
-        else if (IsOf(currentClass, kCommonCoroutine))
+        switch (KindOf(coroutine, current))
         {
+        case YieldKind::kSeconds: Schedule(coroutine, WaitSeconds(current, coroutine.yieldClass), kNextFrame); break;
+        case YieldKind::kFixedUpdate: Schedule(coroutine, 0.0f, kDelayedCallFixedStep); break;
+        case YieldKind::kEndOfFrame: Schedule(coroutine, 0.0f, kDelayedCallEndOfFrame); break;
+        case YieldKind::kCoroutine:
             if (Coroutine* other = RecordOf(current))
                 WaitFor(coroutine, *other);
-        }
-        else if (IsOf(currentClass, kCommonAsyncOperation))
+            break;
+        case YieldKind::kOperation:
             WaitForOperation(coroutine, static_cast<AsyncOperation*>(GetManagedRecordPointer(current)));
-        else if (IsOf(currentClass, kCommonWWW))
+            break;
+        case YieldKind::kDownload:
             WaitForDownload(coroutine, static_cast<WWW*>(GetManagedRecordPointer(current)));
-        else
-            Schedule(coroutine, 0.0f, kNextFrame);
+            break;
+        case YieldKind::kOther: Schedule(coroutine, 0.0f, kNextFrame); break;
+        }
     }
 
     void Continue(Object* object, void* userData)
@@ -310,6 +399,8 @@ Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerato
     coroutine->current = current;
     coroutine->moveNextEntry = reinterpret_cast<Coroutine::MoveNextEntry>(DirectEntry(moveNext, false));
     coroutine->currentEntry = reinterpret_cast<Coroutine::CurrentEntry>(DirectEntry(current, true));
+    if (coroutine->currentEntry != nullptr)
+        coroutine->currentOffset = ReturnedFieldOffset(current);
     coroutine->behaviour = &behaviour;
     coroutine->referenceCount = 1;
     behaviour.GetActiveCoroutines().push_back(coroutine->node);

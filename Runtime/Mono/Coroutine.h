@@ -4,9 +4,23 @@
 #include <cstdint>
 
 typedef struct _MonoObject MonoObject;
+typedef struct _MonoClass MonoClass;
+typedef struct MonoVTable MonoVTable;
 typedef struct _MonoMethod MonoMethod;
 typedef struct _MonoException MonoException;
 class MonoBehaviour;
+
+// What a coroutine yielded, which says when it goes on.
+enum class YieldKind : uint8_t
+{
+    kOther, // next frame, as null
+    kSeconds,
+    kFixedUpdate,
+    kEndOfFrame,
+    kCoroutine,
+    kOperation,
+    kDownload,
+};
 
 // Who holds a coroutine record beyond its steps: the engine, until its last reference goes, and the
 // managed Coroutine of it, until the collector finalises that on its own thread. Each lets go once,
@@ -50,6 +64,14 @@ struct Coroutine
     MonoMethod* current = nullptr;
     MoveNextEntry moveNextEntry = nullptr;
     CurrentEntry currentEntry = nullptr;
+    // Where in the enumerator Current is read when it only returns a field of it, as a compiled
+    // iterator's does; -1 for one that is called.
+    int currentOffset = -1;
+    // The class of what it yielded last, its vtable and what it is; a vtable lives as long as the
+    // domain, which outlives the coroutine.
+    MonoVTable* yieldVTable = nullptr;
+    MonoClass* yieldClass = nullptr;
+    YieldKind yieldKind = YieldKind::kOther;
     MonoBehaviour* behaviour = nullptr;
     int referenceCount = 0;
     CoroutineHolders holders;

@@ -44,6 +44,56 @@ namespace Ziruz.Testing.Core
         }
     }
 
+    // Hand-written enumerators that yield null, a WaitForSeconds of no seconds and a WaitForFixedUpdate,
+    // then end, naming each step in the journal: one whose Current only returns a field, and one
+    // that works Current out.
+    public class FieldEnumerator : IEnumerator
+    {
+        readonly string m_Name;
+        int m_Step;
+        object m_Current;
+
+        public FieldEnumerator(string name) { m_Name = name; }
+
+        public object Current { get { return m_Current; } }
+
+        public bool MoveNext()
+        {
+            ++m_Step;
+            Journal.Entries.Add(m_Name + " step" + m_Step);
+            m_Current = Yielded(m_Step);
+            return m_Step < 4;
+        }
+
+        public void Reset() { m_Step = 0; }
+
+        public static object Yielded(int step)
+        {
+            if (step == 2)
+                return new WaitForSeconds(0);
+            return step == 3 ? new WaitForFixedUpdate() : null;
+        }
+    }
+
+    public class ComputedEnumerator : IEnumerator
+    {
+        readonly string m_Name;
+        int m_Step;
+
+        public ComputedEnumerator(string name) { m_Name = name; }
+
+        public object Current { get { return FieldEnumerator.Yielded(m_Step); } }
+
+        public bool MoveNext()
+        {
+            ++m_Step;
+            Journal.Entries.Add(m_Name + " step" + m_Step);
+            return m_Step < 4;
+        }
+
+        public void Reset() { m_Step = 0; }
+    }
+
     // What a script does to the behaviours of a pass it is running in: the pass calls each behaviour
     // once in its order, skips one disabled or destroyed before its turn, keeps one enabled or added
     // meanwhile for the next pass, and goes on past an exception.
@@ -190,6 +240,35 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame(), "stopped by a later script");
             Assert.AreEqual(new[] { "A Update", "B Update", "C Update" }, frame());
             DestroyMembers();
+        }
+
+        [Test]
+        public void AHandWrittenEnumeratorResumesWhereItsCurrentSays()
+        {
+            var cases = new[] {
+                new { what = "Current returns a field", start = (Func<IEnumerator>)(() => new FieldEnumerator("A")) },
+                new { what = "Current is worked out", start = (Func<IEnumerator>)(() => new ComputedEnumerator("A")) },
+            };
+            foreach (var c in cases)
+            {
+                MakeMembers();
+                Member("A").StartCoroutine(c.start());
+                Func<string[]> frame = () => {
+                    CorePlayer.RunFrames(1);
+                    return Journal.Take()
+                        .Where(e => e.StartsWith("A ") && !e.EndsWith(" LateUpdate"))
+                        .Select(e => e.Substring(2))
+                        .ToArray();
+                };
+                Assert.AreEqual(new[] { "A step1" }, Journal.Take(), c.what + ": the first step runs at once");
+                Assert.AreEqual(new[] { "FixedUpdate", "Update", "step2" }, frame(), c.what + ": after null");
+                Assert.AreEqual(new[] { "FixedUpdate", "Update", "step3" }, frame(),
+                                c.what + ": after a WaitForSeconds");
+                Assert.AreEqual(new[] { "FixedUpdate", "step4", "Update" }, frame(),
+                                c.what + ": after a WaitForFixedUpdate");
+                Assert.AreEqual(new[] { "FixedUpdate", "Update" }, frame(), c.what + ": ended");
+                DestroyMembers();
+            }
         }
     }
 }
