@@ -94,6 +94,35 @@ namespace Ziruz.Testing.Core
         public void Reset() { m_Step = 0; }
     }
 
+    // An enumerator that yields null, and whose Current destroys the behaviour running it when asked
+    // in its second step.
+    public class OwnerDestroyingEnumerator : IEnumerator
+    {
+        readonly MonoBehaviour m_Owner;
+        int m_Step;
+
+        public OwnerDestroyingEnumerator(MonoBehaviour owner) { m_Owner = owner; }
+
+        public object Current
+        {
+            get
+            {
+                if (m_Step == 2)
+                    Object.DestroyImmediate(m_Owner);
+                return null;
+            }
+        }
+
+        public bool MoveNext()
+        {
+            ++m_Step;
+            Journal.Entries.Add("owned step" + m_Step);
+            return true;
+        }
+
+        public void Reset() { m_Step = 0; }
+    }
+
     // What a script does to the behaviours of a pass it is running in: the pass calls each behaviour
     // once in its order, skips one disabled or destroyed before its turn, keeps one enabled or added
     // meanwhile for the next pass, and goes on past an exception.
@@ -269,6 +298,20 @@ namespace Ziruz.Testing.Core
                 Assert.AreEqual(new[] { "FixedUpdate", "Update" }, frame(), c.what + ": ended");
                 DestroyMembers();
             }
+        }
+
+        [Test]
+        public void ACurrentThatDestroysItsOwnerEndsTheCoroutine()
+        {
+            MakeMembers();
+            CorePlayer.TakeLog();
+            Member("A").StartCoroutine(new OwnerDestroyingEnumerator(Member("A")));
+            CorePlayer.RunFrames(3);
+            Assert.AreEqual(new[] { "owned step1", "owned step2" },
+                            Journal.Take().Where(e => e.StartsWith("owned ")).ToArray());
+            Assert.IsTrue(Member("A") == null, "the behaviour is gone");
+            Assert.IsEmpty(CorePlayer.TakeLog(), "nothing is resumed for the destroyed owner");
+            DestroyMembers();
         }
     }
 }
