@@ -20,6 +20,12 @@ namespace
     }
 
     void DestroyDelayed(Object* object, void*) { DestroyObjectImmediately(object); }
+
+    // When a call scheduled now comes due; a delay of 0 makes it due in the next matching pass.
+    float DueTime(const TimeManager& time, float delay)
+    {
+        return float(time.GetCurTime() + (delay == 0.0F ? -1.0 : double(delay)));
+    }
 }
 
 IMPLEMENT_CLASS(DelayedCallManager)
@@ -32,7 +38,7 @@ DelayedCallManager& GetDelayedCallManager()
 DelayedCallManager::DelayedCallManager(MemoryLabel memoryLabel, ObjectCreationMode mode)
     : GlobalGameManager(memoryLabel, mode), m_RunFirst(nullptr), m_RunLast(nullptr), m_RunBefore(m_CallObjects.end()),
       m_RunCount(0), m_NextRecord(nullptr), m_LastScheduled(nullptr), m_FreshFirst(nullptr), m_LookedUpObject(0),
-      m_LookedUpLatest(nullptr), m_EmptyObjects(0), m_Spare(nullptr), m_Sequence(0), m_TimeStamp(0)
+      m_LookedUpLatest(nullptr), m_EmptyObjects(0), m_Spare(nullptr), m_QueuedCount(0), m_Sequence(0), m_TimeStamp(0)
 {
 }
 
@@ -174,6 +180,78 @@ void DelayedCallManager::Schedule(const DelayedCall& call)
     latest = made;
 }
 
+bool DelayedCallManager::Precedes(const QueuedCall& queued, const Record& record)
+{
+    return queued.m_Time < record.time || (queued.m_Time == record.time && queued.m_Sequence < record.sequence);
+}
+
+bool DelayedCallManager::Queue(QueuedCall& call, float delay)
+{
+    if (call.IsQueued() || !std::isfinite(delay))
+        return false;
+    // The lane of this delay, or else an empty one, which takes it.
+    int chosen = -1;
+    for (int i = 0; i < kLanes; ++i)
+    {
+        if (m_Lanes[i].delay == delay)
+        {
+            chosen = i;
+            break;
+        }
+        if (chosen < 0 && m_Lanes[i].first == nullptr)
+            chosen = i;
+    }
+    if (chosen < 0)
+        return false;
+    const TimeManager& time = GetTimeManager();
+    const float due = DueTime(time, delay);
+    const int frame = time.GetFrameCount() + 1;
+    Lane& lane = m_Lanes[chosen];
+    // Only a clock or frame count set back puts a call before the lane's last.
+    if (lane.last != nullptr && (due < lane.last->m_Time || frame < lane.last->m_Frame))
+        return false;
+    lane.delay = delay;
+    call.m_Time = due;
+    call.m_Frame = frame;
+    call.m_TimeStamp = m_TimeStamp;
+    call.m_Sequence = ++m_Sequence;
+    call.m_Lane = chosen;
+    call.m_Previous = lane.last;
+    call.m_Next = nullptr;
+    (lane.last != nullptr ? lane.last->m_Next : lane.first) = &call;
+    lane.last = &call;
+    ++m_QueuedCount;
+    return true;
+}
+
+void DelayedCallManager::Dequeue(QueuedCall& call)
+{
+    if (!call.IsQueued())
+        return;
+    Lane& lane = m_Lanes[call.m_Lane];
+    (call.m_Previous != nullptr ? call.m_Previous->m_Next : lane.first) = call.m_Next;
+    (call.m_Next != nullptr ? call.m_Next->m_Previous : lane.last) = call.m_Previous;
+    call.m_Previous = call.m_Next = nullptr;
+    call.m_Lane = -1;
+    --m_QueuedCount;
+}
+
+template<class Eligible>
+QueuedCall* DelayedCallManager::FirstQueued(Eligible eligible) const
+{
+    QueuedCall* first = nullptr;
+    for (const Lane& lane : m_Lanes)
+    {
+        QueuedCall* const front = lane.first;
+        if (front == nullptr || !eligible(*front))
+            continue;
+        if (first == nullptr || front->m_Time < first->m_Time ||
+            (front->m_Time == first->m_Time && front->m_Sequence < first->m_Sequence))
+            first = front;
+    }
+    return first;
+}
+
 void DelayedCallManager::Unlink(const Record& record)
 {
     if (record.nextOfObject != nullptr)
@@ -227,10 +305,27 @@ void DelayedCallManager::Update(int passMask)
     const int frame = time.GetFrameCount();
     ++m_TimeStamp;
     m_FreshFirst = nullptr;
+    const bool queuedRun = (passMask & kDelayedCallAfterUpdate) != 0;
+    const auto dueNow = [&](const QueuedCall& call) {
+        return call.m_Time <= now && call.m_TimeStamp != m_TimeStamp && frame >= call.m_Frame;
+    };
 
     Record* record = First();
-    while (record != nullptr && record->time <= now)
+    for (;;)
     {
+        const bool recordDue = record != nullptr && record->time <= now;
+        QueuedCall* const queued = queuedRun && m_QueuedCount != 0 ? FirstQueued(dueNow) : nullptr;
+        if (queued != nullptr && (!recordDue || Precedes(*queued, *record)))
+        {
+            m_NextRecord = record;
+            Dequeue(*queued);
+            queued->callback(*queued);
+            queued->cleanup(*queued);
+            record = m_NextRecord;
+            continue;
+        }
+        if (!recordDue)
+            break;
         // None of the run scheduled in this pass may run in it.
         if (record == m_FreshFirst)
         {
@@ -350,8 +445,22 @@ bool DelayedCallManager::HasDelayedCall(int objectInstanceID, DelayedCallback* c
 
 void DelayedCallManager::ClearAll()
 {
-    for (Record* record = First(); record != nullptr; record = Next(record))
+    // Queued calls leave one at a time, so a clean-up that dequeues another finds it still queued.
+    const auto any = [](const QueuedCall&) { return true; };
+    for (Record* record = First();;)
+    {
+        QueuedCall* const queued = FirstQueued(any);
+        if (queued != nullptr && (record == nullptr || Precedes(*queued, *record)))
+        {
+            Dequeue(*queued);
+            queued->cleanup(*queued);
+            continue;
+        }
+        if (record == nullptr)
+            break;
         RunCleanup(*record);
+        record = Next(record);
+    }
     for (Record* record = m_RunFirst; record != nullptr;)
     {
         Record* const next = record->nextInRun;
@@ -386,7 +495,7 @@ void CallDelayed(DelayedCallback* callback, Object* object, float delay, void* u
     const TimeManager& time = GetTimeManager();
     DelayedCallManager& manager = GetDelayedCallManager();
     DelayedCallManager::DelayedCall call;
-    call.time = float(time.GetCurTime() + (delay == 0.0F ? -1.0 : double(delay)));
+    call.time = DueTime(time, delay);
     call.frame = (mode & kDelayedCallNotBeforeNextFrame) ? time.GetFrameCount() + 1 : -1;
     call.repeatRate = repeatRate;
     call.repeat = repeatRate != 0.0F;

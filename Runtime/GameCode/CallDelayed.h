@@ -21,6 +21,41 @@ typedef void DelayedCallback(Object* object, void* userData);
 typedef void DelayedCallCleanup(void* userData);
 typedef bool DelayedCallPredicate(void* userData, void* predicateData);
 
+// A call on a node its owner keeps, due in the after-update pass of a later frame once its delay
+// has passed: nothing to allocate, no object to look up, no list per object. The calls a frame makes
+// most, coroutines going on after the same wait, queue so. Its owner dequeues it before the node or
+// what its callbacks use goes; the manager runs the callback then the clean-up, as for a delayed
+// call, and only the clean-up when it clears.
+class QueuedCall
+{
+public:
+    typedef void Function(QueuedCall& call);
+
+    QueuedCall(Function* callback, Function* cleanup, void* userData)
+        : callback(callback), cleanup(cleanup), userData(userData)
+    {
+    }
+    QueuedCall(const QueuedCall&) = delete;
+    QueuedCall& operator=(const QueuedCall&) = delete;
+
+    bool IsQueued() const { return m_Lane >= 0; }
+
+    Function* const callback;
+    Function* const cleanup;
+    void* const userData;
+
+private:
+    friend class DelayedCallManager;
+
+    float m_Time = 0.0F;
+    int m_Frame = 0;
+    int m_TimeStamp = 0;
+    uint64_t m_Sequence = 0;
+    QueuedCall* m_Previous = nullptr;
+    QueuedCall* m_Next = nullptr;
+    int m_Lane = -1;
+};
+
 // Records and set nodes come one at a time from one process-wide pool per size.
 template<class T>
 class DelayedCallNodeAllocator
@@ -123,8 +158,14 @@ public:
     void ClearAll();
 
     void Schedule(const DelayedCall& call);
+    // Queues the call as one scheduled with kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame
+    // would be, in the same order among all pending calls. False, and nothing queued, when the call
+    // is queued already or no lane takes it (a lane holds calls of one delay, in order): the caller
+    // schedules it instead.
+    bool Queue(QueuedCall& call, float delay);
+    void Dequeue(QueuedCall& call);
     int GetTimeStamp() const { return m_TimeStamp; }
-    size_t GetPendingCount() const { return m_CallObjects.size() + m_RunCount; }
+    size_t GetPendingCount() const { return m_CallObjects.size() + m_RunCount + m_QueuedCount; }
 
 protected:
     ~DelayedCallManager() override;
@@ -139,6 +180,11 @@ private:
     // Moves the pass's resume position on first when it points at the record.
     void Erase(Record* record);
     void Free(Record* record);
+    // The first in time order of the lanes' fronts that are eligible, or null; a lane whose front
+    // is not is skipped whole, as all behind it were queued later.
+    template<class Eligible>
+    QueuedCall* FirstQueued(Eligible eligible) const;
+    static bool Precedes(const QueuedCall& queued, const Record& record);
     Record*& LatestOf(int objectInstanceID);
     void Unlink(const Record& record);
     template<class Match>
@@ -170,6 +216,17 @@ private:
     // The record freed last, kept for the next schedule: a resumed coroutine frees its call's record
     // just before it schedules the next, which so reuses memory still in cache.
     Record* m_Spare;
+    // Queued calls of one delay, in time order as they are queued in it; most waits of a game are a
+    // few delays, the next frame's first of all.
+    struct Lane
+    {
+        float delay = 0.0F;
+        QueuedCall* first = nullptr;
+        QueuedCall* last = nullptr;
+    };
+    static const int kLanes = 4;
+    Lane m_Lanes[kLanes];
+    size_t m_QueuedCount;
     uint64_t m_Sequence;
     int m_TimeStamp;
 };

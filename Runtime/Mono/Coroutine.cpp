@@ -15,6 +15,7 @@
 #include <mono/metadata/object.h>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -26,6 +27,8 @@ namespace
     void Schedule(Coroutine& coroutine, float delay, int mode)
     {
         ++coroutine.referenceCount;
+        if (mode == kNextFrame && GetDelayedCallManager().Queue(coroutine.nextStep, delay))
+            return;
         CallDelayed(&Continue, coroutine.behaviour, delay, &coroutine, 0.0f, &Release, mode);
     }
 
@@ -334,6 +337,9 @@ namespace
             LogMonoException(exception, context);
             return;
         }
+        // A Current that destroyed the owner or stopped its coroutines ends this one.
+        if (coroutine.behaviour == nullptr)
+            return;
         if (current == nullptr)
         {
             Schedule(coroutine, 0.0f, kNextFrame);
@@ -375,7 +381,13 @@ namespace
     }
 
     bool IsActive(MonoBehaviour& behaviour) { return behaviour.GetGameObjectPtr() != nullptr && behaviour.IsActive(); }
+
+    // A queued step needs no check of its behaviour: stopping a coroutine dequeues it.
+    void ContinueQueued(QueuedCall& step) { Run(*static_cast<Coroutine*>(step.userData)); }
+    void ReleaseQueued(QueuedCall& step) { Release(step.userData); }
 }
+
+Coroutine::Coroutine() : node(this), nextStep(&ContinueQueued, &ReleaseQueued, this) {}
 
 Coroutine* StartCoroutineManaged(MonoBehaviour& behaviour, MonoObject* enumerator, MonoMethod* creatingMethod)
 {
@@ -466,8 +478,22 @@ void ReleaseCoroutine(Coroutine* coroutine)
 
 void StopCoroutine(MonoBehaviour& behaviour, const char* methodName)
 {
-    GetDelayedCallManager().CancelCallDelayed(behaviour.GetInstanceID(), &Continue, &IsContinuation,
-                                              const_cast<char*>(methodName));
+    DelayedCallManager& calls = GetDelayedCallManager();
+    char* const name = const_cast<char*>(methodName);
+    calls.CancelCallDelayed(behaviour.GetInstanceID(), &Continue, &IsContinuation, name);
+    // All leave the queue before any lets go, as cancelled calls do.
+    std::vector<Coroutine*> stopped;
+    for (ListNode<Coroutine>& node : behaviour.GetActiveCoroutines())
+    {
+        Coroutine& coroutine = *node.GetData();
+        if (coroutine.nextStep.IsQueued() && IsContinuation(&coroutine, name))
+        {
+            calls.Dequeue(coroutine.nextStep);
+            stopped.push_back(&coroutine);
+        }
+    }
+    for (Coroutine* coroutine : stopped)
+        Release(coroutine);
 }
 
 void StopAllCoroutines(MonoBehaviour& behaviour)
@@ -475,13 +501,20 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
     List<Coroutine>& coroutines = behaviour.GetActiveCoroutines();
     if (coroutines.empty())
         return;
-    GetDelayedCallManager().CancelCallDelayedEither(behaviour.GetInstanceID(), &Continue, &CheckDownload);
+    DelayedCallManager& calls = GetDelayedCallManager();
+    calls.CancelCallDelayedEither(behaviour.GetInstanceID(), &Continue, &CheckDownload);
     while (!coroutines.empty())
     {
         Coroutine& coroutine = *(*coroutines.begin()).GetData();
         coroutine.node.RemoveFromList();
         coroutine.behaviour = nullptr;
-        if (Coroutine* awaited = coroutine.awaited)
+        // A queued coroutine waits for nothing else.
+        if (coroutine.nextStep.IsQueued())
+        {
+            calls.Dequeue(coroutine.nextStep);
+            Release(&coroutine);
+        }
+        else if (Coroutine* awaited = coroutine.awaited)
         {
             awaited->waiter = nullptr;
             coroutine.awaited = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Utilities/LinkedList.h"
 #include <atomic>
 #include <cstdint>
@@ -79,8 +80,10 @@ struct Coroutine
     Coroutine* waiter = nullptr;
     Coroutine* awaited = nullptr;
     ListNode<Coroutine> node;
+    // Its next step when that comes after a wait a lane of the delayed calls takes.
+    QueuedCall nextStep;
 
-    Coroutine() : node(this) {}
+    Coroutine();
 };
 
 // Null when the enumerator has no MoveNext and Current, and when it finishes in its first step.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -394,63 +395,125 @@ namespace
         double now = 0.0;
     };
 
+    // The manager's mix; queueing, it first offers each call to the queue's lanes, as coroutines do,
+    // and schedules those refused as next-frame calls.
     class ManagerMix : public CallMix
     {
     public:
-        ManagerMix(TimeManager& time, DelayedCallManager& calls) : m_Time(time), m_Calls(calls)
+        ManagerMix(TimeManager& time, DelayedCallManager& calls, bool queueing)
+            : m_Time(time), m_Calls(calls), m_Queueing(queueing)
         {
             for (GameObject*& object : m_Objects)
                 object = NewGameObject("mixed");
         }
         ~ManagerMix() override
         {
+            for (auto& entry : m_Queued)
+                m_Calls.Dequeue(*entry.second);
             for (GameObject* object : m_Objects)
                 DestroyObjectImmediately(object);
         }
 
+        // Runs every clean-up, which forgets the queued nodes.
+        void Clear()
+        {
+            s_Running = this;
+            m_Calls.ClearAll();
+            s_Running = nullptr;
+        }
+
+        int queuedCount = 0;
+
     private:
         static void Ran(Object*, void* userData) { s_Running->Run(int(reinterpret_cast<intptr_t>(userData))); }
         static bool IsID(void* userData, void* wanted) { return userData == wanted; }
+        static int IDOf(const QueuedCall& call) { return int(reinterpret_cast<intptr_t>(call.userData)); }
+        static void RanQueued(QueuedCall& call) { s_Running->Run(IDOf(call)); }
+        // The node's last use: it goes with its entry.
+        static void Forget(QueuedCall& call) { s_Running->m_Queued.erase(IDOf(call)); }
 
         void Schedule(int id, float delay) override
         {
-            CallDelayed(&Ran, m_Objects[id % kObjects], delay, reinterpret_cast<void*>(intptr_t(id)), 0.0F, nullptr,
-                        kDelayedCallAfterUpdate);
+            void* const userData = reinterpret_cast<void*>(intptr_t(id));
+            if (m_Queueing)
+            {
+                auto node = std::make_unique<QueuedCall>(&RanQueued, &Forget, userData);
+                if (m_Calls.Queue(*node, delay))
+                {
+                    ++queuedCount;
+                    m_Queued.emplace(id, std::move(node));
+                    return;
+                }
+            }
+            CallDelayed(&Ran, m_Objects[id % kObjects], delay, userData, 0.0F, nullptr,
+                        kDelayedCallAfterUpdate | kDelayedCallNotBeforeNextFrame);
+        }
+        void Dequeue(int id)
+        {
+            const auto found = m_Queued.find(id);
+            if (found == m_Queued.end())
+                return;
+            m_Calls.Dequeue(*found->second);
+            m_Queued.erase(found);
         }
         void Cancel(int id) override
         {
+            Dequeue(id);
             m_Calls.CancelCallDelayed(m_Objects[id % kObjects]->GetInstanceID(), &Ran, &IsID,
                                       reinterpret_cast<void*>(intptr_t(id)));
         }
-        void CancelObject(int object) override { m_Calls.CancelAllCallDelayed(m_Objects[object]->GetInstanceID()); }
+        void CancelObject(int object) override
+        {
+            std::vector<int> ids;
+            for (const auto& entry : m_Queued)
+                if (entry.first % kObjects == object)
+                    ids.push_back(entry.first);
+            for (int id : ids)
+                Dequeue(id);
+            m_Calls.CancelAllCallDelayed(m_Objects[object]->GetInstanceID());
+        }
+        // Each pass is a frame of its own, as a frame's after-update pass is.
         void Advance(double seconds) override
         {
             s_Running = this;
+            m_Time.Update();
             m_Time.AdvanceTo(seconds);
             m_Calls.Update(kDelayedCallAfterUpdate);
             s_Running = nullptr;
         }
 
-        static CallMix* s_Running;
+        static ManagerMix* s_Running;
         TimeManager& m_Time;
         DelayedCallManager& m_Calls;
+        const bool m_Queueing;
         GameObject* m_Objects[kObjects];
+        std::unordered_map<int, std::unique_ptr<QueuedCall>> m_Queued;
     };
-    CallMix* ManagerMix::s_Running = nullptr;
+    ManagerMix* ManagerMix::s_Running = nullptr;
 }
 
 TEST_F(DelayedCallTest, CallsScheduledAndCancelledInPassesRunAsAPlainModelRunsThem)
 {
-    ModelMix model;
-    ManagerMix manager(*time, *calls);
-    for (CallMix* mix : std::initializer_list<CallMix*> { &model, &manager })
-    {
+    const auto play = [](CallMix& mix) {
         for (int i = 0; i < 300; ++i)
-            mix->Add(i % 5 == 0 ? 0.3F * float(i % 7) : 0.0F);
+            mix.Add(i % 5 == 0 ? 0.3F * float(i % 7) : 0.0F);
         for (int pass = 1; pass <= 300; ++pass)
-            mix->Pass(0.02 * pass);
-    }
+            mix.Pass(0.02 * pass);
+    };
+    ModelMix model;
+    play(model);
     ASSERT_GT(model.ran.size(), 5000u);
-    EXPECT_EQ(model.ran, manager.ran);
-    EXPECT_EQ(model.PendingCount(), calls->GetPendingCount());
+    for (bool queueing : { false, true })
+    {
+        SCOPED_TRACE(queueing ? "queueing" : "scheduling");
+        time->AdvanceTo(0.0);
+        ManagerMix manager(*time, *calls, queueing);
+        play(manager);
+        EXPECT_EQ(model.ran, manager.ran);
+        EXPECT_EQ(model.PendingCount(), calls->GetPendingCount());
+        // More delays than lanes: some calls are refused and scheduled among those queued.
+        if (queueing)
+            EXPECT_GT(manager.queuedCount, 2000);
+        manager.Clear();
+    }
 }

@@ -28,7 +28,8 @@ namespace Ziruz.Bench
     {
         public static int Calls;
 
-        static readonly WaitForSeconds s_NoWait = new WaitForSeconds(0);
+        // Less than a benchmark frame, so each frame resumes every coroutine.
+        static readonly WaitForSeconds s_ShortWait = new WaitForSeconds(0.01f);
 
         public void Update()
         {
@@ -60,7 +61,7 @@ namespace Ziruz.Bench
             while (true)
             {
                 ++Calls;
-                yield return s_NoWait;
+                yield return s_ShortWait;
             }
         }
     }
@@ -71,6 +72,17 @@ namespace Ziruz.Bench
         {
             for (int i = 0; i < scripts.Length; ++i)
                 scripts[i].Update();
+        }
+
+        // The least a game's own scheduler does for each of its enumerators in a frame: one step and
+        // a look at what it yielded.
+        public static int StepAll(IEnumerator[] enumerators)
+        {
+            int waiting = 0;
+            for (int i = 0; i < enumerators.Length; ++i)
+                if (enumerators[i].MoveNext() && enumerators[i].Current != null)
+                    ++waiting;
+            return waiting;
         }
 
         static bool s_Flag;

@@ -172,14 +172,16 @@ namespace
     }
     BENCHMARK(BM_ManagedPropertyRoundTripReference);
 
+    const char* const kCoroutineMethods[] = { "Forever", "ForeverWaiting" };
+
     // Each iteration is one frame: every coroutine resumes once in the per-frame pass. The second
-    // argument names what the coroutines yield: 0 null, 1 a WaitForSeconds of no seconds.
+    // argument names what the coroutines yield: 0 null, 1 a WaitForSeconds shorter than a frame.
     void BM_CoroutinesResumed(benchmark::State& state)
     {
         const int count = int(state.range(0));
         Crowd crowd(1);
         MonoBehaviour& behaviour = *crowd.behaviours[0];
-        MonoMethod* forever = behaviour.FindMethodInMap(state.range(1) == 0 ? "Forever" : "ForeverWaiting");
+        MonoMethod* forever = behaviour.FindMethodInMap(kCoroutineMethods[state.range(1)]);
         for (int i = 0; i < count; ++i)
         {
             MonoObject* exception = nullptr;
@@ -197,4 +199,31 @@ namespace
         ReportPerCall(state, count);
     }
     BENCHMARK(BM_CoroutinesResumed)->ArgsProduct({ { 10000 }, { 0, 1 } });
+
+    // The same enumerators stepped by a managed loop, which neither waits nor schedules.
+    void BM_ManagedCoroutineLoopReference(benchmark::State& state)
+    {
+        const int count = int(state.range(0));
+        Crowd crowd(1);
+        MonoBehaviour& behaviour = *crowd.behaviours[0];
+        MonoMethod* forever = behaviour.FindMethodInMap(kCoroutineMethods[state.range(1)]);
+        MonoClass* enumeratorClass = mono_class_from_name(mono_get_corlib(), "System.Collections", "IEnumerator");
+        MonoArray* array = mono_array_new(mono_domain_get(), enumeratorClass, count);
+        uint32_t pin = mono_gchandle_new(reinterpret_cast<MonoObject*>(array), true);
+        for (int i = 0; i < count; ++i)
+        {
+            MonoObject* exception = nullptr;
+            mono_array_setref(array, i, mono_runtime_invoke(forever, behaviour.GetInstance(), nullptr, &exception));
+        }
+        MonoMethod* stepAll = StaticMethod("StepAll");
+        for (auto _ : state)
+        {
+            void* arguments[] = { array };
+            MonoObject* exception = nullptr;
+            benchmark::DoNotOptimize(mono_runtime_invoke(stepAll, nullptr, arguments, &exception));
+        }
+        mono_gchandle_free(pin);
+        ReportPerCall(state, count);
+    }
+    BENCHMARK(BM_ManagedCoroutineLoopReference)->ArgsProduct({ { 10000 }, { 0, 1 } });
 }
