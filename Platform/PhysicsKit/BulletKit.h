@@ -300,6 +300,7 @@ namespace physicskit
         BulletScene& GetScene() const { return m_Scene; }
         btRigidBody& GetBody() const { return *m_Body; }
         bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & kKinematic) != 0; }
+        bool IsMoving() const { return m_Dynamic && (m_BodyFlags & kKinematic) == 0; }
         // The shape behind a child of the compound (any index names the one shape of a body without
         // one), or behind a contact or hit's part and index.
         BulletShape* ShapeOfChild(int childIndex) const;

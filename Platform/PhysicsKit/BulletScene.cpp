@@ -409,12 +409,18 @@ namespace physicskit
         }
         float step = std::min(elapsedTime, m_MaxTimeStep);
         RefilterChangedGroups();
+        // Bullet solves a world at one count of iterations: the most that a moving body asks for.
+        uint32_t iterations = 0;
         for (const std::unique_ptr<BulletActor>& actor : m_Actors)
         {
             actor->PrepareStep();
             actor->ApplyDamping(step);
             actor->StepWheels(step);
+            if (actor->IsMoving())
+                iterations = std::max(iterations, actor->getSolverIterationCount());
         }
+        if (m_World != nullptr && iterations > 0)
+            m_World->world.getSolverInfo().m_numIterations = int(iterations);
         for (const std::unique_ptr<BulletJoint>& joint : m_Joints)
             joint->PrepareStep(step);
         for (const std::unique_ptr<BulletCloth>& cloth : m_Cloths)

@@ -265,6 +265,32 @@ namespace
         }
     }
 
+    // Under a heavy top box a stack sinks into itself as far as the solver's iterations leave it;
+    // the bodies' own counts decide how many the step runs.
+    TEST_F(PhysicsKitTest, AStackSinksLessTheMoreIterationsItsBodiesAskFor)
+    {
+        const int kStacked = 6;
+        std::vector<float> tops;
+        for (uint32_t iterations : { 1U, 4U, 40U })
+        {
+            std::vector<Actor*> made { Box(Vector3f(0, -0.5F, 0), Vector3f(10, 0.5F, 10), false) };
+            for (int i = 0; i < kStacked; ++i)
+            {
+                made.push_back(Box(Vector3f(0, 0.5F + float(i), 0), Vector3f(0.5F, 0.5F, 0.5F), true));
+                made.back()->setSolverIterationCount(iterations);
+            }
+            made.back()->setMass(100.0F);
+            Step(50);
+            tops.push_back(made.back()->getGlobalPosition().y);
+            for (Actor* actor : made)
+                scene->releaseActor(*actor);
+        }
+        EXPECT_LT(tops[0] + 0.1F, tops[1]);
+        EXPECT_LT(tops[1] + 0.1F, tops[2]);
+        // Many iterations keep every box above the one below.
+        EXPECT_GT(tops[2], kStacked - 1.0F);
+    }
+
     // An octahedron of half the sphere's radius, in the shape's frame.
     CCDSkeleton* Octahedron(PhysicsSDK& sdk, float r)
     {

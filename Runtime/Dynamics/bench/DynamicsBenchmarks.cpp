@@ -34,6 +34,8 @@ namespace
     const float kSleepAngularVelocity = 0.14F;
     const float kAngularDrag = 0.05F;
     const float kFriction = 0.6F;
+    // Stacks of ten settle in the 300 steps with Bullet's own default, not the project's 6.
+    const int kSolverIterations = 10;
     // Settled on the floor: no box below it, and none faster than this after the 300 steps (the
     // stacks of ten still quiver a little on both sides).
     const float kRestingSpeed = 0.5F;
@@ -128,7 +130,11 @@ namespace
         btBoxShape floor { btVector3(100, 0.5F, 100) };
         std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-        BulletWorld() { world.setGravity(btVector3(0, -9.81F, 0)); }
+        BulletWorld()
+        {
+            world.setGravity(btVector3(0, -9.81F, 0));
+            world.getSolverInfo().m_numIterations = kSolverIterations;
+        }
         ~BulletWorld()
         {
             for (auto& body : bodies)
@@ -160,6 +166,7 @@ namespace
             SetManagerInContext(ManagerContext::kTimeManager, ProduceTyped<TimeManager>());
             SetManagerInContext(ManagerContext::kPhysicsManager, ProduceTyped<PhysicsManager>());
             GetPhysicsManager().AwakeAfterLoad(kAwakeDefault);
+            GetPhysicsManager().SetSolverIterationCount(kSolverIterations);
         }
         ~EngineScene()
         {

@@ -63,13 +63,14 @@ namespace Ziruz.Testing.Dynamics
             Assert.AreEqual(0.8f, target.w, 1e-6f, "normalised");
         }
 
-        // The swing limits hold the limb up, near level for 0 (the physics kit's limits give a little)
-        // and near 30 degrees down for 30; at 90 it hangs. All the while it turns about its joint.
+        // The swing limits hold the limb up, near level for 0 (the physics kit's limits give a little,
+        // the more the fewer the solver's iterations: the project's 6 here) and near 30 degrees down
+        // for 30; at 90 it hangs. All the while it turns about its joint.
         [Test]
         public void TheSwingLimitsDecideHowFarTheLimbDrops()
         {
             var cases = new[] {
-                new { swing = 0f, lowestY = 4.6f, highestY = 5.1f },
+                new { swing = 0f, lowestY = 4.5f, highestY = 5.1f },
                 new { swing = 30f, lowestY = 4.2f, highestY = 4.6f },
                 new { swing = 90f, lowestY = 3.9f, highestY = 4.1f },
             };
