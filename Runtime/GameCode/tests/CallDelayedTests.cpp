@@ -422,6 +422,8 @@ namespace
             s_Running = nullptr;
         }
 
+        size_t NodesHeld() const { return m_Queued.size(); }
+
         int queuedCount = 0;
 
     private:
@@ -515,5 +517,7 @@ TEST_F(DelayedCallTest, CallsScheduledAndCancelledInPassesRunAsAPlainModelRunsTh
         if (queueing)
             EXPECT_GT(manager.queuedCount, 2000);
         manager.Clear();
+        EXPECT_EQ(0u, calls->GetPendingCount());
+        EXPECT_EQ(0u, manager.NodesHeld()) << "clearing runs the queued calls' clean-ups";
     }
 }
