@@ -1,8 +1,10 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/PassBatching.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSteps.h"
+#include "Runtime/Camera/RenderLoops/RenderPassList.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,8 +19,11 @@ using namespace ZudiziDer;
 
 namespace
 {
-    const uint32_t kFirstPassBit = 1U << 24;
-    const uint32_t kMultiPassBit = 1U << 25;
+    const PassListLayout kForwardPasses { .firstPassBit = 1U << 24,
+                                          .multiPassBit = 1U << 25,
+                                          .lightModeInKey = true,
+                                          .byShader = true,
+                                          .staticBatchDescending = true };
 
     struct ObjectData
     {
@@ -26,13 +31,7 @@ namespace
         size_t lightBlock = 0;
     };
 
-    struct PassData
-    {
-        uint32_t object;
-        uint32_t key;
-        int PassIndex() const { return int(key & 0xFF); }
-        int LightMode() const { return int((key >> 8) & 0xFF); }
-    };
+    int LightModeOf(const RenderPassData& entry) { return int((entry.key >> 8) & 0xFF); }
 
     // Scratch kept from render to render, so a warm loop allocates nothing.
     struct ForwardScratch
@@ -41,7 +40,7 @@ namespace
         std::vector<ForwardLightsBlock> blocks;
         std::vector<Light*> lights;
         std::vector<LightCandidate> candidates;
-        std::vector<PassData> passes;
+        std::vector<RenderPassData> passes;
     };
 
     ForwardScratch& GetScratch()
@@ -53,11 +52,9 @@ namespace
     // What decides whether a pass record draws with the state the previous one set up.
     struct BatchKey
     {
-        const RenderObjectData* object = nullptr;
+        DrawKey draw;
         const ForwardLightsBlock* block = nullptr;
         int subShader = -1;
-        uint32_t passKey = 0;
-        Vector4f lightmapTilingOffset;
     };
 
     bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b, const std::vector<Light*>& lights)
@@ -72,21 +69,11 @@ namespace
                           lights.begin() + ptrdiff_t(b.firstLight));
     }
 
+    // Forward keys batch with the same pass index and light mode.
     bool CanBatchForward(const BatchKey& a, const BatchKey& b, const std::vector<Light*>& lights)
     {
-        if (a.object == nullptr || b.object == nullptr)
-            return false;
-        const RenderObjectData& oa = *a.object;
-        const RenderObjectData& ob = *b.object;
-        const VisibleNode& na = *oa.node;
-        const VisibleNode& nb = *ob.node;
-        return na.renderer->GetRendererType() == nb.renderer->GetRendererType() &&
-               na.transform.transformType == nb.transform.transformType && oa.material == ob.material &&
-               oa.shader == ob.shader && SameLights(*a.block, *b.block, lights) && a.subShader == b.subShader &&
-               (a.passKey & 0xFFFF) == (b.passKey & 0xFFFF) &&
-               std::fabs(na.transform.invScale - nb.transform.invScale) < 1e-6F &&
-               std::fabs(na.lodFade - nb.lodFade) < 0.0625F && oa.lightmapIndex == ob.lightmapIndex &&
-               a.lightmapTilingOffset == b.lightmapTilingOffset;
+        return CanBatchDraws(a.draw, b.draw, 0xFFFF) && a.subShader == b.subShader &&
+               SameLights(*a.block, *b.block, lights);
     }
 }
 
@@ -138,94 +125,37 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
             FindForwardLightsForObject(settings->GetLightManager(), *o.node, lightmapped, vertexLit, maxPixelLights,
                                        noAddPasses, ambient, scratch.blocks.back(), scratch.lights, scratch.candidates);
         const bool hasAddLights = scratch.blocks.back().addLightCount != 0;
-        SubShader& sub = shader.GetSubShader(subShader);
-        int suitable = 0;
-        for (int p = 0; p < sub.GetPassCount() && suitable < 2; ++p)
-        {
-            Pass& pass = sub.GetPass(p);
-            suitable += IsPassSuitableForward(options, pass.GetRequirements(), pass.GetLightMode(), lightmapped, false,
-                                              vertexLit, hasAddLights);
-        }
-        bool firstAppended = true;
-        for (int p = 0; p < sub.GetPassCount(); ++p)
-        {
-            Pass& pass = sub.GetPass(p);
-            if (!IsPassSuitableForward(options, pass.GetRequirements(), pass.GetLightMode(), lightmapped, false,
-                                       vertexLit, hasAddLights))
-                continue;
-            uint32_t key = uint32_t(p) | (uint32_t(pass.GetLightMode()) << 8);
-            if (firstAppended)
-                key |= kFirstPassBit;
-            if (suitable >= 2)
-                key |= kMultiPassBit;
-            firstAppended = false;
-            scratch.passes.push_back({ i, key });
-        }
+        const SubShader& sub = shader.GetSubShader(subShader);
+        AppendPassRecords(
+            sub, i, kForwardPasses,
+            [&](const Pass& pass) {
+                return IsPassSuitableForward(options, pass.GetRequirements(), pass.GetLightMode(), lightmapped, false,
+                                             vertexLit, hasAddLights);
+            },
+            scratch.passes);
     }
-
-    const bool opaque = loop.queueStart < 2501;
-    std::sort(scratch.passes.begin(), scratch.passes.end(), [&objects, opaque](const PassData& a, const PassData& b) {
-        const RenderObjectData& da = objects[a.object];
-        const RenderObjectData& db = objects[b.object];
-        if (da.queue != db.queue)
-            return da.queue < db.queue;
-        if (!opaque && da.distance != db.distance)
-            return da.distance < db.distance;
-        const bool fa = (a.key & kFirstPassBit) != 0, fb = (b.key & kFirstPassBit) != 0;
-        if (fa != fb)
-            return fa;
-        if (da.lightmapIndex != db.lightmapIndex)
-            return da.lightmapIndex < db.lightmapIndex;
-        if (da.staticBatchIndex != db.staticBatchIndex)
-            return da.staticBatchIndex > db.staticBatchIndex;
-        if (da.staticBatchIndex == 0 && da.materialIndex != db.materialIndex)
-            return da.materialIndex < db.materialIndex;
-        if (da.shader->GetInstanceID() != db.shader->GetInstanceID())
-            return da.shader->GetInstanceID() < db.shader->GetInstanceID();
-        if (da.material->GetInstanceID() != db.material->GetInstanceID())
-            return da.material->GetInstanceID() < db.material->GetInstanceID();
-        if (a.PassIndex() != b.PassIndex())
-            return a.PassIndex() < b.PassIndex();
-        if (opaque && da.distance != db.distance)
-            return da.distance > db.distance;
-        return a.object < b.object;
-    });
+    SortPassRecords(loop, objects, kForwardPasses, scratch.passes);
 
     GfxDevice& device = GetGfxDevice();
-    device.SetViewMatrix(loop.worldToCamera.GetPtr());
-    RenderableCaller renderables(loop);
     static BatchRenderer* batcher = new BatchRenderer();
-    BatchKey previous;
-    const ChannelAssigns* previousChannels = nullptr;
-    int currentQueue = loop.queueStart;
-    for (const PassData& entry : scratch.passes)
+    BatchedPassDrawer<BatchKey> drawer(loop, *batcher);
+    const auto canBatch = [&scratch](const BatchKey& a, const BatchKey& b) {
+        return CanBatchForward(a, b, scratch.lights);
+    };
+    for (const RenderPassData& entry : scratch.passes)
     {
         RenderObjectData& o = objects[entry.object];
         const ObjectData& data = scratch.objects[entry.object];
         const ForwardLightsBlock& block = scratch.blocks[data.lightBlock];
         Light* const* lights = scratch.lights.data() + block.firstLight;
-        if (o.queue > currentQueue)
-        {
-            batcher->Flush();
-            previous = BatchKey();
-            currentQueue = o.queue;
-        }
-        renderables.ReachQueue(o.queue);
+        drawer.ReachQueue(o.queue);
         BaseRenderer& renderer = *o.node->renderer;
-        const int lightMode = entry.LightMode();
-        const BatchKey key { &o, &block, data.subShader, entry.key,
-                             o.staticBatchIndex != 0 ? Vector4f(1, 1, 0, 0) : renderer.GetLightmapTilingOffset() };
+        const int lightMode = LightModeOf(entry);
         // A renderer with values of its own, a multi-pass object outside a static batch and an
         // additive pass never reuse the state set up for another draw.
         const bool alone = renderer.GetCustomProperties() != nullptr || lightMode == kLightModeForwardAdd ||
-                           (o.staticBatchIndex == 0 && (entry.key & kMultiPassBit) != 0);
-        const bool joins = !alone && previousChannels != nullptr && CanBatchForward(previous, key, scratch.lights);
-        if (!joins)
-        {
-            batcher->Flush();
-            previous = alone ? BatchKey() : key;
-            previousChannels = nullptr;
-        }
+                           (o.staticBatchIndex == 0 && (entry.key & kForwardPasses.multiPassBit) != 0);
+        const bool joins = drawer.Join({ DrawKey(o, entry.key), &block, data.subShader }, alone, canBatch);
         if (settings != nullptr)
             settings->SetupAmbient();
         SetupObjectScaleAndLODFade(o.node->lodFade, o.node->transform.invScale);
@@ -241,7 +171,7 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
             }
             continue;
         }
-        const ChannelAssigns* channels = previousChannels;
+        const ChannelAssigns* channels = drawer.Channels();
         if (!joins)
         {
             if (lightMode == kLightModeAlways)
@@ -266,18 +196,8 @@ void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
             }
             channels = o.material->SetPassWithShader(entry.PassIndex(), o.shader, data.subShader);
         }
-        if (channels == nullptr)
-            continue;
-        if (alone)
-            DrawRenderObject(o, *channels);
-        else
-        {
-            batcher->Add(renderer, o.subsetIndex, *channels, o.node->transform.worldMatrix,
-                         uint32_t(o.node->transform.transformType));
-            previousChannels = channels;
-        }
+        if (channels != nullptr)
+            drawer.Draw(o, *channels, alone);
     }
-    batcher->Flush();
-    renderables.Finish();
-    device.SetViewMatrix(loop.worldToCamera.GetPtr());
+    drawer.Finish();
 }

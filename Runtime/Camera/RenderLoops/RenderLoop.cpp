@@ -19,7 +19,6 @@
 
 namespace
 {
-    const int kFirstTransparentQueue = 2501;
     const int kLastQueue = 5000;
 
     // The replacement subshader for an object's shader: the one whose tag has the value the shader's

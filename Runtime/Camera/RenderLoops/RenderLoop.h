@@ -33,6 +33,9 @@ struct RenderObjectData
 };
 typedef std::vector<RenderObjectData> RenderObjects;
 
+// The first queue of the transparent list; the lower ones make the opaque list.
+const int kFirstTransparentQueue = 2501;
+
 // What the loops know of the camera being rendered, per render. Owned by its camera.
 struct RenderLoop
 {
