@@ -6,18 +6,24 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ZiruzScene.h"
+#include "Runtime/Camera/bench/PlainDiffuseProgram.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "External/zudizider/Library/PropertySheet.h"
 #include "tools/packer/MeshPrimitives.h"
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,8 +31,9 @@
 #include <vector>
 
 // What the frame benchmarks' levels share: a headless 2.0 context with the engine's device and the
-// managers a frame needs, the built-in "Diffuse" shader, the packer's primitives as engine meshes and as
-// the plain-GL buffers the reference draws, and a camera looking down on the level under a sun.
+// managers a frame needs, the built-in "Diffuse" shader, textured materials, the packer's primitives as
+// engine meshes and as the plain-GL buffers the reference draws, a camera looking down on the level
+// under a sun, the timed engine frames and the plain frame they are checked against.
 namespace bench_level
 {
     inline ZudiziDer::FastPropertyName Name(const char* text)
@@ -126,6 +133,26 @@ namespace bench_level
         return mesh;
     }
 
+    // A 4 x 4 RGBA32 texture of the 16 texels.
+    inline Texture2D* MakeTexture(const std::vector<ColorRGBA32>& texels)
+    {
+        Texture2D* texture = ProduceTyped<Texture2D>();
+        texture->Reset();
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        texture->SetPixels32(0, texels.data(), 16);
+        texture->UpdateImageData();
+        return texture;
+    }
+
+    // A material of the shader with the texture as "_MainTex" and the tint as "_Color".
+    inline Material* MakeMaterial(Shader& shader, Texture2D& texture, const ColorRGBAf& tint)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        material->SetTexture(Name("_MainTex"), &texture);
+        material->SetColor(Name("_Color"), tint);
+        return material;
+    }
+
     // A forward-rendering camera at the height above the origin looking straight down.
     inline Camera* MakeCameraLookingDown(float height, float farPlane)
     {
@@ -179,5 +206,86 @@ namespace bench_level
         light.SetColor(color);
         light.SetIntensity(1);
         return -sunDirection;
+    }
+
+    // Starts a plain frame of the program as the camera sees it: the viewport, cleared to black, depth
+    // test and back-face culling on, the sun's and the ambient light's uniforms set, texture unit 0
+    // active and the three attributes on. The camera's world-to-clip matrix.
+    inline Matrix4x4f BeginPlainFrame(const Camera& camera, const PlainDiffuseProgram& p, int width, int height,
+                                      const Vector3f& towardsSun, const ColorRGBAf& sunColor,
+                                      const ColorRGBAf& ambientLight)
+    {
+        Matrix4x4f viewProjection = camera.GetProjectionMatrix();
+        viewProjection *= camera.GetWorldToCameraMatrix();
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(p.program);
+        glUniform4f(p.towardsLight, towardsSun.x, towardsSun.y, towardsSun.z, 0);
+        glUniform4fv(p.lightColor, 1, &sunColor.r);
+        glUniform4fv(p.ambient, 1, &ambientLight.r);
+        glActiveTexture(GL_TEXTURE0);
+        for (GLuint a = 0; a < 3; ++a)
+            glEnableVertexAttribArray(a);
+        return viewProjection;
+    }
+
+    // Binds the mesh's buffers and points the program's attributes into them.
+    inline void BindPlainMesh(const PlainMesh& mesh)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+    }
+
+    // Draws the bound mesh at the world matrix.
+    inline void DrawPlainMesh(const PlainDiffuseProgram& p, const Matrix4x4f& viewProjection, const Matrix4x4f& world,
+                              const PlainMesh& mesh)
+    {
+        Matrix4x4f m = viewProjection;
+        m *= world;
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
+        glUniformMatrix4fv(p.world, 1, GL_FALSE, world.GetPtr());
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+
+    // What plain GL leaves bound, and the device's cache that it outdated.
+    inline void LeavePlainFrame()
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GetGfxDevice().InvalidateState();
+    }
+
+    // The render manager's frames, timed; the device's frame statistics are then the last frame's.
+    inline void TimeEngineFrames(benchmark::State& state)
+    {
+        GfxDevice& device = GetGfxDevice();
+        auto frame = [&] {
+            device.ResetFrameStats();
+            GetRenderManager().RenderCameras();
+            glFinish();
+        };
+        // The driver finishes its programs on their first draws: one frame before the timing.
+        frame();
+        for (auto _ : state)
+            frame();
+    }
+
+    // The last engine frame against the frame drawPlain () draws of the same objects: the same objects
+    // in the same pixels, lit within kLightingTolerance, or the benchmark fails.
+    template<typename DrawPlain>
+    void CheckAgainstPlainFrame(benchmark::State& state, int width, int height, DrawPlain drawPlain)
+    {
+        const std::vector<uint8_t> ours = ReadFrame(width, height);
+        drawPlain();
+        const char* wrong = FrameDisagreement(ours, ReadFrame(width, height), kBlack, kLightingTolerance);
+        LeavePlainFrame();
+        if (wrong != nullptr)
+            state.SkipWithError(wrong);
     }
 }

@@ -13,14 +13,12 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
-#include "Runtime/TestSupport/FrameAgreement.h"
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -31,8 +29,6 @@ namespace
 {
     const int kObjects = 2000;
     const int kWidth = 256, kHeight = 192;
-
-    using bench_level::Name;
 
     struct Yard
     {
@@ -57,18 +53,12 @@ namespace
             Shader* diffuse = context.LoadDiffuse();
             if (diffuse == nullptr)
                 return;
-            Texture2D* checker = ProduceTyped<Texture2D>();
-            checker->Reset();
-            checker->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
             std::vector<ColorRGBA32> texels(16);
             for (int i = 0; i < 16; ++i)
                 texels[i] = (i + i / 4) % 2 ? ColorRGBA32(230, 220, 200, 255) : ColorRGBA32(90, 110, 140, 255);
-            checker->SetPixels32(0, texels.data(), 16);
-            checker->UpdateImageData();
+            Texture2D* checker = bench_level::MakeTexture(texels);
             texture = bench_level::GLNameOf(*checker);
-            Material* material = Material::CreateMaterial(*diffuse, 0);
-            material->SetTexture(Name("_MainTex"), checker);
-            material->SetColor(Name("_Color"), tint);
+            Material* material = bench_level::MakeMaterial(*diffuse, *checker, tint);
 
             Mesh* cube = bench_level::MakePrimitiveMesh("cube", cubeBuffers);
 
@@ -103,45 +93,16 @@ namespace
     // One frame as a hand-written renderer draws it, one cube at a time.
     void DrawPlainFrame(const Yard& yard)
     {
-        Matrix4x4f viewProjection = yard.camera->GetProjectionMatrix();
-        viewProjection *= yard.camera->GetWorldToCameraMatrix();
         const PlainDiffuseProgram& p = yard.plain;
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glUseProgram(p.program);
-        glUniform4f(p.towardsLight, yard.towardsSun.x, yard.towardsSun.y, yard.towardsSun.z, 0);
-        glUniform4fv(p.lightColor, 1, &yard.sunColor.r);
-        glUniform4fv(p.ambient, 1, &yard.ambientLight.r);
+        const Matrix4x4f viewProjection =
+            bench_level::BeginPlainFrame(*yard.camera, p, kWidth, kHeight, yard.towardsSun, yard.sunColor,
+                                         yard.ambientLight);
         glUniform4fv(p.color, 1, &yard.tint.r);
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, yard.texture);
-        glBindBuffer(GL_ARRAY_BUFFER, yard.cubeBuffers.vertices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, yard.cubeBuffers.indices);
-        for (GLuint a = 0; a < 3; ++a)
-            glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+        bench_level::BindPlainMesh(yard.cubeBuffers);
         for (const Matrix4x4f& world : yard.worlds)
-        {
-            Matrix4x4f m = viewProjection;
-            m *= world;
-            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
-            glUniformMatrix4fv(p.world, 1, GL_FALSE, world.GetPtr());
-            glDrawElements(GL_TRIANGLES, yard.cubeBuffers.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        }
+            bench_level::DrawPlainMesh(p, viewProjection, world, yard.cubeBuffers);
         glFinish();
-    }
-
-    // What plain GL leaves bound, and the device's cache that it outdated.
-    void LeavePlainFrame()
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GetGfxDevice().InvalidateState();
     }
 
     void EngineFrame(benchmark::State& state, bool batching)
@@ -153,27 +114,11 @@ namespace
             return;
         }
         yard.buildSettings->SetEnableDynamicBatching(batching);
+        bench_level::TimeEngineFrames(state);
         GfxDevice& device = GetGfxDevice();
-        auto frame = [&] {
-            device.ResetFrameStats();
-            GetRenderManager().RenderCameras();
-            glFinish();
-        };
-        // The driver finishes its programs on their first draws: one frame before the timing.
-        frame();
-        for (auto _ : state)
-            frame();
         state.counters["draw calls"] = device.GetFrameStats().counters.drawCalls;
         state.counters["batched objects"] = device.GetFrameStats().counters.batchedObjects;
-        // The last frame against plain GL's of the same cubes: the same cubes in the same pixels, lit
-        // within bench_level::kLightingTolerance.
-        const std::vector<uint8_t> ours = bench_level::ReadFrame(kWidth, kHeight);
-        DrawPlainFrame(yard);
-        const char* wrong = FrameDisagreement(ours, bench_level::ReadFrame(kWidth, kHeight), bench_level::kBlack,
-                                              bench_level::kLightingTolerance);
-        LeavePlainFrame();
-        if (wrong != nullptr)
-            state.SkipWithError(wrong);
+        bench_level::CheckAgainstPlainFrame(state, kWidth, kHeight, [&yard] { DrawPlainFrame(yard); });
     }
 
     void PlainFrame(benchmark::State& state)
@@ -188,7 +133,7 @@ namespace
         for (auto _ : state)
             DrawPlainFrame(yard);
         state.counters["draw calls"] = double(yard.worlds.size());
-        LeavePlainFrame();
+        bench_level::LeavePlainFrame();
     }
 }
 

@@ -13,13 +13,11 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/BenchmarkRatioReporter.h"
-#include "Runtime/TestSupport/FrameAgreement.h"
 #include "Runtime/Camera/bench/BenchLevel.h"
 #include "Runtime/Camera/bench/PlainDiffuseProgram.h"
 #include <GLES2/gl2.h>
@@ -38,7 +36,6 @@ namespace
     const float kMeshScales[] = { 1.0F, 0.5F, 0.1F };
     const int kMeshCount = 3;
 
-    using bench_level::Name;
     using bench_level::PlainMesh;
 
     // What plain GL draws an object with.
@@ -75,18 +72,12 @@ namespace
             for (int m = 0; m < kMaterials; ++m)
             {
                 tints[m] = ColorRGBAf(0.5F + 0.15F * m, 0.9F - 0.1F * m, 0.6F, 1);
-                Texture2D* texture = ProduceTyped<Texture2D>();
-                texture->Reset();
-                texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
                 std::vector<ColorRGBA32> texels(16);
                 for (int i = 0; i < 16; ++i)
                     texels[i] = ColorRGBA32(uint8_t(40 * m + 8 * i), uint8_t(200 - 10 * i), uint8_t(60 + 30 * m), 255);
-                texture->SetPixels32(0, texels.data(), 16);
-                texture->UpdateImageData();
+                Texture2D* texture = bench_level::MakeTexture(texels);
                 textures[m] = bench_level::GLNameOf(*texture);
-                materials[m] = Material::CreateMaterial(*diffuse, 0);
-                materials[m]->SetTexture(Name("_MainTex"), texture);
-                materials[m]->SetColor(Name("_Color"), tints[m]);
+                materials[m] = bench_level::MakeMaterial(*diffuse, *texture, tints[m]);
             }
             Mesh* engineMeshes[kMeshCount];
             for (int k = 0; k < kMeshCount; ++k)
@@ -160,22 +151,10 @@ namespace
     // One frame as a hand-written renderer draws it.
     void DrawPlainFrame(const Level& level)
     {
-        Matrix4x4f viewProjection = level.camera->GetProjectionMatrix();
-        viewProjection *= level.camera->GetWorldToCameraMatrix();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
         const PlainDiffuseProgram& p = level.plainProgram;
-        glUseProgram(p.program);
-        glUniform4f(p.towardsLight, level.towardsSun.x, level.towardsSun.y, level.towardsSun.z, 0);
-        glUniform4fv(p.lightColor, 1, &level.sunColor.r);
-        glUniform4fv(p.ambient, 1, &level.ambientLight.r);
-        glActiveTexture(GL_TEXTURE0);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
+        const Matrix4x4f viewProjection =
+            bench_level::BeginPlainFrame(*level.camera, p, kWidth, kHeight, level.towardsSun, level.sunColor,
+                                         level.ambientLight);
         int material = -1, mesh = -1;
         for (const PlainObject& o : level.plain)
         {
@@ -188,27 +167,11 @@ namespace
             if (o.mesh != mesh)
             {
                 mesh = o.mesh;
-                glBindBuffer(GL_ARRAY_BUFFER, level.meshes[mesh].vertices);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.meshes[mesh].indices);
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
-                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+                bench_level::BindPlainMesh(level.meshes[mesh]);
             }
-            Matrix4x4f m = viewProjection;
-            m *= o.world;
-            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, m.GetPtr());
-            glUniformMatrix4fv(p.world, 1, GL_FALSE, o.world.GetPtr());
-            glDrawElements(GL_TRIANGLES, level.meshes[mesh].indexCount, GL_UNSIGNED_SHORT, nullptr);
+            bench_level::DrawPlainMesh(p, viewProjection, o.world, level.meshes[mesh]);
         }
         glFinish();
-    }
-
-    // What plain GL leaves bound, and the device's cache that it outdated.
-    void LeavePlainFrame()
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        GetGfxDevice().InvalidateState();
     }
 
     void EngineFrame(benchmark::State& state, bool halfOut)
@@ -220,26 +183,9 @@ namespace
             return;
         }
         level.MoveHalfOut(halfOut);
-        GfxDevice& device = GetGfxDevice();
-        auto frame = [&] {
-            device.ResetFrameStats();
-            GetRenderManager().RenderCameras();
-            glFinish();
-        };
-        // The driver finishes its programs on their first draws: one frame before the timing.
-        frame();
-        for (auto _ : state)
-            frame();
-        Report(state, device.GetFrameStats().counters.drawCalls);
-        // The last frame against plain GL's of the same objects: the same objects in the same pixels,
-        // lit within bench_level::kLightingTolerance.
-        const std::vector<uint8_t> ours = bench_level::ReadFrame(kWidth, kHeight);
-        DrawPlainFrame(level);
-        const char* wrong = FrameDisagreement(ours, bench_level::ReadFrame(kWidth, kHeight), bench_level::kBlack,
-                                              bench_level::kLightingTolerance);
-        LeavePlainFrame();
-        if (wrong != nullptr)
-            state.SkipWithError(wrong);
+        bench_level::TimeEngineFrames(state);
+        Report(state, GetGfxDevice().GetFrameStats().counters.drawCalls);
+        bench_level::CheckAgainstPlainFrame(state, kWidth, kHeight, [&level] { DrawPlainFrame(level); });
         level.MoveHalfOut(false);
     }
 
@@ -256,7 +202,7 @@ namespace
         for (auto _ : state)
             DrawPlainFrame(level);
         Report(state, kObjects);
-        LeavePlainFrame();
+        bench_level::LeavePlainFrame();
         level.MoveHalfOut(false);
     }
 }
