@@ -218,11 +218,7 @@ TEST_F(SkinnedMeshRenderTests, BentRibbonMatchesThePoseDrawnAsAPlainMesh)
     const std::vector<uint8_t> second = RenderFrame();
     skinned.SetEnabled(false);
 
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
 
     const Vector3f upperArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1, 0.7F, 0));
@@ -262,11 +258,7 @@ TEST_F(SkinnedMeshRenderTests, ASkinnedClothThatMayNotMoveDrawsTheSkin)
     for (int i = 0; i < 10; ++i)
         frames.push_back(RenderFrame());
     skinned.SetEnabled(false);
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(Differing(frames[i], expected), 0) << "frame " << i;
@@ -325,11 +317,7 @@ TEST_F(SkinnedMeshRenderTests, AClothStandsAsItsSkinWhileTheWorldDoesNotPlay)
     EXPECT_GT(Differing(playing, frames.back()), 20) << "playing, the cloth leaves its skin";
     cloth.SetEnabled(false);
     skinned.SetEnabled(false);
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
     for (size_t i = 0; i < aside.size(); ++i)
         EXPECT_GT(Differing(aside[i], expected), 20) << "aside " << i;
