@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Platform/PhysicsKit/tests/KitSceneTest.h"
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
@@ -13,18 +14,11 @@
 #include <vector>
 
 using namespace physicskit;
+using namespace kittests;
 
 namespace
 {
     const float kStep = 0.02F;
-
-    struct Output : UserOutputStream
-    {
-        std::vector<std::string> errors;
-        void reportError(int, const char* message, const char*, int) override { errors.push_back(message); }
-        bool reportAssertViolation(const char*, const char*, int) override { return true; }
-        void print(const char*) override {}
-    };
 
     // A square sheet of n x n vertices, side metres wide, lying flat at height y; row 0 is the edge at z = 0.
     ClothDesc Sheet(int n, float side, float y)
@@ -45,6 +39,18 @@ namespace
         desc.stretchingStiffness = 0.9F;
         desc.dampingCoefficient = 0.1F;
         desc.flags = kClothGravity | kClothBending | kClothDamping;
+        return desc;
+    }
+
+    // A strip of two columns and three rows 0.1 m apart hanging down from the origin, 1 cm thick.
+    ClothDesc Strip()
+    {
+        ClothDesc desc;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
+        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
+        desc.thickness = 0.01F;
         return desc;
     }
 
@@ -99,17 +105,9 @@ namespace
         }
     };
 
-    class ClothTest : public testing::Test
+    class ClothTest : public KitSceneTest
     {
     protected:
-        void SetUp() override
-        {
-            sdk = CreatePhysicsSDK(nullptr, &output);
-            ASSERT_NE(nullptr, sdk);
-            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
-        }
-        void TearDown() override { sdk->release(); }
-
         // Receive buffers sized for the description (room times its vertices), hooked into it.
         Cloth* Create(ClothDesc desc, size_t room = 1)
         {
@@ -130,28 +128,30 @@ namespace
             return scene->createCloth(desc);
         }
 
-        void Step(int steps)
-        {
-            for (int i = 0; i < steps; ++i)
-            {
-                scene->simulate(kStep);
-                scene->fetchResults();
-            }
-        }
+        void Step(int steps) { KitSceneTest::Step(steps, kStep); }
 
-        Actor* StaticBox(const Vector3f& centre, const Vector3f& halfExtents)
+        // A box of those half extents about the centre: static, or moved as the body describes.
+        Actor* Box(const Vector3f& centre, const Vector3f& halfExtents, const BodyDesc* body = nullptr)
         {
             ActorDesc desc;
             ShapeDesc shape(kBoxShape);
             shape.dimensions = halfExtents;
             desc.shapes.push_back(shape);
+            desc.body = body;
             desc.globalPose.p = centre;
             return scene->createActor(desc);
         }
 
-        Output output;
-        PhysicsSDK* sdk = nullptr;
-        Scene* scene = nullptr;
+        // A body of that mass, its inertia the same about each axis.
+        static BodyDesc Body(float mass, float inertia, uint32_t flags)
+        {
+            BodyDesc body;
+            body.mass = mass;
+            body.massSpaceInertia = Vector3f(inertia, inertia, inertia);
+            body.flags = flags;
+            return body;
+        }
+
         std::vector<Vector3f> positions, normals;
         std::vector<uint16_t> indices, parents;
         uint32_t numVertices = 0, numIndices = 0, numParents = 0;
@@ -204,7 +204,7 @@ namespace
         Cloth* cloth = Create(desc);
         ASSERT_NE(nullptr, cloth);
         // A thin bar along the first row holds that row and no other.
-        Actor* bar = StaticBox(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
+        Actor* bar = Box(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
         cloth->attachToShape(*bar->getShapes()[0], 0);
         Step(200);
         // A body that is not simulated holds its vertices exactly.
@@ -223,22 +223,12 @@ namespace
         for (uint32_t flags : { uint32_t(kClothAttachmentTwoWay), 0U })
         {
             SCOPED_TRACE(flags);
-            sdk->releaseScene(*scene);
-            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            Rescene();
             ClothDesc desc = Sheet(6, 1.0F, 2.0F);
             desc.density = 4.0F;
             Cloth* cloth = Create(desc);
-            ActorDesc bar;
-            ShapeDesc box(kBoxShape);
-            box.dimensions = Vector3f(0.6F, 0.02F, 0.02F);
-            bar.shapes.push_back(box);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
-            body.flags = kDisableGravity;
-            bar.body = &body;
-            bar.globalPose.p = Vector3f(0.5F, 2.0F, 0.0F);
-            Actor* held = scene->createActor(bar);
+            const BodyDesc body = Body(1.0F, 1.0F, kDisableGravity);
+            Actor* held = Box(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F), &body);
             cloth->attachToShape(*held->getShapes()[0], flags);
             Step(30);
             // Two-way, the weightless bar falls with the cloth it holds; one-way it holds the cloth
@@ -255,7 +245,7 @@ namespace
     {
         ClothDesc desc = Sheet(6, 1.0F, 2.0F);
         Cloth* cloth = Create(desc);
-        Actor* bar = StaticBox(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
+        Actor* bar = Box(Vector3f(0.5F, 2.0F, 0.0F), Vector3f(0.6F, 0.02F, 0.02F));
         cloth->attachToShape(*bar->getShapes()[0], kClothAttachmentTwoWay);
         scene->releaseActor(*bar);
         Step(20);
@@ -264,7 +254,7 @@ namespace
 
     TEST_F(ClothTest, AColliderUnderTheClothStopsItUnlessCollisionIsOff)
     {
-        StaticBox(Vector3f(0.5F, -0.5F, 0.5F), Vector3f(2.0F, 0.5F, 2.0F));
+        Box(Vector3f(0.5F, -0.5F, 0.5F), Vector3f(2.0F, 0.5F, 2.0F));
         for (bool collides : { true, false })
         {
             ClothDesc desc = Sheet(8, 1.0F, 1.0F);
@@ -428,24 +418,14 @@ namespace
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            sdk->releaseScene(*scene);
-            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            Rescene();
             ClothDesc desc = Sheet(6, 0.5F, 2.0F);
             desc.dampingCoefficient = 0.5F;
             desc.sleepLinearVelocity = c.sleepVelocity;
             Cloth* cloth = Create(desc);
-            ActorDesc bar;
-            ShapeDesc box(kBoxShape);
-            box.dimensions = Vector3f(0.3F, 0.02F, 0.02F);
-            bar.shapes.push_back(box);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
-            body.flags = kKinematic;
-            if (c.kinematic)
-                bar.body = &body;
-            bar.globalPose.p = Vector3f(0.25F, 2.0F, 0.0F);
-            cloth->attachToShape(*scene->createActor(bar)->getShapes()[0], 0);
+            const BodyDesc body = Body(1.0F, 1.0F, kKinematic);
+            Actor* bar = Box(Vector3f(0.25F, 2.0F, 0.0F), Vector3f(0.3F, 0.02F, 0.02F), c.kinematic ? &body : nullptr);
+            cloth->attachToShape(*bar->getShapes()[0], 0);
             // Falling, the cloth is awake; the counter runs only once it is still.
             Step(10);
             EXPECT_FALSE(cloth->isSleeping());
@@ -547,14 +527,8 @@ TEST_F(ClothTest, AStripTearsAcrossOnlyWhenStretchedPastItsFactor)
     for (const TearCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << ", factor " << c.tearFactor);
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
-        ClothDesc desc;
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 2; ++column)
-                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
-        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
-        desc.thickness = 0.01F;
+        Rescene();
+        ClothDesc desc = Strip();
         desc.tearFactor = c.tearFactor;
         // Bending links reach across the tear too; they must not hold the pieces together.
         desc.bendingStiffness = 0.5F;
@@ -627,29 +601,14 @@ TEST_F(ClothTest, ATearableAttachmentLetsGoOnlyPastItsFactor)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << ", factor " << c.factor << ", flags " << c.flags);
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
-        ClothDesc desc;
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 2; ++column)
-                desc.points.emplace_back(0.1F * float(column), -0.1F * float(row), 0.0F);
-        desc.triangles = { 0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5 };
-        desc.thickness = 0.01F;
+        Rescene();
+        ClothDesc desc = Strip();
         desc.attachmentTearFactor = c.factor;
         Cloth* cloth = Create(desc, 2);
         ASSERT_NE(nullptr, cloth);
-        ActorDesc barDesc;
-        ShapeDesc box(kBoxShape);
-        box.dimensions = Vector3f(0.1F, 0.02F, 0.02F);
-        barDesc.shapes.push_back(box);
-        BodyDesc heavy;
-        heavy.mass = 1000.0F;
-        heavy.massSpaceInertia = Vector3f(1000, 1000, 1000);
-        heavy.flags = kDisableGravity;
-        if (c.flags & kClothAttachmentTwoWay)
-            barDesc.body = &heavy;
-        barDesc.globalPose.p = Vector3f(0.05F, 0.0F, 0.0F);
-        Actor* bar = scene->createActor(barDesc);
+        const BodyDesc heavy = Body(1000.0F, 1000.0F, kDisableGravity);
+        Actor* bar = Box(Vector3f(0.05F, 0.0F, 0.0F), Vector3f(0.1F, 0.02F, 0.02F),
+                         (c.flags & kClothAttachmentTwoWay) ? &heavy : nullptr);
         cloth->attachToShape(*bar->getShapes()[0], c.flags);
         for (uint32_t v : { 2U, 3U })
             cloth->attachVertexToGlobalPosition(v, Vector3f(desc.points[v].x, desc.points[v].y * c.stretch, 0.0F));
@@ -676,8 +635,7 @@ TEST_F(ClothTest, SelfCollisionKeepsTheClothsSheetsApartByItsThickness)
     for (bool selfCollision : { true, false })
     {
         SCOPED_TRACE(selfCollision ? "self collision" : "no self collision");
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+        Rescene();
         ClothDesc desc = Sheet(5, 0.2F, 0.0F);
         const ClothDesc upper = Sheet(5, 0.2F, 0.1F);
         const uint16_t lower = uint16_t(desc.points.size());
@@ -707,19 +665,9 @@ TEST_F(ClothTest, ClothPushesTheBodiesItFallsOnOnlyWithTwoWayCollision)
     for (bool twoWay : { true, false })
     {
         SCOPED_TRACE(twoWay ? "two-way" : "one-way");
-        sdk->releaseScene(*scene);
-        scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
-        ActorDesc box;
-        ShapeDesc shape(kBoxShape);
-        shape.dimensions = Vector3f(0.3F, 0.1F, 0.3F);
-        box.shapes.push_back(shape);
-        BodyDesc body;
-        body.mass = 0.5F;
-        body.massSpaceInertia = Vector3f(1, 1, 1);
-        body.flags = kDisableGravity;
-        box.body = &body;
-        box.globalPose.p = Vector3f(0.5F, 1.0F, 0.5F);
-        Actor* floating = scene->createActor(box);
+        Rescene();
+        const BodyDesc body = Body(0.5F, 1.0F, kDisableGravity);
+        Actor* floating = Box(Vector3f(0.5F, 1.0F, 0.5F), Vector3f(0.3F, 0.1F, 0.3F), &body);
         ClothDesc desc = Sheet(8, 1.0F, 1.3F);
         desc.density = 2.0F;
         desc.flags |= twoWay ? uint32_t(kClothCollisionTwoWay) : 0U;

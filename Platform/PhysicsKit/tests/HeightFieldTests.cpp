@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Platform/PhysicsKit/tests/KitSceneTest.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <random>
@@ -8,29 +9,21 @@
 #include <vector>
 
 using namespace physicskit;
+using namespace kittests;
 
 namespace
 {
-    struct Output : UserOutputStream
-    {
-        std::vector<std::string> errors;
-        void reportError(int, const char* message, const char*, int) override { errors.push_back(message); }
-        bool reportAssertViolation(const char*, const char*, int) override { return true; }
-        void print(const char*) override {}
-    };
-
     const uint32_t kRows = 33, kColumns = 17;
     const float kHeightScale = 20.0F / 32766.0F, kRowScale = 1.5F, kColumnScale = 0.75F;
     const Vector3f kOrigin(10.0F, -3.0F, 5.0F);
 
-    class HeightFieldTest : public testing::Test
+    class HeightFieldTest : public KitSceneTest
     {
     protected:
         void SetUp() override
         {
-            sdk = CreatePhysicsSDK(nullptr, &output);
-            ASSERT_NE(nullptr, sdk);
-            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
+            KitSceneTest::SetUp();
+            ASSERT_FALSE(HasFatalFailure());
             std::mt19937 random(7);
             std::uniform_int_distribution<int> height(0, 32766);
             samples.resize(kRows * kColumns);
@@ -39,7 +32,6 @@ namespace
             field = sdk->createHeightField(Desc(samples, kRows, kColumns));
             ASSERT_NE(nullptr, field);
         }
-        void TearDown() override { sdk->release(); }
 
         static HeightFieldDesc Desc(const std::vector<HeightFieldSample>& grid, uint32_t rows, uint32_t columns)
         {
@@ -91,9 +83,6 @@ namespace
             return scene->raycastClosestShape(ray, 0xFFFFFFFFU, hit, 200.0F) != nullptr ? hit.worldImpact.y : NAN;
         }
 
-        Output output;
-        PhysicsSDK* sdk = nullptr;
-        Scene* scene = nullptr;
         std::vector<HeightFieldSample> samples;
         HeightField* field = nullptr;
     };

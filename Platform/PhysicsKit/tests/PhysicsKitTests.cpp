@@ -1,6 +1,7 @@
 #include "Platform/PhysicsKit/Actor.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Platform/PhysicsKit/tests/KitSceneTest.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cfloat>
@@ -11,34 +12,19 @@
 #include <vector>
 
 using namespace physicskit;
+using namespace kittests;
 
 namespace
 {
-    struct Output : UserOutputStream
-    {
-        std::vector<std::string> errors;
-        void reportError(int, const char* message, const char*, int) override { errors.push_back(message); }
-        bool reportAssertViolation(const char*, const char*, int) override { return true; }
-        void print(const char*) override {}
-    };
-
     struct Triggers : UserTriggerReport
     {
         std::vector<uint32_t> statuses;
         void onTrigger(Shape&, Shape&, uint32_t status) override { statuses.push_back(status); }
     };
 
-    class PhysicsKitTest : public testing::Test
+    class PhysicsKitTest : public KitSceneTest
     {
     protected:
-        void SetUp() override
-        {
-            sdk = CreatePhysicsSDK(nullptr, &output);
-            ASSERT_NE(nullptr, sdk);
-            scene = sdk->createScene(SceneDesc { Vector3f(0, -10, 0) });
-        }
-        void TearDown() override { sdk->release(); }
-
         Actor* Box(const Vector3f& position, const Vector3f& halfExtents, bool dynamic, uint32_t shapeFlags = 0)
         {
             ActorDesc desc;
@@ -55,19 +41,6 @@ namespace
             desc.globalPose.p = position;
             return scene->createActor(desc);
         }
-
-        void Step(int steps, float dt = 0.02F)
-        {
-            for (int i = 0; i < steps; ++i)
-            {
-                scene->simulate(dt);
-                scene->fetchResults();
-            }
-        }
-
-        Output output;
-        PhysicsSDK* sdk = nullptr;
-        Scene* scene = nullptr;
     };
 
     TEST_F(PhysicsKitTest, OnlyOneSDKAtATime) { EXPECT_EQ(nullptr, CreatePhysicsSDK(nullptr, nullptr)); }

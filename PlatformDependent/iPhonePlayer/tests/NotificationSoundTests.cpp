@@ -1,14 +1,8 @@
 #include "PlatformDependent/iPhonePlayer/NotificationSound.h"
-#include "Platform/AudioKit/AudioKit.h"
+#include "PlatformDependent/iPhonePlayer/tests/PlayerBundle.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/LocalNotifications.h"
-#include "Runtime/Audio/AudioManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
-#include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/WavFile.h"
 #include <cmath>
 #include <filesystem>
@@ -52,19 +46,8 @@ namespace
     protected:
         void SetUp() override
         {
-            m_Settings = ProduceTyped<BuildSettings>();
-            SetManagerInContext(ManagerContext::kBuildSettings, m_Settings);
-            m_Time = ProduceTyped<TimeManager>();
-            SetManagerInContext(ManagerContext::kTimeManager, m_Time);
-            m_Bundle = host::GetBundlePath();
-            host::SetBundlePath(m_Folder.Path());
-            std::filesystem::create_directories(m_Folder / "Data/Raw");
-            FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_WAVWRITER_NRT, (m_Folder / "out.wav").c_str());
-            m_Audio = ProduceTyped<AudioManager>();
-            m_Audio->SetDSPBufferSizeSetting(kBlock);
-            SetManagerInContext(ManagerContext::kAudioManager, m_Audio);
-            m_Audio->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-            ASSERT_TRUE(m_Audio->IsAudioRunning());
+            m_Player.Open();
+            ASSERT_NO_FATAL_FAILURE(m_Player.StartAudio(kBlock));
             SetPlayerPause(kPlayerPaused);
         }
 
@@ -72,14 +55,10 @@ namespace
         {
             StopNotificationSound();
             SetPlayerPause(kPlayerRunning);
-            Object::DestroyAndUnregister(m_Audio);
-            FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
-            Object::DestroyAndUnregister(m_Time);
-            Object::DestroyAndUnregister(m_Settings);
-            host::SetBundlePath(m_Bundle);
+            m_Player.Close();
         }
 
-        std::string Raw(const std::string& name) const { return m_Folder / ("Data/Raw/" + name); }
+        std::string Raw(const std::string& name) const { return m_Player.Raw(name); }
 
         // Updates until the alert ends; the blocks mixed.
         int PlayOut()
@@ -94,17 +73,9 @@ namespace
             return blocks;
         }
 
-        wavfile::Audio Mixed()
-        {
-            m_Audio->CloseFMOD();
-            return wavfile::Read(m_Folder / "out.wav");
-        }
+        wavfile::Audio Mixed() { return m_Player.Mixed(); }
 
-        TemporaryFolder m_Folder;
-        std::string m_Bundle;
-        BuildSettings* m_Settings = nullptr;
-        TimeManager* m_Time = nullptr;
-        AudioManager* m_Audio = nullptr;
+        PlayerBundle m_Player;
     };
 }
 
@@ -146,9 +117,9 @@ TEST_F(NotificationSoundTest, ANewAlertStopsTheOneThatPlays)
 TEST_F(NotificationSoundTest, WhatAsksForTheDefaultSoundPlaysNothing)
 {
     wavfile::Write(Raw("bell.wav"), Tone(0.25, 882, 0.5F), 16);
-    std::filesystem::create_directories(m_Folder / "Data/Raw/sounds");
+    std::filesystem::create_directories(Raw("sounds"));
     wavfile::Write(Raw("sounds/bell.wav"), Tone(0.25, 882, 0.5F), 16);
-    wavfile::Write(m_Folder / "Data/outside.wav", Tone(0.25, 882, 0.5F), 16);
+    wavfile::Write(m_Player.Folder() / "Data/outside.wav", Tone(0.25, 882, 0.5F), 16);
     std::ofstream(Raw("notes.wav")) << "not a sound";
     // A 31-second sound, at a low rate so the file stays small.
     wavfile::Audio tooLong = Tone(31.0, 441, 0.5F);
@@ -179,7 +150,7 @@ TEST_F(NotificationSoundTest, WhatAsksForTheDefaultSoundPlaysNothing)
 TEST_F(NotificationSoundTest, WithoutAudioNothingPlays)
 {
     wavfile::Write(Raw("bell.wav"), Tone(0.25, 882, 0.5F), 16);
-    m_Audio->CloseFMOD();
+    m_Player.Audio()->CloseFMOD();
     EXPECT_FALSE(PlayNotificationSound("bell.wav"));
     EXPECT_FALSE(IsNotificationSoundPlaying());
 }

@@ -1,10 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneMovie.h"
-#include "Platform/AudioKit/AudioKit.h"
-#include "Platform/Host/DeviceFolders.h"
-#include "Runtime/Audio/AudioManager.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Input/TimeManager.h"
-#include "Runtime/Misc/BuildSettings.h"
+#include "PlatformDependent/iPhonePlayer/tests/PlayerBundle.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
@@ -12,7 +7,6 @@
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include "tools/ogg-movie/OggMovieWriter.h"
-#include "Runtime/TestSupport/TemporaryFolder.h"
 #include "Runtime/TestSupport/WavFile.h"
 #include <cmath>
 #include <filesystem>
@@ -72,41 +66,17 @@ namespace
             s_Now = 100;
             SetMovieClock(&TestClock);
             // The pause needs the build settings of a loaded player and its time manager.
-            m_Settings = ProduceTyped<BuildSettings>();
-            SetManagerInContext(ManagerContext::kBuildSettings, m_Settings);
-            m_Time = ProduceTyped<TimeManager>();
-            SetManagerInContext(ManagerContext::kTimeManager, m_Time);
-            m_Bundle = host::GetBundlePath();
-            host::SetBundlePath(m_Folder.Path());
-            std::filesystem::create_directories(m_Folder / "Data/Raw");
-            ASSERT_TRUE(oggmovie::Write(m_Folder / "Data/Raw/picture.ogv", Picture()));
+            m_Player.Open();
+            ASSERT_TRUE(oggmovie::Write(m_Player.Raw("picture.ogv"), Picture()));
         }
 
         void TearDown() override
         {
             StopFullScreenMovie();
-            if (m_Audio != nullptr)
-            {
-                Object::DestroyAndUnregister(m_Audio);
-                FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_AUTODETECT, nullptr);
-            }
-            Object::DestroyAndUnregister(m_Time);
-            Object::DestroyAndUnregister(m_Settings);
+            m_Player.Close();
             SetMovieClock(nullptr);
-            host::SetBundlePath(m_Bundle);
             SetGfxDevice(nullptr);
             DeviceFixture::TearDown();
-        }
-
-        // An audio manager whose kit mixes one block per update into a WAV file.
-        void StartAudio()
-        {
-            FMOD::SetDefaultOutput(FMOD::FMOD_OUTPUTTYPE_WAVWRITER_NRT, (m_Folder / "out.wav").c_str());
-            m_Audio = ProduceTyped<AudioManager>();
-            m_Audio->SetDSPBufferSizeSetting(256);
-            SetManagerInContext(ManagerContext::kAudioManager, m_Audio);
-            m_Audio->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-            ASSERT_TRUE(m_Audio->IsAudioRunning());
         }
 
         // Ticks of the shell at the given time.
@@ -122,11 +92,7 @@ namespace
                    << " at (" << x << ", " << y << ")";
         }
 
-        TemporaryFolder m_Folder;
-        std::string m_Bundle;
-        BuildSettings* m_Settings = nullptr;
-        TimeManager* m_Time = nullptr;
-        AudioManager* m_Audio = nullptr;
+        PlayerBundle m_Player;
     };
 
     // What the 2.0 device alone is asked.
@@ -278,8 +244,8 @@ TEST_F(MovieTest, ATouchCancelsOnlyInItsModeAndNotInTheFirstHalfSecond)
 
 TEST_F(MovieTest, FilesThatCannotPlayAreLoggedAndThePlayerResumes)
 {
-    const std::string cut = m_Folder / "Data/Raw/cut.ogv";
-    std::filesystem::copy_file(m_Folder / "Data/Raw/picture.ogv", cut);
+    const std::string cut = m_Player.Raw("cut.ogv");
+    std::filesystem::copy_file(m_Player.Raw("picture.ogv"), cut);
     std::filesystem::resize_file(cut, 100);
     const struct
     {
@@ -314,8 +280,8 @@ TEST_F(MovieTest, FilesThatCannotPlayAreLoggedAndThePlayerResumes)
 
 TEST_F(MovieTest, TheSoundPlaysThroughTheKitUntilItEnds)
 {
-    StartAudio();
-    ASSERT_TRUE(oggmovie::Write(m_Folder / "Data/Raw/tone.ogg", Tone()));
+    ASSERT_NO_FATAL_FAILURE(m_Player.StartAudio(256));
+    ASSERT_TRUE(oggmovie::Write(m_Player.Raw("tone.ogg"), Tone()));
     ASSERT_TRUE(PlayFullScreenMovie("tone.ogg", kBlue, kMovieControlHidden, kMovieScalingAspectFit));
     ASSERT_TRUE(IsMoviePlaying());
     int ticks = 0;
@@ -326,8 +292,7 @@ TEST_F(MovieTest, TheSoundPlaysThroughTheKitUntilItEnds)
     EXPECT_GE(ticks, 86);
     EXPECT_LE(ticks, 92);
     EXPECT_EQ(GetPlayerRunState(), kPlayerRunning);
-    m_Audio->CloseFMOD();
-    const wavfile::Audio out = wavfile::Read(m_Folder / "out.wav");
+    const wavfile::Audio out = m_Player.Mixed();
     ASSERT_EQ(out.channels, 2);
     ASSERT_GE(out.samples.size(), 2U * 20000U);
     // The tone's amplitude and the little beside it on the left channel, away from the ends.
@@ -389,7 +354,7 @@ TYPED_TEST(MoviePictureTest, ControlsAreDrawnOverThePictureAndDoneEndsTheMovie)
 
 TEST_F(MovieTest, AMovieOnThisMachinesServerIsFetchedBesideTheFramesPlayedAndItsCopyRemoved)
 {
-    LocalHttpServer server(m_Folder / "Data/Raw");
+    LocalHttpServer server(m_Player.Folder() / "Data/Raw");
     const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
     const auto copies = [] {
         int count = 0;

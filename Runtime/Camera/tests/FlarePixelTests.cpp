@@ -1,14 +1,11 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/BuiltinResourcesCameraScene.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include <GLES2/gl2.h>
@@ -25,49 +22,23 @@ namespace
     // headless surface (llvmpipe), with the packed built-in flare shader, over black. A source at
     // depth d shows at viewport x = 0.5 + 0.5 · √3 · x / d; an element's half-width is
     // size / 100 · √3 · 32 pixels whatever the depth.
-    class FlarePixelTests : public HeadlessCameraScene<kSize>
+    class FlarePixelTests : public BuiltinTexturesCameraScene<kSize>
     {
     protected:
-        static void SetUpTestSuite() { Start(2); }
-
-        // The device of that OpenGL ES version (2, or 1 for 1.1) and the built-in textures on it.
-        static void Start(int api)
-        {
-            StartDevice(api);
-            InitializeBuiltinTextures();
-        }
-
-        static void TearDownTestSuite()
-        {
-            CleanupBuiltinTextures();
-            HeadlessCameraScene<kSize>::TearDownTestSuite();
-        }
-
-        FlarePixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
-
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            GetBuiltinResourceManager().InitializeDefaultResources();
+            ASSERT_NO_FATAL_FAILURE(BuiltinTexturesCameraScene::SetUp());
             m_Physics = ProduceTyped<PhysicsManager>();
             SetManagerInContext(ManagerContext::kPhysicsManager, m_Physics);
             m_Physics->AwakeAfterLoad(kAwakeDefault);
-            m_Camera = &MakeCamera("camera", Vector3f(0, 0, -5));
-            m_Camera->SetClearFlags(Camera::kSolidColor);
-            m_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            m_Camera = &MakeBlackCamera(Vector3f(0, 0, -5));
             AddComponentByName(m_Camera->GetGameObject(), "FlareLayer");
             m_Flare = MakeFlare(Quadrants(), 3);
         }
 
         void TearDown() override
         {
-            CameraTestScene::TearDown();
-            for (const int id : m_Objects)
-                if (Object* object = FindLoadedObjectByInstanceID(id))
-                    Object::DestroyAndUnregister(object);
-            m_Objects.clear();
+            BuiltinTexturesCameraScene::TearDown();
             SetManagerInContext(ManagerContext::kPhysicsManager, nullptr);
             Object::DestroyAndUnregister(m_Physics);
             SetWorldPlaying(false);
@@ -76,8 +47,7 @@ namespace
         // 2 x 2 texels sampled nearest: red, green on the image's top row, blue, white below.
         Texture2D* Quadrants()
         {
-            Texture2D* texture = ProduceTyped<Texture2D>();
-            m_Objects.push_back(texture->GetInstanceID());
+            Texture2D* texture = Track(ProduceTyped<Texture2D>());
             texture->Reset();
             EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
             // Rows from the bottom.
@@ -92,8 +62,7 @@ namespace
 
         Flare* MakeFlare(Texture2D* texture, int layout)
         {
-            Flare* flare = ProduceTyped<Flare>();
-            m_Objects.push_back(flare->GetInstanceID());
+            Flare* flare = Track(ProduceTyped<Flare>());
             flare->Reset();
             flare->SetTexture(texture);
             flare->SetTextureLayout(layout);
@@ -204,11 +173,9 @@ namespace
                     << what << ", channel " << k << ": " << got[k] << " for " << want[k];
         }
 
-        PathNamePersistentManager m_Manager { 2 };
         PhysicsManager* m_Physics = nullptr;
         Camera* m_Camera = nullptr;
         Flare* m_Flare = nullptr;
-        std::vector<int> m_Objects;
     };
 
     TEST_F(FlarePixelTests, ElementsTakeTheirCellColourAndPlaceAlongTheLineToTheCentre)

@@ -1,11 +1,9 @@
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
+#include "Runtime/Camera/tests/BuiltinResourcesCameraScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
@@ -22,39 +20,19 @@ namespace
 
     // Screen-space textures on a 480 x 320 headless surface (llvmpipe) with the packed built-in
     // GUI-texture shader.
-    class GUITexturePixelTests : public HeadlessCameraScene<kWidth, kHeight>
+    class GUITexturePixelTests : public BuiltinResourcesCameraScene<kWidth, kHeight>
     {
     protected:
-        GUITexturePixelTests()
-        {
-            m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE);
-        }
-
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-            GetBuiltinResourceManager().InitializeDefaultResources();
-            Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-            m_Layer = AddNewComponent<GUILayer>(camera.GetGameObject());
-        }
-
-        void TearDown() override
-        {
-            CameraTestScene::TearDown();
-            for (int id : m_Objects)
-                if (Object* object = FindLoadedObjectByInstanceID(id))
-                    Object::DestroyAndUnregister(object);
+            ASSERT_NO_FATAL_FAILURE(BuiltinResourcesCameraScene::SetUp());
+            m_Layer = AddNewComponent<GUILayer>(MakeBlackCamera(Vector3f(0, 0, -5)).GetGameObject());
         }
 
         // size x size texels, sampled nearest: a border of the given width in red around green.
         Texture2D* FramedTexture(int size, int border)
         {
-            Texture2D* texture = ProduceTyped<Texture2D>();
-            m_Objects.push_back(texture->GetInstanceID());
+            Texture2D* texture = Track(ProduceTyped<Texture2D>());
             texture->Reset();
             EXPECT_TRUE(texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1));
             std::vector<ColorRGBA32> colors(size_t(size) * size);
@@ -103,9 +81,7 @@ namespace
                     << what << " at (" << x << ", " << y << ") channel " << c << ": " << got[c] << " for " << want[c];
         }
 
-        PathNamePersistentManager m_Manager { 2 };
         GUILayer* m_Layer = nullptr;
-        std::vector<int> m_Objects;
         std::vector<uint8_t> m_Pixels;
     };
 

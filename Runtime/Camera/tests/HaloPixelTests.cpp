@@ -1,10 +1,7 @@
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Camera/tests/BuiltinResourcesCameraScene.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include <GLES2/gl2.h>
@@ -19,45 +16,23 @@ namespace
 
     // Halos seen by a camera at (0, 0, -5) looking down +z on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in halo shader and the built-in radial falloff.
-    class HaloPixelTests : public HeadlessCameraScene<kSize>
+    class HaloPixelTests : public BuiltinTexturesCameraScene<kSize>
     {
     protected:
-        static void SetUpTestSuite() { Start(2); }
-
-        // The device of that OpenGL ES version (2, or 1 for 1.1) and the built-in textures on it.
-        static void Start(int api)
-        {
-            StartDevice(api);
-            InitializeBuiltinTextures();
-        }
-
-        static void TearDownTestSuite()
-        {
-            CleanupBuiltinTextures();
-            HeadlessCameraScene<kSize>::TearDownTestSuite();
-        }
-
-        HaloPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
-
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            GetBuiltinResourceManager().InitializeDefaultResources();
+            ASSERT_NO_FATAL_FAILURE(BuiltinTexturesCameraScene::SetUp());
             m_Settings->SetupHaloTexture();
             m_Halos = ProduceTyped<HaloManager>();
             SetManagerInContext(ManagerContext::kHaloManager, m_Halos);
             m_Halos->AwakeAfterLoad(kAwakeDefault);
-            Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            Camera& camera = MakeBlackCamera(Vector3f(0, 0, -5));
             camera.SetCullingMask(~(1U << 9));
         }
 
         void TearDown() override
         {
-            CameraTestScene::TearDown();
+            BuiltinTexturesCameraScene::TearDown();
             SetManagerInContext(ManagerContext::kHaloManager, nullptr);
             Object::DestroyAndUnregister(m_Halos);
         }
@@ -102,7 +77,6 @@ namespace
             return { rgba[0], rgba[1], rgba[2] };
         }
 
-        PathNamePersistentManager m_Manager { 2 };
         HaloManager* m_Halos = nullptr;
     };
 

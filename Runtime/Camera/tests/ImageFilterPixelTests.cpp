@@ -1,11 +1,10 @@
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/tests/TrackingCameraScene.h"
+#include "Runtime/Camera/tests/BuiltinResourcesCameraScene.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
@@ -75,7 +74,7 @@ namespace
 
     // Full-screen blits and the cameras' filter chains on a 64 x 64 headless surface (llvmpipe),
     // with the packed built-in copy shader.
-    class ImageFilterPixelTests : public TrackingCameraScene<kSize>
+    class ImageFilterPixelTests : public BuiltinResourcesCameraScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
@@ -90,15 +89,9 @@ namespace
             HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
-        ImageFilterPixelTests()
-        {
-            m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE);
-        }
-
         void SetUp() override
         {
-            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
-            GetBuiltinResourceManager().InitializeDefaultResources();
+            ASSERT_NO_FATAL_FAILURE(BuiltinResourcesCameraScene::SetUp());
             m_AddGreen = Track(Material::CreateMaterialFromSource(kAddGreenShader, 0));
             ASSERT_NE(m_AddGreen, nullptr);
             ASSERT_NE(m_AddGreen->GetShader(), nullptr);
@@ -107,7 +100,7 @@ namespace
         void TearDown() override
         {
             RenderTexture::SetActive(nullptr);
-            TrackingCameraScene::TearDown();
+            BuiltinResourcesCameraScene::TearDown();
         }
 
         // 4 x 4 texels, sampled nearest: red grows with x, blue with y.
@@ -194,7 +187,6 @@ namespace
             glFinish();
         }
 
-        PathNamePersistentManager m_Manager { 2 };
         Material* m_AddGreen = nullptr;
     };
 

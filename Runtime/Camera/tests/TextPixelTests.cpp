@@ -1,17 +1,13 @@
-#include "Platform/Host/GLSurface.h"
 #include "Runtime/Camera/RenderLayers/GUILayer.h"
 #include "Runtime/Camera/RenderLayers/GUIText.h"
-#include "Runtime/Camera/tests/CameraTestScene.h"
+#include "Runtime/Camera/tests/BuiltinResourcesCameraScene.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Filters/Misc/Font.h"
 #include "Runtime/Filters/Misc/FreeTypeRasterizer.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/TestSupport/GLES20Device/GLDriverLoaded.h"
 #include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2.h>
@@ -30,51 +26,12 @@ namespace
 
     // Screen-space text and text meshes on a 480 x 320 headless surface (llvmpipe) with the packed
     // built-in font.
-    class GUITextPixelTests : public CameraTestScene
+    class GUITextPixelTests : public BuiltinResourcesCameraScene<kWidth, kHeight>
     {
     protected:
-        static void SetUpTestSuite()
-        {
-            host::SurfaceRequest request;
-            request.width = kWidth;
-            request.height = kHeight;
-            request.apis = { 2 };
-            std::string error;
-            s_Surface = host::CreateGLSurface(request, error).release();
-            ASSERT_NE(s_Surface, nullptr) << error;
-            KeepGLDriverLoaded();
-            testing::internal::CaptureStdout();
-            s_Device = CreateGfxDeviceGLES20();
-            testing::internal::GetCapturedStdout();
-            ASSERT_NE(s_Device, nullptr);
-            SetGfxDevice(s_Device);
-        }
-
-        static void TearDownTestSuite()
-        {
-            Shader::CleanupShaders();
-            SetGfxDevice(nullptr);
-            delete s_Device;
-            s_Device = nullptr;
-            delete s_Surface;
-            s_Surface = nullptr;
-        }
-
-        GUITextPixelTests() { m_Manager.SetPathRemap("library/ziruz default resources", ZIRUZ_BUILTIN_RESOURCES_FILE); }
-
-        void SetUp() override
-        {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-            GetBuiltinResourceManager().InitializeDefaultResources();
-        }
-
         Camera& MakeGUICamera()
         {
-            Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+            Camera& camera = MakeBlackCamera(Vector3f(0, 0, -5));
             AddNewComponent<GUILayer>(camera.GetGameObject());
             return camera;
         }
@@ -103,10 +60,6 @@ namespace
             m_RenderManager->RenderCameras();
             glFinish();
         }
-
-        static inline host::GLSurface* s_Surface = nullptr;
-        static inline GfxDevice* s_Device = nullptr;
-        PathNamePersistentManager m_Manager { 2 };
     };
 
     // The text as FreeType draws it: coverage of each glyph's bitmap at FreeType's pen positions (its
@@ -336,11 +289,9 @@ TEST_F(GUITextPixelTests, HitTestFindsTheTopmostElement)
 // an orthographic camera of 100 pixels per unit.
 TEST_F(GUITextPixelTests, TextMeshShowsItsGlyphInTheScene)
 {
-    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
+    Camera& camera = MakeBlackCamera(Vector3f(0, 0, -5));
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(1.6F);
-    camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
     GameObject& sign = MakeGameObject("sign", { "MeshRenderer", "TextMesh" });
     Font* font = GetBuiltinResource<Font>("Arial.ttf");
     ASSERT_NE(font, nullptr);

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
+#include "Runtime/GfxDevice/tests/OracleQuad.h"
 #include "Runtime/TestSupport/GLES20Device/GLES11DeviceFixture.h"
 #include "Runtime/TestSupport/GLES20Device/GLES20DeviceFixture.h"
 #include <cmath>
@@ -120,25 +121,13 @@ namespace
             std::memcpy(fog.color, scene.fogColor, sizeof(fog.color));
             m_Device->EnableFog(fog);
 
-            m_Device->ImmediateBegin(kPrimitiveQuads);
-            for (int i = 0; i < 4; ++i)
-            {
-                m_Device->ImmediateNormal(scene.normals[i][0], scene.normals[i][1], scene.normals[i][2]);
-                m_Device->ImmediateTexCoordAll(scene.uvs[i][0], scene.uvs[i][1], 0);
-                m_Device->ImmediateVertex(scene.positions[i][0], scene.positions[i][1], scene.positions[i][2]);
-            }
-            m_Device->ImmediateEnd();
+            DrawOracleQuad(*m_Device, scene);
 
             std::vector<uint8_t> drawn(m_Expected.size());
             ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, kWidth, kHeight, drawn.data()));
-            int worst = 0, lit = 0;
-            for (size_t i = 0; i < drawn.size(); ++i)
-            {
-                worst = std::max(worst, std::abs(drawn[i] - m_Expected[i]));
-                lit += m_Expected[i] > 16 && i % 4 != 3;
-            }
-            EXPECT_LE(worst, 3) << "largest difference of a channel from the 1.1 pipeline's pixels";
-            EXPECT_GT(lit, kWidth * kHeight) << "the oracle drew the quad";
+            const OracleDifference difference = CompareWithOracle(drawn, m_Expected);
+            EXPECT_LE(difference.worst, 3) << "largest difference of a channel from the 1.1 pipeline's pixels";
+            EXPECT_GT(difference.lit, kWidth * kHeight) << "the oracle drew the quad";
             m_Device->DeleteTextureCombiners(combiners);
             m_Device->DeleteTexture(texture);
         }

@@ -77,6 +77,12 @@ TEST(TextureAtlas, EachDistinctTextureGetsItsOwnSpacedCell)
 TEST(TextureAtlas, TheAtlasGrowsToItsLimitThenShrinksTheTextures)
 {
     const int deviceLimit = gGraphicsCaps.maxTextureSize;
+    // The atlas's size and the first and last textures' rectangles in it.
+    struct Packed
+    {
+        int atlasWidth, atlasHeight;
+        Rectf first, last;
+    };
     struct Case
     {
         const char* name;
@@ -84,82 +90,24 @@ TEST(TextureAtlas, TheAtlasGrowsToItsLimitThenShrinksTheTextures)
         std::vector<int> sides; // square textures
         int padding;
         bool fits;
-        int atlasWidth, atlasHeight;
-        Rectf first, last;
+        Packed packed;
     };
     const float shrunk = 112.0F / 256.0F; // 200 shrunk twice by three quarters
+    const Packed sideBySide = { 128, 64, Rectf(0, 0, 0.5F, 1), Rectf(0.5F, 0, 0.5F, 1) };
+    const Packed wide = { 512, 256, Rectf(0, 0, 200.0F / 512, 200.0F / 256),
+                          Rectf(200.0F / 512, 0, 200.0F / 512, 200.0F / 256) };
+    const Packed twoShrunk = { 256, 256, Rectf(0, 0, shrunk, shrunk), Rectf(shrunk, 0, shrunk, shrunk) };
+    const Packed padded = { 32, 32, Rectf(0, 0, 30.0F / 32, 30.0F / 32), Rectf(0, 0, 30.0F / 32, 30.0F / 32) };
+    const Packed quarters = { 8, 8, Rectf(0, 0, 0.5F, 0.5F), Rectf(0.5F, 0.5F, 0.5F, 0.5F) };
     const Case cases[] = {
-        { "two squares side by side",
-          2048,
-          16384,
-          { 64, 64 },
-          0,
-          true,
-          128,
-          64,
-          Rectf(0, 0, 0.5F, 1),
-          Rectf(0.5F, 0, 0.5F, 1) },
-        { "room beside each other",
-          512,
-          512,
-          { 200, 200 },
-          0,
-          true,
-          512,
-          256,
-          Rectf(0, 0, 200.0F / 512, 200.0F / 256),
-          Rectf(200.0F / 512, 0, 200.0F / 512, 200.0F / 256) },
-        { "a limit too small for both shrinks them",
-          256,
-          1024,
-          { 200, 200 },
-          0,
-          true,
-          256,
-          256,
-          Rectf(0, 0, shrunk, shrunk),
-          Rectf(shrunk, 0, shrunk, shrunk) },
-        { "the device's limit is smaller",
-          1024,
-          256,
-          { 200, 200 },
-          0,
-          true,
-          256,
-          256,
-          Rectf(0, 0, shrunk, shrunk),
-          Rectf(shrunk, 0, shrunk, shrunk) },
-        { "a limit of no power of two is the one below",
-          300,
-          16384,
-          { 200, 200 },
-          0,
-          true,
-          256,
-          256,
-          Rectf(0, 0, shrunk, shrunk),
-          Rectf(shrunk, 0, shrunk, shrunk) },
-        { "padding widens the cell, not the rectangle",
-          2048,
-          16384,
-          { 30 },
-          2,
-          true,
-          32,
-          32,
-          Rectf(0, 0, 30.0F / 32, 30.0F / 32),
-          Rectf(0, 0, 30.0F / 32, 30.0F / 32) },
-        { "a limit below 8 is 8",
-          4,
-          16384,
-          { 4, 4, 4, 4 },
-          0,
-          true,
-          8,
-          8,
-          Rectf(0, 0, 0.5F, 0.5F),
-          Rectf(0.5F, 0.5F, 0.5F, 0.5F) },
-        { "textures too small to shrink never fit", 4, 16384, { 4, 4, 4, 4, 4 }, 0, false, 2, 2, Rectf(), Rectf() },
+        { "two squares side by side", 2048, 16384, { 64, 64 }, 0, true, sideBySide },
+        { "room beside each other", 512, 512, { 200, 200 }, 0, true, wide },
+        { "a limit too small for both shrinks them", 256, 1024, { 200, 200 }, 0, true, twoShrunk },
+        { "the device's limit is smaller", 1024, 256, { 200, 200 }, 0, true, twoShrunk },
+        { "a limit of no power of two is the one below", 300, 16384, { 200, 200 }, 0, true, twoShrunk },
+        { "padding widens the cell, not the rectangle", 2048, 16384, { 30 }, 2, true, padded },
+        { "a limit below 8 is 8", 4, 16384, { 4, 4, 4, 4 }, 0, true, quarters },
+        { "textures too small to shrink never fit", 4, 16384, { 4, 4, 4, 4, 4 }, 0, false, { 2, 2, Rectf(), Rectf() } },
     };
     for (const Case& c : cases)
     {
@@ -178,8 +126,8 @@ TEST(TextureAtlas, TheAtlasGrowsToItsLimitThenShrinksTheTextures)
                                false),
                   c.fits)
             << c.name;
-        EXPECT_EQ(atlas->GetDataWidth(), c.atlasWidth) << c.name;
-        EXPECT_EQ(atlas->GetDataHeight(), c.atlasHeight) << c.name;
+        EXPECT_EQ(atlas->GetDataWidth(), c.packed.atlasWidth) << c.name;
+        EXPECT_EQ(atlas->GetDataHeight(), c.packed.atlasHeight) << c.name;
         EXPECT_EQ(atlas->GetTextureFormat(), c.fits ? kTexFormatARGB32 : kTexFormatRGB24)
             << c.name << ": a failure leaves the atlas as it was";
         if (!c.fits)
@@ -187,8 +135,8 @@ TEST(TextureAtlas, TheAtlasGrowsToItsLimitThenShrinksTheTextures)
             EXPECT_EQ(rects.front(), Rectf(-1, -1, -1, -1)) << c.name << ": nor are the rectangles written";
             continue;
         }
-        EXPECT_EQ(rects.front(), c.first) << c.name;
-        EXPECT_EQ(rects.back(), c.last) << c.name;
+        EXPECT_EQ(rects.front(), c.packed.first) << c.name;
+        EXPECT_EQ(rects.back(), c.packed.last) << c.name;
     }
     gGraphicsCaps.maxTextureSize = deviceLimit;
 }

@@ -9,6 +9,7 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
+#include "Runtime/NavMesh/tests/NavMeshSceneTest.h"
 #include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
@@ -22,21 +23,12 @@ namespace
 {
     const float kStep = 1.0F / 30.0F;
 
-    class NavMeshAgentTest : public testing::Test
+    class NavMeshAgentTest : public NavMeshSceneTest
     {
     protected:
         void SetUp() override
         {
-            layers = ProduceTyped<NavMeshLayers>();
-            SetManagerInContext(ManagerContext::kNavMeshLayers, layers);
-            settings = ProduceTyped<NavMeshSettings>();
-            SetManagerInContext(ManagerContext::kNavMeshSettings, settings);
-            const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kSquare);
-            mesh = ProduceTyped<NavMesh>();
-            mesh->SetMeshData(set.data(), set.size());
-            mesh->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-            settings->SetNavMesh(mesh);
-            settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
+            StartScene(NavMeshFixture::kSquare);
             SetWorldPlaying(true);
         }
         void TearDown() override
@@ -44,14 +36,7 @@ namespace
             for (GameObject* object : objects)
                 DestroyGameObject(object);
             SetWorldPlaying(false);
-            GetNavMeshManagerPtr()->SetNavMesh(nullptr, nullptr);
-            Object::DestroyAndUnregister(mesh);
-            for (NavMesh* other : others)
-                Object::DestroyAndUnregister(other);
-            SetManagerInContext(ManagerContext::kNavMeshSettings, nullptr);
-            SetManagerInContext(ManagerContext::kNavMeshLayers, nullptr);
-            Object::DestroyAndUnregister(settings);
-            Object::DestroyAndUnregister(layers);
+            NavMeshSceneTest::TearDown();
         }
         NavMeshAgent& Make(const Vector3f& at, const Vector3f& scale = Vector3f(1, 1, 1))
         {
@@ -64,18 +49,6 @@ namespace
             object->Activate();
             return *agent;
         }
-        // The scene's mesh becomes another fixture.
-        NavMesh& Use(NavMeshFixture fixture)
-        {
-            const std::vector<uint8_t> set = MakeNavMeshFixture(fixture);
-            NavMesh* other = ProduceTyped<NavMesh>();
-            others.push_back(other);
-            other->SetMeshData(set.data(), set.size());
-            other->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-            settings->SetNavMesh(other);
-            settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-            return *other;
-        }
         void Run(int frames)
         {
             for (int i = 0; i < frames; ++i)
@@ -83,10 +56,6 @@ namespace
         }
         const CrowdAgent& CrowdOf(int index) { return *GetNavMeshManagerPtr()->GetCrowd()->GetAgent(index); }
 
-        NavMeshLayers* layers = nullptr;
-        NavMeshSettings* settings = nullptr;
-        NavMesh* mesh = nullptr;
-        std::vector<NavMesh*> others;
         std::vector<GameObject*> objects;
     };
 

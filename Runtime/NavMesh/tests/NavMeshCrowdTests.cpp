@@ -5,6 +5,7 @@
 #include "Runtime/NavMesh/NavMeshManager.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/NavMesh/OffMeshLink.h"
+#include "Runtime/NavMesh/tests/NavMeshSceneTest.h"
 #include "Runtime/TestSupport/NavMesh/NavMeshFixtures.h"
 #include "Runtime/TestSupport/ObjectModel/ObjectModelStartup.h"
 #include <DetourCommon.h>
@@ -239,35 +240,10 @@ TEST_F(NavMeshCrowdTest, GivenPathBecomesTheCorridor)
     EXPECT_LT(Magnitude(Position(agent) - Vector3f(8, 0, 1)), 0.2F);
 }
 
-class NavMeshManagerTest : public testing::Test
+class NavMeshManagerTest : public NavMeshSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        layers = ProduceTyped<NavMeshLayers>();
-        SetManagerInContext(ManagerContext::kNavMeshLayers, layers);
-        settings = ProduceTyped<NavMeshSettings>();
-        SetManagerInContext(ManagerContext::kNavMeshSettings, settings);
-        const std::vector<uint8_t> set = MakeNavMeshFixture(NavMeshFixture::kGap);
-        mesh = ProduceTyped<NavMesh>();
-        mesh->SetMeshData(set.data(), set.size());
-        mesh->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-        settings->SetNavMesh(mesh);
-        settings->AwakeAfterLoad(kAwakeDidLoadFromDisk);
-    }
-    void TearDown() override
-    {
-        GetNavMeshManagerPtr()->SetNavMesh(nullptr, nullptr);
-        if (mesh != nullptr)
-            Object::DestroyAndUnregister(mesh);
-        SetManagerInContext(ManagerContext::kNavMeshSettings, nullptr);
-        SetManagerInContext(ManagerContext::kNavMeshLayers, nullptr);
-        Object::DestroyAndUnregister(settings);
-        Object::DestroyAndUnregister(layers);
-    }
-    NavMeshLayers* layers = nullptr;
-    NavMeshSettings* settings = nullptr;
-    NavMesh* mesh = nullptr;
+    void SetUp() override { StartScene(NavMeshFixture::kGap); }
 };
 
 TEST_F(NavMeshManagerTest, SettingsHandTheMeshToTheCrowdAndItsDestructionEmptiesIt)

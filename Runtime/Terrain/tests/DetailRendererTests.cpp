@@ -1,5 +1,4 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
-#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Shaders/Material.h"
@@ -8,6 +7,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/tests/TerrainCameraScene.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2.h>
 #include <array>
@@ -20,53 +20,23 @@ namespace
     const Vector3f kTerrainSize(32, 8, 32);
     const int kCells = 32;
     const int kPatchSamples = 8;
+    const float kCameraFar = 100;
 
     // Details of a flat terrain generated and drawn on the 64 × 64 headless surface (llvmpipe) with
     // the three detail shaders.
-    class DetailRendererTests : public TrackingCameraScene<kSize>
+    class DetailRendererTests : public TerrainCameraScene<kSize, DetailRenderer>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
-            UseScriptMapper();
-            for (const char* path :
-                 { ZIRUZ_DETAIL_BILLBOARD_SHADER, ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_GRASS_SHADER })
-            {
-                Shader* shader = Track(ProduceTyped<Shader>());
-                shader->Reset();
-                ASSERT_TRUE(shader->SetScript(ReadText(path))) << path;
-                m_Mapper->AddShader(*shader, shader->GetName());
-            }
-            m_Data = Track(ProduceTyped<TerrainData>());
-            m_Data->Reset();
-            m_Data->AwakeAfterLoad(kAwakeDefault);
-            Heightmap& map = m_Data->GetHeightmap();
-            map.SetResolution(33);
-            map.SetSize(kTerrainSize);
-            const std::vector<float> heights(33 * 33, 0.25F);
-            map.SetHeights(0, 0, 33, 33, heights.data(), false);
+            ASSERT_NO_FATAL_FAILURE(TerrainCameraScene::SetUp());
+            ASSERT_NO_FATAL_FAILURE(AddShaders(
+                { ZIRUZ_DETAIL_BILLBOARD_SHADER, ZIRUZ_DETAIL_VERTEXLIT_SHADER, ZIRUZ_DETAIL_GRASS_SHADER }));
+            m_Data = &MakeTerrain(kTerrainSize, [](int, int) { return 0.25F; });
             Details().SetDetailResolution(kCells, kPatchSamples);
         }
 
-        void TearDown() override
-        {
-            m_Renderers.clear();
-            TrackingCameraScene::TearDown();
-        }
-
         DetailDatabase& Details() { return m_Data->GetDetailDatabase(); }
-
-        Texture2D* SolidTexture(const ColorRGBA32& color)
-        {
-            Texture2D* texture = Track(ProduceTyped<Texture2D>());
-            texture->Reset();
-            EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
-            const std::vector<ColorRGBA32> colors(16, color);
-            EXPECT_TRUE(texture->SetPixels32(0, colors.data(), 16));
-            texture->UpdateImageData();
-            return texture;
-        }
 
         // A texture quad of fixed size in the mode, white whatever the noise.
         DetailPrototype Quad(int renderMode, float width, float height)
@@ -104,21 +74,6 @@ namespace
             return *m_Renderers.back();
         }
 
-        // An orthographic camera looking along +z, world +x to the right, showing 2 × halfHeight
-        // units, drawing forward so the shaders' programs run.
-        Camera& MakeSideCamera(const Vector3f& position, float halfHeight)
-        {
-            Camera& camera = MakeCamera("camera", position);
-            camera.SetRenderingPath(ZudiziDer::kPathForward);
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(halfHeight);
-            camera.SetNear(0.3F);
-            camera.SetFar(100);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
-            return camera;
-        }
-
         void RenderFrame()
         {
             m_RenderManager->RenderCameras();
@@ -133,7 +88,6 @@ namespace
         }
 
         TerrainData* m_Data = nullptr;
-        std::vector<std::unique_ptr<DetailRenderer>> m_Renderers;
     };
 
     std::vector<float> Uv2(const Mesh& mesh)
@@ -298,7 +252,7 @@ TEST_F(DetailRendererTests, BillboardCoversItsQuadOnScreen)
     Paint(0, 16, 10, 1);
     const float halfHeight = 4.0F;
     const Vector3f eye(16.5F, 3.5F, -10.0F);
-    Camera& camera = MakeSideCamera(eye, halfHeight);
+    Camera& camera = MakeSideCamera(eye, halfHeight, kCameraFar);
     DetailRenderer& renderer = MakeRenderer();
     renderer.Render(camera, 40.0F, 0, 1.0F);
     const DetailRenderer::Cache& cache = renderer.GetCache(kDetailBillboard);
@@ -348,7 +302,7 @@ TEST_F(DetailRendererTests, CacheFollowsTheReach)
     SetPrototypes({ Quad(kDetailGrass, 1, 1) });
     for (const int cell : { 2, 10, 18, 26 })
         Paint(0, cell, 2, 1);
-    Camera& camera = MakeSideCamera(Vector3f(2, 3, 2), 4);
+    Camera& camera = MakeSideCamera(Vector3f(2, 3, 2), 4, kCameraFar);
     DetailRenderer& renderer = MakeRenderer();
     const DetailRenderer::Cache& grass = renderer.GetCache(kDetailGrass);
     auto keys = [&] {

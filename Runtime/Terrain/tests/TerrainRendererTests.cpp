@@ -2,7 +2,6 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/tests/TerrainCameraScene.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
@@ -20,64 +20,21 @@ namespace
 {
     const char kResourcesPath[] = "library/ziruz default resources";
     const int kSize = 64;
-    // 33 samples a side: two levels, a root over four finest patches.
-    const int kResolution = 33;
 
     // Terrains drawn by their renderer on the 64 × 64 headless surface (llvmpipe) with the packed
     // "Diffuse" and the demo's splat shaders, under a sun from straight above unless a test turns it.
-    class TerrainRendererTests : public TrackingCameraScene<kSize>
+    class TerrainRendererTests : public TerrainCameraScene<kSize, TerrainRenderer>
     {
     protected:
         TerrainRendererTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
 
         void SetUp() override
         {
-            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
-            UseScriptMapper();
+            ASSERT_NO_FATAL_FAILURE(TerrainCameraScene::SetUp());
             m_Table.InitializeDefaultResources();
             if (Shader* diffuse = static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-Diffuse.shader")))
                 m_Mapper->AddShader(*diffuse, "Diffuse");
-            for (const char* path : { ZIRUZ_SPLAT_FIRST_PASS_SHADER, ZIRUZ_SPLAT_ADD_PASS_SHADER })
-            {
-                Shader* shader = Track(ProduceTyped<Shader>());
-                shader->Reset();
-                ASSERT_TRUE(shader->SetScript(ReadText(path))) << path;
-                m_Mapper->AddShader(*shader, shader->GetName());
-            }
-        }
-
-        void TearDown() override
-        {
-            m_Renderers.clear();
-            TrackingCameraScene::TearDown();
-        }
-
-        Texture2D* SolidTexture(const ColorRGBA32& color)
-        {
-            Texture2D* texture = Track(ProduceTyped<Texture2D>());
-            texture->Reset();
-            EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
-            const std::vector<ColorRGBA32> colors(16, color);
-            EXPECT_TRUE(texture->SetPixels32(0, colors.data(), 16));
-            texture->UpdateImageData();
-            return texture;
-        }
-
-        // A terrain of the size whose normalised heights come from the function of grid (x, z).
-        TerrainData& MakeTerrain(const Vector3f& size, float (*height)(int x, int z), int resolution = kResolution)
-        {
-            TerrainData* data = Track(ProduceTyped<TerrainData>());
-            data->Reset();
-            data->AwakeAfterLoad(kAwakeDefault);
-            Heightmap& map = data->GetHeightmap();
-            map.SetResolution(resolution);
-            map.SetSize(size);
-            std::vector<float> heights(size_t(resolution) * size_t(resolution));
-            for (int z = 0; z < resolution; ++z)
-                for (int x = 0; x < resolution; ++x)
-                    heights[size_t(z) * size_t(resolution) + size_t(x)] = height(x, z);
-            map.SetHeights(0, 0, resolution, resolution, heights.data(), false);
-            return *data;
+            ASSERT_NO_FATAL_FAILURE(AddShaders({ ZIRUZ_SPLAT_FIRST_PASS_SHADER, ZIRUZ_SPLAT_ADD_PASS_SHADER }));
         }
 
         void SetSplats(TerrainData& data, const std::vector<ColorRGBA32>& colors)
@@ -150,12 +107,11 @@ namespace
 
         PathNamePersistentManager m_Manager { 2 };
         BuiltinResourceManager m_Table;
-        std::vector<std::unique_ptr<TerrainRenderer>> m_Renderers;
     };
 
     float Flat(int, int) { return 0.25F; }
     // Rises 4 world units over the 32 of a (32, 8, 32) terrain along x.
-    float RampAlongX(int x, int) { return 0.5F * float(x) / float(kResolution - 1); }
+    float RampAlongX(int x, int) { return 0.5F * float(x) / float(kTerrainResolution - 1); }
     float Bumps(int x, int z) { return 0.5F + 0.45F * std::sin(float(x) * 0.9F) * std::cos(float(z) * 0.7F); }
 
     // Every drawn patch's same-level neighbours are drawn, split, or hidden under a patch one level up.

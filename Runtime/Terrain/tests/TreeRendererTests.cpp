@@ -1,5 +1,4 @@
 #include "External/zudizider/Library/Runtime/IntShader.h"
-#include "Runtime/Camera/tests/TrackingCameraScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -12,6 +11,7 @@
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/WindZone.h"
+#include "Runtime/Terrain/tests/TerrainCameraScene.h"
 #include "Runtime/TestSupport/LogCapture.h"
 #include "math/MathConstants.h"
 #include <GLES2/gl2.h>
@@ -25,6 +25,7 @@ namespace
     // A flat (64, 8, 64) terrain standing at height 2.
     const Vector3f kTerrainSize(64, 8, 64);
     const float kGround = 2.0F;
+    const float kCameraFar = 500;
     // The trees' colour and the scene's ambient: lit by the ambient alone, a tree shows their product.
     const ColorRGBAf kBark(0.8F, 0.6F, 0.2F, 1.0F);
     const ColorRGBAf kAmbient(0.75F, 0.75F, 0.75F, 1.0F);
@@ -67,30 +68,16 @@ namespace
 
     // Trees of one box prototype (1 × 4 × 1) on a flat terrain, drawn on the 64 × 64 headless
     // surface (llvmpipe) with the tree, imposter and billboard shaders.
-    class TreeRendererTests : public TrackingCameraScene<kSize>
+    class TreeRendererTests : public TerrainCameraScene<kSize, TreeRenderer>
     {
     protected:
         void SetUp() override
         {
-            ASSERT_NO_FATAL_FAILURE(TrackingCameraScene::SetUp());
+            ASSERT_NO_FATAL_FAILURE(TerrainCameraScene::SetUp());
             m_Settings->SetAmbientLight(kAmbient);
-            UseScriptMapper();
-            for (const char* path : { ZIRUZ_TREE_IMPOSTER_SHADER, ZIRUZ_TREE_SHADER, ZIRUZ_TREE_BILLBOARD_SHADER })
-            {
-                Shader* shader = Track(ProduceTyped<Shader>());
-                shader->Reset();
-                ASSERT_TRUE(shader->SetScript(ReadText(path))) << path;
-                ASSERT_TRUE(shader->IsSupported()) << path;
-                m_Mapper->AddShader(*shader, shader->GetName());
-            }
-            m_Data = Track(ProduceTyped<TerrainData>());
-            m_Data->Reset();
-            m_Data->AwakeAfterLoad(kAwakeDefault);
-            Heightmap& map = m_Data->GetHeightmap();
-            map.SetResolution(33);
-            map.SetSize(kTerrainSize);
-            const std::vector<float> heights(33 * 33, kGround / kTerrainSize.y);
-            map.SetHeights(0, 0, 33, 33, heights.data(), false);
+            ASSERT_NO_FATAL_FAILURE(
+                AddShaders({ ZIRUZ_TREE_IMPOSTER_SHADER, ZIRUZ_TREE_SHADER, ZIRUZ_TREE_BILLBOARD_SHADER }, true));
+            m_Data = &MakeTerrain(kTerrainSize, [](int, int) { return kGround / kTerrainSize.y; });
 
             Mesh* box = Track(ProduceTyped<Mesh>());
             box->Reset();
@@ -119,12 +106,6 @@ namespace
             Trees().SetTreePrototypes(prototypes);
         }
 
-        void TearDown() override
-        {
-            m_Renderers.clear();
-            TrackingCameraScene::TearDown();
-        }
-
         TreeDatabase& Trees() { return m_Data->GetTreeDatabase(); }
 
         // A tree at world (x, z) on the ground.
@@ -140,21 +121,6 @@ namespace
         {
             m_Renderers.push_back(std::make_unique<TreeRenderer>(*m_Data, Vector3f(0, 0, 0), -1));
             return *m_Renderers.back();
-        }
-
-        // An orthographic camera looking along +z from z, centred on (x, y), showing 2 × halfHeight
-        // units, drawing forward so the shaders' programs run.
-        Camera& MakeSideCamera(const Vector3f& position, float halfHeight)
-        {
-            Camera& camera = MakeCamera("camera", position);
-            camera.SetRenderingPath(ZudiziDer::kPathForward);
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(halfHeight);
-            camera.SetNear(0.3F);
-            camera.SetFar(500);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(1, 0, 1, 1));
-            return camera;
         }
 
         // Queues the trees as the camera's cull would, then renders the frame.
@@ -184,7 +150,6 @@ namespace
 
         TerrainData* m_Data = nullptr;
         Material* m_Bark = nullptr;
-        std::vector<std::unique_ptr<TreeRenderer>> m_Renderers;
     };
 }
 
@@ -211,7 +176,7 @@ TEST_F(TreeRendererTests, NearTreesAreMeshesAndFarTreesImposters)
     for (const Case& c : { Case { "mesh", 22.0F, 50, 1, 0, 0 }, Case { "past the limit", 22.0F, 0, 0, 1, 0 },
                            Case { "far cell", -40.0F, 50, 0, 0, 1 } })
     {
-        Camera& camera = MakeSideCamera(Vector3f(32, 4, c.cameraZ), 4.0F);
+        Camera& camera = MakeSideCamera(Vector3f(32, 4, c.cameraZ), 4.0F, kCameraFar);
         RenderTrees(renderer, camera, 20.0F, 200.0F, 5.0F, c.fullDetail);
         EXPECT_EQ(renderer.GetCloseTrees().size(), c.close) << c.what;
         EXPECT_EQ(renderer.GetFarTrees().size(), c.far) << c.what;
@@ -241,7 +206,7 @@ TEST_F(TreeRendererTests, DistancesDecideMeshesBillboardsAndNothing)
         { 300, 100, 5, 99, 1, 0, 0 },   { 300, 100, 5, 101, 0, 0, 0 },   { 20, 30, 50, 29.4F, 1, 0, 0 },
         { 20, 30, 50, 31, 0, 0, 0 },    { 20, 200, -3, 20.2F, 0, 1, 0 }, { 20, 200, -3, 19.8F, 1, 0, 0 },
     };
-    Camera& camera = MakeSideCamera(Vector3f(32, 4, 0), 4.0F);
+    Camera& camera = MakeSideCamera(Vector3f(32, 4, 0), 4.0F, kCameraFar);
     for (const Case& c : cases)
     {
         camera.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(32, 4, 32 - c.cameraDistance));
@@ -260,7 +225,7 @@ TEST_F(TreeRendererTests, ManyFarTreesSplitTheirBillboardMesh)
     const size_t count = TreeRenderer::kTreesPerBillboardMesh + 1;
     Trees().SetTreeInstances(std::vector<TreeInstance>(count, At(32, 32)));
     TreeRenderer& renderer = MakeRenderer();
-    Camera& camera = MakeSideCamera(Vector3f(32, 4, 22), 4.0F);
+    Camera& camera = MakeSideCamera(Vector3f(32, 4, 22), 4.0F, kCameraFar);
     RenderTrees(renderer, camera, 20.0F, 200.0F, 5.0F, 0);
     ASSERT_EQ(renderer.GetFarTrees().size(), count);
     const std::vector<PPtr<Mesh>>& meshes = renderer.GetNearBillboardMeshes();
@@ -376,7 +341,7 @@ TEST_F(TreeRendererTests, ImpostersRedrawOnTurnsAndInvalidation)
 {
     Trees().SetTreeInstances({ At(32, 32) });
     TreeRenderer& renderer = MakeRenderer();
-    Camera& camera = MakeSideCamera(Vector3f(32, 4, -40), 4.0F);
+    Camera& camera = MakeSideCamera(Vector3f(32, 4, -40), 4.0F, kCameraFar);
     Transform& transform = *camera.GetGameObject().QueryComponent<Transform>();
     const ImposterRenderTexture& imposter = *renderer.GetImposter();
     struct Step
@@ -420,7 +385,7 @@ TEST_F(TreeRendererTests, WindBendsMeshTreesDownwind)
     Trees().SetTreePrototypes(prototypes);
     Trees().SetTreeInstances({ At(32, 32) });
     TreeRenderer& renderer = MakeRenderer();
-    Camera& camera = MakeSideCamera(Vector3f(32, 4, 22), 4.0F);
+    Camera& camera = MakeSideCamera(Vector3f(32, 4, 22), 4.0F, kCameraFar);
     const ColorRGBAf bark(kBark.r * kAmbient.r, kBark.g * kAmbient.g, kBark.b * kAmbient.b);
     // World (x, y) to the pixel: 8 pixels a unit around (32, 4).
     auto pixel = [](float x, float y) {

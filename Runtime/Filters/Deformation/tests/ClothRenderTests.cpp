@@ -1,28 +1,20 @@
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/InteractiveCloth.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/ClothRenderer.h"
+#include "Runtime/Filters/Deformation/tests/WhiteVertexLitScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GameCode/BehaviourManager.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptMapper.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "External/zudizider/Library/PropertySheet.h"
 #include <GLES2/gl2.h>
 #include <cmath>
 #include <vector>
 
 namespace
 {
-    const char kResourcesPath[] = "library/ziruz default resources";
     const int kSize = 64;
     const int kSide = 6;
 
@@ -51,67 +43,24 @@ namespace
         mesh.RecalculateBounds(true);
     }
 
-    class ClothRenderTests : public HeadlessCameraScene<kSize>
+    class ClothRenderTests : public WhiteVertexLitScene<kSize>
     {
     protected:
-        ClothRenderTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
-
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
+            ASSERT_NO_FATAL_FAILURE(WhiteVertexLitScene::SetUp());
             m_Physics = ProduceTyped<PhysicsManager>();
             SetManagerInContext(ManagerContext::kPhysicsManager, m_Physics);
             m_Physics->AwakeAfterLoad(kAwakeDefault);
-            m_Table.InitializeDefaultResources();
-            Shader* shader =
-                Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-VertexLit.shader")));
-            ASSERT_NE(shader, nullptr);
-            m_Material = Track(Material::CreateMaterial(*shader, 0));
-            Texture2D* white = Track(ProduceTyped<Texture2D>());
-            white->Reset();
-            ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
-            const ColorRGBA32 texels[4] = { ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
-                                            ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255) };
-            ASSERT_TRUE(white->SetPixels32(0, texels, 4));
-            white->UpdateImageData();
-            ZudiziDer::FastPropertyName mainTex;
-            mainTex.Init("_MainTex");
-            m_Material->SetTexture(mainTex, white);
-
             // Looks along +z at the square from (-1, -1) to (1, 1) of the xy plane.
-            Camera& camera = MakeCamera("camera", Vector3f(0, 0, -5));
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(1);
-            camera.SetNear(0.1F);
-            camera.SetFar(20);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-            m_Camera = &camera;
+            m_Camera = &MakeOrthographicCamera(Vector3f(0, 0, -5), 1);
         }
 
         void TearDown() override
         {
-            CameraTestScene::TearDown();
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-            Object::DestroyAndUnregister(m_Mapper);
+            WhiteVertexLitScene::TearDown();
             SetManagerInContext(ManagerContext::kPhysicsManager, nullptr);
             Object::DestroyAndUnregister(m_Physics);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
         }
 
         Mesh* MakeSheet()
@@ -170,9 +119,7 @@ namespace
             m_RenderManager->RenderCameras();
             m_Scene->EndFrameVisibility();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // The cloth's render triangles as they are now, drawn as a plain mesh in world space.
@@ -213,13 +160,8 @@ namespace
             return covered;
         }
 
-        PathNamePersistentManager m_Manager { 2 };
-        BuiltinResourceManager m_Table;
-        ScriptMapper* m_Mapper = nullptr;
         PhysicsManager* m_Physics = nullptr;
-        Material* m_Material = nullptr;
         Camera* m_Camera = nullptr;
-        std::vector<int> m_Objects;
     };
 }
 

@@ -1,28 +1,20 @@
-#include "Runtime/Camera/tests/HeadlessCameraScene.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Filters/Deformation/SkinnedCloth.h"
 #include "Runtime/Filters/Deformation/SkinnedMeshRenderer.h"
+#include "Runtime/Filters/Deformation/tests/WhiteVertexLitScene.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Filters/Mesh/MeshRenderer.h"
 #include "Runtime/GameCode/BehaviourManager.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Misc/ResourceManager.h"
-#include "Runtime/Misc/ScriptMapper.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Threads/JobScheduler.h"
-#include "External/zudizider/Library/PropertySheet.h"
 #include <GLES2/gl2.h>
 #include <cmath>
 #include <vector>
 
 namespace
 {
-    const char kResourcesPath[] = "library/ziruz default resources";
     const int kSize = 64;
     const Vector3f kCharacterPosition(5, 0, 0);
 
@@ -101,7 +93,7 @@ namespace
         mesh.SetBindposes(bindPoses, 2);
     }
 
-    class SkinnedMeshRenderTests : public HeadlessCameraScene<kSize>
+    class SkinnedMeshRenderTests : public WhiteVertexLitScene<kSize>
     {
     protected:
         static void SetUpTestSuite()
@@ -116,60 +108,12 @@ namespace
             HeadlessCameraScene<kSize>::TearDownTestSuite();
         }
 
-        SkinnedMeshRenderTests() { m_Manager.SetPathRemap(kResourcesPath, ZIRUZ_BUILTIN_RESOURCES_FILE); }
-
         void SetUp() override
         {
-            ASSERT_NE(s_Device, nullptr);
-            CameraTestScene::SetUp();
-            m_RenderManager->SetWindowRect(Rectf(0, 0, kSize, kSize));
-            m_Mapper = ProduceTyped<ScriptMapper>();
-            m_Mapper->Reset();
-            SetManagerInContext(ManagerContext::kScriptMapper, m_Mapper);
-            m_Table.InitializeDefaultResources();
-            Shader* shader =
-                Track(static_cast<Shader*>(m_Table.GetResource(Shader::kClassID, "Normal-VertexLit.shader")));
-            ASSERT_NE(shader, nullptr);
-            m_Material = Track(Material::CreateMaterial(*shader, 0));
-            Texture2D* white = Track(ProduceTyped<Texture2D>());
-            white->Reset();
-            ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
-            const ColorRGBA32 texels[4] = { ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
-                                            ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255) };
-            ASSERT_TRUE(white->SetPixels32(0, texels, 4));
-            white->UpdateImageData();
-            ZudiziDer::FastPropertyName mainTex;
-            mainTex.Init("_MainTex");
-            m_Material->SetTexture(mainTex, white);
+            ASSERT_NO_FATAL_FAILURE(WhiteVertexLitScene::SetUp());
             m_Settings->SetAmbientLight(ColorRGBAf(1, 1, 1, 1));
-
             // Looks along +z at the middle of the bent ribbon, 2.4 units across the surface.
-            Camera& camera = MakeCamera("camera", kCharacterPosition + Vector3f(1, 0.4F, -5));
-            camera.SetOrthographic(true);
-            camera.SetOrthographicSize(1.2F);
-            camera.SetNear(0.1F);
-            camera.SetFar(20);
-            camera.SetClearFlags(Camera::kSolidColor);
-            camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-            m_Camera = &camera;
-        }
-
-        void TearDown() override
-        {
-            CameraTestScene::TearDown();
-            SetManagerInContext(ManagerContext::kScriptMapper, nullptr);
-            for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-                if (Object* object = FindLoadedObjectByInstanceID(*it))
-                    Object::DestroyAndUnregister(object);
-            Object::DestroyAndUnregister(m_Mapper);
-        }
-
-        template<class T>
-        T* Track(T* object)
-        {
-            if (object != nullptr)
-                m_Objects.push_back(object->GetInstanceID());
-            return object;
+            m_Camera = &MakeOrthographicCamera(kCharacterPosition + Vector3f(1, 0.4F, -5), 1.2F);
         }
 
         Mesh* MakeMesh(bool bentByHand) { return MakePosedMesh(bentByHand ? BentByHand : nullptr); }
@@ -232,9 +176,7 @@ namespace
             m_RenderManager->RenderCameras();
             m_Scene->EndFrameVisibility();
             glFinish();
-            std::vector<uint8_t> pixels(kSize * kSize * 4);
-            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            return pixels;
+            return ReadSurface();
         }
 
         // A cloth on the character's skin whose vertices may each leave the skin by the distance.
@@ -263,12 +205,7 @@ namespace
             return pixels[at] > 64;
         }
 
-        PathNamePersistentManager m_Manager { 2 };
-        BuiltinResourceManager m_Table;
-        ScriptMapper* m_Mapper = nullptr;
-        Material* m_Material = nullptr;
         Camera* m_Camera = nullptr;
-        std::vector<int> m_Objects;
     };
 }
 
@@ -281,11 +218,7 @@ TEST_F(SkinnedMeshRenderTests, BentRibbonMatchesThePoseDrawnAsAPlainMesh)
     const std::vector<uint8_t> second = RenderFrame();
     skinned.SetEnabled(false);
 
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
 
     const Vector3f upperArm = m_Camera->WorldToScreenPoint(kCharacterPosition + Vector3f(1, 0.7F, 0));
@@ -325,11 +258,7 @@ TEST_F(SkinnedMeshRenderTests, ASkinnedClothThatMayNotMoveDrawsTheSkin)
     for (int i = 0; i < 10; ++i)
         frames.push_back(RenderFrame());
     skinned.SetEnabled(false);
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(Differing(frames[i], expected), 0) << "frame " << i;
@@ -388,11 +317,7 @@ TEST_F(SkinnedMeshRenderTests, AClothStandsAsItsSkinWhileTheWorldDoesNotPlay)
     EXPECT_GT(Differing(playing, frames.back()), 20) << "playing, the cloth leaves its skin";
     cloth.SetEnabled(false);
     skinned.SetEnabled(false);
-    GameObject& plain = MakeGameObject("plain", { "MeshFilter", "MeshRenderer" }, kCharacterPosition);
-    plain.QueryComponent<MeshFilter>()->SetSharedMesh(MakeMesh(true));
-    MeshRenderer& reference = *plain.QueryComponent<MeshRenderer>();
-    reference.SetMaterialCount(1);
-    reference.SetMaterial(m_Material, 0);
+    MakePlain(MakeMesh(true));
     const std::vector<uint8_t> expected = RenderFrame();
     for (size_t i = 0; i < aside.size(); ++i)
         EXPECT_GT(Differing(aside[i], expected), 20) << "aside " << i;

@@ -1,6 +1,7 @@
 #include "External/zudizider/Library/Runtime/tests/RuntimeShaderFixture.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
+#include "Runtime/GfxDevice/tests/OracleQuad.h"
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -310,24 +311,12 @@ TEST_F(VertexLitOracle, TheFixedFunctionPassMatchesTheGLES11Pipeline)
     GfxRasterState noCulling;
     noCulling.cullMode = kCullOff;
     m_Device->SetRasterState(m_Device->CreateRasterState(noCulling));
-    m_Device->ImmediateBegin(kPrimitiveQuads);
-    for (int i = 0; i < 4; ++i)
-    {
-        m_Device->ImmediateNormal(m_Scene.normals[i][0], m_Scene.normals[i][1], m_Scene.normals[i][2]);
-        m_Device->ImmediateTexCoordAll(m_Scene.uvs[i][0], m_Scene.uvs[i][1], 0);
-        m_Device->ImmediateVertex(m_Scene.positions[i][0], m_Scene.positions[i][1], m_Scene.positions[i][2]);
-    }
-    m_Device->ImmediateEnd();
+    DrawOracleQuad(*m_Device, m_Scene);
 
     std::vector<uint8_t> drawn(m_Expected.size());
     ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, kWidth, kHeight, drawn.data()));
-    int worst = 0, lit = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
-    {
-        worst = std::max(worst, std::abs(drawn[i] - m_Expected[i]));
-        lit += m_Expected[i] > 16 && i % 4 != 3;
-    }
-    EXPECT_LE(worst, 2) << "largest difference of a channel from the 1.1 pipeline's pixels";
-    EXPECT_GT(lit, kWidth * kHeight) << "the oracle drew the quad";
+    const OracleDifference difference = CompareWithOracle(drawn, m_Expected);
+    EXPECT_LE(difference.worst, 2) << "largest difference of a channel from the 1.1 pipeline's pixels";
+    EXPECT_GT(difference.lit, kWidth * kHeight) << "the oracle drew the quad";
     material->Release();
 }
