@@ -28,7 +28,6 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
 
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
@@ -64,11 +63,9 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
     void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
-    void ImmediateBegin(int32_t mode) override;
     void ImmediateEnd() override;
 
     // Call right before glDrawArrays or glDrawElements: loads the units' texture matrices, which
@@ -102,7 +99,6 @@ public:
     uint32_t GetGLTextureName(TextureID texture) { return m_Textures.GetGLName(texture); }
 
 private:
-    void ActivateTextureUnit(int32_t unit);
     void UpdateTexGenMasks(int32_t unit);
     void ApplyCombinerStage(TextureUnitStateGLES& unit, uint32_t color, uint32_t alpha);
     void DisableUnitsFrom(int32_t first);
