@@ -1,15 +1,11 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <memory>
 
 class DynamicGLESVBO;
-
-struct RenderSurfaceGLES : RenderSurfaceBase
-{
-    uint32_t renderbuffer = 0; // 0 when the surface has none
-};
 
 // The device of an OpenGL ES 1.1 context: the fixed-function pipeline with texture combiners and
 // client arrays, and no programs. It keeps its own copy of every GL state it sets and skips calls
@@ -89,7 +85,7 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;
-    int32_t GetDefaultRTFormat() const override;
+    int32_t GetDefaultRTFormat() const override { return GetDefaultRTFormatGLES(m_ActiveColor); }
     int32_t GetDefaultHDRRTFormat() const override { return GetDefaultRTFormat(); }
 
     VBO* CreateVBO() override;
