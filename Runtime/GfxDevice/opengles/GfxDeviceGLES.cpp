@@ -202,12 +202,7 @@ void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const Z
         LogError("Shaders are not supported by OpenGLES!");
 }
 
-VBO* GfxDeviceGLES::CreateVBO()
-{
-    GLESVBO* vbo = new GLESVBO(*this);
-    m_VBOList.push_back(vbo->m_ListNode);
-    return vbo;
-}
+VBO* GfxDeviceGLES::CreateVBO() { return RegisterVBO(new GLESVBO(*this)); }
 
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {

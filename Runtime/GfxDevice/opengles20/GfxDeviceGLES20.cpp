@@ -233,12 +233,7 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
     m_RenderTargets.Grab(color, x, y, width, height);
 }
 
-VBO* GfxDeviceGLES20::CreateVBO()
-{
-    GLES2VBO* vbo = new GLES2VBO(*this);
-    m_VBOList.push_back(vbo->m_ListNode);
-    return vbo;
-}
+VBO* GfxDeviceGLES20::CreateVBO() { return RegisterVBO(new GLES2VBO(*this)); }
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
