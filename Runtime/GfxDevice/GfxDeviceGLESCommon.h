@@ -6,10 +6,9 @@
 // What the OpenGL ES 1.1 and 2.0 devices do call for call: the state objects, culling and polygon
 // offset, stencil, the front face, viewport and scissor, clears, the transforms they keep, the
 // active texture unit, immediate-mode begin and normals and the end of a frame. State is the
-// device's record of the GL state it set; these calls keep the fields of the same names in both
-// records (colour mask, blending, depth write, culling, offsets, backface modes, scissor, viewport,
-// active unit, state-object pointers, stencil reference, world, view and projection, immediate
-// mode). Its calls are made for the two records alone (GfxDeviceGLESCommon.cpp).
+// device's record of the GL state it set: a DeviceStateGLESCommon, with the immediate-mode
+// vertices of the device's layout. Its calls are made for the two records alone
+// (GfxDeviceGLESCommon.cpp).
 template<class State>
 class GfxDeviceGLESCommon : public GfxDevice
 {
