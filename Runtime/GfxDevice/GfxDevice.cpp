@@ -99,6 +99,12 @@ bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height, int32
     return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
 }
 
+VBO* GfxDevice::RegisterVBO(VBO* vbo)
+{
+    m_VBOList.push_back(vbo->m_ListNode);
+    return vbo;
+}
+
 void GfxDevice::DeleteVBO(VBO* vbo)
 {
     if (vbo == nullptr)

@@ -337,6 +337,9 @@ public:
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
 
 protected:
+    // Joins a new buffer to the registry and hands it back.
+    VBO* RegisterVBO(VBO* vbo);
+
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     GfxDeviceStats m_Stats;

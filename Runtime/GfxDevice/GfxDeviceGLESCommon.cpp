@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include <GLES2/gl2.h>
@@ -36,6 +37,85 @@ void GfxDeviceGLESCommon<State>::SetRasterState(const DeviceRasterState* state)
         m_State.offsetFactor = factor;
         m_State.offsetUnits = units;
     }
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
+{
+    if (state == m_State.stencilState && stencilRef == m_State.stencilRef)
+        return;
+    m_State.stencilState = state;
+    if (state == nullptr)
+        return;
+    const GfxStencilState& desc = state->sourceState;
+    desc.stencilEnable ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    // 1.1 has no separate faces; its capabilities never claim them.
+    if (gGraphicsCaps.hasTwoSidedStencil)
+    {
+        glStencilFuncSeparate(GL_FRONT, state->stencilFuncFront, stencilRef, desc.readMask);
+        glStencilOpSeparate(GL_FRONT, state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
+        glStencilFuncSeparate(GL_BACK, state->stencilFuncBack, stencilRef, desc.readMask);
+        glStencilOpSeparate(GL_BACK, state->stencilFailOpBack, state->stencilZFailOpBack, state->stencilPassOpBack);
+    }
+    else
+    {
+        glStencilFunc(state->stencilFuncFront, stencilRef, desc.readMask);
+        glStencilOp(state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
+    }
+    glStencilMask(desc.writeMask);
+    m_State.stencilRef = stencilRef;
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ForgetState()
+{
+    m_FogParams.mode = -1;
+    m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+    decltype(m_State.immediateVertices) immediate;
+    immediate.swap(m_State.immediateVertices);
+    m_State = State();
+    immediate.clear();
+    m_State.immediateVertices.swap(immediate);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ApplyColorWriteMask(int32_t renderTargetWriteMask)
+{
+    const int32_t mask = CanTakeColor() ? renderTargetWriteMask : 0;
+    if (mask == m_State.colorWriteMask)
+        return;
+    glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
+                (mask & kColorWriteA) != 0);
+    m_State.colorWriteMask = mask;
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ApplyBlending(bool on)
+{
+    if (m_State.blending == int32_t(on))
+        return;
+    on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    m_State.blending = int32_t(on);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ApplyDepthWrite(bool write)
+{
+    const int32_t mask = write ? GL_TRUE : GL_FALSE;
+    if (mask == m_State.depthWrite)
+        return;
+    glDepthMask(static_cast<GLboolean>(mask));
+    m_State.depthWrite = mask;
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ActivateTextureUnit(int32_t unit)
+{
+    if (m_State.activeTextureUnit == unit)
+        return;
+    glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+    m_State.activeTextureUnit = unit;
 }
 
 template<class State>
@@ -137,6 +217,22 @@ template<class State>
 void GfxDeviceGLESCommon<State>::GetScissorRect(int32_t out[4]) const
 {
     std::copy_n(m_State.scissorRect, 4, out);
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ImmediateBegin(int32_t mode)
+{
+    m_State.immediateMode = mode;
+    m_State.immediateVertices.clear();
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::ImmediateNormal(float x, float y, float z)
+{
+    float* normal = m_State.immediateCurrent.normal;
+    normal[0] = x;
+    normal[1] = y;
+    normal[2] = z;
 }
 
 template<class State>

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 // What the OpenGL ES 1.1 and 2.0 devices do call for call: the state objects, culling and polygon
-// offset, the front face, viewport and scissor, clears, the transforms they keep and the end of a
-// frame. State is the device's record of the GL state it set; these calls keep the fields of the
-// same names in both records (colour mask, depth write, culling, offsets, backface modes, scissor,
-// viewport, state-object pointers, world, view and projection). Its calls are made for the two
-// records alone (GfxDeviceGLESCommon.cpp).
+// offset, stencil, the front face, viewport and scissor, clears, the transforms they keep, the
+// active texture unit, immediate-mode begin and normals and the end of a frame. State is the
+// device's record of the GL state it set: a DeviceStateGLESCommon, with the immediate-mode
+// vertices of the device's layout. Its calls are made for the two records alone
+// (GfxDeviceGLESCommon.cpp).
 template<class State>
 class GfxDeviceGLESCommon : public GfxDevice
 {
@@ -30,6 +30,7 @@ public:
         return m_StateObjects.CreateRasterState(state);
     }
     void SetRasterState(const DeviceRasterState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
     void SetUserBackfaceMode(bool reverse) override;
@@ -47,6 +48,9 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissor == 1; }
     void GetScissorRect(int32_t out[4]) const override;
 
+    void ImmediateBegin(int32_t mode) override;
+    void ImmediateNormal(float x, float y, float z) override;
+
     void BeginFrame() override {}
     void EndFrame() override {}
     bool IsValidState() override { return true; }
@@ -62,6 +66,13 @@ protected:
 
     // A depth-only render texture has no colour to clear or write.
     virtual bool CanTakeColor() const = 0;
+    // Forgets every recorded state, the fog's too, keeping the immediate-mode buffer's memory.
+    void ForgetState();
+    // The blend state's colour mask, none while the target takes no colour.
+    void ApplyColorWriteMask(int32_t renderTargetWriteMask);
+    void ApplyBlending(bool on);
+    void ApplyDepthWrite(bool write);
+    void ActivateTextureUnit(int32_t unit);
     void ApplyFrontFace();
     // Mirrored transforms turn the front face, on top of the user's reversal.
     void SetAppBackfaceMode(bool mirrored);

@@ -57,14 +57,6 @@ namespace
     }
 }
 
-void GfxDeviceGLES::ActivateTextureUnit(int32_t unit)
-{
-    if (m_State.activeTextureUnit == unit)
-        return;
-    glActiveTexture(GL_TEXTURE0 + GLenum(unit));
-    m_State.activeTextureUnit = unit;
-}
-
 TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(int32_t count, const GfxTextureStage* stages,
                                                              const ZudiziDer::PropertySheet* properties)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/GfxDevice/DeviceStateGLESCommon.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "math/Matrix4x4.h"
 #include <cstdint>
@@ -48,19 +49,9 @@ struct ImmediateVertexGLES
 };
 static_assert(sizeof(ImmediateVertexGLES) == 92);
 
-struct DeviceStateGLES
+struct DeviceStateGLES : DeviceStateGLESCommon
 {
-    int32_t depthFunc = -1;
-    int32_t depthWrite = -1;
-    int32_t blending = -1;
-    int32_t srcBlend = -1, destBlend = -1, srcBlendAlpha = -1, destBlendAlpha = -1;
     int32_t alphaFunc = -1;
-    float alphaValue = -1.0f;
-    int32_t culling = -1;
-    bool appBackfaceMode = false;
-    bool userBackfaceMode = false;
-    int32_t normalization = -1;
-    int32_t scissor = -1;
     int32_t lighting = -1;
     float matDiffuse[4] = { -1, -1, -1, -1 };
     float matAmbient[4] = { -1, -1, -1, -1 };
@@ -69,36 +60,19 @@ struct DeviceStateGLES
     float ambient[4] = { -1, -1, -1, -1 };
     float matShininess = -1.0f;
     int32_t colorMaterial = -1;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    int32_t colorWriteMask = -1;
     float color[4] = { -1, -1, -1, -1 };
 
     TextureUnitStateGLES textures[kGLESMaxTexUnits];
-    int32_t activeTextureUnit = -1;
     uint32_t positionTexGen = 0;
     uint32_t normalTexGen = 0;
     LightStateGLES lights[kGLESMaxLights];
-
-    int32_t viewport[4] = {};
-    int32_t scissorRect[4] = {};
 
     // The combiners and sheet given last; the pair again skips the stages inside vertex-lit loops.
     const void* combiners = nullptr;
     const void* combinerProperties = nullptr;
 
-    const DeviceBlendState* blendState = nullptr;
-    const DeviceDepthState* depthState = nullptr;
-    const DeviceStencilState* stencilState = nullptr;
-    const DeviceRasterState* rasterState = nullptr;
-    int32_t stencilRef = -1;
-
-    Matrix4x4f world = Matrix4x4f::identity;
-    Matrix4x4f view = Matrix4x4f::identity;
-    Matrix4x4f projection = Matrix4x4f::identity;
-
     std::vector<ImmediateVertexGLES> immediateVertices;
     ImmediateVertexGLES immediateCurrent = {};
-    int32_t immediateMode = kPrimitiveTriangles;
 
     // The framebuffer all render textures attach to; 0 until the first surface needs it.
     uint32_t sharedFramebuffer = 0;

@@ -60,19 +60,11 @@ GfxDeviceGLES::~GfxDeviceGLES()
 
 void GfxDeviceGLES::InvalidateState()
 {
-    m_FogParams.mode = -1;
-    m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
-    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-
     // The state-object pointers go too: the same object after a reset must reach GL again. The
     // shared framebuffer is deleted rather than forgotten, so that resets never leak one, unless a
     // render texture is drawn into through it now.
     const uint32_t framebuffer = m_State.sharedFramebuffer;
-    std::vector<ImmediateVertexGLES> immediate;
-    immediate.swap(m_State.immediateVertices);
-    m_State = DeviceStateGLES();
-    immediate.clear();
-    m_State.immediateVertices.swap(immediate);
+    ForgetState();
     if (m_ActiveColor != nullptr || m_ActiveDepth != nullptr)
         m_State.sharedFramebuffer = framebuffer;
     else if (framebuffer != 0 && GetExtensionsGLES().deleteFramebuffers)
@@ -121,54 +113,28 @@ void GfxDeviceGLES::SetBlendState(const DeviceBlendState* state, float alphaRef)
         return;
     const GfxBlendState& desc = state->sourceState;
 
-    // A depth-only render texture has no colour to write.
-    const int32_t mask = CanTakeColor() ? desc.renderTargetWriteMask : 0;
-    if (mask != m_State.colorWriteMask)
-    {
-        glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                    (mask & kColorWriteA) != 0);
-        m_State.colorWriteMask = mask;
-    }
-
+    ApplyColorWriteMask(desc.renderTargetWriteMask);
     const GLenum src = kSourceFactors[desc.srcBlend], dst = kDestFactors[desc.dstBlend];
     if (src == kUnsupported || dst == kUnsupported)
     {
         LogError(dst == kUnsupported ? "Blend mode not supported by OpenGLES! Check destination factor"
                                      : "Blend mode not supported by OpenGLES! Check source factor");
-        if (m_State.blending != 0)
-        {
-            glDisable(GL_BLEND);
-            m_State.blending = 0;
-        }
+        ApplyBlending(false);
     }
     else
     {
         const GLenum srcAlpha = kSourceFactors[desc.srcBlendAlpha], dstAlpha = kDestFactors[desc.dstBlendAlpha];
-        if (src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO)
+        const bool blending = !(src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO);
+        if (blending && (int32_t(src) != m_State.srcBlend || int32_t(dst) != m_State.destBlend ||
+                         int32_t(srcAlpha) != m_State.srcBlendAlpha || int32_t(dstAlpha) != m_State.destBlendAlpha))
         {
-            if (m_State.blending != 0)
-            {
-                glDisable(GL_BLEND);
-                m_State.blending = 0;
-            }
+            glBlendFunc(src, dst);
+            m_State.srcBlend = int32_t(src);
+            m_State.destBlend = int32_t(dst);
+            m_State.srcBlendAlpha = int32_t(srcAlpha);
+            m_State.destBlendAlpha = int32_t(dstAlpha);
         }
-        else
-        {
-            if (int32_t(src) != m_State.srcBlend || int32_t(dst) != m_State.destBlend ||
-                int32_t(srcAlpha) != m_State.srcBlendAlpha || int32_t(dstAlpha) != m_State.destBlendAlpha)
-            {
-                glBlendFunc(src, dst);
-                m_State.srcBlend = int32_t(src);
-                m_State.destBlend = int32_t(dst);
-                m_State.srcBlendAlpha = int32_t(srcAlpha);
-                m_State.destBlendAlpha = int32_t(dstAlpha);
-            }
-            if (m_State.blending != 1)
-            {
-                glEnable(GL_BLEND);
-                m_State.blending = 1;
-            }
-        }
+        ApplyBlending(blending);
     }
 
     int32_t alphaTest = desc.alphaTest;
@@ -207,27 +173,7 @@ void GfxDeviceGLES::SetDepthState(const DeviceDepthState* state)
             glDisable(GL_DEPTH_TEST);
         m_State.depthFunc = func;
     }
-    const int32_t write = state->sourceState.depthWrite ? GL_TRUE : GL_FALSE;
-    if (write != m_State.depthWrite)
-    {
-        glDepthMask(static_cast<GLboolean>(write));
-        m_State.depthWrite = write;
-    }
-}
-
-void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
-{
-    if (state == m_State.stencilState && stencilRef == m_State.stencilRef)
-        return;
-    m_State.stencilState = state;
-    if (state == nullptr)
-        return;
-    const GfxStencilState& desc = state->sourceState;
-    SetCapability(GL_STENCIL_TEST, desc.stencilEnable);
-    glStencilFunc(state->stencilFuncFront, stencilRef, desc.readMask);
-    glStencilOp(state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
-    glStencilMask(desc.writeMask);
-    m_State.stencilRef = stencilRef;
+    ApplyDepthWrite(state->sourceState.depthWrite);
 }
 
 void GfxDeviceGLES::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
@@ -256,12 +202,7 @@ void GfxDeviceGLES::SetShaders(GpuProgram* vertex, GpuProgram* fragment, const Z
         LogError("Shaders are not supported by OpenGLES!");
 }
 
-VBO* GfxDeviceGLES::CreateVBO()
-{
-    GLESVBO* vbo = new GLESVBO(*this);
-    m_VBOList.push_back(vbo->m_ListNode);
-    return vbo;
-}
+VBO* GfxDeviceGLES::CreateVBO() { return RegisterVBO(new GLESVBO(*this)); }
 
 DynamicVBO& GfxDeviceGLES::GetDynamicVBO()
 {

@@ -1,15 +1,11 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDeviceGLESCommon.h"
+#include "Runtime/GfxDevice/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles20/TexturesGLES20.h"
 #include <memory>
 
 class DynamicGLESVBO;
-
-struct RenderSurfaceGLES : RenderSurfaceBase
-{
-    uint32_t renderbuffer = 0; // 0 when the surface has none
-};
 
 // The device of an OpenGL ES 1.1 context: the fixed-function pipeline with texture combiners and
 // client arrays, and no programs. It keeps its own copy of every GL state it sets and skips calls
@@ -28,7 +24,6 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
 
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
@@ -64,11 +59,9 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
     void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
-    void ImmediateBegin(int32_t mode) override;
     void ImmediateEnd() override;
 
     // Call right before glDrawArrays or glDrawElements: loads the units' texture matrices, which
@@ -92,7 +85,7 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;
-    int32_t GetDefaultRTFormat() const override;
+    int32_t GetDefaultRTFormat() const override { return GetDefaultRTFormatGLES(m_ActiveColor); }
     int32_t GetDefaultHDRRTFormat() const override { return GetDefaultRTFormat(); }
 
     VBO* CreateVBO() override;
@@ -102,7 +95,6 @@ public:
     uint32_t GetGLTextureName(TextureID texture) { return m_Textures.GetGLName(texture); }
 
 private:
-    void ActivateTextureUnit(int32_t unit);
     void UpdateTexGenMasks(int32_t unit);
     void ApplyCombinerStage(TextureUnitStateGLES& unit, uint32_t color, uint32_t alpha);
     void DisableUnitsFrom(int32_t first);

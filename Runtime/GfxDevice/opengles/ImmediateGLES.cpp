@@ -15,12 +15,6 @@ namespace
     uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); }
 }
 
-void GfxDeviceGLES::ImmediateBegin(int32_t mode)
-{
-    m_State.immediateMode = mode;
-    m_State.immediateVertices.clear();
-}
-
 void GfxDeviceGLES::ImmediateVertex(float x, float y, float z)
 {
     std::vector<ImmediateVertexGLES>& vertices = m_State.immediateVertices;
@@ -44,14 +38,6 @@ void GfxDeviceGLES::ImmediateVertex(float x, float y, float z)
     current.vertex[1] = y;
     current.vertex[2] = z;
     vertices.push_back(current);
-}
-
-void GfxDeviceGLES::ImmediateNormal(float x, float y, float z)
-{
-    float* normal = m_State.immediateCurrent.normal;
-    normal[0] = x;
-    normal[1] = y;
-    normal[2] = z;
 }
 
 void GfxDeviceGLES::ImmediateColor(float r, float g, float b, float a)

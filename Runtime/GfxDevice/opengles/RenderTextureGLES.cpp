@@ -23,24 +23,6 @@ namespace
         }
     }
 
-    int32_t BackBufferFormat()
-    {
-        GLint r = 0, g = 0, b = 0, a = 0;
-        glGetIntegerv(GL_RED_BITS, &r);
-        glGetIntegerv(GL_GREEN_BITS, &g);
-        glGetIntegerv(GL_BLUE_BITS, &b);
-        glGetIntegerv(GL_ALPHA_BITS, &a);
-        if (r == 8)
-            return kRTFormatARGB32;
-        if (r == 4 && g == 4 && b == 4 && a == 4)
-            return kRTFormatARGB4444;
-        if (r == 5 && g == 5 && b == 5 && a == 1)
-            return kRTFormatARGB1555;
-        if (r == 5 && g == 6 && b == 5 && a == 0)
-            return kRTFormatRGB565;
-        return kRTFormatARGB32;
-    }
-
     bool HasFramebufferObjects() { return gGraphicsCaps.hasRenderToTexture && GetExtensionsGLES().bindFramebuffer; }
 }
 
@@ -57,20 +39,11 @@ RenderSurfaceHandle GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, i
     if (!HasFramebufferObjects() || format < 0 || format >= kRenderTextureFormatCount ||
         !gGraphicsCaps.supportsRenderTextureFormat[format])
         return nullptr;
-    RenderSurfaceGLES* surface = new RenderSurfaceGLES();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->colorSurface = true;
-    surface->format = format;
-    surface->flags = flags;
+    RenderSurfaceGLES* surface = NewRenderSurfaceGLES(texture, width, height, true, format, flags);
     if (format == kRTFormatDepth)
         return surface;
     SetTexture(0, texture, (flags & kSurfaceCreateCubeMap) ? kTexDimCUBE : kTexDim2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetClampedFilteringGLES(GL_NEAREST);
     const ColorFormat gl = GetColorFormat(format);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(gl.format), width, height, 0, gl.format, gl.type, nullptr);
     if ((flags & kSurfaceCreateMipmap) && GetExtensionsGLES().generateMipmap)
@@ -84,13 +57,7 @@ RenderSurfaceHandle GfxDeviceGLES::CreateRenderDepthSurface(TextureID texture, i
     EnsureSharedFramebuffer();
     if (!HasFramebufferObjects())
         return nullptr;
-    RenderSurfaceGLES* surface = new RenderSurfaceGLES();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->colorSurface = false;
-    surface->format = depthFormat;
-    surface->flags = flags;
+    RenderSurfaceGLES* surface = NewRenderSurfaceGLES(texture, width, height, false, depthFormat, flags);
     if (texture != 0)
     {
         SetTexture(0, texture, kTexDim2D);
@@ -212,12 +179,4 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfa
     SetTexture(0, color->textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-}
-
-int32_t GfxDeviceGLES::GetDefaultRTFormat() const
-{
-    const int32_t format = m_ActiveColor != nullptr ? m_ActiveColor->format : BackBufferFormat();
-    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format]
-               ? format
-               : kRTFormatARGB32;
 }

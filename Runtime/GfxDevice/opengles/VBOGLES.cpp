@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TexGenChannels.h"
 #include "Runtime/GfxDevice/opengles/ExtensionsGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -87,21 +88,10 @@ void SetupVertexArraysGLES(GfxDeviceGLES& device, const ChannelAssigns& channels
     }
     // 1.1 cannot generate coordinates: positions or normals come in as the unit's coordinates and
     // the texture matrix of BeforeDrawCall turns them into what the mode asks.
-    const uint32_t sources = channels.GetSourceMap() & ~missingChannels;
-    const bool positions = device.IsPositionRequiredForTexGenAnyUnit() && (sources & kShaderChannelMaskVertex);
-    const bool normals = device.IsNormalRequiredForTexGenAnyUnit() && (sources & kShaderChannelMaskNormal);
-    for (int unit = 0; unit < TexCoordUnits() && (positions || normals); ++unit)
-    {
-        int channel = -1;
-        if (positions && device.IsPositionRequiredForTexGen(unit))
-            channel = kShaderChannelVertex;
-        else if (normals && device.IsNormalRequiredForTexGen(unit))
-            channel = kShaderChannelNormal;
-        if (channel < 0)
-            continue;
+    FeedTexGenChannels(device, channels, missingChannels, TexCoordUnits(), [&](int unit, int channel) {
         SetArray(mask, kVertexCompTexCoord0 + unit, true);
         PointArray(kVertexCompTexCoord0 + unit, channel, layout);
-    }
+    });
     s_ArrayMask = mask;
 }
 

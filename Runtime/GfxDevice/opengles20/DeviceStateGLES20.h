@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/GfxDevice/DeviceStateGLESCommon.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "math/Matrix4x4.h"
@@ -43,31 +44,11 @@ struct ImmediateVertexGLES20
 };
 static_assert(sizeof(ImmediateVertexGLES20) == 124);
 
-struct DeviceStateGLES20
+struct DeviceStateGLES20 : DeviceStateGLESCommon
 {
-    // Render-state cache.
-    int32_t depthFunc = -1;
-    int32_t depthWrite = -1;
-    int32_t blending = -1;
-    int32_t srcBlend = -1, destBlend = -1, srcBlendAlpha = -1, destBlendAlpha = -1;
+    // Render-state cache beyond the common one.
     int32_t blendOp = -1, blendOpAlpha = -1;
     int32_t alphaTest = -1;
-    float alphaValue = -1.0f;
-    int32_t culling = -1;
-    float offsetFactor = -1000.0f, offsetUnits = -1000.0f;
-    int32_t colorWriteMask = -1;
-    bool appBackfaceMode = false;
-    bool userBackfaceMode = false;
-    int32_t normalization = -1;
-    int32_t scissor = -1;
-    int32_t scissorRect[4] = {};
-    int32_t viewport[4] = {};
-    int32_t activeTextureUnit = -1;
-    int32_t stencilRef = -1;
-    const DeviceBlendState* blendState = nullptr;
-    const DeviceDepthState* depthState = nullptr;
-    const DeviceStencilState* stencilState = nullptr;
-    const DeviceRasterState* rasterState = nullptr;
 
     // Fixed-function state.
     TextureUnitStateGLES20 textures[kGLES20MaxTexUnits];
@@ -87,10 +68,7 @@ struct DeviceStateGLES20
     int32_t lightCount = 0;
     int32_t lightTypes[kGLES20MaxLights] = { 1, 1, 1, 1, 1, 1, 1, 1 };
 
-    // Transforms; dirty bits world 1, view 2, projection 4.
-    Matrix4x4f world = Matrix4x4f::identity;
-    Matrix4x4f view = Matrix4x4f::identity;
-    Matrix4x4f projection = Matrix4x4f::identity;
+    // Transforms beyond world, view and projection; dirty bits world 1, view 2, projection 4.
     Matrix4x4f worldView = Matrix4x4f::identity;
     uint32_t dirtyMatrices = 7;
 
@@ -105,6 +83,5 @@ struct DeviceStateGLES20
     // Immediate mode.
     std::vector<ImmediateVertexGLES20> immediateVertices;
     ImmediateVertexGLES20 immediateCurrent = {};
-    int32_t immediateMode = kPrimitiveTriangles;
     uint32_t quadIndexBuffer = 0;
 };

@@ -34,9 +34,6 @@ namespace
     {
         return dimension == kTexDim2D ? GL_TEXTURE_2D : dimension == kTexDimCUBE ? GL_TEXTURE_CUBE_MAP : 0;
     }
-
-    void SetCapability(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
-
 }
 
 GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLESCommon(kCompareFuncs, kStencilOps)
@@ -60,20 +57,12 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 
 void GfxDeviceGLES20::InvalidateState()
 {
-    m_FogParams.mode = -1;
-    m_FogParams.color[0] = m_FogParams.color[1] = m_FogParams.color[2] = m_FogParams.color[3] = -1.0f;
-    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
-
     // The state-object pointers go too: GL code outside the device may have changed any state, so the
     // same object after a reset must reach GL again. The quad index buffer survives, a resource of the
     // context rather than a state.
     const GLuint quadIndexBuffer = m_State.quadIndexBuffer;
-    std::vector<ImmediateVertexGLES20> immediate;
-    immediate.swap(m_State.immediateVertices);
-    m_State = DeviceStateGLES20();
+    ForgetState();
     m_State.quadIndexBuffer = quadIndexBuffer;
-    immediate.clear();
-    m_State.immediateVertices.swap(immediate);
     glFrontFace(GL_CW);
     glGetIntegerv(GL_VIEWPORT, m_State.viewport);
     UnbindAllArrays();
@@ -102,14 +91,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const GLint op = kBlendOps[desc.blendOp], opAlpha = kBlendOps[desc.blendOpAlpha];
     const bool blending = !(src == GL_ONE && dst == GL_ZERO && srcAlpha == GL_ONE && dstAlpha == GL_ZERO);
 
-    // A depth-only render texture has no colour to write.
-    const int32_t mask = CanTakeColor() ? desc.renderTargetWriteMask : 0;
-    if (mask != m_State.colorWriteMask)
-    {
-        glColorMask((mask & kColorWriteR) != 0, (mask & kColorWriteG) != 0, (mask & kColorWriteB) != 0,
-                    (mask & kColorWriteA) != 0);
-        m_State.colorWriteMask = mask;
-    }
+    ApplyColorWriteMask(desc.renderTargetWriteMask);
     if (blending)
     {
         if (src != m_State.srcBlend || dst != m_State.destBlend || srcAlpha != m_State.srcBlendAlpha ||
@@ -127,17 +109,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
             m_State.blendOp = op;
             m_State.blendOpAlpha = opAlpha;
         }
-        if (m_State.blending != 1)
-        {
-            glEnable(GL_BLEND);
-            m_State.blending = 1;
-        }
     }
-    else if (m_State.blending != 0)
-    {
-        glDisable(GL_BLEND);
-        m_State.blending = 0;
-    }
+    ApplyBlending(blending);
 
     int32_t alphaTest = desc.alphaTest;
     if (gGraphicsCaps.gles20AlphaTestWorkaround && alphaTest == kFuncGreater && alphaRef <= 0.01f)
@@ -165,51 +138,13 @@ void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
         }
         m_State.depthFunc = func;
     }
-    const int32_t write = state->sourceState.depthWrite ? GL_TRUE : GL_FALSE;
-    if (write != m_State.depthWrite)
-    {
-        glDepthMask(static_cast<GLboolean>(write));
-        m_State.depthWrite = write;
-    }
-}
-
-void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
-{
-    if (state == m_State.stencilState && stencilRef == m_State.stencilRef)
-        return;
-    m_State.stencilState = state;
-    if (state == nullptr)
-        return;
-    const GfxStencilState& desc = state->sourceState;
-    SetCapability(GL_STENCIL_TEST, desc.stencilEnable);
-    if (gGraphicsCaps.hasTwoSidedStencil)
-    {
-        glStencilFuncSeparate(GL_FRONT, state->stencilFuncFront, stencilRef, desc.readMask);
-        glStencilOpSeparate(GL_FRONT, state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
-        glStencilFuncSeparate(GL_BACK, state->stencilFuncBack, stencilRef, desc.readMask);
-        glStencilOpSeparate(GL_BACK, state->stencilFailOpBack, state->stencilZFailOpBack, state->stencilPassOpBack);
-    }
-    else
-    {
-        glStencilFunc(state->stencilFuncFront, stencilRef, desc.readMask);
-        glStencilOp(state->stencilFailOpFront, state->stencilZFailOpFront, state->stencilPassOpFront);
-    }
-    glStencilMask(desc.writeMask);
-    m_State.stencilRef = stencilRef;
+    ApplyDepthWrite(state->sourceState.depthWrite);
 }
 
 void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalizeMode, bool mirrored)
 {
     m_State.normalization = normalizeMode;
     SetAppBackfaceMode(mirrored);
-}
-
-void GfxDeviceGLES20::ActivateTextureUnit(int32_t unit)
-{
-    if (m_State.activeTextureUnit == unit)
-        return;
-    glActiveTexture(GL_TEXTURE0 + unit);
-    m_State.activeTextureUnit = unit;
 }
 
 void GfxDeviceGLES20::SetTexture(int32_t unit, TextureID texture, int32_t dimension)
@@ -298,12 +233,7 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
     m_RenderTargets.Grab(color, x, y, width, height);
 }
 
-VBO* GfxDeviceGLES20::CreateVBO()
-{
-    GLES2VBO* vbo = new GLES2VBO(*this);
-    m_VBOList.push_back(vbo->m_ListNode);
-    return vbo;
-}
+VBO* GfxDeviceGLES20::CreateVBO() { return RegisterVBO(new GLES2VBO(*this)); }
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {

@@ -25,7 +25,6 @@ public:
 
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
 
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
@@ -60,11 +59,9 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
     void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
-    void ImmediateBegin(int32_t mode) override;
     void ImmediateEnd() override;
 
     // Call right before glDrawArrays or glDrawElements: program choice and every upload of the draw.
@@ -100,7 +97,6 @@ public:
 
 private:
     bool CanTakeColor() const override { return m_RenderTargets.CanTakeColor(); }
-    void ActivateTextureUnit(int32_t unit);
     void UpdateTexGenMasks(int32_t unit);
     void ApplyBuiltinValues();
     FixedFunctionStateGLES20 BuildFixedFunctionKey() const;

@@ -45,12 +45,6 @@ namespace
     }
 }
 
-void GfxDeviceGLES20::ImmediateBegin(int32_t mode)
-{
-    m_State.immediateMode = mode;
-    m_State.immediateVertices.clear();
-}
-
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
     const size_t count = m_State.immediateVertices.size();
@@ -66,14 +60,6 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
     current.vertex[1] = y;
     current.vertex[2] = z;
     m_State.immediateVertices.push_back(current);
-}
-
-void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
-{
-    float* normal = m_State.immediateCurrent.normal;
-    normal[0] = x;
-    normal[1] = y;
-    normal[2] = z;
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)

@@ -43,14 +43,6 @@ namespace
                       kSourceFile, __LINE__);
         return false;
     }
-
-    void SetClampedFiltering(GLenum filter)
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
 }
 
 RenderTargetsGLES20::~RenderTargetsGLES20()
@@ -65,12 +57,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateColorSurface(TextureID texture, i
     if (!gGraphicsCaps.hasRenderToTexture || format < 0 || format >= kRenderTextureFormatCount ||
         !gGraphicsCaps.supportsRenderTextureFormat[format] || !IsSurfaceSizeValid(width, height))
         return nullptr;
-    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->format = format;
-    surface->flags = flags;
+    RenderSurfaceGLES* surface = NewRenderSurfaceGLES(texture, width, height, true, format, flags);
     if (IsDepthFormat(format))
     {
         // Depth-only targets still need a colour attachment for the framebuffer to be complete.
@@ -90,7 +77,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateColorSurface(TextureID texture, i
         return surface;
     }
     m_Textures.Bind(texture, kTexDim2D);
-    SetClampedFiltering(GL_NEAREST);
+    SetClampedFilteringGLES(GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(form.format), width, height, 0, form.format, form.type, nullptr);
     if (flags & kSurfaceCreateMipmap)
     {
@@ -106,13 +93,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateDepthSurface(TextureID texture, i
 {
     if (!gGraphicsCaps.hasRenderToTexture || !IsSurfaceSizeValid(width, height))
         return nullptr;
-    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
-    surface->textureID = texture;
-    surface->width = width;
-    surface->height = height;
-    surface->colorSurface = false;
-    surface->format = depthFormat;
-    surface->flags = flags;
+    RenderSurfaceGLES* surface = NewRenderSurfaceGLES(texture, width, height, false, depthFormat, flags);
     GLenum format = GL_DEPTH_COMPONENT, type = GL_UNSIGNED_INT, storage = GL_DEPTH_COMPONENT16;
     if (depthFormat == 2 && gGraphicsCaps.hasPackedDepthStencil)
     {
@@ -127,7 +108,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateDepthSurface(TextureID texture, i
     {
         m_Textures.Bind(texture, kTexDim2D);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, nullptr);
-        SetClampedFiltering(GL_LINEAR);
+        SetClampedFilteringGLES(GL_LINEAR);
     }
     else if (depthFormat != 0)
     {
@@ -142,7 +123,7 @@ RenderSurfaceHandle RenderTargetsGLES20::CreateDepthSurface(TextureID texture, i
 
 void RenderTargetsGLES20::Destroy(RenderSurfaceHandle& handle)
 {
-    RenderSurfaceGLES20* surface = static_cast<RenderSurfaceGLES20*>(handle);
+    RenderSurfaceGLES* surface = static_cast<RenderSurfaceGLES*>(handle);
     if (surface == nullptr)
         return;
     if (surface == m_Color || surface == m_Depth)
@@ -168,7 +149,7 @@ uint32_t RenderTargetsGLES20::GetFramebuffer(int32_t width, int32_t height)
     return framebuffer;
 }
 
-void RenderTargetsGLES20::AttachColor(RenderSurfaceGLES20& color, int32_t face)
+void RenderTargetsGLES20::AttachColor(RenderSurfaceGLES& color, int32_t face)
 {
     if (IsDepthFormat(color.format) || color.textureID == 0)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.renderbuffer);
@@ -180,7 +161,7 @@ void RenderTargetsGLES20::AttachColor(RenderSurfaceGLES20& color, int32_t face)
                                m_Textures.GetGLName(color.textureID), 0);
 }
 
-void RenderTargetsGLES20::AttachDepth(RenderSurfaceGLES20* depth)
+void RenderTargetsGLES20::AttachDepth(RenderSurfaceGLES* depth)
 {
     const bool packed = depth != nullptr && depth->format == 2 && gGraphicsCaps.hasPackedDepthStencil;
     if (depth != nullptr && depth->textureID != 0)
@@ -199,8 +180,8 @@ void RenderTargetsGLES20::AttachDepth(RenderSurfaceGLES20* depth)
 bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurfaceHandle depthHandle, int32_t face,
                                      GfxDeviceStats& stats)
 {
-    RenderSurfaceGLES20* color = static_cast<RenderSurfaceGLES20*>(colorHandle);
-    RenderSurfaceGLES20* depth = static_cast<RenderSurfaceGLES20*>(depthHandle);
+    RenderSurfaceGLES* color = static_cast<RenderSurfaceGLES*>(colorHandle);
+    RenderSurfaceGLES* depth = static_cast<RenderSurfaceGLES*>(depthHandle);
     if (color == m_Color && depth == m_Depth && face == m_Face)
         return false;
     ++stats.counters.renderTargetChanges;
@@ -237,7 +218,7 @@ bool RenderTargetsGLES20::SetTargets(RenderSurfaceHandle colorHandle, RenderSurf
 
 void RenderTargetsGLES20::Grab(RenderSurfaceHandle colorHandle, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    RenderSurfaceGLES20* color = static_cast<RenderSurfaceGLES20*>(colorHandle);
+    RenderSurfaceGLES* color = static_cast<RenderSurfaceGLES*>(colorHandle);
     if (color == nullptr || color->textureID == 0 || IsDepthFormat(color->format))
         return;
     // The copy lands at the texture's origin: only what fits the texture is copied.
@@ -249,30 +230,6 @@ void RenderTargetsGLES20::Grab(RenderSurfaceHandle colorHandle, int32_t x, int32
     m_Textures.Bind(color->textureID, kTexDim2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-}
-
-int32_t RenderTargetsGLES20::GetCurrentFormat() const
-{
-    int32_t format = 0;
-    if (m_Color != nullptr)
-        format = m_Color->format;
-    else
-    {
-        GLint r = 0, g = 0, b = 0, a = 0;
-        glGetIntegerv(GL_RED_BITS, &r);
-        glGetIntegerv(GL_GREEN_BITS, &g);
-        glGetIntegerv(GL_BLUE_BITS, &b);
-        glGetIntegerv(GL_ALPHA_BITS, &a);
-        if (r == 4 && g == 4 && b == 4 && a == 4)
-            format = kRTFormatARGB4444;
-        else if (r == 5 && g == 5 && b == 5 && a == 1)
-            format = kRTFormatARGB1555;
-        else if (r == 5 && g == 6 && b == 5 && a == 0)
-            format = kRTFormatRGB565;
-    }
-    return format >= 0 && format < kRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format]
-               ? format
-               : 0;
 }
 
 bool RenderTargetsGLES20::CanTakeColor() const { return m_Color == nullptr || !IsDepthFormat(m_Color->format); }

@@ -1,14 +1,10 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderSurfacesGLES.h"
 #include <map>
 #include <utility>
 
 class TexturesGLES20;
-
-struct RenderSurfaceGLES20 : RenderSurfaceBase
-{
-    uint32_t renderbuffer = 0; // 0 when the surface has none
-};
 
 // Render targets of the 2.0 device as framebuffer objects: one framebuffer per target size, whose
 // attachments change with the targets, and the shell's default framebuffer for the screen. Main
@@ -34,7 +30,7 @@ public:
     RenderSurfaceHandle GetColor() const { return m_Color; }
     RenderSurfaceHandle GetDepth() const { return m_Depth; }
     // The current colour target's format when it can be rendered into, else 0.
-    int32_t GetCurrentFormat() const;
+    int32_t GetCurrentFormat() const { return GetDefaultRTFormatGLES(m_Color); }
     // False while a depth-format colour surface is the target.
     bool CanTakeColor() const;
     // Forgets the framebuffers of a lost context.
@@ -42,12 +38,12 @@ public:
 
 private:
     uint32_t GetFramebuffer(int32_t width, int32_t height);
-    void AttachColor(RenderSurfaceGLES20& color, int32_t face);
-    void AttachDepth(RenderSurfaceGLES20* depth);
+    void AttachColor(RenderSurfaceGLES& color, int32_t face);
+    void AttachDepth(RenderSurfaceGLES* depth);
 
     TexturesGLES20& m_Textures;
     std::map<std::pair<int32_t, int32_t>, uint32_t> m_Framebuffers;
-    RenderSurfaceGLES20* m_Color = nullptr;
-    RenderSurfaceGLES20* m_Depth = nullptr;
+    RenderSurfaceGLES* m_Color = nullptr;
+    RenderSurfaceGLES* m_Depth = nullptr;
     int32_t m_Face = -1;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TexGenChannels.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <GLES2/gl2.h>
@@ -150,21 +151,10 @@ void SetupVertexArrays(GfxDevice& device, const ChannelAssigns& channels, const 
 
     // Generated texture coordinates are computed from positions or normals in the program, which
     // reads them through the unit's coordinate attribute.
-    const uint32_t sources = channels.GetSourceMap() & ~missingChannels;
-    const bool positions = device.IsPositionRequiredForTexGenAnyUnit() && (sources & kShaderChannelMaskVertex);
-    const bool normals = device.IsNormalRequiredForTexGenAnyUnit() && (sources & kShaderChannelMaskNormal);
-    for (int unit = 0; unit < texCoords && (positions || normals); ++unit)
-    {
-        int channel = -1;
-        if (positions && device.IsPositionRequiredForTexGen(unit))
-            channel = kShaderChannelVertex;
-        else if (normals && device.IsNormalRequiredForTexGen(unit))
-            channel = kShaderChannelNormal;
-        if (channel < 0)
-            continue;
+    FeedTexGenChannels(device, channels, missingChannels, texCoords, [&](int unit, int channel) {
         SetAttributeEnabled(mask, kVertexCompTexCoord0 + unit, true);
         PointAttributeAt(kVertexCompTexCoord0 + unit, channel, layout);
-    }
+    });
     s_AttributeMask = mask;
 }
 
