@@ -1,12 +1,13 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
+#include "Platform/PhysicsKit/tests/PlainBulletSheet.h"
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
-#include <set>
+#include <memory>
 #include <vector>
 
 // Both sides build the same scene: a 2 m cloth of 32 x 32 vertices held at two corners, swinging down
@@ -20,27 +21,7 @@ namespace
     const float kWidth = 2.0F;
     double s_BulletSecondsPerStep = 0.0;
 
-    physicskit::ClothDesc Sheet()
-    {
-        physicskit::ClothDesc desc;
-        for (int row = 0; row < kSide; ++row)
-            for (int column = 0; column < kSide; ++column)
-                desc.points.emplace_back(kWidth * float(column) / float(kSide - 1), 1.0F,
-                                         kWidth * float(row) / float(kSide - 1));
-        for (int row = 0; row + 1 < kSide; ++row)
-            for (int column = 0; column + 1 < kSide; ++column)
-            {
-                const uint16_t a = uint16_t(row * kSide + column), b = uint16_t(a + 1), c = uint16_t(a + kSide),
-                               d = uint16_t(c + 1);
-                desc.triangles.insert(desc.triangles.end(), { a, c, b, b, c, d });
-            }
-        desc.thickness = 0.04F;
-        desc.bendingStiffness = 0.5F;
-        desc.stretchingStiffness = 0.9F;
-        desc.dampingCoefficient = 0.1F;
-        desc.flags = physicskit::kClothGravity | physicskit::kClothBending | physicskit::kClothDamping;
-        return desc;
-    }
+    physicskit::ClothDesc Sheet() { return kittests::SquareSheet(kSide, kWidth, 1.0F, 0.04F); }
 
     void BulletCloth(benchmark::State& state)
     {
@@ -62,44 +43,18 @@ namespace
             btRigidBody floor(0.0F, nullptr, &floorShape);
             floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1.0F, -0.5F, 1.2F)));
             world.addRigidBody(&floor);
-            std::vector<btVector3> x;
-            for (const Vector3f& p : desc.points)
-                x.emplace_back(p.x, p.y, p.z);
-            std::vector<btScalar> m(x.size(), 1.0F);
-            btSoftBody body(&world.getWorldInfo(), int(x.size()), x.data(), m.data());
-            std::set<std::pair<int, int>> edges;
-            for (size_t t = 0; t < desc.triangles.size(); t += 3)
-            {
-                const int i[3] = { desc.triangles[t], desc.triangles[t + 1], desc.triangles[t + 2] };
-                for (int k = 0; k < 3; ++k)
-                {
-                    const int a = std::min(i[k], i[(k + 1) % 3]), b = std::max(i[k], i[(k + 1) % 3]);
-                    if (edges.insert(std::make_pair(a, b)).second)
-                        body.appendLink(a, b);
-                }
-                body.appendFace(i[0], i[1], i[2]);
-            }
-            body.randomizeConstraints();
-            body.setTotalMass(kWidth * kWidth * desc.density, true);
-            body.m_materials[0]->m_kLST = desc.stretchingStiffness;
-            btSoftBody::Material* bending = body.appendMaterial();
-            bending->m_kLST = desc.bendingStiffness;
-            body.generateBendingConstraints(2, bending);
-            body.m_cfg.kDP = desc.dampingCoefficient;
-            body.m_cfg.kAHR = 1.0F;
-            body.m_cfg.piterations = int(desc.solverIterations);
-            body.getCollisionShape()->setMargin(desc.thickness);
-            body.setMass(0, 0.0F);
-            body.setMass(kSide - 1, 0.0F);
-            world.addSoftBody(&body);
+            std::unique_ptr<btSoftBody> body(kittests::NewPlainBulletSheet(world, desc));
+            body->setMass(0, 0.0F);
+            body->setMass(kSide - 1, 0.0F);
+            world.addSoftBody(body.get());
             auto start = std::chrono::steady_clock::now();
             for (int step = 0; step < kSteps; ++step)
                 world.stepSimulation(kStep, 0, kStep);
             double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(elapsed);
             seconds += elapsed;
-            benchmark::DoNotOptimize(body.m_nodes[kSide * kSide - 1].m_x);
-            world.removeSoftBody(&body);
+            benchmark::DoNotOptimize(body->m_nodes[kSide * kSide - 1].m_x);
+            world.removeSoftBody(body.get());
             world.removeRigidBody(&floor);
         }
         s_BulletSecondsPerStep = seconds / double(state.iterations()) / kSteps;

@@ -2,6 +2,7 @@
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/PhysicsKit/Scene.h"
 #include "Platform/PhysicsKit/tests/KitSceneTest.h"
+#include "Platform/PhysicsKit/tests/PlainBulletSheet.h"
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,27 +20,8 @@ namespace
 {
     const float kStep = 0.02F;
 
-    // A square sheet of n x n vertices, side metres wide, lying flat at height y; row 0 is the edge at z = 0.
-    ClothDesc Sheet(int n, float side, float y)
-    {
-        ClothDesc desc;
-        for (int row = 0; row < n; ++row)
-            for (int column = 0; column < n; ++column)
-                desc.points.emplace_back(side * float(column) / float(n - 1), y, side * float(row) / float(n - 1));
-        for (int row = 0; row + 1 < n; ++row)
-            for (int column = 0; column + 1 < n; ++column)
-            {
-                const uint16_t a = uint16_t(row * n + column), b = uint16_t(a + 1), c = uint16_t(a + n),
-                               d = uint16_t(c + 1);
-                desc.triangles.insert(desc.triangles.end(), { a, c, b, b, c, d });
-            }
-        desc.thickness = 0.05F;
-        desc.bendingStiffness = 0.5F;
-        desc.stretchingStiffness = 0.9F;
-        desc.dampingCoefficient = 0.1F;
-        desc.flags = kClothGravity | kClothBending | kClothDamping;
-        return desc;
-    }
+    // The tests' sheets are 5 cm thick.
+    ClothDesc Sheet(int n, float side, float y) { return SquareSheet(n, side, y, 0.05F); }
 
     // A strip of two columns and three rows 0.1 m apart hanging down from the origin, 1 cm thick.
     ClothDesc Strip()
@@ -54,7 +35,7 @@ namespace
         return desc;
     }
 
-    // The same sheet built in Bullet alone, the way its own helpers build a cloth from triangles.
+    // The same sheet in a world of Bullet alone.
     struct PlainBulletCloth
     {
         btSoftBodyRigidBodyCollisionConfiguration configuration;
@@ -68,34 +49,7 @@ namespace
         {
             world.setGravity(btVector3(0, -10, 0));
             world.getWorldInfo().m_gravity = btVector3(0, -10, 0);
-            std::vector<btVector3> x;
-            for (const Vector3f& p : desc.points)
-                x.emplace_back(p.x, p.y, p.z);
-            std::vector<btScalar> m(x.size(), 1.0F);
-            body = new btSoftBody(&world.getWorldInfo(), int(x.size()), x.data(), m.data());
-            std::set<std::pair<int, int>> edges;
-            for (size_t t = 0; t < desc.triangles.size(); t += 3)
-            {
-                const int i[3] = { desc.triangles[t], desc.triangles[t + 1], desc.triangles[t + 2] };
-                for (int k = 0; k < 3; ++k)
-                {
-                    const int a = std::min(i[k], i[(k + 1) % 3]), b = std::max(i[k], i[(k + 1) % 3]);
-                    if (edges.insert(std::make_pair(a, b)).second)
-                        body->appendLink(a, b);
-                }
-                body->appendFace(i[0], i[1], i[2]);
-            }
-            body->randomizeConstraints();
-            const float side = desc.points.back().x - desc.points.front().x;
-            body->setTotalMass(side * side * desc.density, true);
-            body->m_materials[0]->m_kLST = desc.stretchingStiffness;
-            btSoftBody::Material* bending = body->appendMaterial();
-            bending->m_kLST = desc.bendingStiffness;
-            body->generateBendingConstraints(2, bending);
-            body->m_cfg.kDP = desc.dampingCoefficient;
-            body->m_cfg.kAHR = 1.0F;
-            body->m_cfg.piterations = int(desc.solverIterations);
-            body->getCollisionShape()->setMargin(desc.thickness);
+            body = NewPlainBulletSheet(world, desc);
             world.addSoftBody(body);
         }
         ~PlainBulletCloth()

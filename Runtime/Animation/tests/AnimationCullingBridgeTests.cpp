@@ -1,21 +1,12 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationCullingBridge.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/tests/LineCurve.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/TestSupport/LogCapture.h"
 
 namespace
 {
-    AnimationCurveFloat Line(float t0, float v0, float t1, float v1)
-    {
-        AnimationCurveFloat curve;
-        Keyframe<float> a(t0, v0), b(t1, v1);
-        a.outSlope = b.inSlope = (v1 - v0) / (t1 - t0);
-        curve.AddKey(a);
-        curve.AddKey(b);
-        return curve;
-    }
-
     // A walker: its animation moves the child "bone" along x by one a second, and its child "body"
     // is a renderer 10 ahead of the camera at the origin, looking along z.
     class AnimationCullingBridgeTest : public CameraTestScene

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Animation/tests/LineCurve.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
@@ -34,16 +35,6 @@ namespace
 
 namespace
 {
-    AnimationCurveFloat Line(float t0, float v0, float t1, float v1)
-    {
-        AnimationCurveFloat curve;
-        Keyframe<float> a(t0, v0), b(t1, v1);
-        a.outSlope = b.inSlope = (v1 - v0) / (t1 - t0);
-        curve.AddKey(a);
-        curve.AddKey(b);
-        return curve;
-    }
-
     class AnimationTest : public testing::Test
     {
     protected:

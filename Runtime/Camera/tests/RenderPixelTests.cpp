@@ -506,12 +506,26 @@ TEST_F(RenderPixelTests, OptimizedStripsDrawTheSamePictureAsTheirLists)
     EXPECT_EQ(stripDraws, listDraws) << "strips batch as their lists do";
 }
 
+// Cubes drawn as triangle lists or strips (the first parameter) through a loop (the second, the rendering
+// path), seen from z = -5 under a warm sun and ambient.
+class BatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<std::tuple<bool, int>>
+{
+protected:
+    void LightTheCubes(int path)
+    {
+        Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
+        camera.SetRenderingPath(path);
+        MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
+        m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+    }
+};
+
 // Cubes turned, scaled and one mirrored, drawn one by one and then statically batched as the batching
 // script does it (one combined mesh, each renderer drawing its sub-mesh from it): the two frames agree
 // pixel for pixel within llvmpipe's rounding, and the batched frame takes one draw for all.
 // Both as triangle lists and as strips (the cubes' mesh optimised), which the batch joins, through the
 // forward and the vertex-lit loop.
-class StaticBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<std::tuple<bool, int>>
+class StaticBatchPixelTests : public BatchPixelTests
 {
 };
 
@@ -531,10 +545,7 @@ TEST_P(StaticBatchPixelTests, StaticallyBatchedCubesDrawTheSamePictureInOneDraw)
             cube.GetSharedMesh()->Optimize();
         cubes.push_back(&cube);
     }
-    Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
-    camera.SetRenderingPath(path);
-    MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
-    m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+    LightTheCubes(path);
 
     // One by one: the small cubes would otherwise join dynamic batches.
     SetDynamicBatching(false);
@@ -582,7 +593,7 @@ INSTANTIATE_TEST_SUITE_P(ListsAndStripsOfBothLoops, StaticBatchPixelTests,
 // one), each kind at its own depth, drawn one by one and then with dynamic batching: each kind's
 // cubes join one batch transformed on the CPU, with renormalised normals and the mirrored winding,
 // and the picture stays the same. As triangle lists and as strips, through both loops.
-class DynamicBatchPixelTests : public RenderPixelTests, public testing::WithParamInterface<std::tuple<bool, int>>
+class DynamicBatchPixelTests : public BatchPixelTests
 {
 };
 
@@ -605,10 +616,7 @@ TEST_P(DynamicBatchPixelTests, DynamicallyBatchedCubesDrawTheSamePictureInOneDra
         if (strips)
             cube.GetSharedMesh()->Optimize();
     }
-    Camera& camera = MakeOrthographicCamera(Vector3f(0, 0, -1));
-    camera.SetRenderingPath(path);
-    MakeSun(Normalize(Vector3f(-0.3F, -0.8F, 0.5F)), ColorRGBAf(1.0F, 0.9F, 0.7F, 1), 0.8F);
-    m_Settings->SetAmbientLight(ColorRGBAf(0.4F, 0.3F, 0.2F, 1));
+    LightTheCubes(path);
 
     SetDynamicBatching(false);
     int separateDraws = 0, batchedDraws = 0;

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/TestSupport/GLES20Device/ForwardBaseLight.h"
 #include "Runtime/TestSupport/GLES20Device/HeadlessGLES20Device.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Graphics/DrawMesh.h"
@@ -143,8 +144,6 @@ namespace
         ScriptMapper* m_Mapper = nullptr;
         std::vector<int> m_Objects;
     };
-
-    int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
 }
 
 // The material packed on "Diffuse" lights its texture by the ambient colour plus the light's colour
@@ -168,18 +167,7 @@ TEST_F(MaterialTest, ThePackedDiffuseMaterialDrawsALitTexturedQuad)
 
     const float ambient[4] = { 0.1F, 0.15F, 0.2F, 1 };
     const float light[4] = { 0.9F, 0.7F, 0.5F, 1 };
-    BuiltinShaderParamValues& builtins = s_Device->GetBuiltinParamValues();
-    builtins.SetVector(BuiltinVector("glstate_lightmodel_ambient"), ambient);
-    const char* const constant[3] = { "ziruz_SHAr", "ziruz_SHAg", "ziruz_SHAb" };
-    const char* const quadratic[3] = { "ziruz_SHBr", "ziruz_SHBg", "ziruz_SHBb" };
-    for (int c = 0; c < 3; ++c)
-    {
-        builtins.SetVector(BuiltinVector(constant[c]), 0, 0, 0, 2 * ambient[c]);
-        builtins.SetVector(BuiltinVector(quadratic[c]), 0, 0, 0, 0);
-    }
-    builtins.SetVector(BuiltinVector("ziruz_SHC"), 0, 0, 0, 0);
-    builtins.SetVector(BuiltinVector("_LightColor0"), light);
-    builtins.SetVector(BuiltinVector("_WorldSpaceLightPos0"), 0, 0, 1, 0);
+    SetForwardBaseLight(s_Device->GetBuiltinParamValues(), ambient, light);
 
     const int forward = shader->GetRuntimeShader().GetActiveSubShaderIndex(ZudiziDer::kPathForward);
     ASSERT_NE(forward, -1);

@@ -15,6 +15,21 @@ namespace
         return { { "objects",
                    { { { "id", 1 }, { "class", "TerrainData" }, { "terrain", terrain }, { "fields", fields } } } } };
     }
+
+    // The scene's one terrain expanded, packed and read back into a new terrain asset, which the test
+    // destroys.
+    void PackAndLoad(nlohmann::json& scene, TerrainData*& data)
+    {
+        std::string error;
+        ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
+        PackedFile file;
+        ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
+        ASSERT_EQ(file.objects.size(), 1u);
+        dynamic_array<uint8_t> bytes;
+        AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
+        data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
+        EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    }
 }
 
 // The packed record loads whole: the heights of the waves at each grid point, and the patch errors
@@ -27,15 +42,8 @@ TEST(TerrainDescription, PacksTheHeightsOfItsWaves)
                                      { "waves",
                                        { { { "amplitude", 0.3 }, { "frequency", { 1, 0.5 } }, { "phase", 0.2 } } } } };
     nlohmann::json scene = Scene(terrain);
-    std::string error;
-    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
-    PackedFile file;
-    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
-    ASSERT_EQ(file.objects.size(), 1u);
-    dynamic_array<uint8_t> bytes;
-    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
-    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
-    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    TerrainData* data = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const Heightmap& map = data->GetHeightmap();
     ASSERT_TRUE(map.IsConsistent());
     ASSERT_EQ(map.GetWidth(), 65);
@@ -94,14 +102,8 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
     nlohmann::json prototype = { { "renderMode", 2 } };
     nlohmann::json scene =
         Scene(terrain, { { "m_Name", "meadow" }, { "m_DetailDatabase", { { "m_DetailPrototypes", { prototype } } } } });
-    std::string error;
-    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
-    PackedFile file;
-    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
-    dynamic_array<uint8_t> bytes;
-    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
-    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
-    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    TerrainData* data = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const DetailDatabase& details = data->GetDetailDatabase();
     ASSERT_TRUE(details.IsConsistent());
     ASSERT_EQ(details.GetPatchCount(), 2);
@@ -121,6 +123,7 @@ TEST(TerrainDescription, PaintsDetailLayersFromTheirWaves)
         Scene({ { "resolution", 33 },
                 { "size", { 1, 1, 1 } },
                 { "details", { { "resolution", 20 }, { "perPatch", 8 }, { "layers", nlohmann::json::array() } } } });
+    std::string error;
     EXPECT_FALSE(ExpandTerrainDescriptions(bare, error));
     EXPECT_EQ(error, "object 0: \"details\" needs a \"perPatch\" of 8 … 64 cells and a \"resolution\" of 8 … 1024 "
                      "cells that it divides");
@@ -139,14 +142,8 @@ TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
           { { "count", 40 }, { "prototypes", 3 }, { "seed", 9 }, { "minHeight", 0.5 }, { "scale", { 0.5, 2 } } } }
     };
     nlohmann::json scene = Scene(terrain, { { "m_Name", "wood" } });
-    std::string error;
-    ASSERT_TRUE(ExpandTerrainDescriptions(scene, error)) << error;
-    PackedFile file;
-    ASSERT_TRUE(PackSceneDescription(scene, file, error)) << error;
-    dynamic_array<uint8_t> bytes;
-    AppendBytes(bytes, file.objects[0].data.data(), file.objects[0].data.size());
-    TerrainData* data = static_cast<TerrainData*>(Object::Produce(TerrainData::kClassID));
-    EXPECT_EQ(ReadFromBuffer(*data, bytes), bytes.size());
+    TerrainData* data = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PackAndLoad(scene, data));
     const std::vector<TreeInstance>& trees = data->GetTreeDatabase().GetInstances();
     ASSERT_EQ(trees.size(), 40U);
     const Heightmap& map = data->GetHeightmap();
@@ -169,6 +166,7 @@ TEST(TerrainDescription, ScattersTreesOnHighEnoughGround)
            nlohmann::json { { "count", 5 }, { "prototypes", 1 }, { "scale", { 2, 1 } } } })
     {
         nlohmann::json faulty = Scene({ { "resolution", 33 }, { "size", { 1, 1, 1 } }, { "trees", trees } });
+        std::string error;
         EXPECT_FALSE(ExpandTerrainDescriptions(faulty, error)) << trees.dump();
         EXPECT_EQ(error, "object 0: \"trees\" needs a \"count\" of 1 … 100000 and \"prototypes\" of 1 … 255, and may "
                          "have a \"seed\", a number \"minHeight\" and a \"scale\" [min, max] of positive numbers");

@@ -2,6 +2,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/tests/GLES11Oracle.h"
 #include "Runtime/GfxDevice/tests/OracleQuad.h"
+#include "Runtime/TestSupport/GLES20Device/ForwardBaseLight.h"
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,8 +19,6 @@ namespace
         name.Init(text);
         return name;
     }
-
-    int BuiltinVector(const char* name) { return FindBuiltinShaderParam(kBuiltinVectorParam, name); }
 }
 
 // Every built-in shader text parses and converts here, keeps a subshader that runs on OpenGL ES 2.0
@@ -81,20 +80,7 @@ TEST_F(BuiltinShaderPixels, DiffuseForwardBaseLightsTheTexelByLambertsLaw)
 
     const float ambient[4] = { 0.1f, 0.15f, 0.2f, 1 };
     const float light[4] = { 0.9f, 0.7f, 0.5f, 1 };
-    BuiltinShaderParamValues& builtins = m_Device->GetBuiltinParamValues();
-    builtins.SetVector(BuiltinVector("glstate_lightmodel_ambient"), ambient);
-    // The base pass takes its ambient from the harmonics, which hold the level's whole ambient, less
-    // the device's half of it.
-    const char* const constant[3] = { "ziruz_SHAr", "ziruz_SHAg", "ziruz_SHAb" };
-    const char* const quadratic[3] = { "ziruz_SHBr", "ziruz_SHBg", "ziruz_SHBb" };
-    for (int c = 0; c < 3; ++c)
-    {
-        builtins.SetVector(BuiltinVector(constant[c]), 0, 0, 0, 2 * ambient[c]);
-        builtins.SetVector(BuiltinVector(quadratic[c]), 0, 0, 0, 0);
-    }
-    builtins.SetVector(BuiltinVector("ziruz_SHC"), 0, 0, 0, 0);
-    builtins.SetVector(BuiltinVector("_LightColor0"), light);
-    builtins.SetVector(BuiltinVector("_WorldSpaceLightPos0"), 0, 0, 1, 0);
+    SetForwardBaseLight(m_Device->GetBuiltinParamValues(), ambient, light);
 
     struct Case
     {
