@@ -182,7 +182,7 @@ void DelayedCallManager::Schedule(const DelayedCall& call)
 
 bool DelayedCallManager::Precedes(const QueuedCall& queued, const Record& record)
 {
-    return queued.m_Time < record.time || (queued.m_Time == record.time && queued.m_Sequence < record.sequence);
+    return DueBefore(queued.m_Time, queued.m_Sequence, record.time, record.sequence);
 }
 
 bool DelayedCallManager::Queue(QueuedCall& call, float delay)
@@ -245,8 +245,7 @@ QueuedCall* DelayedCallManager::FirstQueued(Eligible eligible) const
         QueuedCall* const front = lane.first;
         if (front == nullptr || !eligible(*front))
             continue;
-        if (first == nullptr || front->m_Time < first->m_Time ||
-            (front->m_Time == first->m_Time && front->m_Sequence < first->m_Sequence))
+        if (first == nullptr || DueBefore(front->m_Time, front->m_Sequence, first->m_Time, first->m_Sequence))
             first = front;
     }
     return first;

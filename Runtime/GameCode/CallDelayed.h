@@ -25,7 +25,8 @@ typedef bool DelayedCallPredicate(void* userData, void* predicateData);
 // has passed: nothing to allocate, no object to look up, no list per object. The calls a frame makes
 // most, coroutines going on after the same wait, queue so. Its owner dequeues it before the node or
 // what its callbacks use goes; the manager runs the callback then the clean-up, as for a delayed
-// call, and only the clean-up when it clears.
+// call, and only the clean-up when it clears. A call taken out to run keeps its node until its
+// clean-up has run.
 class QueuedCall
 {
 public:
@@ -117,11 +118,16 @@ public:
         int timeStamp;
     };
     struct Record;
+    // The order of all pending calls, records and queued alike: by due time, then by scheduling.
+    static bool DueBefore(float time, uint64_t sequence, float otherTime, uint64_t otherSequence)
+    {
+        return time < otherTime || (time == otherTime && sequence < otherSequence);
+    }
     struct ByTime
     {
         bool operator()(const Record* a, const Record* b) const
         {
-            return a->time < b->time || (a->time == b->time && a->sequence < b->sequence);
+            return DueBefore(a->time, a->sequence, b->time, b->sequence);
         }
     };
     typedef std::set<Record*, ByTime, DelayedCallNodeAllocator<Record*>> Container;
