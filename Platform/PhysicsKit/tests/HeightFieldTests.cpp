@@ -116,9 +116,7 @@ namespace
         ShapeDesc box(kBoxShape);
         box.dimensions = Vector3f(0.5F, 0.5F, 0.5F);
         desc.shapes.push_back(box);
-        BodyDesc body;
-        body.mass = 1.0F;
-        body.massSpaceInertia = Vector3f(1, 1, 1);
+        BodyDesc body = UnitBody();
         desc.body = &body;
         const float px = kOrigin.x + 12.0F, pz = kOrigin.z + 6.0F;
         desc.globalPose.p = Vector3f(px, 30.0F, pz);

@@ -16,6 +16,15 @@ namespace kittests
         void print(const char*) override {}
     };
 
+    // A body of 1 kg with unit inertia about each axis, the kit's defaults otherwise.
+    inline physicskit::BodyDesc UnitBody()
+    {
+        physicskit::BodyDesc body;
+        body.mass = 1.0F;
+        body.massSpaceInertia = Vector3f(1, 1, 1);
+        return body;
+    }
+
     // The SDK, reporting to an output the test reads, and one scene under gravity of 10 down y.
     class KitSceneTest : public testing::Test
     {

@@ -32,9 +32,7 @@ namespace
             shape.dimensions = halfExtents;
             shape.flags = shapeFlags;
             desc.shapes.push_back(shape);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
+            BodyDesc body = UnitBody();
             body.angularDamping = 0.0F;
             if (dynamic)
                 desc.body = &body;
@@ -146,9 +144,7 @@ namespace
             ShapeDesc shape(kBoxShape);
             shape.dimensions = Vector3f(0.5F, 0.5F, 0.5F);
             desc.shapes.push_back(shape);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
+            BodyDesc body = UnitBody();
             desc.body = &body;
             boxes[i] = scenes[i]->createActor(desc);
             ASSERT_NE(nullptr, boxes[i]);
@@ -311,9 +307,7 @@ namespace
             ball.ccdSkeleton = skeleton;
             ball.flags = c.flags;
             desc.shapes.push_back(ball);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
+            BodyDesc body = UnitBody();
             body.linearVelocity = Vector3f(0, 0, 300);
             body.flags = kDisableGravity;
             desc.body = &body;
@@ -497,9 +491,7 @@ namespace
             shape.dimensions = Vector3f(0.5F, 0.5F, 0.5F);
             shape.localPose.p = test.offset;
             desc.shapes.push_back(shape);
-            BodyDesc body;
-            body.mass = 1.0F;
-            body.massSpaceInertia = Vector3f(1, 1, 1);
+            BodyDesc body = UnitBody();
             desc.body = &body;
             desc.globalPose.p = Vector3f(0, 0.6F, 0);
             Actor* box = scene->createActor(desc);
