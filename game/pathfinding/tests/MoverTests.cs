@@ -202,5 +202,45 @@ namespace Morvask.PathfindingTests
                 Assert.IsFalse(scope.engine.HasPendingGraphUpdates, "nothing queued");
             }
         }
+
+        [Test]
+        public void AnimatedFollowersArriveAndLeaveOneEffectPerPlace()
+        {
+            using (var level = new GridLevel(new bool[10, 4]))
+            using (var scope = new EngineScope(0))
+            {
+                level.AddGraph(scope.engine);
+                scope.engine.Scan();
+                GameObject effect = Character(new Vector3(0f, -50f, 0f));
+                effect.name = "Arrival";
+                GameObject goal = Character(level.CellCenter(8, 1));
+                GameObject character = Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), typeof(CharacterController),
+                                                 typeof(PathRequestComponent), typeof(AnimatedFollower));
+                var follower = character.GetComponent<AnimatedFollower>();
+                follower.target = goal.transform;
+                follower.arrivalEffect = effect;
+                PathfindingPlayer.RunUntil(() => follower.IsArrived(), "the follower arrives");
+                Vector3 d = character.transform.position - goal.transform.position;
+                d.y = 0f;
+                Assert.Less(d.magnitude, 0.5f, "at its target");
+                Assert.Less(follower.localVelocity.magnitude, follower.restSpeed, "at rest once there");
+                GameObject left = GameObject.Find("Arrival(Clone)");
+                Assert.IsNotNull(left, "an effect where it arrived");
+                made.Add(left);
+                Assert.AreEqual(character.transform.position, left.transform.position);
+                Assert.AreEqual(character.transform.position, follower.lastEffectPosition);
+
+                // A second arrival within a unit of the first leaves none.
+                left.name = "First";
+                follower.OnPathReady(follower.CurrentPath());
+                PathfindingPlayer.RunUntil(() => follower.IsArrived(), "the follower arrives again");
+                Assert.IsNull(GameObject.Find("Arrival(Clone)"));
+
+                VarurIzorov.Object.DestroyImmediate(character.GetComponent<CharacterController>());
+                PlayerProbe.TakeLog();
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                StringAssert.Contains("nothing to move with", string.Join("\n", PlayerProbe.TakeLog()));
+            }
+        }
     }
 }
