@@ -215,15 +215,30 @@ namespace Morvask.PathfindingTests
                 effect.name = "Arrival";
                 GameObject goal = Character(level.CellCenter(8, 1));
                 GameObject character = Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), typeof(CharacterController),
-                                                 typeof(PathRequestComponent), typeof(AnimatedFollower));
+                                                 typeof(PathRequestComponent), typeof(Animation), typeof(AnimatedFollower));
+                var clips = character.GetComponent<Animation>();
+                clips.AddClip(new AnimationClip(), AnimatedFollower.kWalkClip);
+                clips.AddClip(new AnimationClip(), AnimatedFollower.kStandClip);
                 var follower = character.GetComponent<AnimatedFollower>();
                 follower.target = goal.transform;
                 follower.arrivalEffect = effect;
+
+                PathfindingPlayer.RunUntil(() => follower.localVelocity.magnitude > follower.restSpeed, "the follower walks");
+                AnimationState walk = clips[AnimatedFollower.kWalkClip], stand = clips[AnimatedFollower.kStandClip];
+                Assert.AreEqual(AnimatedFollower.kWalkLayer, walk.layer);
+                Assert.AreEqual(WrapMode.Once, stand.wrapMode);
+                Assert.AreEqual(0f, stand.speed, "the stand clip holds its last frame");
+                Assert.AreEqual(follower.localVelocity.z * follower.walkAnimationScale, walk.speed, 1e-5f,
+                                "the walk plays as fast as the object goes forward");
+                Assert.Greater(walk.speed, 0f);
                 PathfindingPlayer.RunUntil(() => follower.IsArrived(), "the follower arrives");
                 Vector3 d = character.transform.position - goal.transform.position;
                 d.y = 0f;
                 Assert.Less(d.magnitude, 0.5f, "at its target");
                 Assert.Less(follower.localVelocity.magnitude, follower.restSpeed, "at rest once there");
+                Assert.Greater(walk.weight, 0.5f, "still walking a moment ago");
+                PlayerProbe.RunFrames(15, PathfindingPlayer.kFrame);
+                Assert.Less(walk.weight, 0.01f, "the walk fades out at rest");
                 GameObject left = GameObject.Find("Arrival(Clone)");
                 Assert.IsNotNull(left, "an effect where it arrived");
                 made.Add(left);
