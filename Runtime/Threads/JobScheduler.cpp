@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
 #include <chrono>
+#include <sched.h>
 
 namespace
 {
@@ -47,6 +48,10 @@ namespace
                 return true;
             for (int i = 0; i < pauses; ++i)
                 PauseProcessor();
+            // With more threads than processors the one that would bring the work may be waiting
+            // for this one's processor.
+            if (pauses == maxPauses)
+                sched_yield();
             if (std::chrono::steady_clock::now() > until)
                 return false;
         }
