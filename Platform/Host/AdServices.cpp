@@ -138,6 +138,7 @@ namespace host
         m_Available = false;
         m_Banners.clear();
         m_Interstitials.clear();
+        m_NextBanner = m_NextInterstitial = 0;
         error.clear();
         std::ifstream file(path, std::ios::binary);
         if (!file)

@@ -169,7 +169,7 @@ namespace host
         std::vector<HouseAd> m_Banners, m_Interstitials;
         std::vector<AdBannerView*> m_BannerViews;
         std::vector<AdInterstitial*> m_InterstitialViews;
-        // Each new load takes the next ad of its kind.
+        // Each new load takes the next ad of its kind, from the file's first.
         size_t m_NextBanner = 0, m_NextInterstitial = 0;
         float m_WindowWidth = 320, m_WindowHeight = 480;
         uint64_t m_PressedTouch = 0;
