@@ -18,6 +18,14 @@ namespace Morvask.PathfindingTests
         }
     }
 
+    // Counts the follower's arrivals.
+    public sealed class ReachCountingFollower : TargetFollower
+    {
+        public int reached;
+
+        public override void OnReachedTarget() { reached++; }
+    }
+
     [TestFixture]
     public class MoverTests
     {
@@ -200,6 +208,23 @@ namespace Morvask.PathfindingTests
                 StringAssert.Contains("32", string.Join("\n", PlayerProbe.TakeLog()));
                 Assert.IsTrue(door.isOpen);
                 Assert.IsFalse(scope.engine.HasPendingGraphUpdates, "nothing queued");
+            }
+        }
+
+        [Test]
+        public void AOnePointPathIsReachedAtOnceOnlyWithinTheEndReach()
+        {
+            // The reach is 1 unit, the end reach a fifth of it; heights do not count.
+            foreach (var c in new[] { new { offset = 0.15f, reached = true }, new { offset = 0.5f, reached = false } })
+            {
+                var follower = Character(Vector3.zero, typeof(ReachCountingFollower)).GetComponent<ReachCountingFollower>();
+                follower.searchEnabled = false;
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                follower.path = new[] { new Vector3(c.offset, 3f, 0f) };
+                follower.waypointIndex = 0;
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                Assert.AreEqual(c.reached, follower.reached > 0, "at " + c.offset);
+                Assert.AreEqual(c.reached ? 1 : 0, follower.waypointIndex, "past the end once reached, else back on the last point");
             }
         }
 
