@@ -2,6 +2,7 @@
 #include "Runtime/Camera/RenderLayers/GUITexture.h"
 #include "Runtime/GUI/GUIState.h"
 #include "Runtime/GUI/GUIStyle.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/GUIEventManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Misc/InputEvent.h"
@@ -109,6 +110,18 @@ void CleanupGUIStyleForScript(MonoObject* style)
         return;
     delete static_cast<GUIStyle*>(GetManagedRecordPointer(style));
     SetManagedRecordPointer(style, nullptr);
+}
+
+bool GetTextFieldInputForScript()
+{
+    const InputManager* manager = GetInputManagerPtr();
+    return manager != nullptr && manager->GetTextFieldInput();
+}
+
+void SetTextFieldInputForScript(bool input)
+{
+    if (InputManager* manager = GetInputManagerPtr())
+        manager->SetTextFieldInput(input);
 }
 
 std::string GUITextForScript(MonoObject* text)

@@ -32,6 +32,9 @@ MonoString* EventCommandNameText(intptr_t name);
 // Cleanup.
 void InitGUIStyleForScript(MonoObject* style);
 void CleanupGUIStyleForScript(MonoObject* style);
+// The input manager's text-field-input flag; a program without the manager reads false.
+bool GetTextFieldInputForScript();
+void SetTextFieldInputForScript(bool input);
 // A managed text as UTF-8; null is the empty text.
 std::string GUITextForScript(MonoObject* text);
 
