@@ -107,8 +107,9 @@ void GfxDeviceGLES::ImmediateEnd()
         triangles = std::max(count - 2, 0);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, count / 2 * 3, GL_UNSIGNED_SHORT, m_QuadIndices.data());
-        triangles = count / 2;
+        // Whole quads only: the vertices of an unfinished one start no triangle.
+        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, m_QuadIndices.data());
+        triangles = count / 4 * 2;
         break;
     case kPrimitiveLines:
         glDrawArrays(GL_LINES, 0, count);

@@ -137,8 +137,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         primitives = std::max(count - 2, 0);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, count / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
-        primitives = count / 2;
+        // Whole quads only: the vertices of an unfinished one start no triangle.
+        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        primitives = count / 4 * 2;
         break;
     default:
         glDrawArrays(GL_LINES, 0, count);
