@@ -868,6 +868,8 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
     device.GetViewport(viewport);
     Camera* previous = manager.GetCurrentCamera();
     const int previousID = previous != nullptr ? previous->GetInstanceID() : 0;
+    // A script may read back the texture it made active right after the render.
+    const PPtr<RenderTexture> previousTarget = RenderTexture::GetActive();
     manager.SetCurrentCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
@@ -879,6 +881,7 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
     manager.SetCurrentCamera(saved);
     if (saved != nullptr)
         saved->SetupRender(0);
+    RenderTexture::SetActive(previousTarget);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     RestoreDeviceMatrices(device, matrices);
 }
