@@ -50,11 +50,7 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
     const size_t count = m_State.immediateVertices.size();
     const size_t group = m_State.immediateMode == kPrimitiveTriangles ? 3 : 4;
     if (count >= kImmediateFlushVertices && count % group == 0)
-    {
-        const int32_t mode = m_State.immediateMode;
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
+        CutImmediateBatch();
     ImmediateVertexGLES20& current = m_State.immediateCurrent;
     current.vertex[0] = x;
     current.vertex[1] = y;

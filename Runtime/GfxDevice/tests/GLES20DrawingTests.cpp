@@ -140,6 +140,26 @@ TEST_F(GLES20Drawing, ImmediateQuadsLeaveOutTheVerticesOfAnUnfinishedQuad)
     EXPECT_EQ(m_Device->GetFrameStats().counters.primitives, 2);
 }
 
+// Only the two triangles right after the cut at 2,044 vertices have area: they cover the target, as
+// on the 1.1 device.
+TEST_F(GLES20Drawing, ImmediateStripCutIntoBatchesKeepsTheTrianglesAcrossTheCut)
+{
+    ClearTo(0, 0, 0);
+    m_Device->ResetFrameStats();
+    m_Device->SetColor(kGreen.data());
+    m_Device->ImmediateBegin(kPrimitiveTriangleStripDeprecated);
+    for (int i = 0; i < 2100; ++i)
+    {
+        const float x = i < 2043 || i == 2044 ? -1.0f : 1.0f, y = i < 2044 ? -1.0f : 1.0f;
+        m_Device->ImmediateVertex(x, y, 0);
+    }
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 2);
+    for (int y = 0; y < 24; y += 3)
+        for (int x = 0; x < 40; x += 3)
+            ASSERT_TRUE(PixelIs(x, y, kGreen)) << "at " << x << ", " << y;
+}
+
 TEST_F(GLES20Drawing, ImmediateColoursPerVertexAreInterpolated)
 {
     ClearTo(0, 0, 0);
