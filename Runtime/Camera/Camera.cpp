@@ -382,8 +382,21 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
     return m_WorldToCameraMatrix;
 }
 
+void Camera::RefreshImplicitAspect() const
+{
+    if (!m_ImplicitAspect)
+        return;
+    const Rectf r = GetPixelViewportRect();
+    if (r.width > 0.0F && r.height > 0.0F && r.width / r.height != m_Aspect)
+    {
+        m_Aspect = r.width / r.height;
+        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    }
+}
+
 const Matrix4x4f& Camera::GetProjectionMatrix() const
 {
+    RefreshImplicitAspect();
     if (m_DirtyProjectionMatrix && m_ImplicitProjectionMatrix)
     {
         if (m_Orthographic)
@@ -398,6 +411,7 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const
 
 const Matrix4x4f& Camera::GetWorldToClipMatrix() const
 {
+    RefreshImplicitAspect();
     if (m_DirtyWorldToClipMatrix)
     {
         m_WorldToClipMatrix = GetProjectionMatrix();
