@@ -1037,6 +1037,9 @@ bool Camera::RenderToCubemap(Cubemap* target, int faceMask)
                       __LINE__, GetInstanceID());
         return false;
     }
+    // The faces' render puts back what was active when it began: the texture active before this
+    // call, not the temporary one, which goes back to the pool.
+    const PPtr<RenderTexture> previousTarget = RenderTexture::GetActive();
     RenderTexture::SetActive(temporary);
     GetGfxDevice().SetUserBackfaceMode(true);
     const int cubemapID = target->GetInstanceID(), temporaryID = temporary->GetInstanceID();
@@ -1044,6 +1047,7 @@ bool Camera::RenderToCubemap(Cubemap* target, int faceMask)
         if (Cubemap* cubemap = PPtr<Cubemap>(cubemapID))
             cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
     });
+    RenderTexture::SetActive(previousTarget);
     if (RenderTexture* stillThere = PPtr<RenderTexture>(temporaryID))
         pool.ReleaseTempBuffer(stillThere);
     Cubemap* cubemap = PPtr<Cubemap>(cubemapID);
