@@ -20,6 +20,7 @@ namespace
     const int kMostLoadingFrames = 20000;
 
     std::string s_LevelFile;
+    std::filesystem::path s_Folder;
     std::unique_ptr<AppController> s_Controller;
 }
 
@@ -40,6 +41,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     // The levels are written into a copy of the application; its user data stays beside it.
     const std::filesystem::path folder = folderTemplate;
+    s_Folder = folder;
+    // The search ends by exiting: the copy goes then.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_Folder, ignored);
+    });
     std::filesystem::copy(application, folder / "app", std::filesystem::copy_options::recursive);
     setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
     const std::string bundle = (folder / "app").string();
