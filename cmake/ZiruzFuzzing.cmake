@@ -33,12 +33,12 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [MAX_LEN <bytes>]):
-# a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the seed folders, with inputs of up
-# to MAX_LEN bytes when given (libFuzzer's own cap otherwise). New inputs go to a corpus folder in
-# the build, crashes beside it.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [MAX_LEN <bytes>]
+# [ENVIRONMENT <NAME=value>...]): a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the
+# seed folders, with inputs of up to MAX_LEN bytes when given (libFuzzer's own cap otherwise) and the
+# environment's further variables. New inputs go to a corpus folder in the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS;ENVIRONMENT" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -59,9 +59,10 @@ function(ziruz_add_fuzzer name)
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
     math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
+    set(environment "ASAN_OPTIONS=quarantine_size_mb=64" ${ARG_ENVIRONMENT})
     # Freed blocks wait in AddressSanitizer's quarantine, which the memory limit counts: a search that
     # frees large pictures over and over would reach the limit with almost nothing live.
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
-      ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=64")
+      ENVIRONMENT "${environment}")
   endif()
 endfunction()
