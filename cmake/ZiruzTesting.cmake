@@ -79,6 +79,9 @@ function(ziruz_share_test_headers)
   get_target_property(shared_options ZiruzTestHeaders COMPILE_OPTIONS)
   target_link_libraries(ZiruzTestHeaders PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(ZiruzTestHeaders PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The C library's headers ask whether _REENTRANT is defined, as the programs that link SDL2 have it
+  # (it changes nothing in today's C library): every program defines it, so that one header fits all.
+  target_compile_definitions(ZiruzTestHeaders PRIVATE _REENTRANT)
   set_target_properties(ZiruzTestHeaders PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-headers)
   # The compiler cache keeps compiles that use the header only if clang leaves the header files'
   # times out of it.
@@ -98,6 +101,7 @@ function(ziruz_share_test_headers)
     endforeach()
     if("${options}" STREQUAL "${shared_options}" AND NOT flags)
       target_precompile_headers(${program} REUSE_FROM ZiruzTestHeaders)
+      target_compile_definitions(${program} PRIVATE _REENTRANT)
     endif()
   endforeach()
 endfunction()
