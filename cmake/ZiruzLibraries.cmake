@@ -2,7 +2,8 @@
 # sanitizer build's test programs each linked the whole engine, which made most of its link time and
 # of its size on disk. Test support libraries stay static, as they link GoogleTest, whose one copy
 # must live in the program. With ZIRUZ_CHECK_LINKS a shared library may leave no symbol undefined:
-# linked with only what it declares, it is the link check of that library.
+# linked with what a static link of it brings (ziruz_link_shared_as_static), it is the library's
+# link check.
 if(NOT ZIRUZ_SHARED_LIBRARIES)
   return()
 endif()
@@ -13,10 +14,11 @@ function(add_library name)
   if(count GREATER 0)
     list(GET arguments 0 type)
   endif()
-  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+             OUTPUT_VARIABLE folder)
   string(REPLACE "/" ";" parts "${folder}")
-  if(NOT type STREQUAL "STATIC" OR "IMPORTED" IN_LIST arguments OR "TestSupport" IN_LIST parts OR "tests" IN_LIST parts
-     OR "bench" IN_LIST parts OR "fuzz" IN_LIST parts)
+  if(NOT type STREQUAL "STATIC" OR "IMPORTED" IN_LIST arguments OR "TestSupport" IN_LIST parts
+     OR "tests" IN_LIST parts OR "bench" IN_LIST parts OR "fuzz" IN_LIST parts)
     _add_library(${name} ${ARGN})
     return()
   endif()

@@ -69,7 +69,8 @@ endfunction()
 # ziruz_share_test_headers(): every test program compiles the test framework's headers, which took
 # about a third of a test source's compile, from one precompiled header made once per build folder.
 # The header is valid only with the options it was made with: a program that sets compile options
-# of its own, or links a library that passes some on, compiles the headers itself. Called once every test program is known.
+# of its own, or links a library that passes some on, compiles the headers itself. Called once every
+# test program is known.
 function(ziruz_share_test_headers)
   get_property(programs GLOBAL PROPERTY ZIRUZ_GTEST_PROGRAMS)
   if(NOT programs)
@@ -83,8 +84,8 @@ function(ziruz_share_test_headers)
   # (it changes nothing in today's C library): every program defines it, so that one header fits all.
   target_compile_definitions(ZiruzTestHeaders PRIVATE _REENTRANT)
   set_target_properties(ZiruzTestHeaders PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-headers)
-  # The compiler cache keeps compiles that use the header only if clang leaves the header files'
-  # times out of it.
+  # Built by clang, the header keeps the header files' times out, or the compiler cache could not
+  # keep the compiles that use it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(ZiruzTestHeaders PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
