@@ -332,8 +332,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         outerBottomRight.y = Mathf.Min(outerBottomRight.y, bottomRight.y);
     }
 
-    public Vector2 OuterTopLeft { get { return outerTopLeft; } }
-    public Vector2 OuterBottomRight { get { return outerBottomRight; } }
+    public virtual Vector2 OuterTopLeft { get { return outerTopLeft; } }
+    public virtual Vector2 OuterBottomRight { get { return outerBottomRight; } }
+    public SpriteText Label { get { return label; } }
 
     // The control interface.
 
