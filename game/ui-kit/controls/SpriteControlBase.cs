@@ -30,6 +30,8 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public int returnEasing = -1;
     public float returnDuration = -1.0f;
 
+    public const float MinColliderDepth = 0.001f;
+
     // Engine messages.
 
     public override void Awake()
@@ -172,16 +174,22 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     {
         if (!HasStarted)
             Start();
+        // The physics engine refuses a box without extent, so a hidden control's box is also
+        // switched off until it shows again.
         var box = collider as BoxCollider;
         if (box != null)
         {
             if (hide && !hidden && Application.isPlaying)
             {
                 hiddenColliderSize = box.size;
+                box.enabled = false;
                 box.size = Vector3.zero;
             }
             else if (!hide && hidden)
+            {
                 box.size = hiddenColliderSize;
+                box.enabled = true;
+            }
         }
         base.SetHidden(hide);
         ForEachLayer(s => s.SetHidden(hide));
@@ -292,7 +300,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             b.x = Mathf.Max(b.x, right.x);
             b.y = Mathf.Max(b.y, left.y);
         }
+        // The physics engine refuses a box without depth.
         Vector3 size = b - a;
+        size.z = Mathf.Max(size.z, MinColliderDepth);
         box.size = size;
         box.center = a + size * 0.5f;
         box.isTrigger = true;

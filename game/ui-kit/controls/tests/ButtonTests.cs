@@ -72,7 +72,7 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(0, changed);
             Assert.AreEqual(Vector3.zero, ((BoxCollider)button.collider).size, "a hidden button has no extent to pick");
             button.SetHidden(false);
-            Assert.AreEqual(new Vector3(40, 20, 0), ((BoxCollider)button.collider).size, "showing gives the size back");
+            Assert.AreEqual(new Vector3(40, 20, 0.001f), ((BoxCollider)button.collider).size, "showing gives the size back");
             Finger.Tap(kSpot);
             Assert.AreEqual(2, handled, "down and click");
             Assert.AreEqual(1, changed);
