@@ -174,8 +174,8 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     {
         if (!HasStarted)
             Start();
-        // The physics engine refuses a box without extent, so a hidden control's box is also
-        // switched off until it shows again.
+        // A hidden control's box is switched off rather than shrunk to nothing, which the physics
+        // engine refuses; it shows again with the size it had.
         var box = collider as BoxCollider;
         if (box != null)
         {
@@ -183,7 +183,6 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             {
                 hiddenColliderSize = box.size;
                 box.enabled = false;
-                box.size = Vector3.zero;
             }
             else if (!hide && hidden)
             {
@@ -300,12 +299,19 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             b.x = Mathf.Max(b.x, right.x);
             b.y = Mathf.Max(b.y, left.y);
         }
-        // The physics engine refuses a box without depth.
+        // The physics engine refuses a box without depth, and one clipped away to nothing is
+        // switched off until it shows again.
         Vector3 size = b - a;
         size.z = Mathf.Max(size.z, MinColliderDepth);
+        box.isTrigger = true;
+        if (size.x <= 0 || size.y <= 0)
+        {
+            box.enabled = false;
+            return;
+        }
         box.size = size;
         box.center = a + size * 0.5f;
-        box.isTrigger = true;
+        box.enabled = true;
     }
 
     public void ForwardResize(float w, float h, SpriteRoot sprite)
