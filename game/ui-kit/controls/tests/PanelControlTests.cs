@@ -1,0 +1,109 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VarurIzorov;
+
+namespace Morvask.UIKit.Tests
+{
+    // The buttons and toggles that drive panels, touched through the shell.
+    [TestFixture]
+    public class PanelControlTests : UIKitFixture
+    {
+        static readonly Vector3 kSpot = new Vector3(-60, -60, 0);
+
+        UIPanelSwitcher MakeSwitcher(out UIPlainPanel a, out UIPlainPanel b)
+        {
+            UIPanelSwitcher switcher = UIPanelSwitcher.Create("Switcher", new Vector3(0, 0, 5));
+            Keep(switcher.gameObject);
+            a = UIPlainPanel.Create("A", Vector3.zero);
+            Keep(a.gameObject).transform.parent = switcher.transform;
+            b = UIPlainPanel.Create("B", Vector3.zero);
+            Keep(b.gameObject).transform.parent = switcher.transform;
+            b.orderIndex = 1;
+            switcher.initialPanel = a;
+            return switcher;
+        }
+
+        T Made<T>(string name, System.Action<T> configure) where T : SpriteControlBase
+        {
+            var gameObject = Keep(new GameObject(name));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = kSpot;
+            gameObject.active = false;
+            var control = (T)gameObject.AddComponent(typeof(T));
+            control.width = 40;
+            control.height = 20;
+            foreach (StateAnimation state in control.States)
+                state.frames = new[] { UIKitPlayer.Cell("idle") };
+            configure(control);
+            gameObject.active = true;
+            control.SetMaterial(UIKitPlayer.Atlas);
+            control.Start();
+            return control;
+        }
+
+        [Test]
+        public void ASwitchButtonTogglesItsNamedPanelAndWithoutASwitcherIsAPlainButton()
+        {
+            int fired = 0;
+            UIPanelSwitchButton orphan = Made<UIPanelSwitchButton>("Orphan", o =>
+            {
+                o.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
+                o.panelName = "b";
+            });
+            orphan.AddChangeHandler(control => ++fired);
+            Assert.IsNull(UIPanelSwitcher.Instance);
+            Finger.Tap(kSpot);
+            Assert.AreEqual(1, fired, "no switcher in the scene: it fires as a button");
+            orphan.gameObject.active = false;
+
+            UIPlainPanel a, b;
+            UIPanelSwitcher switcher = MakeSwitcher(out a, out b);
+            UIPanelSwitchButton toggle = Made<UIPanelSwitchButton>("Toggle B", t =>
+            {
+                t.action = UIPanelSwitchButton.SwitchAction.ToggleNamed;
+                t.panelName = "b";
+            });
+            Finger.Tap(kSpot);
+            Assert.AreSame(b, switcher.CurrentPanel, "the registered switcher shows the named panel");
+            Finger.Tap(kSpot);
+            Assert.IsNull(switcher.CurrentPanel, "and hides it when it is the one shown");
+            Assert.IsNotNull(toggle);
+        }
+
+        // Two activations of a tab bring its panel in and then dismiss it, its value following.
+        [Test]
+        public void APanelToggleBringsItsPanelInAndOut()
+        {
+            UIPlainPanel a, b;
+            UIPanelSwitcher switcher = MakeSwitcher(out a, out b);
+            switcher.ShowPanelAtOnce(a);
+            UIPanelToggle tab = Made<UIPanelToggle>("Tab B", t =>
+            {
+                t.panel = b;
+                t.toggleOnActivate = true;
+                t.initialValue = false;
+            });
+            Assert.AreSame(switcher, tab.switcher, "the panel's switcher was found");
+            Assert.IsFalse(tab.Value);
+            Finger.Tap(kSpot);
+            Assert.AreSame(b, switcher.CurrentPanel);
+            Assert.IsTrue(tab.Value);
+            Finger.Tap(kSpot);
+            Assert.IsNull(switcher.CurrentPanel);
+            Assert.IsFalse(tab.Value);
+        }
+
+        [Test]
+        public void ABeamButtonPressesTheBeamForOnePollOnItsFire()
+        {
+            Made<UIBeamButton>("Beam", b => {});
+            UIManager manager = UIKitPlayer.Manager;
+            manager.BeamPressState = 0;
+            var finger = new Finger().Down(kSpot);
+            Assert.AreEqual(0, manager.BeamPressState, "not at the press");
+            finger.Up();
+            Assert.AreEqual(1, manager.BeamPressState, "the click presses the beam once");
+            manager.BeamPressState = 0;
+        }
+    }
+}
