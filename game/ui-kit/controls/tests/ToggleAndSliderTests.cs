@@ -136,6 +136,36 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(1, slider.Value, 1e-5f, "past the end the knob stops");
         }
 
+        // A quarter full: the left quarter shows the fill, the rest the remainder; the bar takes no
+        // touch, and setting the same value crops again.
+        [Test]
+        public void AMeterBarCropsItsFillAndRemainderAndIgnoresTouches()
+        {
+            var gameObject = Keep(new GameObject("Meter"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = new Vector3(0, 60, 0);
+            gameObject.active = false;
+            var meter = (UIMeterBar)gameObject.AddComponent(typeof(UIMeterBar));
+            meter.states[0].frames = new[] { UIKitPlayer.Cell("pressed") };
+            meter.states[1].frames = new[] { UIKitPlayer.Cell("track") };
+            meter.width = 200;
+            meter.height = 20;
+            gameObject.active = true;
+            meter.SetMaterial(UIKitPlayer.Atlas);
+            meter.Start();
+            int handled = 0;
+            meter.AddPointerHandler((ref POINTER_INFO ptr) => ++handled);
+            meter.Value = 0.25f;
+            UIKitPlayer.Run(1);
+            AssertColour("pressed", new Vector3(-70, 60, 0), "inside the first quarter");
+            AssertColour("track", new Vector3(-30, 60, 0), "past it");
+            AssertColour("track", new Vector3(90, 60, 0), "at the far end");
+            meter.Value = 7;
+            Assert.AreEqual(1, meter.Value);
+            Finger.Tap(new Vector3(0, 60, 0));
+            Assert.AreEqual(0, handled, "a display takes no input");
+        }
+
         static void AssertColour(string cell, Vector3 at, string why)
         {
             Color32 shown = UIKitPlayer.PixelAt(at);
