@@ -48,7 +48,8 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
     protected List<KitAnimation> runningMoves = new List<KitAnimation>();
     protected KitAnimation reboundMove;
     protected IUIListObject selectedItem;
-    protected IUIListObject lastActivatedItem;
+    // The item, or the control inside an item, last activated.
+    protected IUIObject lastActivatedItem;
     protected GameObject contentRoot;
     protected List<IUIListObject> items = new List<IUIListObject>();
     protected List<IUIListObject> shownItems = new List<IUIListObject>();
@@ -147,7 +148,7 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
     public float ContentLength { get { return contentLength; } }
     public float ScrollSpan { get { return scrollSpan; } }
     public IUIListObject GlideTarget { get { return glideTarget; } }
-    public IUIListObject LastActivatedItem { get { return lastActivatedItem; } }
+    public IUIObject LastActivatedItem { get { return lastActivatedItem; } }
     public GameObject ContentRoot { get { return contentRoot; } }
     public Rect3D ClipRect { get { return clipRect; } }
     public int ShownCount { get { return shownItems.Count; } }
@@ -465,7 +466,7 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
                 item.IsSelected = false;
         }
         if (lastActivatedItem != null &&
-            (lastActivatedItem == item || (lastActivatedItem.ParentContainer != null && lastActivatedItem.ParentContainer == item)))
+            (lastActivatedItem == item || (lastActivatedItem.ParentContainer != null && lastActivatedItem.ParentContainer == (IUIObject)item)))
             lastActivatedItem = null;
         shownItems.Remove(item);
         pendingItems.Remove(item);
@@ -520,7 +521,7 @@ public partial class UIScrollingList : MonoBehaviour, IUIObject, IDragDropContro
                 pendingItems.Remove(items[i]);
                 if (selectedItem == items[i])
                     selectedItem = null;
-                if (lastActivatedItem == items[i])
+                if (lastActivatedItem == (IUIObject)items[i])
                     lastActivatedItem = null;
                 items.RemoveAt(i);
                 dropped = true;

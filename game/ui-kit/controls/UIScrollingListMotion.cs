@@ -321,7 +321,7 @@ public partial class UIScrollingList
         ReportActivation(item);
     }
 
-    public void ReportActivation(IUIListObject item)
+    public void ReportActivation(IUIObject item)
     {
         lastActivatedItem = item;
         if (notifyTarget != null && !string.IsNullOrEmpty(notifyMethod))

@@ -1,0 +1,90 @@
+using NUnit.Framework;
+using VarurIzorov;
+
+namespace Morvask.UIKit.Tests
+{
+    // The controls without a sprite of their own: the plain button and the grouped list entry.
+    [TestFixture]
+    public class PlainControlTests : UIKitFixture
+    {
+        [Test]
+        public void APlainButtonFiresOnItsOwnColliderAndItsLabelWidensIt()
+        {
+            UIPlainButton button = UIPlainButton.Create("Plain", new Vector3(0, -70, 0));
+            Keep(button.gameObject).layer = UIKitPlayer.kUILayer;
+            var box = (BoxCollider)button.gameObject.AddComponent(typeof(BoxCollider));
+            box.size = new Vector3(30, 20, 1);
+            int fired = 0;
+            button.AddChangeHandler(control => ++fired);
+            UIKitPlayer.Run(1);
+            Finger.Tap(new Vector3(0, -70, 0));
+            Assert.AreEqual(1, fired);
+            Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState);
+            button.SetButtonState((int)UIButton.ButtonState.Hover);
+            button.IsEnabled = true;
+            Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling always goes to idle");
+            button.IsEnabled = false;
+            Finger.Tap(new Vector3(0, -70, 0));
+            Assert.AreEqual(1, fired, "a disabled plain button does not fire");
+        }
+
+        [Test]
+        public void APlainButtonsLabelIsInItsColliderOnlyWhenAsked()
+        {
+            UIPlainButton button = UIPlainButton.Create("Plain", new Vector3(0, -70, 0));
+            Keep(button.gameObject);
+            UIKitPlayer.Run(1);
+            var box = (BoxCollider)button.collider;
+            box.size = new Vector3(10, 10, 1);
+            button.Text = "A wide caption";
+            Assert.AreEqual(10, box.size.x, 1e-4f, "a plain control leaves its label out at first");
+            button.LabelInCollider = true;
+            float wide = box.size.x;
+            Assert.That(wide, Is.GreaterThan(60));
+            button.FitCollider();
+            Assert.AreEqual(wide, box.size.x, 1e-4f, "fitting twice gives the same box");
+        }
+
+        // An entry of a row sprite, a button and a text: it measures them all, hides them together,
+        // and a click on its button reports the button as the list's activation.
+        [Test]
+        public void AGroupedEntryMeasuresItsChildrenAndReportsTheirClicks()
+        {
+            UIScrollingList list = UIScrollingList.Create("List", Vector3.zero);
+            Keep(list.gameObject).layer = UIKitPlayer.kUILayer;
+            list.axis = (int)ListAxis.Vertical;
+            list.viewSize = new Vector2(200, 120);
+            UIListEntryGroup entry = UIListEntryGroup.Create("Entry", Vector3.zero);
+            Keep(entry.gameObject);
+            GameObject back = Keep(new GameObject("Back"));
+            back.transform.parent = entry.transform;
+            back.transform.localPosition = new Vector3(30, -10, 0);
+            back.active = false;
+            var backSprite = (StateSprite)back.AddComponent(typeof(StateSprite));
+            backSprite.states = new[] { new StateAnimation("row") };
+            backSprite.states[0].frames = new[] { UIKitPlayer.Cell("row") };
+            backSprite.width = 100;
+            backSprite.height = 30;
+            back.active = true;
+            backSprite.SetMaterial(UIKitPlayer.Atlas);
+            UIButton button = MakeButton("Inner", Vector3.zero);
+            button.transform.parent = entry.transform;
+            button.transform.localPosition = new Vector3(60, -10, -1);
+            list.Append(entry);
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(2, entry.ChildSpriteCount);
+            Assert.AreSame(entry, button.ParentContainer, "the entry is its button's container");
+            Assert.AreEqual(new Vector2(-20, 5), entry.OuterTopLeft, "the back's left and top");
+            Assert.AreEqual(new Vector2(80, -25), entry.OuterBottomRight);
+            Assert.AreEqual(30, list.ContentLength, 1e-4f);
+
+            Finger.Tap(button.transform.position);
+            Assert.AreSame(button, list.LastActivatedItem, "the button, not the entry");
+            entry.SetHidden(true);
+            Assert.IsTrue(backSprite.Hidden);
+            Assert.IsTrue(button.Hidden);
+            entry.ClipOn = false;
+            Assert.IsFalse(entry.ClipOn);
+        }
+    }
+}
