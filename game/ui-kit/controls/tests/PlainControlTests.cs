@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using VarurIzorov;
 
@@ -85,6 +86,54 @@ namespace Morvask.UIKit.Tests
             Assert.IsTrue(button.Hidden);
             entry.ClipOn = false;
             Assert.IsFalse(entry.ClipOn);
+        }
+
+        // Two states in the cycle and the disabled look: taps show 0, 1, 0; the disabled look keeps
+        // the state; a change while the object is off is told once, and shown when it is back.
+        [Test]
+        public void ACyclingButtonStepsThroughItsStatesAndSkipsTheDisabledOne()
+        {
+            var gameObject = Keep(new GameObject("Cycle"));
+            gameObject.layer = UIKitPlayer.kUILayer;
+            gameObject.transform.position = new Vector3(40, -70, 0);
+            gameObject.active = false;
+            var cycle = (UIStateCycleButton)gameObject.AddComponent(typeof(UIStateCycleButton));
+            cycle.states = new[] { new StateAnimation("Off"), new StateAnimation("On"), new StateAnimation("Disabled") };
+            cycle.states[0].frames = new[] { UIKitPlayer.Cell("toggle-off") };
+            cycle.states[1].frames = new[] { UIKitPlayer.Cell("toggle-on") };
+            cycle.states[2].frames = new[] { UIKitPlayer.Cell("inactive") };
+            cycle.stateTransitions = new[]
+            {
+                new KitTransitionList(new[] { new KitTransition("a") }), new KitTransitionList(new[] { new KitTransition("b") }),
+                new KitTransitionList(new[] { new KitTransition("c") }),
+            };
+            cycle.width = 30;
+            cycle.height = 30;
+            gameObject.active = true;
+            cycle.SetMaterial(UIKitPlayer.Atlas);
+            cycle.Start();
+            int told = 0;
+            cycle.AddChangeHandler(control => ++told);
+            var seen = new List<int>();
+            for (int i = 0; i < 3; ++i)
+            {
+                Finger.Tap(new Vector3(40, -70, 0));
+                seen.Add(cycle.CurrentState);
+            }
+            CollectionAssert.AreEqual(new[] { 1, 0, 1 }, seen);
+            Assert.AreEqual(3, told);
+            cycle.EnterState(5);
+            Assert.AreEqual(1, cycle.CurrentState);
+            cycle.IsEnabled = false;
+            Assert.AreEqual(1, cycle.CurrentState, "the disabled look keeps the state");
+            cycle.IsEnabled = true;
+            told = 0;
+            gameObject.active = false;
+            cycle.EnterState("Off");
+            Assert.AreEqual(1, told);
+            gameObject.active = true;
+            Assert.AreEqual(1, told, "shown again without a second notice");
+            Assert.AreEqual("Off", cycle.CurrentStateName);
         }
     }
 }
