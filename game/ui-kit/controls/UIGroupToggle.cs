@@ -28,12 +28,7 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
         new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]), new StateAnimation(StateNames[2]),
     };
     public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
-    public KitTransitionList[] stateTransitions =
-    {
-        Transitions(StateNames[1], UIButton.StateNames[3]),
-        Transitions(StateNames[0], UIButton.StateNames[3]),
-        Transitions(StateNames[0], StateNames[1]),
-    };
+    public KitTransitionList[] stateTransitions = MakeStateTransitions();
     protected KitTransition runningTransition;
     public SpriteRoot[] overlaySprites = new SpriteRoot[0];
     public MonoBehaviour notifyTarget;
@@ -50,6 +45,17 @@ public class UIGroupToggle : SpriteControlBase, IExclusiveMember
     public int fireOn = (int)PointerEventKind.Click;
     public float fireDelay;
     public bool noHoverLooks;
+
+    // The three states' transition sets, each transition named after the state it leads from.
+    public static KitTransitionList[] MakeStateTransitions()
+    {
+        return new[]
+        {
+            Transitions(StateNames[1], UIButton.StateNames[3]),
+            Transitions(StateNames[0], UIButton.StateNames[3]),
+            Transitions(StateNames[0], StateNames[1]),
+        };
+    }
 
     static KitTransitionList Transitions(string from0, string from1)
     {

@@ -88,6 +88,32 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(entry.ClipOn);
         }
 
+        // Plain toggles under one parent share a group: a tap switches one on and the other off.
+        [Test]
+        public void PlainTogglesOfOneParentSwitchEachOtherOff()
+        {
+            var parent = Keep(new GameObject("Plain choices")).transform;
+            var toggles = new UIGroupTogglePlain[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                var gameObject = Keep(new GameObject("Plain " + i));
+                gameObject.layer = UIKitPlayer.kUILayer;
+                gameObject.transform.parent = parent;
+                gameObject.transform.position = new Vector3(-40 + 80 * i, -70, 0);
+                var box = (BoxCollider)gameObject.AddComponent(typeof(BoxCollider));
+                box.size = new Vector3(30, 30, 1);
+                toggles[i] = (UIGroupTogglePlain)gameObject.AddComponent(typeof(UIGroupTogglePlain));
+            }
+            UIKitPlayer.Run(1);
+            Finger.Tap(new Vector3(-40, -70, 0));
+            Assert.IsTrue(toggles[0].Value);
+            Finger.Tap(new Vector3(40, -70, 0));
+            Assert.IsFalse(toggles[0].Value);
+            Assert.IsTrue(toggles[1].Value);
+            Assert.AreSame(toggles[1], ExclusiveGroup.GetActive(parent.gameObject));
+            Assert.AreEqual((int)UIGroupTogglePlain.ToggleState.Off, toggles[0].CurrentState);
+        }
+
         // Two states in the cycle and the disabled look: taps show 0, 1, 0; the disabled look keeps
         // the state; a change while the object is off is told once, and shown when it is back.
         [Test]
