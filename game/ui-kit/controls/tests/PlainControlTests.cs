@@ -114,6 +114,36 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual((int)UIGroupTogglePlain.ToggleState.Off, toggles[0].CurrentState);
         }
 
+        // The plain form steps on a click whatever its fire event, which only times the method call.
+        [Test]
+        public void APlainCyclingButtonStepsOnClicksAndCallsOnItsFireEvent()
+        {
+            UIStateCycleButtonPlain cycle = UIStateCycleButtonPlain.Create("Plain cycle", new Vector3(0, -70, 0));
+            Keep(cycle.gameObject).layer = UIKitPlayer.kUILayer;
+            cycle.stateNames = new[] { "A", "B", "C", "Disabled" };
+            cycle.stateTransitions = new[]
+            {
+                new KitTransitionList(new[] { new KitTransition("a") }), new KitTransitionList(new[] { new KitTransition("b") }),
+                new KitTransitionList(new[] { new KitTransition("c") }), new KitTransitionList(new[] { new KitTransition("d") }),
+            };
+            var box = (BoxCollider)cycle.gameObject.AddComponent(typeof(BoxCollider));
+            box.size = new Vector3(30, 30, 1);
+            var receiver = (PressReceiver)cycle.gameObject.AddComponent(typeof(PressReceiver));
+            cycle.notifyTarget = receiver;
+            cycle.notifyMethod = "Pressed";
+            cycle.fireOn = (int)PointerEventKind.Down;
+            UIKitPlayer.Run(1);
+            var finger = new Finger().Down(new Vector3(0, -70, 0));
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(1, receiver.presses, "called at the press");
+            Assert.AreEqual(0, cycle.CurrentState, "but not stepped yet");
+            finger.Up();
+            Assert.AreEqual("B", cycle.CurrentStateName);
+            Finger.Tap(new Vector3(0, -70, 0));
+            Finger.Tap(new Vector3(0, -70, 0));
+            Assert.AreEqual("A", cycle.CurrentStateName, "three in the cycle, the disabled one left out");
+        }
+
         // Two states in the cycle and the disabled look: taps show 0, 1, 0; the disabled look keeps
         // the state; a change while the object is off is told once, and shown when it is back.
         [Test]
