@@ -160,11 +160,15 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
 
     void Begin(int kind, KitTransition transition, bool shows)
     {
+        // A running show or hide ends through its end handler; a pointer-state transition of a
+        // panel class has none and is just let go.
         if (currentTransition != null)
-            currentTransition.FinishAll();
-        // The transition's end ran above, unless it had no end handler of ours.
-        if (currentTransition != null)
-            OnTransitionEnded(currentTransition);
+        {
+            KitTransition running = currentTransition;
+            running.FinishAll();
+            if (currentTransition == running)
+                currentTransition = null;
+        }
         lastTransitionKind = kind;
         if (LocksInput(kind) && UIManager.Exists)
         {

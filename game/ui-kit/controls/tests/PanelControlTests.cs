@@ -105,5 +105,50 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(1, manager.BeamPressState, "the click presses the beam once");
             manager.BeamPressState = 0;
         }
+
+        // With the defaults: a press on the closed panel does nothing, a tap opens it, a second tap
+        // leaves it open, and a press on nothing closes it.
+        [Test]
+        public void ATwoStatePanelOpensOnATapAndClosesOnAPressOnNothing()
+        {
+            UIBistateInteractivePanel panel = UIBistateInteractivePanel.Spawn("Drawer", new Vector3(0, 40, 0));
+            Keep(panel.gameObject).layer = UIKitPlayer.kUILayer;
+            var box = (BoxCollider)panel.gameObject.AddComponent(typeof(BoxCollider));
+            box.size = new Vector3(100, 40, 1);
+            var states = new List<UIBistateInteractivePanel.STATE>();
+            panel.AddStateChangedDelegate(s => states.Add(s));
+            UIKitPlayer.Run(1);
+            Assert.IsFalse(panel.IsOpen);
+            var finger = new Finger().Down(new Vector3(0, 40, 0));
+            Assert.IsFalse(panel.IsOpen, "a press alone does not open it");
+            finger.Up();
+            Assert.IsTrue(panel.IsOpen);
+            Finger.Tap(new Vector3(0, 40, 0));
+            Assert.IsTrue(panel.IsOpen, "a second tap leaves it open");
+            Finger.Tap(new Vector3(0, -100, 0));
+            Assert.IsFalse(panel.IsOpen, "a press on nothing closes it");
+            CollectionAssert.AreEqual(new[] { UIBistateInteractivePanel.STATE.Open, UIBistateInteractivePanel.STATE.Closed }, states);
+            panel.State = UIBistateInteractivePanel.STATE.Closed;
+            Assert.AreEqual(2, states.Count, "the state it has changes nothing");
+        }
+
+        [Test]
+        public void ADragPanelFollowsTheFingerInsideItsBox()
+        {
+            UIDragPanel panel = UIDragPanel.Spawn("Dragged", new Vector3(0, 0, 0));
+            Keep(panel.gameObject).layer = UIKitPlayer.kUILayer;
+            var box = (BoxCollider)panel.gameObject.AddComponent(typeof(BoxCollider));
+            box.size = new Vector3(60, 40, 1);
+            panel.movable = true;
+            panel.clampPosition = true;
+            panel.positionMin = new Vector3(-30, -30, -1);
+            panel.positionMax = new Vector3(30, 30, 1);
+            UIKitPlayer.Run(1);
+            new Finger().Down(Vector3.zero).MoveTo(new Vector3(10, 5, 0)).MoveTo(new Vector3(20, 10, 0)).Up();
+            Assert.AreEqual(0, Vector3.Distance(new Vector3(20, 10, 0), panel.transform.position), 1e-3f, "moved with the finger");
+            Assert.AreEqual(UIDragPanel.POINTER_STATE.Dragged, panel.PointerState);
+            new Finger().Down(new Vector3(20, 10, 0)).MoveTo(new Vector3(60, 10, 0)).MoveTo(new Vector3(120, 10, 0)).Up();
+            Assert.AreEqual(30, panel.transform.position.x, 1e-3f, "kept inside its box");
+        }
     }
 }
