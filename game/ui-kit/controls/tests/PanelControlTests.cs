@@ -106,6 +106,39 @@ namespace Morvask.UIKit.Tests
             manager.BeamPressState = 0;
         }
 
+        // A tap at the middle of a mesh that shows another camera's UI reaches the button at the
+        // middle of that camera's view.
+        [Test]
+        public void ATapOnASurfaceReachesTheControlItsCameraShows()
+        {
+            var surfaceCamera = Keep(new GameObject("Surface Camera", typeof(Camera))).camera;
+            surfaceCamera.transform.position = new Vector3(3000, 0, -10);
+            surfaceCamera.orthographic = true;
+            surfaceCamera.orthographicSize = 120;
+            surfaceCamera.clearFlags = CameraClearFlags.Depth;
+            var root = Keep(new GameObject("Surface UI"));
+            root.transform.position = new Vector3(3000, 0, 0);
+            UIButton far = MakeButton("Far", new Vector3(3000, 0, 0));
+            far.transform.parent = root.transform;
+            int fired = 0;
+            far.AddChangeHandler(control => ++fired);
+            GameObject screen = Keep(GameObject.CreatePrimitive(PrimitiveType.Plane));
+            screen.transform.position = new Vector3(0, 0, 5);
+            screen.transform.rotation = Quaternion.Euler(-90, 0, 0);
+            screen.transform.localScale = new Vector3(10, 1, 10);
+            screen.active = false;
+            var bridge = (UISurfaceBridge)screen.AddComponent(typeof(UISurfaceBridge));
+            bridge.surfaceCamera = surfaceCamera;
+            bridge.surfaceRoot = root;
+            screen.active = true;
+            Assert.AreEqual(1, bridge.SurfaceControlCount);
+            bridge.CollectControls();
+            Assert.AreEqual(1, bridge.SurfaceControlCount, "collecting again hooks no control twice");
+            UIKitPlayer.Run(1);
+            Finger.Tap(new Vector3(0, 0, 0));
+            Assert.AreEqual(1, fired, "the far button took the tap through the surface");
+        }
+
         // With the defaults: a press on the closed panel does nothing, a tap opens it, a second tap
         // leaves it open, and a press on nothing closes it.
         [Test]
