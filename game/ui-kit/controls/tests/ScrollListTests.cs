@@ -167,6 +167,33 @@ namespace Morvask.UIKit.Tests
             Assert.AreEqual(2, heard, "clearing a selection is told");
         }
 
+        // A glide centres its item; with snapping, a fling comes to rest on the row nearest to where
+        // it would have coasted.
+        [Test]
+        public void AGlideCentresItsRowAndAFlingSnapsToARow()
+        {
+            UIScrollingList list = MakeList(10, false);
+            list.GlideTo(5, 0.3f);
+            UIKitPlayer.Run(20);
+            Assert.IsFalse(list.Gliding);
+            Assert.AreEqual(0, list.GetItem(5).transform.position.y, 1e-3f, "the sixth row at the window's middle");
+
+            list.snapToItems = true;
+            list.minGlideTime = 0.2f;
+            new Finger().Down(new Vector3(0, 0, 0)).MoveTo(new Vector3(0, 10, 0)).MoveTo(new Vector3(0, 25, 0))
+                .MoveTo(new Vector3(0, 40, 0)).Up();
+            // The glide lasts as long as the coasting would have: a few seconds for this fling.
+            UIKitPlayer.Run(250);
+            IUIListObject target = list.GlideTarget;
+            Assert.AreNotSame(list.GetItem(5), target, "the fling moved it on");
+            Assert.IsFalse(list.Gliding);
+            // A row near the end cannot come to the middle: the list stops at its end instead.
+            if (list.ScrollPosition < 1)
+                Assert.AreEqual(0, target.transform.position.y, 1e-2f, "the row it snapped to rests at the middle");
+            else
+                Assert.AreSame(list.GetItem(list.Count - 1), target, "flung past the end, it snaps to the last row");
+        }
+
         // Content shorter than the window: no span to scroll, so no position moves the rows, and
         // nothing becomes NaN; an empty list is safe to scroll, snap and glide.
         [Test]
