@@ -35,20 +35,18 @@ public static class ItemQuestTracker
     public static readonly QuestConditionKind9 conditionKind9 = new QuestConditionKind9();
     public static readonly QuestConditionKind8 conditionKind8 = new QuestConditionKind8();
 
-    // The character is read again on every call: one kept from before a character switch would
-    // advance the quests of a character no longer played.
+    // The character and the UI root are looked up again on every call: a character kept from
+    // before a character switch would advance the quests of a character no longer played, and a
+    // root kept from an earlier scene would show nothing.
     public static void Prepare()
     {
         character = GameState.GetCurrentCharacter();
         completed.Clear();
+        ui = DataLinks.UiRoot;
         if (!DataLinks.Alive(ui))
             ui = null;
         if (ui == null)
-        {
-            ui = DataLinks.UiRoot;
-            if (ui == null)
-                GameLog.LogError("The item quests find no UI root on the first UI camera");
-        }
+            GameLog.LogError("The item quests find no UI root on the first UI camera");
     }
 
     public static void UpdateProgress(ItemQuestCondition condition)

@@ -62,8 +62,8 @@ public class SceneTable : MonoBehaviour
         foreach (List<object> cells in rows)
         {
             int number, id, parameter;
-            bool read = cells.Count >= 4 & Number(cells, 0, out number) & Number(cells, 1, out id) & Number(cells, 3, out parameter);
-            var row = new SceneTableRow { id = read ? id : 0, sceneName = cells.Count > 2 ? Text(cells[2]) : "", parameter = read ? parameter : 0 };
+            bool read = Number(cells, 1, out id) & Number(cells, 3, out parameter) & Number(cells, 0, out number);
+            var row = new SceneTableRow { id = id, sceneName = cells.Count > 2 ? Text(cells[2]) : "", parameter = parameter };
             if (!read || number != stageRows.Count + 1)
             {
                 GameLog.LogError(string.Format(OrderError, row.id));
