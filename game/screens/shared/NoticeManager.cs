@@ -25,7 +25,6 @@ public class NoticeManager : MonoBehaviour
         }
     }
 
-    const string ClassName = "NoticeManager";
     const string ObjectName = "Notice Manager";
     const string PrefabPath = "UI/NoticePanel";
     const string IconChild = "Icon";
@@ -56,9 +55,9 @@ public class NoticeManager : MonoBehaviour
                 if (instance == null)
                 {
                     var created = new GameObject();
-                    created.AddComponent(ClassName);
+                    created.AddComponent(typeof(NoticeManager));
                     created.name = ObjectName;
-                    instance = FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
+                    instance = created.GetComponent(typeof(NoticeManager)) as NoticeManager;
                 }
             }
             return instance;
@@ -138,6 +137,7 @@ public class NoticeManager : MonoBehaviour
         Camera camera = KitUIManagerLink.FirstUICamera;
         if (displayObject == null || camera == null)
             return;
+        SceneSprites.ShowFirstFrames(displayObject);
         displayObject.transform.parent = camera.transform;
         displayObject.transform.localPosition = Place;
         displayObject.transform.localRotation = Quaternion.identity;
