@@ -22,28 +22,61 @@ namespace Morvask.Flow.Tests
         public void SetModal(bool shown) { Shown = shown; }
     }
 
-    // The demo's data as the player runs it, on an installation of the test's own: the boot, the
-    // title and a tap that reaches the menu, then the menu's panels, a stage loaded behind the
-    // loading screen and the way back. Each test starts from the menu, tapping the title when a
-    // test before it ended there.
-    [TestFixture]
-    public class GameFlowTests
+    // One player for the assembly on the demo's data as the player runs it, on an installation of
+    // the test's own, booted to the title with its start button armed.
+    [SetUpFixture]
+    public class DemoPlayer
     {
-        const float kFrame = 0.05f;
+        public const float kFrame = 0.05f;
         string home;
-        int finger;
-        readonly OverlayRecorder overlay = new OverlayRecorder();
 
-        [TestFixtureSetUp]
+        [SetUp]
         public void BootToTheTitle()
         {
             home = Path.Combine(Path.GetTempPath(), "morvask-flow-" + Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(home);
             Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
-            FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
-            string application = Path.Combine(Path.GetDirectoryName(typeof(GameFlowTests).Assembly.Location), "../..");
+            string application = Path.Combine(Path.GetDirectoryName(typeof(DemoPlayer).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
-            RunUntil(() => Armed, "the title screen armed its start button");
+            RunUntil(() => GameFlowTests.Armed, "the title screen armed its start button");
+        }
+
+        [TearDown]
+        public void ShutDown()
+        {
+            PlayerProbe.Shutdown();
+            Directory.Delete(home, true);
+        }
+
+        // Frames until the condition holds, up to half a minute of real time.
+        public static void RunUntil(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(30))
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsTrue(condition(), what);
+        }
+
+        public static void Run(int frames)
+        {
+            PlayerProbe.RunFrames(frames, kFrame);
+        }
+    }
+
+    // The boot, the title and a tap that reaches the menu, then the menu's panels, a stage loaded
+    // behind the loading screen and the way back. Each test starts from the menu, tapping the
+    // title when a test before it ended there.
+    [TestFixture]
+    public class GameFlowTests
+    {
+        const float kFrame = DemoPlayer.kFrame;
+        int finger;
+        readonly OverlayRecorder overlay = new OverlayRecorder();
+
+        [TestFixtureSetUp]
+        public void TapTheTitle()
+        {
+            FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
             titleLevel = Application.loadedLevelName;
             menuBehindTitle = Flow != null;
             ReachTheMenu();
@@ -64,11 +97,9 @@ namespace Morvask.Flow.Tests
         }
 
         [TestFixtureTearDown]
-        public void ShutDown()
+        public void Unlink()
         {
             FlowLinks.ShowOverlay = null;
-            PlayerProbe.Shutdown();
-            Directory.Delete(home, true);
         }
 
         static TitleScreen Title
@@ -76,18 +107,14 @@ namespace Morvask.Flow.Tests
             get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
         }
 
-        static bool Armed
+        public static bool Armed
         {
             get { return Title != null && Title.startButton != null && Title.startButton.notifyTarget != null; }
         }
 
-        // Frames until the condition holds, up to half a minute of real time.
         static void RunUntil(Func<bool> condition, string what)
         {
-            var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(30))
-                PlayerProbe.RunFrames(1, kFrame);
-            Assert.IsTrue(condition(), what);
+            DemoPlayer.RunUntil(condition, what);
         }
 
         // A press and a release at a point of the screen, counted from its top as the shell does.
