@@ -247,5 +247,36 @@ namespace Morvask.Flow.Tests
             chat.AddLine("Bo", "hello", false);
             Assert.IsTrue(chat.HasUnread);
         }
+
+        [Test]
+        public void TheBattlePanelDrawsOnItsViewAndReportsTheBattleQuests()
+        {
+            var o = new GameObject("Battle Status");
+            made.Add(o);
+            var panel = (BattleStatusController)o.AddComponent(typeof(BattleStatusController));
+            var view = (BattleStatusView)o.AddComponent(typeof(BattleStatusView));
+            Assert.AreSame(view, panel.View, "the view hands itself to the panel");
+            view.firstScoreLabel = Make<SpriteText>("First Score");
+            view.secondScoreLabel = Make<SpriteText>("Second Score");
+            view.statusLabel = Make<SpriteText>("Status");
+            DemoPlayer.Run(1);
+            panel.SetStatus(new BattleStatus { FirstTeam = new BattleTeam { Score = 3 }, SecondTeam = new BattleTeam { Score = 5 }, StatusNumber = 7 });
+            Assert.AreEqual("3", view.firstScoreLabel.Text);
+            Assert.AreEqual("5", view.secondScoreLabel.Text);
+            Assert.AreEqual("7", view.statusLabel.Text);
+
+            GameState.AddCharacter(2, eRaceID.R_Ranger, "Bo");
+            GameState.SelectCharacter(2);
+            var fought = new ItemOption { QuestPending = true, QuestId = 6 };
+            var won = new ItemOption { QuestPending = true, QuestId = 11 };
+            var weapon = new ItemInfo { ItemType = 101010, Count = 1, Equipped = true };
+            weapon.Options.Add(fought);
+            weapon.Options.Add(won);
+            GameState.GetCurrentCharacter().Items.Add(weapon);
+            view.AdvanceQuest(false);
+            Assert.AreEqual(new uint[] { 1, 0 }, new[] { fought.QuestProgress, won.QuestProgress }, "the outcome kind 3 reports kind 2");
+            view.AdvanceQuest(true);
+            Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress }, "a won battle reports kind 3");
+        }
     }
 }
