@@ -278,5 +278,26 @@ namespace Morvask.Flow.Tests
             view.AdvanceQuest(true);
             Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress }, "a won battle reports kind 3");
         }
+
+        [Test]
+        public void TheChatPrefabMarksALineWhileClosedOnItsOpenButton()
+        {
+            TextChannel list = ChatList();
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
+            made.Add(copy);
+            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            Assert.IsNotNull(chat.inputField);
+            Transform mark = chat.openButton.transform.Find("UnreadMark");
+            DemoPlayer.Run(2);
+            chat.OnShow();
+            Assert.AreEqual(GameState.GetText("chat_title"), chat.titleText.Text);
+            chat.Close();
+            chat.openButton.gameObject.SetActiveRecursively(true);
+            mark.gameObject.SetActiveRecursively(false);
+            chat.AddLine("", "system line", true);
+            Assert.AreEqual("system line", LastLine(list));
+            Assert.IsTrue(chat.HasUnread);
+            Assert.IsTrue(mark.gameObject.active, "the open button shows the unread mark");
+        }
     }
 }
