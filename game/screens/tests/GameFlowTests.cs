@@ -235,5 +235,31 @@ namespace Morvask.Flow.Tests
             Tap(button.x, Camera.GetScreenHeight() - button.y);
             RunUntil(() => Armed, "the title came back");
         }
+
+        // Panel asked for → whether the room the session is in survives the way back.
+        [TestCase(GameFlowController.RoomPanel, true, TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, TestName = "back to the room list keeps the connection")]
+        [TestCase(GameFlowController.MainPanel, false, TestName = "back to any other panel disconnects")]
+        public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept)
+        {
+            ReachTheMenu();
+            var o = new GameObject("Net Manager");
+            var net = (NetManager)o.AddComponent(typeof(NetManager));
+            try
+            {
+                net.LocalPlay = false;
+                net.Room.RoomNumber = 12;
+                GameFlowController before = Flow;
+                GameFlowController.LoadLevel(panel);
+                Assert.AreEqual(kept ? 12u : 0u, net.Room.RoomNumber);
+                Assert.AreEqual(panel, GameDataManager.Instance.TargetPanelName);
+                RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
+                Assert.AreEqual(panel, Flow.Current.Name);
+            }
+            finally
+            {
+                Object.Destroy(o);
+            }
+        }
     }
 }
