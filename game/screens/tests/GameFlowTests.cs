@@ -78,6 +78,7 @@ namespace Morvask.Flow.Tests
         {
             FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
             titleLevel = Application.loadedLevelName;
+            buttonWidth = Title.startButton.width;
             menuBehindTitle = Flow != null;
             ReachTheMenu();
             firstPanels = HistoryNames();
@@ -85,6 +86,7 @@ namespace Morvask.Flow.Tests
         }
 
         string titleLevel;
+        float buttonWidth;
         bool menuBehindTitle;
         string[] firstPanels;
         string firstPanel;
@@ -146,6 +148,7 @@ namespace Morvask.Flow.Tests
         {
             Assert.AreEqual(TitleScreen.TitleScene, titleLevel);
             Assert.IsTrue(menuBehindTitle, "the menu loaded behind the title");
+            Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f, "the title's widths follow a screen wider than 4:3");
             // A new player without characters is led to the character screens.
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel }, firstPanels);
             Assert.AreEqual(GameFlowController.CharacterScreenPanel, firstPanel);
