@@ -242,6 +242,7 @@ void AppController::RepaintAtTargetFrameRate()
 
 void AppController::DrainRunLoop()
 {
+    m_Publisher->RunOnce();
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);

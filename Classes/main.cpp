@@ -145,5 +145,6 @@ int main(int argc, char** argv)
     SetScriptingRuntime(&scripting);
     static AppController controller(options);
     SetAppController(&controller);
+    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
     controller.Run(application);
 }
