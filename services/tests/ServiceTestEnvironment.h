@@ -7,6 +7,7 @@
 #include "Runtime/TestSupport/TemporaryFolder.h"
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceAlerts.h"
+#include "services/quellonCircle/ServiceHttp.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include "services/quellonCircle/quellonCircle.h"
 #include <fstream>
