@@ -4,7 +4,15 @@
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceHttp.h"
 #include "services/quellonCircle/quellonCircle.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Platform/Host/DeviceInfo.h"
+#include "Platform/Host/MainScreen.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "services/quellonCircle/ServiceAlerts.h"
+#include "services/quellonCircle/ServiceRunLoop.h"
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <vector>
 
@@ -43,11 +51,13 @@ QuellonVel& QuellonVel::shared()
 
 void QuellonVel::Destory() { Instance().reset(); }
 
-void QuellonVel::InitQNVelWithAppType(int, float, float)
+void QuellonVel::InitQNVelWithAppType(int, float x, float y)
 {
     std::puts("InitQNVelWithAppType");
     m_ButtonExists = true;
     m_ButtonShown = true;
+    m_ButtonX = x;
+    m_ButtonY = y;
 }
 
 void QuellonVel::SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode)
@@ -81,9 +91,86 @@ void QuellonVel::checkLogin() { QuelLonVelUrlConnection::checkLogin(); }
 
 bool QuellonVel::isLogined() const { return getLoginString().size() > 5; }
 
-void QuellonVel::VelGoLive() { std::puts("The Live portal needs a web view, which this player does not have"); }
+void QuellonVel::VelGoLive() { ShowWebView(); }
 
-void QuellonVel::requestLogin() { VelGoLive(); }
+std::string QuellonVel::getLocalStringWith(const std::string& key)
+{
+    const std::string language = quellonCircle::getLanguageCode();
+    const std::string folder = host::GetBundlePath() + "/Data/quellonLive.bundle/";
+    std::ifstream file(folder + language + ".lproj/QnLive.json");
+    if (!file)
+        file.open(folder + "en.lproj/QnLive.json");
+    const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
+    auto found = table.is_object() ? table.find(key) : table.end();
+    return table.is_object() && found != table.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+void QuellonVel::ShowWebView()
+{
+    if (host::GetInternetReachability() == host::kNotReachable)
+    {
+        quellon::ShowAlert({ "", getLocalStringWith("live_info_net"), { "OK" }, 0, nullptr });
+        return;
+    }
+    m_pQuellonWebView = std::make_unique<QuellonWebView>();
+    host::GetNotificationCenter().Post("QuellonLiveWillShow");
+    m_pQuellonWebView->setOrientation(1);
+    if (isLogined())
+    {
+        m_pQuellonWebView->showQnVelDlg();
+        m_pQuellonWebView->openQuellonLive(getLoginStartupUrl().value_or(""));
+    }
+    else
+    {
+        m_pQuellonWebView->showLoginDlg();
+        m_pQuellonWebView->goRequest(PortalAddress("/login") + "?" + getConnectHeader());
+    }
+    showActivity();
+}
+
+void QuellonVel::requestLogin()
+{
+    if (!m_pQuellonWebView)
+        m_pQuellonWebView = std::make_unique<QuellonWebView>();
+    m_pQuellonWebView->setOrientation(1);
+    host::GetNotificationCenter().Post("QuellonLiveWillShow");
+    showActivity();
+    m_pQuellonWebView->showLoginDlg();
+    m_pQuellonWebView->goRequest(PortalAddress("/login") + "?log=1&" + getConnectHeader());
+}
+
+void QuellonVel::switchAddKeyWindow(const std::vector<std::string>& parts)
+{
+    m_pQuellonWebView = std::make_unique<QuellonWebView>();
+    m_pQuellonWebView->setOrientation(1);
+    m_pQuellonWebView->showQnVelDlg();
+    m_pQuellonWebView->changeLiveWebView(parts);
+}
+
+void QuellonVel::OpenQuellonLive(const std::string& path)
+{
+    if (m_pQuellonWebView)
+        m_pQuellonWebView->openQuellonLive(path);
+}
+
+void QuellonVel::logoutAndCloseLive()
+{
+    // Released once the run loop has left the page's call that asked for it.
+    if (m_pQuellonWebView)
+    {
+        std::shared_ptr<QuellonWebView> closing(m_pQuellonWebView.release());
+        quellon::GetServiceRunLoop().PerformAfterDelay(0, "", [closing] {});
+    }
+    hideActivity();
+    host::GetNotificationCenter().Post("QuellonLiveWillHide");
+}
+
+void QuellonVel::showMessage(const std::string& text)
+{
+    if (!m_qnMessage)
+        m_qnMessage = std::make_unique<QuellonMessage>(host::GetMainScreen().height / 2, icon_string);
+    m_qnMessage->showMessage(text);
+}
 
 void QuellonVel::setLoginString(const std::string& id, const std::string& password, const std::string& loginString,
                                 const std::string& startup)
@@ -127,16 +214,16 @@ std::string QuellonVel::ShortPhoneString() const
     return p_num + "||" + d_id + "||" + u_uid + "||" + d_locale + "||" + getVersion();
 }
 
-std::string QuellonVel::LongPhoneString() const
+std::string QuellonVel::LongPhoneString()
 {
-    // The address book is not read here: the phone book stays empty.
+    const std::string phoneBook = m_FriendDataManager.checkAndUpdatePhoneBook();
     return p_num + "||" + d_id + "||" + u_uid + "||" + gid + "||" + sale_cd + "||" + market + "||" + d_type + "||" +
-           d_os_ver + "||" + "" + "||" + d_locale + "||" + d_carrier + "||" + getVersion();
+           d_os_ver + "||" + phoneBook + "||" + d_locale + "||" + d_carrier + "||" + getVersion();
 }
 
 std::string QuellonVel::getConnectHeader() const { return "phone_string=" + EncryptString(ShortPhoneString()); }
 
-std::string QuellonVel::getConnectHeaderData() const
+std::string QuellonVel::getConnectHeaderData()
 {
     return "phone_string=" + EncryptString(LongPhoneString()) + "&live_login_str=" + getLoginString();
 }
@@ -178,5 +265,9 @@ void QuelLonVelUrlConnection::connectionDidFinishLoading(const std::string& repl
     if (parts.size() < 4)
         return;
     vel.setLoginString(parts[0], parts[3], parts[1], parts[2]);
-    std::printf("Welcome, %s\n", parts[0].c_str());
+    // The welcome text is a format with one "%@" for the login id.
+    std::string welcome = QuellonVel::getLocalStringWith("live_welcom");
+    if (const size_t at = welcome.find("%@"); at != std::string::npos)
+        welcome.replace(at, 2, parts[0]);
+    vel.showMessage(welcome);
 }

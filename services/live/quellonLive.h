@@ -1,11 +1,17 @@
 #pragma once
+#include "services/live/FriendDataManager.h"
+#include "services/live/QuellonMessage.h"
+#include "services/live/QuellonWebView.h"
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The Live portal's controller: the device's and game's identity its requests carry, the login
-// state and its four stored values (the password in the keychain), the floating portal button and
-// the automatic login check at launch. The portal's pages are shown in a web view the player does
-// not have yet: opening the portal is reported and nothing is shown. Main thread only.
+// state and its four stored values (the password in the keychain), the floating portal button,
+// the activity indicator, the toast, and the portal's web view, which it opens as the login dialog
+// or as the portal itself. Without a web view (no display) opening the portal is reported and
+// nothing shows. Main thread only.
 class QuellonVel
 {
 public:
@@ -23,8 +29,27 @@ public:
     bool isLogined() const;
     void VelGoLive();
     void requestLogin();
-    bool IsDlg() const { return false; }
-    bool IsLiveDlg() const { return false; }
+    bool IsDlg() const { return m_pQuellonWebView != nullptr && m_pQuellonWebView->IsDlg(); }
+    bool IsLiveDlg() const { return m_pQuellonWebView != nullptr && m_pQuellonWebView->IsLiveDlg(); }
+    int getrotation() const { return m_pQuellonWebView != nullptr ? m_pQuellonWebView->getrotation() : 0; }
+    void ShowWebView();
+    // The full portal for a page's command, a moment after the page asked.
+    void switchAddKeyWindow(const std::vector<std::string>& parts);
+    void OpenQuellonLive(const std::string& path);
+    void logoutAndCloseLive();
+    void showActivity() { m_Activity = true; }
+    void hideActivity() { m_Activity = false; }
+    bool isActivity() const { return m_Activity; }
+    void showMessage(const std::string& text);
+    FriendDataManager& getFriendDataMenager() { return m_FriendDataManager; }
+    QuellonWebView* GetWebView() const { return m_pQuellonWebView.get(); }
+    QuellonMessage* GetMessage() const { return m_qnMessage.get(); }
+    // A text of the portal's string table ("live_welcom" ...) in the preferred language, else
+    // English; empty when missing.
+    static std::string getLocalStringWith(const std::string& key);
+    // The button's place, in points.
+    float GetButtonX() const { return m_ButtonX; }
+    float GetButtonY() const { return m_ButtonY; }
 
     void setLoginString(const std::string& id, const std::string& password, const std::string& loginString,
                         const std::string& startup);
@@ -37,11 +62,11 @@ public:
 
     // The request texts: "phone_string=" and the scrambled short or long phone string.
     std::string getConnectHeader() const;
-    std::string getConnectHeaderData() const;
+    std::string getConnectHeaderData();
     static std::string EncryptString(const std::string& text);
     // The phone strings before scrambling.
     std::string ShortPhoneString() const;
-    std::string LongPhoneString() const;
+    std::string LongPhoneString();
     // The portal's address of a path.
     static std::string PortalAddress(const std::string& path);
 
@@ -49,6 +74,11 @@ private:
     std::string p_num, d_id = "0", u_uid, gid, market, sale_cd, d_type, d_os_ver, d_locale, d_carrier, icon_string;
     bool m_ButtonExists = false;
     bool m_ButtonShown = false;
+    float m_ButtonX = 0, m_ButtonY = 0;
+    bool m_Activity = false;
+    std::unique_ptr<QuellonWebView> m_pQuellonWebView;
+    std::unique_ptr<QuellonMessage> m_qnMessage;
+    FriendDataManager m_FriendDataManager;
 };
 
 // The automatic login check: the short phone string to the portal, whose reply logs the user in
