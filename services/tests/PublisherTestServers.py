@@ -9,11 +9,14 @@
         The banner, portal and tracking servers. Every request is appended to FOLDER/requests.log as
         one JSON line (method, path, body). Replies: POST /banner/init sends FOLDER/init.json, POST
         /banner/data FOLDER/data.json, POST /phone_login/check.php FOLDER/login.txt, GET /files/NAME
-        FOLDER/files/NAME; anything else gets 404.
+        FOLDER/files/NAME, and any other path (its query left out) FOLDER/site/PATH when there is
+        such a file (the portal's pages); anything else gets 404. Files go with the content type of
+        their extension.
 
 Both listen on 127.0.0.1 on a port the system picks, print it, and run until standard input closes.
 """
 import json
+import mimetypes
 import os
 import socket
 import sys
@@ -84,6 +87,7 @@ def serve_http(folder):
             with open(path, "rb") as f:
                 data = f.read()
             self.send_response(200)
+            self.send_header("Content-Type", mimetypes.guess_type(path)[0] or "application/octet-stream")
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
@@ -92,14 +96,20 @@ def serve_http(folder):
             body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
             self.record(body)
             routes = {"/banner/init": "init.json", "/banner/data": "data.json", "/phone_login/check.php": "login.txt"}
-            self.reply(routes.get(self.path, "missing"))
+            self.reply(routes.get(self.path) or self.site_file())
 
         def do_GET(self):
             self.record(b"")
             if self.path.startswith("/files/") and "/" not in self.path[len("/files/"):]:
                 self.reply(os.path.join("files", self.path[len("/files/"):]))
             else:
-                self.reply("missing")
+                self.reply(self.site_file())
+
+        def site_file(self):
+            path = self.path.split("?", 1)[0].lstrip("/")
+            if not path or ".." in path.split("/"):
+                return "missing"
+            return os.path.join("site", path)
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)
