@@ -51,7 +51,8 @@ namespace
 }
 
 FriendDataManager::FriendDataManager()
-    : registeredFriend(ReadList(dataFilePath("registered_friend"))), registerFriend(ReadList(dataFilePath("register_friend")))
+    : registeredFriend(ReadList(dataFilePath("registered_friend"))),
+      registerFriend(ReadList(dataFilePath("register_friend")))
 {
 }
 

@@ -66,82 +66,104 @@ namespace
     const std::map<std::string, Command>& Commands()
     {
         static const std::map<std::string, Command> commands = {
-            { "web_register:", { 5, false, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  Vel().setRegisterString(p[2], p[3], p[4]);
-                  Vel().logoutAndCloseLive();
-                  Post("live_event_login_sucess");
-              } } },
-            { "changeLiveWebView:", { 3, true, [](QuellonWebView& view, const std::vector<std::string>& p) {
-                  view.changeLiveWebView(p);
-              } } },
-            { "web_container:", { 3, true, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  Vel().logoutAndCloseLive();
-                  quellon::GetServiceRunLoop().PerformAfterDelay(0.1, "QuellonVel.switch",
-                                                                 [p] { Vel().switchAddKeyWindow(p); });
-              } } },
-            { "web_container_onlyurl:", { 3, false, [](QuellonWebView& view, const std::vector<std::string>& p) {
-                  view.openQuellonLive(p[2]);
-              } } },
-            { "web_container_login_only:", { 6, false, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  StoreLogin(p);
-                  Post("live_phonebook_process_end");
-                  Vel().logoutAndCloseLive();
-              } } },
-            { "web_change_str:", { 3, false, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  Vel().setLoginStringwithStr(p[2]);
-              } } },
-            { "web_container_logout", { 2, false, [](QuellonWebView&, const std::vector<std::string>&) {
-                  Vel().setLoginString("", "", "", "");
-                  Vel().logoutAndCloseLive();
-              } } },
-            { "login_container_close", { 2, false, [](QuellonWebView& view, const std::vector<std::string>&) {
-                  if (view.GetPage() != nullptr)
-                      view.GetPage()->SetHidden(true);
-                  Vel().logoutAndCloseLive();
-              } } },
-            { "web_container_close", { 2, false, [](QuellonWebView&, const std::vector<std::string>&) {
-                  quellon::ShowAlert({ QuellonVel::getLocalStringWith("live_close_title"),
-                                       QuellonVel::getLocalStringWith("live_close_message"),
-                                       { QuellonVel::getLocalStringWith("live_close_no"),
-                                         QuellonVel::getLocalStringWith("live_close_yes") },
-                                       30010, [](int button) {
-                                           if (button != 1)
-                                               return;
-                                           Vel().logoutAndCloseLive();
-                                           Post("live_event_login_cancel");
-                                       } });
-              } } },
-            { "web_phonebook_sucess", { 2, false, [](QuellonWebView&, const std::vector<std::string>&) {
-                  Vel().getFriendDataMenager().ProecssedSucess();
-              } } },
-            { "external_link_url:", { 4, false, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  host::OpenURL(p[2] + ":" + p[3]);
-              } } },
-            { "web_current_category:", { 3, false, [](QuellonWebView& view, const std::vector<std::string>& p) {
-                  view.buttonChangeClick(std::atoi(p[2].c_str()));
-              } } },
+            { "web_register:",
+              { 5, false,
+                [](QuellonWebView&, const std::vector<std::string>& p) {
+                    Vel().setRegisterString(p[2], p[3], p[4]);
+                    Vel().logoutAndCloseLive();
+                    Post("live_event_login_sucess");
+                } } },
+            { "changeLiveWebView:",
+              { 3, true, [](QuellonWebView& view, const std::vector<std::string>& p) { view.changeLiveWebView(p); } } },
+            { "web_container:",
+              { 3, true,
+                [](QuellonWebView&, const std::vector<std::string>& p) {
+                    Vel().logoutAndCloseLive();
+                    quellon::GetServiceRunLoop().PerformAfterDelay(0.1, "QuellonVel.switch",
+                                                                   [p] { Vel().switchAddKeyWindow(p); });
+                } } },
+            { "web_container_onlyurl:",
+              { 3, false,
+                [](QuellonWebView& view, const std::vector<std::string>& p) { view.openQuellonLive(p[2]); } } },
+            { "web_container_login_only:",
+              { 6, false,
+                [](QuellonWebView&, const std::vector<std::string>& p) {
+                    StoreLogin(p);
+                    Post("live_phonebook_process_end");
+                    Vel().logoutAndCloseLive();
+                } } },
+            { "web_change_str:",
+              { 3, false,
+                [](QuellonWebView&, const std::vector<std::string>& p) { Vel().setLoginStringwithStr(p[2]); } } },
+            { "web_container_logout",
+              { 2, false,
+                [](QuellonWebView&, const std::vector<std::string>&) {
+                    Vel().setLoginString("", "", "", "");
+                    Vel().logoutAndCloseLive();
+                } } },
+            { "login_container_close",
+              { 2, false,
+                [](QuellonWebView& view, const std::vector<std::string>&) {
+                    if (view.GetPage() != nullptr)
+                        view.GetPage()->SetHidden(true);
+                    Vel().logoutAndCloseLive();
+                } } },
+            { "web_container_close",
+              { 2, false,
+                [](QuellonWebView&, const std::vector<std::string>&) {
+                    quellon::ShowAlert({ QuellonVel::getLocalStringWith("live_close_title"),
+                                         QuellonVel::getLocalStringWith("live_close_message"),
+                                         { QuellonVel::getLocalStringWith("live_close_no"),
+                                           QuellonVel::getLocalStringWith("live_close_yes") },
+                                         30010,
+                                         [](int button) {
+                                             if (button != 1)
+                                                 return;
+                                             Vel().logoutAndCloseLive();
+                                             Post("live_event_login_cancel");
+                                         } });
+                } } },
+            { "web_phonebook_sucess",
+              { 2, false,
+                [](QuellonWebView&, const std::vector<std::string>&) {
+                    Vel().getFriendDataMenager().ProecssedSucess();
+                } } },
+            { "external_link_url:",
+              { 4, false,
+                [](QuellonWebView&, const std::vector<std::string>& p) { host::OpenURL(p[2] + ":" + p[3]); } } },
+            { "web_current_category:",
+              { 3, false,
+                [](QuellonWebView& view, const std::vector<std::string>& p) {
+                    view.buttonChangeClick(std::atoi(p[2].c_str()));
+                } } },
             // The phone book leaves the device only when the user agrees.
-            { "web_request_phone_book_list:", { 3, false, [](QuellonWebView&, const std::vector<std::string>& p) {
-                  const std::string path = p[2];
-                  quellon::ShowAlert({ "", "Send the phone numbers of your address book to find your friends?",
-                                       { "No", "Yes" }, 30011, [path](int button) {
-                                           QuellonWebView* view = Vel().GetWebView();
-                                           if (button != 1 || view == nullptr || view->GetPage() == nullptr)
-                                               return;
-                                           const std::string body =
-                                               "p_book=" + QuellonVel::EncryptString(
-                                                               Vel().getFriendDataMenager().getPhonebookStringOnly());
-                                           view->GetPage()->Load(QuellonVel::PortalAddress(path), &body);
-                                       } });
-              } } },
-            { "hideLoadingDialog", { 2, false, [](QuellonWebView&, const std::vector<std::string>&) {
-                  Vel().hideActivity();
-              } } },
-            { "web_Img_Error", { 2, false, [](QuellonWebView& view, const std::vector<std::string>&) {
-                  Vel().hideActivity();
-                  if (view.GetPage() != nullptr)
-                      view.GetPage()->StopLoading();
-              } } },
+            { "web_request_phone_book_list:",
+              { 3, false,
+                [](QuellonWebView&, const std::vector<std::string>& p) {
+                    const std::string path = p[2];
+                    quellon::ShowAlert({ "",
+                                         "Send the phone numbers of your address book to find your friends?",
+                                         { "No", "Yes" },
+                                         30011,
+                                         [path](int button) {
+                                             QuellonWebView* view = Vel().GetWebView();
+                                             if (button != 1 || view == nullptr || view->GetPage() == nullptr)
+                                                 return;
+                                             const std::string body =
+                                                 "p_book=" + QuellonVel::EncryptString(
+                                                                 Vel().getFriendDataMenager().getPhonebookStringOnly());
+                                             view->GetPage()->Load(QuellonVel::PortalAddress(path), &body);
+                                         } });
+                } } },
+            { "hideLoadingDialog",
+              { 2, false, [](QuellonWebView&, const std::vector<std::string>&) { Vel().hideActivity(); } } },
+            { "web_Img_Error",
+              { 2, false,
+                [](QuellonWebView& view, const std::vector<std::string>&) {
+                    Vel().hideActivity();
+                    if (view.GetPage() != nullptr)
+                        view.GetPage()->StopLoading();
+                } } },
         };
         return commands;
     }
@@ -316,7 +338,8 @@ void QuellonWebView::DidFailLoad(const std::string& error, const std::string& fa
 {
     std::printf("didFailLoadWithError Error:%s\n", error.c_str());
     Vel().hideActivity();
-    if (!failingAddress.empty() && failingAddress.find(QuellonVel::PortalAddress("/common/uploadify.php")) == std::string::npos)
+    if (!failingAddress.empty() &&
+        failingAddress.find(QuellonVel::PortalAddress("/common/uploadify.php")) == std::string::npos)
         GoErrorPage();
 }
 
@@ -326,12 +349,15 @@ bool QuellonWebView::RunConfirm(const std::string& message)
 {
     // The page waits for its answer: the alerts are answered on the run loop, in turn.
     bool answered = false, accepted = false;
-    quellon::ShowAlert({ "", message,
-                         { QuellonVel::getLocalStringWith("live_close_no"), QuellonVel::getLocalStringWith("live_close_yes") },
-                         30009, [&](int button) {
-                             answered = true;
-                             accepted = button == 1;
-                         } });
+    quellon::ShowAlert(
+        { "",
+          message,
+          { QuellonVel::getLocalStringWith("live_close_no"), QuellonVel::getLocalStringWith("live_close_yes") },
+          30009,
+          [&](int button) {
+              answered = true;
+              accepted = button == 1;
+          } });
     quellon::GetServiceRunLoop().RunUntil([&] { return answered; }, 600);
     if (!answered)
         quellon::AnswerAlert(30009, 0);

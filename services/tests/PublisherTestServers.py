@@ -87,7 +87,7 @@ def serve_http(folder):
             with open(path, "rb") as f:
                 data = f.read()
             self.send_response(200)
-            self.send_header("Content-Type", mimetypes.guess_type(path)[0] or "application/octet-stream")
+            self.send_header("Content-Type", mimetypes.guess_type(path)[0] or "text/html")
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
