@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <EGL/egl.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -115,6 +116,35 @@ namespace webview
             }
         }
 
+        // GTK and WebKit make GL contexts of their own current while they draw: the caller's context
+        // is current again once they are done.
+        class KeepCurrentContext
+        {
+        public:
+            KeepCurrentContext()
+                : m_Api(eglQueryAPI()), m_Display(eglGetCurrentDisplay()), m_Draw(eglGetCurrentSurface(EGL_DRAW)),
+                  m_Read(eglGetCurrentSurface(EGL_READ)), m_Context(eglGetCurrentContext())
+            {
+            }
+            ~KeepCurrentContext()
+            {
+                // WebKit binds desktop GL for its own contexts: the caller's API comes back first.
+                eglBindAPI(m_Api);
+                if (m_Context == EGL_NO_CONTEXT)
+                    return;
+                // Released first: made current again while still current on EGL's books, the context
+                // would not take the thread's GL calls back from GTK's.
+                eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+                eglMakeCurrent(m_Display, m_Draw, m_Read, m_Context);
+            }
+
+        private:
+            EGLenum m_Api;
+            EGLDisplay m_Display;
+            EGLSurface m_Draw, m_Read;
+            EGLContext m_Context;
+        };
+
         bool s_Initialised = false;
         bool s_Available = false;
         std::string s_Why;
@@ -138,6 +168,7 @@ namespace webview
     {
         if (!IsAvailable(error))
             return nullptr;
+        const KeepCurrentContext keep;
         std::unique_ptr<OffscreenWebView> made(new OffscreenWebView());
         made->m_State = std::make_unique<State>();
         State& state = *made->m_State;
@@ -166,6 +197,7 @@ namespace webview
     {
         if (m_State && m_State->window != nullptr)
         {
+            const KeepCurrentContext keep;
             g_signal_handlers_disconnect_by_data(m_State->view, m_State.get());
             gtk_widget_destroy(m_State->window);
             Pump();
@@ -196,11 +228,13 @@ namespace webview
             start = end + 1;
         }
         html += "</form><script>document.getElementById('f').submit();</script></body></html>";
+        const KeepCurrentContext keep;
         webkit_web_view_load_html(m_State->view, html.c_str(), address.c_str());
     }
 
     void OffscreenWebView::LoadFile(const std::string& path)
     {
+        const KeepCurrentContext keep;
         gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
         if (uri != nullptr)
             webkit_web_view_load_uri(m_State->view, uri);
@@ -209,16 +243,22 @@ namespace webview
 
     void OffscreenWebView::RunScript(const std::string& script)
     {
+        const KeepCurrentContext keep;
         webkit_web_view_evaluate_javascript(m_State->view, script.c_str(), gssize(script.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
 
-    void OffscreenWebView::Stop() { webkit_web_view_stop_loading(m_State->view); }
+    void OffscreenWebView::Stop()
+    {
+        const KeepCurrentContext keep;
+        webkit_web_view_stop_loading(m_State->view);
+    }
 
     void OffscreenWebView::Resize(int width, int height)
     {
         m_State->width = width;
         m_State->height = height;
+        const KeepCurrentContext keep;
         gtk_widget_set_size_request(GTK_WIDGET(m_State->view), width, height);
     }
 
@@ -261,6 +301,7 @@ namespace webview
                 delete shared;
             },
             held);
+        const KeepCurrentContext keep;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
         while (!wait->done && std::chrono::steady_clock::now() < end)
             if (!g_main_context_iteration(nullptr, FALSE))
@@ -327,6 +368,7 @@ namespace webview
     {
         if (!s_Available)
             return;
+        const KeepCurrentContext keep;
         for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i)
         {
         }

@@ -1,13 +1,9 @@
 #include "Runtime/Misc/ScreenKeyboardView.h"
+#include "Runtime/Misc/FrameOverlay.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
 #include "Runtime/GUI/GUIClip.h"
 #include "Runtime/GUI/GUIDrawingState.h"
 #include "Runtime/GUI/GUIStyle.h"
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
-#include <cstring>
 #include "Runtime/Misc/InputEvent.h"
 #include "Runtime/Misc/ScreenManager.h"
 
@@ -35,39 +31,14 @@ namespace
         return Rectf(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
     }
 
-    // The white texture every part is tinted from: made on first use, hidden and never saved, and
-    // made again after the engine's objects went.
-    const int kHideAndDontSave = 13;
-    int s_White = 0;
-
-    Texture2D* WhiteTexture()
-    {
-        if (Texture2D* white = dynamic_object_cast<Texture2D>(FindLoadedObjectByInstanceID(s_White)))
-            return white;
-        auto* white = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
-        white->Reset();
-        white->SetHideFlags(kHideAndDontSave);
-        white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
-        std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
-        white->UpdateImageDataDontTouchMipmap();
-        s_White = white->GetInstanceID();
-        return white;
-    }
-
     void Fill(const Rectf& rect, const float (&color)[3])
     {
-        DrawGUITextureSliced(rect, *WhiteTexture(), 0, 0, 0, 0, Opaque(color));
+        FillOverlayRect(rect.x, rect.y, rect.width, rect.height, Opaque(color));
     }
 
     void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false)
     {
-        GUIStyle style;
-        GUIStyleValues& values = style.GetValues();
-        values.states[0].textColor = color;
-        values.alignment = alignment;
-        values.clipping = GUIStyleValues::kClip;
-        values.wordWrap = wrap ? 1 : 0;
-        style.Draw(rect, text, nullptr, false, false, false, false);
+        DrawOverlayLabel(rect.x, rect.y, rect.width, rect.height, text, alignment, color, wrap);
     }
 
     // One star for each character of a secure control's text.

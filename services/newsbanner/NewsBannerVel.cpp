@@ -43,6 +43,8 @@ NewsBannerVel* NewsBannerVel::shared()
 
 void NewsBannerVel::destroy() { Instance().reset(); }
 
+NewsBannerVel* NewsBannerVel::existing() { return Instance().get(); }
+
 NewsBannerVel::~NewsBannerVel()
 {
     NewsBannerUrlConnection::destroyBannerUrlConnection();

@@ -16,6 +16,8 @@ class NewsBannerVel : public NewsImageURLConnectionDelegate
 public:
     // The manager, made on the first call that finds a network; null while offline.
     static NewsBannerVel* shared();
+    // The manager if one was made, without making one.
+    static NewsBannerVel* existing();
     static void destroy();
     static bool connectedToNetwork();
     static void CreateNewsBannerWithGameID(const std::string& gameId, const std::string& version, int direction);

@@ -39,6 +39,7 @@ public:
     bool shouldStartLoad(const std::string& address);
 
     bool IsStrip() const;
+    bool IsAtBottom() const { return bannerDirection == 1; }
     int GetShowState() const { return IsShow; }
     int GetRollingIndex() const { return rollingIdx; }
     const newsBannerId* GetShownBanner() const;

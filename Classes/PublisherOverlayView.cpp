@@ -1,0 +1,223 @@
+#include "Classes/PublisherOverlayView.h"
+#include "Platform/Host/MainScreen.h"
+#include "Platform/WebView/OffscreenWebView.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Graphics/ImageDecoding.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Misc/FrameOverlay.h"
+#include "Runtime/Misc/ScreenManager.h"
+#include "math/Color.h"
+#include "services/live/WebKitLivePage.h"
+#include "services/live/quellonLive.h"
+#include "services/newsbanner/NewsBannerStore.h"
+#include "services/newsbanner/NewsBannerVel.h"
+#include "services/quellonCircle/ServiceAlerts.h"
+#include "services/quellonCircle/ServiceRunLoop.h"
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace
+{
+    const int kHideAndDontSave = 13;
+    const int kMiddleCenter = 4, kUpperCenter = 1;
+    // The web view's pictures are taken this often.
+    const double kPicturePeriod = 0.25;
+
+    struct Textures
+    {
+        std::map<std::string, int> banners;
+        int page = 0;
+        double pageTaken = -1e9;
+    };
+    Textures s_Textures;
+
+    Texture2D* Find(int id) { return dynamic_object_cast<Texture2D>(FindLoadedObjectByInstanceID(id)); }
+
+    Texture2D* MakeTexture()
+    {
+        auto* texture = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
+        texture->Reset();
+        texture->SetHideFlags(kHideAndDontSave);
+        return texture;
+    }
+
+    // A banner's cached image as a texture, decoded once.
+    Texture2D* BannerTexture(const std::string& bannerId)
+    {
+        if (Texture2D* texture = Find(s_Textures.banners[bannerId]))
+            return texture;
+        const std::optional<std::string> bytes = news::LoadImage(bannerId);
+        if (!bytes)
+            return nullptr;
+        // Decoded as ARGB, drawn from RGBA as the page's pictures are.
+        std::vector<uint8_t> argb;
+        int width = 0, height = 0;
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+        const bool decoded = DecodePNG(data, bytes->size(), [&](int w, int h) {
+            width = w;
+            height = h;
+            argb.resize(size_t(w) * size_t(h) * 4);
+            return ImageReference(w, h, w * 4, kTexFormatARGB32, argb.data());
+        });
+        if (!decoded || width <= 0 || height <= 0)
+            return nullptr;
+        Texture2D* texture = MakeTexture();
+        texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
+        uint8_t* rgba = texture->GetRawImageData();
+        for (size_t i = 0; i < argb.size(); i += 4)
+        {
+            rgba[i] = argb[i + 1];
+            rgba[i + 1] = argb[i + 2];
+            rgba[i + 2] = argb[i + 3];
+            rgba[i + 3] = argb[i];
+        }
+        texture->UpdateImageDataDontTouchMipmap();
+        s_Textures.banners[bannerId] = texture->GetInstanceID();
+        return texture;
+    }
+
+    // The newest page's picture, taken again now and then.
+    Texture2D* PageTexture(LivePageView& place)
+    {
+        const size_t count = GetLivePageCount();
+        if (count == 0)
+            return nullptr;
+        webview::Picture picture;
+        const double now = quellon::GetServiceRunLoop().Now();
+        Texture2D* texture = Find(s_Textures.page);
+        if (texture != nullptr && now - s_Textures.pageTaken < kPicturePeriod)
+        {
+            GetLivePagePicture(count - 1, place, picture);
+            return texture;
+        }
+        if (!GetLivePagePicture(count - 1, place, picture) || picture.width <= 0 || picture.height <= 0)
+            return texture;
+        s_Textures.pageTaken = now;
+        if (texture == nullptr)
+        {
+            texture = MakeTexture();
+            s_Textures.page = texture->GetInstanceID();
+        }
+        texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1);
+        // The picture's rows run top first, the texture's bottom first.
+        uint8_t* data = texture->GetRawImageData();
+        const size_t row = size_t(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy(data + size_t(picture.height - 1 - y) * row, picture.pixels.data() + size_t(y) * row, row);
+        texture->UpdateImageDataDontTouchMipmap();
+        return texture;
+    }
+
+    void DrawAlert(const quellon::ServiceAlert& alert, float width, float height, float scale)
+    {
+        const float w = 280 * scale, h = 150 * scale, x = (width - w) / 2, y = (height - h) / 2;
+        FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.4F));
+        FillOverlayRect(x, y, w, h, ColorRGBAf(0.95F, 0.95F, 0.97F, 1));
+        DrawOverlayLabel(x, y + 8 * scale, w, 24 * scale, alert.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
+        DrawOverlayLabel(x + 10 * scale, y + 34 * scale, w - 20 * scale, 70 * scale, alert.message, kUpperCenter,
+                         ColorRGBAf(0.1F, 0.1F, 0.1F, 1), true);
+        const size_t n = std::max<size_t>(1, alert.buttons.size());
+        const float bw = w / float(n);
+        for (size_t i = 0; i < alert.buttons.size(); ++i)
+        {
+            FillOverlayRect(x + bw * float(i) + scale, y + h - 36 * scale, bw - 2 * scale, 35 * scale,
+                            ColorRGBAf(0.85F, 0.88F, 0.95F, 1));
+            DrawOverlayLabel(x + bw * float(i), y + h - 36 * scale, bw, 35 * scale, alert.buttons[i], kMiddleCenter,
+                             ColorRGBAf(0.1F, 0.35F, 0.9F, 1));
+        }
+    }
+
+    void DrawPopUp(const NewsBannerVel::PopUp& popUp, float width, float height, float scale)
+    {
+        FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
+        FillOverlayRect(0, 0, width, 40 * scale, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        DrawOverlayLabel(0, 40 * scale, width, 50 * scale, popUp.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
+        DrawOverlayLabel(10 * scale, 90 * scale, width - 20 * scale, height - 150 * scale, popUp.description,
+                         kUpperCenter, ColorRGBAf(0.2F, 0.2F, 0.2F, 1), true);
+        const std::vector<const char*> buttons =
+            popUp.update ? std::vector<const char*> { "Cancel", "Update" } : std::vector<const char*> { "OK" };
+        const float bw = 100 * scale, bh = 36 * scale, gap = 10 * scale;
+        float x = (width - (bw * float(buttons.size()) + gap * float(buttons.size() - 1))) / 2;
+        for (const char* label : buttons)
+        {
+            FillOverlayRect(x, height - 60 * scale + (60 * scale - bh) / 2, bw, bh, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+            DrawOverlayLabel(x, height - 60 * scale + (60 * scale - bh) / 2, bw, bh, label, kMiddleCenter,
+                             ColorRGBAf(1, 1, 1, 1));
+            x += bw + gap;
+        }
+    }
+
+    void DrawStrip(NewsBannerVelController& slot, float scale)
+    {
+        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
+        const float g = 0.05F * frame.width, h = 0.15F * frame.width;
+        const bool bottom = slot.IsAtBottom();
+        const float imageY = (bottom ? frame.y + g : frame.y) * scale;
+        if (slot.GetShowState() == 0)
+        {
+            const newsBannerId* banner = slot.GetShownBanner();
+            if (Texture2D* image = banner != nullptr ? BannerTexture(banner->bannerId) : nullptr)
+                DrawOverlayTexture(frame.x * scale, imageY, frame.width * scale, h * scale, *image);
+            else
+                FillOverlayRect(frame.x * scale, imageY, frame.width * scale, h * scale,
+                                ColorRGBAf(0.1F, 0.1F, 0.1F, 0.8F));
+            return;
+        }
+        // Hidden: only the "news" tab peeks out.
+        const float tabY = (bottom ? frame.y : frame.y + h) * scale;
+        FillOverlayRect(5 * scale, tabY, frame.width * 113 / 800 * scale, g * scale, ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
+        DrawOverlayLabel(5 * scale, tabY, frame.width * 113 / 800 * scale, g * scale, "news", kMiddleCenter,
+                         ColorRGBAf(1, 1, 1, 1));
+    }
+
+    void DrawPublisherOverlays()
+    {
+        const ScreenManager& screen = GetScreenManager();
+        const float width = float(screen.GetWidth()), height = float(screen.GetHeight());
+        const host::MainScreen& main = host::GetMainScreen();
+        const float scale = width / std::max(main.width, main.height);
+
+        if (NewsBannerVel* banners = NewsBannerVel::existing())
+        {
+            if (NewsBannerVelController* slot = banners->GetCurrentSlot(); slot != nullptr && slot->IsStrip())
+                DrawStrip(*slot, scale);
+            if (const std::optional<NewsBannerVel::PopUp>& popUp = banners->GetPopUp())
+                DrawPopUp(*popUp, width, height, scale);
+        }
+
+        QuellonVel& vel = QuellonVel::shared();
+        if (vel.IsButtonShown())
+        {
+            FillOverlayRect(vel.GetButtonX() * scale, vel.GetButtonY() * scale, 56 * scale, 56 * scale,
+                            ColorRGBAf(0.15F, 0.55F, 0.95F, 0.9F));
+            DrawOverlayLabel(vel.GetButtonX() * scale, vel.GetButtonY() * scale, 56 * scale, 56 * scale, "Live",
+                             kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+        }
+        if (vel.IsDlg())
+        {
+            LivePageView place {};
+            if (Texture2D* page = PageTexture(place); page != nullptr && !place.hidden)
+            {
+                if (vel.IsLiveDlg())
+                    FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+                DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
+            }
+        }
+        if (QuellonMessage* toast = vel.GetMessage(); toast != nullptr && toast->isMessageOn())
+        {
+            const QuellonMessage::Frame frame = toast->GetFrame();
+            FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
+                            ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
+            DrawOverlayLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
+                             ColorRGBAf(1, 1, 1, 1));
+        }
+        const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts();
+        if (!alerts.empty())
+            DrawAlert(alerts.front(), width, height, scale);
+    }
+}
+
+void InstallPublisherOverlayView() { SetFrameOverlayDrawer(&DrawPublisherOverlays); }

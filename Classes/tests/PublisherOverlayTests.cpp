@@ -1,0 +1,137 @@
+// The publisher services' views over the player's frame: a strip banner from the loopback banner
+// server drawn over the harbour, headless.
+#include "Classes/AppController.h"
+#include "Classes/PublisherOverlayView.h"
+#include "Classes/ScriptingRuntime.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "services/newsbanner/NewsBannerVel.h"
+#include "services/tests/ServiceTestEnvironment.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <png.h>
+
+namespace
+{
+    class NoRuntime : public ScriptingRuntime
+    {
+    public:
+        bool Initialize(const std::vector<std::string>&, const std::string&) override { return true; }
+    };
+
+    std::string SolidPng(uint8_t r, uint8_t g, uint8_t b)
+    {
+        const int width = 64, height = 16;
+        std::vector<uint8_t> pixels(size_t(width) * height * 3);
+        for (size_t i = 0; i < pixels.size(); i += 3)
+        {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = b;
+        }
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = width;
+        image.height = height;
+        image.format = PNG_FORMAT_RGB;
+        png_alloc_size_t size = 0;
+        png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+        std::string bytes(size, '\0');
+        png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+        bytes.resize(size);
+        return bytes;
+    }
+
+    // Rows from the top, three bytes a pixel.
+    bool ReadPNG(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgb)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        width = image.width;
+        height = image.height;
+        return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+}
+
+TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
+{
+    ServiceTestEnvironment environment;
+    if (!NewsBannerVel::connectedToNetwork())
+        GTEST_SKIP() << "the banners need a network interface, and this machine has none";
+    const TemporaryFolder& folder = environment.Folder();
+    LocalHttpServer server { PublisherServerScript(), { "http", folder.Path() } };
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    ServiceTestEnvironment::UseServer(quellonCircle::kBannerInit, base + "/banner/init");
+    ServiceTestEnvironment::UseServer(quellonCircle::kBannerData, base + "/banner/data");
+    std::filesystem::create_directories(folder / "files");
+    std::ofstream(folder / "files/red.png", std::ios::binary) << SolidPng(230, 20, 20);
+    std::ofstream(folder / "init.json") << R"({"IS_UPDATE": 0, "LAST_UPDATE": "5"})";
+    const nlohmann::json banner = { { "BANNER_ID", "801" }, { "PUSH_RESPONSE_CD", "0" },
+                                    { "LOG_URL", base },    { "URL", base + "/files/red.png" },
+                                    { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
+    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152" } },
+                                      { "2152",
+                                        { { "AUTO_ROLLING", 0 },
+                                          { "REDISPLAY_RATE", 0 },
+                                          { "BANNER_TYPE", "2" },
+                                          { "LAST_UPDATE", 5 },
+                                          { "BANNERS", { banner } } } } };
+    std::ofstream(folder / "data.json") << document.dump();
+
+    NoRuntime runtime;
+    SetScriptingRuntime(&runtime);
+    host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
+    static AppController controller { LaunchOptions() };
+    SetAppController(&controller);
+    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
+    InstallPublisherOverlayView();
+    PublisherServices& publisher = controller.GetPublisherServices();
+    LaunchPublisherServices(publisher);
+    controller.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+    // The launch registers the slots (2152 a strip along the top) and asks the banner server.
+    StartPublisherPortalAndBanners(publisher, "device", "6.1", "x86_64", false);
+    controller.PrepareRunLoop();
+
+    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher banner.png";
+    std::filesystem::remove(screenshot);
+    bool shown = false;
+    for (int frame = 0; frame < 2000 && !shown; ++frame)
+    {
+        controller.RunFrame();
+        NewsBannerVel* banners = NewsBannerVel::existing();
+        if (banners != nullptr && banners->IsReady())
+        {
+            quellonCircle::loadBannerWithId("2152");
+            quellonCircle::showBannerWithId("2152");
+            shown = true;
+        }
+    }
+    ASSERT_TRUE(shown);
+    controller.RunFrame();
+    RequestScreenshotAtPath(screenshot, 0);
+    controller.RunFrame();
+    ASSERT_TRUE(WasLastScreenshotWritten());
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadPNG(screenshot, width, height, rgb));
+    ASSERT_EQ(width, 960u);
+    const auto pixel = [&](unsigned x, unsigned y) { return &rgb[(size_t(y) * width + x) * 3]; };
+    // The strip along the top: 0.15 of the 480-point width high at scale 2, the image stretched
+    // over it; below it the harbour's sky.
+    for (unsigned x : { 10u, 480u, 950u })
+    {
+        const uint8_t* strip = pixel(x, 70);
+        EXPECT_GT(strip[0], 180) << x;
+        EXPECT_LT(strip[1], 70) << x;
+        EXPECT_LT(strip[2], 70) << x;
+    }
+    const uint8_t* below = pixel(120, 200);
+    EXPECT_LT(below[0], 180);
+    EXPECT_GT(below[2], 150);
+    NewsBannerVel::destroy();
+}
