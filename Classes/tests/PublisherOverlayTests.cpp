@@ -135,3 +135,44 @@ TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
     EXPECT_GT(below[2], 150);
     NewsBannerVel::destroy();
 }
+
+#include "Classes/WebViewController.h"
+#include "services/tests/RecordingWebPage.h"
+
+TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
+{
+    RecordingWebPage* page = nullptr;
+    SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
+        auto made = std::make_unique<RecordingWebPage>();
+        page = made.get();
+        return made;
+    });
+    int resumed = 0;
+    WebViewController viewer([&resumed] { ++resumed; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frame, (std::vector<float> { 0, 16, 320, 432 }));
+    EXPECT_TRUE(page->hidden);
+    viewer.load("http://127.0.0.1:9/news");
+    EXPECT_TRUE(viewer.IsShown());
+    EXPECT_FALSE(viewer.IsStatusBarHidden());
+    EXPECT_FALSE(page->hidden);
+    viewer.DidFailLoad("Could not connect: <refused>", "http://127.0.0.1:9/news");
+    EXPECT_EQ(page->calls, (std::vector<std::string> {
+                               "GET http://127.0.0.1:9/news",
+                               "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
+                               "&lt;refused&gt;</font></center></html>" }));
+    // Closed while loading: both views go, the status bar hides and the player runs again.
+    viewer.action();
+    EXPECT_FALSE(viewer.IsShown());
+    EXPECT_TRUE(viewer.IsStatusBarHidden());
+    EXPECT_TRUE(page->hidden);
+    EXPECT_EQ(page->calls.back(), "STOP");
+    EXPECT_EQ(resumed, 1);
+    SetLiveWebPageFactory(nullptr);
+    // Without a web view the viewer still opens and closes.
+    WebViewController bare([&resumed] { ++resumed; });
+    EXPECT_EQ(bare.GetPage(), nullptr);
+    bare.load("http://127.0.0.1:9/news");
+    bare.action();
+    EXPECT_EQ(resumed, 2);
+}

@@ -241,6 +241,12 @@ namespace webview
         g_free(uri);
     }
 
+    void OffscreenWebView::LoadHtml(const std::string& html)
+    {
+        const KeepCurrentContext keep;
+        webkit_web_view_load_html(m_State->view, html.c_str(), nullptr);
+    }
+
     void OffscreenWebView::RunScript(const std::string& script)
     {
         const KeepCurrentContext keep;

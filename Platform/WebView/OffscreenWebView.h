@@ -41,6 +41,8 @@ namespace webview
         // A POST of form fields ("a=1&b=2", unescaped) to the address.
         void PostForm(const std::string& address, const std::string& fields);
         void LoadFile(const std::string& path);
+        // A page of the text given, with no base address.
+        void LoadHtml(const std::string& html);
         void RunScript(const std::string& script);
         void Stop();
         void Resize(int width, int height);

@@ -30,6 +30,8 @@ public:
     // A GET, or a POST of the body's UTF-8 text when one is given.
     virtual void Load(const std::string& address, const std::string* body) = 0;
     virtual void LoadFile(const std::string& path) = 0;
+    // A page of the text given, with no base address.
+    virtual void LoadHtml(const std::string& html) = 0;
     virtual void RunScript(const std::string& script) = 0;
     virtual void StopLoading() = 0;
     // Where the page lies in the frame, in points, and whether it shows.

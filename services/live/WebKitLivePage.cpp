@@ -48,6 +48,7 @@ public:
             m_View->Load(address);
     }
     void LoadFile(const std::string& path) override { m_View->LoadFile(path); }
+    void LoadHtml(const std::string& html) override { m_View->LoadHtml(html); }
     void RunScript(const std::string& script) override { m_View->RunScript(script); }
     void StopLoading() override { m_View->Stop(); }
     void SetFrame(float x, float y, float width, float height) override

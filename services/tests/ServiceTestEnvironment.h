@@ -5,6 +5,7 @@
 #include "Runtime/TestSupport/LocalHttpServer.h"
 #include "Runtime/TestSupport/ScopedEnvironment.h"
 #include "Runtime/TestSupport/TemporaryFolder.h"
+#include "Platform/Host/DeviceFolders.h"
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceHttp.h"
