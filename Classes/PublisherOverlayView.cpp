@@ -13,6 +13,7 @@
 #include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerVel.h"
+#include "services/newsbanner/NewsPopUpLayout.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
@@ -130,23 +131,34 @@ namespace
         }
     }
 
-    void DrawPopUp(const NewsBannerVel::PopUp& popUp, float width, float height, float scale)
+    void DrawPopUp(const NewsBannerVel::PopUp& popUp, float scale)
     {
-        FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
-        FillOverlayRect(0, 0, width, 40 * scale, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
-        DrawOverlayLabel(0, 40 * scale, width, 50 * scale, popUp.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
-        DrawOverlayLabel(10 * scale, 90 * scale, width - 20 * scale, height - 150 * scale, popUp.description,
-                         kUpperCenter, ColorRGBAf(0.2F, 0.2F, 0.2F, 1), true);
-        const std::vector<const char*> buttons =
-            popUp.update ? std::vector<const char*> { "Cancel", "Update" } : std::vector<const char*> { "OK" };
-        const float bw = 100 * scale, bh = 36 * scale, gap = 10 * scale;
-        float x = (width - (bw * float(buttons.size()) + gap * float(buttons.size() - 1))) / 2;
-        for (const char* label : buttons)
+        const host::MainScreen& main = host::GetMainScreen();
+        // Without the bundle's button pictures each button is a plain box of a usual picture's size.
+        NewsPopUpLayout::Images images = NewsPopUpLayout::BundleImages();
+        for (NewsPopUpLayout::Size* size : { &images.ok, &images.cancel, &images.update })
+            if (size->width <= 0 || size->height <= 0)
+                *size = { 100, 40 };
+        const NewsPopUpLayout layout =
+            NewsPopUpLayout::Make(popUp.update, main.width, main.height, main.tablet, images);
+        const auto px = [scale](const NewsPopUpLayout::Rect& r) {
+            return NewsPopUpLayout::Rect { r.x * scale, r.y * scale, r.width * scale, r.height * scale };
+        };
+        const NewsPopUpLayout::Rect box = px(layout.container), title = px(layout.title), text = px(layout.description);
+        FillOverlayRect(box.x, box.y, box.width, box.height, ColorRGBAf(1, 1, 1, 1));
+        DrawOverlayLabel(title.x, title.y, title.width, title.height, popUp.title, kMiddleCenter,
+                         ColorRGBAf(0, 0, 0, 1));
+        DrawOverlayLabel(text.x, text.y, text.width, text.height, popUp.description, kUpperCenter,
+                         ColorRGBAf(0.2F, 0.2F, 0.2F, 1), true);
+        for (const NewsPopUpLayout::Button& button : layout.buttons)
         {
-            FillOverlayRect(x, height - 60 * scale + (60 * scale - bh) / 2, bw, bh, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
-            DrawOverlayLabel(x, height - 60 * scale + (60 * scale - bh) / 2, bw, bh, label, kMiddleCenter,
-                             ColorRGBAf(1, 1, 1, 1));
-            x += bw + gap;
+            const NewsPopUpLayout::Rect frame = px(button.frame);
+            FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+            DrawOverlayLabel(frame.x, frame.y, frame.width, frame.height,
+                             button.action == "goUpdateUrl" ? "Update"
+                             : popUp.update                 ? "Cancel"
+                                                            : "OK",
+                             kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
         }
     }
 
@@ -185,7 +197,7 @@ namespace
             if (NewsBannerVelController* slot = banners->GetCurrentSlot(); slot != nullptr && slot->IsStrip())
                 DrawStrip(*slot, scale);
             if (const std::optional<NewsBannerVel::PopUp>& popUp = banners->GetPopUp())
-                DrawPopUp(*popUp, width, height, scale);
+                DrawPopUp(*popUp, scale);
         }
 
         QuellonVel& vel = QuellonVel::shared();

@@ -314,3 +314,43 @@ namespace
         NewsImageURLConnection::destroy();
     }
 }
+
+#include "services/newsbanner/NewsPopUpLayout.h"
+
+namespace
+{
+    void ExpectRect(const NewsPopUpLayout::Rect& actual, const NewsPopUpLayout::Rect& expected)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3);
+        EXPECT_NEAR(actual.y, expected.y, 1e-3);
+        EXPECT_NEAR(actual.width, expected.width, 1e-3);
+        EXPECT_NEAR(actual.height, expected.height, 1e-3);
+    }
+
+    TEST(NewsPopUpLayout, ButtonsSitInTheBottomBandScaledOnATablet)
+    {
+        NewsPopUpLayout::Images images;
+        images.ok = { 100, 40 };
+        images.cancel = { 100, 40 };
+        images.update = { 120, 40 };
+        images.top = { 480, 60 };
+        const NewsPopUpLayout closing = NewsPopUpLayout::Make(false, 320, 480, false, images);
+        ASSERT_EQ(closing.buttons.size(), 1u);
+        ExpectRect(closing.buttons[0].frame, { 210, 278, 60, 24 });
+        EXPECT_EQ(closing.buttons[0].action, "GoExit");
+        EXPECT_NEAR(closing.topBand.height, 45, 1e-3);
+        ExpectRect(closing.description, { 0, 95, 480, 165 });
+
+        const NewsPopUpLayout update = NewsPopUpLayout::Make(true, 480, 320, false, images);
+        ASSERT_EQ(update.buttons.size(), 2u);
+        EXPECT_NEAR(update.buttons[1].frame.x - (update.buttons[0].frame.x + update.buttons[0].frame.width), 10, 1e-3);
+        EXPECT_EQ(update.buttons[1].action, "goUpdateUrl");
+        const NewsPopUpLayout tablet = NewsPopUpLayout::Make(true, 1024, 768, true, images);
+        EXPECT_NEAR(tablet.buttons[1].frame.x - (tablet.buttons[0].frame.x + tablet.buttons[0].frame.width), 68, 1e-3);
+        EXPECT_NEAR(tablet.buttons[0].frame.width, 102, 1e-3);
+        // No artwork: the parts have no size, and the layout goes on.
+        const NewsPopUpLayout bare = NewsPopUpLayout::Make(false, 480, 320, false, {});
+        ExpectRect(bare.buttons[0].frame, { 240, 290, 0, 0 });
+        ExpectRect(bare.title, { 0, 0, 480, 50 });
+    }
+}
