@@ -1,12 +1,9 @@
 #include "Runtime/Misc/FrameOverlay.h"
-#include "Runtime/GUI/GUIClip.h"
-#include "Runtime/GUI/GUIDrawingState.h"
-#include "Runtime/GUI/GUIStyle.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ScreenPixelDrawing.h"
 #include "Runtime/GfxDevice/opengles20/ShaderGeneratorGLES20.h"
-#include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Misc/OverlayDrawing.h"
 #include "Runtime/Misc/ScreenManager.h"
 
 namespace
@@ -20,17 +17,8 @@ void DrawFrameOverlay()
 {
     if (s_Drawer == nullptr)
         return;
-    const GUIColors saved = GetGUIColors();
-    const bool enabled = IsGUIEnabled();
-    SetGUIColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
-    SetGUIEnabled(true);
-    InputEvent repaint;
-    repaint.type = InputEvent::kRepaint;
-    GUIClip::Begin(repaint, InputEvent::kRepaint);
+    const OverlayDrawing drawing;
     s_Drawer();
-    GUIClip::End(InputEvent::kRepaint);
-    SetGUIEnabled(enabled);
-    SetGUIColors(saved.color, saved.backgroundColor, saved.contentColor);
 }
 
 namespace
@@ -84,13 +72,7 @@ void FillOverlayRect(float x, float y, float width, float height, const ColorRGB
 void DrawOverlayLabel(float x, float y, float width, float height, const std::string& text, int alignment,
                       const ColorRGBAf& color, bool wrap)
 {
-    GUIStyle style;
-    GUIStyleValues& values = style.GetValues();
-    values.states[0].textColor = color;
-    values.alignment = alignment;
-    values.clipping = GUIStyleValues::kClip;
-    values.wordWrap = wrap ? 1 : 0;
-    style.Draw(Rectf(x, y, width, height), text, nullptr, false, false, false, false);
+    Label(Rectf(x, y, width, height), text, alignment, color, wrap);
 }
 
 void DrawOverlayTexture(float x, float y, float width, float height, Texture2D& texture)

@@ -16,6 +16,7 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
 #include "Runtime/Misc/FrameOverlay.h"
+#include "Runtime/Misc/HouseAdView.h"
 #include "Runtime/Misc/ScreenKeyboardView.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -103,6 +104,7 @@ namespace
         services.RenderCameras();
         if (GUIEventManager* gui = GetGUIEventManager())
             gui->SendRepaintEvent();
+        DrawHouseAds();
         DrawFrameOverlay();
         DrawScreenKeyboard();
     }

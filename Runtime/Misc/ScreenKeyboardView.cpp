@@ -1,10 +1,6 @@
 #include "Runtime/Misc/ScreenKeyboardView.h"
-#include "Runtime/Misc/FrameOverlay.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
-#include "Runtime/GUI/GUIClip.h"
-#include "Runtime/GUI/GUIDrawingState.h"
-#include "Runtime/GUI/GUIStyle.h"
-#include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Misc/OverlayDrawing.h"
 #include "Runtime/Misc/ScreenManager.h"
 
 namespace
@@ -22,23 +18,10 @@ namespace
     // Keys are drawn inset by this much on every side, so the tray shows between them.
     const float kKeyGap = 3;
     const float kTextInset = 6;
-    const int kMiddleCenter = 4, kMiddleLeft = 3, kUpperLeft = 0;
-
-    ColorRGBAf Opaque(const float (&c)[3]) { return ColorRGBAf(c[0], c[1], c[2], 1); }
 
     Rectf ToRect(const host::KeyboardRect& r, float inset = 0)
     {
         return Rectf(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
-    }
-
-    void Fill(const Rectf& rect, const float (&color)[3])
-    {
-        FillOverlayRect(rect.x, rect.y, rect.width, rect.height, Opaque(color));
-    }
-
-    void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false)
-    {
-        DrawOverlayLabel(rect.x, rect.y, rect.width, rect.height, text, alignment, color, wrap);
     }
 
     // One star for each character of a secure control's text.
@@ -81,13 +64,7 @@ void DrawScreenKeyboard()
     const host::ScreenKeyboard& keyboard = host::GetScreenKeyboard();
     if (!keyboard.IsShown())
         return;
-    const GUIColors saved = GetGUIColors();
-    const bool enabled = IsGUIEnabled();
-    SetGUIColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
-    SetGUIEnabled(true);
-    InputEvent repaint;
-    repaint.type = InputEvent::kRepaint;
-    GUIClip::Begin(repaint, InputEvent::kRepaint);
+    OverlayDrawing drawing;
 
     Fill(ToRect(keyboard.GetFrame()), kTray);
     const ColorRGBAf text = Opaque(kText);
@@ -110,8 +87,4 @@ void DrawScreenKeyboard()
         Fill(ToRect(view.doneButton), kDone);
         Label(ToRect(view.doneButton), "Done", kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
     }
-
-    GUIClip::End(InputEvent::kRepaint);
-    SetGUIEnabled(enabled);
-    SetGUIColors(saved.color, saved.backgroundColor, saved.contentColor);
 }
