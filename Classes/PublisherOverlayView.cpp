@@ -232,4 +232,8 @@ namespace
     }
 }
 
-void InstallPublisherOverlayView() { SetFrameOverlayDrawer(&DrawPublisherOverlays); }
+void InstallPublisherOverlayView()
+{
+    InstallWebKitLivePages();
+    SetFrameOverlayDrawer(&DrawPublisherOverlays);
+}

@@ -1,16 +1,21 @@
 // The publisher services' views over the player's frame: a strip banner from the loopback banner
-// server drawn over the harbour, headless.
+// server and the portal's login page from the loopback portal drawn over the harbour, the frame
+// headless and the page rendered by WebKitGTK on the test's virtual X server.
 #include "Classes/AppController.h"
 #include "Classes/PublisherOverlayView.h"
 #include "Classes/ScriptingRuntime.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
+#include "Platform/WebView/OffscreenWebView.h"
+#include "services/live/WebKitLivePage.h"
+#include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/tests/ServiceTestEnvironment.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <png.h>
+#include <unistd.h>
 
 namespace
 {
@@ -58,8 +63,11 @@ namespace
     }
 }
 
-TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
+TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
 {
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
     ServiceTestEnvironment environment;
     if (!NewsBannerVel::connectedToNetwork())
         GTEST_SKIP() << "the banners need a network interface, and this machine has none";
@@ -68,7 +76,10 @@ TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
     const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
     ServiceTestEnvironment::UseServer(quellonCircle::kBannerInit, base + "/banner/init");
     ServiceTestEnvironment::UseServer(quellonCircle::kBannerData, base + "/banner/data");
+    ServiceTestEnvironment::UseServer(quellonCircle::kPortal, base);
     std::filesystem::create_directories(folder / "files");
+    std::filesystem::create_directories(folder / "site");
+    std::ofstream(folder / "site/login") << "<html><body style='margin:0;background:#1030e0'></body></html>";
     std::ofstream(folder / "files/red.png", std::ios::binary) << SolidPng(230, 20, 20);
     std::ofstream(folder / "init.json") << R"({"IS_UPDATE": 0, "LAST_UPDATE": "5"})";
     const nlohmann::json banner = { { "BANNER_ID", "801" }, { "PUSH_RESPONSE_CD", "0" },
@@ -97,7 +108,7 @@ TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
     StartPublisherPortalAndBanners(publisher, "device", "6.1", "x86_64", false);
     controller.PrepareRunLoop();
 
-    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher banner.png";
+    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher overlays.png";
     std::filesystem::remove(screenshot);
     bool shown = false;
     for (int frame = 0; frame < 2000 && !shown; ++frame)
@@ -108,11 +119,21 @@ TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
         {
             quellonCircle::loadBannerWithId("2152");
             quellonCircle::showBannerWithId("2152");
+            quellonLive::GoQuellonLive();
             shown = true;
         }
     }
     ASSERT_TRUE(shown);
-    controller.RunFrame();
+    // The login dialog once its page has loaded, and a few frames for its picture.
+    QuellonVel& vel = QuellonVel::shared();
+    for (int frame = 0; frame < 2000 && !(GetLivePageCount() > 0 && vel.IsDlg() && !vel.isActivity()); ++frame)
+        controller.RunFrame();
+    ASSERT_TRUE(vel.IsDlg());
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        controller.RunFrame();
+        usleep(20000);
+    }
     RequestScreenshotAtPath(screenshot, 0);
     controller.RunFrame();
     ASSERT_TRUE(WasLastScreenshotWritten());
@@ -133,6 +154,14 @@ TEST(PublisherOverlay, TheLoadedStripBannerShowsOverTheFrame)
     const uint8_t* below = pixel(120, 200);
     EXPECT_LT(below[0], 180);
     EXPECT_GT(below[2], 150);
+    // The login dialog, 290 by 170 points, in the middle of the screen.
+    const uint8_t* page = pixel(480, 330);
+    EXPECT_LT(page[0], 70);
+    EXPECT_LT(page[1], 90);
+    EXPECT_GT(page[2], 180);
+    const uint8_t* beside = pixel(120, 330);
+    EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
+    QuellonVel::Destory();
     NewsBannerVel::destroy();
 }
 

@@ -1,6 +1,7 @@
 #include "Platform/WebView/OffscreenWebView.h"
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <EGL/egl.h>
 #include <gtk/gtk.h>
@@ -155,6 +156,9 @@ namespace webview
         if (!s_Initialised)
         {
             s_Initialised = true;
+            // WebKit's DMA-BUF renderer brings up an EGL display of its own, which takes the player's
+            // surfaceless one down with it: the pages are handed over through shared memory instead.
+            setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
             s_Available = gtk_init_check(nullptr, nullptr);
             if (!s_Available)
                 s_Why = "no display for the web view (GTK cannot open one)";
