@@ -112,23 +112,70 @@ namespace
         return texture;
     }
 
+    struct Box
+    {
+        float x, y, width, height;
+        bool Holds(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    };
+
+    // The places of the views, in points, for drawing and for touches alike.
+    Box ScreenBox()
+    {
+        const host::MainScreen& main = host::GetMainScreen();
+        return { 0, 0, std::max(main.width, main.height), std::min(main.width, main.height) };
+    }
+    Box AlertBox()
+    {
+        const Box screen = ScreenBox();
+        return { (screen.width - 280) / 2, (screen.height - 150) / 2, 280, 150 };
+    }
+    Box AlertButtonBox(const quellon::ServiceAlert& alert, size_t i)
+    {
+        const Box box = AlertBox();
+        const float bw = box.width / float(std::max<size_t>(1, alert.buttons.size()));
+        return { box.x + bw * float(i), box.y + box.height - 36, bw, 35 };
+    }
+    Box PortalButtonBox(const QuellonVel& vel) { return { vel.GetButtonX(), vel.GetButtonY(), 56, 56 }; }
+    Box StripImageBox(NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
+        const float g = 0.05F * frame.width, h = 0.15F * frame.width;
+        return { frame.x, slot.IsAtBottom() ? frame.y + g : frame.y, frame.width, h };
+    }
+    Box StripTabBox(NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
+        const float g = 0.05F * frame.width, h = 0.15F * frame.width;
+        return { 5, slot.IsAtBottom() ? frame.y : frame.y + h, frame.width * 113 / 800, g };
+    }
+
     void DrawAlert(const quellon::ServiceAlert& alert, float width, float height, float scale)
     {
-        const float w = 280 * scale, h = 150 * scale, x = (width - w) / 2, y = (height - h) / 2;
+        const Box box = AlertBox();
+        const float w = box.width * scale, h = box.height * scale, x = box.x * scale, y = box.y * scale;
         FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.4F));
         FillOverlayRect(x, y, w, h, ColorRGBAf(0.95F, 0.95F, 0.97F, 1));
         DrawOverlayLabel(x, y + 8 * scale, w, 24 * scale, alert.title, kMiddleCenter, ColorRGBAf(0, 0, 0, 1));
         DrawOverlayLabel(x + 10 * scale, y + 34 * scale, w - 20 * scale, 70 * scale, alert.message, kUpperCenter,
                          ColorRGBAf(0.1F, 0.1F, 0.1F, 1), true);
-        const size_t n = std::max<size_t>(1, alert.buttons.size());
-        const float bw = w / float(n);
         for (size_t i = 0; i < alert.buttons.size(); ++i)
         {
-            FillOverlayRect(x + bw * float(i) + scale, y + h - 36 * scale, bw - 2 * scale, 35 * scale,
+            const Box b = AlertButtonBox(alert, i);
+            FillOverlayRect((b.x + 1) * scale, b.y * scale, (b.width - 2) * scale, b.height * scale,
                             ColorRGBAf(0.85F, 0.88F, 0.95F, 1));
-            DrawOverlayLabel(x + bw * float(i), y + h - 36 * scale, bw, 35 * scale, alert.buttons[i], kMiddleCenter,
-                             ColorRGBAf(0.1F, 0.35F, 0.9F, 1));
+            DrawOverlayLabel(b.x * scale, b.y * scale, b.width * scale, b.height * scale, alert.buttons[i],
+                             kMiddleCenter, ColorRGBAf(0.1F, 0.35F, 0.9F, 1));
         }
+    }
+
+    // Without the bundle's button pictures each button is a plain box of a usual picture's size.
+    NewsPopUpLayout::Images PopUpImages()
+    {
+        NewsPopUpLayout::Images images = NewsPopUpLayout::BundleImages();
+        for (NewsPopUpLayout::Size* size : { &images.ok, &images.cancel, &images.update })
+            if (size->width <= 0 || size->height <= 0)
+                *size = { 100, 40 };
+        return images;
     }
 
     void DrawPopUp(const NewsBannerVel::PopUp& popUp, float scale)
@@ -164,24 +211,23 @@ namespace
 
     void DrawStrip(NewsBannerVelController& slot, float scale)
     {
-        const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
-        const float g = 0.05F * frame.width, h = 0.15F * frame.width;
-        const bool bottom = slot.IsAtBottom();
-        const float imageY = (bottom ? frame.y + g : frame.y) * scale;
         if (slot.GetShowState() == 0)
         {
+            const Box image = StripImageBox(slot);
             const newsBannerId* banner = slot.GetShownBanner();
-            if (Texture2D* image = banner != nullptr ? BannerTexture(banner->bannerId) : nullptr)
-                DrawOverlayTexture(frame.x * scale, imageY, frame.width * scale, h * scale, *image);
+            if (Texture2D* texture = banner != nullptr ? BannerTexture(banner->bannerId) : nullptr)
+                DrawOverlayTexture(image.x * scale, image.y * scale, image.width * scale, image.height * scale,
+                                   *texture);
             else
-                FillOverlayRect(frame.x * scale, imageY, frame.width * scale, h * scale,
+                FillOverlayRect(image.x * scale, image.y * scale, image.width * scale, image.height * scale,
                                 ColorRGBAf(0.1F, 0.1F, 0.1F, 0.8F));
             return;
         }
         // Hidden: only the "news" tab peeks out.
-        const float tabY = (bottom ? frame.y : frame.y + h) * scale;
-        FillOverlayRect(5 * scale, tabY, frame.width * 113 / 800 * scale, g * scale, ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
-        DrawOverlayLabel(5 * scale, tabY, frame.width * 113 / 800 * scale, g * scale, "news", kMiddleCenter,
+        const Box tab = StripTabBox(slot);
+        FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
+                        ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
+        DrawOverlayLabel(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale, "news", kMiddleCenter,
                          ColorRGBAf(1, 1, 1, 1));
     }
 
@@ -203,9 +249,10 @@ namespace
         QuellonVel& vel = QuellonVel::shared();
         if (vel.IsButtonShown())
         {
-            FillOverlayRect(vel.GetButtonX() * scale, vel.GetButtonY() * scale, 56 * scale, 56 * scale,
+            const Box button = PortalButtonBox(vel);
+            FillOverlayRect(button.x * scale, button.y * scale, button.width * scale, button.height * scale,
                             ColorRGBAf(0.15F, 0.55F, 0.95F, 0.9F));
-            DrawOverlayLabel(vel.GetButtonX() * scale, vel.GetButtonY() * scale, 56 * scale, 56 * scale, "Live",
+            DrawOverlayLabel(button.x * scale, button.y * scale, button.width * scale, button.height * scale, "Live",
                              kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
         }
         if (vel.IsDlg())
@@ -230,6 +277,85 @@ namespace
         if (!alerts.empty())
             DrawAlert(alerts.front(), width, height, scale);
     }
+}
+
+bool HandlePublisherOverlayTouch(float x, float y, bool ended)
+{
+    // The views from the topmost down: an alert is modal, then the pop-up, the portal, its button and
+    // the banner; what none of them holds reaches the game.
+    const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts();
+    if (!alerts.empty())
+    {
+        const quellon::ServiceAlert& alert = alerts.front();
+        for (size_t i = 0; i < alert.buttons.size() && ended; ++i)
+            if (AlertButtonBox(alert, i).Holds(x, y))
+            {
+                quellon::AnswerAlert(alert.tag, int(i));
+                break;
+            }
+        return true;
+    }
+    NewsBannerVel* banners = NewsBannerVel::existing();
+    if (banners != nullptr && banners->GetPopUp())
+    {
+        const host::MainScreen& main = host::GetMainScreen();
+        const NewsPopUpLayout layout =
+            NewsPopUpLayout::Make(banners->GetPopUp()->update, main.width, main.height, main.tablet, PopUpImages());
+        for (const NewsPopUpLayout::Button& button : layout.buttons)
+        {
+            const Box box { button.frame.x, button.frame.y, button.frame.width, button.frame.height };
+            if (ended && box.Holds(x, y))
+            {
+                if (button.action == "goUpdateUrl")
+                    banners->goUpdateUrl();
+                else
+                    banners->GoExit();
+                break;
+            }
+        }
+        return true;
+    }
+    QuellonVel& vel = QuellonVel::shared();
+    if (vel.IsDlg())
+    {
+        LivePageView place {};
+        if (GetLivePageCount() > 0 && GetLivePagePlace(GetLivePageCount() - 1, place) && !place.hidden)
+        {
+            const Box page { place.x, place.y, place.width, place.height };
+            if (page.Holds(x, y))
+            {
+                if (ended)
+                    TapLivePage(GetLivePageCount() - 1, x - place.x, y - place.y);
+                return true;
+            }
+        }
+        // The full portal is modal; the login dialog lets the game have the rest.
+        if (vel.IsLiveDlg())
+            return true;
+    }
+    if (vel.IsButtonShown() && PortalButtonBox(vel).Holds(x, y))
+    {
+        if (ended)
+            vel.VelGoLive();
+        return true;
+    }
+    if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        slot != nullptr && slot->IsStrip())
+    {
+        if (slot->GetShowState() == 0 && StripImageBox(*slot).Holds(x, y))
+        {
+            if (ended)
+                slot->GoBannerOpenUrl();
+            return true;
+        }
+        if (slot->GetShowState() != 0 && StripTabBox(*slot).Holds(x, y))
+        {
+            if (ended)
+                slot->showBannerBtn();
+            return true;
+        }
+    }
+    return false;
 }
 
 void InstallPublisherOverlayView()

@@ -6,3 +6,6 @@
 // system, so their buttons and bars are drawn as plain shapes with their labels. Installing the view
 // also installs the WebKitGTK web views the portal's pages show in. Main thread only.
 void InstallPublisherOverlayView();
+// A touch at a point of the screen (points, landscape): true when a view took it, so it reaches
+// nothing else; ended is the touch's end, which taps the view's control.
+bool HandlePublisherOverlayTouch(float x, float y, bool ended);

@@ -53,6 +53,9 @@ public:
     virtual bool IsIPad() const = 0;
     // Once a frame: the services' run loop moves on (their sockets, requests and timers).
     virtual void RunOnce() {}
+    // A touch at a point of the screen, in points: true when the services' views over the frame took
+    // it, so that it reaches nothing else.
+    virtual bool TakeTouch(float x, float y, bool ended) { return false; }
 };
 
 // The steps handed to the publisher services' facades.
@@ -78,6 +81,7 @@ public:
     bool IsLiveDialogShowing() const override;
     bool IsIPad() const override;
     void RunOnce() override;
+    bool TakeTouch(float x, float y, bool ended) override;
 };
 
 // Keeps each call as a line of text, "name(argument, ...)".

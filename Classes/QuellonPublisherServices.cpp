@@ -1,4 +1,5 @@
 #include "Classes/PublisherServices.h"
+#include "Classes/PublisherOverlayView.h"
 #include "services/live/quellonLive.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include "services/quellonCircle/quellonCircle.h"
@@ -50,3 +51,7 @@ void QuellonPublisherServices::CheckLaunchingOption(bool) { quellonCircle::Banne
 bool QuellonPublisherServices::IsLiveDialogShowing() const { return quellonLive::IsLiveDlg(); }
 bool QuellonPublisherServices::IsIPad() const { return quellonCircle::IsIPad(); }
 void QuellonPublisherServices::RunOnce() { quellon::GetServiceRunLoop().RunOnce(); }
+bool QuellonPublisherServices::TakeTouch(float x, float y, bool ended)
+{
+    return HandlePublisherOverlayTouch(x, y, ended);
+}

@@ -205,3 +205,24 @@ TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
     bare.action();
     EXPECT_EQ(resumed, 2);
 }
+
+TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame)
+{
+    ServiceTestEnvironment environment;
+    QuellonVel::Destory();
+    // An alert takes every touch; a tap on a button answers it.
+    int answer = -1;
+    quellon::ShowAlert({ "", "Send?", { "No", "Yes" }, 7, [&answer](int button) { answer = button; } });
+    // The alert is 280 by 150 in the middle of the 480 by 320 screen, its buttons along its bottom.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10, 10, true));
+    EXPECT_EQ(answer, -1);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240 + 70, 85 + 150 - 18, true));
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(quellon::GetShownAlerts().empty());
+    // The portal's button opens the portal; without a web view it is reported and the touch is taken.
+    EXPECT_FALSE(HandlePublisherOverlayTouch(370, 10, true)) << "no button before the portal is set up";
+    quellonLive::InitWithAppType(1, 360, 0);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(370, 10, false));
+    EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
+    QuellonVel::Destory();
+}

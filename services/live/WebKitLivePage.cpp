@@ -117,3 +117,17 @@ bool GetLivePagePicture(size_t index, LivePageView& view, webview::Picture& pict
     view = page.Place();
     return page.View().TakeSnapshot(picture, 1.0);
 }
+
+bool GetLivePagePlace(size_t index, LivePageView& view)
+{
+    if (index >= Pages().size())
+        return false;
+    view = Pages()[index]->Place();
+    return true;
+}
+
+void TapLivePage(size_t index, float x, float y)
+{
+    if (index < Pages().size())
+        Pages()[index]->View().Click(x, y);
+}

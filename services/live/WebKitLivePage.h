@@ -18,3 +18,7 @@ struct LivePageView
 // Each live page's place and its latest picture; false when it has none yet.
 bool GetLivePagePicture(size_t index, LivePageView& view, webview::Picture& picture);
 size_t GetLivePageCount();
+// A page's place without its picture; false past the last page.
+bool GetLivePagePlace(size_t index, LivePageView& view);
+// A tap at a point of the page, in its own points.
+void TapLivePage(size_t index, float x, float y);
