@@ -14,6 +14,8 @@
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/newsbanner/NewsPopUpLayout.h"
+#include "services/profiling/QnProfile.h"
+#include "services/quellonCircle/quellonCircle.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
@@ -209,6 +211,45 @@ namespace
         }
     }
 
+    // The consent view's layout for the landscape screen.
+    QnProfile::Layout TermsLayout()
+    {
+        const host::MainScreen& main = host::GetMainScreen();
+        return QnProfile::TermsLayout(true, main.tablet,
+                                      quellonCircle::IsIPhone5Widescreen() && std::max(main.width, main.height) == 568);
+    }
+
+    Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
+
+    // The terms consent: the pages of the resource bundle are not part of this system, so their
+    // views stay empty, as the device shows a missing page.
+    void DrawTerms(const QnProfile& profile, float width, float height, float scale)
+    {
+        const QnProfile::Layout layout = TermsLayout();
+        const auto fill = [scale](const QnProfile::Rect& r, const ColorRGBAf& colour) {
+            FillOverlayRect(r.x * scale, r.y * scale, r.width * scale, r.height * scale, colour);
+        };
+        const auto label = [scale](const QnProfile::Rect& r, const char* text, const ColorRGBAf& colour) {
+            DrawOverlayLabel(r.x * scale, r.y * scale, r.width * scale, r.height * scale, text, kMiddleCenter, colour);
+        };
+        FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
+        fill(layout.titleBar, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
+        label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
+        fill(layout.text1, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+        fill(layout.text2, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
+        for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
+                                           std::pair { layout.tick2, profile.IsInfoTicked() } })
+        {
+            fill(box, ColorRGBAf(0.6F, 0.6F, 0.6F, 1));
+            if (ticked)
+                fill({ box.x + 2, box.y + 2, box.height - 4, box.height - 4 }, ColorRGBAf(0.1F, 0.6F, 0.2F, 1));
+        }
+        fill(layout.accept,
+             profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
+        label(layout.accept, "Accept", ColorRGBAf(1, 1, 1, 1));
+    }
+
     void DrawStrip(NewsBannerVelController& slot, float scale)
     {
         if (slot.GetShowState() == 0)
@@ -246,6 +287,8 @@ namespace
                 DrawPopUp(*popUp, scale);
         }
 
+        if (QnProfile::shared().IsViewShown())
+            DrawTerms(QnProfile::shared(), width, height, scale);
         QuellonVel& vel = QuellonVel::shared();
         if (vel.IsButtonShown())
         {
@@ -293,6 +336,20 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
                 quellon::AnswerAlert(alert.tag, int(i));
                 break;
             }
+        return true;
+    }
+    // The consent view swallows every touch.
+    if (QnProfile& profile = QnProfile::shared(); profile.IsViewShown())
+    {
+        const QnProfile::Layout layout = TermsLayout();
+        if (!ended)
+            return true;
+        if (ToBox(layout.tick1).Holds(x, y))
+            profile.Terms_BTClick();
+        else if (ToBox(layout.tick2).Holds(x, y))
+            profile.Info_BTClick();
+        else if (ToBox(layout.accept).Holds(x, y))
+            profile.ACCPET_BTClick();
         return true;
     }
     NewsBannerVel* banners = NewsBannerVel::existing();

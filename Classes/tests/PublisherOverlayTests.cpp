@@ -226,3 +226,22 @@ TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame
     EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
     QuellonVel::Destory();
 }
+
+#include "services/profiling/QnProfile.h"
+
+TEST(PublisherOverlay, TheConsentViewTakesItsTicksAndTheAcceptButton)
+{
+    ServiceTestEnvironment environment;
+    QnProfile& profile = QnProfile::shared();
+    profile.makeTermsView(0, 21119, 19);
+    // The 480 by 320 phone layout: the tick boxes at (10, 238) and (250, 238), accept about (240, 287.5).
+    EXPECT_TRUE(HandlePublisherOverlayTouch(400, 100, true)) << "the game sees nothing of it";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(20, 245, true));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(260, 245, true));
+    EXPECT_TRUE(profile.IsAcceptEnabled());
+    ServiceTestEnvironment::UseServer(quellonCircle::kAwcProfileLive, "127.0.0.1:1");
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 287, true));
+    EXPECT_FALSE(profile.IsViewShown());
+    EXPECT_EQ(quellon::LoadInt(std::string(quellon::ApplicationInfo::kBundleIdentifier) + "_TermsAccept"), 1);
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 100, true));
+}

@@ -7,6 +7,17 @@
 class QnProfile
 {
 public:
+    struct Rect
+    {
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    // The consent view's parts, in points, for the controller view's orientation and size.
+    struct Layout
+    {
+        Rect titleBar, logo, heading1, text1, tick1, heading2, text2, tick2, accept;
+    };
+    static Layout TermsLayout(bool landscape, bool tablet, bool tall);
+
     static QnProfile& shared();
     static bool CheckKoreaArea();
 

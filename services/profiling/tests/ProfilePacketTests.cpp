@@ -202,3 +202,22 @@ namespace
         EXPECT_TRUE(QnProfile::CheckKoreaArea());
     }
 }
+
+namespace
+{
+    TEST(ConsentView, LayoutByOrientationDeviceAndScreenHeight)
+    {
+        const QnProfile::Layout phone = QnProfile::TermsLayout(true, false, false);
+        EXPECT_EQ(phone.text2.x, 250);
+        EXPECT_EQ(phone.text2.width, 220);
+        EXPECT_EQ(phone.accept.x, 240 - 61.5f);
+        EXPECT_EQ(phone.accept.y, 287.5f - 16.25f);
+        const QnProfile::Layout tall = QnProfile::TermsLayout(true, false, true);
+        EXPECT_EQ(tall.titleBar.width, 568);
+        EXPECT_EQ(tall.text2.x, 294);
+        const QnProfile::Layout tablet = QnProfile::TermsLayout(false, true, false);
+        EXPECT_EQ(tablet.tick2.y, 866);
+        EXPECT_EQ(tablet.accept.width, 246);
+        EXPECT_EQ(QnProfile::TermsLayout(false, false, false).tick2.y, 393);
+    }
+}
