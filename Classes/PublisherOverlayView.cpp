@@ -308,6 +308,15 @@ namespace
                 DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
             }
         }
+        // The activity indicator, 64 points square in the middle, while a portal page loads.
+        if (vel.isActivity())
+        {
+            const Box screen = ScreenBox();
+            const float side = (main.tablet ? 128 : 64) * scale;
+            const float x = screen.width * scale / 2 - side / 2, y = screen.height * scale / 2 - side / 2;
+            FillOverlayRect(x, y, side, side, ColorRGBAf(0, 0, 0, 0.6F));
+            DrawOverlayLabel(x, y, side, side, "...", kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+        }
         if (QuellonMessage* toast = vel.GetMessage(); toast != nullptr && toast->isMessageOn())
         {
             const QuellonMessage::Frame frame = toast->GetFrame();

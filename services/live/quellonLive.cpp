@@ -126,6 +126,17 @@ void QuellonVel::ShowWebView()
         m_pQuellonWebView->goRequest(PortalAddress("/login") + "?" + getConnectHeader());
     }
     showActivity();
+    DropWebViewWithoutPage();
+}
+
+void QuellonVel::DropWebViewWithoutPage()
+{
+    // Without a web view nothing shows, and nothing may wait for a page that never loads.
+    if (m_pQuellonWebView && m_pQuellonWebView->GetPage() == nullptr)
+    {
+        m_pQuellonWebView.reset();
+        hideActivity();
+    }
 }
 
 void QuellonVel::requestLogin()
@@ -137,6 +148,7 @@ void QuellonVel::requestLogin()
     showActivity();
     m_pQuellonWebView->showLoginDlg();
     m_pQuellonWebView->goRequest(PortalAddress("/login") + "?log=1&" + getConnectHeader());
+    DropWebViewWithoutPage();
 }
 
 void QuellonVel::switchAddKeyWindow(const std::vector<std::string>& parts)
@@ -145,6 +157,7 @@ void QuellonVel::switchAddKeyWindow(const std::vector<std::string>& parts)
     m_pQuellonWebView->setOrientation(1);
     m_pQuellonWebView->showQnVelDlg();
     m_pQuellonWebView->changeLiveWebView(parts);
+    DropWebViewWithoutPage();
 }
 
 void QuellonVel::OpenQuellonLive(const std::string& path)

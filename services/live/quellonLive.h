@@ -71,6 +71,8 @@ public:
     static std::string PortalAddress(const std::string& path);
 
 private:
+    void DropWebViewWithoutPage();
+
     std::string p_num, d_id = "0", u_uid, gid, market, sale_cd, d_type, d_os_ver, d_locale, d_carrier, icon_string;
     bool m_ButtonExists = false;
     bool m_ButtonShown = false;

@@ -65,6 +65,7 @@ namespace
         SetLiveWebPageFactory(nullptr);
         QuellonVel::shared().ShowWebView();
         EXPECT_FALSE(QuellonVel::shared().IsDlg());
+        EXPECT_FALSE(QuellonVel::shared().isActivity()) << "nothing waits for a page that cannot load";
         RecordingWebPage* page = nullptr;
         SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
             auto made = std::make_unique<RecordingWebPage>();
