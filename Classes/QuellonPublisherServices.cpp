@@ -1,5 +1,7 @@
 #include "Classes/PublisherServices.h"
 #include "Classes/PublisherOverlayView.h"
+#include "Platform/Host/FoundationValue.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "services/live/quellonLive.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include "services/quellonCircle/quellonCircle.h"
@@ -45,8 +47,19 @@ void QuellonPublisherServices::AddBanner(const std::string& addressId, int type,
 
 void QuellonPublisherServices::ConnectBannerServer() { quellonCircle::InitBannerConnectBannerServer(); }
 
-// The launch hands only whether a notification opened it; its payload reaches the scripts' list.
-void QuellonPublisherServices::CheckLaunchingOption(bool) { quellonCircle::BannerCheckLaunchingOption(nullptr); }
+// The notification that opened the application is the first the device received; its entries
+// beside "aps" are what the banners read.
+void QuellonPublisherServices::CheckLaunchingOption(bool launchedByNotification)
+{
+    const std::vector<RemoteNotificationRecord>& received = GetReceivedRemoteNotifications();
+    if (!launchedByNotification || received.empty())
+    {
+        quellonCircle::BannerCheckLaunchingOption(nullptr);
+        return;
+    }
+    const host::FoundationValue empty = host::FoundationValue::Dictionary();
+    quellonCircle::BannerCheckLaunchingOption(received.front().userInfo ? &*received.front().userInfo : &empty);
+}
 
 bool QuellonPublisherServices::IsLiveDialogShowing() const { return quellonLive::IsLiveDlg(); }
 bool QuellonPublisherServices::IsIPad() const { return quellonCircle::IsIPad(); }

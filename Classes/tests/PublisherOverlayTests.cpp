@@ -245,3 +245,24 @@ TEST(PublisherOverlay, TheConsentViewTakesItsTicksAndTheAcceptButton)
     EXPECT_EQ(quellon::LoadInt(std::string(quellon::ApplicationInfo::kBundleIdentifier) + "_TermsAccept"), 1);
     EXPECT_FALSE(HandlePublisherOverlayTouch(400, 100, true));
 }
+
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+
+TEST(PublisherLaunch, TheOpeningNotificationNamesTheBannerAndItsTarget)
+{
+    ServiceTestEnvironment environment;
+    if (!NewsBannerVel::connectedToNetwork())
+        GTEST_SKIP() << "the banners need a network interface, and this machine has none";
+    ClearRemoteNotifications();
+    const std::string payload = environment.Folder() / "push.json";
+    std::ofstream(payload) << R"({"aps": {"alert": "News"}, "qnnews": "7", "TARGETURL": "https://example.org/sale"})";
+    std::string error;
+    ASSERT_TRUE(ReceiveLaunchRemoteNotification(payload, error)) << error;
+    NewsBannerVel::CreateNewsBannerWithGameID("738543935", "1.0.0", 1);
+    QuellonPublisherServices services;
+    services.CheckLaunchingOption(true);
+    EXPECT_EQ(NewsBannerVel::shared()->pushResponseCode, "7");
+    EXPECT_EQ(environment.Opened(1), (std::vector<std::string> { "https://example.org/sale" }));
+    ClearRemoteNotifications();
+    NewsBannerVel::destroy();
+}
