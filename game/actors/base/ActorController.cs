@@ -28,6 +28,8 @@ public partial class ActorController : MonoBehaviour
     public static readonly int HittableLayersMask = (1 << 8) | (1 << 13) | (1 << 20);
     public static readonly int Mask11And18 = (1 << 11) | (1 << 18);
     public const int MaxCachedRenderers = 5;
+    // The layer of the characters' own models.
+    public const int CharacterLayer = 8;
 
     // The two town levels, where nothing hides an actor from the camera.
     public static readonly string[] TownLevelNames = { "Town", "TownNight" };
@@ -59,6 +61,9 @@ public partial class ActorController : MonoBehaviour
     public Transform buffEffect0;
     public Transform buffEffect1;
     public Transform buffEffect2;
+    // The hands the equipment view puts the weapon models in.
+    public Transform rightHand;
+    public Transform leftHand;
     public Transform weaponBone1;
     public Transform weaponBone2;
     public Material weaponMaterial;
@@ -106,6 +111,8 @@ public partial class ActorController : MonoBehaviour
     public float footstepTime1;
     public float footstepTime2;
     public bool knockbackActive;
+    // A character's name as its player chose it; labels show it escaped.
+    public string displayName = "";
 
     static int[] MasksOf(int[] layers)
     {

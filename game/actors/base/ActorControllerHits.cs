@@ -16,11 +16,11 @@ public interface IServerHitSource
 public partial class ActorController
 {
     const string CriticalShake = "CriticalHit";
-    const string ShowHitEffectsRoutine = "ShowHitEffects";
-    const string FlashDamageRoutine = "FlashDamage";
-    const string RedDotRoutine = "RedDamageOverTime";
-    const string GreenDotRoutine = "GreenDamageOverTime";
-    const string RunPushesRoutine = "RunPushes";
+    protected const string ShowHitEffectsRoutine = "ShowHitEffects";
+    protected const string FlashDamageRoutine = "FlashDamage";
+    protected const string RedDotRoutine = "RedDamageOverTime";
+    protected const string GreenDotRoutine = "GreenDamageOverTime";
+    protected const string RunPushesRoutine = "RunPushes";
     const int FlinchLayer = 10;
 
     public virtual void ApplyHpChange(Component source, int delta, bool critical, int serverHp)
@@ -487,14 +487,14 @@ public partial class ActorController
                     if (player != null)
                     {
                         syncTimer += dt;
-                        player.ReportPushPosition(syncTimer, false);
+                        player.ReportPositionTick(ref syncTimer, false);
                     }
                 }
                 else
                 {
                     finished.Add(entry.Key);
                     if (player != null && syncTimer > 0.01f)
-                        player.ReportPushPosition(syncTimer, true);
+                        player.ReportPositionTick(ref syncTimer, true);
                 }
             }
             foreach (object key in finished)

@@ -43,6 +43,7 @@ public class CharacterRegistry : MonoBehaviour
         instance = this;
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
+        NetCharacterSeam.Install(this);
     }
 
     public Hashtable GetCharacters()
