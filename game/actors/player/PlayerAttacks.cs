@@ -558,7 +558,7 @@ public partial class PlayerCharacterController
         if (victim == null || !IsHostileTo(victim))
             return false;
         hitList[free] = candidate;
-        bool critical = GameState.GetCriticalChance() >= Random.Range(0f, 100f);
+        bool critical = GameState.GetCriticalChance() >= Roll(0f, 100f);
         int damage = ComputeOutgoingDamage(hit.damagePercent);
         HitInfo description = MakeHitInfo(hit.hitInfo);
         float yaw = Quaternion.LookRotation(Flat(candidate.position - transform.position) + Vector3.forward * 1e-6f).eulerAngles.y;
@@ -630,7 +630,7 @@ public partial class PlayerCharacterController
         {
             var shot = (Transform)Instantiate(skill.projectile, bone.position + transform.rotation * skill.projectileOffset,
                                               transform.rotation);
-            bool critical = GameState.GetCriticalChance() >= Random.Range(0f, 100f);
+            bool critical = GameState.GetCriticalChance() >= Roll(0f, 100f);
             foreach (ProjectileBase projectile in shot.GetComponentsInChildren<ProjectileBase>())
                 projectile.Init(skill.damageValue, transform, target, index, skill.hitInfo, null, critical);
         }

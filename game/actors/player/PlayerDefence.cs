@@ -20,6 +20,9 @@ public partial class PlayerCharacterController
         return (int)(damage + 0.5f);
     }
 
+    // The chance rolls of the damage rules; tests fix them.
+    public static System.Func<float, float, float> Roll = Random.Range;
+
     // The monster's accuracy, which lowers the dodge chance; monsters answer it.
     public static System.Func<Component, float> AccuracyOf;
 
@@ -35,7 +38,7 @@ public partial class PlayerCharacterController
         }
         float penalty = attacker != null && AccuracyOf != null ? AccuracyOf(attacker) : 0f;
         float chance = Mathf.Max(0f, GameState.GetDodgeChance() - penalty);
-        if (chance >= Random.Range(0.0f, 100.0f))
+        if (chance >= Roll(0.0f, 100.0f))
         {
             damage = 0;
             critical = false;
@@ -71,7 +74,7 @@ public partial class PlayerCharacterController
     public override void ApplySlow(HitInfo hit)
     {
         float resist = 1f - 500f / (500f + GameState.GetElementResist3() + GameState.GetEffectiveDefense() / 5f);
-        if (resist >= Random.Range(0.0f, 1.0f))
+        if (resist >= Roll(0.0f, 1.0f))
         {
             if (hud != null)
                 hud.ShowDamageNumber(transform, 0, ResistedColour, false, false, true);

@@ -9,6 +9,8 @@ public partial class PlayerCharacterController
     public const int GuardBuff = 900904;
     public const int SpeedBuff = 900905;
     const string NoticePotionCooling = "battle_notice_potion_cooling";
+    // Whether each slot's cool-down overlay is up, by slot number.
+    readonly bool[] potionOverlayShown = new bool[3];
 
     static bool SaveFlag()
     {
@@ -100,6 +102,7 @@ public partial class PlayerCharacterController
             potion1CooldownLeft = potionCooldown;
         else
             potion2CooldownLeft = potionCooldown;
+        potionOverlayShown[slot] = true;
         if (playerHud != null)
             playerHud.SetPotionCooldown(slot, true, ((int)(potionCooldown + 0.5f)).ToString());
     }
@@ -119,8 +122,12 @@ public partial class PlayerCharacterController
                 playerHud.SetPotionCooldown(slot, true, ((int)(left + 0.5f)).ToString());
             return left;
         }
-        if (left != 0f && playerHud != null)
-            playerHud.SetPotionCooldown(slot, false, "");
+        if (potionOverlayShown[slot])
+        {
+            potionOverlayShown[slot] = false;
+            if (playerHud != null)
+                playerHud.SetPotionCooldown(slot, false, "");
+        }
         return 0f;
     }
 
