@@ -8,3 +8,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameDataBenchManaged")]
 [assembly: InternalsVisibleTo("ConversationTests")]
 [assembly: InternalsVisibleTo("GameNetBenchManaged")]
+[assembly: InternalsVisibleTo("ActorTests")]

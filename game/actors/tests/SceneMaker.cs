@@ -22,7 +22,8 @@ namespace Morvask.Tests.Actors
         public void UpdateEnemyGauge(Transform actor) { }
         public void ShowExpGain(Transform anchor, int amount) { expShown += amount; }
         public void ShowCurrencyGain(Transform anchor, int amount) { }
-        public void AddNameLabel(Transform character, string name) { }
+        public readonly List<string> labels = new List<string>();
+        public void AddNameLabel(Transform character, string name) { labels.Add(name); }
         public void RemoveNameLabel(Transform character) { }
         public float QueueNotice(string text, float seconds, bool noDuplicates)
         {

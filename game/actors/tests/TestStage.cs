@@ -89,6 +89,20 @@ namespace Morvask.Tests.Actors
             Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Tester"));
             Assert.IsTrue(GameState.SelectCharacter(1));
             scene.PlayMode(0);
+            BuildWorld();
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
+            Assert.IsNotNull(spawned, "the registry spawns the warrior");
+            scene.Keep(spawned.gameObject);
+            spawned.gameObject.active = true;
+            player = spawned.GetComponent<PlayerCharacterController>();
+            scene.Run(2);
+            Assert.IsTrue(player.ready, "the warrior starts up");
+            cameraFollow.SetTarget(spawned);
+        }
+
+        // Everything but the local warrior; other players' warriors come from the race context.
+        public void BuildWorld()
+        {
             ActorScene.Hud = hud;
             PlayerScene.Hud = playerHud;
             scene.Box("Ground", new Vector3(0f, -0.5f, 0f), new Vector3(60f, 1f, 60f), 10);
@@ -106,22 +120,17 @@ namespace Morvask.Tests.Actors
                 new RaceActions { race = eRaceID.R_Warrior, actions = new[] { new ActionData { kind = 0, combo = combo } } },
             };
 
-            GameObject template = Warrior(first, second);
+            GameObject local = Warrior<PlayerCharacterController>(first, second);
+            GameObject other = Warrior<RemoteCharacterController>(first, second);
             var races = scene.Add<TolvarRaceContext>("Races");
-            races.races = new[] { new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, showcasePrefab = template.transform } };
+            races.races = new[] {
+                new TolvarRaceContext.RaceEntry { race = eRaceID.R_Warrior, showcasePrefab = local.transform, basePrefab = other.transform },
+            };
             races.BuildTable();
-            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
-            Assert.IsNotNull(spawned, "the registry spawns the warrior");
-            scene.Keep(spawned.gameObject);
-            spawned.gameObject.active = true;
-            player = spawned.GetComponent<PlayerCharacterController>();
-            scene.Run(2);
-            Assert.IsTrue(player.ready, "the warrior starts up");
-            cameraFollow.SetTarget(spawned);
         }
 
         // The warrior's figure: hips under the root, a body box, clips of idle, run and the combo.
-        GameObject Warrior(AnimationClip first, AnimationClip second)
+        GameObject Warrior<T>(AnimationClip first, AnimationClip second) where T : ActorController
         {
             GameObject root = scene.Make("Warrior template");
             root.active = false;
@@ -143,7 +152,7 @@ namespace Morvask.Tests.Actors
             var extractor = (RootMotionExtractor)root.AddComponent(typeof(RootMotionExtractor));
             extractor.clips = new[] { first, second };
             extractor.debugOutput = false;
-            var warrior = (PlayerCharacterController)root.AddComponent(typeof(PlayerCharacterController));
+            var warrior = (T)root.AddComponent(typeof(T));
             warrior.motion = new ActorMotionConfig { idleClip = idle, runClip = run, moveSpeed = 4f, runAnimSpeed = 1f, turnSpeed = 720f };
             warrior.footstepTime1 = 0.2f;
             warrior.footstepTime2 = 0.7f;
