@@ -11,14 +11,15 @@ namespace Morvask.Tests.Actors
     {
         readonly SceneMaker scene = new SceneMaker();
         WeaponTrail trail;
+        int previousQuality;
 
         [SetUp]
         public void MakeTheWeapon()
         {
             // The ribbon is kept only while a main camera looks.
             scene.Add<Camera>("Main camera").tag = "MainCamera";
-            QualityManager quality = scene.Add<QualityManager>("Quality");
-            quality.SetLevel(2);
+            previousQuality = QualityManager.Instance.Level;
+            QualityManager.Instance.SetLevel(2);
             GameObject weapon = scene.Make("Blade");
             Transform handle = scene.Make("Handle").transform, tip = scene.Make("Tip").transform;
             handle.parent = weapon.transform;
@@ -37,6 +38,7 @@ namespace Morvask.Tests.Actors
         [TearDown]
         public void ClearTheScene()
         {
+            QualityManager.Instance.SetLevel(previousQuality);
             scene.Clear();
         }
 
