@@ -3,6 +3,11 @@ using System.Collections.Generic;
 using qirn.Game;
 using VarurIzorov;
 
+// The monster behaviour, as the registry tells a monster's object by it.
+public interface IMobAI
+{
+}
+
 // A monster or a breakable object: the hit description of one of its server-decided hits, or null
 // when it has no such hit.
 public interface IServerHitSource
@@ -110,7 +115,7 @@ public partial class ActorController
                 PlayHitReaction(attacker, currentHit);
             }
         }
-        var source = attacker != null ? attacker.GetComponent(typeof(IServerHitSource)) as IServerHitSource : null;
+        var source = InterfaceLookup.Find<IServerHitSource>(attacker);
         if (source != null)
         {
             template = source.ServerHitTemplate(actionIndex, hitIndex);

@@ -12,7 +12,6 @@ using Object = VarurIzorov.Object;
 public class CharacterRegistry : MonoBehaviour
 {
     const string RegistryName = "CharacterRegistry";
-    const string MobAIClassName = "TolvarMobAIController";
     static CharacterRegistry instance;
 
     public Transform LocalCharacter;
@@ -260,7 +259,7 @@ public class CharacterRegistry : MonoBehaviour
 
     static bool IsMonster(GameObject thing)
     {
-        return thing.GetComponent(MobAIClassName) != null;
+        return InterfaceLookup.Find<IMobAI>(thing.transform) != null;
     }
 
     // The mob manager's handler for monsters' state events, installed by the mob manager.

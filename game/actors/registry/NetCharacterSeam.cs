@@ -178,7 +178,7 @@ public class NetCharacterSeam : INetCharacters, INetActors
     public bool IsGate(uint actorId)
     {
         Transform character = Character(actorId);
-        return character != null && character.GetComponent(typeof(INetGate)) != null;
+        return InterfaceLookup.Find<INetGate>(character) != null;
     }
 
     public void MoveTo(uint actorId, Vector3 position)
@@ -267,7 +267,7 @@ public class NetCharacterSeam : INetCharacters, INetActors
     INetGate Gate(uint gateId)
     {
         Transform character = Character(gateId);
-        return character != null ? character.GetComponent(typeof(INetGate)) as INetGate : null;
+        return InterfaceLookup.Find<INetGate>(character);
     }
 
     public bool Activate(uint gateId, uint activatorId)
