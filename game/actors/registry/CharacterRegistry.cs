@@ -43,6 +43,7 @@ public class CharacterRegistry : MonoBehaviour
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
         NetCharacterSeam.Install(this);
+        GameState.EquipmentViews = new EquipmentViews();
     }
 
     public Hashtable GetCharacters()
