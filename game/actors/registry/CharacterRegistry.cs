@@ -43,7 +43,7 @@ public class CharacterRegistry : MonoBehaviour
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
         NetCharacterSeam.Install(this);
-        GameState.EquipmentViews = new EquipmentViews();
+        GameState.EquipmentViews = new CharacterEquipmentViews();
     }
 
     public Hashtable GetCharacters()

@@ -2,7 +2,7 @@ using VarurIzorov;
 
 // The game state's way to the characters' equipment views: the local player's character when the
 // caller names none.
-public class EquipmentViews : IEquipmentViews
+public class CharacterEquipmentViews : IEquipmentViews
 {
     static EquipmentView ViewOf(Component character)
     {
