@@ -5,35 +5,6 @@ using Object = VarurIzorov.Object;
 
 namespace Morvask.Tests.Actors
 {
-    // The damage numbers and gauges a hud was asked to show.
-    public class RecordingHud : IActorHud
-    {
-        public readonly List<int> numbers = new List<int>();
-        public readonly List<Color> numberColours = new List<Color>();
-        public readonly List<string> notices = new List<string>();
-        public int expShown;
-
-        public Transform HudTransform { get { return null; } }
-        public void ShowDamageNumber(Transform anchor, int amount, Color colour, bool critical, bool flagB, bool flagC)
-        {
-            numbers.Add(amount);
-            numberColours.Add(colour);
-        }
-        public void UpdateEnemyGauge(Transform actor) { }
-        public void ShowExpGain(Transform anchor, int amount) { expShown += amount; }
-        public void ShowCurrencyGain(Transform anchor, int amount) { }
-        public readonly List<string> labels = new List<string>();
-        public void AddNameLabel(Transform character, string name) { labels.Add(name); }
-        public void RemoveNameLabel(Transform character) { }
-        public float QueueNotice(string text, float seconds, bool noDuplicates)
-        {
-            notices.Add(text);
-            return seconds;
-        }
-        public void RefreshCharacterView() { }
-        public void ResetBattlePanels() { }
-    }
-
     // What a test makes in the scene, destroyed after it; frames at 50 a second.
     public class SceneMaker
     {

@@ -6,52 +6,6 @@ using eRaceID = TolvarRaceContext.eRaceID;
 
 namespace Morvask.Tests.Actors
 {
-    // The HUD parts the player's character drove, as the tests read them back.
-    public class RecordingPlayerHud : IPlayerHud
-    {
-        public readonly Dictionary<int, string> skillTexts = new Dictionary<int, string>();
-        public readonly Dictionary<int, bool> skillShown = new Dictionary<int, bool>();
-        public readonly int[] potionCounts = new int[3];
-        public readonly bool[] potionCooling = new bool[3];
-        public readonly string[] potionTexts = new string[3];
-        public float expFill;
-        public string levelText;
-        public bool fever;
-        public int comboShown;
-        public int comboUnits;
-        public bool lowHp;
-
-        public void RefreshHpGauge(PlayerCharacterController player) { }
-        public void RefreshMpGauge(PlayerCharacterController player) { }
-        public void SetExpFill(float fill) { expFill = fill; }
-        public void SetLevelText(string text) { levelText = text; }
-        public bool HasSkillButton(int button) { return true; }
-        public bool IsSkillButtonActive(int button) { bool shown; return skillShown.TryGetValue(button, out shown) && shown; }
-        public void ShowSkillButton(int button, bool shown) { skillShown[button] = shown; }
-        public void SetSkillButton(int button, Material icon, string text) { skillTexts[button] = text; }
-        public void SetAttackButtonLit(bool lit) { }
-        public bool HasPotionButtons { get { return true; } }
-        public void ShowPotionButtons(bool shown) { }
-        public void SetPotionCount(int slot, int count) { potionCounts[slot] = count; }
-        public void SetPotionCooldown(int slot, bool shown, string text)
-        {
-            potionCooling[slot] = shown;
-            potionTexts[slot] = text;
-        }
-        public void ShowFever(bool on) { fever = on; }
-        public void SetFeverBlink(float interval) { }
-        public void ClearFeverText() { }
-        public void ShowComboDigits(int units, int tens, int hundreds, int shown)
-        {
-            comboUnits = units;
-            comboShown = shown;
-        }
-        public bool HasLowHpOverlay { get { return true; } }
-        public bool LowHpOverlayActive { get { return lowHp; } }
-        public void SetLowHpOverlay(bool active, float alpha) { lowHp = active; }
-        public void ShowReviveCountdown(bool shown, string text) { }
-    }
-
     // A battle stage made by the test: ground on layer 10, a wall, the main camera with its follow
     // component, the warrior's actions (a two-step combo of area hits whose first clip walks the
     // hips a unit forward), the race context, and the local warrior spawned by the registry.
