@@ -140,7 +140,7 @@ public partial class RemoteCharacterController
             if (combo == null)
             {
                 GameLog.LogError("Action " + currentAction + " of character " + actorId + " has no combo");
-                comboBusy = false;
+                DropBadOrder();
                 yield break;
             }
             ghostsFollow = combo.rootMotion;
@@ -149,7 +149,7 @@ public partial class RemoteCharacterController
             if (clip == null)
             {
                 GameLog.LogError("Action " + currentAction + " of character " + actorId + " has no step " + currentStep);
-                comboBusy = false;
+                DropBadOrder();
                 yield break;
             }
             var aimed = order.target != null ? order.target.GetComponent<ActorController>() : null;
@@ -261,6 +261,18 @@ public partial class RemoteCharacterController
             EndCurrentAction(false);
         }
         comboBusy = false;
+    }
+
+    // An order naming no combo or step ends the routine: it leaves the queue and the character is
+    // no longer attacking, so later moves and orders play.
+    void DropBadOrder()
+    {
+        comboBusy = false;
+        if (comboQueue.Count > 0)
+            comboQueue.RemoveAt(0);
+        currentStep = -1;
+        if (state != ActorState.Dead && IsAttacking())
+            state = ActorState.Idle;
     }
 
     void StrikeCandidates(int hitIndex, HitData hit)

@@ -167,6 +167,24 @@ namespace Morvask.Tests.Actors
         }
 
         [Test]
+        public void AKillLeavesTheWarriorDeadAndItsControllerOff()
+        {
+            ActorController monster = stage.Dummy(new Vector3(0f, 0f, 3f), 100f);
+            player.hp = 5f;
+            Assert.IsTrue(player.ReceiveHit(monster.transform, 0, 0, 0, 50, new HitInfo { flinch = true }, false, false,
+                                            monster.transform.position, 0f));
+            stage.scene.Run(2);
+            Assert.AreEqual(0f, player.hp);
+            Assert.AreEqual(ActorState.Dead, player.state, "death sets the state");
+            Assert.IsFalse(player.characterController.enabled);
+            Assert.IsFalse(player.ReceiveHit(monster.transform, 0, 0, 0, 50, new HitInfo(), false, false, Vector3.zero, 0f),
+                           "the dead take no hits");
+            player.InitVitals(200, 50);
+            Assert.AreEqual(ActorState.Idle, player.state, "set-up vitals bring it back");
+            Assert.IsTrue(player.characterController.enabled);
+        }
+
+        [Test]
         public void APotionTakesAPieceAndCoolsDownItsOwnSlot()
         {
             GameState.AddItem(new qirn.Game.ItemInfo { ItemType = PlayerCharacterController.Potion1, Count = 2 }, false);

@@ -81,6 +81,11 @@ namespace Morvask.Tests.Actors
             Assert.IsEmpty(remote.comboQueue, "the order was played and taken off the queue");
 
             int errors = log.ErrorLines.Length;
+            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 0, Value5 = 7, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => log.ErrorLines.Length > errors, "the refusal of a step the combo has not");
+            StringAssert.Contains("has no step 7", log.ErrorLines.Last());
+            Until(() => !remote.comboBusy, "the routine's end");
+            errors = log.ErrorLines.Length;
             peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 9, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
             peer.Send(2, new { ActorId = 4, To = Point(2, 5.2f) }, 12);
             Until(() => log.ErrorLines.Length > errors, "the refusal of an action the race has not");
