@@ -18,8 +18,8 @@ namespace Morvask.StageTests
         const float Frame = 0.02f;
         const int Width = 320, Height = 240;
         static readonly Vector3 Start = new Vector3(-1f, 0f, 6f);
-        readonly RecordingHud hud = new RecordingHud();
-        readonly RecordingPlayerHud playerHud = new RecordingPlayerHud();
+        RecordingHud hud;
+        RecordingPlayerHud playerHud;
         PlayerCharacterController warrior;
         ActorController dummy;
         int finger;
@@ -51,8 +51,8 @@ namespace Morvask.StageTests
             GameState.ResetSave();
             Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Stage"));
             Assert.IsTrue(GameState.SelectCharacter(1));
-            ActorScene.Hud = hud;
-            PlayerScene.Hud = playerHud;
+            ActorScene.Hud = hud = new RecordingHud();
+            PlayerScene.Hud = playerHud = new RecordingPlayerHud();
             dummy = GameObject.Find("Dummy 1").GetComponent<ActorController>();
             dummy.maxHp = dummy.hp = 5000f;
             dummy.hud = hud;

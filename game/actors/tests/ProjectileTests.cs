@@ -9,12 +9,13 @@ namespace Morvask.Tests.Actors
     public class ProjectileTests
     {
         readonly SceneMaker scene = new SceneMaker();
-        readonly RecordingHud hud = new RecordingHud();
+        RecordingHud hud;
         ActorController owner;
 
         [SetUp]
         public void MakeTheOwner()
         {
+            hud = new RecordingHud();
             scene.Box("Ground", new Vector3(0f, -0.5f, 0f), new Vector3(40f, 1f, 40f), 10);
             owner = scene.Figure<ActorController>("Caster", 1);
             owner.faction = 9;
@@ -58,6 +59,37 @@ namespace Morvask.Tests.Actors
                 if (((ProjectileBase)found).attackIndex == 2 && ((ProjectileBase)found).gameObject != bolt)
                     made++;
             Assert.AreEqual(31, made);
+        }
+
+        [Test]
+        public void ABurstMakesOnePieceMoreThanItsCountAndGoesAfterItsLinger()
+        {
+            ActorController victim = Victim(new Vector3(0f, 0f, 2f));
+            GameObject piece = scene.Make("Spike");
+            piece.active = false;
+            GameObject burstObject = scene.Make("Burst");
+            burstObject.active = false;
+            var burst = (GroundBurstSpawner)burstObject.AddComponent(typeof(GroundBurstSpawner));
+            burst.piecePrefabs = new[] { piece };
+            burst.count = 4;
+            burst.duration = 2f;
+            burst.spacing = 2f;
+            burst.Init(10, owner.transform, null, 1, new HitInfo(), null, true);
+            burstObject.active = true;
+            scene.Run(0.45f);
+            Assert.AreEqual(0, burst.spawned, "a piece every half second");
+            scene.Run(0.1f);
+            Assert.AreEqual(1, burst.spawned);
+            Assert.IsEmpty(hud.numbers, "the first piece comes up at the centre");
+            scene.Run(0.5f);
+            Assert.AreEqual(2, burst.spawned);
+            Assert.AreEqual(1, hud.numbers.Count, "the second, ahead, strikes the victim");
+            scene.Run(2.0f);
+            Assert.AreEqual(5, burst.spawned, "count + 1 pieces");
+            Assert.AreEqual(5, burstObject.transform.childCount, "the pieces stay with the burst");
+            Assert.AreEqual(100f - hud.numbers[0], victim.hp);
+            scene.Run(0.5f);
+            Assert.IsTrue(burstObject == null, "gone 3.5 s after its start");
         }
 
         [Test]
