@@ -9,3 +9,4 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("ConversationTests")]
 [assembly: InternalsVisibleTo("GameNetBenchManaged")]
 [assembly: InternalsVisibleTo("ActorTests")]
+[assembly: InternalsVisibleTo("MonsterTests")]
