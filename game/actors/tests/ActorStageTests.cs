@@ -132,6 +132,33 @@ namespace Morvask.StageTests
         }
 
         [Test]
+        public void TheStarterWeaponAndHelmetComeOnTheWarriorFromTheResources()
+        {
+            qirn.Game.ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
+            qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
+            Transform oldBlade = warrior.weaponBone1;
+            GameState.EquipItem(weapon, false, warrior);
+            Assert.AreNotSame(oldBlade, warrior.weaponBone1);
+            Assert.AreEqual("Starter Blade(Clone)", warrior.weaponBone1.name);
+            Assert.AreEqual("Hand R", warrior.weaponBone1.parent.name);
+            Assert.AreEqual("Hand L", warrior.weaponBone2.parent.name, "a warrior holds one in each hand");
+            GameState.EquipItem(helmet, false, warrior);
+            Transform holder = warrior.transform.Find("Helmet_item_110000");
+            Assert.IsNotNull(holder, "the helmet's holder under the character");
+            var piece = holder.GetComponentInChildren<SkinnedMeshRenderer>();
+            Assert.AreEqual("Upper Body", piece.bones[0].name);
+            Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
+            Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
+            GameState.EquipItem(helmet, false, warrior);
+            PlayerProbe.RunFrames(1, Frame);
+            int holders = 0;
+            foreach (Transform child in warrior.transform)
+                if (child.name == "Helmet_item_110000")
+                    holders++;
+            Assert.AreEqual(1, holders, "a second helmet replaces the first");
+        }
+
+        [Test]
         public void AScriptedWarriorWalksToADummyFightsFillsFeverAndRisesALevel()
         {
             // Ahead of the dummy on the warrior's side, away from the camera, so the tap is in view.
