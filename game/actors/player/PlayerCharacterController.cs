@@ -215,6 +215,16 @@ public partial class PlayerCharacterController : ActorController
         var lights = GetComponent<SceneLightController>();
         if (lights != null)
             lights.ApplyQuality();
+        SetScreenEffect(true);
+    }
+
+    // The main camera's full-screen image effect, when it has one.
+    static void SetScreenEffect(bool on)
+    {
+        Camera main = Camera.main;
+        var effect = main != null ? main.GetComponent<ScreenSizedImageEffect>() : null;
+        if (effect != null)
+            effect.SetActive(on);
     }
 
     void SetUpGhosts()
@@ -366,6 +376,8 @@ public partial class PlayerCharacterController : ActorController
 
     void OnLevelWasLoaded(int level)
     {
+        if (System.Array.IndexOf(TownLevelNames, Application.loadedLevelName) >= 0)
+            SetScreenEffect(false);
         Resources.UnloadUnusedAssets();
     }
 
