@@ -287,6 +287,54 @@ add({"id": 9305, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_E
 add({"id": 9306, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9007, "PlaySuspended": False,
      "TargetSceneName": "ActorStage", "StageId": 101}})
 add({"id": 9307, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9008, "LocalPlay": True}})
+# The battle HUD's skill buttons, drawn by a UI camera on layer 5 from the UI atlas far to the side
+# of the stage: the four buttons' icons, lit and off, and the combo counter's digits 0 to 9 (a font
+# on the atlas's page).
+UI_LAYER = 5
+script(9009, "UIManager")
+script(9014, "StateSprite")
+script(9015, "SkillButtonStrip")
+add({"id": 9500, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
+def flat(name, rgb):
+    return {"name": name, "generate": "checker", "width": 16, "height": 16, "cells": 1, "colors": [rgb + [255], rgb + [255]]}
+def icon(name, rgb):
+    return {"name": name, "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], rgb + [255]]}
+ICONS = [[220, 70, 50], [70, 160, 230], [90, 200, 90], [230, 190, 60]]
+cells = [icon("skill-%d" % (n + 1), rgb) for n, rgb in enumerate(ICONS)]
+cells += [icon("skill-%d-lit" % (n + 1), [min(255, c + 35) for c in rgb]) for n, rgb in enumerate(ICONS)]
+cells.append(flat("skill-off", [70, 70, 70]))
+add({"id": 9501, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
+     "fields": {"m_Name": "UI Atlas", "m_IsReadable": True}})
+add({"id": 9502, "class": "Material", "fields": {"m_Name": "UI Atlas", "m_Shader": 9500, "m_SavedProperties": {"m_TexEnvs": [
+     {"first": {"name": "_MainTex"}, "second": {"m_Texture": 9501, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+     "m_Floats": [], "m_Colors": []}}})
+add({"id": 9503, "class": "TextAsset", "bmfont": {"face": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "size": 24,
+     "texture": 9501, "characters": [[48, 57]]}, "fields": {"m_Name": "Combo Digits"}})
+UI_AT = {"x": 5000, "y": 0, "z": 0}
+add({"id": 9510, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9511}, {"first": 20, "second": 9512}],
+     "m_Name": "UI Camera", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9511, "class": "Transform", "fields": {"m_GameObject": 9510, "m_LocalPosition": {"x": UI_AT["x"], "y": 0, "z": -10}}})
+add({"id": 9512, "class": "Camera", "fields": {"m_GameObject": 9510, "m_Enabled": True, "m_ClearFlags": 3, "m_Depth": 1,
+     "m_CullingMask": 1 << UI_LAYER, "orthographic": True, "orthographic size": 120, "near clip plane": 0.3, "far clip plane": 100}})
+add({"id": 9520, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9521}, {"first": 114, "second": 9522}],
+     "m_Name": "UI Manager", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9521, "class": "Transform", "fields": {"m_GameObject": 9520}})
+add({"id": 9522, "class": "MonoBehaviour", "fields": {"m_GameObject": 9520, "m_Enabled": True, "m_Script": 9009,
+     "cameraSlots": [{"slotCamera": 9512, "slotPickLayers": 1 << UI_LAYER, "slotPickDistance": 1000}], "fallbackFontDefinition": 9503,
+     "fallbackFontMaterial": 9502, "beamButtonName": "", "pointerSource": 2, "tapSlop": 8.0, "beamTapSlop": 2.0, "beamLength": 1000.0,
+     "beamLayers": 0, "warnNonUIHits": False, "defaultDragLift": 1.0, "defaultReturnEasing": 22, "defaultReturnDuration": 1.0}})
+add({"id": 9530, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9531}, {"first": 114, "second": 9532}],
+     "m_Name": "UI Atlas Frames", "m_Layer": 0, "m_IsActive": 1}})
+add({"id": 9531, "class": "Transform", "fields": {"m_GameObject": 9530, "m_LocalPosition": {"x": -5000, "y": 0, "z": 0}}})
+add({"id": 9532, "class": "MonoBehaviour", "atlasFrames": 9501, "fields": {"m_GameObject": 9530, "m_Enabled": True, "m_Script": 9014,
+     "width": 16, "height": 16, "startHidden": 1, "states": [{"name": c["name"], "framePaths": [], "frameTextureIds": [c["name"]],
+     "loopCycles": 0, "loopReverse": 0, "framerate": 15, "onAnimEnd": 0} for c in cells]}})
+# The buttons in the lower right corner of the UI camera's view.
+add({"id": 9540, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9541}, {"first": 114, "second": 9542}],
+     "m_Name": "Skill Buttons", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9541, "class": "Transform", "fields": {"m_GameObject": 9540, "m_LocalPosition": {"x": UI_AT["x"] + 130, "y": -90, "z": 0}}})
+add({"id": 9542, "class": "MonoBehaviour", "fields": {"m_GameObject": 9540, "m_Enabled": True, "m_Script": 9015, "atlasFrames": 9532,
+     "atlasMaterial": 9502, "buttonSize": 40, "spacing": 48}})
 add({"id": 9400, "class": "Scene", "fields": {}})
 add({"id": 9401, "class": "LightmapSettings", "fields": {}})
 add({"id": 9402, "class": "RenderSettings", "fields": {"m_AmbientLight": {"r": 0.45, "g": 0.45, "b": 0.5, "a": 1}}})
