@@ -315,5 +315,25 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(maker.stage.player.maxHp, maker.stage.player.hp, "and filled the warrior's hit points");
             Assert.IsFalse(shrine.Activate(local), "a second activation is refused");
         }
+    
+        [TestCase(0, 1, TestName = "mode 0 relays the entry only")]
+        [TestCase(1, 3, TestName = "mode 1 relays a stay every 0.4 s")]
+        public void ARelayTellsItsSubscribersWhoEntersAndStays(int mode, int events)
+        {
+            var relay = maker.scene.Add<TriggerRelay>("Relay");
+            relay.mode = mode;
+            Collider visitor = maker.scene.Box("Visitor", Vector3.zero, Vector3.one, 8).collider;
+            var heard = new List<Collider>();
+            relay.triggered += heard.Add;
+            relay.OnTriggerEnter(visitor);
+            // A second long, at 50 frames a second.
+            for (int frame = 0; frame < 50; frame++)
+            {
+                relay.OnTriggerStay(visitor);
+                maker.scene.Run(1);
+            }
+            Assert.AreEqual(events, heard.Count);
+            Assert.IsTrue(heard.All(c => c == visitor));
+        }
     }
 }
