@@ -40,7 +40,7 @@ public partial class PlayerCharacterController : ActorController
     public TouchPadArea joystick;
     // The four skill buttons, index = button number - 1; their pointer events come to
     // OnSkillButtonInput.
-    public UIButton[] skillButtons = new UIButton[4];
+    public UIButton[] skillButtons = new UIButton[SkillButtonCount];
     public ActionData[] actions = new ActionData[0];
     public Transform[] hitList = new Transform[MaxHitTargets];
     public List<Transform> hitCandidates = new List<Transform>();

@@ -30,6 +30,8 @@ namespace Morvask.Tests.Actors
         }
         public void RefreshCharacterView() { }
         public void ResetBattlePanels() { }
+        public int flyersArrived;
+        public void OnFlyerArrived() { flyersArrived++; }
     }
 
     // The HUD parts the player's character drove, as the tests read them back.
