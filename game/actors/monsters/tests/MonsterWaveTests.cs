@@ -7,7 +7,8 @@ using eRaceID = TolvarRaceContext.eRaceID;
 namespace Morvask.Tests.Monsters
 {
     // The warrior holds its combo button against a wave of each kind in device combat: melee
-    // monsters, a summoner whose spawn point sends minions, and wins.
+    // monsters, an archer whose bolts fly from afar, a summoner whose spawn point sends minions,
+    // and wins.
     [TestFixture]
     public class MonsterWaveTests
     {
@@ -107,6 +108,36 @@ namespace Morvask.Tests.Monsters
             }
             Assert.Greater(maker.stage.player.runRecord.counts[MinionRace], 1, "minions fell to the warrior");
             Assert.AreNotEqual(ActorState.Dead, maker.stage.player.state);
+        }
+    
+        [Test]
+        public void TheWarriorBeatsAnArcherWhoseBoltsStrikeFromAfar()
+        {
+            PlayerCharacterController player = maker.stage.player;
+            // The bolt: a trigger sphere flying straight ahead.
+            GameObject bolt = maker.scene.Make("Bolt template");
+            bolt.active = false;
+            var sphere = (SphereCollider)bolt.AddComponent(typeof(SphereCollider));
+            sphere.isTrigger = true;
+            sphere.radius = 0.4f;
+            var flight = (LinearBolt)bolt.AddComponent(typeof(LinearBolt));
+            flight.speed = 8f;
+            flight.lifetime = 1.5f;
+
+            TolvarMobAIController archer = maker.Monster("Archer", new Vector3(0f, 0f, 6f));
+            archer.transform.rotation = Quaternion.Euler(0f, 180f, 0f);
+            archer.attackPower = 20;
+            archer.settings.normalAttacks = new[] { new MobAttack {
+                clip = archer.settings.normalAttacks[0].clip, kind = MobAttackKind.Projectile, maxRange = 8f, recoveryTime = 0.5f,
+                hitEvents = new[] { new MobLaunch { prefab = bolt, time = 0.3f, projectileValue = 100, hit = new HitInfo() } },
+            } };
+            archer.settings.normalChance = 1f;
+            archer.settings.decisionInterval = 0.2f;
+            float before = player.hp;
+            maker.RunUntil(() => player.hp < before, 6f, "a bolt's hit");
+            Assert.Greater(MonsterMaker.Flat(archer.transform.position, player.transform.position), 2f, "struck from afar");
+            Assert.IsTrue(Fight(40f), "the archer fell");
+            Assert.AreNotEqual(ActorState.Dead, player.state);
         }
     }
 }
