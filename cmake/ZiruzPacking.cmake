@@ -28,12 +28,13 @@ endfunction()
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
 # target>...] [DEPENDS <file>...] [SOUNDS <list>]): a data folder the player runs in tests: mainData
 # and sharedassets0.assets from the folder's mainData.json and sharedassets0.json, each further
-# levelN.json and sharedassetsN.json beside them, the built-in resources, and the build's Managed
-# folder; <target> packs it. With SCRIPTS, script components carry the fields of their classes in
-# those assemblies; DEPENDS names the files the descriptions take text assets from. SOUNDS names a
-# list of sounds sox makes in the data folder's Sounds folder before the packing, where the
-# descriptions' audio clips find them: a line is a file name (.wav or .ogg) and the effects that make
-# it from silence at 22,050 Hz, mono, 16 bits; lines starting with # are comments.
+# levelN.json and sharedassetsN.json beside them, the house ads of a HouseAds.json there, the
+# built-in resources, and the build's Managed folder; <target> packs it. With SCRIPTS, script
+# components carry the fields of their classes in those assemblies; DEPENDS names the files the
+# descriptions take text assets from. SOUNDS names a list of sounds sox makes in the data folder's
+# Sounds folder before the packing, where the descriptions' audio clips find them: a line is a file
+# name (.wav or .ogg) and the effects that make it from silence at 22,050 Hz, mono, 16 bits; lines
+# starting with # are comments.
 function(ziruz_pack_player_data target app descriptions)
   cmake_parse_arguments(ARG "" "SOUNDS" "SCRIPTS;DEPENDS" ${ARGN})
   set(data ${app}/Data)
@@ -75,6 +76,14 @@ function(ziruz_pack_player_data target app descriptions)
     ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts} DEPENDS ${ARG_DEPENDS})
     list(APPEND files ${data}/${output})
   endforeach()
+  # The application's house ads, when the folder describes some.
+  if(EXISTS ${descriptions}/HouseAds.json)
+    add_custom_command(OUTPUT ${data}/HouseAds.json
+      COMMAND packer --house-ads ${descriptions}/HouseAds.json ${data}/HouseAds.json
+      DEPENDS packer ${descriptions}/HouseAds.json
+      COMMENT "Packing the house ads of ${descriptions}")
+    list(APPEND files ${data}/HouseAds.json)
+  endif()
   ziruz_pack_builtin_resources("${data}/ziruz default resources")
   list(APPEND files "${data}/ziruz default resources")
   add_custom_target(${target} DEPENDS ${files})

@@ -123,6 +123,7 @@ namespace netkit
         std::map<std::string, CallHandler, std::less<>> calls;
         std::vector<PlugIn*> plugins;
         std::deque<ReceivedDatagram> datagrams;
+        SystemAddress external;
         Peer* owner = nullptr;
 
         bool TakenByPlugin(uint8_t id) const
@@ -322,6 +323,8 @@ namespace netkit
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
                      link.remote.systemIndex != 0xFFFF)
             {
+                if (message->seenAs)
+                    external = *message->seenAs;
                 Establish(link);
                 Report(kConnectionAccepted, address, link.remote);
             }
@@ -363,7 +366,9 @@ namespace netkit
                 else
                 {
                     link.stage = Stage::kEstablished;
-                    SendHandshake(peer, HandshakeMessage { kHandshakeAccept });
+                    HandshakeMessage accept { kHandshakeAccept };
+                    accept.seenAs = address;
+                    SendHandshake(peer, accept);
                     Report(kNewIncomingConnection, address, link.remote);
                 }
             }
@@ -387,8 +392,11 @@ namespace netkit
                     OnTimeMessage(peer, link, data, length);
                 return;
             }
+            // Until the handshake is through nothing else is taken.
+            if (link.stage != Stage::kEstablished)
+                return;
             std::optional<std::vector<uint8_t>> opened;
-            if (link.secure && link.stage == Stage::kEstablished)
+            if (link.secure)
             {
                 opened = link.secure->Open(data, length, event.channelID);
                 if (!opened)
@@ -399,9 +407,11 @@ namespace netkit
                 data = opened->data();
                 length = opened->size();
             }
+            // An empty packet has no identifier to read.
+            if (length == 0)
+                return;
             bool isCall = data[0] == kCallMessage;
-            if (link.stage != Stage::kEstablished ||
-                !(isCall ? ParseCall(data, length).has_value()
+            if (!(isCall ? ParseCall(data, length).has_value()
                          : IsEngineMessage(data, length) || TakenByPlugin(data[0])))
                 return;
             auto packet = std::make_unique<Packet>();
@@ -785,6 +795,8 @@ namespace netkit
         ENetPeer* peer = m_State->FindPeer(address, true);
         return peer ? static_cast<int>(peer->lastRoundTripTime) : -1;
     }
+
+    SystemAddress Peer::GetExternalID() const { return m_State->external; }
 
     SystemAddress Peer::GetInternalID() const
     {

@@ -199,7 +199,7 @@ public partial class PlayerCharacterController
         }
     }
 
-    void OnDestroy()
+    void ReleaseSkillButtons()
     {
         if (skillButtonHandler == null)
             return;

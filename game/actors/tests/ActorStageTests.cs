@@ -180,6 +180,35 @@ namespace Morvask.StageTests
         }
 
         [Test]
+        public void ATapOnNothingTogglesTheGameScreensPanelAndATapOnAButtonDoesNot()
+        {
+            var screen = new GameObject("Game Screen");
+            var holder = new GameObject(PlayerCharacterController.HudPanelName);
+            holder.transform.parent = screen.transform;
+            var panel = holder.AddComponent<UIPlainPanel>();
+            panel.deactivateOnHide = true;
+            hud.screen = screen.transform;
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 nothing = ui.transform.position + new Vector3(-100f, 100f, 10f);
+            Vector3 button = GameObject.Find("SkillButton2").transform.position;
+
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "the first tap on nothing hides the panel");
+            Touch(ui, button, 0);
+            Touch(ui, button, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "a tap on a button leaves it");
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsTrue(holder.active, "the next tap on nothing shows it again");
+            hud.screen = null;
+            Object.Destroy(screen);
+        }
+
+        [Test]
         public void AHudFlyerSpeedsUpTowardsItsElementUnderTheMainCameraAndTellsTheHudOnArrival()
         {
             Camera ui = GameObject.Find("UI Camera").camera, main = Camera.main;
