@@ -335,5 +335,47 @@ namespace Morvask.Tests.Monsters
             Assert.AreEqual(events, heard.Count);
             Assert.IsTrue(heard.All(c => c == visitor));
         }
+    
+        // What the chest handed to the scene's item manager.
+        class RecordingDrops : IMobDrops
+        {
+            public readonly List<object[]> dropped = new List<object[]>();
+            public object[] StageDrops { get { return new object[] { "common" }; } }
+            public void DropItems(object[] drops, Vector3 centre, float radius, Quaternion rotation, float spread) { dropped.Add(drops); }
+        }
+
+        [Test]
+        public void AChestDropsItsTableAndTheCommonDropsAndBarsEquipmentInModeThree()
+        {
+            maker.scene.PlayMode(3);
+            TolvarItemDef.ItemData equipment = ItemDataTable.Rows().First(i => i.IsEquipment());
+            TolvarItemDef.ItemData other = ItemDataTable.Rows().First(i => !i.IsEquipment());
+            var drops = new RecordingDrops();
+            MobScene.Drops = drops;
+            try
+            {
+                GameObject root = maker.scene.Make("Chest");
+                root.active = false;
+                root.AddComponent(typeof(BoxCollider));
+                var chest = (TreasureChest)root.AddComponent(typeof(TreasureChest));
+                var group = new ChestDropGroup { candidates = new[] {
+                    new ChestDropCandidate { itemId = (int)equipment.Type, weight = 5 }, new ChestDropCandidate { itemId = (int)other.Type, weight = 7 } } };
+                chest.dropTable.Add(group);
+                root.active = true;
+                maker.scene.Run(2);
+                Assert.AreEqual(0, group.candidates[0].weight, "equipment never wins in mode 3");
+                Assert.AreEqual(7, group.candidates[1].weight);
+                Assert.IsTrue(chest.Activate(null));
+                Assert.AreEqual(2, drops.dropped.Count, "its table, then the common drops");
+                Assert.AreSame(group, drops.dropped[0][0]);
+                Assert.IsFalse(chest.Activate(null), "an opened chest drops nothing more");
+                Assert.AreEqual(2, drops.dropped.Count);
+            }
+            finally
+            {
+                MobScene.Drops = null;
+                maker.scene.PlayMode(0);
+            }
+        }
     }
 }
