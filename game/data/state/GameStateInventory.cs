@@ -12,7 +12,8 @@ public interface IEquipmentViews
 }
 
 // The current character's inventory, equipment and learned skills as the screens and the answers of
-// the servers change them.
+// the servers change them. Before a character is selected there is none: nothing is added, removed
+// or found.
 public static partial class GameState
 {
     const uint FirstPassiveSkill = 1001;
@@ -22,12 +23,14 @@ public static partial class GameState
 
     public static int GetItemCount()
     {
-        return currentCharacter.Items.Count;
+        return currentCharacter == null ? 0 : currentCharacter.Items.Count;
     }
 
     // The position of that very entry object, -1 when absent.
     public static int IndexOfItem(ItemInfo entry)
     {
+        if (currentCharacter == null)
+            return -1;
         for (int i = 0; i < currentCharacter.Items.Count; i++)
             if (ReferenceEquals(currentCharacter.Items[i], entry))
                 return i;
@@ -38,6 +41,8 @@ public static partial class GameState
     // its type has no definition.
     public static bool AddItem(ItemInfo entry, bool markNew)
     {
+        if (currentCharacter == null)
+            return false;
         TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.ItemType);
         if (definition == null)
             return false;
@@ -61,6 +66,8 @@ public static partial class GameState
 
     public static bool RemoveItemByType(uint itemType)
     {
+        if (currentCharacter == null)
+            return false;
         int index = currentCharacter.Items.FindIndex(i => i.ItemType == itemType);
         if (index < 0)
             return false;
@@ -71,7 +78,7 @@ public static partial class GameState
 
     public static bool RemoveItem(ItemInfo entry)
     {
-        if (!currentCharacter.Items.Remove(entry))
+        if (currentCharacter == null || !currentCharacter.Items.Remove(entry))
             return false;
         dirty = true;
         return true;
@@ -80,6 +87,8 @@ public static partial class GameState
     // The first equipped entry whose definition has the category; entries without one are skipped.
     public static ItemInfo GetEquippedItem(TolvarItemDef.ItemCategory category)
     {
+        if (currentCharacter == null)
+            return null;
         foreach (ItemInfo item in currentCharacter.Items)
         {
             if (!item.Equipped)
@@ -94,6 +103,8 @@ public static partial class GameState
     // At most one equipped entry per category.
     public static bool SwapEquipped(TolvarItemDef.ItemData definition, ItemInfo entry)
     {
+        if (currentCharacter == null)
+            return false;
         ItemInfo previous = GetEquippedItem(definition.Category);
         if (previous != null)
             previous.Equipped = false;
@@ -143,11 +154,13 @@ public static partial class GameState
 
     public static SkillInfo FindSkill(uint skillId)
     {
-        return currentCharacter.Skills.Find(s => s.SkillId == skillId);
+        return currentCharacter == null ? null : currentCharacter.Skills.Find(s => s.SkillId == skillId);
     }
 
     public static void AddSkill(uint skillId, bool onButton)
     {
+        if (currentCharacter == null)
+            return;
         currentCharacter.Skills.Add(new SkillInfo { SkillId = skillId, Level = 1, Field3 = onButton });
         dirty = true;
     }
@@ -161,6 +174,8 @@ public static partial class GameState
     // A new skill is learned at level 1 only, and a learned one rises one level at a time.
     public static bool LearnSkill(uint skillId, uint targetLevel)
     {
+        if (currentCharacter == null)
+            return false;
         SkillInfo learned = FindSkill(skillId);
         if (learned == null)
         {
