@@ -45,6 +45,7 @@ public class MobAIManager : MonoBehaviour
         if (instance == null)
             instance = this;
         CharacterRegistry.MobStateHandler = OnActorStateChanged;
+        NetMobSeam.Install();
     }
 
     void OnDestroy()
@@ -105,11 +106,22 @@ public class MobAIManager : MonoBehaviour
 
     public Transform FindTarget(Transform monster)
     {
-        var mob = monster != null ? monster.GetComponent<TolvarMobAIController>() : null;
+        return FindTarget(monster != null ? monster.GetComponent<TolvarMobAIController>() : null, PlayModeZero());
+    }
+
+    static bool PlayModeZero()
+    {
+        GameDataManager data = GameDataManager.Instance;
+        return data == null || data.PlayMode == 0;
+    }
+
+    // The play mode is looked up once per round, not once per monster.
+    Transform FindTarget(TolvarMobAIController mob, bool modeZero)
+    {
         if (mob == null)
             return null;
-        GameDataManager data = GameDataManager.Instance;
-        bool limited = !mob.engaged && (data == null || data.PlayMode == 0);
+        Transform monster = mob.transform;
+        bool limited = !mob.engaged && modeZero;
         float range = mob.settings.sightRange;
         float best = 1000f;
         Transform chosen = null;
@@ -145,20 +157,26 @@ public class MobAIManager : MonoBehaviour
             return;
         // An engagement may change the registry: walk a copy of its values.
         var characters = new ArrayList(registry.GetCharacters().Values);
+        bool modeZero = PlayModeZero();
         foreach (object value in characters)
         {
             var entry = value as Transform;
-            if (entry == null || entry.GetComponent<TolvarMobAIController>() == null)
+            var mob = entry != null ? entry.GetComponent<TolvarMobAIController>() : null;
+            if (mob == null)
                 continue;
-            Transform target = FindTarget(entry);
+            Transform target = FindTarget(mob, modeZero);
             if (target != null)
-                TryEngage(entry, target);
+                TryEngage(mob, target);
         }
     }
 
     public void TryEngage(Transform monster, Transform target)
     {
-        var mob = monster != null ? monster.GetComponent<TolvarMobAIController>() : null;
+        TryEngage(monster != null ? monster.GetComponent<TolvarMobAIController>() : null, target);
+    }
+
+    void TryEngage(TolvarMobAIController mob, Transform target)
+    {
         if (mob == null || !mob.CanEngage(target))
             return;
         mob.Engage(target, engagedCount);
