@@ -37,7 +37,7 @@ namespace Morvask.Actors.Bench
         {
             Camera.main.enabled = false;
             dummyTemplate = GameObject.Find("Dummy 1");
-            foreach (string name in new[] { "Dummy 1", "Dummy 2", "Dummy 3", "Wall", "Pillar" })
+            foreach (string name in new[] { "Dummy 1", "Dummy 2", "Dummy 3", "Wall", "Pillar", "UI Camera", "UI Manager", "Skill Buttons" })
                 GameObject.Find(name).SetActiveRecursively(false);
         }
 

@@ -20,12 +20,13 @@ public partial class PlayerCharacterController
     public const int SkillBuff = 900906;
 
     // Press, held, released: the pointer codes the buttons report.
-    public const int PointerPress = 1;
-    public const int PointerHeld = 0;
-    public const int PointerHeldOver = 7;
-    public const int PointerRelease = 2;
-    public const int PointerReleaseOff = 3;
-    public const int PointerCancel = 6;
+    public const int PointerPress = (int)PointerEventKind.Down;
+    public const int PointerHeld = (int)PointerEventKind.Steady;
+    public const int PointerHeldOver = (int)PointerEventKind.DragMove;
+    public const int PointerRelease = (int)PointerEventKind.Up;
+    public const int PointerReleaseOff = (int)PointerEventKind.Click;
+    public const int PointerCancel = (int)PointerEventKind.UpOff;
+    PointerHandler skillButtonHandler;
 
     void LoadSkills()
     {
@@ -174,8 +175,57 @@ public partial class PlayerCharacterController
         }
     }
 
+    // Finds the scene's skill buttons the prefab does not name and takes their pointer events; a
+    // character spawned again takes them over from the one before.
+    void HookSkillButtons()
+    {
+        if (skillButtonHandler == null)
+            skillButtonHandler = OnSkillButtonInput;
+        for (int i = 0; i < skillButtons.Length; i++)
+        {
+            if (skillButtons[i] == null)
+            {
+                GameObject found = GameObject.Find(SkillButtonName + (i + 1));
+                skillButtons[i] = found != null ? found.GetComponent<UIButton>() : null;
+            }
+            if (skillButtons[i] == null)
+                continue;
+            skillButtons[i].RemovePointerHandler(skillButtonHandler);
+            skillButtons[i].AddPointerHandler(skillButtonHandler);
+        }
+    }
+
+    void OnDestroy()
+    {
+        if (skillButtonHandler == null)
+            return;
+        foreach (UIButton button in skillButtons)
+            if (button != null)
+                button.RemovePointerHandler(skillButtonHandler);
+    }
+
+    // The pointer handler of the four skill buttons.
+    public void OnSkillButtonInput(ref POINTER_INFO ptr)
+    {
+        OnSkillButtonInput(FindButtonIndex(ptr), ptr.eventKind);
+    }
+
+    // The index of the skill button the pointer is over; -1 for none (the last match wins).
+    public int FindButtonIndex(POINTER_INFO ptr)
+    {
+        Collider over = ptr.lastHit.collider;
+        if (over == null)
+            return -1;
+        GameObject target = over.gameObject;
+        int found = -1;
+        for (int i = 0; i < skillButtons.Length; i++)
+            if (skillButtons[i] != null && skillButtons[i].gameObject == target)
+                found = i;
+        return found;
+    }
+
     // The input of the four skill buttons: button is the index of the button (0 to 3) the pointer
-    // is over, -1 for none; code is the pointer event.
+    // is over, -1 for none; code is the pointer event, whose values are the UI kit's event kinds.
     public void OnSkillButtonInput(int button, int code)
     {
         if (InputBlocked() || state == ActorState.Dead || (IsPlayMode2() && invulnerable))

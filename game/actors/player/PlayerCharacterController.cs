@@ -14,6 +14,8 @@ public partial class PlayerCharacterController : ActorController
     public const int Potion1 = 900001;
     public const int Potion2 = 900002;
     const string TouchPadName = "TouchPad";
+    // The skill buttons' objects are this name and the button number, 1 to 4.
+    public const string SkillButtonName = "SkillButton";
     const string GhostTag = "Ghost";
     const string HighQualityLightName = "KeyLight";
     const float HudAnchorHeight = 2.2f;
@@ -36,6 +38,9 @@ public partial class PlayerCharacterController : ActorController
     public Transform hudAnchor;
     public IPlayerHud playerHud;
     public TouchPadArea joystick;
+    // The four skill buttons, index = button number - 1; their pointer events come to
+    // OnSkillButtonInput.
+    public UIButton[] skillButtons = new UIButton[4];
     public ActionData[] actions = new ActionData[0];
     public Transform[] hitList = new Transform[MaxHitTargets];
     public List<Transform> hitCandidates = new List<Transform>();
@@ -155,6 +160,7 @@ public partial class PlayerCharacterController : ActorController
             tapRepeatInterval = 0.01f;
         SetUpLights();
         SetUpGhosts();
+        HookSkillButtons();
         LoadSkills();
         RefreshMpGauge();
         float attackSpeed = GameState.GetAttackSpeed();
@@ -215,6 +221,16 @@ public partial class PlayerCharacterController : ActorController
         var lights = GetComponent<SceneLightController>();
         if (lights != null)
             lights.ApplyQuality();
+        SetScreenEffect(true);
+    }
+
+    // The main camera's full-screen image effect, when it has one.
+    static void SetScreenEffect(bool on)
+    {
+        Camera main = Camera.main;
+        var effect = main != null ? main.GetComponent<ScreenSizedImageEffect>() : null;
+        if (effect != null)
+            effect.SetActive(on);
     }
 
     void SetUpGhosts()
@@ -366,6 +382,8 @@ public partial class PlayerCharacterController : ActorController
 
     void OnLevelWasLoaded(int level)
     {
+        if (System.Array.IndexOf(TownLevelNames, Application.loadedLevelName) >= 0)
+            SetScreenEffect(false);
         Resources.UnloadUnusedAssets();
     }
 

@@ -554,8 +554,10 @@ public partial class RemoteCharacterController
 
     void UpdateAfterimages()
     {
+        if (activeAfterimages.Count == 0)
+            return;
         QualityManager quality = QualityManager.Instance;
-        if (quality == null || quality.Level == 0 || activeAfterimages.Count == 0 || animation == null)
+        if (quality == null || quality.Level == 0 || animation == null)
             return;
         AnimationState clip = !string.IsNullOrEmpty(ghostClipName) ? animation[ghostClipName] : null;
         float t = clip != null ? clip.time : 0f;

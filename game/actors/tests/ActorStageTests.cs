@@ -75,16 +75,22 @@ namespace Morvask.StageTests
             PlayerProbe.TakeLog();
         }
 
-        // A tap as the shell hears it, counted from the top of the screen.
+        // A finger as the shell hears it, on what the camera shows at a point, counted from the top
+        // of the screen: down (phase 0) or lifted (phase 3).
+        void Touch(Camera camera, Vector3 world, int phase)
+        {
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float y = camera.pixelHeight - screen.y;
+            if (phase == 0)
+                ++finger;
+            InputProbe.Touch(finger, phase, screen.x, y, screen.x, y, phase == 0 ? new long[] { finger } : new long[0]);
+            PlayerProbe.RunFrames(1, Frame);
+        }
+
         void Tap(Vector3 world)
         {
-            Vector3 screen = Camera.main.WorldToScreenPoint(world);
-            float y = Camera.main.pixelHeight - screen.y;
-            ++finger;
-            InputProbe.Touch(finger, 0, screen.x, y, screen.x, y, new long[] { finger });
-            PlayerProbe.RunFrames(1, Frame);
-            InputProbe.Touch(finger, 3, screen.x, y, screen.x, y, new long[0]);
-            PlayerProbe.RunFrames(1, Frame);
+            Touch(Camera.main, world, 0);
+            Touch(Camera.main, world, 3);
         }
 
         void Until(Func<bool> condition, float seconds, string what)
@@ -129,6 +135,60 @@ namespace Morvask.StageTests
             Object.DestroyImmediate(shot);
             Object.DestroyImmediate(kept);
             Object.DestroyImmediate(target);
+        }
+
+        [Test]
+        public void TheStarterWeaponAndHelmetComeOnTheWarriorFromTheResources()
+        {
+            qirn.Game.ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
+            qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
+            Transform oldBlade = warrior.weaponBone1;
+            GameState.EquipItem(weapon, false, warrior);
+            Assert.AreNotSame(oldBlade, warrior.weaponBone1);
+            Assert.AreEqual("Starter Blade(Clone)", warrior.weaponBone1.name);
+            Assert.AreEqual("Hand R", warrior.weaponBone1.parent.name);
+            Assert.AreEqual("Hand L", warrior.weaponBone2.parent.name, "a warrior holds one in each hand");
+            GameState.EquipItem(helmet, false, warrior);
+            Transform holder = warrior.transform.Find("Helmet_item_110000");
+            Assert.IsNotNull(holder, "the helmet's holder under the character");
+            var piece = holder.GetComponentInChildren<SkinnedMeshRenderer>();
+            Assert.AreEqual("Upper Body", piece.bones[0].name);
+            Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
+            Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
+            GameState.EquipItem(helmet, false, warrior);
+            PlayerProbe.RunFrames(1, Frame);
+            int holders = 0;
+            foreach (Transform child in warrior.transform)
+                if (child.name == "Helmet_item_110000")
+                    holders++;
+            Assert.AreEqual(1, holders, "a second helmet replaces the first");
+        }
+
+        [Test]
+        public void AFingerOnTheFirstSkillButtonRunsTheComboWhileHeldAndAnUnassignedButtonStartsNothing()
+        {
+            Camera ui = GameObject.Find("UI Camera").camera;
+            UIButton first = GameObject.Find("SkillButton1").GetComponent<UIButton>();
+            UIButton second = GameObject.Find("SkillButton2").GetComponent<UIButton>();
+            Assert.AreSame(first, warrior.skillButtons[0], "the warrior takes the scene's buttons");
+            Assert.AreSame(second, warrior.skillButtons[1]);
+
+            Touch(ui, first.transform.position, 0);
+            Assert.AreEqual(0, warrior.pressedButton, "the press names the button under the finger");
+            Assert.AreEqual(ActorState.Attack, warrior.state, "the press starts the combo");
+            Assert.AreEqual((int)UIButton.ButtonState.Pressed, first.CurrentState);
+            Until(() => warrior.comboStep == 2, 2f, "the third step while the finger stays");
+            Assert.IsTrue(warrior.attackButtonHeld);
+            Touch(ui, first.transform.position, 3);
+            Assert.AreEqual(-1, warrior.pressedButton, "the lifted finger lets the button go");
+            Assert.IsFalse(warrior.attackButtonHeld);
+            Until(() => warrior.state == ActorState.Idle, 2f, "the end of the combo");
+
+            Touch(ui, second.transform.position, 0);
+            Assert.AreEqual(1, warrior.pressedButton);
+            Assert.AreEqual(ActorState.Idle, warrior.state, "no action is assigned to the second button");
+            Touch(ui, second.transform.position, 3);
+            Assert.AreEqual(-1, warrior.pressedButton);
         }
 
         [Test]

@@ -62,6 +62,7 @@ script(90, "PlayerCharacterController")
 script(91, "RemoteCharacterController")
 script(92, "RootMotionExtractor")
 script(93, "WeaponTrail")
+script(94, "EquipmentView")
 
 def character(base, name, controller_script, body_rgb, clips, trail_material):
     # ids: base+0.. objects; a figure of boxes as the harbour's deckhand: hips, upper body, root,
@@ -77,8 +78,10 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
     wl_go, wl_t, wl_mf, wl_mr = base + 22, base + 23, base + 24, base + 25
     wmesh, wmat, wtex = base + 26, base + 27, base + 28
     tr_base_go, tr_base_t, tr_tip_go, tr_tip_t, trail = base + 29, base + 30, base + 31, base + 32, base + 33
+    hr_go, hr_t, hl_go, hl_t, view = base + 34, base + 35, base + 36, base + 37, base + 38
     add({"id": g, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": t}, {"first": 111, "second": anim},
-        {"first": 143, "second": cc}, {"first": 137, "second": smr}, {"first": 114, "second": rm}, {"first": 114, "second": ctl}],
+        {"first": 143, "second": cc}, {"first": 137, "second": smr}, {"first": 114, "second": rm}, {"first": 114, "second": ctl},
+        {"first": 114, "second": view}],
         "m_Name": name, "m_Layer": 8, "m_IsActive": 1}})
     add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": [root_t]}})
     add({"id": anim, "class": "Animation", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Animation": clips["idle"],
@@ -100,7 +103,12 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
     add({"id": hips_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": hips_t}], "m_Name": "Hips", "m_IsActive": 1}})
     add({"id": hips_t, "class": "Transform", "fields": {"m_GameObject": hips_go, "m_Father": root_t, "m_LocalPosition": {"x": 0, "y": 0.9, "z": 0}, "m_Children": [upper_t]}})
     add({"id": upper_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": upper_t}], "m_Name": "Upper Body", "m_IsActive": 1}})
-    add({"id": upper_t, "class": "Transform", "fields": {"m_GameObject": upper_go, "m_Father": hips_t, "m_LocalPosition": {"x": 0, "y": 0.3, "z": 0}, "m_Children": [wr_t, wl_t]}})
+    add({"id": upper_t, "class": "Transform", "fields": {"m_GameObject": upper_go, "m_Father": hips_t, "m_LocalPosition": {"x": 0, "y": 0.3, "z": 0}, "m_Children": [hr_t, hl_t]}})
+    for (go, tr, side, child, nm) in ((hr_go, hr_t, 1, wr_t, "Hand R"), (hl_go, hl_t, -1, wl_t, "Hand L")):
+        add({"id": go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": tr}], "m_Name": nm, "m_IsActive": 1}})
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": upper_t, "m_LocalPosition": {"x": 0.34 * side, "y": 0.1, "z": 0.35},
+             "m_Children": [child]}})
+    add({"id": view, "class": "MonoBehaviour", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Script": 94, "BoneRoot": root_t}})
     add({"id": fall_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": fall_t}], "m_Name": "Fall", "m_IsActive": 1}})
     add({"id": fall_t, "class": "Transform", "fields": {"m_GameObject": fall_go, "m_Father": root_t}})
     for (go, tr, mf, mr, side, children) in ((wr_go, wr_t, wr_mf, wr_mr, 1, [tr_base_t, tr_tip_t]), (wl_go, wl_t, wl_mf, wl_mr, -1, [])):
@@ -108,7 +116,7 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
         if children:
             comps.append({"first": 114, "second": trail})
         add({"id": go, "class": "GameObject", "fields": {"m_Component": comps, "m_Name": "Weapon R" if side > 0 else "Weapon L", "m_IsActive": 1}})
-        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": upper_t, "m_LocalPosition": {"x": 0.34 * side, "y": 0.1, "z": 0.35},
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": hr_t if side > 0 else hl_t,
              "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}, "m_Children": children}})
         add({"id": mf, "class": "MeshFilter", "fields": {"m_GameObject": go, "m_Mesh": wmesh}})
         add({"id": mr, "class": "MeshRenderer", "fields": {"m_GameObject": go, "m_Materials": [wmat]}})
@@ -128,7 +136,7 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
                    "deathClip": clips["death"], "upperBody": upper_t, "rootBone": root_t, "fallBone": fall_t,
                    "spawnAnimSpeed": 1, "runAnimSpeed": 1, "deathAnimSpeed": 1, "deathFadeDelay": 0.3,
                    "moveSpeed": 4, "turnSpeed": 720, "acceleration": 8},
-        "weaponBone1": wr_t, "weaponBone2": wl_t, "weaponMaterial": wmat,
+        "weaponBone1": wr_t, "weaponBone2": wl_t, "weaponMaterial": wmat, "rightHand": hr_t, "leftHand": hl_t,
         "footstepTime1": 0.15, "footstepTime2": 0.45, "flashDuration": 0.3, "flashColor": {"r": 1, "g": 0.4, "b": 0.4, "a": 1},
         "flashIntensity": 1, "damageTextColor": {"r": 1, "g": 1, "b": 1, "a": 1}, "occlusionCheckInterval": 0.3,
         "basePower": {"flinch": 1, "knockdown": 1}}
@@ -163,6 +171,24 @@ warrior_local = character(1000, "Warrior", 90, [190, 60, 45], warrior_clips, 81)
 warrior_other = character(1100, "Warrior Other", 91, [150, 70, 60], warrior_clips, 81)
 ranger_local = character(1200, "Ranger", 90, [60, 130, 70], ranger_clips, 81)
 ranger_other = character(1300, "Ranger Other", 91, [70, 120, 80], ranger_clips, 81)
+# The starter weapon's and helmet's models, as the equipment view loads them by item key: a blade,
+# and a helmet whose skinned box is bound to an "Upper Body" bone, which the view rebinds to the
+# character's own.
+add({"id": 70, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 71}, {"first": 33, "second": 72}, {"first": 23, "second": 73}],
+     "m_Name": "Starter Blade", "m_IsActive": 1}})
+add({"id": 71, "class": "Transform", "fields": {"m_GameObject": 70, "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}}})
+add({"id": 72, "class": "MeshFilter", "fields": {"m_GameObject": 70, "m_Mesh": 1026}})
+add({"id": 73, "class": "MeshRenderer", "fields": {"m_GameObject": 70, "m_Materials": [1027]}})
+add({"id": 74, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 75}], "m_Name": "Starter Helmet", "m_IsActive": 1}})
+add({"id": 75, "class": "Transform", "fields": {"m_GameObject": 74, "m_Children": [77]}})
+add({"id": 76, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 77}, {"first": 137, "second": 78}], "m_Name": "Helmet Piece", "m_IsActive": 1}})
+add({"id": 77, "class": "Transform", "fields": {"m_GameObject": 76, "m_Father": 75, "m_Children": [85]}})
+add({"id": 84, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 85}], "m_Name": "Upper Body", "m_IsActive": 1}})
+add({"id": 85, "class": "Transform", "fields": {"m_GameObject": 84, "m_Father": 77, "m_LocalPosition": {"x": 0, "y": 1.2, "z": 0}}})
+add({"id": 78, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": 76, "m_Enabled": True, "m_Materials": [1027], "m_Mesh": 79,
+     "m_Bones": [85], "m_RootBone": 85, "m_UpdateWhenOffscreen": True}})
+add({"id": 79, "class": "Mesh", "mesh": {"name": "Helmet", "boxes": [{"center": [0, 1.86, 0], "size": [0.3, 0.12, 0.3], "bone": 0}],
+     "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1.2, 0, 1]]}})
 # The see-through look of actors the camera's view is blocked from.
 add({"id": 82, "class": "Material", "fields": {"m_Name": "See Through", "m_Shader": diffuse(), "m_SavedProperties": {"m_TexEnvs": [],
      "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}]}}})
@@ -261,6 +287,54 @@ add({"id": 9305, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_E
 add({"id": 9306, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9007, "PlaySuspended": False,
      "TargetSceneName": "ActorStage", "StageId": 101}})
 add({"id": 9307, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9008, "LocalPlay": True}})
+# The battle HUD's skill buttons, drawn by a UI camera on layer 5 from the UI atlas far to the side
+# of the stage: the four buttons' icons, lit and off, and the combo counter's digits 0 to 9 (a font
+# on the atlas's page).
+UI_LAYER = 5
+script(9009, "UIManager")
+script(9014, "StateSprite")
+script(9015, "SkillButtonStrip")
+add({"id": 9500, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
+def flat(name, rgb):
+    return {"name": name, "generate": "checker", "width": 16, "height": 16, "cells": 1, "colors": [rgb + [255], rgb + [255]]}
+def icon(name, rgb):
+    return {"name": name, "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], rgb + [255]]}
+ICONS = [[220, 70, 50], [70, 160, 230], [90, 200, 90], [230, 190, 60]]
+cells = [icon("skill-%d" % (n + 1), rgb) for n, rgb in enumerate(ICONS)]
+cells += [icon("skill-%d-lit" % (n + 1), [min(255, c + 35) for c in rgb]) for n, rgb in enumerate(ICONS)]
+cells.append(flat("skill-off", [70, 70, 70]))
+add({"id": 9501, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
+     "fields": {"m_Name": "UI Atlas", "m_IsReadable": True}})
+add({"id": 9502, "class": "Material", "fields": {"m_Name": "UI Atlas", "m_Shader": 9500, "m_SavedProperties": {"m_TexEnvs": [
+     {"first": {"name": "_MainTex"}, "second": {"m_Texture": 9501, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+     "m_Floats": [], "m_Colors": []}}})
+add({"id": 9503, "class": "TextAsset", "bmfont": {"face": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "size": 24,
+     "texture": 9501, "characters": [[48, 57]]}, "fields": {"m_Name": "Combo Digits"}})
+UI_AT = {"x": 5000, "y": 0, "z": 0}
+add({"id": 9510, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9511}, {"first": 20, "second": 9512}],
+     "m_Name": "UI Camera", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9511, "class": "Transform", "fields": {"m_GameObject": 9510, "m_LocalPosition": {"x": UI_AT["x"], "y": 0, "z": -10}}})
+add({"id": 9512, "class": "Camera", "fields": {"m_GameObject": 9510, "m_Enabled": True, "m_ClearFlags": 3, "m_Depth": 1,
+     "m_CullingMask": 1 << UI_LAYER, "orthographic": True, "orthographic size": 120, "near clip plane": 0.3, "far clip plane": 100}})
+add({"id": 9520, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9521}, {"first": 114, "second": 9522}],
+     "m_Name": "UI Manager", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9521, "class": "Transform", "fields": {"m_GameObject": 9520}})
+add({"id": 9522, "class": "MonoBehaviour", "fields": {"m_GameObject": 9520, "m_Enabled": True, "m_Script": 9009,
+     "cameraSlots": [{"slotCamera": 9512, "slotPickLayers": 1 << UI_LAYER, "slotPickDistance": 1000}], "fallbackFontDefinition": 9503,
+     "fallbackFontMaterial": 9502, "beamButtonName": "", "pointerSource": 2, "tapSlop": 8.0, "beamTapSlop": 2.0, "beamLength": 1000.0,
+     "beamLayers": 0, "warnNonUIHits": False, "defaultDragLift": 1.0, "defaultReturnEasing": 22, "defaultReturnDuration": 1.0}})
+add({"id": 9530, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9531}, {"first": 114, "second": 9532}],
+     "m_Name": "UI Atlas Frames", "m_Layer": 0, "m_IsActive": 1}})
+add({"id": 9531, "class": "Transform", "fields": {"m_GameObject": 9530, "m_LocalPosition": {"x": -5000, "y": 0, "z": 0}}})
+add({"id": 9532, "class": "MonoBehaviour", "atlasFrames": 9501, "fields": {"m_GameObject": 9530, "m_Enabled": True, "m_Script": 9014,
+     "width": 16, "height": 16, "startHidden": 1, "states": [{"name": c["name"], "framePaths": [], "frameTextureIds": [c["name"]],
+     "loopCycles": 0, "loopReverse": 0, "framerate": 15, "onAnimEnd": 0} for c in cells]}})
+# The buttons in the lower right corner of the UI camera's view.
+add({"id": 9540, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9541}, {"first": 114, "second": 9542}],
+     "m_Name": "Skill Buttons", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9541, "class": "Transform", "fields": {"m_GameObject": 9540, "m_LocalPosition": {"x": UI_AT["x"] + 130, "y": -90, "z": 0}}})
+add({"id": 9542, "class": "MonoBehaviour", "fields": {"m_GameObject": 9540, "m_Enabled": True, "m_Script": 9015, "atlasFrames": 9532,
+     "atlasMaterial": 9502, "buttonSize": 40, "spacing": 48}})
 add({"id": 9400, "class": "Scene", "fields": {}})
 add({"id": 9401, "class": "LightmapSettings", "fields": {}})
 add({"id": 9402, "class": "RenderSettings", "fields": {"m_AmbientLight": {"r": 0.45, "g": 0.45, "b": 0.5, "a": 1}}})
