@@ -174,8 +174,9 @@ public class BattleSceneSetup : MonoBehaviour
         {
             if (list == null || list.itemTypes == null)
                 continue;
-            foreach (uint type in list.itemTypes)
+            foreach (int listed in list.itemTypes)
             {
+                uint type = (uint)listed;
                 TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)type);
                 if (item != null && (int)item.Category == 10 && !pools.HasItem(type))
                     pools.PreloadItem(type, count);

@@ -49,11 +49,11 @@ public class SpawnGroup
     }
 }
 
-// Item types the waves can drop.
+// Item types the waves can drop (whole numbers, as the scene descriptions write them).
 [Serializable]
 public class ItemDropList
 {
-    public uint[] itemTypes = new uint[0];
+    public int[] itemTypes = new int[0];
 }
 
 [Serializable]

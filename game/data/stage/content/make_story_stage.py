@@ -131,7 +131,7 @@ for i, (name, at, count) in enumerate(POINTS):
     transform(gid + 4, gid + 3, parent=gid + 1)
     behaviour(gid + 5, gid + 3, 9604, settings={"race": GOBLIN_RACE, "count": count, "radius": 2.0, "interval": 0.2, "level": 1})
     points.append(gid + 2)
-behaviour(9712, 9710, 9602, cameraAngle1=45.0, cameraAngle2=45.0, goldFactor=1.0, timeLimit=600.0, timeWarning=120.0, maxKey=-1,
+behaviour(9712, 9710, 9602, itemDropLists=[{"itemTypes": [900003]}], cameraAngle1=45.0, cameraAngle2=45.0, goldFactor=1.0, timeLimit=600.0, timeWarning=120.0, maxKey=-1,
           waves=[{"groups": [{"spawnPoints": [p], "mode": 0} for p in points], "endHandler": 9713, "key": -1}])
 behaviour(9713, 9710, 9605, success=True)
 

@@ -522,7 +522,7 @@ namespace Morvask.Tests.Stage
         {
             var pools = new RecordingPools();
             StageWaveController stage = Variant("101");
-            stage.itemDropLists = new[] { new ItemDropList { itemTypes = new uint[] { 900003, 900006, 900004, 424242 } } };
+            stage.itemDropLists = new[] { new ItemDropList { itemTypes = new[] { 900003, 900006, 900004, 424242 } } };
             stage.waves = new[] { new MonsterWave { groups = new[] { Group(SpawnGroup.Cleared, 0f, Point("P", 2, true)) } } };
             var setup = maker.scene.Add<BattleSceneSetup>("Set-up");
             StageScene.Pools = pools;

@@ -76,6 +76,7 @@ namespace Morvask.StageTests
             Assert.IsNotNull(stage, "variant 101 is chosen");
             Assert.AreEqual("101", stage.name);
             Assert.IsTrue(RenderSettings.fog);
+            Assert.AreEqual(900003, stage.itemDropLists[0].itemTypes[0], "the stage's gold drop");
 
             Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Vector3.zero, Quaternion.identity);
             Assert.IsNotNull(spawned);
