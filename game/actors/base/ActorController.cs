@@ -40,6 +40,7 @@ public partial class ActorController : MonoBehaviour
     const string GlowRimColourProperty = "_GlowRimColor";
     const string GlowStrengthProperty = "_GlowStrength";
     const float WeaponEffectHeight = 3.6f;
+    const float FootstepVolume = 0.4f;
 
     public ActorMotionConfig motion = new ActorMotionConfig();
     public RootMotionExtractor rootMotion;
@@ -71,6 +72,8 @@ public partial class ActorController : MonoBehaviour
     public Transform weaponEffect2;
     public HitInfo currentHit = new HitInfo();
     public AudioClip[] voiceClips = new AudioClip[0];
+    // The run clip's footsteps, both feet alike.
+    public AudioClip footstepClip;
     public DotStatus dotStatus = new DotStatus();
     public Hashtable pushes = new Hashtable();
     ActorInitializedHandler initializedHandlers;
@@ -676,6 +679,12 @@ public partial class ActorController : MonoBehaviour
         if (clip == null)
             return;
         SoundObjectManager.Instance.PlayClip(clip, transform.position, volume, Random.Range(0.98f, 1.02f));
+    }
+
+    // The run clip's footstep event of foot 0 or 1.
+    public void OnFootstep(int foot)
+    {
+        PlaySound(footstepClip, FootstepVolume);
     }
 
     public void PlaySkillSound(Component source, int skillId, int hitKind)

@@ -14,6 +14,8 @@ public interface IActorHud
     float QueueNotice(string text, float seconds, bool noDuplicates);
     void RefreshCharacterView();
     void ResetBattlePanels();
+    // A flyer the HUD sent reached its element.
+    void OnFlyerArrived();
 }
 
 // Where the actors find the scene's parts that later folders own; null while the scene has none.

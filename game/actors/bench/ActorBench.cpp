@@ -1,7 +1,8 @@
 // The actors in the running player on the test stage, each against what a user would write
 // instead: 50 fighters (30 dummies and 20 other players' warriors walking as the server's moves
-// tell them) against 50 plain objects of which 20 move their transforms along the same paths, in ms a frame with nothing
-// drawn; and one area hit query among 50 actors against the overlap query alone, in µs.
+// tell them) against 50 plain objects with colliders of which 20 move their transforms along the
+// same paths, in ms a frame with nothing drawn and no sound played; and one area hit query among 50
+// actors against the overlap query alone, in µs.
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"
 #include "Runtime/Misc/Player.h"
 #include <benchmark/benchmark.h>

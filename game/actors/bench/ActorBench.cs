@@ -8,8 +8,8 @@ namespace Morvask.Actors.Bench
 {
     // The managed half of the actors' benchmark on the test stage: 50 fighters (30 dummies and 20
     // other players' warriors walking to and fro as the server's moves tell them) against 50 plain
-    // objects of which 20 move their transforms along the same paths; and one hit query among 50 actors against the
-    // overlap query alone.
+    // objects with colliders, of which 20 move their transforms along the same paths; and one hit
+    // query among 50 actors against the overlap query alone.
     public static class ActorBench
     {
         const int Dummies = 30;
@@ -32,10 +32,12 @@ namespace Morvask.Actors.Bench
             Application.LoadLevel(1);
         }
 
-        // Both sides draw nothing, so the frames measure the scripts and what they call.
+        // Both sides draw nothing and play no sound, so the frames measure the scripts and what they
+        // call.
         public static void Prepare()
         {
             Camera.main.enabled = false;
+            SoundObjectManager.Instance.soundEffectsOff = true;
             dummyTemplate = GameObject.Find("Dummy 1");
             foreach (string name in new[] { "Dummy 1", "Dummy 2", "Dummy 3", "Wall", "Pillar", "UI Camera", "UI Manager", "Skill Buttons" })
                 GameObject.Find(name).SetActiveRecursively(false);
@@ -99,11 +101,11 @@ namespace Morvask.Actors.Bench
             }
             for (int i = 0; i < Walkers; i++)
             {
-                // To and fro between the two ends, about the path's middle, at the warriors' speed.
+                // To and fro between the two ends, about the path's middle, at the warriors' speed;
+                // each keeps its collider, as a warrior moves its character controller's.
                 var path = new GameObject("Path " + i);
                 path.transform.position = (PointA(i) + PointB(i)) / 2f;
                 GameObject walker = GameObject.CreatePrimitive(PrimitiveType.Cube);
-                Object.Destroy(walker.collider);
                 walker.transform.parent = path.transform;
                 var bouncer = (BoundedBouncer)walker.AddComponent(typeof(BoundedBouncer));
                 bouncer.velocity = new Vector3(0f, 0f, 4f);

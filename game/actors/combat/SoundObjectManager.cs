@@ -12,6 +12,8 @@ public class SoundObjectManager : MonoBehaviour
     const string ManagerName = "SoundObjectManager";
 
     static SoundObjectManager instance;
+    // The effect sources, in order; looked up once, as a sound is asked for many times a second.
+    AudioSource[] pool;
 
     public AudioClip previousClip;
     public AudioSource musicSource;
@@ -51,10 +53,12 @@ public class SoundObjectManager : MonoBehaviour
         QualityManager quality = QualityManager.Instance;
         if (quality != null && quality.Level != 0)
             sourceCount = 24;
+        pool = new AudioSource[sourceCount];
         for (int i = 0; i < sourceCount; i++)
         {
             var holder = new GameObject();
             var source = (AudioSource)holder.AddComponent(typeof(AudioSource));
+            pool[i] = source;
             holder.name = SourceNamePrefix + i;
             holder.transform.parent = Instance.transform;
             source.playOnAwake = false;
@@ -68,10 +72,11 @@ public class SoundObjectManager : MonoBehaviour
     {
         if (soundEffectsOff)
             return;
-        Transform pool = transform;
-        for (int i = 0; i < pool.childCount; i++)
+        // The pool is made at start; before it there is nothing to play on.
+        if (pool == null)
+            return;
+        foreach (AudioSource source in pool)
         {
-            var source = pool.GetChild(i).GetComponent<AudioSource>();
             if (source == null || source.isPlaying)
                 continue;
             source.clip = clip;

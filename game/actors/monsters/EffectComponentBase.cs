@@ -4,6 +4,8 @@ using VarurIzorov;
 // attacks, blinks and flinches. The base answers yes to every question and does nothing.
 public class EffectComponentBase : MonoBehaviour
 {
+    public TolvarMobAIController mob;
+
     public virtual void OnActorShown()
     {
     }
@@ -41,5 +43,29 @@ public class EffectComponentBase : MonoBehaviour
 
     public virtual void OnAttackFinished(Transform target, MobAttack attack)
     {
+    }
+
+    public virtual void Start()
+    {
+        mob = GetComponent<TolvarMobAIController>();
+    }
+
+    // Turns the monster towards its target by at most 60 degrees at once.
+    protected void TurnTowards(Transform target, float most)
+    {
+        if (target == null)
+            return;
+        Vector3 d = target.position - transform.position;
+        d.y = 0f;
+        if (d.sqrMagnitude > 0.000001f)
+            transform.rotation = Quaternion.RotateTowards(transform.rotation, Quaternion.LookRotation(d), most);
+    }
+
+    // Reports where the monster stands when this device drives it.
+    protected void ReportPosition()
+    {
+        NetManager net = NetManager.Instance;
+        if (mob != null && mob.DrivesMovement() && net != null)
+            net.SendPosition((uint)mob.actorId, transform.position, transform.rotation);
     }
 }

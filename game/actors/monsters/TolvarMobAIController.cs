@@ -203,7 +203,7 @@ public partial class TolvarMobAIController : ActorController, IMobAI, IServerHit
         if (!IsGrounded(out ground))
             return;
         Vector3 position = transform.position;
-        savedPosition = new Vector3(position.x, ground.point.y, position.z);
+        savedPosition = groundedPosition = new Vector3(position.x, ground.point.y, position.z);
         transform.position = savedPosition;
     }
 

@@ -212,7 +212,7 @@ public partial class TolvarMobAIController
             Vector3 local = rootMotion.referenceBone.localPosition;
             rootMotion.referenceBone.localPosition = new Vector3(0f, local.y, 0f);
         }
-        if (AIState == MobAIState.Chase || knockbackActive || moved)
+        if ((AIState == MobAIState.Chase || knockbackActive || moved) && MovedSinceGrounded())
         {
             RaycastHit ground;
             if (IsGrounded(out ground))
@@ -228,6 +228,15 @@ public partial class TolvarMobAIController
                 followingPath = false;
             }
         }
+    }
+
+    // The ground under a body that has not moved on the plane since it was last put on it is where
+    // it was: the probe, the dearest call of a chase frame, is skipped.
+    bool MovedSinceGrounded()
+    {
+        Vector3 position = transform.position;
+        float dx = position.x - groundedPosition.x, dz = position.z - groundedPosition.z;
+        return dx * dx + dz * dz > 0.000001f || Mathf.Abs(position.y - groundedPosition.y) > 0.0001f;
     }
 
     void PlaceByBone(Transform bone)

@@ -26,6 +26,7 @@ public partial class PlayerCharacterController
     public const int PointerRelease = (int)PointerEventKind.Up;
     public const int PointerReleaseOff = (int)PointerEventKind.Click;
     public const int PointerCancel = (int)PointerEventKind.UpOff;
+    const int SkillButtonCount = 4;
     PointerHandler skillButtonHandler;
 
     void LoadSkills()
@@ -181,6 +182,9 @@ public partial class PlayerCharacterController
     {
         if (skillButtonHandler == null)
             skillButtonHandler = OnSkillButtonInput;
+        // A prefab that names none of its buttons may hold an empty list.
+        if (skillButtons == null || skillButtons.Length != SkillButtonCount)
+            System.Array.Resize(ref skillButtons, SkillButtonCount);
         for (int i = 0; i < skillButtons.Length; i++)
         {
             if (skillButtons[i] == null)
@@ -195,7 +199,7 @@ public partial class PlayerCharacterController
         }
     }
 
-    void OnDestroy()
+    void ReleaseSkillButtons()
     {
         if (skillButtonHandler == null)
             return;

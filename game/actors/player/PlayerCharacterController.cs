@@ -14,6 +14,8 @@ public partial class PlayerCharacterController : ActorController
     public const int Potion1 = 900001;
     public const int Potion2 = 900002;
     const string TouchPadName = "TouchPad";
+    // The game screen's panel that a touch on nothing shows or hides.
+    public const string HudPanelName = "BattleHudPanel";
     // The skill buttons' objects are this name and the button number, 1 to 4.
     public const string SkillButtonName = "SkillButton";
     const string GhostTag = "Ghost";
@@ -40,7 +42,7 @@ public partial class PlayerCharacterController : ActorController
     public TouchPadArea joystick;
     // The four skill buttons, index = button number - 1; their pointer events come to
     // OnSkillButtonInput.
-    public UIButton[] skillButtons = new UIButton[4];
+    public UIButton[] skillButtons = new UIButton[SkillButtonCount];
     public ActionData[] actions = new ActionData[0];
     public Transform[] hitList = new Transform[MaxHitTargets];
     public List<Transform> hitCandidates = new List<Transform>();
@@ -183,6 +185,41 @@ public partial class PlayerCharacterController : ActorController
         if (IsPlayMode2())
             StartCoroutine(ReportPosition(3.0f));
         ready = true;
+        ListenForHudTouches();
+    }
+
+    void ListenForHudTouches()
+    {
+        if (UIManager.Exists)
+            UIManager.Instance.AddObjectListener(this, OnHudObjectTouched);
+    }
+
+    void OnDestroy()
+    {
+        ReleaseSkillButtons();
+        if (UIManager.Exists)
+            UIManager.Instance.RemoveObjectListener(this);
+    }
+
+    // The UI manager's object listener: a tap outside every registered object (on nothing) toggles
+    // the game screen's panel.
+    public void OnHudObjectTouched(Transform touched)
+    {
+        if (touched == null)
+            ToggleHudPanel();
+    }
+
+    public void ToggleHudPanel()
+    {
+        Transform screen = ActorScene.Hud != null ? ActorScene.Hud.HudTransform : null;
+        Transform child = screen != null ? SkinnedMeshRebinder.FindByName(HudPanelName, screen) : null;
+        var panel = child != null ? child.GetComponent<UIPanelBase>() : null;
+        if (panel == null)
+            return;
+        if (child.gameObject.active)
+            panel.Hide();
+        else
+            panel.Show();
     }
 
     // The first camera of the HUD, whose view size the pad's arithmetic uses.

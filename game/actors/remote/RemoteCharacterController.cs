@@ -447,13 +447,15 @@ public partial class RemoteCharacterController : ActorController
                     animation.CrossFade(motion.idleClip.name, 0.1f, PlayMode.StopAll);
             }
         }
-        if (animation != null && !animation.isPlaying && motion.idleClip != null)
-            animation.Play(motion.idleClip.name);
+        Animation clips = animation;
+        if (clips != null && !clips.isPlaying && motion.idleClip != null)
+            clips.Play(motion.idleClip.name);
     }
 
     public void MoveTowardsTarget()
     {
-        Vector3 position = transform.position;
+        Transform self = transform;
+        Vector3 position = self.position;
         moveDirection = Flat(moveTarget - position).normalized;
         currentSpeed = moveSpeedScale * animSpeedScale * motion.moveSpeed;
         Vector3 step = moveDirection * currentSpeed * Time.deltaTime;
@@ -471,9 +473,9 @@ public partial class RemoteCharacterController : ActorController
         }
         facing = Flat(Vector3.RotateTowards(facing, moveDirection, motion.turnSpeed * 0.01745329f * Time.deltaTime, 1000f));
         if (facing != Vector3.zero)
-            transform.rotation = Quaternion.LookRotation(facing);
+            self.rotation = Quaternion.LookRotation(facing);
         savedPosition = position;
-        transform.Translate(step, Space.World);
+        self.position = position + step;
     }
 
     void LateUpdate()
@@ -520,15 +522,17 @@ public partial class RemoteCharacterController : ActorController
         }
         if (!IsWalking() && !stepped)
             return;
+        Transform self = transform;
+        Vector3 position = self.position;
         RaycastHit hit;
-        if (IsGrounded(out hit))
+        if (IsGroundedAt(position, out hit))
         {
-            groundedPosition = new Vector3(transform.position.x, hit.point.y, transform.position.z);
-            transform.position = groundedPosition;
+            groundedPosition = new Vector3(position.x, hit.point.y, position.z);
+            self.position = groundedPosition;
         }
         else if (!(IsWalking() && IsGroundedAt(moveTarget, out hit)))
         {
-            transform.position = savedPosition;
+            self.position = savedPosition;
         }
     }
 

@@ -138,23 +138,38 @@ namespace Morvask.StageTests
         }
 
         [Test]
-        public void TheStarterWeaponAndHelmetComeOnTheWarriorFromTheResources()
+        public void TheStarterWeaponAndArmourComeOnTheWarriorFromTheResources()
         {
             qirn.Game.ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
-            qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
             Transform oldBlade = warrior.weaponBone1;
             GameState.EquipItem(weapon, false, warrior);
             Assert.AreNotSame(oldBlade, warrior.weaponBone1);
             Assert.AreEqual("Starter Blade(Clone)", warrior.weaponBone1.name);
             Assert.AreEqual("Hand R", warrior.weaponBone1.parent.name);
             Assert.AreEqual("Hand L", warrior.weaponBone2.parent.name, "a warrior holds one in each hand");
-            GameState.EquipItem(helmet, false, warrior);
-            Transform holder = warrior.transform.Find("Helmet_item_110000");
-            Assert.IsNotNull(holder, "the helmet's holder under the character");
-            var piece = holder.GetComponentInChildren<SkinnedMeshRenderer>();
-            Assert.AreEqual("Upper Body", piece.bones[0].name);
-            Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
-            Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
+
+            var pieces = new[]
+            {
+                new { category = TolvarItemDef.ItemCategory.Helmet, holder = "Helmet_item_110000", bone = "Upper Body", boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Armour, holder = "Armour_item_120000", bone = "Upper Body", boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Gloves, holder = "Gloves_item_130000", bone = "Upper Body", boxes = 2 },
+                new { category = TolvarItemDef.ItemCategory.Boots, holder = "Boots_item_140000", bone = "Hips", boxes = 2 },
+            };
+            foreach (var expected in pieces)
+            {
+                qirn.Game.ItemInfo item = GameState.GetEquippedItem(expected.category);
+                Assert.IsNotNull(item, "the starter " + expected.category);
+                GameState.EquipItem(item, false, warrior);
+                Transform holder = warrior.transform.Find(expected.holder);
+                Assert.IsNotNull(holder, "the holder of the " + expected.category);
+                var piece = holder.GetComponentInChildren<SkinnedMeshRenderer>();
+                Assert.AreEqual(expected.bone, piece.bones[0].name, expected.category.ToString());
+                Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
+                Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
+                Assert.AreEqual(expected.boxes * 24, piece.sharedMesh.vertexCount, "the pieces of the " + expected.category);
+            }
+
+            qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
             GameState.EquipItem(helmet, false, warrior);
             PlayerProbe.RunFrames(1, Frame);
             int holders = 0;
@@ -162,6 +177,82 @@ namespace Morvask.StageTests
                 if (child.name == "Helmet_item_110000")
                     holders++;
             Assert.AreEqual(1, holders, "a second helmet replaces the first");
+        }
+
+        [Test]
+        public void ATapOnNothingTogglesTheGameScreensPanelAndATapOnAButtonDoesNot()
+        {
+            var screen = new GameObject("Game Screen");
+            var holder = new GameObject(PlayerCharacterController.HudPanelName);
+            holder.transform.parent = screen.transform;
+            var panel = holder.AddComponent<UIPlainPanel>();
+            panel.deactivateOnHide = true;
+            hud.screen = screen.transform;
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 nothing = ui.transform.position + new Vector3(-100f, 100f, 10f);
+            Vector3 button = GameObject.Find("SkillButton2").transform.position;
+
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "the first tap on nothing hides the panel");
+            Touch(ui, button, 0);
+            Touch(ui, button, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "a tap on a button leaves it");
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsTrue(holder.active, "the next tap on nothing shows it again");
+            hud.screen = null;
+            Object.Destroy(screen);
+        }
+
+        [Test]
+        public void AHudFlyerSpeedsUpTowardsItsElementUnderTheMainCameraAndTellsTheHudOnArrival()
+        {
+            Camera ui = GameObject.Find("UI Camera").camera, main = Camera.main;
+            var element = new GameObject("Gauge").transform;
+            element.position = ui.transform.position + new Vector3(-60f, 80f, 10f);
+            var flyer = new GameObject("Flyer").AddComponent<HudFlyer>();
+            var sparkle = new GameObject("Sparkle").transform;
+            sparkle.parent = flyer.transform;
+            flyer.highQualityPart = sparkle;
+            Vector3 start = warrior.transform.position + Vector3.up;
+            flyer.transform.position = start;
+
+            // The end lies under the element as the two cameras show it, at the battle camera's distance.
+            Vector3 end = HudFlyer.EndPoint(element);
+            Vector3 onMain = main.WorldToScreenPoint(end), onUi = ui.WorldToScreenPoint(element.position);
+            Assert.AreEqual(onUi.x, onMain.x, 0.5f);
+            Assert.AreEqual(onUi.y, onMain.y, 0.5f);
+            Assert.AreEqual(main.GetComponent<CameraFollow>().distance, onMain.z, 0.5f);
+
+            flyer.Launch(element, 0.4f, 0.1f);
+            PlayerProbe.RunFrames(4, Frame);
+            Assert.IsFalse(sparkle.gameObject.active, "the high quality part is off at the stage's quality");
+            Assert.AreEqual(start, flyer.transform.position, "it waits out its delay");
+            PlayerProbe.RunFrames(11, Frame);
+            float along = Vector3.Dot(flyer.transform.position - start, (end - start).normalized) / (end - start).magnitude;
+            Assert.AreEqual(0.125f, along, 0.06f, "half the time flown, an eighth of the way");
+            Assert.AreEqual(0, hud.flyersArrived);
+            Until(() => flyer == null, 0.5f, "arrival");
+            Assert.AreEqual(1, hud.flyersArrived);
+            Object.Destroy(element.gameObject);
+        }
+
+        [Test]
+        public void TheRangersBowComesInItsRightHandFromItsRacesWeapons()
+        {
+            Transform prefab = TolvarRaceContext.Instance.GetRaceEntry(eRaceID.R_Ranger).basePrefab;
+            var ranger = ((Transform)Object.Instantiate(prefab, new Vector3(3f, 0f, 7f), Quaternion.identity)).GetComponent<RemoteCharacterController>();
+            ranger.raceId = 2;
+            Transform leftHeld = ranger.weaponBone2;
+            Assert.IsTrue(ranger.GetComponent<EquipmentView>().EquipWeapon("item_100000", 0));
+            Assert.AreEqual("Starter Bow(Clone)", ranger.weaponBone1.name);
+            Assert.AreEqual("Hand R", ranger.weaponBone1.parent.name);
+            Assert.AreSame(leftHeld, ranger.weaponBone2, "a ranger's left hand keeps what it held");
+            Object.Destroy(ranger.gameObject);
         }
 
         [Test]
@@ -189,6 +280,32 @@ namespace Morvask.StageTests
             Assert.AreEqual(ActorState.Idle, warrior.state, "no action is assigned to the second button");
             Touch(ui, second.transform.position, 3);
             Assert.AreEqual(-1, warrior.pressedButton);
+        }
+
+        // The effect source of the sound objects now playing the clip of that name, if any.
+        static AudioSource PlayingSource(string clipName)
+        {
+            foreach (AudioSource source in SoundObjectManager.Instance.GetComponentsInChildren<AudioSource>())
+                if (source.isPlaying && source.clip != null && source.clip.name == clipName)
+                    return source;
+            return null;
+        }
+
+        [Test]
+        public void TheRunsFootstepsAndTheStepsCuePlayTheBuildsSoundsThroughTheSoundObjects()
+        {
+            Tap(dummy.transform.position + new Vector3(-0.3f, -1f, 1.1f));
+            Assert.AreEqual(ActorState.Run, warrior.state);
+            Until(() => PlayingSource("Footstep") != null, 1f, "footstep");
+            Until(() => warrior.state == ActorState.Idle, 4f, "arrival");
+
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+            Until(() => PlayingSource("Slash") != null, 0.5f, "swing at the step's cue");
+            AudioClip swing = PlayingSource("Slash").clip;
+            Assert.AreEqual(0.18f, swing.length, 0.005f, "the length sox gave it");
+            Assert.AreEqual(22050, swing.frequency);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Until(() => warrior.state == ActorState.Idle, 2f, "the end of the step");
         }
 
         [Test]

@@ -11,7 +11,8 @@ namespace Morvask.Tests.Actors
         public readonly List<string> notices = new List<string>();
         public int expShown;
 
-        public Transform HudTransform { get { return null; } }
+        public Transform screen;
+        public Transform HudTransform { get { return screen; } }
         public void ShowDamageNumber(Transform anchor, int amount, Color colour, bool critical, bool flagB, bool flagC)
         {
             numbers.Add(amount);
@@ -30,6 +31,8 @@ namespace Morvask.Tests.Actors
         }
         public void RefreshCharacterView() { }
         public void ResetBattlePanels() { }
+        public int flyersArrived;
+        public void OnFlyerArrived() { flyersArrived++; }
     }
 
     // The HUD parts the player's character drove, as the tests read them back.

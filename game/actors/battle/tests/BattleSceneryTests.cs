@@ -8,7 +8,8 @@ using eRaceID = TolvarRaceContext.eRaceID;
 namespace Morvask.Tests.Monsters
 {
     // The battle scenery through its sequences: a gate's colliders around its clip, a trap's
-    // firings and damage, and a spawn point's circles, levels, stop and timetable.
+    // firings and damage, a spawn point's circles, levels, stop and timetable, a breakable's break
+    // and an activated object's opening.
     [TestFixture]
     public class BattleSceneryTests
     {
@@ -146,7 +147,8 @@ namespace Morvask.Tests.Monsters
             var found = new List<TolvarMobAIController>();
             foreach (object value in CharacterRegistry.Instance.GetCharacters().Values)
             {
-                var mob = ((Transform)value).GetComponent<TolvarMobAIController>();
+                var character = value as Transform;
+                var mob = character != null ? character.GetComponent<TolvarMobAIController>() : null;
                 if (mob != null)
                 {
                     found.Add(mob);
@@ -208,6 +210,172 @@ namespace Morvask.Tests.Monsters
             maker.scene.Run(0.3f);
             Assert.IsTrue(point.IsFinished(), "after the delay and two intervals");
             Assert.AreEqual(0, Spawned().Count, "no monster on this device");
+        }
+    
+        BreakableObject Barrel(Vector3 at, float radius)
+        {
+            GameObject root = maker.scene.Make("Barrel");
+            root.active = false;
+            root.layer = 13;
+            root.transform.position = at;
+            root.AddComponent(typeof(BoxCollider));
+            GameObject intact = maker.scene.Box("Intact", at, Vector3.one, 0);
+            Object.Destroy(intact.collider);
+            intact.transform.parent = root.transform;
+            GameObject piece = maker.scene.Box("Piece", at, Vector3.one * 0.4f, 0);
+            Object.Destroy(piece.collider);
+            piece.transform.parent = root.transform;
+            var barrel = (BreakableObject)root.AddComponent(typeof(BreakableObject));
+            barrel.intactModel = intact.transform;
+            barrel.explosionRadius = radius;
+            barrel.actorId = 900;
+            barrel.maxHp = barrel.hp = 50f;
+            CharacterRegistry.Instance.Characters[barrel.actorId] = root.transform;
+            root.active = true;
+            return barrel;
+        }
+
+        [Test]
+        public void TheWarriorsBlowBreaksABarrelThatExplodesOnTheMonstersRoundIt()
+        {
+            maker.Clear();
+            maker = new MonsterMaker();
+            maker.Build(true);
+            Transform local = maker.stage.player.transform;
+            TolvarMobAIController near = maker.Monster("Near", new Vector3(0f, 0f, 4f));
+            TolvarMobAIController staggered = maker.Monster("Staggered", new Vector3(1f, 0f, 3f));
+            BreakableObject barrel = Barrel(new Vector3(0f, 0f, 3f), 2f);
+            maker.scene.Run(2);
+            Assert.AreEqual(10, barrel.faction);
+            Assert.IsFalse(barrel.transform.Find("Piece").gameObject.active, "intact at start");
+            staggered.state = ActorState.HitHeavy;
+            int shown = maker.stage.hud.numbers.Count;
+
+            Assert.IsTrue(barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f));
+            Assert.AreEqual(50f, barrel.hp, "no hit points are lost on the device");
+            Assert.AreEqual(ActorState.Dead, barrel.state, "it breaks at once");
+            Assert.IsTrue(barrel.transform.Find("Piece").gameObject.active);
+            Assert.IsFalse(barrel.intactModel.gameObject.active);
+            Assert.AreEqual(shown + 1, maker.stage.hud.numbers.Count, "the explosion hit the near monster, not the staggered one");
+            Assert.IsFalse(barrel.ReceiveHit(local, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f),
+                           "a broken barrel takes no second blow");
+            Assert.IsFalse(barrel.ReceiveHit(near.transform, 0, 0, 0, 30, new HitInfo(), false, false, barrel.transform.position, 0f),
+                           "a monster's blow is not the device's to apply");
+            maker.RunUntil(() => CharacterRegistry.Instance.GetCharacter(900) == null, 3f, "the barrel's removal");
+        }
+
+        [Test]
+        public void ABreakByAnotherPlayerNeitherExplodesNorReports()
+        {
+            TolvarMobAIController near = maker.Monster("Near", new Vector3(0f, 0f, 4f));
+            BreakableObject barrel = Barrel(new Vector3(0f, 0f, 3f), 2f);
+            var other = maker.scene.Figure<ActorController>("Other player", 1);
+            maker.scene.Run(2);
+            int shown = maker.stage.hud.numbers.Count;
+            barrel.OnKilled(other, barrel.transform.position);
+            Assert.AreEqual(ActorState.Dead, barrel.state);
+            Assert.AreEqual(shown, maker.stage.hud.numbers.Count, "nobody was hurt");
+            Assert.IsNotNull(near);
+        }
+
+        [Test]
+        public void AnObjectOpensOnceWhenTheWarriorComesNear()
+        {
+            maker.Clear();
+            maker = new MonsterMaker();
+            maker.Build(true);
+            Transform local = maker.stage.player.transform;
+            local.position = new Vector3(0f, 0f, -26f);
+            GameObject root = maker.scene.Make("Shrine");
+            root.active = false;
+            root.transform.position = new Vector3(0f, 0f, 5f);
+            var box = (BoxCollider)root.AddComponent(typeof(BoxCollider));
+            box.size = new Vector3(2f, 1f, 4f);
+            var shrine = (RestoreShrine)root.AddComponent(typeof(RestoreShrine));
+            root.active = true;
+            maker.scene.Run(2);
+            Assert.AreEqual(5f, shrine.activationRadius, 1e-4f, "the larger of width and depth, and a unit");
+            Assert.AreEqual(3f, shrine.checkTimer, 0.05f, "31 units away: looked at every 3 s");
+
+            TolvarMobAIController mob = maker.Monster("Goblin", new Vector3(0f, 0f, 8f));
+            maker.scene.Run(2);
+            mob.hp = 10f;
+            Assert.IsFalse(shrine.Activate(mob.transform), "a monster opens it but is not restored");
+            Assert.IsTrue(shrine.IsOpened());
+            Assert.AreEqual(10f, mob.hp);
+            shrine.Close();
+            Assert.IsFalse(shrine.IsOpened());
+
+            maker.stage.player.hp = 1f;
+            local.position = new Vector3(0f, 0f, 1f);
+            maker.scene.Run(2.5f);
+            Assert.IsFalse(shrine.IsOpened(), "not looked at again before 3 s");
+            maker.scene.Run(1f);
+            Assert.IsTrue(shrine.IsOpened(), "opened when the warrior came within its radius");
+            Assert.AreEqual(maker.stage.player.maxHp, maker.stage.player.hp, "and filled the warrior's hit points");
+            Assert.IsFalse(shrine.Activate(local), "a second activation is refused");
+        }
+    
+        [TestCase(0, 1, TestName = "mode 0 relays the entry only")]
+        [TestCase(1, 3, TestName = "mode 1 relays a stay every 0.4 s")]
+        public void ARelayTellsItsSubscribersWhoEntersAndStays(int mode, int events)
+        {
+            var relay = maker.scene.Add<TriggerRelay>("Relay");
+            relay.mode = mode;
+            Collider visitor = maker.scene.Box("Visitor", Vector3.zero, Vector3.one, 8).collider;
+            var heard = new List<Collider>();
+            relay.triggered += heard.Add;
+            relay.OnTriggerEnter(visitor);
+            // A second long, at 50 frames a second.
+            for (int frame = 0; frame < 50; frame++)
+            {
+                relay.OnTriggerStay(visitor);
+                maker.scene.Run(1);
+            }
+            Assert.AreEqual(events, heard.Count);
+            Assert.IsTrue(heard.All(c => c == visitor));
+        }
+    
+        // What the chest handed to the scene's item manager.
+        class RecordingDrops : IMobDrops
+        {
+            public readonly List<object[]> dropped = new List<object[]>();
+            public object[] StageDrops { get { return new object[] { "common" }; } }
+            public void DropItems(object[] drops, Vector3 centre, float radius, Quaternion rotation, float spread) { dropped.Add(drops); }
+        }
+
+        [Test]
+        public void AChestDropsItsTableAndTheCommonDropsAndBarsEquipmentInModeThree()
+        {
+            maker.scene.PlayMode(3);
+            TolvarItemDef.ItemData equipment = ItemDataTable.Rows().First(i => i.IsEquipment());
+            TolvarItemDef.ItemData other = ItemDataTable.Rows().First(i => !i.IsEquipment());
+            var drops = new RecordingDrops();
+            MobScene.Drops = drops;
+            try
+            {
+                GameObject root = maker.scene.Make("Chest");
+                root.active = false;
+                root.AddComponent(typeof(BoxCollider));
+                var chest = (TreasureChest)root.AddComponent(typeof(TreasureChest));
+                var group = new ChestDropGroup { candidates = new[] {
+                    new ChestDropCandidate { itemId = (int)equipment.Type, weight = 5 }, new ChestDropCandidate { itemId = (int)other.Type, weight = 7 } } };
+                chest.dropTable.Add(group);
+                root.active = true;
+                maker.scene.Run(2);
+                Assert.AreEqual(0, group.candidates[0].weight, "equipment never wins in mode 3");
+                Assert.AreEqual(7, group.candidates[1].weight);
+                Assert.IsTrue(chest.Activate(null));
+                Assert.AreEqual(2, drops.dropped.Count, "its table, then the common drops");
+                Assert.AreSame(group, drops.dropped[0][0]);
+                Assert.IsFalse(chest.Activate(null), "an opened chest drops nothing more");
+                Assert.AreEqual(2, drops.dropped.Count);
+            }
+            finally
+            {
+                MobScene.Drops = null;
+                maker.scene.PlayMode(0);
+            }
         }
     }
 }

@@ -14,8 +14,9 @@ namespace
 {
     MonoImage* BenchImage()
     {
-        static MonoImage* image = bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR,
-                                                                 "MonsterBenchManaged.dll", bench::GameClock::Simulated);
+        static MonoImage* image =
+            bench::StartPlayerWithAssembly(ZIRUZ_BENCH_APP, ZIRUZ_MANAGED_DIR, "MonsterBenchManaged.dll",
+                                           bench::GameClock::Simulated);
         return image;
     }
 
@@ -43,10 +44,7 @@ namespace
         (void)prepared;
     }
 
-    int Moving()
-    {
-        return *static_cast<int*>(mono_object_unbox(Call("Moving()")));
-    }
+    int Moving() { return *static_cast<int*>(mono_object_unbox(Call("Moving()"))); }
 
     // The milliseconds a frame of one side takes after it has settled, and how many of its figures
     // moved, so a broken side never passes for a fast one.
@@ -74,8 +72,9 @@ namespace
             const double ms = FrameMilliseconds("BuildMonsters()", 150, chasing);
             if (walking != 100 || chasing != 100)
             {
-                state.SkipWithError(("moving figures: " + std::to_string(walking) + " walkers, " + std::to_string(chasing) +
-                                     " monsters of 100").c_str());
+                state.SkipWithError(("moving figures: " + std::to_string(walking) + " walkers, " +
+                                     std::to_string(chasing) + " monsters of 100")
+                                        .c_str());
                 return;
             }
             theirs += reference;

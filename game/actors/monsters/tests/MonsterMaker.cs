@@ -108,7 +108,10 @@ namespace Morvask.Tests.Monsters
             MobRandom.UseEngine();
             CharacterRegistry registry = CharacterRegistry.Instance;
             if (registry != null)
+            {
+                registry.DestroyLocalCharacter();
                 registry.RemoveAllButLocal();
+            }
             // Retiring the monsters above took prototypes of their race.
             TolvarMobAIController.protoContexts.Clear();
             MobAIManager manager = Object.FindObjectOfType(typeof(MobAIManager)) as MobAIManager;

@@ -5,10 +5,11 @@ The two races' characters are figures of boxes as the harbour's deckhand: a root
 body, a fall bone and two weapon bones, a skinned body and two weapon renderers, a weapon trail, the
 clips of idle, run, stop, spawn, three combo steps, a light and a heavy hit and a death (the combo
 steps and the knock-down move the hips, which is their root motion), and the local and the other
-players' controllers. The stage holds the ground on layer 10, a wall and a pillar on the obstacle
+players' controllers, the footstep and swing sounds the build makes (sounds.txt). The stage holds the ground on layer 10, a wall and a pillar on the obstacle
 layers, three dummies on layer 13, the battle camera with its shake paths, a sun, and the resident
 managers: the races' actions, the race context, the character registry, the combat-effect
-resources and the game's data and network managers.
+resources and the game's data and network managers; and the skill buttons, drawn from a UI atlas
+by a camera of their own.
 
     make_stage.py
 """
@@ -57,6 +58,12 @@ def clip(id_, name, length, forward, swing, wrap):
 
 def script(id_, cls):
     add({"id": id_, "class": "MonoScript", "fields": {"m_Name": cls, "m_ClassName": cls, "m_Namespace": "", "m_AssemblyName": "Assembly-CSharp.dll"}})
+
+# The short sounds the build makes with sox (sounds.txt) in the data folder's Sounds folder: the
+# characters' footsteps and the blade's swing, a cue of every combo step.
+FOOTSTEP, SLASH = 60, 61
+add({"id": FOOTSTEP, "class": "AudioClip", "audio": {"file": "Sounds/Footstep.wav"}, "fields": {"m_Name": "Footstep"}})
+add({"id": SLASH, "class": "AudioClip", "audio": {"file": "Sounds/Slash.wav"}, "fields": {"m_Name": "Slash"}})
 
 script(90, "PlayerCharacterController")
 script(91, "RemoteCharacterController")
@@ -137,7 +144,7 @@ def character(base, name, controller_script, body_rgb, clips, trail_material):
                    "spawnAnimSpeed": 1, "runAnimSpeed": 1, "deathAnimSpeed": 1, "deathFadeDelay": 0.3,
                    "moveSpeed": 4, "turnSpeed": 720, "acceleration": 8},
         "weaponBone1": wr_t, "weaponBone2": wl_t, "weaponMaterial": wmat, "rightHand": hr_t, "leftHand": hl_t,
-        "footstepTime1": 0.15, "footstepTime2": 0.45, "flashDuration": 0.3, "flashColor": {"r": 1, "g": 0.4, "b": 0.4, "a": 1},
+        "footstepTime1": 0.15, "footstepTime2": 0.45, "footstepClip": FOOTSTEP, "flashDuration": 0.3, "flashColor": {"r": 1, "g": 0.4, "b": 0.4, "a": 1},
         "flashIntensity": 1, "damageTextColor": {"r": 1, "g": 1, "b": 1, "a": 1}, "occlusionCheckInterval": 0.3,
         "basePower": {"flinch": 1, "knockdown": 1}}
     if controller_script == 90:
@@ -171,28 +178,58 @@ warrior_local = character(1000, "Warrior", 90, [190, 60, 45], warrior_clips, 81)
 warrior_other = character(1100, "Warrior Other", 91, [150, 70, 60], warrior_clips, 81)
 ranger_local = character(1200, "Ranger", 90, [60, 130, 70], ranger_clips, 81)
 ranger_other = character(1300, "Ranger Other", 91, [70, 120, 80], ranger_clips, 81)
-# The starter weapon's and helmet's models, as the equipment view loads them by item key: a blade,
-# and a helmet whose skinned box is bound to an "Upper Body" bone, which the view rebinds to the
-# character's own.
-add({"id": 70, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 71}, {"first": 33, "second": 72}, {"first": 23, "second": 73}],
-     "m_Name": "Starter Blade", "m_IsActive": 1}})
-add({"id": 71, "class": "Transform", "fields": {"m_GameObject": 70, "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}}})
-add({"id": 72, "class": "MeshFilter", "fields": {"m_GameObject": 70, "m_Mesh": 1026}})
-add({"id": 73, "class": "MeshRenderer", "fields": {"m_GameObject": 70, "m_Materials": [1027]}})
-add({"id": 74, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 75}], "m_Name": "Starter Helmet", "m_IsActive": 1}})
-add({"id": 75, "class": "Transform", "fields": {"m_GameObject": 74, "m_Children": [77]}})
-add({"id": 76, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 77}, {"first": 137, "second": 78}], "m_Name": "Helmet Piece", "m_IsActive": 1}})
-add({"id": 77, "class": "Transform", "fields": {"m_GameObject": 76, "m_Father": 75, "m_Children": [85]}})
-add({"id": 84, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 85}], "m_Name": "Upper Body", "m_IsActive": 1}})
-add({"id": 85, "class": "Transform", "fields": {"m_GameObject": 84, "m_Father": 77, "m_LocalPosition": {"x": 0, "y": 1.2, "z": 0}}})
-add({"id": 78, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": 76, "m_Enabled": True, "m_Materials": [1027], "m_Mesh": 79,
-     "m_Bones": [85], "m_RootBone": 85, "m_UpdateWhenOffscreen": True}})
-add({"id": 79, "class": "Mesh", "mesh": {"name": "Helmet", "boxes": [{"center": [0, 1.86, 0], "size": [0.3, 0.12, 0.3], "bone": 0}],
-     "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1.2, 0, 1]]}})
+# The starter weapons' and armour's models, as the equipment view loads them by item key: the
+# warrior's blade and the ranger's bow in the weapons' folders of their races, and the warrior's
+# helmet, armour, gloves and boots, each a holder with a skinned piece of boxes bound to a bone of
+# the character's name ("Upper Body" or "Hips"), which the view rebinds to the character's own.
+# The packed resources' paths, for the main data's resource manager.
+resources = []
+def weapon_model(id_, name, mesh, material, race, key):
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": id_ + 1}, {"first": 33, "second": id_ + 2},
+         {"first": 23, "second": id_ + 3}], "m_Name": name, "m_IsActive": 1}})
+    add({"id": id_ + 1, "class": "Transform", "fields": {"m_GameObject": id_, "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}}})
+    add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": mesh}})
+    add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
+    resources.append(("weapons/%s/%s" % (race, key), id_))
+
+BONE_HEIGHTS = {"Upper Body": 1.2, "Hips": 0.9}
+def armour_model(id_, category, key, bone, boxes, material):
+    holder_t, piece, piece_t, bone_go, bone_t, smr, mesh = id_ + 1, id_ + 2, id_ + 3, id_ + 4, id_ + 5, id_ + 6, id_ + 7
+    height = BONE_HEIGHTS[bone]
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": holder_t}], "m_Name": "Starter " + category, "m_IsActive": 1}})
+    add({"id": holder_t, "class": "Transform", "fields": {"m_GameObject": id_, "m_Children": [piece_t]}})
+    add({"id": piece, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": piece_t}, {"first": 137, "second": smr}],
+         "m_Name": category + " Piece", "m_IsActive": 1}})
+    add({"id": piece_t, "class": "Transform", "fields": {"m_GameObject": piece, "m_Father": holder_t, "m_Children": [bone_t]}})
+    add({"id": bone_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": bone_t}], "m_Name": bone, "m_IsActive": 1}})
+    add({"id": bone_t, "class": "Transform", "fields": {"m_GameObject": bone_go, "m_Father": piece_t, "m_LocalPosition": {"x": 0, "y": height, "z": 0}}})
+    add({"id": smr, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": piece, "m_Enabled": True, "m_Materials": [material], "m_Mesh": mesh,
+         "m_Bones": [bone_t], "m_RootBone": bone_t, "m_UpdateWhenOffscreen": True}})
+    add({"id": mesh, "class": "Mesh", "mesh": {"name": category, "boxes": [{"center": c, "size": z, "bone": 0} for c, z in boxes],
+         "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -height, 0, 1]]}})
+    resources.append(("%s/r_warrior/%s" % (category.lower(), key), id_))
+
+weapon_model(70, "Starter Blade", 1026, 1027, "r_warrior", "item_100000")
+weapon_model(2040, "Starter Bow", 1226, 1227, "r_ranger", "item_100000")
+for i, (category, key, bone, boxes) in enumerate((
+        ("Helmet", "item_110000", "Upper Body", [([0, 1.86, 0], [0.3, 0.12, 0.3])]),
+        ("Armour", "item_120000", "Upper Body", [([0, 1.25, 0], [0.48, 0.5, 0.3])]),
+        ("Gloves", "item_130000", "Upper Body", [([0.27, 1.02, 0], [0.1, 0.12, 0.12]), ([-0.27, 1.02, 0], [0.1, 0.12, 0.12])]),
+        ("Boots", "item_140000", "Hips", [([0.12, 0.08, 0.02], [0.2, 0.16, 0.26]), ([-0.12, 0.08, 0.02], [0.2, 0.16, 0.26])]))):
+    armour_model(2000 + 10 * i, category, key, bone, boxes, 1027)
 # The see-through look of actors the camera's view is blocked from.
 add({"id": 82, "class": "Material", "fields": {"m_Name": "See Through", "m_Shader": diffuse(), "m_SavedProperties": {"m_TexEnvs": [],
      "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}]}}})
 json.dump({"externals": ["library/ziruz default resources"], "objects": objs}, open(out + 'sharedassets0.json', 'w'), indent=None, separators=(', ', ': '))
+
+# The main data's resource manager names the models above; the rest of the main data is kept as written.
+main = open(out + 'mainData.json').read().split('\n')
+container = [{"first": path, "second": {"file": 1, "id": i}} for path, i in resources]
+start = next(n for n, line in enumerate(main) if '"class": "ResourceManager"' in line)
+end = next(n for n in range(start, len(main)) if main[n].rstrip().endswith('}}') and main[n].strip() != '')
+main[start:end + 1] = ['    {"id": 16, "class": "ResourceManager", "fields": {"m_Container": [',
+                       ',\n'.join('      ' + json.dumps(c) for c in container) + ']}}']
+open(out + 'mainData.json', 'w').write('\n'.join(main))
 DEFAULT = 2
 
 # ---- level0: the stage
@@ -263,7 +300,7 @@ def hit(time, end, percent, rng, shake=0.0):
             "shakeDuration": shake, "countsForCombo": True}
 
 def step(clipid, h, link, fade=0.1):
-    return {"clip": ref(clipid), "hits": h, "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
+    return {"clip": ref(clipid), "hits": h, "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
             "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
 
 def actions(c):
