@@ -46,7 +46,14 @@ public static class StageScene
 {
     // Adds the battle HUD to a stage variant in the timed modes; null leaves it out.
     public static Func<GameObject, IStageHud> AttachHud;
-    public static IStageHud Hud;
+    static IStageHud hud;
+
+    // The battle HUD of the stage running; none once it has gone with its scene.
+    public static IStageHud Hud
+    {
+        get { return hud != null && DataLinks.Alive(hud) ? hud : null; }
+        set { hud = value; }
+    }
     static Func<IStageUi> findUi;
     static IStageUi ui;
 
