@@ -1,4 +1,5 @@
 #include "Classes/PublisherOverlayView.h"
+#include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/MainScreen.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -20,6 +21,8 @@
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace
@@ -31,7 +34,7 @@ namespace
 
     struct Textures
     {
-        std::map<std::string, int> banners;
+        std::map<std::string, int> banners, bundle;
         int page = 0;
         double pageTaken = -1e9;
     };
@@ -47,19 +50,14 @@ namespace
         return texture;
     }
 
-    // A banner's cached image as a texture, decoded once.
-    Texture2D* BannerTexture(const std::string& bannerId)
+    // A PNG's pixels as a texture; null when the bytes are no picture.
+    Texture2D* PngTexture(const std::string& bytes)
     {
-        if (Texture2D* texture = Find(s_Textures.banners[bannerId]))
-            return texture;
-        const std::optional<std::string> bytes = news::LoadImage(bannerId);
-        if (!bytes)
-            return nullptr;
         // Decoded as ARGB, drawn from RGBA as the page's pictures are.
         std::vector<uint8_t> argb;
         int width = 0, height = 0;
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-        const bool decoded = DecodePNG(data, bytes->size(), [&](int w, int h) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        const bool decoded = DecodePNG(data, bytes.size(), [&](int w, int h) {
             width = w;
             height = h;
             argb.resize(size_t(w) * size_t(h) * 4);
@@ -78,8 +76,43 @@ namespace
             rgba[i + 3] = argb[i];
         }
         texture->UpdateImageDataDontTouchMipmap();
-        s_Textures.banners[bannerId] = texture->GetInstanceID();
         return texture;
+    }
+
+    // A banner's cached image as a texture, decoded once.
+    Texture2D* BannerTexture(const std::string& bannerId)
+    {
+        if (Texture2D* texture = Find(s_Textures.banners[bannerId]))
+            return texture;
+        const std::optional<std::string> bytes = news::LoadImage(bannerId);
+        Texture2D* texture = bytes ? PngTexture(*bytes) : nullptr;
+        if (texture != nullptr)
+            s_Textures.banners[bannerId] = texture->GetInstanceID();
+        return texture;
+    }
+
+    // A picture of the resource bundles ("quellonLive.bundle/quellon_live_1"), read once; a missing
+    // one is looked for again only when the player starts anew.
+    Texture2D* BundleTexture(const std::string& name)
+    {
+        const auto known = s_Textures.bundle.find(name);
+        if (known != s_Textures.bundle.end())
+            return Find(known->second);
+        std::ifstream file(host::GetBundlePath() + "/Data/" + name + ".png", std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        Texture2D* texture = PngTexture(bytes);
+        s_Textures.bundle[name] = texture != nullptr ? texture->GetInstanceID() : 0;
+        return texture;
+    }
+
+    // Draws a bundle picture over the rectangle (in pixels); false when the bundle has none.
+    bool DrawBundleImage(const std::string& name, float x, float y, float width, float height)
+    {
+        Texture2D* texture = BundleTexture(name);
+        if (texture == nullptr)
+            return false;
+        DrawOverlayTexture(x, y, width, height, *texture);
+        return true;
     }
 
     // The newest page's picture, taken again now and then.
@@ -183,18 +216,16 @@ namespace
     void DrawPopUp(const NewsBannerVel::PopUp& popUp, float scale)
     {
         const host::MainScreen& main = host::GetMainScreen();
-        // Without the bundle's button pictures each button is a plain box of a usual picture's size.
-        NewsPopUpLayout::Images images = NewsPopUpLayout::BundleImages();
-        for (NewsPopUpLayout::Size* size : { &images.ok, &images.cancel, &images.update })
-            if (size->width <= 0 || size->height <= 0)
-                *size = { 100, 40 };
         const NewsPopUpLayout layout =
-            NewsPopUpLayout::Make(popUp.update, main.width, main.height, main.tablet, images);
+            NewsPopUpLayout::Make(popUp.update, main.width, main.height, main.tablet, PopUpImages());
         const auto px = [scale](const NewsPopUpLayout::Rect& r) {
             return NewsPopUpLayout::Rect { r.x * scale, r.y * scale, r.width * scale, r.height * scale };
         };
         const NewsPopUpLayout::Rect box = px(layout.container), title = px(layout.title), text = px(layout.description);
         FillOverlayRect(box.x, box.y, box.width, box.height, ColorRGBAf(1, 1, 1, 1));
+        const NewsPopUpLayout::Rect band = px(layout.topBand), logo = px(layout.logo);
+        DrawBundleImage("quellonCircle.bundle/popup_top", band.x, band.y, band.width, band.height);
+        DrawBundleImage("quellonCircle.bundle/popup_logo", logo.x, logo.y, logo.width, logo.height);
         DrawOverlayLabel(title.x, title.y, title.width, title.height, popUp.title, kMiddleCenter,
                          ColorRGBAf(0, 0, 0, 1));
         DrawOverlayLabel(text.x, text.y, text.width, text.height, popUp.description, kUpperCenter,
@@ -202,7 +233,8 @@ namespace
         for (const NewsPopUpLayout::Button& button : layout.buttons)
         {
             const NewsPopUpLayout::Rect frame = px(button.frame);
-            FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+            if (!DrawBundleImage("quellonCircle.bundle/" + button.image, frame.x, frame.y, frame.width, frame.height))
+                FillOverlayRect(frame.x, frame.y, frame.width, frame.height, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
             DrawOverlayLabel(frame.x, frame.y, frame.width, frame.height,
                              button.action == "goUpdateUrl" ? "Update"
                              : popUp.update                 ? "Cancel"
@@ -221,19 +253,27 @@ namespace
 
     Box ToBox(const QnProfile::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
-    // The terms consent: the pages of the resource bundle are not part of this system, so their
-    // views stay empty, as the device shows a missing page.
+    // The terms consent over its bundle's pictures; the two documents' pages are read in the portal's
+    // web view only, so their boxes stay plain here.
     void DrawTerms(const QnProfile& profile, float width, float height, float scale)
     {
         const QnProfile::Layout layout = TermsLayout();
         const auto fill = [scale](const QnProfile::Rect& r, const ColorRGBAf& colour) {
             FillOverlayRect(r.x * scale, r.y * scale, r.width * scale, r.height * scale, colour);
         };
+        const auto image = [scale](const QnProfile::Rect& r, const char* name) {
+            return DrawBundleImage(std::string("quellonCircle.bundle/") + name, r.x * scale, r.y * scale,
+                                   r.width * scale, r.height * scale);
+        };
         const auto label = [scale](const QnProfile::Rect& r, const char* text, const ColorRGBAf& colour) {
             DrawOverlayLabel(r.x * scale, r.y * scale, r.width * scale, r.height * scale, text, kMiddleCenter, colour);
         };
         FillOverlayRect(0, 0, width, height, ColorRGBAf(1, 1, 1, 1));
-        fill(layout.titleBar, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        if (!image(layout.titleBar, "terms_title_bg"))
+            fill(layout.titleBar, ColorRGBAf(0.2F, 0.3F, 0.5F, 1));
+        image(layout.logo, "terms_quellon_logo");
+        image(layout.heading1, "terms_m1");
+        image(layout.heading2, "terms_m2");
         label(layout.heading1, "Terms of service", ColorRGBAf(0, 0, 0, 1));
         label(layout.heading2, "Personal information", ColorRGBAf(0, 0, 0, 1));
         fill(layout.text1, ColorRGBAf(0.93F, 0.93F, 0.93F, 1));
@@ -241,12 +281,15 @@ namespace
         for (const auto& [box, ticked] : { std::pair { layout.tick1, profile.IsTermsTicked() },
                                            std::pair { layout.tick2, profile.IsInfoTicked() } })
         {
+            if (image(box, ticked ? "terms_bt_check" : "terms_bt_uncheck"))
+                continue;
             fill(box, ColorRGBAf(0.6F, 0.6F, 0.6F, 1));
             if (ticked)
                 fill({ box.x + 2, box.y + 2, box.height - 4, box.height - 4 }, ColorRGBAf(0.1F, 0.6F, 0.2F, 1));
         }
-        fill(layout.accept,
-             profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
+        if (!image(layout.accept, profile.IsAcceptEnabled() ? "terms_btt_normal" : "terms_btt_touch"))
+            fill(layout.accept,
+                 profile.IsAcceptEnabled() ? ColorRGBAf(0.1F, 0.5F, 0.9F, 1) : ColorRGBAf(0.7F, 0.7F, 0.7F, 1));
         label(layout.accept, "Accept", ColorRGBAf(1, 1, 1, 1));
     }
 
@@ -266,8 +309,11 @@ namespace
         }
         // Hidden: only the "news" tab peeks out.
         const Box tab = StripTabBox(slot);
-        FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
-                        ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
+        if (!DrawBundleImage(slot.IsAtBottom() ? "quellonCircle.bundle/news_b_bottom"
+                                               : "quellonCircle.bundle/news_b_top",
+                             tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale))
+            FillOverlayRect(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale,
+                            ColorRGBAf(0.9F, 0.5F, 0.1F, 1));
         DrawOverlayLabel(tab.x * scale, tab.y * scale, tab.width * scale, tab.height * scale, "news", kMiddleCenter,
                          ColorRGBAf(1, 1, 1, 1));
     }
@@ -293,10 +339,8 @@ namespace
         if (vel.IsButtonShown())
         {
             const Box button = PortalButtonBox(vel);
-            FillOverlayRect(button.x * scale, button.y * scale, button.width * scale, button.height * scale,
-                            ColorRGBAf(0.15F, 0.55F, 0.95F, 0.9F));
-            DrawOverlayLabel(button.x * scale, button.y * scale, button.width * scale, button.height * scale, "Live",
-                             kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
+            DrawBundleImage("quellonLive.bundle/quellon_live_1", button.x * scale, button.y * scale,
+                            button.width * scale, button.height * scale);
         }
         if (vel.IsDlg())
         {
@@ -320,8 +364,10 @@ namespace
         if (QuellonMessage* toast = vel.GetMessage(); toast != nullptr && toast->isMessageOn())
         {
             const QuellonMessage::Frame frame = toast->GetFrame();
-            FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
-                            ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
+            if (!DrawBundleImage("quellonLive.bundle/live_gamecenter", frame.x * scale, frame.y * scale,
+                                 frame.width * scale, frame.height * scale))
+                FillOverlayRect(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale,
+                                ColorRGBAf(0.1F, 0.1F, 0.1F, 0.85F));
             DrawOverlayLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
                              ColorRGBAf(1, 1, 1, 1));
         }

@@ -8,9 +8,11 @@
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "services/live/WebKitLivePage.h"
+#include "services/live/QuellonMessage.h"
 #include "services/live/quellonLive.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/tests/ServiceTestEnvironment.h"
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +48,32 @@ namespace
         png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
         bytes.resize(size);
         return bytes;
+    }
+
+    // The player over the demo's harbour, started once for the tests that draw.
+    AppController& StartedPlayer()
+    {
+        static NoRuntime runtime;
+        static AppController& controller = []() -> AppController& {
+            SetScriptingRuntime(&runtime);
+            host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
+            static AppController player { LaunchOptions() };
+            SetAppController(&player);
+            player.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
+            InstallPublisherOverlayView();
+            LaunchPublisherServices(player.GetPublisherServices());
+            player.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+            return player;
+        }();
+        return controller;
+    }
+
+    void PrepareRunLoopOnce(AppController& controller)
+    {
+        static bool prepared = false;
+        if (!prepared)
+            controller.PrepareRunLoop();
+        prepared = true;
     }
 
     // Rows from the top, three bytes a pixel.
@@ -94,19 +122,10 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
                                           { "BANNERS", { banner } } } } };
     std::ofstream(folder / "data.json") << document.dump();
 
-    NoRuntime runtime;
-    SetScriptingRuntime(&runtime);
-    host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
-    static AppController controller { LaunchOptions() };
-    SetAppController(&controller);
-    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
-    InstallPublisherOverlayView();
-    PublisherServices& publisher = controller.GetPublisherServices();
-    LaunchPublisherServices(publisher);
-    controller.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+    AppController& controller = StartedPlayer();
     // The launch registers the slots (2152 a strip along the top) and asks the banner server.
-    StartPublisherPortalAndBanners(publisher, "device", "6.1", "x86_64", false);
-    controller.PrepareRunLoop();
+    StartPublisherPortalAndBanners(controller.GetPublisherServices(), "device", "6.1", "x86_64", false);
+    PrepareRunLoopOnce(controller);
 
     const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher overlays.png";
     std::filesystem::remove(screenshot);
@@ -163,6 +182,74 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
     QuellonVel::Destory();
     NewsBannerVel::destroy();
+}
+
+namespace
+{
+    // A frame of the player as a screenshot, rows from the top.
+    struct Shot
+    {
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        const uint8_t* at(float x, float y) const { return &rgb[(size_t(y) * width + size_t(x)) * 3]; }
+    };
+
+    Shot TakeShot(AppController& controller, const std::string& name)
+    {
+        for (int frame = 0; frame < 25; ++frame)
+        {
+            controller.RunFrame();
+            usleep(20000);
+        }
+        const std::string path = std::string(ZIRUZ_TEST_OUTPUT "/") + name;
+        std::filesystem::remove(path);
+        RequestScreenshotAtPath(path, 0);
+        controller.RunFrame();
+        Shot shot;
+        EXPECT_TRUE(WasLastScreenshotWritten() && ReadPNG(path, shot.width, shot.height, shot.rgb)) << path;
+        return shot;
+    }
+}
+
+TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    QuellonVel::Destory();
+    // The portal's button at (360, 0) points is its bundle picture: blue with a white "L" whose foot
+    // lies at the bottom, the screen at scale 2.
+    quellonLive::InitWithAppType(1, 360, 0);
+    const Shot button = TakeShot(controller, "publisher button.png");
+    ASSERT_EQ(button.width, 960u);
+    const uint8_t* blue = button.at((360 + 48) * 2, 6 * 2);
+    EXPECT_LT(blue[0], 90);
+    EXPECT_GT(blue[2], 200);
+    for (const auto& [x, y] : { std::pair { 20, 20 }, std::pair { 36, 40 } })
+    {
+        const uint8_t* mark = button.at(float(360 + x) * 2, float(y) * 2);
+        EXPECT_GT(std::min({ mark[0], mark[1], mark[2] }), 220) << x << ", " << y;
+    }
+    EXPECT_LT(button.at((360 + 36) * 2, 16 * 2)[0], 90) << "the picture stands upright";
+
+    // The welcome toast after an automatic login: the English string table's text with the login id,
+    // white letters on its dark bundle picture.
+    QuelLonVelUrlConnection::shared().connectionDidFinishLoading("kim|LOGIN|/start|secret");
+    QuellonMessage* toast = QuellonVel::shared().GetMessage();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetText(), "Welcome to Quellon Live, kim!");
+    const Shot shown = TakeShot(controller, "publisher toast.png");
+    ASSERT_TRUE(toast->isMessageOn());
+    const QuellonMessage::Frame frame = toast->GetFrame();
+    EXPECT_EQ(frame.y, 0);
+    const uint8_t* dark = shown.at((frame.x + 300) * 2, 55 * 2);
+    EXPECT_LT(std::max({ dark[0], dark[1], dark[2] }), 70);
+    int letters = 0;
+    for (float y = 0; y < 47 * 2; ++y)
+        for (float x = frame.x * 2; x < (frame.x + 320) * 2; ++x)
+            letters += std::min({ shown.at(x, y)[0], shown.at(x, y)[1], shown.at(x, y)[2] }) > 200;
+    EXPECT_GT(letters, 50) << "the text is drawn";
+    QuellonVel::Destory();
 }
 
 #include "Classes/WebViewController.h"
