@@ -15,6 +15,7 @@
 #include "services/newsbanner/NewsBannerStore.h"
 #include "services/newsbanner/NewsBannerVel.h"
 #include "services/newsbanner/NewsPopUpLayout.h"
+#include "services/profiling/QnDebugTool.h"
 #include "services/profiling/QnProfile.h"
 #include "services/quellonCircle/quellonCircle.h"
 #include "services/quellonCircle/ServiceAlerts.h"
@@ -28,7 +29,7 @@
 namespace
 {
     const int kHideAndDontSave = 13;
-    const int kMiddleCenter = 4, kUpperCenter = 1;
+    const int kUpperLeft = 0, kMiddleCenter = 4, kUpperCenter = 1;
     // The web view's pictures are taken this often.
     const double kPicturePeriod = 0.25;
 
@@ -318,6 +319,56 @@ namespace
                          ColorRGBAf(1, 1, 1, 1));
     }
 
+    // The developer's overlay: the folded square, or the two panels with their buttons, half
+    // transparent as the device draws them; the test box while the memory test runs.
+    void DrawDebugView(const DebugView& view, float scale)
+    {
+        const auto fill = [scale](float x, float y, float w, float h, const ColorRGBAf& colour) {
+            FillOverlayRect(x * scale, y * scale, w * scale, h * scale, colour);
+        };
+        const auto label = [scale](float x, float y, float w, float h, const std::string& text, int alignment,
+                                   const ColorRGBAf& colour) {
+            DrawOverlayLabel(x * scale, y * scale, w * scale, h * scale, text, alignment, colour, true);
+        };
+        const ColorRGBAf purple(0.5F, 0, 0.5F, 0.5F), white(1, 1, 1, 1), black(0, 0, 0, 1);
+        if (!view.ArePanelsShown())
+        {
+            fill(view.GetButtonPos().x, view.GetButtonPos().y, 30, 30, purple);
+            return;
+        }
+        const DebugView::Point t = view.GetTextPos();
+        const float* rgb = DebugView::kColours[std::max(0, view.GetColour())];
+        const ColorRGBAf panel(rgb[0], rgb[1], rgb[2], 0.5F);
+        fill(t.x, t.y, 240, 100, panel);
+        label(t.x + 4, t.y + 2, 232, 96, view.makeDeviceInfoSetText(), kUpperLeft, black);
+        fill(t.x, t.y + 100, 240, 110, panel);
+        label(t.x + 4, t.y + 102, 232, 106, view.GetMemoryPanelText(), kUpperLeft, black);
+        fill(t.x + 210, t.y, 30, 30, purple);
+        label(t.x + 210, t.y, 30, 30, "Color", kMiddleCenter, white);
+        fill(t.x, t.y + 210, 240, 30, ColorRGBAf(0, 0, 1, 0.5F));
+        label(t.x, t.y + 210, 240, 30, "MemoryAlloc", kMiddleCenter, white);
+        fill(t.x, t.y + 240, 240, 40, purple);
+        label(t.x, t.y + 240, 240, 40, "Exit", kMiddleCenter, white);
+        if (view.IsTesting())
+        {
+            fill(t.x - 20, t.y + 100, 280, 80, ColorRGBAf(0.333F, 0.333F, 0.333F, 1));
+            label(t.x - 10, t.y + 110, 260, 30, std::to_string(view.GetAllocatedMB()) + " MB", kMiddleCenter, black);
+        }
+    }
+
+    void TapDebugView(DebugView& view, float x, float y)
+    {
+        const DebugView::Point t = view.GetTextPos();
+        if (!view.ArePanelsShown())
+            view.touchButton();
+        else if (Box { t.x + 210, t.y, 30, 30 }.Holds(x, y))
+            view.touchColorButton();
+        else if (Box { t.x, t.y + 210, 240, 30 }.Holds(x, y))
+            view.touchAllocMemoryButton();
+        else
+            view.touchTextExitButton();
+    }
+
     void DrawPublisherOverlays()
     {
         const ScreenManager& screen = GetScreenManager();
@@ -371,6 +422,8 @@ namespace
             DrawOverlayLabel(frame.x * scale, frame.y * scale, 320 * scale, 47 * scale, toast->GetText(), kMiddleCenter,
                              ColorRGBAf(1, 1, 1, 1));
         }
+        if (const DebugView* debug = QnDebugTool::shared().GetDebugView())
+            DrawDebugView(*debug, scale);
         const std::vector<quellon::ServiceAlert>& alerts = quellon::GetShownAlerts();
         if (!alerts.empty())
             DrawAlert(alerts.front(), width, height, scale);
@@ -391,6 +444,13 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
                 quellon::AnswerAlert(alert.tag, int(i));
                 break;
             }
+        return true;
+    }
+    // The developer's overlay takes only the taps on its buttons.
+    if (DebugView* debug = QnDebugTool::shared().GetDebugView(); debug != nullptr && debug->hitTest(x, y))
+    {
+        if (ended)
+            TapDebugView(*debug, x, y);
         return true;
     }
     // The consent view swallows every touch.

@@ -252,6 +252,46 @@ TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
     QuellonVel::Destory();
 }
 
+#include "services/profiling/QnDebugTool.h"
+
+TEST(PublisherOverlay, TheDebugOverlayUnfoldsIntoItsMemoryFigures)
+{
+    ServiceTestEnvironment environment;
+    AppController& controller = StartedPlayer();
+    PrepareRunLoopOnce(controller);
+    QuellonVel::Destory();
+    QnDebugTool::Show(480, 320);
+    // Folded: the half-transparent purple square in the corner.
+    const Shot folded = TakeShot(controller, "debug overlay folded.png");
+    const uint8_t* square = folded.at(30, 30);
+    EXPECT_GT(square[0], square[1] + 40);
+    EXPECT_GT(square[2], square[1] + 40);
+    // A tap unfolds it; two taps of the colour button turn the panels blue.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(15, 15, true));
+    DebugView* view = QnDebugTool::shared().GetDebugView();
+    ASSERT_TRUE(view->ArePanelsShown());
+    EXPECT_NE(view->GetMemoryPanelText().find("AppUsedMemory"), std::string::npos);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 225, 10 + 15, true));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 225, 10 + 15, true));
+    EXPECT_EQ(view->GetColour(), 1);
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 300, true)) << "the rest reaches the game";
+    const Shot unfolded = TakeShot(controller, "debug overlay panels.png");
+    const uint8_t* panel = unfolded.at((10 + 235) * 2, (10 + 205) * 2);
+    EXPECT_GT(panel[2], panel[0] + 60) << "the memory panel's colour";
+    // The memory panel's figures are black letters over it.
+    int letters = 0;
+    for (float y = (10 + 100) * 2; y < (10 + 210) * 2; ++y)
+        for (float x = 10 * 2; x < (10 + 240) * 2; ++x)
+            letters += int(std::max({ unfolded.at(x, y)[0], unfolded.at(x, y)[1], unfolded.at(x, y)[2] }) < 50) -
+                       int(std::max({ folded.at(x, y)[0], folded.at(x, y)[1], folded.at(x, y)[2] }) < 50);
+    EXPECT_GT(letters, 300);
+    // The exit button folds it again.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10 + 120, 10 + 260, true));
+    EXPECT_FALSE(view->ArePanelsShown());
+    QnDebugTool::Hide();
+    EXPECT_FALSE(HandlePublisherOverlayTouch(15, 15, true));
+}
+
 #include "Classes/WebViewController.h"
 #include "services/tests/RecordingWebPage.h"
 
