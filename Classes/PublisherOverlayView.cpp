@@ -1,6 +1,8 @@
 #include "Classes/PublisherOverlayView.h"
 #include "Platform/Host/DeviceFolders.h"
 #include "Platform/Host/MainScreen.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Classes/AppController.h"
 #include "Platform/WebView/OffscreenWebView.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
@@ -18,6 +20,7 @@
 #include "services/profiling/QnDebugTool.h"
 #include "services/profiling/QnProfile.h"
 #include "services/quellonCircle/quellonCircle.h"
+#include "services/quellonCircle/InterfaceOrientation.h"
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
@@ -158,7 +161,8 @@ namespace
     Box ScreenBox()
     {
         const host::MainScreen& main = host::GetMainScreen();
-        return { 0, 0, std::max(main.width, main.height), std::min(main.width, main.height) };
+        const float larger = std::max(main.width, main.height), smaller = std::min(main.width, main.height);
+        return quellon::IsInterfaceLandscape() ? Box { 0, 0, larger, smaller } : Box { 0, 0, smaller, larger };
     }
     Box AlertBox()
     {
@@ -374,7 +378,7 @@ namespace
         const ScreenManager& screen = GetScreenManager();
         const float width = float(screen.GetWidth()), height = float(screen.GetHeight());
         const host::MainScreen& main = host::GetMainScreen();
-        const float scale = width / std::max(main.width, main.height);
+        const float scale = width / ScreenBox().width;
 
         if (NewsBannerVel* banners = NewsBannerVel::existing())
         {
@@ -533,5 +537,10 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
 void InstallPublisherOverlayView()
 {
     InstallWebKitLivePages();
+    // The services lay their views out for the orientation the view controller turns to.
+    static const int observer = host::GetNotificationCenter().AddObserver(quellon::kViewWillRotate, [] {
+        quellon::SetInterfaceOrientation(GetAppController().GetViewController().GetOrientation());
+    });
+    (void)observer;
     SetFrameOverlayDrawer(&DrawPublisherOverlays);
 }
