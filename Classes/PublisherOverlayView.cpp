@@ -24,6 +24,7 @@
 #include "services/quellonCircle/ServiceAlerts.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -39,8 +40,8 @@ namespace
     struct Textures
     {
         std::map<std::string, int> banners, bundle;
-        int page = 0;
-        double pageTaken = -1e9;
+        // The live pages' pictures by their index, and when each was taken.
+        std::vector<std::pair<int, double>> pages;
     };
     Textures s_Textures;
 
@@ -119,27 +120,29 @@ namespace
         return true;
     }
 
-    // The newest page's picture, taken again now and then.
-    Texture2D* PageTexture(LivePageView& place)
+    // A live page's picture, taken again now and then.
+    Texture2D* PageTexture(size_t index, LivePageView& place)
     {
-        const size_t count = GetLivePageCount();
-        if (count == 0)
+        if (index >= GetLivePageCount())
             return nullptr;
+        if (s_Textures.pages.size() <= index)
+            s_Textures.pages.resize(index + 1, { 0, -1e9 });
+        auto& [id, taken] = s_Textures.pages[index];
         webview::Picture picture;
         const double now = quellon::GetServiceRunLoop().Now();
-        Texture2D* texture = Find(s_Textures.page);
-        if (texture != nullptr && now - s_Textures.pageTaken < kPicturePeriod)
+        Texture2D* texture = Find(id);
+        if (texture != nullptr && now - taken < kPicturePeriod)
         {
-            GetLivePagePicture(count - 1, place, picture);
+            GetLivePagePicture(index, place, picture);
             return texture;
         }
-        if (!GetLivePagePicture(count - 1, place, picture) || picture.width <= 0 || picture.height <= 0)
+        if (!GetLivePagePicture(index, place, picture) || picture.width <= 0 || picture.height <= 0)
             return texture;
-        s_Textures.pageTaken = now;
+        taken = now;
         if (texture == nullptr)
         {
             texture = MakeTexture();
-            s_Textures.page = texture->GetInstanceID();
+            id = texture->GetInstanceID();
         }
         texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1);
         // The picture's rows run top first, the texture's bottom first.
@@ -149,6 +152,53 @@ namespace
             std::memcpy(data + size_t(picture.height - 1 - y) * row, picture.pixels.data() + size_t(y) * row, row);
         texture->UpdateImageDataDontTouchMipmap();
         return texture;
+    }
+
+    // The page of the current web banner slot, shown in a web view of its own as the portal's are;
+    // its navigations go to whichever slot is current when they come.
+    class BannerPage : public LiveWebPage::Delegate
+    {
+    public:
+        void Follow(NewsBannerVelController* slot)
+        {
+            const std::string page = slot != nullptr && !slot->IsStrip() ? slot->GetLoadedPage() : std::string();
+            if (page.empty())
+            {
+                m_View.reset();
+                m_Page.clear();
+                return;
+            }
+            if (page == m_Page)
+                return;
+            m_Page = page;
+            if (!m_View)
+                m_View = MakeLiveWebPage();
+            if (!m_View)
+                return;
+            const NewsBannerVelController::Rect& frame = slot->GetContainerFrame();
+            m_View->SetDelegate(this);
+            m_View->SetFrame(frame.x, frame.y, frame.width, frame.height);
+            m_View->SetHidden(false);
+            m_View->Load(page, nullptr);
+        }
+        bool ShouldStartLoad(const std::string& address) override
+        {
+            NewsBannerVel* banners = NewsBannerVel::existing();
+            NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+            return slot == nullptr || slot->shouldStartLoad(address);
+        }
+
+    private:
+        std::string m_Page;
+        std::unique_ptr<LiveWebPage> m_View;
+    };
+    BannerPage s_BannerPage;
+
+    // The web slot's unit, a 800th of the screen's longer side.
+    float WebSlotUnit()
+    {
+        const host::MainScreen& main = host::GetMainScreen();
+        return std::max(main.width, main.height) / 800;
     }
 
     struct Box
@@ -187,6 +237,53 @@ namespace
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();
         const float g = 0.05F * frame.width, h = 0.15F * frame.width;
         return { 5, slot.IsAtBottom() ? frame.y : frame.y + h, frame.width * 113 / 800, g };
+    }
+
+    // The web slot's close button and page buttons, in points, inside its page.
+    Box WebSlotCloseBox(const NewsBannerVelController& slot)
+    {
+        const NewsBannerVelController::Rect& page = slot.GetContainerFrame();
+        const float u = WebSlotUnit();
+        return { page.x + page.width - 105 * u, page.y + 15 * u, 100 * u, 100 * u };
+    }
+    Box WebSlotPageBox(const NewsBannerVelController& slot, int index)
+    {
+        const NewsBannerVelController::Rect& page = slot.GetContainerFrame();
+        const float u = WebSlotUnit();
+        return { page.x + float(30 + 40 * index) * u, page.y + 30 * u, 36 * u, 36 * u };
+    }
+
+    void DrawWebSlotButtons(const NewsBannerVelController& slot, float scale)
+    {
+        const auto draw = [scale](const Box& b, const std::string& name) {
+            DrawBundleImage("quellonCircle.bundle/" + name, b.x * scale, b.y * scale, b.width * scale,
+                            b.height * scale);
+        };
+        if (slot.IsCloseButtonShown())
+            draw(WebSlotCloseBox(slot), "close_b");
+        for (int i = 0; i < slot.GetPageButtonCount(); ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), i == slot.GetRollingIndex() ? "no_%02d_over" : "no_%02d", i + 1);
+            draw(WebSlotPageBox(slot, i), name);
+        }
+    }
+
+    // False when the point is on none of the slot's buttons.
+    bool TapWebSlotButton(NewsBannerVelController& slot, float x, float y)
+    {
+        if (slot.IsCloseButtonShown() && WebSlotCloseBox(slot).Holds(x, y))
+        {
+            slot.hideBanner();
+            return true;
+        }
+        for (int i = 0; i < slot.GetPageButtonCount(); ++i)
+            if (WebSlotPageBox(slot, i).Holds(x, y))
+            {
+                slot.ClickPage(i);
+                return true;
+            }
+        return false;
     }
 
     void DrawAlert(const quellon::ServiceAlert& alert, float width, float height, float scale)
@@ -397,16 +494,20 @@ namespace
             DrawBundleImage("quellonLive.bundle/quellon_live_1", button.x * scale, button.y * scale,
                             button.width * scale, button.height * scale);
         }
-        if (vel.IsDlg())
+        NewsBannerVelController* slot =
+            NewsBannerVel::existing() ? NewsBannerVel::existing()->GetCurrentSlot() : nullptr;
+        s_BannerPage.Follow(slot);
+        if (vel.IsDlg() && vel.IsLiveDlg() && GetLivePageCount() > 0)
+            FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+        // The pages in the order they were made, the newest on top.
+        for (size_t i = 0; i < GetLivePageCount(); ++i)
         {
             LivePageView place {};
-            if (Texture2D* page = PageTexture(place); page != nullptr && !place.hidden)
-            {
-                if (vel.IsLiveDlg())
-                    FillOverlayRect(0, 0, width, height, ColorRGBAf(0, 0, 0, 0.6F));
+            if (Texture2D* page = PageTexture(i, place); page != nullptr && !place.hidden)
                 DrawOverlayTexture(place.x * scale, place.y * scale, place.width * scale, place.height * scale, *page);
-            }
         }
+        if (slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
+            DrawWebSlotButtons(*slot, scale);
         // The activity indicator, 64 points square in the middle, while a portal page loads.
         if (vel.isActivity())
         {
@@ -491,24 +592,32 @@ bool HandlePublisherOverlayTouch(float x, float y, bool ended)
         }
         return true;
     }
-    QuellonVel& vel = QuellonVel::shared();
-    if (vel.IsDlg())
+    // A web banner is modal: its buttons, then its page, take every touch.
+    if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
     {
-        LivePageView place {};
-        if (GetLivePageCount() > 0 && GetLivePagePlace(GetLivePageCount() - 1, place) && !place.hidden)
-        {
-            const Box page { place.x, place.y, place.width, place.height };
-            if (page.Holds(x, y))
-            {
-                if (ended)
-                    TapLivePage(GetLivePageCount() - 1, x - place.x, y - place.y);
-                return true;
-            }
-        }
-        // The full portal is modal; the login dialog lets the game have the rest.
-        if (vel.IsLiveDlg())
+        if (ended && TapWebSlotButton(*slot, x, y))
             return true;
     }
+    // The pages from the newest down.
+    for (size_t i = GetLivePageCount(); i-- > 0;)
+    {
+        LivePageView place {};
+        if (GetLivePagePlace(i, place) && !place.hidden &&
+            Box { place.x, place.y, place.width, place.height }.Holds(x, y))
+        {
+            if (ended)
+                TapLivePage(i, x - place.x, y - place.y);
+            return true;
+        }
+    }
+    if (NewsBannerVelController* slot = banners != nullptr ? banners->GetCurrentSlot() : nullptr;
+        slot != nullptr && !slot->IsStrip() && !slot->GetLoadedPage().empty())
+        return true;
+    // The full portal is modal; the login dialog lets the game have the rest.
+    QuellonVel& vel = QuellonVel::shared();
+    if (vel.IsDlg() && vel.IsLiveDlg())
+        return true;
     if (vel.IsButtonShown() && PortalButtonBox(vel).Holds(x, y))
     {
         if (ended)

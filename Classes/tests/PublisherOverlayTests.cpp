@@ -91,6 +91,33 @@ namespace
     }
 }
 
+namespace
+{
+    // A frame of the player as a screenshot, rows from the top.
+    struct Shot
+    {
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        const uint8_t* at(float x, float y) const { return &rgb[(size_t(y) * width + size_t(x)) * 3]; }
+    };
+
+    Shot TakeShot(AppController& controller, const std::string& name)
+    {
+        for (int frame = 0; frame < 25; ++frame)
+        {
+            controller.RunFrame();
+            usleep(20000);
+        }
+        const std::string path = std::string(ZIRUZ_TEST_OUTPUT "/") + name;
+        std::filesystem::remove(path);
+        RequestScreenshotAtPath(path, 0);
+        controller.RunFrame();
+        Shot shot;
+        EXPECT_TRUE(WasLastScreenshotWritten() && ReadPNG(path, shot.width, shot.height, shot.rgb)) << path;
+        return shot;
+    }
+}
+
 TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
 {
     std::string why;
@@ -113,7 +140,17 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     const nlohmann::json banner = { { "BANNER_ID", "801" }, { "PUSH_RESPONSE_CD", "0" },
                                     { "LOG_URL", base },    { "URL", base + "/files/red.png" },
                                     { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
-    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152" } },
+    std::ofstream(folder / "site/banner") << "<html><body style='margin:0;background:#10d040'></body></html>";
+    const nlohmann::json webBanner = { { "BANNER_ID", "802" }, { "PUSH_RESPONSE_CD", "0" },
+                                       { "LOG_URL", base },    { "URL", base + "/banner" },
+                                       { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
+    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152", "2150" } },
+                                      { "2150",
+                                        { { "AUTO_ROLLING", 0 },
+                                          { "REDISPLAY_RATE", 0 },
+                                          { "BANNER_TYPE", "1" },
+                                          { "LAST_UPDATE", 5 },
+                                          { "BANNERS", { webBanner } } } },
                                       { "2152",
                                         { { "AUTO_ROLLING", 0 },
                                           { "REDISPLAY_RATE", 0 },
@@ -181,34 +218,28 @@ TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
     const uint8_t* beside = pixel(120, 330);
     EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
     QuellonVel::Destory();
-    NewsBannerVel::destroy();
-}
 
-namespace
-{
-    // A frame of the player as a screenshot, rows from the top.
-    struct Shot
-    {
-        unsigned width = 0, height = 0;
-        std::vector<uint8_t> rgb;
-        const uint8_t* at(float x, float y) const { return &rgb[(size_t(y) * width + size_t(x)) * 3]; }
-    };
-
-    Shot TakeShot(AppController& controller, const std::string& name)
-    {
-        for (int frame = 0; frame < 25; ++frame)
-        {
-            controller.RunFrame();
-            usleep(20000);
-        }
-        const std::string path = std::string(ZIRUZ_TEST_OUTPUT "/") + name;
-        std::filesystem::remove(path);
-        RequestScreenshotAtPath(path, 0);
+    // The web slot's page in a web view of its own, 456 points wide in the middle; it is modal.
+    quellonCircle::loadBannerWithId("2150");
+    quellonCircle::showBannerWithId("2150");
+    for (int frame = 0; frame < 2000 && GetLivePageCount() == 0; ++frame)
         controller.RunFrame();
-        Shot shot;
-        EXPECT_TRUE(WasLastScreenshotWritten() && ReadPNG(path, shot.width, shot.height, shot.rgb)) << path;
-        return shot;
+    ASSERT_EQ(GetLivePageCount(), 1u);
+    // Until the page has loaded the web view shows white.
+    Shot web;
+    for (int attempt = 0; attempt < 20 && (web.rgb.empty() || web.at(480, 320)[0] > 70); ++attempt)
+        web = TakeShot(controller, "publisher web banner.png");
+    for (const auto& [x, y] : { std::pair { 480, 320 }, std::pair { 60, 100 }, std::pair { 900, 540 } })
+    {
+        const uint8_t* green = web.at(float(x), float(y));
+        EXPECT_LT(green[0], 70) << x << ", " << y;
+        EXPECT_GT(green[1], 170) << x << ", " << y;
     }
+    EXPECT_GT(web.at(480, 20)[2], 150) << "the harbour above the page";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(5, 5, true)) << "the game sees nothing beside the page";
+    NewsBannerVel::destroy();
+    controller.RunFrame();
+    EXPECT_EQ(GetLivePageCount(), 0u) << "the page goes with its slot";
 }
 
 TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
