@@ -158,6 +158,36 @@ namespace Morvask.Screens.Tests
             Assert.AreEqual("B", first.template.Text, "the channel before it works");
         }
 
+        // The panel is a row of a scroll list: the list lays itself out again as the panel grows.
+        [Test]
+        public void AScrolledChannelLaysOutTheListItsPanelSitsIn()
+        {
+            TextChannel channel = Channel("Chat");
+            channel.scrolled = true;
+            channel.hasShadow = false;
+            channel.linesPerPage = 4;
+            UIScrollingList list = UIScrollingList.Create("Chat list", Vector3.zero);
+            m_Made.Add(list.gameObject);
+            list.axis = (int)ListAxis.Vertical;
+            list.viewSize = new Vector2(100, 50);
+            GameObject holder = new GameObject("Chat panel");
+            holder.active = false;
+            var panel = (UIListEntry)holder.AddComponent(typeof(UIListEntry));
+            panel.width = 100;
+            panel.height = 80;
+            holder.active = true;
+            list.Append(panel);
+            channel.template.transform.parent = holder.transform;
+            NamedSpawnManager manager = Manager(channel);
+            Assert.AreEqual(20, list.ContentLength, 1e-3f, "the list measured the one-line panel");
+            manager.Spawn("Chat", "A");
+            manager.Spawn("Chat", "B");
+            Assert.AreEqual(40, list.ContentLength, 1e-3f, "and again after each line");
+            Assert.AreEqual(40 - 50, list.ScrollSpan, 1e-3f);
+            manager.Despawn("Chat");
+            Assert.AreEqual(0, list.ContentLength, 1e-3f);
+        }
+
         [Test]
         public void AScrolledChannelsPanelGrowsALineAtATimeUpToItsHeight()
         {
@@ -224,6 +254,26 @@ namespace Morvask.Screens.Tests
             PlayerProbe.RunFrames(10, kFrame);
             Assert.IsFalse(channel.pooledTexts[0].gameObject.active, "hidden after 0.7 s");
             Assert.IsFalse(channel.pooledTexts[1].gameObject.active);
+        }
+
+        // A scene may serialise no channels at all (none, or an empty list): posts then go nowhere, with
+        // nothing thrown on waking or on posting.
+        [Test]
+        public void AManagerWithoutChannelsDropsEveryPost()
+        {
+            foreach (TextChannel[] none in new[] { null, new TextChannel[0] })
+            {
+                PlayerProbe.TakeLog();
+                NamedSpawnManager manager = Manager(none);
+                manager.Spawn("Log", "A");
+                manager.Spawn("Log", "B", new Color(1, 0, 0, 1));
+                manager.SpawnAt("Log", "C", Vector3.zero);
+                manager.SpawnAt("Log", "D", Vector3.zero, new Color(1, 0, 0, 1));
+                manager.Despawn("Log");
+                PlayerProbe.RunFrames(1, kFrame);
+                string[] log = PlayerProbe.TakeLog();
+                Assert.IsFalse(System.Array.Exists(log, e => e.Contains("Exception")), string.Join("; ", log));
+            }
         }
 
         [Test]
