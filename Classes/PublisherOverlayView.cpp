@@ -225,7 +225,11 @@ namespace
         const float bw = box.width / float(std::max<size_t>(1, alert.buttons.size()));
         return { box.x + bw * float(i), box.y + box.height - 36, bw, 35 };
     }
-    Box PortalButtonBox(const QuellonVel& vel) { return { vel.GetButtonX(), vel.GetButtonY(), 56, 56 }; }
+    Box PortalButtonBox(const QuellonVel& vel)
+    {
+        const QuellonVel::Frame frame = vel.GetButtonFrame();
+        return { frame.x, frame.y, frame.width, frame.height };
+    }
     Box StripImageBox(NewsBannerVelController& slot)
     {
         const NewsBannerVelController::Rect& frame = slot.GetContainerFrame();

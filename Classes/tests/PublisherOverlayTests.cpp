@@ -248,20 +248,24 @@ TEST(PublisherOverlay, TheViewsShowTheirBundlePicturesAndTheToastItsText)
     AppController& controller = StartedPlayer();
     PrepareRunLoopOnce(controller);
     QuellonVel::Destory();
-    // The portal's button at (360, 0) points is its bundle picture: blue with a white "L" whose foot
-    // lies at the bottom, the screen at scale 2.
+    // The portal's button asked at (360, 0) points, turned from the upright key window in landscape
+    // (20.5 points to the right), is its bundle picture: blue with a white "L" whose foot lies at the
+    // bottom, the screen at scale 2.
     quellonLive::InitWithAppType(1, 360, 0);
+    const QuellonVel::Frame place = QuellonVel::shared().GetButtonFrame();
+    EXPECT_EQ((std::vector<float> { place.x, place.y, place.width, place.height }),
+              (std::vector<float> { 380.5F, 0, 56, 56 }));
     const Shot button = TakeShot(controller, "publisher button.png");
     ASSERT_EQ(button.width, 960u);
-    const uint8_t* blue = button.at((360 + 48) * 2, 6 * 2);
+    const uint8_t* blue = button.at((place.x + 48) * 2, 6 * 2);
     EXPECT_LT(blue[0], 90);
     EXPECT_GT(blue[2], 200);
-    for (const auto& [x, y] : { std::pair { 20, 20 }, std::pair { 36, 40 } })
+    for (const auto& [x, y] : { std::pair { 20.0F, 20.0F }, std::pair { 36.0F, 40.0F } })
     {
-        const uint8_t* mark = button.at(float(360 + x) * 2, float(y) * 2);
+        const uint8_t* mark = button.at((place.x + x) * 2, y * 2);
         EXPECT_GT(std::min({ mark[0], mark[1], mark[2] }), 220) << x << ", " << y;
     }
-    EXPECT_LT(button.at((360 + 36) * 2, 16 * 2)[0], 90) << "the picture stands upright";
+    EXPECT_LT(button.at((place.x + 36) * 2, 16 * 2)[0], 90) << "the picture stands upright";
 
     // The welcome toast after an automatic login: the English string table's text with the login id,
     // white letters on its dark bundle picture.
@@ -378,9 +382,9 @@ TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame
     EXPECT_EQ(answer, 1);
     EXPECT_TRUE(quellon::GetShownAlerts().empty());
     // The portal's button opens the portal; without a web view it is reported and the touch is taken.
-    EXPECT_FALSE(HandlePublisherOverlayTouch(370, 10, true)) << "no button before the portal is set up";
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 10, true)) << "no button before the portal is set up";
     quellonLive::InitWithAppType(1, 360, 0);
-    EXPECT_TRUE(HandlePublisherOverlayTouch(370, 10, false));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(400, 10, false));
     EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
     QuellonVel::Destory();
 }
