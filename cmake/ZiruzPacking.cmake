@@ -29,7 +29,8 @@ endfunction()
 # player's Data folder, pictures drawn from their descriptions, pages and string tables as they are.
 # The stamp, in the current binary folder, is the output to depend on.
 function(ziruz_make_service_bundles data stamp)
-  set(bundles ${PROJECT_SOURCE_DIR}/services/bundles)
+  # The repository's bundles, also for a project that includes these rules from elsewhere.
+  set(bundles ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../services/bundles)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${bundles}/*.bundle/*)
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${stamp}
     COMMAND Python3::Interpreter ${bundles}/make-bundles.py ${bundles} ${data} ${CMAKE_CURRENT_BINARY_DIR}/${stamp}
