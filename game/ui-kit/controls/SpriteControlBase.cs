@@ -30,6 +30,8 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     public int returnEasing = -1;
     public float returnDuration = -1.0f;
 
+    public const float MinColliderDepth = 0.001f;
+
     // Engine messages.
 
     public override void Awake()
@@ -172,16 +174,21 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
     {
         if (!HasStarted)
             Start();
+        // A hidden control's box is switched off rather than shrunk to nothing, which the physics
+        // engine refuses; it shows again with the size it had.
         var box = collider as BoxCollider;
         if (box != null)
         {
             if (hide && !hidden && Application.isPlaying)
             {
                 hiddenColliderSize = box.size;
-                box.size = Vector3.zero;
+                box.enabled = false;
             }
             else if (!hide && hidden)
+            {
                 box.size = hiddenColliderSize;
+                box.enabled = true;
+            }
         }
         base.SetHidden(hide);
         ForEachLayer(s => s.SetHidden(hide));
@@ -292,10 +299,19 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             b.x = Mathf.Max(b.x, right.x);
             b.y = Mathf.Max(b.y, left.y);
         }
+        // The physics engine refuses a box without depth, and one clipped away to nothing is
+        // switched off until it shows again.
         Vector3 size = b - a;
+        size.z = Mathf.Max(size.z, MinColliderDepth);
+        box.isTrigger = true;
+        if (size.x <= 0 || size.y <= 0)
+        {
+            box.enabled = false;
+            return;
+        }
         box.size = size;
         box.center = a + size * 0.5f;
-        box.isTrigger = true;
+        box.enabled = true;
     }
 
     public void ForwardResize(float w, float h, SpriteRoot sprite)
@@ -332,8 +348,9 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
         outerBottomRight.y = Mathf.Min(outerBottomRight.y, bottomRight.y);
     }
 
-    public Vector2 OuterTopLeft { get { return outerTopLeft; } }
-    public Vector2 OuterBottomRight { get { return outerBottomRight; } }
+    public virtual Vector2 OuterTopLeft { get { return outerTopLeft; } }
+    public virtual Vector2 OuterBottomRight { get { return outerBottomRight; } }
+    public SpriteText Label { get { return label; } }
 
     // The control interface.
 

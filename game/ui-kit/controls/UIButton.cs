@@ -24,13 +24,7 @@ public class UIButton : SpriteControlBase
         new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]), new StateAnimation(StateNames[2]),
         new StateAnimation(StateNames[3]),
     };
-    public KitTransitionList[] stateTransitions =
-    {
-        Transitions(ButtonState.Hover, ButtonState.Pressed, ButtonState.Inactive),
-        Transitions(ButtonState.Idle, ButtonState.Pressed),
-        Transitions(ButtonState.Idle, ButtonState.Hover),
-        Transitions(ButtonState.Idle, ButtonState.Hover, ButtonState.Pressed),
-    };
+    public KitTransitionList[] stateTransitions = MakeStateTransitions();
     protected KitTransition runningTransition;
     public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
     public SpriteRoot[] overlaySprites = new SpriteRoot[0];
@@ -47,6 +41,18 @@ public class UIButton : SpriteControlBase
     public bool finishPressTransition;
     protected bool awaitingPressTransitionEnd;
     protected int pendingState;
+
+    // The four states' transition sets, each transition named after the state it leads from.
+    public static KitTransitionList[] MakeStateTransitions()
+    {
+        return new[]
+        {
+            Transitions(ButtonState.Hover, ButtonState.Pressed, ButtonState.Inactive),
+            Transitions(ButtonState.Idle, ButtonState.Pressed),
+            Transitions(ButtonState.Idle, ButtonState.Hover),
+            Transitions(ButtonState.Idle, ButtonState.Hover, ButtonState.Pressed),
+        };
+    }
 
     static KitTransitionList Transitions(params ButtonState[] from)
     {
@@ -328,7 +334,7 @@ public class UIButton : SpriteControlBase
         RunTransition(s, old, instant);
     }
 
-    protected static int PickTransition(int next, int old)
+    public static int PickTransition(int next, int old)
     {
         if (next < 0 || next > 3 || old < 0 || old > 3)
             return 0;

@@ -100,6 +100,7 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
     int gestureCounter;
     int pointerCapacity;
     Vector3 scratchVector;
+    bool[] camerasOn;
     bool cursorButtonDown;
 
     public static UIManager Instance
@@ -318,12 +319,17 @@ public partial class UIManager : MonoBehaviour, IKitUIManager
         DispatchPointers();
     }
 
-    // A destroyed UI camera would stop every pointer at its ray: its slot goes.
+    // A destroyed UI camera would stop every pointer at its ray: its slot goes. Which cameras
+    // are on is read once a frame.
     void DropDeadCameras()
     {
         for (int c = cameraSlots.Length - 1; c >= 0; --c)
             if (cameraSlots[c].slotCamera == null)
                 RemoveCamera(c);
+        if (camerasOn == null || camerasOn.Length != cameraSlots.Length)
+            camerasOn = new bool[cameraSlots.Length];
+        for (int c = 0; c < cameraSlots.Length; ++c)
+            camerasOn[c] = cameraSlots[c].slotCamera.gameObject.active;
     }
 
     // Listeners.

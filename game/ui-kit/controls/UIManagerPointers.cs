@@ -241,7 +241,7 @@ public partial class UIManager
             int idx = activePointerSlots[i];
             for (int c = 0; c < cameraSlots.Length; ++c)
             {
-                if (!CameraUsable(c))
+                if (!camerasOn[c])
                     continue;
                 ProcessPointer(ref pointerTable[c, idx], c);
                 if (allPointerListeners != null)

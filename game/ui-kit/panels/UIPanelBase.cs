@@ -43,6 +43,14 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
     public KitTransition CurrentTransition { get { return currentTransition; } }
     public int ChildControlCount { get { return childControls.Count; } }
 
+    public string ChildNames()
+    {
+        var names = new List<string>();
+        for (LinkedItemBox<IUIObject> node = childControls.Head; node != null; node = node.NextItem)
+            names.Add(node.value.name);
+        return string.Join(", ", names.ToArray());
+    }
+
     public static int CompareOrder(UIPanelBase a, UIPanelBase b)
     {
         return a.orderIndex - b.orderIndex;
@@ -79,7 +87,8 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
                 continue;
             if (onUILayer)
                 UIPanelSwitcher.ApplyLayerToTree(component.gameObject, gameObject.layer);
-            childControls.Add(new LinkedItemBox<IUIObject>(control));
+            if (!Holds(childControls, control))
+                childControls.Add(new LinkedItemBox<IUIObject>(control));
             control.AcceptContainer(this);
         }
         foreach (Component component in GetComponentsInChildren(typeof(UIPanelBase), true))
@@ -89,7 +98,8 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
                 continue;
             if (onUILayer)
                 UIPanelSwitcher.ApplyLayerToTree(component.gameObject, gameObject.layer);
-            subPanels.Add(new LinkedItemBox<UIPanelBase>(panel));
+            if (!Holds(subPanels, panel))
+                subPanels.Add(new LinkedItemBox<UIPanelBase>(panel));
             panel.AcceptContainer(this);
         }
     }
@@ -150,11 +160,15 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
 
     void Begin(int kind, KitTransition transition, bool shows)
     {
+        // A running show or hide ends through its end handler; a pointer-state transition of a
+        // panel class has none and is just let go.
         if (currentTransition != null)
-            currentTransition.FinishAll();
-        // The transition's end ran above, unless it had no end handler of ours.
-        if (currentTransition != null)
-            OnTransitionEnded(currentTransition);
+        {
+            KitTransition running = currentTransition;
+            running.FinishAll();
+            if (currentTransition == running)
+                currentTransition = null;
+        }
         lastTransitionKind = kind;
         if (LocksInput(kind) && UIManager.Exists)
         {
@@ -233,18 +247,21 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
     public virtual void AttachChild(GameObject go)
     {
         var control = go.GetComponent(typeof(IUIObject)) as IUIObject;
+        // A control the panel already holds (found by the collecting walk) is held once.
         if (control != null)
         {
             if (control.ParentContainer != (IChildContainer)this)
                 control.ParentContainer = this;
-            childControls.Add(new LinkedItemBox<IUIObject>(control));
+            if (!Holds(childControls, control))
+                childControls.Add(new LinkedItemBox<IUIObject>(control));
         }
         var panel = (UIPanelBase)go.GetComponent(typeof(UIPanelBase));
         if (panel != null)
         {
             if (panel.ParentContainer != (IChildContainer)this)
                 panel.ParentContainer = this;
-            subPanels.Add(new LinkedItemBox<UIPanelBase>(panel));
+            if (!Holds(subPanels, panel))
+                subPanels.Add(new LinkedItemBox<UIPanelBase>(panel));
         }
         if (!gameObject.active)
             go.SetActiveRecursively(false);
@@ -268,6 +285,14 @@ public abstract class UIPanelBase : MonoBehaviour, IUIObject, IChildContainer, I
                 panel.ParentContainer = null;
         }
         UnregisterSubject(go);
+    }
+
+    static bool Holds<T>(KitLinkedList<LinkedItemBox<T>> list, T item) where T : class
+    {
+        for (LinkedItemBox<T> node = list.Head; node != null; node = node.NextItem)
+            if (node.value == item)
+                return true;
+        return false;
     }
 
     static void RemoveAll<T>(KitLinkedList<LinkedItemBox<T>> list, T item) where T : class

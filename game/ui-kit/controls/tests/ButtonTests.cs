@@ -70,9 +70,10 @@ namespace Morvask.UIKit.Tests
             Finger.Tap(kSpot);
             Assert.AreEqual(0, handled);
             Assert.AreEqual(0, changed);
-            Assert.AreEqual(Vector3.zero, ((BoxCollider)button.collider).size, "a hidden button has no extent to pick");
+            Assert.IsFalse(button.collider.enabled, "a hidden button has nothing to pick");
             button.SetHidden(false);
-            Assert.AreEqual(new Vector3(40, 20, 0), ((BoxCollider)button.collider).size, "showing gives the size back");
+            Assert.AreEqual(new Vector3(40, 20, 0.001f), ((BoxCollider)button.collider).size, "showing gives the size back");
+            Assert.IsTrue(button.collider.enabled);
             Finger.Tap(kSpot);
             Assert.AreEqual(2, handled, "down and click");
             Assert.AreEqual(1, changed);

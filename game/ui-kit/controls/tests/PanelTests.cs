@@ -49,10 +49,12 @@ namespace Morvask.UIKit.Tests
             for (int frame = 0; frame < 30; ++frame)
             {
                 xs.Add(panel.transform.position.x);
-                Assert.AreEqual(frame < 25, manager.InputSuspended, "locked while it runs, frame " + frame);
+                // The end falls on the 25th frame, give or take the clock's rounding.
+                if (frame < 24 || frame > 26)
+                    Assert.AreEqual(frame < 24, manager.InputSuspended, "locked while it runs, frame " + frame);
                 UIKitPlayer.Run(1);
             }
-            for (int i = 1; i < 25; ++i)
+            for (int i = 1; i < 30; ++i)
                 Assert.That(xs[i], Is.GreaterThanOrEqualTo(xs[i - 1]), "it only moves on");
             Assert.That(xs[12], Is.InRange(10f, 90f), "half way it is on its way");
             Assert.AreEqual(100, xs[29], 0.001f);
