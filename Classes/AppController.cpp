@@ -4,7 +4,9 @@
 #include "Platform/Host/MainScreen.h"
 #include "Platform/Host/MotionSensors.h"
 #include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/AdServices.h"
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneAdvertising.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
@@ -15,6 +17,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Misc/CaptureScreenshot.h"
 #include "Runtime/Misc/EngineServices.h"
+#include "Runtime/Misc/HouseAdView.h"
+#include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/SaveAndLoadHelper.h"
 #include "Runtime/Network/NetworkManager.h"
@@ -271,6 +275,7 @@ void AppController::DrainRunLoop()
     for (const std::string& sound : DeliverSystemNotifications(!m_Paused))
         PlayNotificationSound(sound);
     UpdateNotificationSound();
+    UpdateAdvertising();
     FollowTargetFrameRate();
 }
 
@@ -281,6 +286,9 @@ void AppController::Repaint()
     // A movie's frames stand in for the paused player's and count as its frames.
     if (IsMoviePlaying())
         UpdateFullScreenMovie();
+    // An ad over the whole window pauses the player, and shows alone until it is closed.
+    else if (host::GetAdServices().CoversWindow() && GetPlayerRunState() == kPlayerPaused)
+        DrawHouseAdFrame();
     else
         ZiruzPlayerLoopEntry();
     ++m_FramesRun;

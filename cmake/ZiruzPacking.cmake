@@ -28,8 +28,8 @@ endfunction()
 # ziruz_pack_player_data(<target> <application folder> <descriptions folder> [SCRIPTS <assembly
 # target>...] [DEPENDS <file>...]): a data folder the player runs in tests: mainData and
 # sharedassets0.assets from the folder's mainData.json and sharedassets0.json, each further
-# levelN.json and sharedassetsN.json beside them, the built-in resources, and the build's Managed
-# folder; <target> packs it. With SCRIPTS, script components carry the fields of their classes in
+# levelN.json and sharedassetsN.json beside them, the house ads of a HouseAds.json there, the
+# built-in resources, and the build's Managed folder; <target> packs it. With SCRIPTS, script components carry the fields of their classes in
 # those assemblies; DEPENDS names the files the descriptions take text assets from.
 function(ziruz_pack_player_data target app descriptions)
   cmake_parse_arguments(ARG "" "" "SCRIPTS;DEPENDS" ${ARGN})
@@ -52,6 +52,14 @@ function(ziruz_pack_player_data target app descriptions)
     ziruz_pack_scene(${data}/${output} ${descriptions}/${description} ${scripts} DEPENDS ${ARG_DEPENDS})
     list(APPEND files ${data}/${output})
   endforeach()
+  # The application's house ads, when the folder describes some.
+  if(EXISTS ${descriptions}/HouseAds.json)
+    add_custom_command(OUTPUT ${data}/HouseAds.json
+      COMMAND packer --house-ads ${descriptions}/HouseAds.json ${data}/HouseAds.json
+      DEPENDS packer ${descriptions}/HouseAds.json
+      COMMENT "Packing the house ads of ${descriptions}")
+    list(APPEND files ${data}/HouseAds.json)
+  endif()
   ziruz_pack_builtin_resources("${data}/ziruz default resources")
   list(APPEND files "${data}/ziruz default resources")
   add_custom_target(${target} DEPENDS ${files})

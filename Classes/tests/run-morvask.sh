@@ -3,7 +3,9 @@
 # loaded, its frame rate and the last frame's PNG at the screen's size. A GL version (1 or 2) asks the
 # player for that context only.
 # Usage: run-morvask.sh headless|window <morvask> <screenshot.png> <width> <height> [gles]
+# The game's boot goes on to the level MORVASK_LEVEL names: here the demo's harbour.
 set -u
+export MORVASK_LEVEL=Harbour
 mode=$1 program=$2 shot=$3 width=$4 height=$5 gles=${6:-}
 rm -f "$shot"
 if [ "$mode" = window ]; then

@@ -3,22 +3,28 @@
 
 namespace host
 {
-    void NotificationCenter::AddObserver(const std::string& name, Observer observer)
+    int NotificationCenter::AddObserver(const std::string& name, Observer observer)
     {
-        m_Observers.emplace_back(name, std::move(observer));
+        m_Observers.push_back({ name, std::move(observer), m_NextToken });
+        return m_NextToken++;
     }
 
     void NotificationCenter::RemoveObservers(const std::string& name)
     {
-        std::erase_if(m_Observers, [&](const auto& entry) { return entry.first == name; });
+        std::erase_if(m_Observers, [&](const Entry& entry) { return entry.name == name; });
+    }
+
+    void NotificationCenter::RemoveObserver(int token)
+    {
+        std::erase_if(m_Observers, [&](const Entry& entry) { return entry.token == token; });
     }
 
     void NotificationCenter::Post(const std::string& name) const
     {
         std::vector<Observer> heard;
-        for (const auto& entry : m_Observers)
-            if (entry.first == name)
-                heard.push_back(entry.second);
+        for (const Entry& entry : m_Observers)
+            if (entry.name == name)
+                heard.push_back(entry.observer);
         for (const Observer& observer : heard)
             observer();
     }
@@ -26,7 +32,7 @@ namespace host
     bool NotificationCenter::IsObserved(const std::string& name) const
     {
         return std::any_of(m_Observers.begin(), m_Observers.end(),
-                           [&](const auto& entry) { return entry.first == name; });
+                           [&](const Entry& entry) { return entry.name == name; });
     }
 
     NotificationCenter& GetNotificationCenter()

@@ -13,14 +13,23 @@ namespace host
     public:
         using Observer = std::function<void()>;
 
-        void AddObserver(const std::string& name, Observer observer);
+        // The observer's token, for RemoveObserver.
+        int AddObserver(const std::string& name, Observer observer);
         void RemoveObservers(const std::string& name);
+        void RemoveObserver(int token);
         // An observer that adds or removes observers is safe: the post calls those there were when it began.
         void Post(const std::string& name) const;
         bool IsObserved(const std::string& name) const;
 
     private:
-        std::vector<std::pair<std::string, Observer>> m_Observers;
+        struct Entry
+        {
+            std::string name;
+            Observer observer;
+            int token;
+        };
+        std::vector<Entry> m_Observers;
+        int m_NextToken = 1;
     };
 
     NotificationCenter& GetNotificationCenter();

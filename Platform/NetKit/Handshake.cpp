@@ -1,4 +1,5 @@
 #include "Platform/NetKit/Handshake.h"
+#include <cstring>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -52,7 +53,16 @@ namespace netkit
                 out.insert(out.end(), message.publicKey->begin(), message.publicKey->end());
             break;
         case kHandshakeRefusal: out.push_back(message.refusal); break;
-        case kHandshakeAccept: break;
+        case kHandshakeAccept:
+            if (message.seenAs)
+            {
+                const uint32_t host = message.seenAs->binaryAddress;
+                out.insert(out.end(), reinterpret_cast<const uint8_t*>(&host),
+                           reinterpret_cast<const uint8_t*>(&host) + 4);
+                out.push_back(uint8_t(message.seenAs->port >> 8));
+                out.push_back(uint8_t(message.seenAs->port & 0xFF));
+            }
+            break;
         case kTimeRequest: PutU64(out, message.askedAt); break;
         case kTimeReply:
             PutU64(out, message.askedAt);
@@ -82,8 +92,15 @@ namespace netkit
             }
             return message;
         case kHandshakeAccept:
-            if (length != 1)
+            if (length != 1 && length != 7)
                 return std::nullopt;
+            if (length == 7)
+            {
+                SystemAddress seen;
+                std::memcpy(&seen.binaryAddress, data + 1, 4);
+                seen.port = uint16_t((data[5] << 8) | data[6]);
+                message.seenAs = seen;
+            }
             return message;
         case kHandshakeRefusal:
             if (length != 2 || !IsRefusal(data[1]))

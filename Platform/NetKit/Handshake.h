@@ -35,6 +35,8 @@ namespace netkit
         uint64_t answeredAt = 0; // time reply
         // A secure connection's challenge and proof carry the sender's X25519 public key last.
         std::optional<std::array<uint8_t, 32>> publicKey = {};
+        // An acceptance may carry the address the accepting side sees the connecting one at.
+        std::optional<SystemAddress> seenAs = {};
     };
 
     // 64 bits big-endian at out; read from eight bytes at data.

@@ -20,7 +20,8 @@
 // challenge (the byte 1, its GUID as 64 bits big-endian, a 32-byte random nonce); the connecting side
 // answers a proof (the byte 2, its GUID, and HMAC-SHA-256 keyed with the password of the nonce and the
 // password's length as 32 bits big-endian), so the password never crosses. The accepting side answers
-// an acceptance (the byte 3) or a refusal (the byte 4 and the refusal's message identifier: 16, 18, 22
+// an acceptance (the byte 3, then where it sees the connecting side: the IPv4 address's four bytes in
+// network order and the port as 16 bits big-endian; a bare byte 3 is taken too) or a refusal (the byte 4 and the refusal's message identifier: 16, 18, 22
 // or 23), then closes. Only then does either side report the connection; a handshake not finished
 // within the time-out is dropped. On a connection, each side asks the other's time every second on
 // channel 0, unsequenced (the byte 5 and its own time; the answer is the byte 6, that time, and the
@@ -220,6 +221,9 @@ namespace netkit
         int GetLastPing(SystemAddress address) const;
         // The address the socket is bound to (the unassigned address while inactive).
         SystemAddress GetInternalID() const;
+        // This peer's address as the last system that accepted its connection saw it; the unassigned
+        // address until one did.
+        SystemAddress GetExternalID() const;
         KitGUID GetMyGUID() const;
         // The GUID of a connected system; the unassigned address gives this peer's own.
         KitGUID GetGuidFromSystemAddress(SystemAddress address) const;

@@ -123,6 +123,7 @@ namespace netkit
         std::map<std::string, CallHandler, std::less<>> calls;
         std::vector<PlugIn*> plugins;
         std::deque<ReceivedDatagram> datagrams;
+        SystemAddress external;
         Peer* owner = nullptr;
 
         bool TakenByPlugin(uint8_t id) const
@@ -322,6 +323,8 @@ namespace netkit
             else if (link.stage == Stage::kAwaitingChallenge && message->kind == kHandshakeAccept &&
                      link.remote.systemIndex != 0xFFFF)
             {
+                if (message->seenAs)
+                    external = *message->seenAs;
                 Establish(link);
                 Report(kConnectionAccepted, address, link.remote);
             }
@@ -363,7 +366,9 @@ namespace netkit
                 else
                 {
                     link.stage = Stage::kEstablished;
-                    SendHandshake(peer, HandshakeMessage { kHandshakeAccept });
+                    HandshakeMessage accept { kHandshakeAccept };
+                    accept.seenAs = address;
+                    SendHandshake(peer, accept);
                     Report(kNewIncomingConnection, address, link.remote);
                 }
             }
@@ -785,6 +790,8 @@ namespace netkit
         ENetPeer* peer = m_State->FindPeer(address, true);
         return peer ? static_cast<int>(peer->lastRoundTripTime) : -1;
     }
+
+    SystemAddress Peer::GetExternalID() const { return m_State->external; }
 
     SystemAddress Peer::GetInternalID() const
     {

@@ -103,6 +103,9 @@ namespace physicskit
         float GetVolume() const;
         // Solid shapes of triangles: a contact or hit reports a triangle, not a child of the actor.
         bool IsTriangleShape() const { return m_Type == kMeshShape || m_Type == kHeightFieldShape; }
+        // The weights of a mesh triangle's second and third corners at a world point on it; 0 and 0
+        // for the other kinds, a face outside the mesh or a triangle without area.
+        void TriangleWeights(uint32_t face, const Vector3f& worldPoint, float& u, float& v) const;
         // A trigger's object follows the actor.
         void SyncTriggerPose();
         void RemoveTriggerFromWorld();
@@ -152,6 +155,8 @@ namespace physicskit
         uint32_t getNbTriangles() const override { return uint32_t(m_Indices.size() / 3); }
         uint32_t getReferenceCount() const override { return use.shapes; }
         btBvhTriangleMeshShape& GetTree() const { return *m_Tree; }
+        // The face's three corners in the mesh's frame; false for a face outside it.
+        bool GetTriangle(uint32_t face, Vector3f corners[3]) const;
         MeshUse use;
 
     private:

@@ -129,6 +129,15 @@ namespace physicskit
         return true;
     }
 
+    bool BulletTriangleMesh::GetTriangle(uint32_t face, Vector3f corners[3]) const
+    {
+        if (3 * size_t(face) + 3 > m_Indices.size())
+            return false;
+        for (size_t k = 0; k < 3; ++k)
+            corners[k] = m_Points[size_t(m_Indices[3 * size_t(face) + k])];
+        return true;
+    }
+
     BulletTriangleMesh::BulletTriangleMesh(std::vector<Vector3f> points, std::vector<int> indices)
         : m_Points(std::move(points)), m_Indices(std::move(indices))
     {

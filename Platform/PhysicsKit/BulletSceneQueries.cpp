@@ -60,6 +60,7 @@ namespace physicskit
                                                             result.m_hitNormalLocal;
                 found.worldNormal = FromBt(normal.normalized());
                 found.faceID = FaceOf(result.m_localShapeInfo);
+                shape->TriangleWeights(found.faceID, found.worldImpact, found.u, found.v);
                 ++count;
                 switch (mode)
                 {

@@ -222,8 +222,28 @@ namespace physicskit
         hit.worldImpact = ray.orig + ray.dir * hit.distance;
         hit.worldNormal = FromBt(result.m_hitNormalWorld.normalized());
         hit.faceID = result.face;
-        hit.u = hit.v = 0.0F;
+        TriangleWeights(hit.faceID, hit.worldImpact, hit.u, hit.v);
         return true;
+    }
+
+    void BulletShape::TriangleWeights(uint32_t face, const Vector3f& worldPoint, float& u, float& v) const
+    {
+        u = v = 0.0F;
+        Vector3f corners[3];
+        if (m_Type != kMeshShape || m_TriangleMesh == nullptr ||
+            !static_cast<const BulletTriangleMesh*>(m_TriangleMesh)->GetTriangle(face, corners))
+            return;
+        const Pose pose = GetGeometryGlobalPose();
+        const Vector3f a = TransformPoint(pose, corners[0]);
+        const Vector3f e1 = TransformPoint(pose, corners[1]) - a, e2 = TransformPoint(pose, corners[2]) - a;
+        const Vector3f p = worldPoint - a;
+        const float d11 = Dot(e1, e1), d12 = Dot(e1, e2), d22 = Dot(e2, e2);
+        const float denominator = d11 * d22 - d12 * d12;
+        if (!(std::fabs(denominator) > 1e-12F))
+            return;
+        const float p1 = Dot(p, e1), p2 = Dot(p, e2);
+        u = (d22 * p1 - d12 * p2) / denominator;
+        v = (d11 * p2 - d12 * p1) / denominator;
     }
 
     bool BulletShape::checkOverlapSphere(const Sphere& sphere) const

@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
+#include "Platform/Host/AdServices.h"
 #include "Platform/Host/InputEvents.h"
 #include "Platform/Host/MotionSensors.h"
 #include "PlatformDependent/iPhonePlayer/LocationInput.h"
@@ -304,6 +305,9 @@ void ZiruzHandleInputEvent(const host::InputEvent& event, float screenHeight, fl
     // they are laid out in the screen's pixels.
     if (event.kind != host::InputEvent::kTouch ? KeyboardTakesInputEvent(event)
                                                : KeyboardTakesInputEvent(InPixels(event, contentScale)))
+        return;
+    // Below the keyboard the ads' views, laid out in points, take taps on them.
+    if (host::GetAdServices().HandleInput(event))
         return;
     switch (event.kind)
     {

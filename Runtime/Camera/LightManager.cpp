@@ -1,6 +1,6 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Geometry/Intersection.h"
 #include <algorithm>
@@ -94,8 +94,11 @@ void LightManager::RecomputeMainLight()
         UpdateMainLight(*node.GetData());
 }
 
-void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDirection, float farClip)
+void LightManager::CullLights(const ShadowCullData& data)
 {
+    const Vector3f& cameraPosition = data.cameraPosition;
+    const Vector3f& viewDirection = data.viewDir;
+    const float farClip = data.camera != nullptr ? data.camera->GetFar() : data.cameraFar;
     AdoptUnmanagedLights();
     m_ActiveLights.clear();
     const float infinity = std::numeric_limits<float>::infinity();
@@ -117,8 +120,8 @@ void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDi
             float radius = light.GetRange();
             if (light.GetType() == Light::kSpot)
                 radius *= light.GetInvCosHalfSpotAngle();
-            active.viewDepth = Dot(position - p.position, viewDirection);
-            active.visible = IntersectSpherePlaneBounds(position, radius, p.planes, 6);
+            active.viewDepth = Dot(position - cameraPosition, viewDirection);
+            active.visible = IntersectSpherePlaneBounds(position, radius, data.cullingPlanes, 6);
             active.bounds = AABB(position, Vector3f(radius, radius, radius));
             if (light.GetType() == Light::kSpot)
             {
@@ -128,12 +131,12 @@ void LightManager::CullLights(const CullingParameters& p, const Vector3f& viewDi
                 Vector3f points[5];
                 CalculateSpotLightPoints(light, lightToWorld, points);
                 Vector3f low = points[0], high = points[0];
-                float nearest = Dot(points[0] - p.position, viewDirection);
+                float nearest = Dot(points[0] - cameraPosition, viewDirection);
                 for (const Vector3f& point : points)
                 {
                     low = Min(low, point);
                     high = Max(high, point);
-                    nearest = std::min(nearest, Dot(point - p.position, viewDirection));
+                    nearest = std::min(nearest, Dot(point - cameraPosition, viewDirection));
                 }
                 if (farClip < std::max(nearest, active.viewDepth - radius))
                     active.visible = false;

@@ -4,7 +4,7 @@
 #include "math/AABB.h"
 #include <vector>
 
-struct CullingParameters;
+struct ShadowCullData;
 
 // A light culled against the camera being rendered.
 struct ActiveLight
@@ -51,9 +51,9 @@ public:
     // them.
     static List<Light>& GetUnmanagedLights();
 
-    // The camera at position looking along viewDirection, its planes those of the culling parameters.
-    // Adopts the unmanaged lights first.
-    void CullLights(const CullingParameters& parameters, const Vector3f& viewDirection, float farClip);
+    // The lights that may reach the camera of the record, against its planes (the far one at the
+    // shadow distance) and its far clip plane. Adopts the unmanaged lights first.
+    void CullLights(const ShadowCullData& data);
     void ClearActiveLights() { m_ActiveLights.clear(); }
     const std::vector<ActiveLight>& GetActiveLights() const { return m_ActiveLights; }
 

@@ -149,6 +149,8 @@ physicskit::Pose Collider::GetShapeWorldPose() const { return WorldPoseOf(GetTra
 
 physicskit::CCDSkeleton* Collider::CreateCCDSkeleton(float) { return nullptr; }
 
+Vector2f Collider::HitTextureCoord(uint32_t, const Vector2f&, const Vector3f&, int) const { return Vector2f(); }
+
 physicskit::CCDSkeleton* Collider::MakeCCDSkeleton(const Vector3f* points, uint32_t pointCount,
                                                    const uint32_t* triangles, uint32_t triangleCount)
 {

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "math/AABB.h"
+#include "math/Vector2.h"
 
 namespace physicskit
 {
@@ -46,6 +47,9 @@ public:
     // The stand-in for continuous collision, in the shape's frame, of the unscaled dimensions times
     // scale; the SDK's until ReleaseShape. Null: the kind has none.
     virtual physicskit::CCDSkeleton* CreateCCDSkeleton(float scale);
+    // The texture coordinate of channel 0 or 1 at a ray hit on this collider's triangle face with
+    // the weights (u, v) of its second and third corners: (0, 0) for kinds without a surface map.
+    virtual Vector2f HitTextureCoord(uint32_t face, const Vector2f& uv, const Vector3f& point, int channel) const;
 
     bool GetEnabled() const { return m_Enabled; }
     bool GetIsTrigger() const { return m_IsTrigger; }

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "math/Matrix4x4.h"
+#include <vector>
 
 namespace
 {
@@ -61,6 +62,27 @@ void MeshCollider::AwakeAfterLoad(AwakeFromLoadMode mode)
 }
 
 Mesh* MeshCollider::GetSharedMesh() const { return m_Mesh; }
+
+Vector2f MeshCollider::HitTextureCoord(uint32_t face, const Vector2f& uv, const Vector3f&, int channel) const
+{
+    const Mesh* mesh = m_Mesh;
+    uint32_t corners[3];
+    if (mesh == nullptr || !mesh->GetTriangle(face, corners))
+        return Vector2f();
+    const uint32_t channels = mesh->GetAvailableChannels();
+    const bool second = channel == 1 && (channels & (1U << kShaderChannelTexCoord1)) != 0;
+    if (!second && (channels & (1U << kShaderChannelTexCoord0)) == 0)
+        return Vector2f();
+    std::vector<float> coords;
+    mesh->GetUv(second ? 1 : 0, coords);
+    const auto corner = [&coords](uint32_t vertex) {
+        return 2 * size_t(vertex) + 1 < coords.size() ? Vector2f(coords[2 * vertex], coords[2 * vertex + 1])
+                                                      : Vector2f();
+    };
+    const Vector2f a = corner(corners[0]), b = corner(corners[1]), c = corner(corners[2]);
+    const float w = 1.0F - uv.x - uv.y;
+    return Vector2f(b.x * uv.x + c.x * uv.y + a.x * w, b.y * uv.x + c.y * uv.y + a.y * w);
+}
 
 void MeshCollider::SetSharedMesh(Mesh* mesh)
 {

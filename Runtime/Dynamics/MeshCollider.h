@@ -27,6 +27,8 @@ public:
     void ScaleChanged() override { CreateShape(nullptr); }
     void ReleaseShape() override;
     void RecreateShape() override;
+    // From the shared mesh's triangle; channel 1 is the second UV set, or the first without one.
+    Vector2f HitTextureCoord(uint32_t face, const Vector2f& uv, const Vector3f& point, int channel) const override;
 
     Mesh* GetSharedMesh() const;
     void SetSharedMesh(Mesh* mesh);

@@ -484,6 +484,79 @@ void Rigidbody::SetInertiaTensor(const Vector3f& inertia)
     m_ImplicitMass = false;
 }
 
+Quaternionf Rigidbody::GetInertiaTensorRotation() const
+{
+    return m_Actor != nullptr ? m_Actor->getCMassLocalOrientation() : Quaternionf::identity;
+}
+
+void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
+{
+    if (m_Actor == nullptr)
+        return;
+    m_Actor->setCMassOffsetLocalOrientation(rotation);
+    m_ImplicitMass = false;
+}
+
+void Rigidbody::SetDensity(float density)
+{
+    if (m_Actor != nullptr)
+        m_Actor->updateMassFromShapes(density, 0.0F);
+}
+
+float Rigidbody::GetMaxAngularVelocity() const { return m_Actor != nullptr ? m_Actor->getMaxAngularVelocity() : 0.0F; }
+
+void Rigidbody::SetMaxAngularVelocity(float maximum)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setMaxAngularVelocity(maximum);
+}
+
+float Rigidbody::GetSleepVelocity() const { return m_Actor != nullptr ? m_Actor->getSleepLinearVelocity() : 0.0F; }
+
+void Rigidbody::SetSleepVelocity(float threshold)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSleepLinearVelocity(threshold);
+}
+
+float Rigidbody::GetSleepAngularVelocity() const
+{
+    return m_Actor != nullptr ? m_Actor->getSleepAngularVelocity() : 0.0F;
+}
+
+void Rigidbody::SetSleepAngularVelocity(float threshold)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSleepAngularVelocity(threshold);
+}
+
+int Rigidbody::GetSolverIterationCount() const
+{
+    return m_Actor != nullptr ? int(m_Actor->getSolverIterationCount()) : 0;
+}
+
+// Held to 1..255: the step runs the largest count of its bodies, so a wild value would stall it.
+void Rigidbody::SetSolverIterationCount(int count)
+{
+    if (m_Actor != nullptr)
+        m_Actor->setSolverIterationCount(uint32_t(std::clamp(count, 1, 255)));
+}
+
+bool Rigidbody::GetUseConeFriction() const
+{
+    return m_Actor == nullptr || !m_Actor->readActorFlag(physicskit::kForceConeFriction);
+}
+
+void Rigidbody::SetUseConeFriction(bool use)
+{
+    if (m_Actor == nullptr)
+        return;
+    if (use)
+        m_Actor->clearActorFlag(physicskit::kForceConeFriction);
+    else
+        m_Actor->raiseActorFlag(physicskit::kForceConeFriction);
+}
+
 Vector3f Rigidbody::GetPosition() const { return m_Actor != nullptr ? m_Actor->getGlobalPosition() : Vector3f(); }
 
 void Rigidbody::SetPosition(const Vector3f& position)
@@ -612,6 +685,11 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
 Vector3f Rigidbody::GetPointVelocity(const Vector3f& worldPoint) const
 {
     return m_Actor != nullptr ? m_Actor->getPointVelocity(worldPoint) : Vector3f();
+}
+
+Vector3f Rigidbody::GetRelativePointVelocity(const Vector3f& localPoint) const
+{
+    return m_Actor != nullptr ? m_Actor->getLocalPointVelocity(localPoint) : Vector3f();
 }
 
 void Rigidbody::ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& sqrDistance) const

@@ -81,6 +81,23 @@ public:
     Vector3f GetWorldCenterOfMass() const;
     Vector3f GetInertiaTensor() const;
     void SetInertiaTensor(const Vector3f& inertia);
+    // The orientation of the inertia tensor's principal axes in the body's space.
+    Quaternionf GetInertiaTensorRotation() const;
+    void SetInertiaTensorRotation(const Quaternionf& rotation);
+    // Mass, centre and inertia from the colliders' shapes at that density.
+    void SetDensity(float density);
+    // The body's own settings; without an actor the setters do nothing and the getters answer 0.
+    float GetMaxAngularVelocity() const;
+    void SetMaxAngularVelocity(float maximum);
+    float GetSleepVelocity() const;
+    void SetSleepVelocity(float threshold);
+    float GetSleepAngularVelocity() const;
+    void SetSleepAngularVelocity(float threshold);
+    int GetSolverIterationCount() const;
+    void SetSolverIterationCount(int count);
+    // Answers true while the actor's forced-cone-friction flag is clear, and without an actor.
+    bool GetUseConeFriction() const;
+    void SetUseConeFriction(bool use);
     Vector3f GetPosition() const;
     void SetPosition(const Vector3f& position);
     Quaternionf GetRotation() const;
@@ -97,6 +114,7 @@ public:
     void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode);
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
     Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
+    Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
     void ClosestPointOnBounds(const Vector3f& point, Vector3f& closest, float& sqrDistance) const;
 
     // The "OnTransformChanged" handler.

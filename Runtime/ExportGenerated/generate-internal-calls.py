@@ -33,6 +33,7 @@ VALUES = {"Vector2": "Vector2f", "Vector3": "Vector3f", "Quaternion": "Quaternio
           # Records holding managed references: their natives find their fields by offset.
           "RenderBuffer": "ScriptRenderBuffer", "Internal_DrawMeshTRArguments": "ScriptDrawMeshTRArguments",
           "Internal_DrawMeshMatrixArguments": "ScriptDrawMeshMatrixArguments", "RenderArguments": "TreeRenderArguments",
+          "InternalDrawTextureArguments": "ScriptDrawTextureArguments", "Internal_DrawArguments": "ScriptGUIDrawArguments",
           "TouchScreenKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments",
           "iPhoneKeyboard_InternalConstructorHelperArguments": "KeyboardConstructorArguments"}
 # Managed types the natives take as the runtime's own objects.
@@ -70,7 +71,7 @@ class Type:
 
     def c(self, by_reference=False):
         if by_reference:
-            return VALUES.get(self.native, SCALARS.get(self.native)) + "*"
+            return VALUES.get(self.native, SCALARS.get(self.native, "MonoString*")) + "*"
         if self.native in VALUES:
             return VALUES[self.native]
         if self.native in SCALARS:
@@ -86,8 +87,9 @@ class Parameter:
             raise Failure("%s: bad parameter %r" % (where, text))
         self.type = Type(words[-2], enums, where)
         self.name = words[-1]
-        if self.mode and self.type.native not in VALUES and self.type.native not in SCALARS:
-            raise Failure("%s: only value types and scalars cross by reference, not %r" % (where, text))
+        if self.mode and self.type.native not in VALUES and self.type.native not in SCALARS and \
+                self.type.native != "string":
+            raise Failure("%s: only value types, scalars and strings cross by reference, not %r" % (where, text))
 
     def managed(self):
         return ("%s %s %s" % (self.mode, self.type.managed, self.name)).strip()
@@ -237,7 +239,7 @@ def thunk(section, call):
             checks.append("    if (managed_%s == nullptr)\n    {\n        RaiseNullReferenceExceptionFormat(\"(null)\");\n"
                           "        %s\n    }" % (pname, neutral(call["result"])))
         if p.mode:
-            converts.append("    %s& %s = *managed_%s;" % (VALUES.get(kind, SCALARS.get(kind)), pname, pname))
+            converts.append("    %s& %s = *managed_%s;" % (VALUES.get(kind, SCALARS.get(kind, "MonoString*")), pname, pname))
         elif kind == "bool":
             converts.append("    [[maybe_unused]] const bool %s = managed_%s != 0;" % (pname, pname))
         elif kind in SCALARS:

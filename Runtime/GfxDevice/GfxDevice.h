@@ -277,6 +277,8 @@ public:
     // The current colour target's format when render textures of it are supported, else 0.
     virtual int32_t GetDefaultRTFormat() const { return 0; }
     virtual int32_t GetDefaultHDRRTFormat() const { return 2; }
+    // An event of GL.IssuePluginEvent for native rendering plug-ins; there are none here.
+    virtual void IssuePluginEvent(int32_t eventID) {}
 
     // Surfaces of render textures: null when the device cannot make one of that kind and size.
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,

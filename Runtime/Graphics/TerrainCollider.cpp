@@ -73,6 +73,15 @@ physicskit::Pose TerrainCollider::GetShapeWorldPose() const
     return pose;
 }
 
+Vector2f TerrainCollider::HitTextureCoord(uint32_t, const Vector2f&, const Vector3f& point, int) const
+{
+    const Transform* transform = QueryComponent<Transform>();
+    if (transform == nullptr)
+        return Vector2f();
+    const Vector3f local = point - transform->GetPosition();
+    return Vector2f(local.x * m_InverseTerrainSize.x, local.z * m_InverseTerrainSize.z);
+}
+
 void TerrainCollider::CreateShape(Rigidbody* ignoreRigidbody)
 {
     ReleaseShape();

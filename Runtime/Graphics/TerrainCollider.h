@@ -20,6 +20,8 @@ public:
     void CreateShape(Rigidbody* ignoreRigidbody) override;
     // The height field takes no scale.
     void ScaleChanged() override {}
+    // The hit's place over the terrain, across its size: x and z from 0 to 1.
+    Vector2f HitTextureCoord(uint32_t face, const Vector2f& uv, const Vector3f& point, int channel) const override;
     void ReleaseShape() override;
     physicskit::Pose GetShapeWorldPose() const override;
 

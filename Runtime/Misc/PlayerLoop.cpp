@@ -15,6 +15,7 @@
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/HouseAdView.h"
 #include "Runtime/Misc/ScreenKeyboardView.h"
 #include "Runtime/Misc/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -102,6 +103,7 @@ namespace
         services.RenderCameras();
         if (GUIEventManager* gui = GetGUIEventManager())
             gui->SendRepaintEvent();
+        DrawHouseAds();
         DrawScreenKeyboard();
     }
 }

@@ -1,14 +1,6 @@
 #include "Runtime/Misc/ScreenKeyboardView.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneKeyboard.h"
-#include "Runtime/GUI/GUIClip.h"
-#include "Runtime/GUI/GUIDrawingState.h"
-#include "Runtime/GUI/GUIStyle.h"
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassIDs.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Graphics/TextureFormat.h"
-#include <cstring>
-#include "Runtime/Misc/InputEvent.h"
+#include "Runtime/Misc/OverlayDrawing.h"
 #include "Runtime/Misc/ScreenManager.h"
 
 namespace
@@ -26,48 +18,10 @@ namespace
     // Keys are drawn inset by this much on every side, so the tray shows between them.
     const float kKeyGap = 3;
     const float kTextInset = 6;
-    const int kMiddleCenter = 4, kMiddleLeft = 3, kUpperLeft = 0;
-
-    ColorRGBAf Opaque(const float (&c)[3]) { return ColorRGBAf(c[0], c[1], c[2], 1); }
 
     Rectf ToRect(const host::KeyboardRect& r, float inset = 0)
     {
         return Rectf(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
-    }
-
-    // The white texture every part is tinted from: made on first use, hidden and never saved, and
-    // made again after the engine's objects went.
-    const int kHideAndDontSave = 13;
-    int s_White = 0;
-
-    Texture2D* WhiteTexture()
-    {
-        if (Texture2D* white = dynamic_object_cast<Texture2D>(FindLoadedObjectByInstanceID(s_White)))
-            return white;
-        auto* white = static_cast<Texture2D*>(Object::Produce(kTexture2DClassID));
-        white->Reset();
-        white->SetHideFlags(kHideAndDontSave);
-        white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
-        std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
-        white->UpdateImageDataDontTouchMipmap();
-        s_White = white->GetInstanceID();
-        return white;
-    }
-
-    void Fill(const Rectf& rect, const float (&color)[3])
-    {
-        DrawGUITextureSliced(rect, *WhiteTexture(), 0, 0, 0, 0, Opaque(color));
-    }
-
-    void Label(const Rectf& rect, const std::string& text, int alignment, const ColorRGBAf& color, bool wrap = false)
-    {
-        GUIStyle style;
-        GUIStyleValues& values = style.GetValues();
-        values.states[0].textColor = color;
-        values.alignment = alignment;
-        values.clipping = GUIStyleValues::kClip;
-        values.wordWrap = wrap ? 1 : 0;
-        style.Draw(rect, text, nullptr, false, false, false, false);
     }
 
     // One star for each character of a secure control's text.
@@ -110,13 +64,7 @@ void DrawScreenKeyboard()
     const host::ScreenKeyboard& keyboard = host::GetScreenKeyboard();
     if (!keyboard.IsShown())
         return;
-    const GUIColors saved = GetGUIColors();
-    const bool enabled = IsGUIEnabled();
-    SetGUIColors(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1));
-    SetGUIEnabled(true);
-    InputEvent repaint;
-    repaint.type = InputEvent::kRepaint;
-    GUIClip::Begin(repaint, InputEvent::kRepaint);
+    OverlayDrawing drawing;
 
     Fill(ToRect(keyboard.GetFrame()), kTray);
     const ColorRGBAf text = Opaque(kText);
@@ -139,8 +87,4 @@ void DrawScreenKeyboard()
         Fill(ToRect(view.doneButton), kDone);
         Label(ToRect(view.doneButton), "Done", kMiddleCenter, ColorRGBAf(1, 1, 1, 1));
     }
-
-    GUIClip::End(InputEvent::kRepaint);
-    SetGUIEnabled(enabled);
-    SetGUIColors(saved.color, saved.backgroundColor, saved.contentColor);
 }

@@ -1186,6 +1186,10 @@ int NetworkManager::GetLastPing(int player) const { return m_Peer->GetLastPing(G
 
 int NetworkManager::GetLocalPort() const { return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0; }
 
+std::string NetworkManager::GetExternalIP() const { return m_Peer->GetExternalID().ToString(false); }
+
+int NetworkManager::GetExternalPort() const { return m_Peer->GetExternalID().port; }
+
 std::string NetworkManager::GetLocalGUID() const { return m_Peer->GetMyGUID().ToString(); }
 
 void NetworkManager::SetMinimumAllocatableViewIDs(int count)

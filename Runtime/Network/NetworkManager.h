@@ -126,6 +126,10 @@ public:
     int GetLastPing(int player) const;
     int GetAveragePing(int player) const { return GetLastPing(player); }
     int GetLocalPort() const;
+    // This peer's address and port as the server that accepted it saw them; the unassigned address
+    // (255.255.255.255, port 65535) before any did.
+    std::string GetExternalIP() const;
+    int GetExternalPort() const;
     std::string GetLocalGUID() const;
     // The kit's clock in seconds and milliseconds.
     double GetTime() const { return double(netkit::Peer::GetTime()) / 1000.0; }

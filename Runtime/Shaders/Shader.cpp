@@ -150,6 +150,8 @@ ZudiziDer::IntShader* Shader::GetDefaultRuntimeShader()
     return s_DefaultRuntimeShader;
 }
 
+int Shader::GetRenderQueue() const { return GetRuntimeShader().GetQueue(); }
+
 ZudiziDer::IntShader& Shader::GetRuntimeShader() const
 {
     if (m_Shader != nullptr)

@@ -51,6 +51,8 @@ public:
     ZudiziDer::PropertySheet* CreatePropertySheet() const;
     void AddMaterialUser(ListNode<Material>& node) { m_Users.push_back(node); }
 
+    // The queue of its chosen subshader, which materials take unless a script set theirs.
+    int GetRenderQueue() const;
     int GetMaximumLOD() const;
     void SetMaximumLOD(int lod);
     static int GetGlobalMaximumLOD();

@@ -3,6 +3,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <chrono>
 #include <sched.h>
 
 namespace
@@ -11,7 +12,51 @@ namespace
     // Job storage grows in steps this large and is kept for the group's next use.
     const int kJobStorageStep = 256;
 
+    // Sleeping and being woken costs a system call on both sides, more than most jobs take: a thread
+    // about to sleep watches for a short while first whether it needs to.
+    constexpr std::chrono::microseconds kSpinTime(100);
+    // An owner watches only its own group's count, which only the last finisher needs; idle workers
+    // watch the lines that owners write per job, and a job seen a few microseconds late costs less
+    // than slowing every owner down.
+    const int kOwnerPauses = 1;
+    const int kWorkerPauses = 256;
+
     JobScheduler* g_JobScheduler = nullptr;
+
+    uint64_t UseOf(uint64_t word) { return word >> 32; }
+    int IndexOf(uint64_t word) { return static_cast<int>(word & 0xffffffffu); }
+
+    inline void PauseProcessor()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+        asm volatile("yield");
+#endif
+    }
+
+    // True as soon as ready() is, false when kSpinTime passed or stop() became true first. Each look
+    // may pull a cache line from the thread about to write it, so the looks thin out to one per
+    // maxPauses pauses.
+    template<typename Ready, typename Stop>
+    bool SpinUntil(int maxPauses, Ready ready, Stop stop)
+    {
+        auto until = std::chrono::steady_clock::now() + kSpinTime;
+        for (int pauses = 1; !stop(); pauses = std::min(pauses * 2, maxPauses))
+        {
+            if (ready())
+                return true;
+            for (int i = 0; i < pauses; ++i)
+                PauseProcessor();
+            // With more threads than processors the one that would bring the work may be waiting
+            // for this one's processor.
+            if (pauses == maxPauses)
+                sched_yield();
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+        }
+        return false;
+    }
 }
 
 JobScheduler::JobScheduler(int workerCount)
@@ -66,22 +111,17 @@ int JobScheduler::BeginGroup(int maxJobs)
 
     JobGroup& group = m_Groups[index];
     group.owner.store(Thread::CurrentThreadID());
-    group.pendingCount.store(1);
-    // A worker that served the group's previous use may still be claiming there without the lock;
-    // resetting under it would hand it jobs of this use that are not written yet.
-    while (group.activeTakers > 0)
-    {
-        m_Lock.Release();
-        // Such a worker is on its way to the lock, unless it lost its processor: give it one.
-        sched_yield();
-        m_Lock.Acquire();
-    }
-    group.nextJob.store(0);
-    group.jobCount.store(0);
+    group.pendingCount.store(kReservation);
+    m_Lock.Release();
+
+    // No worker reads the storage before a claim succeeds, and none can succeed before the new use
+    // publishes a job.
     size_t size = static_cast<size_t>(std::max(maxJobs, 0));
     group.jobs.reserve((size + kJobStorageStep - 1) / kJobStorageStep * kJobStorageStep);
     group.jobs.resize(size);
-    m_Lock.Release();
+    uint64_t use = UseOf(group.published.load()) + 1;
+    group.published.store(use << 32);
+    group.nextJob.store(use << 32);
     return index;
 }
 
@@ -99,7 +139,8 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
                       kJobSchedulerFile, 206);
         return false;
     }
-    int index = group.jobCount.load();
+    uint64_t published = group.published.load(std::memory_order_relaxed);
+    int index = IndexOf(published);
     if (index >= static_cast<int>(group.jobs.size()))
     {
         ErrorStringAt(FormatString("JobScheduler: too many jobs in group %d (at most %d)", groupIndex,
@@ -113,15 +154,22 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
         void* value = function(userData);
         if (result)
             *result = value;
-        group.jobCount.store(index + 1);
+        group.published.store(published + 1);
         return true;
     }
 
-    group.pendingCount.fetch_add(1);
     group.jobs[index] = JobInfo { function, userData, result };
-    group.jobCount.store(index + 1);
+    // A plain store: the owner need not wait for the line while workers read it. A worker that
+    // falls asleep meanwhile is woken by a later submission or by WaitForGroup.
+    group.published.store(published + 1, std::memory_order_release);
+    if (m_IdleCount.load(std::memory_order_relaxed) > 0)
+        WakeWorkers(group);
+    return true;
+}
 
-    int unclaimed = index + 1 - group.nextJob.load();
+void JobScheduler::WakeWorkers(const JobGroup& group)
+{
+    int unclaimed = IndexOf(group.published.load()) - IndexOf(group.nextJob.load());
     for (int i = 0; i < unclaimed && m_IdleCount.load() > 0; ++i)
     {
         if (m_IdleCount.fetch_sub(1) <= 0)
@@ -131,7 +179,6 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
         }
         m_WakeUp.Signal();
     }
-    return true;
 }
 
 void JobScheduler::WaitForGroup(int groupIndex)
@@ -152,50 +199,103 @@ void JobScheduler::WaitForGroup(int groupIndex)
         return;
     }
 
-    if (group.pendingCount.fetch_sub(1) != 1)
+    int64_t submitted = IndexOf(group.published.load(std::memory_order_relaxed));
+    int64_t ranHere = 0;
+    if (m_WorkerCount > 0)
     {
-        m_GroupHint.store(groupIndex);
+        if (m_GroupHint.load(std::memory_order_relaxed) != groupIndex)
+            m_GroupHint.store(groupIndex);
+        // Pairs with a sleeping worker's last look: either it sees the jobs or this sees it idle.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (m_IdleCount.load() > 0)
+            WakeWorkers(group);
         int index;
         while (ClaimJob(group, index))
+        {
             RunJob(group, index);
+            ++ranHere;
+        }
+    }
+    else
+        ranHere = submitted;
+
+    // What this thread ran and its reservation go back in one step; the workers' jobs may still run.
+    int64_t returned = kReservation - submitted + ranHere;
+    if (group.pendingCount.fetch_sub(returned) != returned)
+    {
+        // The last job's runner signals in any case; waiting for its count first saves the sleep.
+        SpinUntil(
+            kOwnerPauses, [&] { return group.pendingCount.load(std::memory_order_acquire) == 0; },
+            [] { return false; });
         group.completion.WaitForSignal();
     }
-    group.pendingCount.fetch_sub(1);
+    group.pendingCount.store(-1);
 }
 
 bool JobScheduler::ClaimJob(JobGroup& group, int& index)
 {
-    int next = group.nextJob.load();
-    while (next < group.jobCount.load())
+    uint64_t next = group.nextJob.load();
+    for (;;)
     {
+        uint64_t published = group.published.load();
+        // Another use of the group has begun since the index was read, or is being set up.
+        if (UseOf(published) != UseOf(next) || IndexOf(next) >= IndexOf(published))
+            return false;
         if (group.nextJob.compare_exchange_weak(next, next + 1))
         {
-            index = next;
+            index = IndexOf(next);
+            return true;
+        }
+    }
+}
+
+bool JobScheduler::ClaimAnyJob(int& groupIndex, int& index)
+{
+    int hint = m_GroupHint.load(std::memory_order_relaxed);
+    for (int i = 0; i < kGroupCount; ++i)
+    {
+        int candidate = (hint + i) % kGroupCount;
+        if (ClaimJob(m_Groups[candidate], index))
+        {
+            if (candidate != hint)
+                m_GroupHint.store(candidate);
+            groupIndex = candidate;
             return true;
         }
     }
     return false;
 }
 
-void JobScheduler::RunJob(JobGroup& group, int index)
+void JobScheduler::RunJob(const JobGroup& group, int index)
 {
     JobInfo job = group.jobs[index];
     void* value = job.function(job.userData);
     if (job.result)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         *job.result = value;
-    }
-    if (group.pendingCount.fetch_sub(1) == 1)
+}
+
+void JobScheduler::FinishJobs(JobGroup& group, int64_t count)
+{
+    if (count > 0 && group.pendingCount.fetch_sub(count) == count)
         group.completion.Signal();
 }
 
 bool JobScheduler::AnyJobUnclaimed() const
 {
     for (int i = 0; i < kGroupCount; ++i)
-        if (m_Groups[i].nextJob.load() < m_Groups[i].jobCount.load())
+    {
+        uint64_t next = m_Groups[i].nextJob.load();
+        uint64_t published = m_Groups[i].published.load();
+        if (UseOf(next) == UseOf(published) && IndexOf(next) < IndexOf(published))
             return true;
+    }
     return false;
+}
+
+bool JobScheduler::AwaitJob() const
+{
+    return SpinUntil(
+        kWorkerPauses, [this] { return AnyJobUnclaimed(); }, [this] { return m_Quit.load(std::memory_order_relaxed); });
 }
 
 void* JobScheduler::WorkerLoop(void* scheduler)
@@ -206,40 +306,32 @@ void* JobScheduler::WorkerLoop(void* scheduler)
 
 void JobScheduler::ServeJobs()
 {
+    // Jobs run back to back in one group are counted off together when the run ends.
     int served = -1;
+    int64_t ranThere = 0;
     while (!m_Quit.load())
     {
-        int index;
-        // Staying on the group everyone is working on costs one compare-and-swap per job.
-        if (served != -1 && served == m_GroupHint.load() && ClaimJob(m_Groups[served], index))
+        int groupIndex, index;
+        if (ClaimAnyJob(groupIndex, index))
         {
-            RunJob(m_Groups[served], index);
-            continue;
-        }
-
-        m_Lock.Acquire();
-        if (served != -1)
-            --m_Groups[served].activeTakers;
-        served = -1;
-        int hint = m_GroupHint.load();
-        for (int i = 0; i < kGroupCount; ++i)
-        {
-            int candidate = (hint + i) % kGroupCount;
-            if (ClaimJob(m_Groups[candidate], index))
+            if (groupIndex != served)
             {
-                served = candidate;
-                ++m_Groups[candidate].activeTakers;
-                m_GroupHint.store(candidate);
-                break;
+                if (served != -1)
+                    FinishJobs(m_Groups[served], ranThere);
+                served = groupIndex;
+                ranThere = 0;
             }
-        }
-        m_Lock.Release();
-        if (served != -1)
-        {
-            RunJob(m_Groups[served], index);
+            RunJob(m_Groups[groupIndex], index);
+            ++ranThere;
             continue;
         }
+        if (served != -1)
+            FinishJobs(m_Groups[served], ranThere);
+        served = -1;
+        ranThere = 0;
 
+        if (AwaitJob())
+            continue;
         m_IdleCount.fetch_add(1);
         // A job submitted after the search above found no idle worker to wake; look once more
         // now that this one counts as idle, and take the idle mark back if there is work.

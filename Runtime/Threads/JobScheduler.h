@@ -3,6 +3,7 @@
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,18 +45,25 @@ private:
         void** result;
     };
 
-    struct JobGroup
+    // Unfinished work while the owner still holds its reservation: far above any job count, so no
+    // finished job can bring the count to 0 before WaitForGroup takes the reservation back.
+    static constexpr int64_t kReservation = int64_t(1) << 40;
+
+    // What the owner writes per job, what claimers write and what finishers write each have a cache
+    // line of their own, apart from what everyone only reads.
+    struct alignas(64) JobGroup
     {
-        // -1 free; otherwise 1 for the owner's reservation plus one per unfinished job.
-        std::atomic<int> pendingCount { -1 };
-        // Workers that may still claim here without the lock; changed under the lock.
-        int activeTakers = 0;
-        std::atomic<int> nextJob { 0 };
-        std::atomic<int> jobCount { 0 };
-        std::vector<JobInfo, STLAllocator<JobInfo, kMemDynamicArray>> jobs;
-        Semaphore completion;
         // Written before the reservation is published, so a thread that sees the reservation sees its owner.
         std::atomic<ThreadID> owner {};
+        std::vector<JobInfo, STLAllocator<JobInfo, kMemDynamicArray>> jobs;
+        // -1 free; kReservation while the owner submits, less one per finished job; after
+        // WaitForGroup dropped the reservation, the jobs not yet finished.
+        alignas(64) std::atomic<int64_t> pendingCount { -1 };
+        Semaphore completion;
+        // Both words carry the group's use count in their high half, so a worker still claiming from
+        // a previous use can neither match the index of this one nor take a job not written yet.
+        alignas(64) std::atomic<uint64_t> published { 0 };
+        alignas(64) std::atomic<uint64_t> nextJob { 0 };
     };
 
     // A benaphore: uncontended it costs one atomic operation.
@@ -81,17 +89,23 @@ private:
     static void* WorkerLoop(void* scheduler);
     void ServeJobs();
     bool ClaimJob(JobGroup& group, int& index);
-    void RunJob(JobGroup& group, int index);
+    bool ClaimAnyJob(int& group, int& index);
+    static void RunJob(const JobGroup& group, int index);
+    void FinishJobs(JobGroup& group, int64_t count);
     bool AnyJobUnclaimed() const;
+    bool AwaitJob() const;
+    void WakeWorkers(const JobGroup& group);
     bool IsValidGroup(int group) const { return group >= 0 && group < kGroupCount; }
     bool IsOwnedByCaller(const JobGroup& group) const;
 
     std::unique_ptr<JobGroup[]> m_Groups;
     int m_WorkerCount;
     std::unique_ptr<Thread[]> m_Workers;
-    std::atomic<bool> m_Quit;
+    // Written by BeginGroup, and by sleeping and waking workers.
     Lock m_Lock;
     Semaphore m_WakeUp;
+    // Read by every worker looking for work, written seldom.
+    alignas(64) std::atomic<bool> m_Quit;
     std::atomic<int> m_IdleCount;
     std::atomic<int> m_GroupHint;
 };

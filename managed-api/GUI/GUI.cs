@@ -88,6 +88,11 @@ namespace VarurIzorov
             set { GUIClip.Internal_SetMatrix(Event.current, Event.current.type, value); }
         }
 
+        // Names the next control, which FocusControl can then give the keyboard.
+        public static void SetNextControlName(string name) { GUIUtility.SetNextControlName(name); }
+        public static string GetNameOfFocusedControl() { return GUIUtility.GetNameOfFocusedControl(); }
+        public static void FocusControl(string name) { GUIUtility.FocusControlByName(name); }
+
         static void UpdateColors() { Internal_UpdateColors(s_Color, s_BackgroundColor, s_ContentColor); }
 
         // What each pass begins with: white colours, the GUI enabled and no tooltip of its own.

@@ -238,6 +238,16 @@ namespace VarurIzorov
             Internal_ApplyToCache(ref v);
         }
 
+        void Internal_Draw(Rect position, string text, Texture image, bool isHover, bool isActive, bool on,
+                           bool hasKeyboardFocus)
+        {
+            Internal_DrawArguments arguments = new Internal_DrawArguments();
+            arguments.target = m_Ptr;
+            arguments.image = image;
+            arguments.position = position;
+            Internal_Draw(ref arguments, text, isHover, isActive, on, hasKeyboardFocus);
+        }
+
         public void Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
         {
             Internal_Draw(position, null, null, isHover, isActive, on, hasKeyboardFocus);

@@ -87,6 +87,7 @@ namespace VarurIzorov
             }
             finally
             {
+                Internal_ExitGUI();
                 s_InsidePass = false;
                 s_CurrentIDList = null;
             }
@@ -96,6 +97,7 @@ namespace VarurIzorov
         static void LeavePass()
         {
             Event.current = null;
+            Internal_ExitGUI();
             s_InsidePass = false;
             s_CurrentIDList = null;
         }
@@ -290,5 +292,49 @@ namespace VarurIzorov
 
         public static Vector2 GUIToScreenPoint(Vector2 guiPoint) { return GUIClip.Unclip(guiPoint); }
         public static Vector2 ScreenToGUIPoint(Vector2 screenPoint) { return GUIClip.Clip(screenPoint); }
+
+        // The next control to ask for an identifier is registered under the name.
+        internal static void SetNextControlName(string name) { IDList.s_PendingControlName = name; }
+
+        // A named control that does not have the keyboard yet gets it, with its window and script.
+        internal static void FocusControlByName(string name)
+        {
+            NamedControl control;
+            if (IDList.s_NamedControls.TryGetValue(name, out control) && control.controlID != s_KeyboardControl)
+                control.Focus();
+        }
+
+        // The first name registered for the keyboard control, or the empty string.
+        internal static string GetNameOfFocusedControl()
+        {
+            if (s_KeyboardControl < 0)
+                return "";
+            foreach (KeyValuePair<string, NamedControl> named in IDList.s_NamedControls)
+                if (named.Value.controlID == s_KeyboardControl)
+                    return named.Key;
+            return "";
+        }
+
+        // Turns the GUI about a point given in the current GUI coordinates, placed on the screen
+        // without the current matrix.
+        public static void RotateAroundPivot(float angle, Vector2 pivotPoint)
+        {
+            Matrix4x4 current = GUI.matrix;
+            GUI.matrix = Matrix4x4.identity;
+            Vector2 p = GUIClip.Unclip(pivotPoint);
+            Matrix4x4 turn = Matrix4x4.TRS(new Vector3(p.x, p.y, 0), Quaternion.Euler(0, 0, angle), Vector3.one) *
+                             Matrix4x4.TRS(new Vector3(-p.x, -p.y, 0), Quaternion.identity, Vector3.one);
+            GUI.matrix = turn * current;
+        }
+
+        // Scales the GUI about a point placed on the screen through the current matrix.
+        public static void ScaleAroundPivot(Vector2 scale, Vector2 pivotPoint)
+        {
+            Matrix4x4 current = GUI.matrix;
+            Vector2 p = GUIClip.Unclip(pivotPoint);
+            Matrix4x4 scaling = Matrix4x4.TRS(new Vector3(p.x, p.y, 0), Quaternion.identity, new Vector3(scale.x, scale.y, 1)) *
+                                Matrix4x4.TRS(new Vector3(-p.x, -p.y, 0), Quaternion.identity, Vector3.one);
+            GUI.matrix = scaling * current;
+        }
     }
 }

@@ -12,6 +12,9 @@ namespace VarurIzorov
         internal List<int> m_FocusList;
 
         static readonly Dictionary<int, object> s_StateObjects = new Dictionary<int, object>();
+        // Names given by SetNextControlName: the next identifier handed out takes the pending one.
+        internal static readonly Dictionary<string, NamedControl> s_NamedControls = new Dictionary<string, NamedControl>();
+        internal static string s_PendingControlName;
 
         internal IDList()
         {
@@ -25,6 +28,7 @@ namespace VarurIzorov
             if (type == EventType.Used)
                 return -1;
             int id = CalculateNextFromHintList(m_NativeList, hint);
+            NamePendingControl(id);
             if (type == EventType.KeyDown && GUI.enabled && IsKeyboardFocusable(focusType))
             {
                 m_FocusList.Add(id);
@@ -43,6 +47,7 @@ namespace VarurIzorov
             if (type == EventType.Used)
                 return -1;
             int id = CalculateNextFromHintList(m_NativeList, hint);
+            NamePendingControl(id);
             if (type != EventType.KeyDown || !GUI.enabled)
                 return id;
             if (IsKeyboardFocusable(focusType))
@@ -57,6 +62,14 @@ namespace VarurIzorov
                 GUIUtility.s_ControlRects[id] = position;
             }
             return id;
+        }
+
+        static void NamePendingControl(int id)
+        {
+            if (s_PendingControlName == null)
+                return;
+            s_NamedControls[s_PendingControlName] = new NamedControl(id);
+            s_PendingControlName = null;
         }
 
         static bool IsKeyboardFocusable(FocusType focusType)

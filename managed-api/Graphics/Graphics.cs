@@ -210,8 +210,17 @@ namespace VarurIzorov
         public static void DrawTexture(Rect screenRect, Texture texture, Rect sourceRect, int leftBorder, int rightBorder,
                                        int topBorder, int bottomBorder, Color color, Material mat)
         {
-            INTERNAL_CALL_Internal_DrawTexture(ref screenRect, texture, ref sourceRect, leftBorder, rightBorder, topBorder,
-                                               bottomBorder, ref color, mat);
+            InternalDrawTextureArguments arguments = new InternalDrawTextureArguments();
+            arguments.screenRect = screenRect;
+            arguments.texture = texture;
+            arguments.sourceRect = sourceRect;
+            arguments.leftBorder = leftBorder;
+            arguments.rightBorder = rightBorder;
+            arguments.topBorder = topBorder;
+            arguments.bottomBorder = bottomBorder;
+            arguments.color = color;
+            arguments.mat = mat;
+            DrawTexture(ref arguments);
         }
     }
 }

@@ -32,11 +32,6 @@ namespace VarurIzorov
             AddVector(Shader.PropertyToID(name), value);
         }
 
-        public void AddVector(int nameID, Vector4 value)
-        {
-            AddColor(nameID, new Color(value.x, value.y, value.z, value.w));
-        }
-
         public void AddColor(string name, Color value)
         {
             AddColor(Shader.PropertyToID(name), value);

@@ -80,10 +80,5 @@ namespace VarurIzorov
         {
             INTERNAL_CALL_Serializen(this, ref viewID);
         }
-
-        public void Serialize(ref string value)
-        {
-            value = SerializeString(value);
-        }
     }
 }

@@ -33,6 +33,17 @@ namespace VarurIzorov
             get { return IsSelf ? Internal_GetLocalPort() : Internal_GetPort(index); }
         }
 
+        // This peer's own address as the server that accepted it saw it, whichever player asks.
+        public string externalAddress
+        {
+            get { return Internal_GetExternalIP(); }
+        }
+
+        public int externalPort
+        {
+            get { return Internal_GetExternalPort(); }
+        }
+
         public string guid
         {
             get { return IsSelf ? Internal_GetLocalGUID() : Internal_GetGUID(index); }

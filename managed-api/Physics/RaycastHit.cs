@@ -4,7 +4,7 @@ namespace VarurIzorov
 {
     // One hit of a ray cast or a sweep. The queries write it whole, so its fields lie in this order.
     [StructLayout(LayoutKind.Sequential)]
-    public struct RaycastHit
+    public partial struct RaycastHit
     {
         Vector3 m_Point;
         Vector3 m_Normal;
@@ -39,6 +39,35 @@ namespace VarurIzorov
         }
 
         public int triangleIndex { get { return m_FaceID; } }
+
+        // The surface's texture coordinates at the hit: the first UV set, and the second (the
+        // first again on a mesh with one set).
+        public Vector2 textureCoord { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 0); } }
+        public Vector2 textureCoord2 { get { return CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1); } }
+        public Vector2 textureCoord1 { get { return textureCoord2; } }
+
+        // The second set placed in the lightmap by the collider's renderer, when it has one.
+        public Vector2 lightmapCoord
+        {
+            get
+            {
+                Vector2 coord = CalculateRaycastTexCoord(m_Collider, m_UV, m_Point, m_FaceID, 1);
+                if (m_Collider.renderer != null)
+                {
+                    Vector4 tilingOffset = m_Collider.renderer.lightmapTilingOffset;
+                    coord.x = coord.x * tilingOffset.x + tilingOffset.z;
+                    coord.y = coord.y * tilingOffset.y + tilingOffset.w;
+                }
+                return coord;
+            }
+        }
+
+        static Vector2 CalculateRaycastTexCoord(Collider col, Vector2 uv, Vector3 point, int face, int textureChannel)
+        {
+            Vector2 result;
+            INTERNAL_CALL_CalculateRaycastTexCoord(out result, col, ref uv, ref point, face, textureChannel);
+            return result;
+        }
         public Collider collider { get { return m_Collider; } }
         public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
 

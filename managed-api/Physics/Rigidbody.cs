@@ -3,6 +3,11 @@ namespace VarurIzorov
     // The body the physics engine moves. Every value lives in the engine's rigid body.
     public partial class Rigidbody : Component
     {
+        public void SetMaxAngularVelocity(float a)
+        {
+            maxAngularVelocity = a;
+        }
+
         public void AddForce(Vector3 force)
         {
             INTERNAL_CALL_AddForce(this, ref force, ForceMode.Force);

@@ -338,6 +338,19 @@ namespace VarurIzorov
             }
         }
 
+        // A static game object with a terrain and its collider over the data; the terrain is enabled
+        // again once it has its data, since its first enable found none.
+        public static GameObject CreateTerrainObject(TerrainData assignTerrain)
+        {
+            var gameObject = new GameObject("Terrain", typeof(Terrain), typeof(TerrainCollider));
+            gameObject.isStatic = true;
+            var terrain = (Terrain)gameObject.GetComponent(typeof(Terrain));
+            ((TerrainCollider)gameObject.GetComponent(typeof(TerrainCollider))).terrainData = assignTerrain;
+            terrain.terrainData = assignTerrain;
+            terrain.OnEnable();
+            return gameObject;
+        }
+
         Vector3 GetPosition()
         {
             return transform.position;

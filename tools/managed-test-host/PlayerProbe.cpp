@@ -1,4 +1,5 @@
 #include "tools/managed-test-host/PlayerProbe.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneAdvertising.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
 #include "Platform/AudioKit/AudioKit.h"
@@ -81,6 +82,7 @@ void RunProbePlayerFrames(int count, float seconds)
             UpdateFullScreenMovie();
             continue;
         }
+        UpdateAdvertising();
         ZiruzInputProcess();
         PlayerLoop();
     }

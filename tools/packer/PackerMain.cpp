@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/RegisterAllClasses.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
+#include "tools/packer/HouseAdsDescription.h"
 #include "tools/packer/ScriptTypeTrees.h"
 #include "tools/packer/SerializedFileWriter.h"
 #include <cstdio>
@@ -36,9 +37,23 @@ namespace
 // script classes, from the assemblies in the data folder's Managed folder.
 // packer --bundle raw|lzma <output> <name>=<description.json> …: an asset bundle of the descriptions,
 // each packed as the serialized file of that name inside it.
+// packer --house-ads <description.json> <output>: the application's house ads, every field filled in.
 // The class registry gives every class its type tree and the names its fields had in older data.
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--house-ads") == 0)
+    {
+        if (argc != 4)
+        {
+            std::fprintf(stderr, "usage: %s --house-ads <description.json> <output>\n", argv[0]);
+            return 2;
+        }
+        std::string error;
+        if (PackHouseAdsFile(argv[2], argv[3], error))
+            return 0;
+        std::fprintf(stderr, "packer: %s\n", error.c_str());
+        return 1;
+    }
     const bool bundle = argc >= 2 && std::strcmp(argv[1], "--bundle") == 0;
     const bool withScripts = argc > 2 && std::strcmp(argv[1], "--scripts") == 0;
     const int first = withScripts ? 3 : 1;
@@ -48,8 +63,9 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: %s [--scripts <data folder>] <description.json> <output> [<description.json> <output> ...]\n"
-            "       %s --bundle raw|lzma <output> <name>=<description.json> ...\n",
-            argv[0], argv[0]);
+            "       %s --bundle raw|lzma <output> <name>=<description.json> ...\n"
+            "       %s --house-ads <description.json> <output>\n",
+            argv[0], argv[0], argv[0]);
         return 2;
     }
     RegisterAllClasses();

@@ -29,6 +29,14 @@ TEST(HandshakeTests, MessagesRoundTripWithTheirWireLayout)
     EXPECT_EQ(parsed->bytes, challenge.bytes);
 
     EXPECT_EQ(WriteHandshake(HandshakeMessage { kHandshakeAccept }), std::vector<uint8_t> { 3 });
+    HandshakeMessage accept { kHandshakeAccept };
+    accept.seenAs = SystemAddress { 0x0100007Fu, 0x1234 };
+    bytes = WriteHandshake(accept);
+    EXPECT_EQ(bytes, (std::vector<uint8_t> { 3, 127, 0, 0, 1, 0x12, 0x34 })); // network order, port big-endian
+    parsed = ParseHandshake(bytes.data(), bytes.size());
+    ASSERT_TRUE(parsed && parsed->seenAs);
+    EXPECT_EQ(*parsed->seenAs, *accept.seenAs);
+    EXPECT_FALSE(ParseHandshake(bytes.data(), 1)->seenAs);
     std::vector<uint8_t> refusal = WriteHandshake(HandshakeMessage { kHandshakeRefusal, 0, {}, kInvalidPassword });
     EXPECT_EQ(refusal, (std::vector<uint8_t> { 4, 23 }));
     parsed = ParseHandshake(refusal.data(), refusal.size());
@@ -53,7 +61,9 @@ TEST(HandshakeTests, MalformedMessagesAreRejected)
         {},
         { 0 },
         { 5 },
-        { 3, 0 }, // accept with a tail
+        { 3, 0 }, // accept with a tail that is no address
+        { 3, 127, 0, 0, 1, 0 },
+        { 3, 127, 0, 0, 1, 0, 1, 0 },
         { 4 }, // refusal without a reason
         { 4, 19 }, // not a refusal identifier
         { 4, 23, 0 },

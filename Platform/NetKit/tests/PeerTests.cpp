@@ -628,3 +628,14 @@ TEST(PeerTests, AServerThatAnswersTheHandshakeWithGarbageFailsTheAttempt)
     EXPECT_EQ(Id(outcome), kConnectionAttemptFailed);
     EXPECT_FALSE(client.peer.IsConnected(SystemAddress { htonl(INADDR_LOOPBACK), bound.port }));
 }
+
+// The accepting side tells the connecting one where it sees it; before any acceptance, and on the
+// side that only accepts, the external address is unassigned.
+TEST(PeerTests, AConnectionAcceptedTellsTheClientItsExternalAddress)
+{
+    Node server, client;
+    EXPECT_TRUE(client.peer.GetExternalID().IsUnassigned());
+    Connect(client, server);
+    EXPECT_EQ(client.peer.GetExternalID(), client.Address());
+    EXPECT_TRUE(server.peer.GetExternalID().IsUnassigned());
+}

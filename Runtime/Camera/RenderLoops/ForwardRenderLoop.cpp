@@ -90,6 +90,8 @@ bool IsPassSuitableForward(int options, int requirements, int lightMode, bool li
 
 void ForwardPerformRendering(RenderLoop& loop, RenderObjects& objects)
 {
+    // No light casts shadows here: every pass takes its shadowless variant.
+    SetNoShadowsKeywords();
     ForwardScratch& scratch = GetScratch();
     scratch.objects.clear();
     scratch.blocks.clear();

@@ -83,14 +83,10 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, VisibleNodes& visible, co
     loop.opaqueObjects.clear();
     loop.transparentObjects.clear();
 
+    SetupShadowCullData(camera, loop.cameraPosition, loop.shadowCullData);
     RenderSettings* settings = GetRenderSettingsPtr();
     if (settings != nullptr)
-    {
-        CullingParameters parameters;
-        camera.CalculateCullingParameters(parameters, false);
-        const Vector3f view = -camera.GetCameraToWorldMatrix().GetAxisZ();
-        settings->GetLightManager().CullLights(parameters, view, camera.GetFar());
-    }
+        settings->GetLightManager().CullLights(loop.shadowCullData);
 
     float row2[4];
     GetMatrixRow(loop.worldToCamera, 2, row2);

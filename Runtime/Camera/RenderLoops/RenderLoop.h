@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/Camera/CullingParameters.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "math/Color.h"
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,8 @@ struct RenderLoop
     bool skipRenderables = false;
     int queueStart = 0;
     int queueEnd = 0;
+    // What light culling knows of the camera, set up at the start of each render.
+    ShadowCullData shadowCullData;
     RenderObjects opaqueObjects;
     RenderObjects transparentObjects;
 };

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/ForwardLights.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 
 namespace
@@ -12,6 +13,14 @@ namespace
             Light& light = *MakeGameObject(name, { "Light" }, position).QueryComponent<Light>();
             light.SetType(type);
             return light;
+        }
+
+        // As a camera's render culls them, from its shadow culling record.
+        static void Cull(Camera& camera, LightManager& manager)
+        {
+            ShadowCullData data;
+            SetupShadowCullData(camera, camera.QueryComponent<Transform>()->GetPosition(), data);
+            manager.CullLights(data);
         }
     };
 }
@@ -106,10 +115,8 @@ TEST_F(LightTests, LightsForAnObject)
     Light& vertexOnly = MakeLight("vertex", Light::kPoint, Vector3f(0, 0, 1));
     vertexOnly.SetRenderMode(Light::kRenderNotImportant);
     Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
-    CullingParameters p;
-    camera.CalculateCullingParameters(p, false);
     LightManager& manager = m_Settings->GetLightManager();
-    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, manager);
     const AABB bounds(Vector3f(0, 0, 0), Vector3f(0.5F, 0.5F, 0.5F));
     std::vector<LightCandidate> candidates;
     const int count = manager.FindLightsForObject(bounds, bounds, Matrix4x4f::identity, 1, 1, candidates, false);
@@ -154,9 +161,7 @@ TEST_F(LightTests, LightsWithoutRenderSettingsJoinTheNextOnes)
     Light& lamp = MakeLight("lamp", Light::kPoint, Vector3f(0, 0, 2));
     SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
     Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
-    CullingParameters p;
-    camera.CalculateCullingParameters(p, false);
-    m_Settings->GetLightManager().CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, m_Settings->GetLightManager());
     EXPECT_EQ(m_Settings->GetLightManager().GetActiveLights().size(), 2U);
     EXPECT_EQ(m_Settings->GetLightManager().GetMainLight(), &sun);
 
@@ -166,7 +171,7 @@ TEST_F(LightTests, LightsWithoutRenderSettingsJoinTheNextOnes)
     m_Settings->Reset();
     SetManagerInContext(ManagerContext::kRenderSettings, m_Settings);
     LightManager& next = m_Settings->GetLightManager();
-    next.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, next);
     ASSERT_EQ(next.GetActiveLights().size(), 1U);
     EXPECT_EQ(next.GetActiveLights()[0].light, &sun);
     EXPECT_EQ(next.GetMainLight(), &sun);
@@ -197,10 +202,8 @@ TEST_F(LightTests, SpotLightsReachWhatTheirConeHolds)
     spot.SetRange(10);
     spot.SetSpotAngle(30);
     Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
-    CullingParameters p;
-    camera.CalculateCullingParameters(p, false);
     LightManager& manager = m_Settings->GetLightManager();
-    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, manager);
     ASSERT_EQ(manager.GetActiveLights().size(), 1U);
     const AABB& cone = manager.GetActiveLights()[0].bounds;
     const float b = 10 * std::tan(15 * 3.1415927F / 180);
@@ -237,13 +240,11 @@ TEST_F(LightTests, SpotLightBeyondTheFarPlaneIsNotVisible)
     spot.SetRange(5);
     Camera& camera = MakeCamera("camera", Vector3f(0, 0, 0));
     camera.SetFar(40);
-    CullingParameters p;
-    camera.CalculateCullingParameters(p, false);
     LightManager& manager = m_Settings->GetLightManager();
-    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, manager);
     ASSERT_EQ(manager.GetActiveLights().size(), 1U);
     EXPECT_FALSE(manager.GetActiveLights()[0].visible);
     spot.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, 38));
-    manager.CullLights(p, Vector3f(0, 0, 1), camera.GetFar());
+    Cull(camera, manager);
     EXPECT_TRUE(manager.GetActiveLights()[0].visible);
 }

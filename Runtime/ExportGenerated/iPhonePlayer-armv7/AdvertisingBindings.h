@@ -1,17 +1,17 @@
 #pragma once
+#include "PlatformDependent/iPhonePlayer/iPhoneAdvertising.h"
 
 typedef struct _MonoObject MonoObject;
 
-// What a managed ADBannerView holds on a system without advertising: no view, only the layout
-// settings scripts gave it.
-struct BannerWrapper
-{
-    bool autoSize = false;
-    // 0 placed by hand, 1 at the top, 2 at the bottom.
-    int autoPosition = 0;
-};
-
+// The records of the managed ADBannerView and ADInterstitialAd, made with the managed object and
+// handed to the main thread to go, and what crosses to scripts beyond plain values.
 void InitBannerForScript(MonoObject* banner);
 void DestroyBannerForScript(MonoObject* banner);
-// A new empty ADSizeIdentifier array: no banner, no sizes.
-MonoObject* EmptySizeIdentifiersForScript();
+void InitInterstitialForScript(MonoObject* ad);
+void DestroyInterstitialForScript(MonoObject* ad);
+// A new managed ADError of the record, or null.
+MonoObject* ADErrorForScript(const AdError* error);
+// A new ADSizeIdentifier array.
+MonoObject* RequiredSizeIdentifiersForScript(const BannerWrapper& banner);
+// A null array requires no size.
+void SetRequiredSizeIdentifiersForScript(BannerWrapper& banner, MonoObject* identifiers);

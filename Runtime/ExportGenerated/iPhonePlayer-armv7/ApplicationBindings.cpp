@@ -13,6 +13,8 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <mono/metadata/object.h>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -134,6 +136,22 @@ int GetBuildVersionNumber()
 }
 
 void ExternalCall(const std::string& script) { LogStringToConsole("External Call: " + script, 0, "", -1, kLogInfo); }
+
+void CommitSuicide(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        std::fputs("Committing suicide -- Intentionally Dereferencing NULL pointer\n", stdout);
+        std::fflush(stdout);
+        std::abort();
+    case 1:
+        LogStringToConsole("Intentionally caused fatal error", 0, "", -1, kLogError | kLogFatal | kLogInternalError);
+        return;
+    case 2: std::abort();
+    default: return;
+    }
+}
 
 void SetLogCallbackDefined(bool defined, bool threaded)
 {

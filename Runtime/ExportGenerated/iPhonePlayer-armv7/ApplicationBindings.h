@@ -26,6 +26,9 @@ std::string GetSrcValue();
 int GetBuildVersionNumber();
 // There is no hosting page: the call is only logged.
 void ExternalCall(const std::string& script);
+// A deliberate failure for crash reporting: 0 prints why and ends the process abnormally, 1 logs a
+// fatal error entry, 2 aborts; any other mode does nothing.
+void CommitSuicide(int mode);
 
 // Forwards every log entry to the managed log callback on the main thread: entries of other
 // threads are queued and delivered with the main thread's next entry or at the next frame's start,

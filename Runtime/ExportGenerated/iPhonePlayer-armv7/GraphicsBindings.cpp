@@ -5,6 +5,9 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderer.h"
+#include "Runtime/Camera/ForwardLights.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/ExportGenerated/iPhonePlayer-armv7/ShaderBindings.h"
 #include "Runtime/Filters/Mesh/Mesh.h"
@@ -20,6 +23,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <cstring>
+#include <vector>
 #include <mono/metadata/object.h>
 
 namespace
@@ -389,6 +393,20 @@ void BlitMaterialForScript(Texture* source, RenderTexture* destination, Material
         return;
     }
     ImageFilters::Blit(source, destination, *material, pass, setRenderTarget);
+}
+
+void SetupVertexLightsForScript(MonoObject* lights)
+{
+    MonoArray* array = reinterpret_cast<MonoArray*>(lights);
+    const int count = ManagedArrayLengthOrZero(array);
+    std::vector<Light*> live;
+    live.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        if (Light* light = ManagedObjectToNative<Light>(mono_array_get(array, MonoObject*, i)))
+            live.push_back(light);
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
+    SetupVertexLights(int(live.size()), live.data());
 }
 
 void BlitMultiTapForScript(Texture* source, RenderTexture* destination, Material* material, MonoObject* offsets)

@@ -53,6 +53,8 @@ void GetActiveRenderBufferForScript(bool depth, ScriptRenderBuffer* record);
 // when it has none; the record's property block is copied.
 void QueueMeshDrawForScript(const ScriptDrawMeshTRArguments& arguments, bool castShadows, bool receiveShadows);
 void QueueMeshDrawForScript(const ScriptDrawMeshMatrixArguments& arguments, bool castShadows, bool receiveShadows);
+// The array's live lights as the device's vertex lights in order, over half the scene's ambient.
+void SetupVertexLightsForScript(MonoObject* lights);
 void SetRenderBuffersForScript(const ScriptRenderBuffer* color, const ScriptRenderBuffer* depth);
 void SetRenderBufferArrayForScript(MonoObject* colors, const ScriptRenderBuffer* depth);
 

@@ -32,7 +32,20 @@ MonoString* EventCommandNameText(intptr_t name);
 // Cleanup.
 void InitGUIStyleForScript(MonoObject* style);
 void CleanupGUIStyleForScript(MonoObject* style);
+// The input manager's text-field-input flag; a program without the manager reads false.
+bool GetTextFieldInputForScript();
+void SetTextFieldInputForScript(bool input);
 // A managed text as UTF-8; null is the empty text.
 std::string GUITextForScript(MonoObject* text);
+
+// The records of GUI draws, which hold managed references: their fields are found by name.
+struct ScriptDrawTextureArguments;
+struct ScriptGUIDrawArguments;
+// A texture's source rectangle over a GUI rectangle, nine-sliced, tinted and through the record's
+// material (null the built-in one).
+void DrawTextureForScript(const ScriptDrawTextureArguments& arguments);
+// The record's style (a null style pointer raises) with its content and the four states.
+void DrawGUIStyleForScript(const ScriptGUIDrawArguments& arguments, MonoObject* text, bool isHover, bool isActive,
+                           bool on, bool hasKeyboardFocus);
 // The managed skin of a built-in skin index; null for an index never filled or a missing resource.
 MonoObject* LoadBuiltinSkinForScript(int index);

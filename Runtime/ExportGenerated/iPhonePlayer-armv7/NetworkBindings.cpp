@@ -477,11 +477,12 @@ void SerializeCharForScript(BitstreamPacker& packer, uint16_t& value)
     value = uint16_t((value & 0xFF00) | uint8_t(byte));
 }
 
-std::string SerializeStringForScript(BitstreamPacker& packer, const std::string& value)
+void SerializeStringForScript(BitstreamPacker& packer, MonoString*& value)
 {
-    std::string text = value;
+    std::string text = packer.IsWriting() ? MonoStringToCpp(value) : std::string();
     packer.Serialize(text);
-    return text;
+    if (packer.IsReading())
+        mono_gc_wbarrier_generic_store(&value, reinterpret_cast<MonoObject*>(MonoStringNew(text)));
 }
 
 namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _MonoString MonoString;
+
 typedef struct _MonoObject MonoObject;
 
 // The natives of the managed networking classes beyond plain forwards, and the script side of
@@ -34,7 +36,8 @@ Object* InstantiateForScript(MonoObject* prefab, const Vector3f& position, const
 void SerializeBoolForScript(BitstreamPacker& packer, int32_t& value);
 // The character's low byte travels; a read replaces only that byte.
 void SerializeCharForScript(BitstreamPacker& packer, uint16_t& value);
-std::string SerializeStringForScript(BitstreamPacker& packer, const std::string& value);
+// Writing sends the variable's text; reading stores the text read into the variable.
+void SerializeStringForScript(BitstreamPacker& packer, MonoString*& value);
 
 // A script's ping holds one reference to its record and hands the worker another; after
 // DestroyPing it is done never, its time -1 and its address empty.

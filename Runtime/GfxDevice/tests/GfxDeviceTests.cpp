@@ -101,6 +101,50 @@ TEST_F(GLES20DeviceTest, AFrameClearedToAColourIsPresentedAndReadBack)
     SetGfxPresentCallback(nullptr);
 }
 
+// The buffered-frames limit is kept as given (the script binding clamps it to -1..10); a plug-in
+// event, with no plug-ins to tell, leaves the context's state and what the device draws next alone.
+TEST_F(GLES20DeviceTest, BufferedFramesAreKeptAsGivenAndPluginEventsChangeNothing)
+{
+    for (const int frames : { 2, 0, 25, -7, -1 })
+    {
+        m_Device->SetMaxBufferedFrames(frames);
+        EXPECT_EQ(m_Device->GetMaxBufferedFrames(), frames);
+    }
+
+    m_Device->SetViewport(0, 0, kWidth / 2, kHeight);
+    const auto state = [] {
+        std::vector<GLint> values;
+        for (const GLenum name : { GL_CURRENT_PROGRAM, GL_FRAMEBUFFER_BINDING, GL_ARRAY_BUFFER_BINDING,
+                                   GL_ACTIVE_TEXTURE, GL_TEXTURE_BINDING_2D })
+        {
+            GLint value = -1;
+            glGetIntegerv(name, &value);
+            values.push_back(value);
+        }
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        values.insert(values.end(), viewport, viewport + 4);
+        for (const GLenum capability : { GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST })
+            values.push_back(glIsEnabled(capability));
+        return values;
+    };
+    const std::vector<GLint> before = state();
+    for (const int eventID : { 0, 1, -3, 1 << 30 })
+        m_Device->IssuePluginEvent(eventID);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    m_Device->SetViewport(0, 0, kWidth, kHeight);
+    const float color[4] = { 1.0f, 0.5f, 0.25f, 1.0f };
+    m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+    m_Device->IssuePluginEvent(2);
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, kWidth, kHeight, pixels.data()));
+    EXPECT_NEAR(pixels[0], 255, 2);
+    EXPECT_NEAR(pixels[1], 128, 2);
+    EXPECT_NEAR(pixels[2], 64, 2);
+}
+
 TEST(GfxDevice, StatisticsResetKeepTheScreenAndSaveRestoresTheCounters)
 {
     // A device needs its context to be made, though its statistics are plain numbers.

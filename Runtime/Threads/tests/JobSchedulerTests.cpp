@@ -254,6 +254,38 @@ TEST(JobScheduler, WorkersRunJobsUnderTheirName)
     EXPECT_STREQ("ZiruzWorker", probe.name);
 }
 
+TEST(JobScheduler, WorkersAsleepAfterAQuietSpellWakeForNewJobs)
+{
+    const int kWorkers = 3;
+    JobScheduler scheduler(kWorkers);
+    struct Meeting
+    {
+        std::atomic<int> arrived { 0 };
+    };
+    // Each job stays until every worker holds one: only then have all of them woken.
+    auto meet = [](void* data) -> void* {
+        Meeting& meeting = *static_cast<Meeting*>(data);
+        meeting.arrived.fetch_add(1);
+        for (int i = 0; i < 10000 && meeting.arrived.load() < kWorkers; ++i)
+            Thread::Sleep(0.001);
+        return nullptr;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        // Far past the time a worker watches for work before it sleeps.
+        Thread::Sleep(0.02);
+        Meeting meeting;
+        int group = scheduler.BeginGroup(kWorkers);
+        for (int i = 0; i < kWorkers; ++i)
+            ASSERT_TRUE(scheduler.SubmitJob(group, meet, &meeting));
+        // Not waiting yet, so the owner takes none of them.
+        for (int i = 0; i < 10000 && meeting.arrived.load() < kWorkers; ++i)
+            Thread::Sleep(0.001);
+        EXPECT_EQ(kWorkers, meeting.arrived.load()) << "round " << round;
+        scheduler.WaitForGroup(group);
+    }
+}
+
 TEST(JobScheduler, OwnerFinishesItsGroupWhileTheWorkersAreBusy)
 {
     JobScheduler scheduler(1);

@@ -37,7 +37,6 @@ public class ItemDropGroup
 // resource) and keeps the server's drops by drop id until the server says who picked them up.
 public class ItemManager : MonoBehaviour
 {
-    const string ClassName = "ItemManager";
     const string ObjectName = "Item Manager";
     const string Separator = "/";
     const string CommonSuffix = "_Drop";
@@ -63,7 +62,7 @@ public class ItemManager : MonoBehaviour
             if (instance == null)
             {
                 var created = new GameObject();
-                created.AddComponent(ClassName);
+                created.AddComponent(typeof(ItemManager));
                 created.name = ObjectName;
                 instance = created.GetComponent(typeof(ItemManager)) as ItemManager;
             }

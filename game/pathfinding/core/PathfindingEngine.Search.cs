@@ -19,7 +19,10 @@ namespace Pathfinding
     public partial class PathfindingEngine
     {
         const int kMaxAutomaticThreads = 6;
-        const int kJoinTimeoutMs = 1000;
+        // A search thread that has not ended this long after the shut-down woke it is stuck in a search
+        // step or a callback, and is aborted.
+        const int kSearchJoinTimeoutMs = 50;
+        const int kSafeUpdateJoinTimeoutMs = 1000;
         const int kFlushTryMs = 10;
         const long kTicksPerMs = 10000;
 
@@ -301,6 +304,10 @@ namespace Pathfinding
                         deadline[0] = NowTicks() + budget;
                     }
                 }
+            }
+            catch (ThreadAbortException)
+            {
+                // The shut-down gave up waiting for this thread; it has said so.
             }
             catch (Exception e)
             {
@@ -671,10 +678,16 @@ namespace Pathfinding
             StopSearches();
             for (int i = 0; i < searchThreads.Length; i++)
             {
-                if (searchThreads[i].IsAlive && !searchThreads[i].Join(kJoinTimeoutMs))
-                    Debug.LogError("Search thread " + i + " did not end");
+                if (searchThreads[i].IsAlive && !searchThreads[i].Join(kSearchJoinTimeoutMs))
+                {
+                    // The abort fails the path the thread held and hands it back; let that happen before
+                    // undelivered paths are failed.
+                    searchThreads[i].Abort();
+                    searchThreads[i].Join(kSearchJoinTimeoutMs);
+                    Debug.LogError("Search thread " + i + " did not end within " + kSearchJoinTimeoutMs + " ms and was aborted");
+                }
             }
-            if (safeUpdateThread != null && safeUpdateThread.IsAlive && !safeUpdateThread.Join(kJoinTimeoutMs))
+            if (safeUpdateThread != null && safeUpdateThread.IsAlive && !safeUpdateThread.Join(kSafeUpdateJoinTimeoutMs))
                 Debug.LogError("The safe-update thread did not end");
             safeUpdateThread = null;
             lock (safeUpdateLock)

@@ -18,6 +18,14 @@ namespace Morvask.PathfindingTests
         }
     }
 
+    // Counts the follower's arrivals.
+    public sealed class ReachCountingFollower : TargetFollower
+    {
+        public int reached;
+
+        public override void OnReachedTarget() { reached++; }
+    }
+
     [TestFixture]
     public class MoverTests
     {
@@ -200,6 +208,78 @@ namespace Morvask.PathfindingTests
                 StringAssert.Contains("32", string.Join("\n", PlayerProbe.TakeLog()));
                 Assert.IsTrue(door.isOpen);
                 Assert.IsFalse(scope.engine.HasPendingGraphUpdates, "nothing queued");
+            }
+        }
+
+        [Test]
+        public void AOnePointPathIsReachedAtOnceOnlyWithinTheEndReach()
+        {
+            // The reach is 1 unit, the end reach a fifth of it; heights do not count.
+            foreach (var c in new[] { new { offset = 0.15f, reached = true }, new { offset = 0.5f, reached = false } })
+            {
+                var follower = Character(Vector3.zero, typeof(ReachCountingFollower)).GetComponent<ReachCountingFollower>();
+                follower.searchEnabled = false;
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                follower.path = new[] { new Vector3(c.offset, 3f, 0f) };
+                follower.waypointIndex = 0;
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                Assert.AreEqual(c.reached, follower.reached > 0, "at " + c.offset);
+                Assert.AreEqual(c.reached ? 1 : 0, follower.waypointIndex, "past the end once reached, else back on the last point");
+            }
+        }
+
+        [Test]
+        public void AnimatedFollowersArriveAndLeaveOneEffectPerPlace()
+        {
+            using (var level = new GridLevel(new bool[10, 4]))
+            using (var scope = new EngineScope(0))
+            {
+                level.AddGraph(scope.engine);
+                scope.engine.Scan();
+                GameObject effect = Character(new Vector3(0f, -50f, 0f));
+                effect.name = "Arrival";
+                GameObject goal = Character(level.CellCenter(8, 1));
+                GameObject character = Character(level.CellCenter(1, 1) + new Vector3(0f, 1.1f, 0f), typeof(CharacterController),
+                                                 typeof(PathRequestComponent), typeof(Animation), typeof(AnimatedFollower));
+                var clips = character.GetComponent<Animation>();
+                clips.AddClip(new AnimationClip(), AnimatedFollower.kWalkClip);
+                clips.AddClip(new AnimationClip(), AnimatedFollower.kStandClip);
+                var follower = character.GetComponent<AnimatedFollower>();
+                follower.target = goal.transform;
+                follower.arrivalEffect = effect;
+
+                PathfindingPlayer.RunUntil(() => follower.localVelocity.magnitude > follower.restSpeed, "the follower walks");
+                AnimationState walk = clips[AnimatedFollower.kWalkClip], stand = clips[AnimatedFollower.kStandClip];
+                Assert.AreEqual(AnimatedFollower.kWalkLayer, walk.layer);
+                Assert.AreEqual(WrapMode.Once, stand.wrapMode);
+                Assert.AreEqual(0f, stand.speed, "the stand clip holds its last frame");
+                Assert.AreEqual(follower.localVelocity.z * follower.walkAnimationScale, walk.speed, 1e-5f,
+                                "the walk plays as fast as the object goes forward");
+                Assert.Greater(walk.speed, 0f);
+                PathfindingPlayer.RunUntil(() => follower.IsArrived(), "the follower arrives");
+                Vector3 d = character.transform.position - goal.transform.position;
+                d.y = 0f;
+                Assert.Less(d.magnitude, 0.5f, "at its target");
+                Assert.Less(follower.localVelocity.magnitude, follower.restSpeed, "at rest once there");
+                Assert.Greater(walk.weight, 0.5f, "still walking a moment ago");
+                PlayerProbe.RunFrames(15, PathfindingPlayer.kFrame);
+                Assert.Less(walk.weight, 0.01f, "the walk fades out at rest");
+                GameObject left = GameObject.Find("Arrival(Clone)");
+                Assert.IsNotNull(left, "an effect where it arrived");
+                made.Add(left);
+                Assert.AreEqual(character.transform.position, left.transform.position);
+                Assert.AreEqual(character.transform.position, follower.lastEffectPosition);
+
+                // A second arrival within a unit of the first leaves none.
+                left.name = "First";
+                follower.OnPathReady(follower.CurrentPath());
+                PathfindingPlayer.RunUntil(() => follower.IsArrived(), "the follower arrives again");
+                Assert.IsNull(GameObject.Find("Arrival(Clone)"));
+
+                VarurIzorov.Object.DestroyImmediate(character.GetComponent<CharacterController>());
+                PlayerProbe.TakeLog();
+                PlayerProbe.RunFrames(1, PathfindingPlayer.kFrame);
+                StringAssert.Contains("nothing to move with", string.Join("\n", PlayerProbe.TakeLog()));
             }
         }
     }

@@ -417,6 +417,46 @@ namespace Morvask.PathfindingTests
         }
 
         [Test]
+        public void ShutDownAbortsASearchThreadStuckInACallback()
+        {
+            using (var level = new GridLevel(new bool[10, 10]))
+            {
+                var scope = new EngineScope(1);
+                level.AddGraph(scope.engine);
+                scope.engine.Scan();
+                var entered = new System.Threading.ManualResetEvent(false);
+                var never = new System.Threading.ManualResetEvent(false);
+                var aborted = new System.Threading.ManualResetEvent(false);
+                PathfindingEngine.beforePathSearch += p =>
+                {
+                    entered.Set();
+                    try
+                    {
+                        never.WaitOne(30000);
+                    }
+                    catch (System.Threading.ThreadAbortException)
+                    {
+                        aborted.Set();
+                    }
+                };
+                var delivered = new List<Path>();
+                Path path = PathfindingEngine.TakePooledPath();
+                path.Restart(level.CellCenter(1, 1), level.CellCenter(8, 8), delivered.Add);
+                PathfindingEngine.SubmitPath(path);
+                Assert.IsTrue(entered.WaitOne(10000), "the search thread takes the path");
+                PlayerProbe.TakeLog();
+                scope.Dispose();
+                string log = string.Join("\n", PlayerProbe.TakeLog());
+                Assert.IsTrue(aborted.WaitOne(10000), "the stuck thread is aborted");
+                StringAssert.Contains("Search thread 0 did not end", log);
+                StringAssert.DoesNotContain("search thread failed", log, "an abort is no failure of the thread");
+                Assert.AreEqual(1, delivered.Count, "the path it held is delivered");
+                Assert.IsTrue(delivered[0].failed);
+                PathfindingPlayer.RunUntil(() => PathfindingEngine.ActiveSearchLoops == 0, "the aborted loop ends");
+            }
+        }
+
+        [Test]
         public void PathIdsWrapToOneAndClearTheOldMarks()
         {
             using (var level = new GridLevel(new bool[6, 6]))

@@ -42,19 +42,56 @@ namespace Pathfinding
         {
             vertices = null;
             triangles = null;
-            if (!File.Exists(path))
-            {
-                Debug.LogError("There is no OBJ file " + path);
-                return false;
-            }
-            ObjMeshData data = CountElements(path);
-            if (!ReadElements(ref data))
+            ObjMeshData data;
+            if (!Read(path, out data))
                 return false;
             vertices = new Vector3[data.faceData.Length];
             for (int i = 0; i < vertices.Length; i++)
                 vertices[i] = data.vertices[(int)data.faceData[i].x - 1];
             triangles = data.triangles;
             return true;
+        }
+
+        // A new mesh of the file with one vertex per face corner, each with its corner's texture
+        // coordinate and normal ((0, 0) and (0, 0, 0) where the corner names none); null, with an
+        // error, when the file is missing or cannot be read.
+        public static Mesh ImportFile(string path)
+        {
+            ObjMeshData data;
+            if (!Read(path, out data))
+                return null;
+            int corners = data.faceData.Length;
+            var vertices = new Vector3[corners];
+            var uv = new Vector2[corners];
+            var normals = new Vector3[corners];
+            for (int i = 0; i < corners; i++)
+            {
+                Vector3 corner = data.faceData[i];
+                vertices[i] = data.vertices[(int)corner.x - 1];
+                if ((int)corner.y >= 1)
+                    uv[i] = data.uv[(int)corner.y - 1];
+                if ((int)corner.z >= 1)
+                    normals[i] = data.normals[(int)corner.z - 1];
+            }
+            var mesh = new Mesh();
+            mesh.vertices = vertices;
+            mesh.uv = uv;
+            mesh.normals = normals;
+            mesh.triangles = data.triangles;
+            mesh.RecalculateBounds();
+            return mesh;
+        }
+
+        static bool Read(string path, out ObjMeshData data)
+        {
+            data = default(ObjMeshData);
+            if (!File.Exists(path))
+            {
+                Debug.LogError("There is no OBJ file " + path);
+                return false;
+            }
+            data = CountElements(path);
+            return ReadElements(ref data);
         }
 
         public static ObjMeshData CountElements(string path)

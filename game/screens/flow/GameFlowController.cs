@@ -61,7 +61,11 @@ public partial class GameFlowController : MonoBehaviour
     public GameObject BackButton;
     public MonoBehaviour CurrencyLabels;
     public Component PopupComponent;
+    // The menu's own UI camera and manager, woken only when no other scene brought one (the title,
+    // behind which the menu loads, keeps its own until the next scene replaces it).
+    public GameObject OwnUserInterface;
     public Stack<PanelEntry> History = new Stack<PanelEntry>();
+    [NonSerialized]
     public PanelEntry Current;
 
     public static GameFlowController Instance
@@ -83,6 +87,8 @@ public partial class GameFlowController : MonoBehaviour
             Application.LoadLevel(StartScene);
             return;
         }
+        if (UIManager.Instance == null && OwnUserInterface != null)
+            OwnUserInterface.SetActiveRecursively(true);
         data.PlaySuspended = true;
         ItemQuestTracker.DailyCheck(GameState.GetDayStamp());
         foreach (PanelEntry entry in PanelEntries)
@@ -90,6 +96,7 @@ public partial class GameFlowController : MonoBehaviour
         Transform root = transform.Find(StartChild);
         if (root != null)
             root.gameObject.SetActiveRecursively(true);
+        SceneSprites.ShowFirstFrames(gameObject);
     }
 
     void Start()
@@ -253,6 +260,7 @@ public partial class GameFlowController : MonoBehaviour
                 entry.Instance.transform.parent = transform;
                 entry.Instance.transform.localRotation = Quaternion.identity;
                 entry.Instance.transform.localPosition = new Vector3(0, 0, PanelDistance);
+                SceneSprites.ShowFirstFrames(entry.Instance);
                 entry.Instance.BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
             }
         }

@@ -16,6 +16,7 @@ public class LoadingScreen : MonoBehaviour
     {
         DontDestroyOnLoad(this);
         DontDestroyOnLoad(gameObject);
+        SceneSprites.ShowFirstFrames(gameObject);
         gameObject.SetActiveRecursively(false);
     }
 

@@ -48,6 +48,7 @@ public class StageSceneLoader : MonoBehaviour
             Application.LoadLevel(TitleScreen.TitleScene);
             return;
         }
+        SceneSprites.ShowFirstFrames(dialog);
         dialog.transform.parent = camera.transform;
         dialog.transform.localRotation = Quaternion.identity;
         dialog.transform.localPosition = Vector3.forward * DialogDistance;

@@ -46,6 +46,10 @@ public class TitleScreen : MonoBehaviour
     {
         DontDestroyOnLoad(gameObject);
         DontDestroyOnLoad(this);
+        SceneSprites.ShowFirstFrames(gameObject);
+        foreach (SpriteRoot sprite in Kept)
+            if (sprite != null)
+                SceneSprites.ShowFirstFrames(sprite.gameObject);
         Camera main = Camera.main;
         float ratio = main == null ? 1 : main.aspect / BaseAspect;
         foreach (SpriteRoot sprite in Kept)

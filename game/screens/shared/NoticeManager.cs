@@ -5,8 +5,7 @@ using Object = VarurIzorov.Object;
 
 // Short timed notices shown one after another near the top of the UI camera's view, each scaled in,
 // held for its own time and scaled out. Made on demand and not kept across scene loads: the first
-// notice after a load that replaced the scene makes a new manager and a new panel. A notice with
-// its icon shows the panel's icon child and plays its animation once.
+// notice after a load that replaced the scene makes a new manager and a new panel.
 public class NoticeManager : MonoBehaviour
 {
     public class Notice
@@ -25,11 +24,11 @@ public class NoticeManager : MonoBehaviour
         }
     }
 
-    const string ClassName = "NoticeManager";
     const string ObjectName = "Notice Manager";
     const string PrefabPath = "UI/NoticePanel";
     const string IconChild = "Icon";
     const string LoopName = "ShowNotices";
+    const float IconCycle = 1.6f;
     const float ScaleIn = 0.15f;
     const float ScaleOut = 0.1f;
     const float HideDelay = 0.09f;
@@ -40,7 +39,7 @@ public class NoticeManager : MonoBehaviour
     static NoticeManager instance;
     static GameObject displayPrefab;
     static GameObject displayObject;
-    static Transform icon;
+    static SpriteSheetAnimator iconAnimator;
 
     Notice current;
     readonly List<Notice> queue = new List<Notice>();
@@ -56,9 +55,9 @@ public class NoticeManager : MonoBehaviour
                 if (instance == null)
                 {
                     var created = new GameObject();
-                    created.AddComponent(ClassName);
+                    created.AddComponent(typeof(NoticeManager));
                     created.name = ObjectName;
-                    instance = FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
+                    instance = created.GetComponent(typeof(NoticeManager)) as NoticeManager;
                 }
             }
             return instance;
@@ -112,11 +111,11 @@ public class NoticeManager : MonoBehaviour
                     control.Text = current.text;
                     control.SetButtonState(current.style);
                 }
-                if (icon != null)
+                if (iconAnimator != null)
                 {
-                    icon.gameObject.SetActiveRecursively(current.showIcon);
-                    if (current.showIcon && icon.animation != null)
-                        icon.animation.Play();
+                    iconAnimator.gameObject.SetActiveRecursively(current.showIcon);
+                    if (current.showIcon)
+                        iconAnimator.Play(IconCycle, false);
                 }
                 KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one, KitAnimation.CubicOut, ScaleIn, 0, null, null);
             }
@@ -138,10 +137,12 @@ public class NoticeManager : MonoBehaviour
         Camera camera = KitUIManagerLink.FirstUICamera;
         if (displayObject == null || camera == null)
             return;
+        SceneSprites.ShowFirstFrames(displayObject);
         displayObject.transform.parent = camera.transform;
         displayObject.transform.localPosition = Place;
         displayObject.transform.localRotation = Quaternion.identity;
-        icon = displayObject.transform.Find(IconChild);
+        Transform icon = displayObject.transform.Find(IconChild);
+        iconAnimator = icon == null ? null : icon.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;
     }
 
     // The display loop goes on: an interrupted notice finishes its waits on the hidden panel.
@@ -152,8 +153,8 @@ public class NoticeManager : MonoBehaviour
         queue.Clear();
         if (displayObject != null)
             displayObject.SetActiveRecursively(false);
-        if (icon != null)
-            icon.gameObject.SetActiveRecursively(false);
+        if (iconAnimator != null)
+            iconAnimator.gameObject.SetActiveRecursively(false);
     }
 
     public void SetVisible(bool visible)
@@ -162,7 +163,7 @@ public class NoticeManager : MonoBehaviour
             return;
         if (displayObject != null)
             displayObject.SetActiveRecursively(visible);
-        if (current.showIcon && icon != null)
-            icon.gameObject.SetActiveRecursively(visible);
+        if (current.showIcon && iconAnimator != null)
+            iconAnimator.gameObject.SetActiveRecursively(visible);
     }
 }

@@ -5,7 +5,6 @@ using Object = VarurIzorov.Object;
 // shown in front of the current scene's UI camera.
 public class UIPrefabFactory : MonoBehaviour
 {
-    const string ClassName = "UIPrefabFactory";
     const string ObjectName = "UI Prefabs";
     const string PanelPath = "UI/Waiting";
 
@@ -23,9 +22,9 @@ public class UIPrefabFactory : MonoBehaviour
                 if (instance == null)
                 {
                     var created = new GameObject();
-                    created.AddComponent(ClassName);
+                    created.AddComponent(typeof(UIPrefabFactory));
                     created.name = ObjectName;
-                    instance = FindObjectOfType(typeof(UIPrefabFactory)) as UIPrefabFactory;
+                    instance = created.GetComponent(typeof(UIPrefabFactory)) as UIPrefabFactory;
                 }
             }
             return instance;
@@ -53,6 +52,7 @@ public class UIPrefabFactory : MonoBehaviour
             panelObject = Instantiate(panelPrefab) as GameObject;
             if (panelObject == null)
                 return;
+            SceneSprites.ShowFirstFrames(panelObject);
         }
         Camera camera = KitUIManagerLink.FirstUICamera;
         if (show && camera != null)

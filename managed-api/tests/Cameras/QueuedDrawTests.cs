@@ -118,6 +118,31 @@ void main() { gl_FragColor = _Color; }
         }
 
         [Test]
+        public void AVectorInABlockSetsTheFourComponentsOfItsProperty()
+        {
+            Camera camera = MakeCamera("Camera", new Vector3(0, 0, -5));
+            var block = new MaterialPropertyBlock();
+            block.AddVector("_Color", new Vector4(0, 0, 1, 1));
+            Graphics.DrawMesh(m_Cube, Vector3.zero, Quaternion.identity, m_Red, 0, camera, 0, block);
+            camera.Render();
+            Assert.AreEqual(Color.blue, At(kCentre));
+        }
+
+        // A material takes its shader's queue until a script sets its own.
+        [Test]
+        public void AShadersQueueIsWhatItsMaterialsTake()
+        {
+            Assert.AreEqual(2000, m_Red.shader.renderQueue, "a shader without a Queue tag draws with the geometry");
+            Assert.AreEqual(m_Red.shader.renderQueue, m_Red.renderQueue);
+            var transparent = new Material(kFlatShader.Replace("SubShader {", "SubShader { Tags { \"Queue\" = \"Transparent\" }"));
+            Assert.AreEqual(3000, transparent.shader.renderQueue);
+            Assert.AreEqual(3000, transparent.renderQueue);
+            transparent.renderQueue = 2500;
+            Assert.AreEqual(3000, transparent.shader.renderQueue, "the material's own queue leaves the shader's");
+            Object.DestroyImmediate(transparent);
+        }
+
+        [Test]
         public void ADrawOnALayerTheCameraCullsIsNotDrawn()
         {
             Camera camera = MakeCamera("Camera", new Vector3(0, 0, -5));

@@ -73,6 +73,25 @@ namespace Ziruz.Testing.Core
             Assert.AreEqual(Application.GetBuildZiruzVersion(), Application.GetNumericZiruzVersion("3.5.7f6"));
         }
 
+        // The crash-testing call: mode 1 only logs a fatal error entry, modes other than 0 to 2 do nothing
+        // (0 and 2 end the process).
+        [Test]
+        public void CommitSuicideLogsItsFatalErrorAndIgnoresUnknownModes()
+        {
+            var commit = typeof(Application).GetMethod("CommitSuicide",
+                                                       System.Reflection.BindingFlags.Static | System.Reflection.BindingFlags.NonPublic);
+            Assert.IsNotNull(commit);
+            CorePlayer.TakeLog();
+            commit.Invoke(null, new object[] { 1 });
+            List<string> log = CorePlayer.TakeLog();
+            Assert.IsTrue(log.Any(entry => entry.StartsWith("0|Intentionally caused fatal error")), string.Join("; ", log));
+            foreach (int mode in new[] { 3, -1 })
+            {
+                commit.Invoke(null, new object[] { mode });
+                CollectionAssert.IsEmpty(CorePlayer.TakeLog(), "mode " + mode);
+            }
+        }
+
         [Test]
         public void ExternalCallsBuildScriptLiterals()
         {

@@ -195,5 +195,69 @@ namespace Ziruz.Testing
             Assert.IsFalse((bool)GUIPass.Call("EndGUIFromException", new InvalidOperationException()));
             Assert.IsFalse((bool)GUIPass.Call("EndGUIFromException", (object)null));
         }
+    
+        // A name goes to the next control that asks for an identifier, and only to it; a name given
+        // again moves to the later control.
+        [Test]
+        public void NamedControlsTakeTheKeyboardByName()
+        {
+            int first = 0, second = 0, unnamed = 0, renamed = 0;
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
+                GUI.SetNextControlName("first");
+                first = GUIUtility.GetControlID(600001, FocusType.Keyboard);
+                GUI.SetNextControlName("second");
+                second = GUIUtility.GetControlID(600002, FocusType.Keyboard);
+                unnamed = GUIUtility.GetControlID(600003, FocusType.Keyboard);
+                GUI.FocusControl("second");
+            });
+            Assert.AreEqual(second, GUIUtility.keyboardControl);
+            Assert.AreEqual("second", GUI.GetNameOfFocusedControl());
+
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
+                GUI.FocusControl("missing");
+                Assert.AreEqual(second, GUIUtility.keyboardControl, "an unknown name changes nothing");
+                GUI.FocusControl("first");
+            });
+            Assert.AreEqual(first, GUIUtility.keyboardControl);
+            Assert.AreEqual("first", GUI.GetNameOfFocusedControl());
+
+            GUIUtility.keyboardControl = unnamed;
+            Assert.AreEqual("", GUI.GetNameOfFocusedControl(), "the control after a named one has no name");
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
+                GUIUtility.GetControlID(600011, FocusType.Keyboard);
+                GUI.SetNextControlName("first");
+                renamed = GUIUtility.GetControlID(600012, FocusType.Keyboard);
+                GUI.FocusControl("first");
+            });
+            Assert.AreEqual(renamed, GUIUtility.keyboardControl);
+            GUIPass.Call("Internal_SetKeyboardControl", -1);
+            Assert.AreEqual("", GUI.GetNameOfFocusedControl(), "no keyboard control");
+        }
+
+        static void Near(Vector3 expected, Vector3 actual, string what)
+        {
+            Assert.That((expected - actual).magnitude, Is.LessThan(1e-3f), what + ": " + expected + " against " + actual);
+        }
+
+        // The rotation's pivot is placed without the matrix in force, the scaling's through it: under
+        // a shift of (5, 0) they turn and scale about (10, 10) and (15, 10).
+        [Test]
+        public void PivotsRotateAndScaleTheGUIMatrixAboutTheirPoints()
+        {
+            var shift = Matrix4x4.TRS(new Vector3(5, 0, 0), Quaternion.identity, Vector3.one);
+            Matrix4x4 rotated = Matrix4x4.identity, scaled = Matrix4x4.identity;
+            GUIPass.Run(m_List, GUIPass.MakeEvent(EventType.Repaint), () => {
+                GUI.matrix = shift;
+                GUIUtility.RotateAroundPivot(180, new Vector2(10, 10));
+                rotated = GUI.matrix;
+                GUI.matrix = shift;
+                GUIUtility.ScaleAroundPivot(new Vector2(2, 3), new Vector2(10, 10));
+                scaled = GUI.matrix;
+            });
+            Near(new Vector3(15, 20, 0), rotated.MultiplyPoint(Vector3.zero), "turned half round");
+            Near(new Vector3(5, 10, 0), rotated.MultiplyPoint(new Vector3(10, 10, 0)), "shifted beside the pivot and turned over");
+            Near(new Vector3(-5, -20, 0), scaled.MultiplyPoint(Vector3.zero), "scaled by (2, 3)");
+            Near(new Vector3(15, 10, 0), scaled.MultiplyPoint(new Vector3(10, 10, 0)), "the pivot stays");
+        }
     }
 }

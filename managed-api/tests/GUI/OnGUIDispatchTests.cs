@@ -159,6 +159,18 @@ namespace Ziruz.Testing.GUI
             PlayerProbe.RunFrames(1, kFrame);
         }
 
+        // The flag the player keeps for text fields that take the keyboard's typing.
+        [Test]
+        public void TheTextFieldInputFlagIsThePlayersInputManagers()
+        {
+            bool before = GUIUtility.textFieldInput;
+            GUIUtility.textFieldInput = true;
+            Assert.IsTrue(GUIUtility.textFieldInput);
+            GUIUtility.textFieldInput = false;
+            Assert.IsFalse(GUIUtility.textFieldInput);
+            GUIUtility.textFieldInput = before;
+        }
+
         [Test]
         public void ControlIdentifiersRepeatFromPassToPass()
         {

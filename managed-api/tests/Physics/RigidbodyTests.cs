@@ -140,5 +140,62 @@ namespace Ziruz.Testing.Dynamics
             CollectionAssert.IsEmpty(gone.SweepTestAll(new Vector3(0f, 0.000001f, 0f)));
             Assert.Throws<System.NullReferenceException>(() => gone.SweepTest(Vector3.down, out hit));
         }
+    
+        [Test]
+        public void TheBodysOwnSettingsReadBackAsSet()
+        {
+            Rigidbody body = Body("Settings", Vector3.zero);
+            body.SetMaxAngularVelocity(7f);
+            Assert.AreEqual(7f, body.maxAngularVelocity);
+            body.sleepVelocity = 0.25f;
+            body.sleepAngularVelocity = 0.5f;
+            Assert.AreEqual(0.25f, body.sleepVelocity);
+            Assert.AreEqual(0.5f, body.sleepAngularVelocity);
+            var counts = new[] { new { set = 12, read = 12 }, new { set = 0, read = 1 }, new { set = -5, read = 1 },
+                                 new { set = 100000, read = 255 } };
+            foreach (var c in counts)
+            {
+                body.solverIterationCount = c.set;
+                Assert.AreEqual(c.read, body.solverIterationCount, "set " + c.set);
+            }
+            Assert.IsTrue(body.useConeFriction, "the forced cone friction flag starts clear");
+            body.useConeFriction = false;
+            Assert.IsFalse(body.useConeFriction);
+            body.useConeFriction = true;
+            Assert.IsTrue(body.useConeFriction);
+
+            Quaternion turned = Quaternion.Euler(0f, 30f, 0f);
+            body.inertiaTensorRotation = turned;
+            Assert.That(Quaternion.Angle(turned, body.inertiaTensorRotation), Is.LessThan(0.01f));
+        }
+
+        [Test]
+        public void DensityWeighsTheCollidersAndARelativePointMovesWithTheBody()
+        {
+            Rigidbody body = Body("Dense", Vector3.zero);
+            body.SetDensity(3f);
+            Assert.AreEqual(3f, body.mass, 1e-4f, "a unit box at density 3");
+
+            body.rotation = Quaternion.Euler(0f, 90f, 0f);
+            body.angularVelocity = new Vector3(0f, 2f, 0f);
+            var local = new Vector3(1f, 0f, 0f);
+            PhysicsPlayer.Near(body.GetPointVelocity(body.position + body.rotation * local), body.GetRelativePointVelocity(local),
+                               1e-4f, "a point in the body's space is that point in the world");
+            Assert.That(body.GetRelativePointVelocity(local).magnitude, Is.EqualTo(2f).Within(1e-3f), "spun at 2 at 1 unit out");
+        }
+
+        [Test]
+        public void TheNewMembersOfAGoneBodyRaise()
+        {
+            var gone = new Rigidbody();
+            var cases = new TestDelegate[] {
+                () => { float v = gone.maxAngularVelocity; }, () => gone.sleepVelocity = 1f,
+                () => { int n = gone.solverIterationCount; }, () => { bool c = gone.useConeFriction; },
+                () => { Quaternion q = gone.inertiaTensorRotation; }, () => gone.SetDensity(1f),
+                () => gone.GetRelativePointVelocity(Vector3.zero),
+            };
+            foreach (TestDelegate c in cases)
+                Assert.Throws<System.NullReferenceException>(c);
+        }
     }
 }

@@ -33,5 +33,35 @@ namespace Ziruz.Testing.Dynamics
                 Assert.AreSame(gameObject.audio, transform.audio);
             }
         }
+    
+        // The screen-space GUI elements and the particle components; guiElement takes either element.
+        [Test]
+        public void TheGUIAndParticleShortcutsFindTheirKinds()
+        {
+            GameObject text = scene.Make("Text", Vector3.zero, typeof(GUIText), typeof(ParticleSystem));
+            GameObject picture = scene.Make("Picture", Vector3.zero, typeof(GUITexture));
+            var emitter = (ParticleEmitter)picture.AddComponent("EllipsoidParticleEmitter");
+            GameObject bare = scene.Make("Bare", Vector3.zero);
+
+            Assert.AreSame(text.GetComponent<GUIText>(), text.guiText);
+            Assert.AreSame(text.guiText, text.guiElement);
+            Assert.AreSame(text.guiText, text.transform.guiElement);
+            Assert.IsNull(text.guiTexture);
+            Assert.AreSame(text.GetComponent<ParticleSystem>(), text.transform.particleSystem);
+            Assert.AreSame(picture.GetComponent<GUITexture>(), picture.guiTexture);
+            Assert.AreSame(picture.guiTexture, picture.transform.guiTexture);
+            Assert.AreSame(picture.guiTexture, picture.guiElement);
+            Assert.IsNull(picture.transform.guiText);
+            Assert.AreSame(emitter, picture.particleEmitter);
+            Assert.AreSame(emitter, picture.transform.particleEmitter);
+            Transform none = bare.transform;
+            Assert.IsNull(none.guiText);
+            Assert.IsNull(none.guiTexture);
+            Assert.IsNull(none.guiElement);
+            Assert.IsNull(none.particleSystem);
+            Assert.IsNull(none.particleEmitter);
+            Assert.IsNull(bare.guiElement);
+            Assert.IsNull(bare.particleEmitter);
+        }
     }
 }

@@ -174,6 +174,51 @@ void main() {
             Object.DestroyImmediate(material);
         }
 
+        // Lit by the device's vertex lights alone: white, with no ambient of its own.
+        const string kVertexLitShader = @"Shader ""Tests/VertexLit"" {
+	SubShader {
+		Pass {
+			Cull Off
+			Material { Diffuse (1, 1, 1, 1) Ambient (0, 0, 0, 1) }
+			Lighting On
+		}
+	}
+}";
+
+        // The lights a script hands over light the immediate draws after them; null and dead ones are
+        // left out, and no lights leave the quad dark.
+        [Test]
+        public void ScriptSetVertexLightsLightTheImmediateDraws()
+        {
+            Mesh quad = BuildQuad();
+            var material = new Material(kVertexLitShader);
+            var lamp = new GameObject("Lamp", typeof(Light));
+            lamp.light.type = LightType.Directional;
+            lamp.light.color = new Color(1f, 0.5f, 0.25f, 1f);
+            lamp.transform.rotation = Quaternion.Euler(0, 180, 0); // shining along -z onto the quad's face
+            var gone = new GameObject("Gone", typeof(Light));
+            Light dead = gone.light;
+            Object.DestroyImmediate(gone);
+            var sets = new[] { new Light[0], new[] { lamp.light }, new[] { null, dead, lamp.light } };
+            for (int i = 0; i < sets.Length; ++i)
+            {
+                Graphics.SetupVertexLights(sets[i]);
+                Assert.IsTrue(material.SetPass(0));
+                Graphics.DrawMeshNow(quad, Matrix4x4.TRS(new Vector3((i + 0.5f) / 3, 0.5f, 0), Quaternion.identity,
+                                                         new Vector3(0.25f, 0.25f, 0.25f)));
+            }
+            Color32[] pixels = ReadBack();
+            Color32 dark = pixels[kSize / 2 * kSize + kSize / 6], lit = pixels[kSize / 2 * kSize + kSize / 2];
+            Assert.That(dark.r + dark.g + dark.b, Is.LessThan(12), "no lights: " + dark);
+            Assert.That(lit.r, Is.GreaterThan(100), "lit by the lamp: " + lit);
+            Assert.That(lit.r, Is.GreaterThan(lit.g + 30), "in the lamp's colour: " + lit);
+            Assert.That(lit.g, Is.GreaterThan(lit.b + 15), "in the lamp's colour: " + lit);
+            AssertPixel(lit, pixels, 5 * kSize / 6, kSize / 2, "the live lamp alone of the three");
+            Object.DestroyImmediate(lamp);
+            Object.DestroyImmediate(quad);
+            Object.DestroyImmediate(material);
+        }
+
         [Test]
         public void OneSubMeshOrAllAreDrawn()
         {

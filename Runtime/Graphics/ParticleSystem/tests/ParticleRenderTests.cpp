@@ -395,3 +395,66 @@ TEST_F(ParticleRenderTests, DistanceSortingTakesInTheSubEmitters)
         DestroyObjectsAfter(keep);
     }
 }
+
+// Upright and turned to the camera about the vertical only, a vertical billboard is a square standing
+// on a corner: its corners lie h from the particle along the camera's right and the world's up, so
+// half way up it is half as wide. A rotation of an eighth turn sets it on a side.
+TEST_F(ParticleRenderTests, VerticalBillboardsStandOnACornerAndTurnWithTheirRotation)
+{
+    // Small enough to stay under the view's size limit at its depth.
+    const float size = 2.0F, depth = 4.0F, h = HalfPixels(size, depth);
+    const int halfWay = int(kSize / 2 + h / 2);
+    for (const float rotation : { 0.0F, kPI / 4 })
+    {
+        ParticleSystemParticle particle = Particle(Vector3f(0, 0, depth), size, ColorRGBA32(255, 255, 255, 255));
+        particle.rotation = rotation;
+        MakeSystem({ particle }).SetRenderMode(kRenderVerticalBillboard);
+        RenderFrame();
+        if (rotation == 0)
+        {
+            // A diamond's half width at a row is h less the row's height over the centre.
+            ExpectSpan(LitSpan(kSize / 2), kSize / 2, h - 0.5F, "the row through the centre, corner to corner");
+            ExpectSpan(LitSpan(halfWay), kSize / 2, h - (halfWay + 0.5F - kSize / 2), "half way up");
+        }
+        else
+        {
+            ExpectSpan(LitSpan(kSize / 2), kSize / 2, h / std::sqrt(2.0F), "on its side");
+            ExpectSpan(LitSpan(halfWay), kSize / 2, h / std::sqrt(2.0F), "as wide half way up");
+        }
+        DestroyObjectImmediately(PPtr<GameObject>(m_Objects.back()));
+        m_Objects.pop_back();
+    }
+}
+
+// A horizontal billboard lies flat about the particle, its corners h from it along x and z: below the
+// eye it shows as a lozenge from the near corner up to the far one, widest at the particle's depth,
+// and nothing of it reaches the eye's height.
+TEST_F(ParticleRenderTests, HorizontalBillboardsLieFlatAroundTheParticle)
+{
+    const float size = 2.0F, depth = 4.0F, below = 1.0F;
+    MakeSystem({ Particle(Vector3f(0, -below, depth), size, ColorRGBA32(255, 255, 255, 255)) })
+        .SetRenderMode(kRenderHorizontalBillboard);
+    RenderFrame();
+    const float focal = kSize * 0.5F / std::tan(30.0F * kDeg2Rad);
+    const auto screenY = [&](float z) { return kSize / 2 - below / z * focal; };
+    int bottom = -1, top = -1;
+    for (int y = 0; y < kSize; ++y)
+        if (Pixel(kSize / 2, y)[0] > 128)
+        {
+            bottom = bottom < 0 ? y : bottom;
+            top = y;
+        }
+    EXPECT_NEAR(bottom + 0.5F, screenY(depth - size / 2), 1.0F) << "the near corner";
+    EXPECT_NEAR(top + 0.5F, screenY(depth + size / 2), 1.0F) << "the far corner";
+    // Its edges run straight on the screen between the projected corners: out to the side corners,
+    // as wide as the particle at its depth, then in to the far corner.
+    const float nearY = screenY(depth - size / 2), sideY = screenY(depth), farY = screenY(depth + size / 2);
+    const float side = HalfPixels(size, depth);
+    for (const int row : { int(nearY + sideY) / 2, int(sideY) - 1, int(sideY + farY) / 2 })
+    {
+        const float y = row + 0.5F;
+        const float halfWidth = y < sideY ? side * (y - nearY) / (sideY - nearY) : side * (farY - y) / (farY - sideY);
+        ExpectSpan(LitSpan(row), kSize / 2, halfWidth, "a row of the lozenge");
+    }
+    EXPECT_EQ(LitSpan(kSize / 2).first, -1) << "nothing at the eye's height";
+}

@@ -9,6 +9,7 @@
 #include "Runtime/TestSupport/LogCapture.h"
 #include "Runtime/TestSupport/ObjectModel/TransferTestHelpers.h"
 #include "Runtime/Threads/JobScheduler.h"
+#include "math/MathConstants.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -645,4 +646,170 @@ TEST_F(ParticleSystemTests, ASystemCannotBeItsOwnSubEmitter)
     a.SetParticles(&dying, 1);
     Frame(0.1F);
     EXPECT_EQ(b.GetParticleCount(), 0);
+}
+
+namespace
+{
+    // A curve rising straight from 0 at 0 to the scalar at 1.
+    MinMaxCurve Rising(float scalar)
+    {
+        MinMaxCurve curve;
+        AnimationCurveFloat::Key keys[2] = { AnimationCurveFloat::Key(0, 0), AnimationCurveFloat::Key(1, 1) };
+        keys[0].outSlope = keys[1].inSlope = 1;
+        curve.GetMaxCurve().Assign(keys, keys + 2);
+        curve.SetScalar(scalar);
+        curve.SetMode(kMMCCurve);
+        return curve;
+    }
+
+    const float kSpeeds[3] = { 0.0F, 5.0F, 20.0F };
+}
+
+// A force adds dt times itself to the velocity each step: as set in the system's space, or brought
+// into it from the world under the system's turned transform.
+TEST_F(ParticleSystemTests, ForcesAccelerateInTheirSpace)
+{
+    for (const bool inWorldSpace : { false, true })
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetGameObject().QueryComponent<Transform>()->SetRotation(
+            AxisAngleToQuaternion(Vector3f(0, 1, 0), kPI / 2));
+        system.m_Force.enabled = true;
+        system.m_Force.z.SetScalar(2.0F);
+        system.m_Force.x.SetScalar(0.0F);
+        system.m_Force.y.SetScalar(0.0F);
+        system.m_Force.inWorldSpace = inWorldSpace;
+        system.Play();
+        const ParticleSystemParticle particle = Particle(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        system.SetParticles(&particle, 1);
+        for (int i = 0; i < 10; ++i)
+            Frame(0.02F);
+        const Vector3f v = system.GetParticleArrays().velocity[0];
+        // The local system's +x lies along the world's -z under a quarter turn about y, so world +z is local -x.
+        const Vector3f expected = inWorldSpace ? Vector3f(-0.4F, 0, 0) : Vector3f(0, 0, 0.4F);
+        EXPECT_NEAR(v.x, expected.x, 1e-4F) << (inWorldSpace ? "world" : "local");
+        EXPECT_NEAR(v.y, expected.y, 1e-4F);
+        EXPECT_NEAR(v.z, expected.z, 1e-4F) << (inWorldSpace ? "world" : "local");
+    }
+}
+
+// Between two constants a particle keeps its own force in every step, unless drawn afresh each step.
+TEST_F(ParticleSystemTests, ARandomForceIsDrawnAgainEachStepOnlyWhenAsked)
+{
+    for (const bool perFrame : { false, true })
+    {
+        ParticleSystem& system = MakeSystem();
+        system.m_Force.enabled = true;
+        system.m_Force.x.SetMode(kMMCTwoConstants);
+        system.m_Force.x.SetScalar(10.0F);
+        system.m_Force.randomizePerFrame = perFrame;
+        system.Play();
+        ParticleSystemParticle particle = Particle(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        particle.randomValue = 0.37F;
+        system.SetParticles(&particle, 1);
+        float previous = 0, steps[3];
+        for (float& step : steps)
+        {
+            Frame(0.02F);
+            const float now = system.GetParticleArrays().velocity[0].x;
+            step = now - previous;
+            previous = now;
+        }
+        if (perFrame)
+            EXPECT_FALSE(steps[0] == steps[1] && steps[1] == steps[2]) << "drawn afresh";
+        else
+        {
+            EXPECT_NEAR(steps[1], steps[0], 1e-6F);
+            EXPECT_NEAR(steps[2], steps[0], 1e-6F);
+        }
+        for (float step : steps)
+        {
+            EXPECT_GE(step, 0.0F);
+            EXPECT_LE(step, 10.0F * 0.02F + 1e-6F) << "within the two constants";
+        }
+    }
+}
+
+// The rotation curve is the angular velocity of each step, over the particle's age; the rotation
+// adds it up. The scalar mode reads as the flat curve.
+TEST_F(ParticleSystemTests, RotationOverLifetimeSpinsByTheAgesCurve)
+{
+    ParticleSystem& flat = MakeSystem();
+    flat.m_Rotation.enabled = true;
+    flat.m_Rotation.curve.SetScalar(3.0F);
+    ParticleSystem& rising = MakeSystem();
+    rising.m_Rotation.enabled = true;
+    rising.m_Rotation.curve = Rising(3.0F);
+    for (ParticleSystem* system : { &flat, &rising })
+    {
+        system->Play();
+        const ParticleSystemParticle particle = Particle(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 1.0F);
+        system->SetParticles(&particle, 1);
+    }
+    for (int i = 0; i < 25; ++i)
+        Frame(0.02F);
+    EXPECT_NEAR(flat.GetParticleArrays().angularVelocity[0], 3.0F, 1e-5F);
+    EXPECT_NEAR(flat.GetParticleArrays().rotation[0], 3.0F * 0.5F, 1e-4F);
+    const ParticleArrays& ps = rising.GetParticleArrays();
+    const float age = 1.0F - ps.lifetime[0];
+    EXPECT_NEAR(ps.angularVelocity[0], 3.0F * age, 3.0F * 0.02F + 1e-4F) << "at age " << age;
+    // The sum of 3 a dt over the steps: about 3 t² / 2.
+    EXPECT_NEAR(ps.rotation[0], 3.0F * 0.5F * 0.5F / 2, 3.0F * 0.5F * 0.02F);
+}
+
+// The by-speed modules read the speed as a share of their range: 0, 5 and 20 in (0, 10) are 0, one
+// half and all of it.
+TEST_F(ParticleSystemTests, RotationBySpeedSpinsByTheSpeedsShare)
+{
+    ParticleSystem& system = MakeSystem();
+    system.m_RotationBySpeed.enabled = true;
+    system.m_RotationBySpeed.curve = Rising(2.0F);
+    system.m_RotationBySpeed.range = Vector2f(0, 10);
+    system.Play();
+    ParticleSystemParticle particles[3];
+    for (int i = 0; i < 3; ++i)
+        particles[i] = Particle(Vector3f(float(i) * 5, 0, 0), Vector3f(0, kSpeeds[i], 0));
+    system.SetParticles(particles, 3);
+    Frame(0.02F);
+    const ParticleArrays& ps = system.GetParticleArrays();
+    const float expected[3] = { 0.0F, 1.0F, 2.0F };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(ps.angularVelocity[i], expected[i], 1e-4F) << "speed " << kSpeeds[i];
+}
+
+TEST_F(ParticleSystemTests, SizeAndColourBySpeedScaleTheRenderValues)
+{
+    ParticleSystem& system = MakeSystem();
+    system.m_SizeBySpeed.enabled = true;
+    system.m_SizeBySpeed.curve = Rising(2.0F);
+    system.m_SizeBySpeed.range = Vector2f(0, 10);
+    system.m_ColorBySpeed.enabled = true;
+    system.m_ColorBySpeed.range = Vector2f(0, 10);
+    MinMaxGradient& gradient = system.m_ColorBySpeed.gradient;
+    gradient.minMaxState = kMMGGradient;
+    gradient.maxGradient.m_Keys[0] = ColorRGBA32(0, 0, 0, 255);
+    gradient.maxGradient.m_Keys[1] = ColorRGBA32(255, 255, 255, 255);
+    ParticleSystemParticle particles[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        particles[i] = Particle(Vector3f(0, 0, 0), Vector3f(kSpeeds[i], 0, 0));
+        particles[i].size = 1.5F;
+        particles[i].color = ColorRGBA32(200, 100, 50, 255);
+    }
+    system.SetParticles(particles, 3);
+    ParticleRenderValues values;
+    system.ComputeRenderValues(system.GetParticleArrays(), values);
+    const float sizes[3] = { 0.0F, 1.5F, 3.0F };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(values.size[i], sizes[i], 1e-4F) << "speed " << kSpeeds[i];
+    EXPECT_EQ(values.color[0], ColorRGBA32(0, 0, 0, 255)) << "still: the gradient's black";
+    EXPECT_EQ(values.color[2], ColorRGBA32(200, 100, 50, 255)) << "at full speed: its white";
+    const ColorRGBA32 half = values.color[1];
+    EXPECT_NEAR(half.r, 100, 1);
+    EXPECT_NEAR(half.g, 50, 1);
+    EXPECT_NEAR(half.b, 25, 1);
+
+    system.m_SizeBySpeed.curve.SetScalar(-1.0F);
+    system.ComputeRenderValues(system.GetParticleArrays(), values);
+    EXPECT_EQ(values.size[2], 0.0F) << "a negative curve gives no size, not a negative one";
 }

@@ -123,5 +123,40 @@ namespace Morvask.UIKit.Tests
             finger.Up();
             Assert.AreEqual("Held", button.Text, "the idle state keeps the shown text");
         }
+
+        // What a copy takes by its flags: nothing without them, the firing with the callbacks, and
+        // only the look and size from a sprite that is no control.
+        [Test]
+        public void ACopyTakesWhatItsFlagsName()
+        {
+            UIButton source = MakeButton("Source", new Vector3(5000, 0, 0));
+            var receiver = (PressReceiver)source.gameObject.AddComponent(typeof(PressReceiver));
+            source.notifyTarget = receiver;
+            source.notifyMethod = "Pressed";
+            source.fireOn = (int)PointerEventKind.Down;
+            source.fireWhileHeld = true;
+            UIButton copy = MakeButton("Copy", new Vector3(5100, 0, 0));
+            copy.Copy(source, 0);
+            Assert.IsNull(copy.notifyTarget);
+            Assert.AreEqual((int)PointerEventKind.Click, copy.fireOn);
+            copy.Copy(source, (int)CopyParts.Callbacks);
+            Assert.AreSame(receiver, copy.notifyTarget);
+            Assert.AreEqual("Pressed", copy.notifyMethod);
+            Assert.AreEqual((int)PointerEventKind.Down, copy.fireOn);
+            Assert.IsFalse(copy.fireWhileHeld, "an option is not a callback");
+
+            var plainObject = Keep(new GameObject("Plain sprite"));
+            plainObject.active = false;
+            var plain = (StateSprite)plainObject.AddComponent(typeof(StateSprite));
+            plain.width = 64;
+            plain.height = 12;
+            plainObject.active = true;
+            plain.SetMaterial(UIKitPlayer.Atlas);
+            plain.Start();
+            copy.CopyFrom(plain);
+            Assert.AreEqual(64, copy.width);
+            Assert.AreEqual(12, copy.height);
+            Assert.AreSame(receiver, copy.notifyTarget, "a plain sprite gives only its look");
+        }
     }
 }

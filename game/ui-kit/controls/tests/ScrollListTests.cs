@@ -64,6 +64,67 @@ namespace Morvask.UIKit.Tests
                 Assert.AreEqual(i, list.GetItem(i).ListIndex);
         }
 
+        // Rows of three sizes, placed one at a time as they are appended, lie where the full layout
+        // puts them, in a row or a column, either way round; a reversed list starts at its end.
+        [TestCase(ListAxis.Horizontal, ListOrder.Forward)]
+        [TestCase(ListAxis.Horizontal, ListOrder.Reverse)]
+        [TestCase(ListAxis.Vertical, ListOrder.Forward)]
+        [TestCase(ListAxis.Vertical, ListOrder.Reverse)]
+        public void PlacementMatchesTheFullLayoutInEveryAxisAndOrder(ListAxis axis, ListOrder order)
+        {
+            UIScrollingList list = UIScrollingList.Create("List", Vector3.zero);
+            Keep(list.gameObject);
+            list.axis = (int)axis;
+            list.order = (int)order;
+            list.viewSize = new Vector2(100, 60);
+            list.gap = 3;
+            list.endMargin = 2;
+            list.Prepare();
+            Assert.AreEqual(order == ListOrder.Reverse ? 1 : 0, list.ScrollPosition, "where the list starts");
+            float[] sizes = { 20, 35, 12 };
+            foreach (float size in sizes)
+            {
+                UIListEntry row = MakeRow("Row " + size);
+                row.Resize(axis == ListAxis.Horizontal ? size : 80, axis == ListAxis.Horizontal ? 18 : size);
+                list.Append(row);
+            }
+            var placed = new Vector3[list.Count];
+            for (int i = 0; i < placed.Length; ++i)
+                placed[i] = list.GetItem(i).transform.localPosition;
+            list.RemeasureAndRelayout();
+            for (int i = 0; i < placed.Length; ++i)
+                Assert.AreEqual(0, Vector3.Distance(placed[i], list.GetItem(i).transform.localPosition), 1e-3f, "row " + i);
+            Assert.AreEqual(20 + 35 + 12 + 2 * 3, list.ContentLength, 1e-3f);
+        }
+
+        // The scroll bar follows the list, and moving the bar scrolls the list.
+        [Test]
+        public void TheScrollBarAndTheListFollowEachOther()
+        {
+            var barObject = Keep(new GameObject("Bar"));
+            barObject.transform.position = new Vector3(100, 0, 0);
+            barObject.active = false;
+            var bar = (UIValueSlider)barObject.AddComponent(typeof(UIValueSlider));
+            bar.width = 60;
+            bar.height = 8;
+            bar.knobDimensions = new Vector2(8, 8);
+            barObject.active = true;
+            bar.SetMaterial(UIKitPlayer.Atlas);
+            bar.Start();
+            UIScrollingList list = UIScrollingList.Create("List", Vector3.zero);
+            Keep(list.gameObject);
+            list.scrollBar = bar;
+            list.axis = (int)ListAxis.Vertical;
+            list.viewSize = new Vector2(100, 60);
+            for (int i = 0; i < 10; ++i)
+                list.Append(MakeRow("Row " + i));
+            list.ScrollPosition = 0.25f;
+            Assert.AreEqual(0.25f, bar.Value, 1e-4f);
+            bar.Value = 0.75f;
+            Assert.AreEqual(0.75f, list.ScrollPosition, 1e-4f);
+            Assert.AreEqual(0.75f * list.ScrollSpan, list.ContentRoot.transform.localPosition.y, 1e-3f);
+        }
+
         // Ten rows: a finger drag scrolls the column; rows outside the window are hidden and
         // switched off, the row across the window's edge is clipped to it.
         [Test]
@@ -104,6 +165,33 @@ namespace Morvask.UIKit.Tests
             list.SelectIndex(-1);
             Assert.IsNull(list.SelectedItem);
             Assert.AreEqual(2, heard, "clearing a selection is told");
+        }
+
+        // A glide centres its item; with snapping, a fling comes to rest on the row nearest to where
+        // it would have coasted.
+        [Test]
+        public void AGlideCentresItsRowAndAFlingSnapsToARow()
+        {
+            UIScrollingList list = MakeList(10, false);
+            list.GlideTo(5, 0.3f);
+            UIKitPlayer.Run(20);
+            Assert.IsFalse(list.Gliding);
+            Assert.AreEqual(0, list.GetItem(5).transform.position.y, 1e-3f, "the sixth row at the window's middle");
+
+            list.snapToItems = true;
+            list.minGlideTime = 0.2f;
+            new Finger().Down(new Vector3(0, 0, 0)).MoveTo(new Vector3(0, 10, 0)).MoveTo(new Vector3(0, 25, 0))
+                .MoveTo(new Vector3(0, 40, 0)).Up();
+            // The glide lasts as long as the coasting would have: a few seconds for this fling.
+            UIKitPlayer.Run(250);
+            IUIListObject target = list.GlideTarget;
+            Assert.AreNotSame(list.GetItem(5), target, "the fling moved it on");
+            Assert.IsFalse(list.Gliding);
+            // A row near the end cannot come to the middle: the list stops at its end instead.
+            if (list.ScrollPosition < 1)
+                Assert.AreEqual(0, target.transform.position.y, 1e-2f, "the row it snapped to rests at the middle");
+            else
+                Assert.AreSame(list.GetItem(list.Count - 1), target, "flung past the end, it snaps to the last row");
         }
 
         // Content shorter than the window: no span to scroll, so no position moves the rows, and

@@ -122,6 +122,25 @@ namespace Morvask.UIKit.Tests
             Assert.IsTrue(field.LimitExceeded);
         }
 
+        // Typing past the right edge moves a one-line text left so the caret stays in the field;
+        // going back never moves it right of where it started.
+        [Test]
+        public void AOneLineFieldScrollsItsTextToKeepTheCaretInside()
+        {
+            UITextField field = MakeField(kField);
+            float home = field.Label.transform.localPosition.x;
+            int insertion = 40;
+            field.AcceptTypedText("A sloop, a brig and a schooner at anchor", ref insertion);
+            float scrolled = field.Label.transform.localPosition.x;
+            Assert.That(scrolled, Is.LessThan(home), "the text moved left");
+            Vector3 caret = field.transform.InverseTransformPoint(field.CursorSprite.transform.position);
+            Assert.That(caret.x, Is.InRange(-80f, 80f), "the caret is inside the field");
+            insertion = 0;
+            for (int i = 0; i < 6; ++i)
+                field.AcceptTypedText("A", ref insertion);
+            Assert.That(field.Label.transform.localPosition.x, Is.LessThanOrEqualTo(home + 1e-4f), "never right of home");
+        }
+
         // The caret lands after the first changed character, or at the end of the new text.
         [TestCase(null, "a", 0)]
         [TestCase("", "a", 1)]

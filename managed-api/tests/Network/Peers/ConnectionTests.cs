@@ -57,6 +57,9 @@ namespace Ziruz.Testing.Network
             Assert.AreEqual(NetworkConnectionError.NoError, VarurIzorov.Network.InitializeServer(2, 0));
             int port = VarurIzorov.Network.player.port;
             Assert.IsTrue(VarurIzorov.Network.isServer);
+            // Nobody accepted this peer's connection: it does not know how others see it.
+            Assert.AreEqual("255.255.255.255", VarurIzorov.Network.player.externalAddress);
+            Assert.AreEqual(65535, VarurIzorov.Network.player.externalPort);
             Assert.AreEqual(0, VarurIzorov.Network.connections.Length);
             // A second socket on the same port is what a second server would need.
             using (var taken = new System.Net.Sockets.UdpClient(0))

@@ -21,6 +21,10 @@ namespace Ziruz.Testing.Network
                 Assert.IsTrue(NetworkPeer.RunUntil(() => NetworkEvents.Heard.Contains("OnConnectedToServer")));
                 Assert.AreEqual(1, VarurIzorov.Network.player.GetHashCode());
                 Assert.IsTrue(VarurIzorov.Network.isClient);
+                // The server told this player where it sees it: here, at its own port.
+                NetworkPlayer self = VarurIzorov.Network.player;
+                Assert.AreEqual("127.0.0.1", self.externalAddress);
+                Assert.AreEqual(self.port, self.externalPort);
 
                 // The server's boat arrives and moves.
                 Assert.IsTrue(NetworkPeer.RunUntil(() => Boat.Live.Count == 1), "the server's boat is instantiated");
