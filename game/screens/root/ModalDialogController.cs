@@ -105,7 +105,8 @@ public class ModalDialogController : MonoBehaviour, IOverlayDialog
     // A tap on the dialog itself answers it as its last button would.
     public void OnObjectTapped(Transform touched)
     {
-        if (touched != transform)
+        // The kit lets go only of its latest listener: one of a dialog destroyed under a later one stays.
+        if (this == null || touched != transform)
             return;
         if ((buttonFlags & SecondButtonFlag) != 0)
             OnSecondButton();
