@@ -47,7 +47,7 @@ public class PriceLabel : MonoBehaviour
             gameObject.SetActiveRecursively(true);
         if (icon == null)
         {
-            Transform child = FindChild(transform, IconName);
+            Transform child = TransformSearch.FindChild(transform, IconName);
             icon = child == null ? null : child.GetComponent(typeof(UIButton)) as UIButton;
         }
         if (kind == PlainKind)
@@ -65,20 +65,5 @@ public class PriceLabel : MonoBehaviour
         }
         icon.gameObject.SetActiveRecursively(true);
         icon.SetButtonState(kind);
-    }
-
-    // Depth first, the icon may sit under a frame of its own.
-    static Transform FindChild(Transform parent, string name)
-    {
-        for (int i = 0; i < parent.childCount; ++i)
-        {
-            Transform child = parent.GetChild(i);
-            if (child.name == name)
-                return child;
-            Transform below = FindChild(child, name);
-            if (below != null)
-                return below;
-        }
-        return null;
     }
 }
