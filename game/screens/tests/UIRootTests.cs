@@ -9,13 +9,19 @@ using Object = VarurIzorov.Object;
 namespace Morvask.Screens.RootTests
 {
     // The UI kit's test level (a UI camera of one world unit a pixel, the UI manager, the atlas) runs
-    // the UI root's shared parts; its touches go through the shell's input path.
+    // the UI root's shared parts on an installation of the tests' own; its touches go through the
+    // shell's input path.
     [SetUpFixture]
     public class RootPlayer
     {
+        string home;
+
         [SetUp]
         public void StartThePlayer()
         {
+            home = Path.Combine(Path.GetTempPath(), "morvask-screens-" + System.Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
             string application = Path.Combine(Path.GetDirectoryName(typeof(RootPlayer).Assembly.Location),
                                               "../../game/ui-kit/controls/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
@@ -26,6 +32,7 @@ namespace Morvask.Screens.RootTests
         public void ShutThePlayerDown()
         {
             Assert.IsTrue(PlayerProbe.Shutdown());
+            Directory.Delete(home, true);
         }
     }
 
