@@ -16,7 +16,7 @@ public abstract class EquipmentDrop : DroppedItem
     protected void RollOptions(bool weaponRule)
     {
         rolledOptions.Clear();
-        int slots = Mathf.Min(definition.GetOptionSlotCount(), definition.Options.Count);
+        int slots = definition.GetOptionSlotCount();
         while (rolledOptions.Count < slots)
         {
             var kind = (OptionName)Random.Range(0, OptionKinds);

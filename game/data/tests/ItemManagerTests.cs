@@ -218,5 +218,47 @@ namespace Morvask.Tests
             Assert.AreEqual(1, ui.PickupEffects);
             Assert.AreEqual(1, world.GivenBack);
         }
+
+        // Items of one drop land 0.5, 1.0 and 1.5 radii out, then again from 0.5.
+        [TestCase(0, 0.5f)]
+        [TestCase(2, 1.5f)]
+        [TestCase(3, 0.5f)]
+        public void TheIndexSpacesTheItemsOfOneDrop(int index, float radii)
+        {
+            var centre = new Vector3(4, 0, -2);
+            manager.BuildCandidates(Group(Entry(Potion, 1)));
+            DroppedItem drop = manager.Roll(centre, 2.0f, Quaternion.identity, 60, ref index, 0);
+            Assert.AreEqual(radii * 2.0f, Vector3.Distance(centre, drop.transform.position), 1e-3);
+        }
+
+        [Test]
+        public void AWeaponRollsItsValuesAndOptionsInTheirRanges()
+        {
+            world.Kind = typeof(WeaponDrop);
+            var weapon = (WeaponDrop)world.Take(Vector3.zero, Quaternion.identity).GetComponent(typeof(WeaponDrop));
+            weapon.definition = new TolvarItemDef.ItemData
+            {
+                Category = TolvarItemDef.ItemCategory.Weapon, Grade = 1, ValueRange = new TolvarItemDef.ItemValueRange(10, 10),
+                OptionQuests = new List<TolvarItemDef.ItemQuestData> { new TolvarItemDef.ItemQuestData { Id = 6 } },
+            };
+            weapon.definition.Options[TolvarItemDef.ItemData.OptionName.MaxHealth] = 100;
+            weapon.definition.Options[TolvarItemDef.ItemData.OptionName.Element1] = 1550;
+            for (int i = 0; i < 40; i++)
+            {
+                weapon.Roll();
+                Assert.That(weapon.rolledMin, Is.InRange(10u, 11u));
+                Assert.That(weapon.rolledMax, Is.InRange(weapon.rolledMin, 11u));
+                Assert.AreEqual(2, weapon.rolledOptions.Count);
+                Assert.That(weapon.rolledOptions[TolvarItemDef.ItemData.OptionName.MaxHealth].Value, Is.InRange(80, 100));
+                int element = weapon.rolledOptions[TolvarItemDef.ItemData.OptionName.Element1].Value;
+                Assert.That(element / 100, Is.InRange(12, 15));
+                Assert.That(element % 100, Is.InRange(40, 50));
+                int quests = 0;
+                foreach (ItemOption option in weapon.rolledOptions.Values)
+                    if (option.QuestPending && option.QuestId == 6)
+                        quests++;
+                Assert.AreEqual(1, quests, "the first rolled option carries the definition's first quest");
+            }
+        }
     }
 }

@@ -45,7 +45,7 @@ public partial class GameFlowController : MonoBehaviour
     const float PanelDistance = 50.1f;
     const float OverlayDepth = 2.0f;
 
-    public static GameFlowController instance;
+    static GameFlowController instance;
     static IOverlayDialog quitDialog;
 
     public PanelEntry[] PanelEntries = new PanelEntry[0];

@@ -78,6 +78,7 @@ namespace Morvask.Flow.Tests
         {
             FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
             titleLevel = Application.loadedLevelName;
+            buttonWidth = Title.startButton.width;
             menuBehindTitle = Flow != null;
             ReachTheMenu();
             firstPanels = HistoryNames();
@@ -85,6 +86,7 @@ namespace Morvask.Flow.Tests
         }
 
         string titleLevel;
+        float buttonWidth;
         bool menuBehindTitle;
         string[] firstPanels;
         string firstPanel;
@@ -146,6 +148,7 @@ namespace Morvask.Flow.Tests
         {
             Assert.AreEqual(TitleScreen.TitleScene, titleLevel);
             Assert.IsTrue(menuBehindTitle, "the menu loaded behind the title");
+            Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f, "the title's widths follow a screen wider than 4:3");
             // A new player without characters is led to the character screens.
             CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel }, firstPanels);
             Assert.AreEqual(GameFlowController.CharacterScreenPanel, firstPanel);
@@ -234,6 +237,32 @@ namespace Morvask.Flow.Tests
             Vector3 button = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
             Tap(button.x, Camera.GetScreenHeight() - button.y);
             RunUntil(() => Armed, "the title came back");
+        }
+
+        // Panel asked for → whether the room the session is in survives the way back.
+        [TestCase(GameFlowController.RoomPanel, true, TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, TestName = "back to the room list keeps the connection")]
+        [TestCase(GameFlowController.MainPanel, false, TestName = "back to any other panel disconnects")]
+        public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept)
+        {
+            ReachTheMenu();
+            var o = new GameObject("Net Manager");
+            var net = (NetManager)o.AddComponent(typeof(NetManager));
+            try
+            {
+                net.LocalPlay = false;
+                net.Room.RoomNumber = 12;
+                GameFlowController before = Flow;
+                GameFlowController.LoadLevel(panel);
+                Assert.AreEqual(kept ? 12u : 0u, net.Room.RoomNumber);
+                Assert.AreEqual(panel, GameDataManager.Instance.TargetPanelName);
+                RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
+                Assert.AreEqual(panel, Flow.Current.Name);
+            }
+            finally
+            {
+                Object.Destroy(o);
+            }
         }
     }
 }

@@ -299,5 +299,30 @@ namespace Morvask.Flow.Tests
             Assert.IsTrue(chat.HasUnread);
             Assert.IsTrue(mark.gameObject.active, "the open button shows the unread mark");
         }
+
+        [Test]
+        public void GoldDropsFromItsModelResourceFallsLandsAndIsCollectedOnce()
+        {
+            var landing = new Vector3(10, 5, 0);
+            DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                                landing + Vector3.up, Quaternion.identity, 0);
+            Assert.IsInstanceOf<GoldDrop>(drop, "the model resource carries the gold drop");
+            made.Add(drop.gameObject);
+            drop.landingPoint = landing;
+            DemoPlayer.Run(1);
+            Assert.IsTrue(drop.spinning, "it tumbles while it falls");
+            Assert.IsFalse(drop.collider.enabled);
+            DemoPlayer.RunUntil(() => drop.collider.enabled, "it landed and can be touched");
+            Assert.IsFalse(drop.spinning);
+            Assert.AreEqual(landing.y + 0.1f, drop.transform.position.y, 1e-4, "without ground below it lands over its landing point");
+            var gold = (GoldDrop)drop;
+            Assert.That(gold.Amount, Is.InRange(5, 11));
+            Transform collector = new GameObject("Collector").transform;
+            made.Add(collector.gameObject);
+            Assert.IsTrue(drop.Collect(collector));
+            Assert.IsFalse(drop.Collect(collector));
+            DemoPlayer.Run(1);
+            Assert.IsTrue(drop == null, "without a pool the collected drop is destroyed");
+        }
     }
 }
