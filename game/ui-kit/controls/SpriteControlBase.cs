@@ -225,6 +225,12 @@ public abstract class SpriteControlBase : StateSpriteBase, IUIObject, IStatefulC
             if (viewCamera != null)
                 label.renderCamera = viewCamera;
             label.Start();
+            // A label made for a control that a list or panel has hidden or switched off stays out
+            // of sight with it until the control shows again.
+            if (hidden)
+                label.Hide(true);
+            if (!gameObject.active)
+                label.gameObject.active = false;
         }
         label.Text = labelText;
         labelText = label.Text;

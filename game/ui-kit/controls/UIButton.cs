@@ -2,7 +2,7 @@ using VarurIzorov;
 
 // The push button: pointer events move it through four looks, and on its fire event it plays its
 // sound, calls a method by name on its target script and tells its change handlers.
-public class UIButton : SpriteControlBase
+public class UIButton : SpriteControlBase, INotifyButton
 {
     public enum ButtonState
     {
@@ -97,6 +97,12 @@ public class UIButton : SpriteControlBase
         labelPerState[i] = text;
         if (i == buttonState)
             ShowLabelForState(i);
+    }
+
+    public void SetNotify(MonoBehaviour target, string method)
+    {
+        notifyTarget = target;
+        notifyMethod = method ?? "";
     }
 
     public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)

@@ -5,6 +5,8 @@ using VarurIzorov;
 public class KitDemoPanel : UIPlainPanel
 {
     public const int RowCount = 10;
+    // The page's size in world units, about its centre.
+    public const float Width = 300, Height = 220;
 
     // The atlas's cells, one state each, as the packer framed them.
     public StateSprite atlasFrames;
@@ -54,8 +56,8 @@ public class KitDemoPanel : UIPlainPanel
         var sprite = (StateSprite)back.AddComponent(typeof(StateSprite));
         sprite.states = new[] { new StateAnimation("panel") };
         sprite.states[0].frames = new[] { Frame("panel") };
-        sprite.width = 300;
-        sprite.height = 220;
+        sprite.width = Width;
+        sprite.height = Height;
         back.active = true;
         sprite.SetMaterial(atlasMaterial);
         sprite.Start();
@@ -121,7 +123,7 @@ public class KitDemoPanel : UIPlainPanel
 
     void MakeList()
     {
-        GameObject holder = Child("List", new Vector3(70, -10, 0));
+        GameObject holder = Child("List", new Vector3(75, -35, 0));
         list = (UIScrollingList)holder.AddComponent(typeof(UIScrollingList));
         list.axis = (int)ListAxis.Vertical;
         list.viewSize = new Vector2(120, 110);

@@ -1,8 +1,9 @@
 // The UI kit in the running player over a headless OpenGL ES 2.0 device of 320 x 240: the UI
 // manager's poll and dispatch of five fingers over 200 buttons before two UI cameras, against the
 // same ray casts alone; and a scroll list of 500 rows scrolled a row and a half a frame (a brisk
-// fling at 60 frames a second), against moving the same row transforms in a plain loop. The fingers
-// are touches through the shell's input entry, as a device reports them.
+// fling at 60 frames a second), against a plain loop doing the same visible work by hand (placing
+// the rows in the window, switching rows on and off as they come and go, cropping the two at its
+// edges). The fingers are touches through the shell's input entry, as a device reports them.
 #include "Platform/Host/InputEvents.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneInput.h"
 #include "Runtime/TestSupport/PlayerBench/PlayerBench.h"

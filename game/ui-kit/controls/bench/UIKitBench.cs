@@ -33,9 +33,12 @@ namespace Morvask.UIKit.Bench
         static Transform[] s_Buttons;
         static Material s_Material;
         static UIScrollingList s_List;
-        static Transform[] s_PlainRows;
+        const float kWindow = 110, kRowHeight = 18, kRowGap = 2;
+        static UIListEntry[] s_PlainRows;
+        static int s_PlainFirst, s_PlainLast;
+        static float s_PlainOffset;
+        static Rect3D s_PlainWindow;
         static float s_Position;
-        static int s_PlainFrames;
 
         static T Keep<T>(T thing) where T : Object
         {
@@ -162,7 +165,8 @@ namespace Morvask.UIKit.Bench
         }
 
         // Five hundred rows 110 x 18 in a column list whose window shows about six of them, or the
-        // same rows under one parent that a plain loop moves.
+        // same rows under one parent, laid out as the list lays them out and switched off, for a plain
+        // loop that does the list's visible work by hand.
         public static void SetUpList(int plain)
         {
             MakeCamera(0);
@@ -173,21 +177,26 @@ namespace Morvask.UIKit.Bench
             if (plain != 0)
             {
                 var parent = Keep(new GameObject("Rows")).transform;
-                s_PlainRows = new Transform[rows.Length];
-                for (int i = 0; i < rows.Length; ++i)
+                s_PlainRows = rows;
+                foreach (UIListEntry row in rows)
                 {
-                    s_PlainRows[i] = rows[i].transform;
-                    s_PlainRows[i].parent = parent;
-                    s_PlainRows[i].localPosition = new Vector3(0, 50 - i * 20, 0);
+                    row.transform.parent = parent;
+                    row.SetHidden(true);
+                    row.gameObject.SetActiveRecursively(false);
                 }
+                s_PlainFirst = 0;
+                s_PlainLast = -1;
+                s_PlainOffset = 0;
+                s_PlainWindow = new Rect3D(new Vector3(-60, kWindow / 2, 0), new Vector3(60, kWindow / 2, 0),
+                                           new Vector3(-60, -kWindow / 2, 0));
                 s_List = null;
                 return;
             }
             s_List = UIScrollingList.Create("List", Vector3.zero);
             Keep(s_List.gameObject);
             s_List.axis = (int)ListAxis.Vertical;
-            s_List.viewSize = new Vector2(120, 110);
-            s_List.gap = 2;
+            s_List.viewSize = new Vector2(120, kWindow);
+            s_List.gap = kRowGap;
             foreach (UIListEntry row in rows)
                 s_List.Append(row);
             s_PlainRows = null;
@@ -206,15 +215,47 @@ namespace Morvask.UIKit.Bench
                 s_List.ScrollPosition = s_Position;
             }
             else
-            {
-                // Up a row and a half a frame, and back to the start every 300 frames.
-                float step = ++s_PlainFrames % 300 == 0 ? -299 * pixelsPerFrame : pixelsPerFrame;
-                var delta = new Vector3(0, step, 0);
-                foreach (Transform row in s_PlainRows)
-                    row.localPosition += delta;
-            }
+                ScrollPlainRows(pixelsPerFrame);
             watch.Stop();
             return watch.ElapsedTicks * 1e9 / Stopwatch.Frequency;
+        }
+
+        // What a list written by hand does to show the same scroll: the rows in the window are placed
+        // at the scrolled offset (up a row and a half a frame, back to the start at the end), those
+        // that come in are switched on and those that leave off, and the two at the window's edges
+        // are cropped to it while the rows between them show whole.
+        static void ScrollPlainRows(float pixelsPerFrame)
+        {
+            const float half = kWindow / 2, pitch = kRowHeight + kRowGap;
+            float span = s_PlainRows.Length * pitch - kRowGap - kWindow;
+            s_PlainOffset += pixelsPerFrame;
+            if (s_PlainOffset > span)
+                s_PlainOffset = 0;
+            int first = Mathf.Max(0, (int)(s_PlainOffset / pitch));
+            int last = Mathf.Min(s_PlainRows.Length - 1, (int)((s_PlainOffset + kWindow) / pitch));
+            for (int i = s_PlainFirst; i <= s_PlainLast; ++i)
+                if (i < first || i > last)
+                {
+                    s_PlainRows[i].SetHidden(true);
+                    s_PlainRows[i].gameObject.SetActiveRecursively(false);
+                }
+            for (int i = first; i <= last; ++i)
+            {
+                UIListEntry row = s_PlainRows[i];
+                if (!row.gameObject.active)
+                {
+                    row.gameObject.SetActiveRecursively(true);
+                    row.SetHidden(false);
+                }
+                float top = half - i * pitch + s_PlainOffset;
+                row.transform.localPosition = new Vector3(0, top - kRowHeight / 2, 0);
+                if (top > half || top - kRowHeight < -half)
+                    row.ClipArea = s_PlainWindow;
+                else
+                    row.ClipOn = false;
+            }
+            s_PlainFirst = first;
+            s_PlainLast = last;
         }
 
         public static void Clear()

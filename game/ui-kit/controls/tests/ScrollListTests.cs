@@ -150,6 +150,24 @@ namespace Morvask.UIKit.Tests
             Assert.IsFalse(list.GetItem(0).gameObject.active, "the first row scrolled out");
         }
 
+        // Rows named after they joined the list: the labels of the rows it keeps switched off stay
+        // off until their rows come into the window.
+        [Test]
+        public void ALabelGivenToARowOutsideTheWindowShowsOnlyWithIt()
+        {
+            UIScrollingList list = MakeList(10, false);
+            for (int i = 0; i < list.Count; ++i)
+                ((UIListEntry)list.GetItem(i)).Text = "Row " + i;
+            UIKitPlayer.Run(1);
+            SpriteText last = list.GetItem(9).Label;
+            Assert.IsTrue(list.GetItem(0).Label.gameObject.active, "the first row's label");
+            Assert.IsFalse(last.gameObject.active, "the last row's label, far below the window");
+            list.ScrollPosition = 1;
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(last.gameObject.active, "the last row's label scrolled in with it");
+            Assert.IsFalse(last.IsHidden);
+        }
+
         [Test]
         public void ATapPicksTheRowUnderTheFinger()
         {

@@ -23,6 +23,8 @@ namespace Morvask.UIKit.Tests
                                               "../../game/ui-kit/controls/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
             PlayerProbe.RunFrames(1, kFrame);
+            Finger.View = UICamera;
+            Finger.FrameSeconds = kFrame;
         }
 
         [TearDown]
@@ -75,55 +77,6 @@ namespace Morvask.UIKit.Tests
             Object.DestroyImmediate(texture);
             Vector3 screen = camera.WorldToScreenPoint(world);
             return pixels[(int)screen.y * width + (int)screen.x];
-        }
-    }
-
-    // One finger of scripted touches through the shell's input path, at world points of the UI
-    // camera's plane; each step runs one frame.
-    public class Finger
-    {
-        static long s_Identity = 100;
-        readonly long identity = ++s_Identity;
-        Vector2 last;
-
-        static Vector2 Window(Vector3 world)
-        {
-            Vector3 screen = UIKitPlayer.UICamera.WorldToScreenPoint(world);
-            return new Vector2(screen.x, Camera.GetScreenHeight() - screen.y);
-        }
-
-        public Finger Down(Vector3 world)
-        {
-            last = Window(world);
-            InputProbe.Touch(identity, 0, last.x, last.y, last.x, last.y, new[] { identity });
-            UIKitPlayer.Run(1);
-            return this;
-        }
-
-        public Finger MoveTo(Vector3 world)
-        {
-            Vector2 next = Window(world);
-            InputProbe.Touch(identity, 1, next.x, next.y, last.x, last.y, new[] { identity });
-            last = next;
-            UIKitPlayer.Run(1);
-            return this;
-        }
-
-        public Finger Hold(int frames)
-        {
-            UIKitPlayer.Run(frames);
-            return this;
-        }
-
-        public void Up()
-        {
-            InputProbe.Touch(identity, 3, last.x, last.y, last.x, last.y, new long[0]);
-            UIKitPlayer.Run(2);
-        }
-
-        public static void Tap(Vector3 world)
-        {
-            new Finger().Down(world).Up();
         }
     }
 
