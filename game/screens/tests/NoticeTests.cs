@@ -99,4 +99,35 @@ namespace Morvask.Screens.RootTests
             GameState.DeleteCharacter(1);
         }
     }
+
+    // The device information popup over the shared blocker, closed by a listener call with itself.
+    [TestFixture]
+    public class DeviceInfoPopupTests : RootFixture
+    {
+        [Test]
+        public void ItShowsTheDeviceIdentifierAndOnlyATapOnItselfClosesIt()
+        {
+            var root = Keep(new GameObject("Device Info"));
+            root.active = false;
+            var popup = (DeviceInfoPopup)root.AddComponent(typeof(DeviceInfoPopup));
+            popup.headingText = MakeText("Heading", root.transform);
+            popup.bodyText = MakeText("Body", root.transform);
+            popup.noteText = MakeText("Note", root.transform);
+            popup.deviceIdText = MakeText("Device", root.transform);
+            UIRootController.SetModalBlocker(root.transform, true);
+            int listeners = UIKitPlayer.Manager.ObjectListenerCount;
+            UIKitPlayer.Run(1);
+            Assert.AreEqual("ID: " + GameState.GetDeviceId(), popup.deviceIdText.Text);
+            StringAssert.Contains(LanguageManager.MissingText("device_info_3"), popup.bodyText.Text);
+            Assert.AreEqual(listeners + 1, UIKitPlayer.Manager.ObjectListenerCount, "it listens");
+
+            popup.OnObjectTapped(UIRootController.blocker.transform);
+            Assert.IsTrue(root.active, "another object leaves it open");
+            popup.OnObjectTapped(root.transform);
+            Assert.IsFalse(UIRootController.blocker.active, "the blocker goes");
+            UIKitPlayer.Run(1);
+            Assert.IsTrue(popup == null, "and the popup");
+            Assert.AreEqual(listeners, UIKitPlayer.Manager.ObjectListenerCount);
+        }
+    }
 }

@@ -26,6 +26,8 @@ namespace Morvask.Screens.RootTests
                                               "../../game/ui-kit/controls/tests/player");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the packed data");
             UIKitPlayer.Run(1);
+            Finger.View = UIKitPlayer.UICamera;
+            Finger.FrameSeconds = UIKitPlayer.kFrame;
         }
 
         [TearDown]
