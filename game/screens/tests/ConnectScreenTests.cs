@@ -17,6 +17,7 @@ namespace Morvask.Screens.RootTests
         readonly Process process;
         public readonly string Folder = Path.Combine(Path.GetTempPath(), "morvask-server-" + Guid.NewGuid().ToString("N"));
         public readonly ushort LoginPort;
+        public readonly ushort AccountPort;
 
         public GameServerProcess()
         {
@@ -31,6 +32,7 @@ namespace Morvask.Screens.RootTests
             string[] ports = process.StandardOutput.ReadLine().Split(' ');
             Assert.AreEqual("ports", ports[0], "the game server started");
             LoginPort = ushort.Parse(ports[1]);
+            AccountPort = ushort.Parse(ports[3]);
         }
 
         public string StatePath { get { return Path.Combine(Folder, "state.json"); } }
