@@ -17,9 +17,16 @@ namespace Morvask.Screens.RootTests
         readonly Process process;
         public readonly string Folder = Path.Combine(Path.GetTempPath(), "morvask-server-" + Guid.NewGuid().ToString("N"));
         public readonly ushort LoginPort;
+        public readonly ushort AccountPort;
 
-        public GameServerProcess()
+        // A given state (the server's state file's text) is where the server starts from.
+        public GameServerProcess(string state = null)
         {
+            if (state != null)
+            {
+                Directory.CreateDirectory(Folder);
+                File.WriteAllText(StatePath, state);
+            }
             string server = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
                                          "../../gameserver/gameserver.py");
             var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
@@ -31,6 +38,7 @@ namespace Morvask.Screens.RootTests
             string[] ports = process.StandardOutput.ReadLine().Split(' ');
             Assert.AreEqual("ports", ports[0], "the game server started");
             LoginPort = ushort.Parse(ports[1]);
+            AccountPort = ushort.Parse(ports[3]);
         }
 
         public string StatePath { get { return Path.Combine(Folder, "state.json"); } }
