@@ -92,10 +92,11 @@ def add_capped(value, amount):
 
 
 class Server:
-    def __init__(self, records, store, catalogue):
+    def __init__(self, records, store, catalogue, notices=()):
         self.game = records
         self.store = store
         self.catalogue = catalogue
+        self.notices = list(notices)
         self.game_port = 0
 
     def message(self, name, payload=None, **fields):
@@ -222,7 +223,9 @@ class Server:
                 {"name": request.CharacterName, "kind": request.CharacterKind})
         device["language"] = request.Language
         self.store.save()
-        self.send(session, SESSION_ANSWER, self.message("SessionLoginAns", ServerNumber=1))
+        answer = self.message("SessionLoginAns", ServerNumber=1)
+        answer.Texts.extend(self.notices)
+        self.send(session, SESSION_ANSWER, answer)
 
     def on_record_sync(self, session, payload):
         request = self.message("RecordSyncReq", payload)
@@ -390,13 +393,14 @@ def main(arguments=None):
     sys.path.insert(0, options.records)
     import records_pb2  # noqa: E402 - generated beside the server by the build
     with open(options.catalogue, encoding="utf-8") as source:
-        catalogue = json.load(source)["products"]
+        content = json.load(source)
+    catalogue, notices = content["products"], content.get("notices", [])
     try:
         store = Store(options.state)
     except (ValueError, OSError) as error:
         log("the state cannot be read: %s" % error)
         return 1
-    server = Server(records_pb2, store, catalogue)
+    server = Server(records_pb2, store, catalogue, notices)
     login, game, account = server.conversations()
     server.game_port = server.listen(options.game_port, game)
     login_port = server.listen(options.login_port, login)

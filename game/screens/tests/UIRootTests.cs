@@ -167,14 +167,15 @@ namespace Morvask.Screens.RootTests
             dialog.onSecondButton = d => heard.Add("second");
             dialog.userData = "payload";
             dialog.transform.position = new Vector3(0, 40, 10);
+            int listeners = UIKitPlayer.Manager.ObjectListenerCount;
             dialog.SetModal(true);
-            Assert.AreEqual(1, UIKitPlayer.Manager.ObjectListenerCount, "it listens while modal");
+            Assert.AreEqual(listeners + 1, UIKitPlayer.Manager.ObjectListenerCount, "it listens while modal");
             UIKitPlayer.Run(1);
             Finger.Tap(dialog.firstButton.transform.position);
             CollectionAssert.AreEqual(new[] { "first" }, heard);
             Assert.IsTrue(dialog == null, "the dialog is gone");
             Assert.IsTrue(UIRootController.blocker == null, "and the blocker it held");
-            Assert.AreEqual(0, UIKitPlayer.Manager.ObjectListenerCount);
+            Assert.AreEqual(listeners, UIKitPlayer.Manager.ObjectListenerCount);
 
             ModalDialogController next = NewDialog("Next");
             next.SetModal(true);

@@ -74,6 +74,7 @@ class GameServerTests(unittest.TestCase):
                                                          CharacterKind=1, Field5=True, Language=2, Field8=1),
                                 80, "SessionLoginAns")
         self.assertEqual(1, answer.ServerNumber)
+        self.assertEqual(["notice_welcome", "notice_maintenance"], list(answer.Texts), "the notice board's texts")
         return connection
 
     def test_a_login_gives_an_account_key_that_the_game_server_then_knows_and_no_other(self):
