@@ -8,7 +8,7 @@ using VarurIzorov;
 public class ProductRowView : ItemRowView
 {
     const string MaxEnchantKey = "item_max_enchant";
-    const string OwnedKey = "item_owned";
+    const string OwnedKey = "shop_owned";
     const string Slash = "/";
     const float IconOffset = 50.0f;
 

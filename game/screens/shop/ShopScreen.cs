@@ -5,11 +5,11 @@ using VarurIzorov;
 // The shop and inventory screen: at most one lives; other screens reach it through Instance.
 public partial class ShopScreen : MonoBehaviour
 {
-    const string NoticeTitleKey = "notice";
+    const string NoticeTitleKey = "dlg_notice";
     const string ConfirmKey = "btn_ok";
-    const string ConnectionKey = "shop_no_connection";
+    const string ConnectionKey = "net_disconnected";
     const string UnavailableKey = "shop_unavailable";
-    static readonly string[] ShortageKeys = { "shop_short_first", "shop_short_second", "shop_short_third" };
+    static readonly string[] ShortageKeys = { "msg_need_gold", "msg_need_gems", "msg_need_medals" };
 
     static ShopScreen instance;
 
@@ -17,6 +17,7 @@ public partial class ShopScreen : MonoBehaviour
 
     public ProductListAns productListAnswer;
     public ProductInfo pendingProduct;
+    public UIButton selectedProductButton;
     public bool shopMode;
     public bool productListTimedOut;
     public bool unavailableNoticeShown;
@@ -33,6 +34,8 @@ public partial class ShopScreen : MonoBehaviour
     }
 
     public bool ShopMode { get { return shopMode; } set { shopMode = value; } }
+
+    public UIButton SelectedProductButton { get { return selectedProductButton; } }
 
     public ShopCatalogue Catalogue { get { return catalogue; } }
 

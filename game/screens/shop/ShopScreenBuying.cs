@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Collections.Generic;
 using System.Linq;
 using qirn.Game;
@@ -9,10 +10,19 @@ public partial class ShopScreen
 {
     const string StackFullKey = "shop_stack_full";
     const string ErrorTitleKey = "error";
-    const string WaitKey = "shop_wait";
-    const string BoughtKey = "shop_bought";
+    const string WaitKey = "shop_time_left";
+    const string BoughtKey = "shop_buy_done";
     const int Success = 1, SecondShort = 3, ThirdShort = 8, WaitResult = 10;
     const uint BoxItem = 900010;
+    const string BuyQuestionKey = "shop_buy_confirm";
+    const string YesKey = "btn_yes";
+    const string NoKey = "btn_no";
+    const string OwnedKey = "shop_owned";
+    const string WaitFormat = " {0}:{1:00}";
+    const string BuyAgainCaptionKey = "shop_buy_again";
+    const string LineBreak = "\n";
+    const string BuyRoutine = "BuyAfterDelay";
+    const float BuyDelaySeconds = 0.1f;
 
     // Purchase requests sent and not yet answered, by product: an answer without one (a resend, a
     // late callback) grants nothing.
@@ -76,9 +86,68 @@ public partial class ShopScreen
         if (!BuyLocally(product))
             return;
         TolvarItemDef.ItemData definition = ShopCatalogue.Definition(product.Goods[0].Kind);
+        if (definition == null)
+            return;
         TimedNotice notice = TimedNotice.Instance;
-        if (notice != null && definition != null)
+        if (notice != null)
             notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(definition.Grade, product.Name, 1, false)), 0.0f);
+        if (OffersBuyAgain(definition))
+            ShowBuyAgain(product, definition, null, 2.0f);
+    }
+
+    public void OnBuyButton()
+    {
+        if (selectedProductButton == null)
+            return;
+        var row = selectedProductButton.Payload as UIButton;
+        ProductInfo product = row == null ? null : row.Payload as ProductInfo;
+        pendingProduct = product;
+        if (!shopMode || product == null || !CanBuy(product))
+            return;
+        ModalDialogController dialog = Dialog(null, 2.0f, GameState.GetText(BuyKey), string.Format(GameState.GetText(BuyQuestionKey), product.Name),
+                                              GameState.GetText(YesKey), GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnBuyConfirmed;
+        dialog.userData = product;
+        dialog.SetModal(true);
+    }
+
+    public void OnBuyConfirmed(ModalDialogController dialog)
+    {
+        var product = dialog.userData as ProductInfo;
+        dialog.SetModal(false);
+        pendingProduct = product;
+        StartCoroutine(BuyRoutine, product);
+    }
+
+    IEnumerator BuyAfterDelay(ProductInfo product)
+    {
+        UIPrefabFactory.Instance.CreatePanel(true);
+        yield return new WaitForSeconds(BuyDelaySeconds);
+        UIPrefabFactory.Instance.CreatePanel(false);
+        pendingProduct = product;
+        BuyPendingProduct();
+    }
+
+    static bool OffersBuyAgain(TolvarItemDef.ItemData definition)
+    {
+        return definition.StackLimit > 1 && definition.Category != TolvarItemDef.ItemCategory.Gold
+               && definition.Category != TolvarItemDef.ItemCategory.SpecialUsable;
+    }
+
+    void ShowBuyAgain(ProductInfo product, TolvarItemDef.ItemData definition, Transform parent, float depth)
+    {
+        ItemInfo held = GameState.FindItem((uint)definition.Type);
+        string message = string.Format(GameState.GetText(BuyQuestionKey), product.Name) + LineBreak + GameState.GetText(OwnedKey) + " "
+                         + (held == null ? 0 : held.Count);
+        ModalDialogController dialog = Dialog(parent, depth, GameState.GetText(BuyKey), message, GameState.GetText(BuyAgainCaptionKey),
+                                              GameState.GetText(NoKey));
+        if (dialog == null)
+            return;
+        dialog.onFirstButton = OnBuyConfirmed;
+        dialog.userData = product;
+        dialog.SetModal(true);
     }
 
     public bool BuyLocally(ProductInfo product)
@@ -154,9 +223,18 @@ public partial class ShopScreen
         GameState.SaveGame();
     }
 
+    // What the server granted: equipment with its unique id, anything else a bare stack.
+    static ItemInfo GrantedEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
+    {
+        if (definition.IsEquipment())
+            return NewEntry(definition, goods);
+        return new ItemInfo { ItemType = goods.Kind, Count = goods.Amount };
+    }
+
+    // Equipment carries the server's unique id; anything else comes as a stack of the amount.
     static ItemInfo NewEntry(TolvarItemDef.ItemData definition, GoodsInfo goods)
     {
-        var entry = new ItemInfo { ItemType = (uint)definition.Type, Count = 1 };
+        ItemInfo entry = CreateItemInfo(definition);
         if (definition.IsEquipment())
             entry.Serial = goods.Serial;
         else
@@ -197,6 +275,7 @@ public partial class ShopScreen
         }
         bool special;
         bool isBox = product != null && IsBoxProduct(product, out special);
+        TolvarItemDef.ItemData first = null;
         foreach (GoodsInfo goods in answer.Goods)
         {
             TolvarItemDef.ItemData definition = ShopCatalogue.Definition(goods.Kind);
@@ -208,12 +287,22 @@ public partial class ShopScreen
             if (goods.Kind == ShopCatalogue.FirstCurrencyGoods)
                 GameState.AddCurrency(goods.Amount);
             else if (goods.Kind != ShopCatalogue.SecondCurrencyGoods)
-                GameState.AddItem(NewEntry(definition, goods), true);
+                GameState.AddItem(GrantedEntry(definition, goods), true);
+            if (first == null)
+                first = definition;
             if (isBox)
                 break;
         }
         RefreshCurrencyLabels();
         GameState.SaveGame();
+        if (!isBox && product != null && first != null)
+        {
+            TimedNotice notice = TimedNotice.Instance;
+            if (notice != null)
+                notice.Show(string.Format(GameState.GetText(BoughtKey), TextFormat.FormatQuantity(first.Grade, product.Name, 1, false)), 1.0f);
+            if (OffersBuyAgain(first))
+                ShowBuyAgain(product, first, transform, -1.0f);
+        }
         UIPrefabFactory.Instance.CreatePanel(false);
     }
 
@@ -258,7 +347,7 @@ public partial class ShopScreen
         {
             uint hours = seconds / 3600, minutes = (seconds - hours * 3600) / 60;
             title = GameState.GetText(NoticeTitleKey);
-            message = string.Format(GameState.GetText(WaitKey), hours, minutes);
+            message = GameState.GetText(WaitKey) + string.Format(WaitFormat, hours, minutes);
         }
         else
         {

@@ -212,6 +212,39 @@ namespace Morvask.Screens.RootTests
             Assert.AreEqual(0u, GameState.GetSecondCurrency());
         }
 
+        [Test]
+        public void TheBuyButtonConfirmsPaysAfterAMomentAndOffersToBuyAgain()
+        {
+            m_Shop.Catalogue.AddProducts(new[] { LocalPotion() }, true);
+            UIButton row = MakeButton("Row", Vector3.zero), selected = MakeButton("Selected", Vector3.zero);
+            row.Payload = Product(Potion);
+            selected.Payload = row;
+            m_Shop.selectedProductButton = selected;
+            GameState.SetCurrency(400);
+            m_Shop.OnBuyButton();
+            Assert.IsEmpty(Dialogs(), "only on the shop side");
+            m_Shop.shopMode = true;
+            m_Shop.OnBuyButton();
+            Assert.AreEqual(1, Dialogs().Length, "the question");
+            Dialogs()[0].OnFirstButton();
+            Assert.AreEqual(400u, GameState.GetCurrency(), "not at once");
+            UIKitPlayer.Run(10);
+            Assert.AreEqual(250u, GameState.GetCurrency());
+            Assert.AreEqual(5u, GameState.FindItem(900001).Count);
+            ModalDialogController again = Dialogs().Single();
+            StringAssert.Contains("5", again.messageText.Text, "the owned count");
+            Assert.AreSame(Product(Potion), again.userData);
+        }
+
+        [TestCase(10, 7260u, "2:01")]
+        [TestCase(10, 59u, "0:00")]
+        [TestCase(2, 0u, "Value2")]
+        public void ARefusalSaysWhyOrHowLongToWait(int result, uint seconds, string shown)
+        {
+            m_Shop.ShowBuyError(result, seconds);
+            StringAssert.Contains(shown, Dialogs().Single().messageText.Text);
+        }
+
         static ProductInfo LocalPotion()
         {
             var product = new ProductInfo { ProductId = Potion, Name = "product_potion", Price = 100 };
