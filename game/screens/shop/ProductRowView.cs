@@ -16,17 +16,17 @@ public class ProductRowView : ItemRowView
     public UIButton button;
     public SpriteText ownedText;
     public SpriteText requiredLevelText;
-    public UIButton rowItem;
+    public IUIListObject rowItem;
     public ProductInfo product;
     public ItemInfo ownedItem;
     bool ownedLooked;
     uint ownedCount;
 
-    public void Setup(UIButton row, IList<GameObject> icons)
+    public void Setup(IUIListObject row, IList<GameObject> icons)
     {
         HideOptionalTexts();
         rowItem = row;
-        product = row == null ? null : row.Payload as ProductInfo;
+        product = ShopScreen.PayloadOf(row) as ProductInfo;
         if (product == null)
             return;
         SetText(nameText, product.Name);

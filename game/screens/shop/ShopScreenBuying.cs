@@ -99,8 +99,7 @@ public partial class ShopScreen
     {
         if (selectedProductButton == null)
             return;
-        var row = selectedProductButton.Payload as UIButton;
-        ProductInfo product = row == null ? null : row.Payload as ProductInfo;
+        var product = PayloadOf(selectedProductButton.Payload) as ProductInfo;
         pendingProduct = product;
         if (!shopMode || product == null || !CanBuy(product))
             return;

@@ -12,9 +12,9 @@ public partial class ShopScreen
     const string MaterialInfoTitleKey = "shop_material_info_title";
     const string MaterialInfoKey = "shop_material_info";
 
-    public void ShowProductDetail(UIButton row)
+    public void ShowProductDetail(IUIListObject row)
     {
-        ProductInfo product = row == null ? null : row.Payload as ProductInfo;
+        var product = PayloadOf(row) as ProductInfo;
         if (product == null || product.Goods.Count == 0)
             return;
         pendingProduct = product;

@@ -129,7 +129,7 @@ namespace Morvask.Screens.RootTests
             row.detailButton = MakeButton("Detail", Vector3.zero);
             row.ownedText = MakeText("Owned", row.transform);
             row.requiredLevelText = MakeText("Level", row.transform);
-            UIButton item = MakeButton("Item", Vector3.zero);
+            UIListEntryGroup item = Keep(UIListEntryGroup.Create("Item", Vector3.zero));
             item.Payload = product;
             row.Setup(item, icons ?? new List<GameObject>());
             return row;

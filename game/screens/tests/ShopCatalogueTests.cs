@@ -1,6 +1,7 @@
 using System.Linq;
 using NUnit.Framework;
 using qirn.Shop;
+using VarurIzorov;
 using Morvask.UIKit.Tests;
 
 namespace Morvask.Screens.RootTests
@@ -72,6 +73,42 @@ namespace Morvask.Screens.RootTests
                                       "a box before a weapon");
             CollectionAssert.AreEqual(new uint[] { 50, 51, 52 }, Sorted(Product(52, 10, Helmet, Helmet), Product(51, 10, Ring),
                                                                         Product(50, 10, Helmet)));
+        }
+
+        [Test]
+        public void ATabListsItsCategoriesInTheComparersOrderAndARowTapSelects()
+        {
+            GameObject prefab = Keep(new GameObject("Product Row"));
+            prefab.AddComponent(typeof(UIListEntryGroup));
+            var prefabView = (ProductRowView)prefab.AddComponent(typeof(ProductRowView));
+            prefabView.button = MakeButton("Select", Vector3.zero);
+            prefabView.button.transform.parent = prefab.transform;
+            var shop = (ShopScreen)Keep(new GameObject("Shop")).AddComponent(typeof(ShopScreen));
+            shop.productList = Keep(UIScrollingList.Create("Products", Vector3.zero));
+            shop.productRowPrefab = prefab;
+            shop.buyButton = MakeButton("Buy", Vector3.zero);
+            shop.shopMode = true;
+            shop.Catalogue.AddProducts(new[] { Product(1, 10, Material), Product(2, 10, SilverBox), Product(3, 10, Sword),
+                                               Product(4, 10, HealthPotion) }, false);
+
+            shop.OnCategoryTabA();
+            CollectionAssert.AreEqual(new uint[] { 4, 2, 1 }, shop.ShownProducts.Select(p => p.ProductId));
+            Assert.AreEqual(3, shop.productList.Count);
+            var first = (ProductRowView)shop.productList.GetItem(0).gameObject.GetComponent(typeof(ProductRowView));
+            Assert.AreSame(shop.ShownProducts[0], first.product);
+            Assert.AreEqual(3, shop.buyButton.CurrentState, "nothing selected yet");
+
+            var tap = new POINTER_INFO { EventKind = PointerEventKind.Click };
+            first.button.HandlePointer(tap);
+            Assert.AreSame(first.button, shop.SelectedProductButton);
+            Assert.AreEqual(0, shop.buyButton.CurrentState);
+            Assert.AreSame(shop.ShownProducts[0], ShopScreen.PayloadOf(shop.SelectedProductButton.Payload));
+
+            shop.OnCategoryTabB();
+            CollectionAssert.AreEqual(new uint[] { 3 }, shop.ShownProducts.Select(p => p.ProductId));
+            UIKitPlayer.Run(1);
+            Assert.AreEqual(1, shop.productList.Count, "the old rows are gone");
+            Assert.IsNull(shop.SelectedProductButton, "a new tab keeps no selection");
         }
     }
 }
