@@ -88,6 +88,7 @@ namespace Morvask.Screens.RootTests
             shop.productRowPrefab = prefab;
             shop.buyButton = MakeButton("Buy", Vector3.zero);
             shop.shopMode = true;
+            UIKitPlayer.Run(1);
             shop.Catalogue.AddProducts(new[] { Product(1, 10, Material), Product(2, 10, SilverBox), Product(3, 10, Sword),
                                                Product(4, 10, HealthPotion) }, false);
 
