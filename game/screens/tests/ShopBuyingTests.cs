@@ -245,6 +245,36 @@ namespace Morvask.Screens.RootTests
             StringAssert.Contains(shown, Dialogs().Single().messageText.Text);
         }
 
+        [Test]
+        public void ABoxOpenedOnTheDeviceGivesCurrencyOrEquipmentOfTheCharactersClass()
+        {
+            var silver = new ProductInfo { ProductId = 9, Name = "box" };
+            silver.Goods.Add(new GoodsInfo { Kind = 900010, Amount = 1 });
+            var gold = new ProductInfo { ProductId = 10, Name = "box" };
+            gold.Goods.Add(new GoodsInfo { Kind = 900011, Amount = 1 });
+            var items = GameState.GetCurrentCharacter().Items;
+            int kind = (int)GameState.GetCharacterKind();
+            for (int i = 0; i < 30; i++)
+            {
+                uint currency = GameState.GetCurrency();
+                int count = items.Count;
+                Assert.IsTrue(m_Shop.OpenBoxLocally(i % 2 == 0 ? silver : gold));
+                uint gained = GameState.GetCurrency() - currency;
+                if (items.Count == count)
+                {
+                    Assert.AreEqual(0, i % 2, "the gold box always gives equipment");
+                    Assert.That(gained >= 1000 && gained <= 4900 && gained % 100 == 0, "currency in steps of 100: " + gained);
+                    continue;
+                }
+                Assert.AreEqual(0u, gained);
+                TolvarItemDef.ItemData item = ItemDataTable.GetItemData((TolvarItemDef.ItemType)items[items.Count - 1].ItemType);
+                Assert.IsTrue(item.IsEquipment());
+                Assert.AreEqual(kind, item.Requirement.CharacterKind);
+            }
+            var potion = LocalPotion();
+            Assert.IsFalse(m_Shop.OpenBoxLocally(potion), "not a box");
+        }
+
         static ProductInfo LocalPotion()
         {
             var product = new ProductInfo { ProductId = Potion, Name = "product_potion", Price = 100 };
