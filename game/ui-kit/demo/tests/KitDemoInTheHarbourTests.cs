@@ -23,6 +23,7 @@ namespace Morvask.UIKit.Tests
             home = Path.Combine(Path.GetTempPath(), "morvask-kit-demo-" + System.Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(home);
             System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            System.Environment.SetEnvironmentVariable(GameBootstrap.LevelVariable, "Harbour");
             string application = Path.Combine(Path.GetDirectoryName(typeof(KitDemoInTheHarbourTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
             GameObject found = null;
