@@ -19,8 +19,14 @@ namespace Morvask.Screens.RootTests
         public readonly ushort LoginPort;
         public readonly ushort AccountPort;
 
-        public GameServerProcess()
+        // A given state (the server's state file's text) is where the server starts from.
+        public GameServerProcess(string state = null)
         {
+            if (state != null)
+            {
+                Directory.CreateDirectory(Folder);
+                File.WriteAllText(StatePath, state);
+            }
             string server = Path.Combine(Path.GetDirectoryName(typeof(GameServerProcess).Assembly.Location),
                                          "../../gameserver/gameserver.py");
             var start = new ProcessStartInfo("/usr/bin/python3", string.Format(
