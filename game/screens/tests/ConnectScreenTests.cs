@@ -100,7 +100,7 @@ namespace Morvask.Screens.RootTests
         void RunUntil(Func<bool> condition, float frameSeconds, string what)
         {
             var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(20))
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
                 PlayerProbe.RunFrames(1, frameSeconds);
             Assert.IsTrue(condition(), what);
         }

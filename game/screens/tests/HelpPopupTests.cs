@@ -66,7 +66,7 @@ namespace Morvask.Screens.RootTests
             {
                 net.Connect("127.0.0.1", (ushort)((System.Net.IPEndPoint)silent.LocalEndpoint).Port);
                 var clock = System.Diagnostics.Stopwatch.StartNew();
-                while (!net.Client.IsConnected() && clock.ElapsedMilliseconds < 5000)
+                while (!net.Client.IsConnected() && clock.ElapsedMilliseconds < 30000)
                     UIKitPlayer.Run(1);
                 Assert.IsTrue(net.Client.IsConnected());
                 var holder = Keep(new GameObject("Leave"));

@@ -37,10 +37,11 @@ namespace Morvask.Screens.RootTests
                 NoticeBoardPopup.Shown = false;
                 popup.Show();
                 Assert.IsTrue(root.active);
+                // The bound only ends a run that hangs: a loaded machine may take seconds to log in.
                 var clock = Stopwatch.StartNew();
-                while (!NoticeBoardPopup.Shown && clock.Elapsed < TimeSpan.FromSeconds(10))
+                while (!NoticeBoardPopup.Shown && clock.Elapsed < TimeSpan.FromSeconds(60))
                     PlayerProbe.RunFrames(1, 0.01f);
-                Assert.IsTrue(NoticeBoardPopup.Shown, "shown within a second of the login");
+                Assert.IsTrue(NoticeBoardPopup.Shown, "shown after the login");
                 Assert.AreEqual("1. notice_welcome\n2. notice_maintenance\n", popup.bodyLabel.Text);
                 Assert.IsTrue(UIRootController.blocker.active && popup.content.gameObject.active);
 

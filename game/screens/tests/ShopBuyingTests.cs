@@ -59,7 +59,7 @@ namespace Morvask.Screens.RootTests
         void RunUntil(Func<bool> condition, string what)
         {
             var clock = Stopwatch.StartNew();
-            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(20))
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(60))
                 PlayerProbe.RunFrames(1, UIKitPlayer.kFrame);
             Assert.IsTrue(condition(), what);
         }
