@@ -4,34 +4,11 @@
 #include "services/newsbanner/NewsBannerRecords.h"
 #include "services/newsbanner/NewsBannerUrlConnection.h"
 #include "services/newsbanner/NewsBannerVel.h"
+#include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/ServiceRunLoop.h"
 #include <algorithm>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
-
-namespace
-{
-    // Percent-escapes what a URL may not hold, keeping its delimiters.
-    std::string EscapeLink(const std::string& link)
-    {
-        static const char kKept[] = "-._~:/?#[]@!$&'()*+,;=%";
-        std::string escaped;
-        for (unsigned char c : link)
-        {
-            if (std::isalnum(c) || std::strchr(kKept, c) != nullptr)
-                escaped += char(c);
-            else
-            {
-                char code[4];
-                std::snprintf(code, sizeof(code), "%%%02X", c);
-                escaped += code;
-            }
-        }
-        return escaped;
-    }
-}
 
 NewsBannerVelController::NewsBannerVelController(int addressId, int type, int direction, float superWidth,
                                                  float superHeight, bool landscape)
@@ -314,7 +291,7 @@ void NewsBannerVelController::ClickPage(int index)
 
 void NewsBannerVelController::OpenOutside(const std::string& link)
 {
-    m_OpenedLink = EscapeLink(link);
+    m_OpenedLink = quellon::EscapeUrl(link);
     host::OpenURL(m_OpenedLink);
 }
 

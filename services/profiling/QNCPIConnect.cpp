@@ -1,11 +1,11 @@
 #include "services/profiling/QNCPIConnect.h"
 #include "Platform/Host/CellularProvider.h"
+#include "services/quellonCircle/PublisherCodecs.h"
 #include "services/quellonCircle/PublisherStore.h"
 #include "services/quellonCircle/ServiceHttp.h"
 #include "services/quellonCircle/quellonCircle.h"
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,23 +25,6 @@ namespace
         char text[64];
         std::snprintf(text, sizeof(text), "%f", value);
         return text;
-    }
-
-    // Escapes for a URL what may not stand in one, as UTF-8 percent escapes.
-    std::string EscapeAddress(const std::string& address)
-    {
-        static const char kKept[] = "-._~:/?#[]@!$&'()*+,;=%";
-        std::string escaped;
-        for (unsigned char c : address)
-            if (std::isalnum(c) || std::strchr(kKept, c) != nullptr)
-                escaped += char(c);
-            else
-            {
-                char code[4];
-                std::snprintf(code, sizeof(code), "%%%02X", c);
-                escaped += code;
-            }
-        return escaped;
     }
 }
 
@@ -160,9 +143,9 @@ std::optional<std::string> QNCPIConnect::RequestAddress(const std::string& param
     const std::optional<std::string> cipher = strToAse128withKey(keyText, ivText, parameters);
     if (!cipher)
         return std::nullopt;
-    return EscapeAddress(quellonCircle::ServerAddress(quellonCircle::kTracking) +
-                         quellon::HexText(reinterpret_cast<const uint8_t*>(cipher->data()), cipher->size()) +
-                         "&k=" + ivText + "|" + keyText);
+    return quellon::EscapeUrl(quellonCircle::ServerAddress(quellonCircle::kTracking) +
+                              quellon::HexText(reinterpret_cast<const uint8_t*>(cipher->data()), cipher->size()) +
+                              "&k=" + ivText + "|" + keyText);
 }
 
 void QNCPIConnect::CPIConnetWithAppKey(const std::string& key, const std::string& gameId, const std::string& sale,

@@ -1,4 +1,6 @@
 #include "services/quellonCircle/PublisherCodecs.h"
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <openssl/evp.h>
@@ -152,6 +154,22 @@ namespace quellon
                                        bool padding)
     {
         return Crypt(false, key, iv, input, length, padding);
+    }
+
+    std::string EscapeUrl(const std::string& address)
+    {
+        static const char kKept[] = "-._~:/?#[]@!$&'()*+,;=%";
+        std::string escaped;
+        for (unsigned char c : address)
+            if (std::isalnum(c) || std::strchr(kKept, c) != nullptr)
+                escaped += char(c);
+            else
+            {
+                char code[4];
+                std::snprintf(code, sizeof(code), "%%%02X", c);
+                escaped += code;
+            }
+        return escaped;
     }
 
     void PutTextField(uint8_t* field, size_t width, const std::string& text)

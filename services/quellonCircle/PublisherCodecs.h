@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The encodings and ciphers the publisher services share: Base64, hexadecimal text, MD5 and AES in
-// CBC mode (through libcrypto).
+// The encodings and ciphers the publisher services share: Base64, hexadecimal text, URL escapes, MD5
+// and AES in CBC mode (through libcrypto).
 namespace quellon
 {
     using Bytes = std::vector<uint8_t>;
@@ -21,6 +21,10 @@ namespace quellon
     // Each pair of digits (either case) one byte, the first the high half; an odd last digit is
     // dropped and a pair that is not hexadecimal ends the bytes.
     Bytes HexBytes(const std::string& text);
+
+    // Each byte a URL may not hold as "%XX" (uppercase digits), keeping letters, digits, the URL's
+    // delimiters and "%" itself, so that an address already escaped passes unchanged.
+    std::string EscapeUrl(const std::string& address);
 
     Bytes Md5(const uint8_t* bytes, size_t length);
     // The digest of the text's bytes as 32 lowercase digits.

@@ -38,6 +38,19 @@ namespace
         EXPECT_EQ(quellonCircle::HostAndPort("127.0.0.1", 26380), std::make_pair(std::string("127.0.0.1"), 26380));
     }
 
+    TEST_F(QuellonCircleTest, UrlEscapesKeepDelimitersAndEscapesTheRest)
+    {
+        const std::pair<std::string, std::string> kCases[] = {
+            { "http://a.b/c?d=1&e=[2]#f", "http://a.b/c?d=1&e=[2]#f" },
+            { "a b", "a%20b" },
+            { "already%20escaped", "already%20escaped" },
+            { "\xED\x95\x9C", "%ED%95%9C" },
+            { "\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D" },
+        };
+        for (const auto& [text, escaped] : kCases)
+            EXPECT_EQ(quellon::EscapeUrl(text), escaped) << text;
+    }
+
     quellonCircle::CryptKey KeyOf(size_t length)
     {
         return [length](const uint8_t*, size_t) { return std::optional(quellon::Bytes(length, 0x5A)); };
