@@ -138,5 +138,4 @@ function(ziruz_check_layers)
   if(ZIRUZ_CHECK_LINKS)
     ziruz_add_link_checks("${targets}")
   endif()
-
 endfunction()
