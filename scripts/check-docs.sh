@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Checks that README.md and docs/ still say what the repository does, so a renamed option, script,
+# file, class or test fails here rather than misleading a reader:
+# - README.md stays short (at most 160 lines);
+# - every relative link and picture resolves, and the two pictures are what the build draws
+#   (docs/images/layers.svg from the layer tables here; the screenshot by the CTest test
+#   MorvaskDrawsTheReadmePicture);
+# - the README's options table holds exactly the options `morvask --help` lists, and every option
+#   written after `morvask` in the docs is one of them;
+# - every command in a ```sh block names an existing script (which parses) or a program the build
+#   files name, and the repository files its arguments name exist; a block marked
+#   "<!-- check-docs: runs -->" is run;
+# - every ```json example parses and has only keys the packer (or the navigation baker) reads;
+# - every backticked repository path exists, and every backticked code name (a class, a method, a
+#   test, an environment variable) appears in the repository outside the docs.
+# Usage: scripts/check-docs.sh [<build folder holding morvask>]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+[ -x "$build/morvask" ] || { echo "check-docs.sh: no player at $build/morvask (scripts/build.sh builds it)"; exit 1; }
+help=$("$build/morvask" --help)
+python3 scripts/draw-layers.py --check
+python3 - "$build" "$help" <<'PY'
+import json
+import os
+import re
+import subprocess
+import sys
+
+build, help_text = sys.argv[1], sys.argv[2]
+faults = []
+pages = ["README.md"] + sorted(os.path.join("docs", p) for p in os.listdir("docs") if p.endswith(".md"))
+text = {page: open(page, encoding="utf-8").read() for page in pages}
+tracked = subprocess.run(["git", "ls-files", "-z"], capture_output=True, check=True).stdout.decode().split("\0")
+tracked = [p for p in tracked if p and os.path.isfile(p)]
+
+readme_lines = text["README.md"].count("\n")
+if readme_lines > 160:
+    faults.append("README.md: %d lines, more than 160" % readme_lines)
+
+# Links and pictures.
+for page, body in text.items():
+    for target in re.findall(r"\]\(([^)#\s]+)[^)]*\)|<img src=\"([^\"]+)\"", body):
+        target = target[0] or target[1]
+        if re.match(r"^[a-z]+:", target):
+            continue
+        if not os.path.exists(os.path.normpath(os.path.join(os.path.dirname(page), target))):
+            faults.append("%s: the link %s leads nowhere" % (page, target))
+
+# The player's options.
+listed = set(re.findall(r"^  (--[a-z-]+)", help_text, re.M))
+if not listed:
+    faults.append("morvask --help lists no options")
+table = set(re.findall(r"^\| `(--[a-z-]+)", text["README.md"], re.M))
+for option in sorted(listed - table):
+    faults.append("README.md: the options table lacks %s, which morvask --help lists" % option)
+for option in sorted(table - listed):
+    faults.append("README.md: the options table has %s, which morvask --help does not list" % option)
+for page, body in text.items():
+    for command in re.findall(r"morvask((?: +(?:--[a-z-]+|[^\s`|&;-][^\s`|&;]*))+)", body):
+        for option in re.findall(r"(?<!\S)(--[a-z-]+)", command):
+            if option not in listed:
+                faults.append("%s: morvask has no option %s" % (page, option))
+
+# Commands: a ```sh block after the line "<!-- check-docs: runs -->" is run too.
+programs = set()
+for path in tracked:
+    if path.endswith("CMakeLists.txt") or path.endswith(".cmake"):
+        programs.update(re.findall(r"[\w.+-]+", open(path, encoding="utf-8").read()))
+for page, body in text.items():
+    for marker, block in re.findall(r"(<!-- check-docs: runs -->\n)?```sh\n(.*?)```", body, re.S):
+        for line in block.splitlines():
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            for command in re.split(r"&&|\|\||\||;", line):
+                words = command.split()
+                while words and re.match(r"^[A-Z_]+=", words[0]):
+                    words.pop(0)
+                if not words:
+                    continue
+                program = words[0]
+                if program.startswith(("scripts/", "Runtime/")):
+                    if not os.access(program, os.X_OK):
+                        faults.append("%s: %s is not an executable script" % (page, program))
+                    elif subprocess.run([sys.executable, "-m", "py_compile", program] if program.endswith(".py")
+                                        else ["bash", "-n", program]).returncode:
+                        faults.append("%s: %s does not parse" % (page, program))
+                elif program.startswith("build"):
+                    if os.path.basename(program) not in programs:
+                        faults.append("%s: the build makes no program %s" % (page, program))
+                elif program not in ("ctest", "perf"):
+                    faults.append("%s: the command %s is neither a script nor a program of the build" % (page, program))
+                for word in words[1:]:
+                    if "/" in word and not word.startswith(("build", "~", "/", "-", "$")) and \
+                            not os.path.exists(word) and not os.path.isdir(os.path.dirname(word)):
+                        faults.append("%s: %s names %s, which does not exist" % (page, program, word))
+            if marker:
+                command = build.rstrip("/") + line[len("build"):] if line.startswith("build/") else line
+                result = subprocess.run(command, shell=True, capture_output=True, text=True)
+                if result.returncode:
+                    faults.append("%s: `%s` failed:\n%s%s" % (page, line, result.stdout, result.stderr))
+
+# Description examples: each ```json block parses, and its keys (but the stored fields') are ones the
+# packer or the navigation baker reads.
+keys = set()
+for path in tracked:
+    if path.startswith(("tools/packer/", "tools/navbake/")) and path.endswith(".cpp") and "/tests/" not in path:
+        keys.update(re.findall(r'"(\w+)"', open(path, encoding="utf-8").read()))
+def unread(value):
+    if isinstance(value, dict):
+        for key, inner in value.items():
+            if key not in keys:
+                yield key
+            if key != "fields":
+                yield from unread(inner)
+    elif isinstance(value, list):
+        for inner in value:
+            yield from unread(inner)
+for page, body in text.items():
+    for block in re.findall(r"```json\n(.*?)```", body, re.S):
+        try:
+            example = json.loads(block)
+        except ValueError as error:
+            faults.append("%s: an example does not parse (%s):\n%s" % (page, error, block))
+            continue
+        for key in sorted(set(unread(example))):
+            faults.append("%s: the packer reads no key \"%s\" (in the example %s)" % (page, key, block.split("\n")[0]))
+
+# Names and paths in backticks.
+words = set()
+for path in tracked:
+    if path == "README.md" or path.startswith("docs/"):
+        continue
+    try:
+        body = open(path, encoding="utf-8").read()
+    except UnicodeDecodeError:
+        continue
+    words.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", body))
+folders = ("Classes/", "Runtime/", "Platform/", "PlatformDependent/", "managed-api/", "game/", "services/",
+           "tools/", "scripts/", "cmake/", "math/", "External/", "docs/")
+for page, body in text.items():
+    body = re.sub(r"```.*?```", "", body, flags=re.S)
+    for quoted in re.findall(r"`([^`\n]+)`", body):
+        if quoted.startswith(folders):
+            path = quoted.split()[0].rstrip("/")
+            if re.search(r"[<\[*{]", path):
+                path = re.split(r"[<\[*{]", path)[0].rstrip("/")
+            if not os.path.exists(path) and not any(t.startswith(path) for t in tracked):
+                faults.append("%s: `%s` names a path that does not exist" % (page, quoted))
+        elif re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*)*", quoted) and re.search(r"[A-Z]", quoted):
+            for name in quoted.split("."):
+                if name not in words:
+                    faults.append("%s: `%s` is not a name the repository uses" % (page, quoted))
+                    break
+
+for fault in faults:
+    print(fault)
+sys.exit(1 if faults else 0)
+PY
+echo "The docs match the repository."
