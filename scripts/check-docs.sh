@@ -31,8 +31,14 @@ build, help_text = sys.argv[1], sys.argv[2]
 faults = []
 pages = ["README.md"] + sorted(os.path.join("docs", p) for p in os.listdir("docs") if p.endswith(".md"))
 text = {page: open(page, encoding="utf-8").read() for page in pages}
-tracked = subprocess.run(["git", "ls-files", "-z"], capture_output=True, check=True).stdout.decode().split("\0")
-tracked = [p for p in tracked if p and os.path.isfile(p)]
+listing = subprocess.run(["git", "ls-files", "-z"], capture_output=True)
+if listing.returncode == 0:
+    tracked = [p for p in listing.stdout.decode().split("\0") if p and os.path.isfile(p)]
+else:  # not a clone: every file but the build folders'
+    tracked = []
+    for folder, subfolders, names in os.walk("."):
+        subfolders[:] = [d for d in subfolders if not d.startswith(("build", "."))]
+        tracked += [os.path.relpath(os.path.join(folder, name)) for name in names]
 
 readme_lines = text["README.md"].count("\n")
 if readme_lines > 160:

@@ -14,7 +14,7 @@ from xml.sax.saxutils import escape
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 PICTURE = os.path.join(ROOT, "docs", "images", "layers.svg")
 WIDTH, MARGIN, LINE = 960, 12, 15
-CHAR, MONO = 6.0, 6.7  # rough widths of an 11-pixel sans-serif and monospace letter
+CHAR, MONO = 6.6, 6.8  # generous widths of an 11-pixel sans-serif (DejaVu Sans) and monospace letter
 
 spec = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "scripts", "check-layers.py"))
 check_layers = importlib.util.module_from_spec(spec)
