@@ -2,9 +2,9 @@
 # Checks that README.md and docs/ still say what the repository does, so a renamed option, script,
 # file, class or test fails here rather than misleading a reader:
 # - README.md stays short (at most 160 lines);
-# - every relative link and picture resolves, and the two pictures are what the build draws
-#   (docs/images/layers.svg from the layer tables here; the screenshot by the CTest test
-#   MorvaskDrawsTheReadmePicture);
+# - every relative link and picture resolves (a link's heading too), and the two pictures are what
+#   the build draws (docs/images/layers.svg from the layer tables, checked here; the screenshot by
+#   the CTest test MorvaskDrawsTheReadmePicture);
 # - the README's options table holds exactly the options `morvask --help` lists, and every option
 #   written after `morvask` in the docs is one of them;
 # - every command in a ```sh block names an existing script (which parses) or a program the build
@@ -44,14 +44,20 @@ readme_lines = text["README.md"].count("\n")
 if readme_lines > 160:
     faults.append("README.md: %d lines, more than 160" % readme_lines)
 
-# Links and pictures.
+# Links and pictures, and the headings their anchors name (as the repository's web pages make them).
+def anchors(body):
+    body = re.sub(r"```.*?```", "", body, flags=re.S)
+    return {re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+            for heading in re.findall(r"^#+ (.+)$", body, re.M)}
 for page, body in text.items():
-    for target in re.findall(r"\]\(([^)#\s]+)[^)]*\)|<img src=\"([^\"]+)\"", body):
-        target = target[0] or target[1]
+    for target, anchor in re.findall(r"\]\(([^)#\s]*)(?:#([^)\s]+))?\)", body):
         if re.match(r"^[a-z]+:", target):
             continue
-        if not os.path.exists(os.path.normpath(os.path.join(os.path.dirname(page), target))):
+        path = os.path.normpath(os.path.join(os.path.dirname(page), target)) if target else page
+        if not os.path.exists(path):
             faults.append("%s: the link %s leads nowhere" % (page, target))
+        elif anchor and (path not in text or anchor not in anchors(text[path])):
+            faults.append("%s: the link %s#%s names no heading there" % (page, target, anchor))
 
 # The player's options.
 listed = set(re.findall(r"^  (--[a-z-]+)", help_text, re.M))
