@@ -6,13 +6,17 @@
 option(ZIRUZ_FUZZ "This build compiles the fuzz targets only, with clang and libFuzzer" OFF)
 option(ZIRUZ_BUILD_FUZZERS "Build the fuzz targets in a nested clang build and run them as tests" ON)
 set(ZIRUZ_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz test runs")
+# The brief runs of scripts/test.sh pass -O0: it compiles the nested build in half the time, and
+# -O2 runs about twice the inputs a second, which the long runs of scripts/fuzz.sh want.
+set(ZIRUZ_FUZZ_OPTIMIZATION -O2 CACHE STRING "Optimization level of the fuzz targets and what they link")
 
 if(ZIRUZ_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "ZIRUZ_FUZZ needs clang (libFuzzer)")
   endif()
+  # Findings need files and lines only, as the sanitizers' reports do.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer ${ZIRUZ_FUZZ_OPTIMIZATION} -g1)
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(ziruz_fuzzers)
 elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
@@ -25,6 +29,7 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS -DCMAKE_C_COMPILER=${ZIRUZ_CLANG_C} -DCMAKE_CXX_COMPILER=${ZIRUZ_CLANG_CXX}
                -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRUZ_FUZZ=ON -DZIRUZ_SANITIZE=OFF
+               -DZIRUZ_FUZZ_OPTIMIZATION=${ZIRUZ_FUZZ_OPTIMIZATION}
                -DZIRUZ_BUILD_TESTS=OFF -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ziruz_fuzzers
     INSTALL_COMMAND ""
@@ -33,12 +38,12 @@ elseif(ZIRUZ_BUILD_FUZZERS AND ZIRUZ_BUILD_TESTS AND ZIRUZ_BUILD_CPP_TESTS)
     USES_TERMINAL_BUILD ON)
 endif()
 
-# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [MAX_LEN <bytes>]):
-# a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the seed folders, with inputs of up
-# to MAX_LEN bytes when given (libFuzzer's own cap otherwise). New inputs go to a corpus folder in
-# the build, crashes beside it.
+# ziruz_add_fuzzer(<name> SOURCES ... LIBS ... SEEDS <dir>... [DICTIONARY <file>] [MAX_LEN <bytes>]
+# [ENVIRONMENT <NAME=value>...]): a libFuzzer target, run as a test for ZIRUZ_FUZZ_SECONDS from the
+# seed folders, with inputs of up to MAX_LEN bytes when given (libFuzzer's own cap otherwise) and the
+# environment's further variables. New inputs go to a corpus folder in the build, crashes beside it.
 function(ziruz_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICTIONARY;MAX_LEN" "SOURCES;LIBS;SEEDS;ENVIRONMENT" ${ARGN})
   if(ZIRUZ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -59,9 +64,10 @@ function(ziruz_add_fuzzer name)
     add_test(NAME ${name}
              COMMAND ${CMAKE_BINARY_DIR}/fuzz-build/fuzz/${name} ${options} ${corpus} ${ARG_SEEDS})
     math(EXPR timeout "${ZIRUZ_FUZZ_SECONDS} + 120")
+    set(environment "ASAN_OPTIONS=quarantine_size_mb=64" ${ARG_ENVIRONMENT})
     # Freed blocks wait in AddressSanitizer's quarantine, which the memory limit counts: a search that
     # frees large pictures over and over would reach the limit with almost nothing live.
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
-      ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=64")
+      ENVIRONMENT "${environment}")
   endif()
 endfunction()

@@ -38,6 +38,7 @@ function(ziruz_add_gtest name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
+  set_property(GLOBAL APPEND PROPERTY ZIRUZ_GTEST_PROGRAMS ${name})
   add_test(NAME ${name} COMMAND ${name})
   # Every run takes the cases in a new order (the seed is printed), so a case that leans on the one
   # before it fails.
@@ -63,4 +64,48 @@ function(ziruz_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# ziruz_share_test_headers(): every test program compiles the test framework's headers, which took
+# about a third of a test source's compile, from one precompiled header made once per build folder.
+# The header is valid only with the options it was made with: a program that sets compile options
+# of its own, or links a library that passes some on, compiles the headers itself. Called once every
+# test program is known.
+function(ziruz_share_test_headers)
+  get_property(programs GLOBAL PROPERTY ZIRUZ_GTEST_PROGRAMS)
+  if(NOT programs)
+    return()
+  endif()
+  add_executable(ZiruzTestHeaders ${PROJECT_SOURCE_DIR}/cmake/TestHeaders.cpp)
+  get_target_property(shared_options ZiruzTestHeaders COMPILE_OPTIONS)
+  target_link_libraries(ZiruzTestHeaders PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(ZiruzTestHeaders PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The C library's headers ask whether _REENTRANT is defined, as the programs that link SDL2 have it
+  # (it changes nothing in today's C library): every program defines it, so that one header fits all.
+  target_compile_definitions(ZiruzTestHeaders PRIVATE _REENTRANT)
+  set_target_properties(ZiruzTestHeaders PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-headers)
+  # Built by clang, the header keeps the header files' times out, or the compiler cache could not
+  # keep the compiles that use it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(ZiruzTestHeaders PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  foreach(program IN LISTS programs)
+    get_target_property(options ${program} COMPILE_OPTIONS)
+    get_target_property(flags ${program} COMPILE_FLAGS)
+    # Options a linked library passes on count as the program's own.
+    ziruz_include_dependencies(${program} libraries)
+    foreach(library IN LISTS libraries)
+      get_target_property(passed ${library} INTERFACE_COMPILE_OPTIONS)
+      if(passed)
+        set(flags ${passed})
+      endif()
+    endforeach()
+    # The header is one of C++.
+    get_target_property(sources ${program} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.c$")
+    if("${options}" STREQUAL "${shared_options}" AND NOT flags AND NOT sources)
+      target_precompile_headers(${program} REUSE_FROM ZiruzTestHeaders)
+      target_compile_definitions(${program} PRIVATE _REENTRANT)
+    endif()
+  endforeach()
 endfunction()

@@ -10,7 +10,8 @@ seconds=${1:-600}
 ZIRUZ_BUILD_DIR=build-fuzz ZIRUZ_BUILD_TARGETS="ziruz_fuzz_build packer-fixtures" scripts/build.sh \
   -DCMAKE_BUILD_TYPE=Debug -DZIRUZ_SANITIZE=ON -DZIRUZ_SANITIZE_THREADS=OFF -DZIRUZ_BUILD_TESTS=ON \
   -DZIRUZ_BUILD_CPP_TESTS=ON -DZIRUZ_BUILD_MANAGED=OFF -DZIRUZ_BUILD_BENCHMARKS=OFF -DZIRUZ_BUILD_FUZZERS=ON \
-  -DZIRUZ_FUZZ_SECONDS="$seconds"
+  -DZIRUZ_FUZZ_SECONDS="$seconds" \
+  -DZIRUZ_FUZZ_OPTIMIZATION=-O2
 status=0
 ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j "$(nproc)" -L fuzz || status=1
 

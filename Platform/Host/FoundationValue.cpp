@@ -81,7 +81,12 @@ namespace host
                 elements[i] = std::move(value);
                 return;
             }
-        keys.push_back(key);
+        Append(key, std::move(value));
+    }
+
+    void FoundationValue::Append(std::string key, FoundationValue value)
+    {
+        keys.push_back(std::move(key));
         elements.push_back(std::move(value));
     }
 
@@ -94,13 +99,16 @@ namespace host
             case nlohmann::json::value_t::object:
                 if (depth > kMaxFoundationValueDepth)
                     return false;
+                // The reader keeps one entry a key: the keys are unique.
                 value = FoundationValue::Dictionary();
+                value.keys.reserve(json.size());
+                value.elements.reserve(json.size());
                 for (auto it = json.begin(); it != json.end(); ++it)
                 {
                     FoundationValue element;
                     if (!FromJSON(it.value(), depth + 1, element))
                         return false;
-                    value.Set(it.key(), std::move(element));
+                    value.Append(it.key(), std::move(element));
                 }
                 return true;
             case nlohmann::json::value_t::array:

@@ -46,8 +46,10 @@ namespace host
         static FoundationValue Double(double value);
 
         // A dictionary's value for the key, or null; setting replaces an entry of the same key.
+        // Both look through the keys: a dictionary filled from keys known to be unique appends.
         const FoundationValue* Find(const std::string& key) const;
         void Set(const std::string& key, FoundationValue value);
+        void Append(std::string key, FoundationValue value);
 
         bool operator==(const FoundationValue& other) const = default;
 

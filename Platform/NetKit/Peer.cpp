@@ -392,8 +392,11 @@ namespace netkit
                     OnTimeMessage(peer, link, data, length);
                 return;
             }
+            // Until the handshake is through nothing else is taken.
+            if (link.stage != Stage::kEstablished)
+                return;
             std::optional<std::vector<uint8_t>> opened;
-            if (link.secure && link.stage == Stage::kEstablished)
+            if (link.secure)
             {
                 opened = link.secure->Open(data, length, event.channelID);
                 if (!opened)
@@ -404,9 +407,11 @@ namespace netkit
                 data = opened->data();
                 length = opened->size();
             }
+            // An empty packet has no identifier to read.
+            if (length == 0)
+                return;
             bool isCall = data[0] == kCallMessage;
-            if (link.stage != Stage::kEstablished ||
-                !(isCall ? ParseCall(data, length).has_value()
+            if (!(isCall ? ParseCall(data, length).has_value()
                          : IsEngineMessage(data, length) || TakenByPlugin(data[0])))
                 return;
             auto packet = std::make_unique<Packet>();

@@ -3,7 +3,6 @@
 #include "PlatformDependent/iPhonePlayer/DeviceQueries.h"
 #include "Runtime/Utilities/Console.h"
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -54,7 +53,7 @@ RemoteNotificationRecord ParseRemoteNotification(const host::FoundationValue& pa
         {
             if (!record.userInfo)
                 record.userInfo = host::FoundationValue::Dictionary();
-            record.userInfo->Set(payload.keys[i], value);
+            record.userInfo->Append(payload.keys[i], value); // a dictionary's keys are unique
             continue;
         }
         if (value.kind != host::FoundationValue::kDictionary)
@@ -194,22 +193,28 @@ void SetApplicationIconBadgeNumber(int number)
 
 bool ReceiveLaunchRemoteNotification(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::ifstream file(path, std::ios::binary);
     if (!file)
     {
         error = "cannot read " + path;
         return false;
     }
-    if (file.tellg() > kMaxPayloadFileSize)
+    // A device or a pipe has no size to ask for: the bytes are counted as they come, one past the cap.
+    std::string text(size_t(kMaxPayloadFileSize) + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    if (file.gcount() > kMaxPayloadFileSize)
     {
         error = path + " is larger than a notification payload can be";
         return false;
     }
-    file.seekg(0);
-    std::stringstream text;
-    text << file.rdbuf();
+    if (file.bad())
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    text.resize(size_t(file.gcount()));
     host::FoundationValue payload;
-    if (!host::ParseFoundationJSON(text.str(), payload, error))
+    if (!host::ParseFoundationJSON(text, payload, error))
     {
         error = path + ": " + error;
         return false;

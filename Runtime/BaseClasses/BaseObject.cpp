@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -58,6 +59,7 @@ namespace
     }
 
     InstanceIDMap* s_IDToPointer = nullptr;
+    std::atomic<size_t> s_DeferredInstanceIDMapRoom { 0 };
     int s_RuntimeInstanceIDCounter = kFirstRuntimeInstanceID;
     int s_DisableImmediateDestruction = 0;
     PersistentStore* s_PersistentStore = nullptr;
@@ -336,8 +338,22 @@ void Object::ReserveRuntimeInstanceIDs()
 
 void Object::ReserveInstanceIDMap(size_t count)
 {
+    // The main thread looks objects up without the lock, so only it may rebuild the map: room asked
+    // for on another thread waits for the main thread's next entry of loaded objects.
+    if (!Thread::IsMainThread())
+    {
+        s_DeferredInstanceIDMapRoom.fetch_add(count, std::memory_order_relaxed);
+        return;
+    }
     Mutex::AutoLock lock(RegistryMutex());
     if (s_IDToPointer != nullptr)
+        s_IDToPointer->Reserve(count);
+}
+
+void Object::ReserveDeferredInstanceIDMapRoomNoLock()
+{
+    const size_t count = s_DeferredInstanceIDMapRoom.exchange(0, std::memory_order_relaxed);
+    if (count != 0 && s_IDToPointer != nullptr)
         s_IDToPointer->Reserve(count);
 }
 

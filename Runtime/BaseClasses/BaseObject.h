@@ -162,7 +162,11 @@ public:
     static bool RegisterInstanceIDNoLock(Object* object);
     static void ReserveRuntimeInstanceIDs();
     // Makes room in the instance-ID map for count objects about to be entered, as a bulk load does.
+    // Off the main thread the room is only noted, for ReserveDeferredInstanceIDMapRoomNoLock.
     static void ReserveInstanceIDMap(size_t count);
+    // Main thread, under the object-creation lock, before entering loaded objects: makes the room
+    // other threads asked for.
+    static void ReserveDeferredInstanceIDMapRoomNoLock();
     static void DestroyAndUnregister(Object* object);
     static void DeleteObjectLocked(Object* object);
     static void DeleteObjectMemory(Object* object);

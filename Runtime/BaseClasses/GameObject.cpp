@@ -374,7 +374,8 @@ namespace Ziruz
         for (size_t i = 0; i < m_Component.size();)
         {
             Component* component = GetComponentPtrAtIndex(int(i));
-            if (component == nullptr)
+            // An entry naming an object of another class would be taken for its class.
+            if (component == nullptr || component->GetClassID() != m_Component[i].classID)
             {
                 ErrorStringAt("Failed to load component (" + Object::ClassIDToString(m_Component[i].classID) +
                                   ")! Removing it!",

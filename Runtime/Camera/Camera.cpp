@@ -382,8 +382,21 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
     return m_WorldToCameraMatrix;
 }
 
+void Camera::RefreshImplicitAspect() const
+{
+    if (!m_ImplicitAspect)
+        return;
+    const Rectf r = GetPixelViewportRect();
+    if (r.width > 0.0F && r.height > 0.0F && r.width / r.height != m_Aspect)
+    {
+        m_Aspect = r.width / r.height;
+        m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = true;
+    }
+}
+
 const Matrix4x4f& Camera::GetProjectionMatrix() const
 {
+    RefreshImplicitAspect();
     if (m_DirtyProjectionMatrix && m_ImplicitProjectionMatrix)
     {
         if (m_Orthographic)
@@ -398,6 +411,7 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const
 
 const Matrix4x4f& Camera::GetWorldToClipMatrix() const
 {
+    RefreshImplicitAspect();
     if (m_DirtyWorldToClipMatrix)
     {
         m_WorldToClipMatrix = GetProjectionMatrix();
@@ -868,6 +882,8 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
     device.GetViewport(viewport);
     Camera* previous = manager.GetCurrentCamera();
     const int previousID = previous != nullptr ? previous->GetInstanceID() : 0;
+    // A script may read back the texture it made active right after the render.
+    const PPtr<RenderTexture> previousTarget = RenderTexture::GetActive();
     manager.SetCurrentCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
@@ -879,6 +895,7 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
     manager.SetCurrentCamera(saved);
     if (saved != nullptr)
         saved->SetupRender(0);
+    RenderTexture::SetActive(previousTarget);
     device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     RestoreDeviceMatrices(device, matrices);
 }
@@ -1020,6 +1037,9 @@ bool Camera::RenderToCubemap(Cubemap* target, int faceMask)
                       __LINE__, GetInstanceID());
         return false;
     }
+    // The faces' render puts back what was active when it began: the texture active before this
+    // call, not the temporary one, which goes back to the pool.
+    const PPtr<RenderTexture> previousTarget = RenderTexture::GetActive();
     RenderTexture::SetActive(temporary);
     GetGfxDevice().SetUserBackfaceMode(true);
     const int cubemapID = target->GetInstanceID(), temporaryID = temporary->GetInstanceID();
@@ -1027,6 +1047,7 @@ bool Camera::RenderToCubemap(Cubemap* target, int faceMask)
         if (Cubemap* cubemap = PPtr<Cubemap>(cubemapID))
             cubemap->ReadPixels(face, 0, 0, size, size, 0, 0, false, false);
     });
+    RenderTexture::SetActive(previousTarget);
     if (RenderTexture* stillThere = PPtr<RenderTexture>(temporaryID))
         pool.ReleaseTempBuffer(stillThere);
     Cubemap* cubemap = PPtr<Cubemap>(cubemapID);

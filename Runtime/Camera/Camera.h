@@ -70,7 +70,11 @@ public:
     float GetFar() const { return m_FarClip; }
     float GetOrthographicSize() const { return m_OrthographicSize; }
     bool GetOrthographic() const { return m_Orthographic; }
-    float GetAspect() const { return m_Aspect; }
+    float GetAspect() const
+    {
+        RefreshImplicitAspect();
+        return m_Aspect;
+    }
     float GetDepth() const { return m_Depth; }
     int GetRenderingPath() const { return m_RenderingPath; }
     void SetRenderingPath(int path) { m_RenderingPath = path; }
@@ -225,6 +229,9 @@ private:
                             const ColorRGBAf& clearColor, const char* property);
     void ReleaseDepthTextures();
     Vector2f GetTargetSize() const;
+    // The target's or the screen's size may change unannounced (a disabled camera is not registered
+    // to hear of it): an implicit aspect follows the pixel rectangle, an empty one keeping the last.
+    void RefreshImplicitAspect() const;
 
     VisibleNodes m_VisibleNodes;
     IntermediateRenderers m_IntermediateRenderers;
@@ -242,7 +249,8 @@ private:
     int m_RenderingPath = -1;
     float m_LayerCullDistances[32] = {};
     bool m_LayerCullSpherical = false;
-    float m_Aspect = 1;
+    // Implicit: refreshed from the pixel rectangle whenever the projection is asked for.
+    mutable float m_Aspect = 1;
     std::unique_ptr<Culler> m_Culler;
     std::unique_ptr<RenderLoop> m_RenderLoop;
     std::shared_ptr<ImageFilters> m_ImageFilters;

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include <GLES2/gl2.h>
 #include <algorithm>
+#include <type_traits>
 
 // Every call here exists alike in ES 1.1 and 2.0, so one set of entry points serves both contexts.
 
@@ -224,6 +225,21 @@ void GfxDeviceGLESCommon<State>::ImmediateBegin(int32_t mode)
 {
     m_State.immediateMode = mode;
     m_State.immediateVertices.clear();
+}
+
+template<class State>
+void GfxDeviceGLESCommon<State>::CutImmediateBatch()
+{
+    auto& vertices = m_State.immediateVertices;
+    const int32_t mode = m_State.immediateMode;
+    const bool strip = mode == kPrimitiveTriangleStripDeprecated && vertices.size() >= 2;
+    typename std::remove_reference_t<decltype(vertices)>::value_type carried[2];
+    if (strip)
+        std::copy(vertices.end() - 2, vertices.end(), carried);
+    ImmediateEnd();
+    ImmediateBegin(mode);
+    if (strip)
+        vertices.assign(carried, carried + 2);
 }
 
 template<class State>

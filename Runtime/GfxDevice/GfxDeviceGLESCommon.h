@@ -76,6 +76,9 @@ protected:
     void ApplyFrontFace();
     // Mirrored transforms turn the front face, on top of the user's reversal.
     void SetAppBackfaceMode(bool mirrored);
+    // Draws the immediate-mode vertices so far and goes on in the same mode; a strip goes on from its
+    // last edge, or the triangles across the cut would be lost. Cut at an even count, the winding holds.
+    void CutImmediateBatch();
 
     State m_State;
     GLStateObjects m_StateObjects;

@@ -444,9 +444,11 @@ void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data)
     for (List<GameObject>* list : { &lists.tagged, &lists.untagged })
         for (List<GameObject>::iterator i = list->begin(); i != list->end(); ++i)
             instanceIDs.insert(i->GetData()->GetInstanceID());
+    // A handler may destroy other game objects, so each is looked up again; under the lock, as this
+    // may run while the loading thread makes objects (the intro movie pauses the player mid-load).
     for (int instanceID : instanceIDs)
     {
-        GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(instanceID));
+        GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceIDLocked(instanceID));
         if (gameObject != nullptr && gameObject->IsActive())
             gameObject->SendMessageAny(message, data);
     }

@@ -93,6 +93,13 @@ void PreloadManager::Step(bool mayStartThread)
         m_InMainThreadStep = true;
         integrating->IntegrateMainThread();
         m_InMainThreadStep = false;
+        // Done now: filed here, so this step's delivery resumes its waiters, however late the
+        // loading thread wakes from the signal (the perform mutex still shows it busy).
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_Finished.push_back(integrating);
+            m_Processing = nullptr;
+        }
         m_IntegrationDone.Signal();
     }
     DeliverFinishedOperations();
@@ -225,7 +232,9 @@ void PreloadManager::RunLoadingLoop()
         }
         m_PerformMutex.Lock();
         operation->Perform();
-        if (operation->HasIntegrateMainThread())
+        // An operation the main thread finishes is filed there; once it is, it may already be gone.
+        const bool integrated = operation->HasIntegrateMainThread();
+        if (integrated)
         {
             m_Integrating.store(operation, std::memory_order_release);
             NotifyProgress();
@@ -233,7 +242,8 @@ void PreloadManager::RunLoadingLoop()
         }
         {
             Mutex::AutoLock lock(m_QueueMutex);
-            m_Finished.push_back(operation);
+            if (!integrated)
+                m_Finished.push_back(operation);
             m_Processing = nullptr;
         }
         m_PerformMutex.Unlock();

@@ -205,6 +205,29 @@ namespace
     }
 }
 
+namespace
+{
+    // The managers are looked up by class, so an object of a class this engine cannot make is passed
+    // over; the reader's line for it still says so, once per object.
+    void ReportUnknownClasses(const std::string& path)
+    {
+        PersistentManager& persistentManager = GetPersistentManager();
+        std::vector<int> unknown;
+        persistentManager.Lock();
+        if (SerializedFile* file = persistentManager.GetSerializedFileForPath(path))
+            for (const SerializedObjectInfo& info : file->GetObjects())
+            {
+                const ClassInfo* classInfo = Object::FindClassInfo(info.classID);
+                if (!info.isDestroyed &&
+                    (classInfo == nullptr || classInfo->factory == nullptr || classInfo->isAbstract))
+                    unknown.push_back(info.classID);
+            }
+        persistentManager.Unlock();
+        for (int classID : unknown)
+            ErrorStringAt("Could not produce class with ID " + IntToString(classID), kSourceFile, __LINE__);
+    }
+}
+
 std::string PreloadGlobalManagers(const std::string& path)
 {
     MainDataManagers managers(path);
@@ -235,6 +258,7 @@ std::string PlayerLoadGlobalManagers(const std::string& path)
     }
     if (int stray = managers.FirstUnclaimedPlace(); stray != -1)
         return FormatString("Could not load global game manager #%i\n", stray);
+    ReportUnknownClasses(path);
     std::string complaints = ValidateGlobalManagers();
     if (!complaints.empty())
         return FormatString("PlayerLoadGlobalManagers: %s\n", complaints.c_str());

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include <algorithm>
 
@@ -63,6 +64,7 @@ void AwakeFromLoadQueue::AwakeFromLoadSorted(AwakeFromLoadMode mode)
 
 void AwakeFromLoadQueue::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    CheckComponentLinks();
     RepairLinks();
     for (int index : kAwakeOrder)
     {
@@ -79,6 +81,26 @@ void AwakeFromLoadQueue::BindScripts()
     for (const Item& item : m_Queues[kMonoBehaviourQueue])
         if (Object* object = DereferenceInstanceID<Object>(item.instanceID))
             s_ScriptBinder(*object);
+}
+
+void AwakeFromLoadQueue::CheckComponentLinks()
+{
+    // Components join the game objects they name, so that a game object whose own entry for one was
+    // damaged finds it before it is given a new one; a component its game object then drops joins
+    // the game object it names. A component's checks of its other fields stay its own business.
+    const auto checkComponents = [this] {
+        for (int index : { kGameObjectAndComponentQueue, kRigidbodyQueue, kMonoBehaviourQueue })
+            for (const Item& item : m_Queues[index])
+                if (item.classID != kGameObjectClassID)
+                    if (Component* component = DereferenceInstanceID<Component>(item.instanceID))
+                        component->Component::CheckConsistency();
+    };
+    checkComponents();
+    for (const Item& item : m_Queues[kGameObjectAndComponentQueue])
+        if (item.classID == kGameObjectClassID)
+            if (GameObject* gameObject = DereferenceInstanceID<GameObject>(item.instanceID))
+                gameObject->CheckConsistency();
+    checkComponents();
 }
 
 void AwakeFromLoadQueue::RepairLinks()

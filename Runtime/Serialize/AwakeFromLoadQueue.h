@@ -42,6 +42,8 @@ private:
     };
     void AwakeQueue(std::vector<Item>& queue, AwakeFromLoadMode mode);
     void BindScripts();
+    // Mends the links between the queue's game objects and their components, with their messages.
+    void CheckComponentLinks();
     void RepairLinks();
 
     std::vector<Item> m_Queues[kQueueCount];

@@ -523,6 +523,7 @@ size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& q
     // the loading thread, which takes the integration mutex for every object it reads, is not
     // kept waiting. Nobody finds an object by ID before the whole batch is entered.
     Object::LockObjectCreation();
+    Object::ReserveDeferredInstanceIDMapRoomNoLock();
     m_TakenEntries.clear();
     for (; m_TakenEntries.size() < limit && !IsIntegrationListEmpty() &&
            IsCompleted(m_IntegrationList[m_IntegrationHead]);)
@@ -552,7 +553,10 @@ size_t PersistentManager::TakeCompletedBatch(size_t limit, AwakeFromLoadQueue& q
 
 Object* PersistentManager::IntegrateTakenObject(Object* object, bool integrated)
 {
-    Object::RegisterInstanceID(object);
+    Object::LockObjectCreation();
+    Object::ReserveDeferredInstanceIDMapRoomNoLock();
+    Object::RegisterInstanceIDNoLock(object);
+    Object::UnlockObjectCreation();
     object->AwakeAfterLoad(kAwakeDidLoadThreaded);
     if (integrated)
         NotifyIntegrationWaiter();

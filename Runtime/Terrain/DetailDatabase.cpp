@@ -118,22 +118,21 @@ void DetailDatabase::SetDetailResolution(int resolution, int resolutionPerPatch)
 std::vector<DetailDatabase::BlockPart> DetailDatabase::SplitBlock(int xBase, int yBase, int totalWidth,
                                                                   int totalHeight) const
 {
+    // The block is cut to the grid first: a cell outside it has no patch, and clamping its place
+    // into the last patch would name a buffer element before the block.
     std::vector<BlockPart> parts;
     const int s = m_PatchSamples, n = m_PatchCount;
-    const int px0 = std::clamp(xBase / s, 0, n - 1), px1 = std::clamp((xBase + totalWidth) / s, 0, n - 1);
-    const int py0 = std::clamp(yBase / s, 0, n - 1), py1 = std::clamp((yBase + totalHeight) / s, 0, n - 1);
-    for (int py = py0; py <= py1; ++py)
-        for (int px = px0; px <= px1; ++px)
-        {
-            BlockPart part { px,
-                             py,
-                             std::clamp(xBase - px * s, 0, s - 1),
-                             std::clamp(xBase + totalWidth - px * s, 0, s),
-                             std::clamp(yBase - py * s, 0, s - 1),
-                             std::clamp(yBase + totalHeight - py * s, 0, s) };
-            if (part.lx0 < part.lx1 && part.ly0 < part.ly1)
-                parts.push_back(part);
-        }
+    const int64_t side = int64_t(s) * n;
+    const int x0 = int(std::clamp<int64_t>(xBase, 0, side)),
+              x1 = int(std::clamp<int64_t>(int64_t(xBase) + totalWidth, 0, side));
+    const int y0 = int(std::clamp<int64_t>(yBase, 0, side)),
+              y1 = int(std::clamp<int64_t>(int64_t(yBase) + totalHeight, 0, side));
+    if (x0 >= x1 || y0 >= y1)
+        return parts;
+    for (int py = y0 / s; py <= (y1 - 1) / s; ++py)
+        for (int px = x0 / s; px <= (x1 - 1) / s; ++px)
+            parts.push_back(BlockPart { px, py, std::max(x0 - px * s, 0), std::min(x1 - px * s, s),
+                                        std::max(y0 - py * s, 0), std::min(y1 - py * s, s) });
     return parts;
 }
 

@@ -19,6 +19,27 @@ namespace
         int xPosition = 0, rowBase = 0;
     };
 
+    // a / b, or 0 where b is 0 or the quotient is not finite (a damaged tile size or offset).
+    float FiniteRatio(float a, float b)
+    {
+        const float ratio = b != 0.0F ? a / b : 0.0F;
+        return std::isfinite(ratio) ? ratio : 0.0F;
+    }
+
+    // A 16.16 step or position, held within ±2^30 so that the walks' sums stay in range.
+    int FixedPoint(float value)
+    {
+        const float limit = float(1 << 30);
+        return std::isnan(value) ? 0 : int(std::clamp(value, -limit, limit));
+    }
+
+    // Texels per tile along one axis of the base map, for the choice of mip level.
+    int PixelsPerTile(int resolution, float repetitions)
+    {
+        const float pixels = repetitions > 0.0F ? float(resolution) / repetitions : float(resolution);
+        return std::max(1, int(std::min(pixels, float(1 << 15))));
+    }
+
     int ClampResolution(int resolution)
     {
         return std::clamp(resolution, SplatDatabase::kMinResolution, SplatDatabase::kMaxResolution);
@@ -234,9 +255,9 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             Sampler& s = samplers[i];
             const SplatPrototype& prototype = m_Splats[i];
             const Texture2D* texture = prototype.texture;
-            // A zero size or tile gives no repetition instead of an infinite one.
-            const float tX = prototype.tileSize.x != 0.0F ? size.x / prototype.tileSize.x : 0.0F;
-            const float tZ = prototype.tileSize.y != 0.0F ? size.z / prototype.tileSize.y : 0.0F;
+            // A zero or damaged tile gives no repetition instead of an infinite or undefined one.
+            const float tX = FiniteRatio(size.x, prototype.tileSize.x);
+            const float tZ = FiniteRatio(size.z, prototype.tileSize.y);
             if (texture == nullptr)
             {
                 ErrorStringAt("Terrain splat " + std::to_string(i) + " is null.", kSourceFile, __LINE__,
@@ -247,8 +268,8 @@ void SplatDatabase::RecalculateBasemap(bool upload)
                 continue;
             }
             colorSpace |= texture->GetStoredColorSpace();
-            const int pX = std::max(1, tX > 0.0F ? int(float(resolution) / tX) : resolution);
-            const int pZ = std::max(1, tZ > 0.0F ? int(float(resolution) / tZ) : resolution);
+            const int pX = PixelsPerTile(resolution, tX);
+            const int pZ = PixelsPerTile(resolution, tZ);
             const int w = texture->GetDataWidth(), h = texture->GetDataHeight();
             const int quotient = (w * h) / (pX * pZ);
             // log2 of 0 would be −∞: a texture smaller than its tile's pixels reads level 0.
@@ -267,12 +288,12 @@ void SplatDatabase::RecalculateBasemap(bool upload)
             s.width = mw;
             s.xMask = (mw << 16) - 1;
             s.yMask = (mh << 16) - 1;
-            s.xStep = int(float(mw) * tX / float(resolution) * 65536.0F);
-            s.yStep = int(float(mh) * tZ / float(resolution) * 65536.0F);
-            const float offsetX = size.x != 0.0F ? prototype.tileOffset.x / size.x : 0.0F;
-            const float offsetZ = size.z != 0.0F ? prototype.tileOffset.y / size.z : 0.0F;
-            s.xStart = int(offsetX * tX * float(mw) * 65536.0F);
-            s.yPosition = (int(offsetZ * tZ * float(mh) * 65536.0F) + s.yStep / 2) & s.yMask;
+            s.xStep = FixedPoint(float(mw) * tX / float(resolution) * 65536.0F);
+            s.yStep = FixedPoint(float(mh) * tZ / float(resolution) * 65536.0F);
+            const float offsetX = FiniteRatio(prototype.tileOffset.x, size.x);
+            const float offsetZ = FiniteRatio(prototype.tileOffset.y, size.z);
+            s.xStart = FixedPoint(offsetX * tX * float(mw) * 65536.0F);
+            s.yPosition = (FixedPoint(offsetZ * tZ * float(mh) * 65536.0F) + s.yStep / 2) & s.yMask;
         }
         baseMap->SetStoredColorSpace(colorSpace != 0 ? 1 : 0);
         const std::vector<uint8_t> weights = ReadWeights();

@@ -19,6 +19,13 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     public TextChannel[] entries = { new TextChannel() };
     TextChannel currentChannel;
 
+    // A scene that serialises no channels leaves the list null.
+    static readonly TextChannel[] kNoChannels = new TextChannel[0];
+    TextChannel[] Channels
+    {
+        get { return entries ?? kNoChannels; }
+    }
+
     // The scene's manager, found once and kept while it lives; none logs an error.
     public static NamedSpawnManager Instance
     {
@@ -35,7 +42,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     // A channel set up wrongly stops the set-up of itself and of every channel after it.
     void Awake()
     {
-        foreach (TextChannel channel in entries)
+        foreach (TextChannel channel in Channels)
             if (!SetUp(channel))
                 return;
     }
@@ -126,7 +133,7 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
     // A name no channel has leaves the channel found last.
     TextChannel Lookup(string channelName)
     {
-        foreach (TextChannel channel in entries)
+        foreach (TextChannel channel in Channels)
             if (channel.name == channelName)
             {
                 currentChannel = channel;

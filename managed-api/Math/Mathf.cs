@@ -27,7 +27,8 @@ namespace VarurIzorov
         public static float Atan(float f) { return (float)Math.Atan(f); }
         public static float Atan2(float y, float x) { return (float)Math.Atan2(y, x); }
         public static float Sqrt(float f) { return (float)Math.Sqrt(f); }
-        public static float Abs(float f) { return Math.Abs(f); }
+        // Negative zero is not below zero, so it comes back as it is.
+        public static float Abs(float f) { return f < 0 ? -f : f; }
         public static int Abs(int value) { return Math.Abs(value); }
         public static float Pow(float f, float p) { return (float)Math.Pow(f, p); }
         public static float Exp(float power) { return (float)Math.Exp(power); }

@@ -82,8 +82,12 @@ int main(int argc, char** argv)
         {
             const std::string argument = argv[i];
             const size_t equals = argument.find('=');
-            files.push_back(
-                { argument.substr(0, equals), equals == std::string::npos ? "" : argument.substr(equals + 1) });
+            if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size())
+            {
+                std::fprintf(stderr, "packer: %s: a bundle entry is <name>=<description.json>\n", argv[i]);
+                return 2;
+            }
+            files.push_back({ argument.substr(0, equals), argument.substr(equals + 1) });
         }
         std::string error;
         if (!PackAssetBundleFile(files, std::string(argv[2]) == "lzma", argv[3], error))

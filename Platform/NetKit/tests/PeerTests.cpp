@@ -639,3 +639,62 @@ TEST(PeerTests, AConnectionAcceptedTellsTheClientItsExternalAddress)
     EXPECT_EQ(client.peer.GetExternalID(), client.Address());
     EXPECT_TRUE(server.peer.GetExternalID().IsUnassigned());
 }
+
+// A transport connection may carry empty packets at any point of the handshake and after it.
+TEST(PeerTests, EmptyPacketsAreDroppedInEveryLinkState)
+{
+    Node server;
+    server.peer.SetTimeoutTime(500);
+    PlainENet unproven;
+    unproven.ConnectTo(server);
+    unproven.Send(1, {});
+    EXPECT_EQ(Id(Await(server, { &server }, 200, [&] { unproven.Service(); })), 0);
+
+    PlainENet established;
+    established.Handshake(server, "");
+    ASSERT_EQ(Id(Await(server, { &server })), kNewIncomingConnection);
+    established.Send(1, {});
+    established.Send(0, {});
+    established.Send(1, { 130, 9 });
+    std::unique_ptr<Packet> first = Await(server, { &server }, 3000, [&] { established.Service(); });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->data, (std::vector<uint8_t> { 130, 9 }));
+
+    // Refused for want of a free slot: the link winds down while the remote still sends.
+    Node full(0);
+    PlainENet refused;
+    refused.ConnectTo(full.Port());
+    bool sent = false;
+    Await(full, { &full }, 300, [&] {
+        refused.Service();
+        if (!sent && refused.peer->state == ENET_PEER_STATE_CONNECTED)
+        {
+            refused.Send(1, {});
+            sent = true;
+        }
+    });
+    EXPECT_TRUE(sent);
+
+    // Our own attempt, before the challenge.
+    ENetAddress listen { htonl(INADDR_LOOPBACK), 0 };
+    PlainENet silent(&listen);
+    ASSERT_TRUE(silent.host);
+    ENetAddress bound {};
+    enet_socket_get_address(silent.host->socket, &bound);
+    Node client;
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", bound.port, nullptr, 0));
+    bool answered = false;
+    std::unique_ptr<Packet> outcome = Await(client, { &client }, 3000, [&] {
+        ENetEventType type = ENET_EVENT_TYPE_NONE;
+        std::optional<std::vector<uint8_t>> event = silent.Service(&type);
+        if (event && type == ENET_EVENT_TYPE_CONNECT && !answered)
+        {
+            silent.peer = &silent.host->peers[0];
+            silent.Send(1, {});
+            silent.Send(0, {});
+            answered = true;
+        }
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Id(outcome), kConnectionAttemptFailed);
+}

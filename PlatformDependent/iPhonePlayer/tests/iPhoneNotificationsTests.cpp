@@ -223,4 +223,8 @@ TEST_F(Notifications, ALaunchPayloadFileIsCheckedBeforeItIsReceived)
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_FALSE(ReceiveLaunchRemoteNotification(m_Home.WriteFile("big.json", std::string(2 << 20, ' ')), error));
     EXPECT_NE(error.find("larger than"), std::string::npos);
+    // A device has no size to ask for: what it gives is counted.
+    error.clear();
+    EXPECT_FALSE(ReceiveLaunchRemoteNotification("/dev/zero", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }

@@ -97,6 +97,22 @@ TEST(Object, GivenIDIsEnteredOnlyOutsideTheLoadingThreadMode)
     EXPECT_EQ(nullptr, FindLoadedObjectByInstanceID(5000));
 }
 
+// The main thread finds objects without the lock: a loading thread's request for room must not
+// rebuild the map under it, only the main thread's next entry of loaded objects does.
+TEST(Object, RoomAskedForOffTheMainThreadWaitsForTheMainThread)
+{
+    const InstanceIDMap& map = *Object::GetInstanceIDMap();
+    const size_t buckets = map.bucket_count();
+    const size_t wanted = buckets * 4;
+    std::thread([wanted] { Object::ReserveInstanceIDMap(wanted); }).join();
+    EXPECT_EQ(buckets, map.bucket_count());
+    Object::LockObjectCreation();
+    Object::ReserveDeferredInstanceIDMapRoomNoLock();
+    Object::UnlockObjectCreation();
+    EXPECT_GE(map.enlarge_threshold(), map.size() + wanted);
+    EXPECT_GT(map.bucket_count(), buckets);
+}
+
 TEST(Object, ADuplicateIDKeepsTheFirstObjectAndItsEntry)
 {
     Object* first = Object::Produce(GameObject::kClassID, 6000);

@@ -2,6 +2,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/tests/CameraTestScene.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include <cmath>
 
 namespace
@@ -333,4 +334,29 @@ TEST_F(CameraTests, CopyFromTakesTheViewButNotThePath)
     EXPECT_TRUE(CompareApproximately(copy.GetWorldToClipMatrix(), source.GetWorldToClipMatrix(), 1e-5F));
     EXPECT_EQ(copy.GetRenderingPath(), -1) << "the path stays the copy's own";
     EXPECT_EQ(copy.GetLayerCullDistances()[1], 0) << "so do the layer distances";
+}
+
+// A camera that is not registered with the render manager (disabled, as one rendered only from a
+// script is) hears of no change of its target or of the window: its conversions still use the aspect
+// of its pixel rectangle now, as its render does.
+TEST_F(CameraTests, AnUnregisteredCameraConvertsWithTheAspectOfItsTargetNow)
+{
+    Camera& camera = MakeCamera("camera", Vector3f(0, 0, -10));
+    camera.SetEnabled(false);
+    camera.SetNormalizedViewportRect(Rectf(0.1F, 0.2F, 0.5F, 0.5F));
+    RenderTexture* target = static_cast<RenderTexture*>(Object::Produce(RenderTexture::kClassID));
+    target->Reset();
+    target->SetWidth(200);
+    target->SetHeight(100);
+    const float halfHeight = 10 * std::tan(30 * 3.14159265F / 180);
+    const auto expected = [&](float aspect) {
+        return Vector3f(0.5F + 0.5F * 2 / (halfHeight * aspect), 0.5F + 0.5F / halfHeight, 10);
+    };
+    camera.SetTargetTexture(target);
+    ExpectNear(camera.WorldToViewportPoint(Vector3f(2, 1, 0)), expected(2), 1e-4F, "into the texture");
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 2);
+    camera.SetTargetTexture(nullptr);
+    m_RenderManager->SetWindowRect(Rectf(0, 0, 320, 480));
+    ExpectNear(camera.WorldToViewportPoint(Vector3f(2, 1, 0)), expected(320.0F / 480), 1e-4F, "on the window");
+    Object::DestroyAndUnregister(target);
 }

@@ -399,3 +399,35 @@ TEST_F(GrabPassPixelTests, ACameraDrawingIntoARenderTextureGrabsFromIt)
     EXPECT_GT(inside, 100);
     m_Camera->SetTargetTexture(nullptr);
 }
+
+// A script that renders a camera into its texture and then reads back the render texture it had made
+// active reads that texture, not the camera's.
+TEST_F(GrabPassPixelTests, ACameraRenderedFromAScriptLeavesTheActiveRenderTextureAsItWas)
+{
+    auto make = [&](int width, int height) {
+        RenderTexture* texture = Track(ProduceTyped<RenderTexture>());
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetDepthFormat(1);
+        EXPECT_TRUE(texture->Create());
+        return texture;
+    };
+    RenderTexture* target = make(48, 32);
+    RenderTexture* active = make(16, 16);
+    m_Camera->SetTargetTexture(target);
+    ASSERT_TRUE(RenderTexture::SetActive(active));
+    const float teal[4] = { 0.2F, 0.6F, 0.4F, 1 };
+    GetGfxDevice().Clear(kGfxClearAll, teal, 1.0F, 0);
+    Renderer::UpdateAllRenderers();
+    m_Camera->StandaloneRender(Camera::kRenderFlagSetRenderTarget);
+    EXPECT_EQ(RenderTexture::GetActive(), active);
+    glFinish();
+    uint8_t rgba[4] = {};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_NEAR(rgba[0], 51, 1);
+    EXPECT_NEAR(rgba[1], 153, 1);
+    EXPECT_NEAR(rgba[2], 102, 1);
+    RenderTexture::SetActive(nullptr);
+    m_Camera->SetTargetTexture(nullptr);
+}

@@ -21,18 +21,7 @@ void GfxDeviceGLES::ImmediateVertex(float x, float y, float z)
     const size_t count = vertices.size();
     const size_t group = m_State.immediateMode == kPrimitiveTriangles ? 3 : 4;
     if (count > kImmediateFlushAfter && count % group == 0)
-    {
-        const int32_t mode = m_State.immediateMode;
-        // A strip goes on from its last edge, or the triangles across the cut would be lost.
-        ImmediateVertexGLES carried[2];
-        const bool strip = mode == kPrimitiveTriangleStripDeprecated;
-        if (strip)
-            std::copy(vertices.end() - 2, vertices.end(), carried);
-        ImmediateEnd();
-        ImmediateBegin(mode);
-        if (strip)
-            vertices.assign(carried, carried + 2);
-    }
+        CutImmediateBatch();
     ImmediateVertexGLES& current = m_State.immediateCurrent;
     current.vertex[0] = x;
     current.vertex[1] = y;
@@ -107,8 +96,9 @@ void GfxDeviceGLES::ImmediateEnd()
         triangles = std::max(count - 2, 0);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, count / 2 * 3, GL_UNSIGNED_SHORT, m_QuadIndices.data());
-        triangles = count / 2;
+        // Whole quads only: the vertices of an unfinished one start no triangle.
+        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, m_QuadIndices.data());
+        triangles = count / 4 * 2;
         break;
     case kPrimitiveLines:
         glDrawArrays(GL_LINES, 0, count);

@@ -50,11 +50,7 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
     const size_t count = m_State.immediateVertices.size();
     const size_t group = m_State.immediateMode == kPrimitiveTriangles ? 3 : 4;
     if (count >= kImmediateFlushVertices && count % group == 0)
-    {
-        const int32_t mode = m_State.immediateMode;
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
+        CutImmediateBatch();
     ImmediateVertexGLES20& current = m_State.immediateCurrent;
     current.vertex[0] = x;
     current.vertex[1] = y;
@@ -137,8 +133,9 @@ void GfxDeviceGLES20::ImmediateEnd()
         primitives = std::max(count - 2, 0);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, count / 2 * 3, GL_UNSIGNED_SHORT, nullptr);
-        primitives = count / 2;
+        // Whole quads only: the vertices of an unfinished one start no triangle.
+        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        primitives = count / 4 * 2;
         break;
     default:
         glDrawArrays(GL_LINES, 0, count);

@@ -125,8 +125,11 @@ namespace
     {
         VertexChannelPointers layout;
         layout.stride = stride;
+        // A buffer object's channels are offsets into it, made from a null base: added as integers.
         for (int c = 0; c < kShaderChannelCount; ++c)
-            layout.channels[c] = (mask & (1u << c)) ? base + offsets[c] : nullptr;
+            layout.channels[c] = (mask & (1u << c))
+                                     ? reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(base) + offsets[c])
+                                     : nullptr;
         return layout;
     }
 }

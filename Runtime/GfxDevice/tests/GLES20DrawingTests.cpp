@@ -117,6 +117,49 @@ TEST_F(GLES20Drawing, ImmediateModeFlushesLongRunsAtWholePrimitives)
     }
 }
 
+// Quads draw whole: the two vertices after the last quad start none, however the list held more before.
+TEST_F(GLES20Drawing, ImmediateQuadsLeaveOutTheVerticesOfAnUnfinishedQuad)
+{
+    ClearTo(0, 0, 0);
+    m_Device->SetColor(kGreen.data());
+    // A batch with no area that leaves a far corner seventh in the vertex list.
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 8; ++i)
+        m_Device->ImmediateVertex(i == 6 ? 1.0f : 0.0f, i == 6 ? -1.0f : 0.0f, 0);
+    m_Device->ImmediateEnd();
+    m_Device->ResetFrameStats();
+    const float vertices[6][2] = { { -1, -1 }, { -0.5f, -1 }, { -0.5f, 1 }, { -1, 1 }, { 1, 1 }, { 0.5f, 1 } };
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (const auto& v : vertices)
+        m_Device->ImmediateVertex(v[0], v[1], 0);
+    m_Device->ImmediateEnd();
+    EXPECT_TRUE(PixelIs(2, 12, kGreen));
+    for (int y = 1; y < 24; y += 3)
+        for (int x = 20; x < 40; x += 3)
+            ASSERT_TRUE(PixelIs(x, y, kBlack)) << "at " << x << ", " << y;
+    EXPECT_EQ(m_Device->GetFrameStats().counters.primitives, 2);
+}
+
+// Only the two triangles right after the cut at 2,044 vertices have area: they cover the target, as
+// on the 1.1 device.
+TEST_F(GLES20Drawing, ImmediateStripCutIntoBatchesKeepsTheTrianglesAcrossTheCut)
+{
+    ClearTo(0, 0, 0);
+    m_Device->ResetFrameStats();
+    m_Device->SetColor(kGreen.data());
+    m_Device->ImmediateBegin(kPrimitiveTriangleStripDeprecated);
+    for (int i = 0; i < 2100; ++i)
+    {
+        const float x = i < 2043 || i == 2044 ? -1.0f : 1.0f, y = i < 2044 ? -1.0f : 1.0f;
+        m_Device->ImmediateVertex(x, y, 0);
+    }
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 2);
+    for (int y = 0; y < 24; y += 3)
+        for (int x = 0; x < 40; x += 3)
+            ASSERT_TRUE(PixelIs(x, y, kGreen)) << "at " << x << ", " << y;
+}
+
 TEST_F(GLES20Drawing, ImmediateColoursPerVertexAreInterpolated)
 {
     ClearTo(0, 0, 0);

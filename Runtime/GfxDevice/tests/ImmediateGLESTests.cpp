@@ -74,6 +74,28 @@ TEST_F(ImmediateGLES, AStripCutIntoBatchesKeepsTheTrianglesAcrossTheCut)
             EXPECT_TRUE(PixelIs(x, y, { 0, 1, 0, 1 })) << "at " << x << ", " << y;
 }
 
+// Quads draw whole: the two vertices after the last quad start none, however the list held more before.
+TEST_F(ImmediateGLES, QuadsLeaveOutTheVerticesOfAnUnfinishedQuad)
+{
+    m_Device->SetColor(std::array<float, 4> { 0, 1, 0, 1 }.data());
+    // A batch with no area that leaves a far corner seventh in the vertex list.
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 8; ++i)
+        m_Device->ImmediateVertex(i == 6 ? 1.0f : 0.0f, i == 6 ? -1.0f : 0.0f, 0);
+    m_Device->ImmediateEnd();
+    m_Device->ResetFrameStats();
+    const float vertices[6][2] = { { -1, -1 }, { -0.5f, -1 }, { -0.5f, 1 }, { -1, 1 }, { 1, 1 }, { 0.5f, 1 } };
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (const auto& v : vertices)
+        m_Device->ImmediateVertex(v[0], v[1], 0);
+    m_Device->ImmediateEnd();
+    EXPECT_TRUE(PixelIs(2, kHeight / 2, { 0, 1, 0, 1 }));
+    for (int y = 1; y < kHeight; y += 3)
+        for (int x = kWidth / 2; x < kWidth; x += 3)
+            ASSERT_TRUE(PixelIs(x, y, { 0, 0, 0, 1 })) << "at " << x << ", " << y;
+    EXPECT_EQ(m_Device->GetFrameStats().counters.triangles, 2);
+}
+
 TEST_F(ImmediateGLES, TrianglesAndLinesDrawAndAnEmptyEndDrawsNothing)
 {
     m_Device->ImmediateEnd();

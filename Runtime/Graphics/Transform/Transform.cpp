@@ -908,6 +908,10 @@ bool Transform::EraseChildOfAnotherParent(size_t index, const Transform& child)
 void Transform::RepairLinksAfterLoad()
 {
     BreakCycleIfAncestor();
+    // A father that does not list this transform would leave it pointing at it once destroyed.
+    if (Transform* father = GetParent())
+        if (!ListsChild(father->m_Children, this))
+            father->m_Children.push_back(LazyObjectPtr<Transform>(this));
     for (size_t i = 0; i < m_Children.size();)
     {
         const Transform* child = m_Children[i].Get();

@@ -6,8 +6,15 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Platform/Host/DeviceFolders.h"
+#include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -83,4 +90,45 @@ TEST(PlayerStartup, FindsGlobalManagersStoredAtOtherPlaces)
             _exit(GetNetworkManagerPtr() == &GetNetworkManager() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "network 7 physics -3 time 0.05 delayed 1 master 1\nmade 15\n");
+}
+
+// The managers are found by class, so a main-data object of a class this engine does not know is
+// passed over; the reader's line still names its class, and the rest starts the player.
+TEST(PlayerStartup, AMainDataObjectOfAnUnknownClassIsPassedOverWithItsLine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TemporaryFolder folder;
+    const std::string application = folder / "app";
+    std::filesystem::copy(ZIRUZ_PLAYER_APP, application, std::filesystem::copy_options::recursive);
+    // The object table's entry of the tag manager (local identifier 3) names class 30000 instead:
+    // identifier, data start, size, type, then the 16-bit class ID.
+    const std::string path = application + "/Data/mainData";
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int patched = 0;
+    for (size_t i = 0; i + 18 <= bytes.size(); ++i)
+    {
+        int32_t identifier = 0;
+        int16_t classID = 0;
+        std::memcpy(&identifier, &bytes[i], 4);
+        std::memcpy(&classID, &bytes[i + 16], 2);
+        if (identifier == 3 && classID == kTagManagerClassID)
+        {
+            const int16_t unknown = 30000;
+            std::memcpy(&bytes[i + 16], &unknown, 2);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 1);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            host::SetBundlePath(application);
+            _exit(PlayerInitEngineNoGraphics(application + "/Data", application) && PlayerInitEngineGraphics() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "Could not produce class with ID 30000");
 }

@@ -399,6 +399,34 @@ TEST_F(Player, ALevelLoadUpdatesParticlesAndRenderersBeforeItsFirstFrame)
     EXPECT_NE(std::search(passes.begin(), passes.end(), load.begin(), load.end()), passes.end());
 }
 
+// A script that waits for a level load goes on in the frame the load is done, however late the
+// loading thread wakes after handing the level to the main thread.
+TEST_F(Player, AWaiterResumesInTheFrameItsLevelLoadIsDone)
+{
+    std::string levelPath, assetPath;
+    int levelIndex = -1;
+    ASSERT_TRUE(ResolveLevelPaths("Town", -1, levelPath, assetPath, levelIndex));
+    for (int run = 0; run < 8; ++run)
+    {
+        SCOPED_TRACE(run);
+        PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(levelPath, assetPath, levelIndex,
+                                                                            PreloadLevelOperation::kLoadLevel, false);
+        static int s_Resumed;
+        s_Resumed = 0;
+        operation->SetCoroutineCallback([](Object*, void*) { ++s_Resumed; }, &GetTimeManager(), nullptr, nullptr);
+        for (int frames = 0; !operation->IsDone() && frames < 5000; ++frames)
+        {
+            Thread::Sleep(0.001);
+            RunFrame(1.0 / 60.0);
+        }
+        ASSERT_TRUE(operation->IsDone());
+        EXPECT_EQ(s_Resumed, 1);
+        operation->Release();
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        EXPECT_EQ(s_Resumed, 1);
+    }
+}
+
 // A level switch pauses the videos that play: the one kept through it stays paused in the new level.
 TEST_F(Player, ALevelSwitchPausesEveryPlayingVideoTexture)
 {

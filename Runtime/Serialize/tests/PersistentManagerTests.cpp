@@ -510,8 +510,12 @@ TEST_F(PersistentManagerTest, AWholeFileIntegratesWhileItIsReadAndTheWaitEndsWit
     EXPECT_FALSE(m_Manager.HasPendingIntegration());
     EXPECT_EQ("first", NameOf(first));
     EXPECT_EQ("gate", NameOf(second));
-    // Catching up with the loading thread is no stall.
-    EXPECT_EQ(0u, log.Count());
+    // Catching up with the loading thread is no stall. The game object, stored without a Transform,
+    // is given one.
+    EXPECT_FALSE(log.Contains("Stalling Integration"));
+    if (GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(first)))
+        if (Component* transform = gameObject->QueryComponentByClassID(kTransformClassID))
+            Track(transform->GetInstanceID());
 }
 
 TEST_F(PersistentManagerTest, TimeSlicedIntegrationEntersABatchThenAwakesItInClassOrder)
@@ -531,6 +535,63 @@ TEST_F(PersistentManagerTest, TimeSlicedIntegrationEntersABatchThenAwakesItInCla
         m_Manager.IntegrateThreadedObjects(1.0f);
     waiter.join();
     EXPECT_EQ((std::vector<std::string> { "asset 2", "component 2" }), g_AwakeLog);
+}
+
+// Damaged links between game objects and their components are mended before anything awakes: a
+// list entry that names nothing or an object of another class goes, a game object left without a
+// Transform gets one, and a component whose game object does not list it joins the list.
+TEST_F(PersistentManagerTest, DamagedComponentLinksAreMendedWhenTheirLevelIsIntegrated)
+{
+    const int logging = AwakeLoggingComponent::kClassID;
+    const std::vector<int32_t> ofFirst { 0, 1 }, ofSecond { 0, 3 };
+    std::string path =
+        WriteStoredObjects(m_Folder, "level0",
+                           { StoredGameObject(1, { { kTransformClassID, 9 }, { logging, 2 } }), // no object 9
+                             { 2, logging, Words(ofFirst) },
+                             StoredGameObject(3, { { kTransformClassID, 4 } }), // 4 is no Transform
+                             { 4, logging, Words(ofSecond) },
+                             { 5, logging, Words(ofFirst) } }); // not in its game object's list
+    m_Manager.SetPathRemap("level0", path);
+    int ids[5];
+    for (int i = 0; i < 5; ++i)
+        ids[i] = Track(m_Manager.InstanceIDFromPathAndFileID("level0", i + 1));
+    LogCapture log;
+    std::thread loader([&] { m_Manager.LoadObjectsThreaded(ids, 5, nullptr); });
+    loader.join();
+    m_Manager.IntegrateAllThreadedObjects();
+
+    std::vector<std::string> messages;
+    for (const LogCapture::Entry& entry : log.Entries())
+        messages.push_back(entry.message);
+    const std::string unlisted =
+        "CheckConsistency: GameObject does not reference component AwakeLoggingComponent. Fixing.";
+    EXPECT_EQ(messages, (std::vector<std::string> {
+                            unlisted,
+                            "Component Transform could not be loaded when loading game object. Cleaning up!",
+                            "Transform component could not be found on game object. Adding one!",
+                            "Failed to load component (Transform)! Removing it!",
+                            "Transform component could not be found on game object. Adding one!",
+                            unlisted,
+                        }));
+    for (int index : { 0, 2 })
+    {
+        SCOPED_TRACE(index);
+        GameObject* gameObject = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(ids[index]));
+        ASSERT_NE(gameObject, nullptr);
+        Component* transform = gameObject->QueryComponentByClassID(kTransformClassID);
+        ASSERT_NE(transform, nullptr);
+        EXPECT_EQ(transform->GetClassID(), kTransformClassID);
+        EXPECT_EQ(transform->GetGameObjectPtr(), gameObject);
+        Track(transform->GetInstanceID());
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            EXPECT_EQ(gameObject->GetComponentPtrAtIndex(i)->GetClassID(), gameObject->GetComponentClassIDAtIndex(i));
+            EXPECT_EQ(gameObject->GetComponentPtrAtIndex(i)->GetGameObjectPtr(), gameObject);
+        }
+    }
+    GameObject* first = dynamic_object_cast<GameObject>(FindLoadedObjectByInstanceID(ids[0]));
+    EXPECT_EQ(first->GetComponentCount(), 3);
+    EXPECT_NE(first->GetComponentIndex(dynamic_object_cast<Component>(FindLoadedObjectByInstanceID(ids[4]))), -1);
 }
 
 TEST(LoadProgress, ProcessedItemsAreCappedAndShownScaled)

@@ -236,6 +236,39 @@ namespace
         EXPECT_EQ(1, details.GetSupportedLayers(0, 0, 64, 64, layers));
         EXPECT_TRUE(details.IsConsistent());
     }
+
+    // A block reaching past the grid's edges (or lying beyond them) touches only the cells inside
+    // the grid, at their own places in the buffer; the cells outside are neither read nor written.
+    TEST_F(TerrainDataTest, DetailBlocksAreBoundToTheGrid)
+    {
+        DetailDatabase& details = data->GetDetailDatabase();
+        details.SetDetailPrototypes(std::vector<DetailPrototype>(1));
+        details.SetDetailResolution(32, 16);
+        const struct
+        {
+            int x, y, width, height;
+        } blocks[] = { { 30, 30, 4, 4 }, { 32, 0, 3, 2 }, { 40, 40, 2, 2 }, { -2, 31, 3, 3 }, { 31, -3, 2, 4 } };
+        for (const auto& b : blocks)
+        {
+            SCOPED_TRACE(testing::Message() << b.x << ", " << b.y);
+            const size_t cells = size_t(b.width * b.height);
+            std::vector<int> counts(cells, 9);
+            details.SetLayers(b.x, b.y, b.width, b.height, 0, counts.data());
+            std::vector<int> back(cells, -1);
+            details.GetLayers(b.x, b.y, b.width, b.height, 0, back.data());
+            for (int row = 0; row < b.height; ++row)
+                for (int column = 0; column < b.width; ++column)
+                {
+                    const int x = b.x + column, y = b.y + row;
+                    const bool inside = x >= 0 && x < 32 && y >= 0 && y < 32;
+                    EXPECT_EQ(back[size_t(row * b.width + column)], inside ? 9 : -1) << x << ", " << y;
+                }
+            std::vector<int> zeros(cells, 0);
+            details.SetLayers(b.x, b.y, b.width, b.height, 0, zeros.data());
+        }
+        EXPECT_EQ(0, details.GetSupportedLayers(0, 0, 32, 32, nullptr));
+        EXPECT_TRUE(details.IsConsistent());
+    }
 }
 
 namespace

@@ -14,6 +14,7 @@
 #include <GLES2/gl2.h>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 
 namespace
@@ -268,6 +269,43 @@ TEST_F(TerrainRendererTests, FarPatchesDrawTheBaseMap)
     EXPECT_NEAR(drawn[0], expected.r, 3);
     EXPECT_NEAR(drawn[1], expected.g, 3);
     EXPECT_NEAR(drawn[2], expected.b, 3);
+}
+
+// Damaged tile sizes and offsets (non-finite, or a tile so small the fixed-point steps could not hold
+// its repetition) blend as an untiled texture does.
+TEST_F(TerrainRendererTests, DamagedSplatTilesBlendAsUntiled)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        Vector2f tileSize, tileOffset;
+    } cases[] = {
+        { Vector2f(nan, 8), Vector2f(0, 0) },
+        { Vector2f(8, -inf), Vector2f(0, 0) },
+        { Vector2f(1e-30F, 1e-30F), Vector2f(0, 0) },
+        { Vector2f(8, 8), Vector2f(nan, inf) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tileSize.x << " " << c.tileSize.y << " " << c.tileOffset.x);
+        TerrainData& data = MakeTerrain(Vector3f(32, 8, 32), &Flat);
+        const ColorRGBA32 color(200, 60, 30, 255);
+        SetSplats(data, { color });
+        SplatDatabase& splats = data.GetSplatDatabase();
+        std::vector<SplatPrototype> prototypes = splats.GetSplatPrototypes();
+        prototypes[0].tileSize = c.tileSize;
+        prototypes[0].tileOffset = c.tileOffset;
+        splats.SetSplatPrototypes(prototypes);
+        splats.SetBaseMapResolution(16);
+        const Texture2D* baseMap = splats.GetBasemap();
+        ASSERT_NE(baseMap, nullptr);
+        std::vector<ColorRGBA32> texels(16 * 16);
+        ASSERT_TRUE(baseMap->GetPixels32(0, texels.data()));
+        for (const ColorRGBA32& texel : texels)
+            ASSERT_EQ(texel,
+                      ColorRGBA32(uint8_t((200 * 255) >> 8), uint8_t((60 * 255) >> 8), uint8_t((30 * 255) >> 8), 0));
+    }
 }
 
 // A bumpy terrain seen at a slant: the levels fall off with distance and neighbours end one level

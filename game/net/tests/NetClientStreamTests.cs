@@ -137,7 +137,7 @@ namespace Morvask.Tests
         [TestCase(11, "0x000B")]
         [TestCase(0, "0x0000")]
         [TestCase(0x8000 | 20, "0x8014")]
-        [TestCase(12 + 4097, "Packet payload of 4097 bytes exceeds the 4096-byte receive buffer")]
+        [TestCase(12 + 4097, "Packet payload of 4097 bytes exceeds the 4096-byte receive buffer (gathered 0)")]
         public void UnframeableLengthClosesTheConnection(int firstWord, string logged)
         {
             using (var peer = new LoopbackPeer())

@@ -157,8 +157,8 @@ public class PacketReader
         }
         else if (value - PacketHeader.Size > BufferSize)
         {
-            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer",
-                value - PacketHeader.Size, BufferSize));
+            GameLog.LogError(string.Format("Packet payload of {0} bytes exceeds the {1}-byte receive buffer (gathered {2})",
+                value - PacketHeader.Size, BufferSize, gathered));
             framingError = true;
         }
     }

@@ -226,6 +226,26 @@ namespace Morvask.Screens.Tests
             Assert.IsFalse(channel.pooledTexts[1].gameObject.active);
         }
 
+        // A scene may serialise no channels at all (none, or an empty list): posts then go nowhere, with
+        // nothing thrown on waking or on posting.
+        [Test]
+        public void AManagerWithoutChannelsDropsEveryPost()
+        {
+            foreach (TextChannel[] none in new[] { null, new TextChannel[0] })
+            {
+                PlayerProbe.TakeLog();
+                NamedSpawnManager manager = Manager(none);
+                manager.Spawn("Log", "A");
+                manager.Spawn("Log", "B", new Color(1, 0, 0, 1));
+                manager.SpawnAt("Log", "C", Vector3.zero);
+                manager.SpawnAt("Log", "D", Vector3.zero, new Color(1, 0, 0, 1));
+                manager.Despawn("Log");
+                PlayerProbe.RunFrames(1, kFrame);
+                string[] log = PlayerProbe.TakeLog();
+                Assert.IsFalse(System.Array.Exists(log, e => e.Contains("Exception")), string.Join("; ", log));
+            }
+        }
+
         [Test]
         public void WithoutAManagerTheInstanceIsNoneAndAnErrorIsLogged()
         {

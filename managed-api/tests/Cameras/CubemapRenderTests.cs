@@ -69,6 +69,7 @@ namespace Ziruz.Testing.Cameras
             for (int face = 0; face < 6; ++face)
                 Assert.AreEqual(kFaceColours[face], cubemap.GetPixel((CubemapFace)face, kSize / 2, kSize / 2), "face " + face);
             Assert.AreEqual(fieldOfView, m_Camera.fieldOfView, "the camera's own view is put back");
+            Assert.IsNull(RenderTexture.active, "the screen is active again, not the faces' temporary texture");
             Object.DestroyImmediate(cubemap);
         }
 

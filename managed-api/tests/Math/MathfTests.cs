@@ -105,6 +105,11 @@ namespace VarurIzorov.Tests
             Assert.AreEqual(3F, Mathf.Min(3F, float.NaN, 5F), "NaN elements are passed over");
             Assert.Throws<NullReferenceException>(() => Mathf.Min((float[])null));
             Assert.Throws<OverflowException>(() => Mathf.Abs(int.MinValue));
+            Assert.AreEqual(float.NegativeInfinity, 1F / Mathf.Abs(-0F), "negative zero is not below zero");
+            Assert.AreEqual(float.PositiveInfinity, 1F / Mathf.Abs(0F));
+            Assert.AreEqual(2.5F, Mathf.Abs(-2.5F));
+            Assert.AreEqual(float.PositiveInfinity, Mathf.Abs(float.NegativeInfinity));
+            Assert.IsTrue(float.IsNaN(Mathf.Abs(float.NaN)));
         }
 
         [TestCase(-1F, 360F, 359F)]

@@ -350,6 +350,21 @@ TEST_F(TransformHierarchyTest, LoadingRepairsHierarchiesThatLeadBackBeforeAnythi
     }
 }
 
+// A child whose father's list lost it would keep pointing at the father once that is destroyed.
+TEST_F(TransformHierarchyTest, LoadingListsAChildWhoseFatherDoesNotListIt)
+{
+    Transform& a = Make("a");
+    Transform& b = Make("b", &a);
+    Transform& c = Make("c", &b);
+    b.GetChildrenInternal().clear();
+    AwakeFromLoadQueue queue;
+    for (Object* object : std::initializer_list<Object*> { &a, &b, &c })
+        queue.Add(*object);
+    queue.AwakeFromLoadSorted(kAwakeDidLoadThreaded);
+    EXPECT_EQ(std::vector<const Transform*> { &c }, Children(b));
+    EXPECT_EQ(&b, c.GetParent());
+}
+
 namespace
 {
     struct DeepWalk
