@@ -16,9 +16,9 @@ PICTURE = os.path.join(ROOT, "docs", "images", "layers.svg")
 WIDTH, MARGIN, LINE = 960, 12, 15
 CHAR, MONO = 6.6, 6.8  # generous widths of an 11-pixel sans-serif (DejaVu Sans) and monospace letter
 
-spec = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "scripts", "check-layers.py"))
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+found = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "scripts", "check-layers.py"))
+check_layers = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_layers)
 
 
 def wrap(text, width):
