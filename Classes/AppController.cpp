@@ -246,6 +246,7 @@ void AppController::RepaintAtTargetFrameRate()
 
 void AppController::DrainRunLoop()
 {
+    m_Publisher->RunOnce();
     std::vector<host::ApplicationEvent> events;
     std::vector<host::InputEvent> input;
     host::PollApplicationEvents(events, input);
@@ -259,6 +260,10 @@ void AppController::DrainRunLoop()
                 MovieTouchEnded(event.touch.x * contentScale, event.touch.y * contentScale);
             continue;
         }
+        // The publisher services' views lie over the frame: what they take, the game never sees.
+        if (event.kind == host::InputEvent::kTouch &&
+            m_Publisher->TakeTouch(event.touch.x, event.touch.y, event.touch.phase == host::kTouchEventEnded))
+            continue;
         ZiruzHandleInputEvent(event, float(GetScreenManagerIPhone().GetHeight()), contentScale);
     }
     std::vector<host::AccelerometerSample> samples;

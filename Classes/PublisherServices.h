@@ -3,9 +3,9 @@
 #include <vector>
 
 // What the launch asks of the publisher's services: the device identifier's keychain, notification
-// registration and the icon badge, the login portal and the news banners. The publisher's native
-// library is not part of this system, so the shell hands its steps to a recorder, which keeps them
-// for the console and tests. Main thread only.
+// registration and the icon badge, the login portal and the news banners. The player hands its
+// steps to the services' facades (QuellonPublisherServices); the shell's tests to a recorder, which
+// keeps them. Main thread only.
 
 // The product settings the launch passes, kept in one place.
 struct PublisherLaunchSettings
@@ -51,6 +51,37 @@ public:
     // Whether the portal's dialog shows, and whether it takes a tablet's layout.
     virtual bool IsLiveDialogShowing() const = 0;
     virtual bool IsIPad() const = 0;
+    // Once a frame: the services' run loop moves on (their sockets, requests and timers).
+    virtual void RunOnce() {}
+    // A touch at a point of the screen, in points: true when the services' views over the frame took
+    // it, so that it reaches nothing else.
+    virtual bool TakeTouch(float x, float y, bool ended) { return false; }
+};
+
+// The steps handed to the publisher services' facades.
+class QuellonPublisherServices : public PublisherServices
+{
+public:
+    void SetKeychainAccessGroup(const std::string& group) override;
+    void SetEnginePlatform(int flag) override;
+    void RegisterNotification() override;
+    void ResetNotification() override;
+    void InitPortal(int applicationType, float x, float y) override;
+    void SetGame(const std::string& gameIdentifier, const std::string& saleCode,
+                 const std::string& marketCode) override;
+    void SetVerification(const std::string& deviceIdentifier, const std::string& systemVersion,
+                         const std::string& model) override;
+    void SetIconImageName(const std::string& name) override;
+    void ShowButton(bool shown) override;
+    void CheckLogin() override;
+    void CreateNewsBanner(const std::string& gameIdentifier, const std::string& version) override;
+    void AddBanner(const std::string& addressId, int type, int direction) override;
+    void ConnectBannerServer() override;
+    void CheckLaunchingOption(bool launchedByNotification) override;
+    bool IsLiveDialogShowing() const override;
+    bool IsIPad() const override;
+    void RunOnce() override;
+    bool TakeTouch(float x, float y, bool ended) override;
 };
 
 // Keeps each call as a line of text, "name(argument, ...)".

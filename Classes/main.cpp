@@ -1,6 +1,7 @@
 // morvask: the player. Starts the engine on the Data folder beside it and runs its frames, in a
 // window where a display exists and headless otherwise.
 #include "Classes/AppController.h"
+#include "Classes/PublisherOverlayView.h"
 #include "Classes/ScriptingRuntime.h"
 #include "Runtime/ExportGenerated/InternalCallTable.h"
 #include "Runtime/Mono/MonoRuntime.h"
@@ -145,5 +146,7 @@ int main(int argc, char** argv)
     SetScriptingRuntime(&scripting);
     static AppController controller(options);
     SetAppController(&controller);
+    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
+    InstallPublisherOverlayView();
     controller.Run(application);
 }

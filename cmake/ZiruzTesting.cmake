@@ -21,16 +21,18 @@ set(ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT
 set(ZIRUZ_RUNTIME_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS}:handle_segv=0;${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
 
-# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] [SYSTEM_FONTS] SOURCES ... LIBS ...): one GoogleTest
+# ziruz_add_gtest(<name> [OBJECT_MODEL] [THREADED] [GL] [SYSTEM_FONTS] [XVFB] SOURCES ... LIBS ...): one GoogleTest
 # program, run as one CTest test; its own output names every failing case. OBJECT_MODEL gives it the
 # shared main that starts the object model once, with the program's own classes. THREADED labels it
 # "threads", so it also runs under ThreadSanitizer. GL says it starts the GL driver and SYSTEM_FONTS
-# that it looks up the system's fonts with fontconfig: the leaks of both are suppressed.
+# that it looks up the system's fonts with fontconfig: the leaks of both are suppressed. XVFB runs it
+# on a virtual X server of its own (Debian's xvfb), for what needs a display (the web view); the
+# leaks of GTK and WebKit are not the program's and go unchecked.
 function(ziruz_add_gtest name)
   if(NOT ZIRUZ_BUILD_TESTS OR NOT ZIRUZ_BUILD_CPP_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED;GL;SYSTEM_FONTS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT_MODEL;THREADED;GL;SYSTEM_FONTS;XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_OBJECT_MODEL)
     set(main ZiruzObjectModelTestMain)
@@ -39,10 +41,17 @@ function(ziruz_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   set_property(GLOBAL APPEND PROPERTY ZIRUZ_GTEST_PROGRAMS ${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # Every run takes the cases in a new order (the seed is printed), so a case that leans on the one
   # before it fails.
-  if(ARG_GL OR ARG_SYSTEM_FONTS)
+  if(ARG_XVFB)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  elseif(ARG_GL OR ARG_SYSTEM_FONTS)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "GTEST_SHUFFLE=1;ASAN_OPTIONS=${ZIRUZ_SUPPRESSING_ASAN_OPTIONS};${ZIRUZ_SUPPRESSING_SANITIZER_ENVIRONMENT}")
   else()

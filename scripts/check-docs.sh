@@ -2,9 +2,9 @@
 # Checks that README.md and docs/ still say what the repository does, so a renamed option, script,
 # file, class or test fails here rather than misleading a reader:
 # - README.md stays short (at most 160 lines);
-# - every relative link and picture resolves (a link's heading too), and the two pictures are what
-#   the build draws (docs/images/layers.svg from the layer tables, checked here; the screenshot by
-#   the CTest test MorvaskDrawsTheReadmePicture);
+# - every relative link and picture resolves (a link's heading too), and the pictures are what the
+#   build draws (docs/images/layers.svg from the layer tables, checked here; the screenshots by the
+#   CTest test MorvaskDrawsTheReadmePictures);
 # - the README's options table holds exactly the options `morvask --help` lists, and every option
 #   written after `morvask` in the docs is one of them;
 # - every command in a ```sh block names an existing script (which parses) or a program the build
@@ -19,8 +19,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -x "$build/morvask" ] || { echo "check-docs.sh: no player at $build/morvask (scripts/build.sh builds it)"; exit 1; }
 help=$("$build/morvask" --help)
-python3 scripts/draw-layers.py --check
-python3 - "$build" "$help" <<'PY'
+status=0
+python3 scripts/draw-layers.py --check || status=1
+python3 - "$build" "$help" <<'PY' || status=1
 import json
 import os
 import re
@@ -170,4 +171,5 @@ for fault in faults:
     print(fault)
 sys.exit(1 if faults else 0)
 PY
-echo "The docs match the repository."
+[ $status -eq 0 ] && echo "The docs match the repository."
+exit $status

@@ -51,6 +51,9 @@ packages=(
   libv4l-dev
   # the player's window, events and sound output; the windowed test's display server
   libsdl2-dev xvfb xauth libgles1 libgles2
+  # the web view of the publisher's portal and the in-app page viewer (WebKitGTK, under Debian's
+  # security support), drawn off-screen into the player's frame
+  libwebkit2gtk-4.1-dev
   # images, compressed streams and downloads
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libcurl4-openssl-dev
   # physics under our physics kit; audio clip decoding under our audio kit

@@ -498,14 +498,14 @@ TEST(ShellFrameDriver, HeadlessStartUpRunsFramesPausesResumesAndTurnsTheView)
     EXPECT_LE(image.CountShown(running), 1) << "the harbour's frames are shown, not the launch image";
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_NE(console.find(
-                  "Loaded level 0: 52 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
+                  "Loaded level 0: 56 game objects (Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, "
                   "Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, "
                   "Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, "
                   "Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, "
                   "Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, "
                   "Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, "
                   "HUD Panel, HUD Panel Label, HUD Code, Tide Board, Boat, Boat Gangway, Boat Gangway Top, "
-                  "Lantern Bearer Cape, Harbour Watchman)\n"),
+                  "Lantern Bearer Cape, Harbour Watchman, UI Manager, Kit Demo Frames, Kit Demo, Kit Demo Camera)\n"),
               std::string::npos)
         << console;
     EXPECT_EQ(controller.GetFramesRun(), 2) << "two frames at once, before the first tick";

@@ -14,7 +14,7 @@ boot() {
   status=$?
   echo "$out"
   [ $status -eq 0 ] || fail "exit status $status"
-  echo "$out" | grep -q "^Loaded level 1: .*Harbour, Pier, Lighthouse" || fail "the title scene did not load"
+  echo "$out" | grep -q "^Loaded level 4: .*Title Logo" || fail "the title scene did not load"
 }
 mode() { stat -c %a "$1"; }
 

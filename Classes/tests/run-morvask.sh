@@ -3,7 +3,9 @@
 # loaded, its frame rate and the last frame's PNG at the screen's size. A GL version (1 or 2) asks the
 # player for that context only.
 # Usage: run-morvask.sh headless|window <morvask> <screenshot.png> <width> <height> [gles]
+# The game's boot goes on to the level MORVASK_LEVEL names: here the demo's harbour.
 set -u
+export MORVASK_LEVEL=Harbour
 mode=$1 program=$2 shot=$3 width=$4 height=$5 gles=${6:-}
 rm -f "$shot"
 if [ "$mode" = window ]; then
@@ -20,8 +22,8 @@ fail() { echo "FAILED: $1"; exit 1; }
 echo "$out" | grep -q "^VarurIzorov.Debug:LogError" && fail "a script logged an error"
 # The harbour is the first level, or the title scene that the game's boot scene goes on to, beside
 # the boot's resident objects.
-harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code, Tide Board, Boat, Boat Gangway, Boat Gangway Top, Lantern Bearer Cape, Harbour Watchman"
-echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 52 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
+harbour="Harbour, Pier, Lighthouse, Main Camera, Sun, Water, Tower, Lamp, Lamp Light, Pier Lantern, Title, Caption Panel, Lamp Smoke, Sign, Sign Shadow, Meadow, Mooring Posts, Pier Dust, Pier Dust Floor, Torch, Sparks, Spark Floor, Lamp Trail, Lamp Beam, Spark Pops, Lantern Bearer, Deckhand, Deckhand Hips, Deckhand Left Leg, Deckhand Right Leg, Deckhand Left Arm, Deckhand Right Arm, Deckhand Shadow, Pine, Island Wind, Island Walker, Lighthouse Flag, Flag Pole, Sprite HUD, Sprite HUD Batcher, HUD Gem, HUD Coin, HUD Lamp, HUD Panel, HUD Panel Label, HUD Code, Tide Board, Boat, Boat Gangway, Boat Gangway Top, Lantern Bearer Cape, Harbour Watchman, UI Manager, Kit Demo Frames, Kit Demo, Kit Demo Camera"
+echo "$out" | grep "^Loaded level" | tail -1 | grep -Eq "^Loaded level (0: 56 game objects \($harbour\)|1: [0-9]+ game objects \(.*$harbour.*\))$" || fail "no level line"
 # The run ends 5 frames after the level's load, which took the boot scene's frames before them.
 ran=$(echo "$out" | sed -n 's/^Ran \([0-9]*\) frames in [0-9.]* s: [0-9.]* frames per second$/\1/p')
 [ -n "$ran" ] && [ "$ran" -ge 5 ] || fail "no frame rate line of 5 frames or more"

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/MessageQueue.h"
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/QualitySettings.h"
+#include "Runtime/Misc/FrameOverlay.h"
 #include "Runtime/Misc/HouseAdView.h"
 #include "Runtime/Misc/ScreenKeyboardView.h"
 #include "Runtime/Misc/ScreenManager.h"
@@ -104,6 +105,7 @@ namespace
         if (GUIEventManager* gui = GetGUIEventManager())
             gui->SendRepaintEvent();
         DrawHouseAds();
+        DrawFrameOverlay();
         DrawScreenKeyboard();
     }
 }

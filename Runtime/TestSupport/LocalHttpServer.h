@@ -5,16 +5,22 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
 
 // The test HTTP server (HttpTestServer.py, which lists its paths) on 127.0.0.1 and a port the
-// system picks, serving files from a folder under /files/. It stops when the object goes.
+// system picks, serving files from a folder under /files/; or another test server script that
+// prints its port first. It stops when the object goes.
 class LocalHttpServer
 {
 public:
     explicit LocalHttpServer(const std::string& fileFolder = ".")
+        : LocalHttpServer(ZIRUZ_HTTP_TEST_SERVER, std::vector<std::string> { fileFolder })
+    {
+    }
+    LocalHttpServer(const std::string& scriptPath, std::vector<std::string> arguments)
     {
         int toServer[2];
         int fromServer[2];
@@ -26,10 +32,12 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
         posix_spawn_file_actions_addclose(&actions, toServer[1]);
         posix_spawn_file_actions_addclose(&actions, fromServer[0]);
-        std::string script = ZIRUZ_HTTP_TEST_SERVER;
-        std::string folder = fileFolder;
-        char* argv[] = { const_cast<char*>("python3"), script.data(), folder.data(), nullptr };
-        const int spawned = posix_spawnp(&m_Pid, "python3", &actions, nullptr, argv, environ);
+        std::string script = scriptPath;
+        std::vector<char*> argv = { const_cast<char*>("python3"), script.data() };
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&m_Pid, "python3", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(toServer[0]);
         close(fromServer[1]);

@@ -5,6 +5,7 @@ using System.Runtime.CompilerServices;
 // fault points, and a network manager's handlers and pump without running frames.
 [assembly: InternalsVisibleTo("GameDataTests")]
 [assembly: InternalsVisibleTo("GameBootTests")]
+[assembly: InternalsVisibleTo("GameFlowTests")]
 [assembly: InternalsVisibleTo("GameDataBenchManaged")]
 [assembly: InternalsVisibleTo("ConversationTests")]
 [assembly: InternalsVisibleTo("GameNetBenchManaged")]

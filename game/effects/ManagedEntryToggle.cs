@@ -13,7 +13,7 @@ public class ManagedEntryToggle : MonoBehaviour
 
     void Awake()
     {
-        EntryButton.Hook(this, ButtonMethod);
+        NotifyButtons.Hook(this, ButtonMethod);
     }
 
     void Start()

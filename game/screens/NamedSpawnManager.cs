@@ -7,7 +7,7 @@ using VarurIzorov;
 // away again after the channel's hold and fade times. Log channels show all their current lines in
 // one text; pool channels place a copy of their text at a point of the world. A scrolled log channel
 // grows the panel sprite on its template's parent by a line's height per line, up to the panel's
-// height at start; the kit has no scroll list yet to lay out again after it.
+// height at start, and lays out again the scroll list that holds the panel.
 public class NamedSpawnManager : MonoBehaviour, INamedEntries
 {
     const string kSeparator = "\n";
@@ -119,15 +119,30 @@ public class NamedSpawnManager : MonoBehaviour, INamedEntries
             channel.panelMaxHeight = channel.panel.height;
             channel.lineHeight = channel.panelMaxHeight / channel.linesPerPage;
             channel.panel.Resize(channel.panel.width, channel.lineHeight);
+            channel.scrollList = ScrollListOf(template.parent);
+            if (channel.scrollList != null)
+                channel.scrollList.RemeasureAndRelayout();
         }
         return true;
     }
 
+    // The list on the panel's object, or the one the panel is an item of.
+    static UIScrollingList ScrollListOf(Transform panel)
+    {
+        var list = (UIScrollingList)panel.GetComponent(typeof(UIScrollingList));
+        if (list != null)
+            return list;
+        var item = panel.GetComponent(typeof(IUIListObject)) as IUIListObject;
+        return item != null ? item.OwnerList : null;
+    }
+
     void FitPanel(TextChannel channel)
     {
-        if (channel.scrolled && channel.panel != null)
-            channel.panel.Resize(channel.panel.width,
-                                 Mathf.Min(channel.panelMaxHeight, channel.lineHeight * channel.lines.Count));
+        if (!channel.scrolled || channel.panel == null)
+            return;
+        channel.panel.Resize(channel.panel.width, Mathf.Min(channel.panelMaxHeight, channel.lineHeight * channel.lines.Count));
+        if (channel.scrollList != null)
+            channel.scrollList.RemeasureAndRelayout();
     }
 
     // A name no channel has leaves the channel found last.

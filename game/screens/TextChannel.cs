@@ -22,6 +22,7 @@ public class TextChannel
     [NonSerialized] public SpriteText shadow;
     // Scrolled: the sprite on the template's parent that grows with the lines.
     [NonSerialized] public SpriteRoot panel;
+    [NonSerialized] public UIScrollingList scrollList;
     public Color color = Color.white;
     public TextOrder order = TextOrder.Append;
     public float holdTime;

@@ -17,8 +17,10 @@ namespace ZudiziDer
         TextureBindingTarget s_BindingTarget = nullptr;
         DefaultTextureSource s_DefaultTextures = nullptr;
         BuiltinShaderParamValues* s_BuiltinValues = nullptr;
-        std::unique_ptr<TexEnv[]> s_DefaultTexEnvs;
-        std::unique_ptr<TexEnv[]> s_BuiltinTexEnvs;
+        // Freed by the clean-up alone: exit handlers of a program that never cleans up run after the
+        // memory manager that holds them is gone.
+        TexEnv* s_DefaultTexEnvs = nullptr;
+        TexEnv* s_BuiltinTexEnvs = nullptr;
 
         const Vector4 kScaleOffsetDefault = { 1, 1, 0, 0 };
         const Vector4 kTexelSizeDefault = { 1, 1, 1, 1 };
@@ -706,7 +708,7 @@ namespace ZudiziDer
     {
         if (!s_DefaultTexEnvs)
         {
-            s_DefaultTexEnvs = std::make_unique<TexEnv[]>(6);
+            s_DefaultTexEnvs = new TexEnv[6];
             for (int i = 0; i < 6; ++i)
                 s_DefaultTexEnvs[i].Declare(i, FastPropertyName(), FastPropertyName(), 0);
         }
@@ -719,7 +721,7 @@ namespace ZudiziDer
         if (number < 0 || number >= count)
             return nullptr;
         if (!s_BuiltinTexEnvs)
-            s_BuiltinTexEnvs = std::make_unique<TexEnv[]>(count);
+            s_BuiltinTexEnvs = new TexEnv[count];
         return &s_BuiltinTexEnvs[number];
     }
 
@@ -735,8 +737,10 @@ namespace ZudiziDer
         if (g_GlobalProperties != nullptr)
             g_GlobalProperties->Release();
         g_GlobalProperties = nullptr;
-        s_DefaultTexEnvs.reset();
-        s_BuiltinTexEnvs.reset();
+        delete[] s_DefaultTexEnvs;
+        s_DefaultTexEnvs = nullptr;
+        delete[] s_BuiltinTexEnvs;
+        s_BuiltinTexEnvs = nullptr;
         CleanupFastPropertyNames();
     }
 }

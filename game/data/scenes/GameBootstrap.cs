@@ -3,12 +3,14 @@ using VarurIzorov;
 using Random = VarurIzorov.Random;
 
 // The first scene's start-up: brings in the user key and the save (retrying a failed read once,
-// from the backup it put in place), seeds the random generator and loads the title scene, or the
-// network level when the player was started as a network server or client.
+// from the backup it put in place), seeds the random generator and loads the title scene, the
+// network level when the player was started as a network server or client, or the level that the
+// environment variable MORVASK_LEVEL names (the demo's harbour is played so).
 public class GameBootstrap : MonoBehaviour
 {
     public const string TitleScene = "Title";
     public const string NetworkScene = "Regatta";
+    public const string LevelVariable = "MORVASK_LEVEL";
 
     void Awake()
     {
@@ -28,7 +30,8 @@ public class GameBootstrap : MonoBehaviour
         Random.seed = unchecked((int)DateTime.Now.Ticks);
         // A player started as a network server or client has its peer running by now, though a
         // client stays disconnected until its server has set it up.
-        Application.LoadLevelAsync(Network.player.port == 0 ? TitleScene : NetworkScene);
+        string named = Environment.GetEnvironmentVariable(LevelVariable);
+        Application.LoadLevelAsync(Network.player.port != 0 ? NetworkScene : string.IsNullOrEmpty(named) ? TitleScene : named);
         enabled = false;
     }
 }

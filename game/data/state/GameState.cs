@@ -186,9 +186,10 @@ public static partial class GameState
         return currentCharacter == null ? eRaceID.R_None : (eRaceID)currentCharacter.Kind;
     }
 
+    // None before a character is selected: gift goods may arrive that early.
     public static ItemInfo FindItem(uint itemType)
     {
-        return currentCharacter.Items.Find(i => i.ItemType == itemType);
+        return currentCharacter == null ? null : currentCharacter.Items.Find(i => i.ItemType == itemType);
     }
 
     public static void SetLastCharacterId(uint id)
@@ -450,7 +451,12 @@ public static partial class GameState
 
     public static void StampDay()
     {
-        saveRecord.LastDayOfYear = (uint)DateTime.Now.DayOfYear;
+        StampDay(DateTime.Now.DayOfYear);
+    }
+
+    internal static void StampDay(int dayOfYear)
+    {
+        saveRecord.LastDayOfYear = (uint)dayOfYear;
         dirty = true;
     }
 

@@ -1,12 +1,15 @@
 using qirn.Game;
 
 // The current character's inventory and learned skills as the answers of the servers change them.
+// Before a character is selected there is none: nothing is added, removed or found.
 public static partial class GameState
 {
     // True when the entry was appended; false when it was summed into the stack already held or
     // its type has no definition.
     public static bool AddItem(ItemInfo entry, bool markNew)
     {
+        if (currentCharacter == null)
+            return false;
         TolvarItemDef.ItemData definition = ItemDataTable.GetItemData((TolvarItemDef.ItemType)entry.ItemType);
         if (definition == null)
             return false;
@@ -30,7 +33,7 @@ public static partial class GameState
 
     public static bool RemoveItem(ItemInfo entry)
     {
-        if (!currentCharacter.Items.Remove(entry))
+        if (currentCharacter == null || !currentCharacter.Items.Remove(entry))
             return false;
         dirty = true;
         return true;
@@ -39,6 +42,8 @@ public static partial class GameState
     // The first equipped entry whose definition has the category; entries without one are skipped.
     public static ItemInfo GetEquippedItem(TolvarItemDef.ItemCategory category)
     {
+        if (currentCharacter == null)
+            return null;
         foreach (ItemInfo item in currentCharacter.Items)
         {
             if (!item.Equipped)
@@ -52,6 +57,6 @@ public static partial class GameState
 
     public static SkillInfo FindSkill(uint skillId)
     {
-        return currentCharacter.Skills.Find(s => s.SkillId == skillId);
+        return currentCharacter == null ? null : currentCharacter.Skills.Find(s => s.SkillId == skillId);
     }
 }

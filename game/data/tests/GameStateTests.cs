@@ -183,6 +183,21 @@ namespace Morvask.Tests
             GameState.StampDay();
             Assert.AreEqual((uint)System.DateTime.Now.DayOfYear, GameState.GetDayStamp());
         }
+
+        [Test]
+        public void GoodsBeforeACharacterIsSelectedChangeNothing()
+        {
+            GameState.ResetSaveDefaults();
+            uint nextItem = GameState.SaveRecord.NextItemNumber;
+            Clean();
+            Assert.IsFalse(GameState.AddItem(new ItemInfo { ItemType = 900001, Count = 2 }, true));
+            Assert.IsNull(GameState.FindItem(900001));
+            Assert.IsFalse(GameState.RemoveItem(new ItemInfo { ItemType = 900001 }));
+            Assert.IsNull(GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon));
+            Assert.IsNull(GameState.FindSkill(1));
+            Assert.AreEqual(nextItem, GameState.SaveRecord.NextItemNumber);
+            Assert.IsFalse(GameState.IsDirty());
+        }
     }
 
     [TestFixture]

@@ -6,7 +6,7 @@ using Ziruz.Testing;
 namespace Morvask.Effects.Tests
 {
     // The shipped demo as the player runs it: its data names the engine's and the game's assemblies,
-    // its boot scene plays the intro movie and goes on to the harbour, and the game's spinner on the
+    // its boot scene plays the intro movie and goes on to the harbour (the level MORVASK_LEVEL names), and the game's spinner on the
     // pier turns it about its up axis, 30 degrees a second; the main camera's OnGUI panel draws over
     // the scene and its button stops and restarts the spinner. The boot keeps its settings and save in
     // a folder of the test's own.
@@ -36,19 +36,20 @@ namespace Morvask.Effects.Tests
             home = Path.Combine(Path.GetTempPath(), "morvask-demo-" + System.Guid.NewGuid().ToString("N"));
             Directory.CreateDirectory(home);
             System.Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            System.Environment.SetEnvironmentVariable(GameBootstrap.LevelVariable, "Harbour");
             string application = Path.Combine(Path.GetDirectoryName(typeof(DemoTests).Assembly.Location), "../..");
             Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
             // The boot's first frame starts the movie; the movie's frames follow, 0.05 s each.
             PlayerProbe.RunFrames(1, kFrame);
             var clock = System.Diagnostics.Stopwatch.StartNew();
-            while (Application.loadedLevelName != "Title" && clock.Elapsed.TotalSeconds < 60)
+            while (Application.loadedLevelName != "Harbour" && clock.Elapsed.TotalSeconds < 60)
             {
                 PlayerProbe.RunFrames(1, kFrame);
                 ++framesBeforeTitle;
                 if (framesBeforeTitle % 20 == 10 && framesBeforeTitle < 60)
                     SampleTheMovie(framesBeforeTitle / 20);
             }
-            Assert.AreEqual("Title", Application.loadedLevelName, "the boot scene loads the harbour as the title scene");
+            Assert.AreEqual("Harbour", Application.loadedLevelName, "the boot scene loads the harbour it was asked for");
             PlayerProbe.RunFrames(2, kFrame);
         }
 

@@ -30,14 +30,34 @@ namespace Morvask.Effects.Tests
         public void Despawn(string entryName) { Record("hide " + entryName); }
     }
 
+    // A button on a trigger's object that a test presses: it calls what hooked itself to it, as the
+    // UI kit's button does when clicked (the kit's tests press that one through touches).
+    public class PressedButton : MonoBehaviour, INotifyButton
+    {
+        public MonoBehaviour target;
+        public string method = "";
+
+        public void SetNotify(MonoBehaviour script, string name)
+        {
+            target = script;
+            method = name;
+        }
+
+        public void Press()
+        {
+            if (target != null && method.Length > 0)
+                target.Invoke(method, 0);
+            PlayerProbe.RunFrames(1, 0.02f);
+        }
+    }
+
     // The effect behaviours that show and hide the scene's named entries: on a press of the button
-    // on their object (through the shell's touches), at start, on a hit, and on a random timer.
+    // on their object, at start, on a hit, and on a random timer.
     [TestFixture]
     public class EntryTriggerTests
     {
         readonly List<Object> m_Made = new List<Object>();
         RecordingEntries m_Entries;
-        long m_Finger = 5000;
 
         GameObject Make(string name, params System.Type[] components)
         {
@@ -68,12 +88,12 @@ namespace Morvask.Effects.Tests
             PlayerProbe.RunFrames(1, 0.02f);
         }
 
-        // A behaviour on an object carrying a button at (10, 10, 120, 30), woken with its fields set.
+        // A behaviour on an object carrying a button, woken with its fields set.
         T WithButton<T>(System.Action<T> configure) where T : MonoBehaviour
         {
             GameObject o = Make(typeof(T).Name);
             o.active = false;
-            o.AddComponent(typeof(EntryButton));
+            o.AddComponent(typeof(PressedButton));
             var behaviour = (T)o.AddComponent(typeof(T));
             configure(behaviour);
             o.active = true;
@@ -81,13 +101,9 @@ namespace Morvask.Effects.Tests
             return behaviour;
         }
 
-        void Click(float x, float y)
+        static void Press(MonoBehaviour trigger)
         {
-            ++m_Finger;
-            InputProbe.Touch(m_Finger, 0, x, y, x, y, new long[] { m_Finger });
-            PlayerProbe.RunFrames(1, 0.02f);
-            InputProbe.Touch(m_Finger, 3, x, y, x, y, new long[0]);
-            PlayerProbe.RunFrames(1, 0.02f);
+            ((PressedButton)trigger.GetComponent(typeof(PressedButton))).Press();
         }
 
         [Test]
@@ -98,12 +114,11 @@ namespace Morvask.Effects.Tests
                 t.text = "Ring";
                 t.tint = new Color(0, 1, 0, 1);
             });
-            var button = (EntryButton)toggle.GetComponent(typeof(EntryButton));
-            Assert.AreSame(toggle, button.scriptWithMethod, "hooked at wake-up");
-            Assert.AreEqual(ManagedEntryToggle.ButtonMethod, button.methodToInvoke);
-            Click(300, 200);
-            CollectionAssert.IsEmpty(m_Entries.calls, "a touch beside the button");
-            Click(60, 25);
+            var button = (PressedButton)toggle.GetComponent(typeof(PressedButton));
+            Assert.AreSame(toggle, button.target, "hooked at wake-up");
+            Assert.AreEqual(ManagedEntryToggle.ButtonMethod, button.method);
+            CollectionAssert.IsEmpty(m_Entries.calls, "nothing before a press");
+            Press(toggle);
             CollectionAssert.AreEqual(new[] { "hide Bell", "show Bell: Ring tinted" }, m_Entries.calls);
             Assert.AreEqual(new Color(0, 1, 0, 1), m_Entries.colours[0]);
         }
@@ -111,12 +126,12 @@ namespace Morvask.Effects.Tests
         [Test]
         public void TheStarterScriptsButtonShowsItsEntry()
         {
-            WithButton<ManagedEntryStarterScript>(s => {
+            ManagedEntryStarterScript starter = WithButton<ManagedEntryStarterScript>(s => {
                 s.entryName = "Bell";
                 s.text = "Ring";
             });
-            Click(60, 25);
-            Click(60, 25);
+            Press(starter);
+            Press(starter);
             CollectionAssert.AreEqual(new[] { "show Bell: Ring", "show Bell: Ring" }, m_Entries.calls);
         }
 
@@ -125,12 +140,13 @@ namespace Morvask.Effects.Tests
         {
             Object.DestroyImmediate(m_Entries.gameObject);
             PlayerProbe.TakeLog();
-            WithButton<ManagedEntryToggle>(t => t.entryName = "Bell");
-            WithButton<ManagedEntryStarterScript>(s => s.entryName = "Bell");
+            ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t => t.entryName = "Bell");
+            ManagedEntryStarterScript starter = WithButton<ManagedEntryStarterScript>(s => s.entryName = "Bell");
             string[] log = PlayerProbe.TakeLog();
             Assert.IsTrue(System.Array.Exists(log, e => e.Contains(ManagedEntryToggle.NoManager)), string.Join("; ", log));
             Assert.IsTrue(System.Array.Exists(log, e => e.Contains(ManagedEntryStarterScript.NoManager)));
-            Click(60, 25);
+            Press(toggle);
+            Press(starter);
             Assert.IsFalse(System.Array.Exists(PlayerProbe.TakeLog(), e => e.StartsWith((int)LogType.Exception + "|")),
                            "a press reaches no missing manager");
         }
@@ -141,7 +157,7 @@ namespace Morvask.Effects.Tests
             ManagedEntryToggle toggle = WithButton<ManagedEntryToggle>(t => t.entryName = "Bell");
             RecordingEntries gone = m_Entries;
             Object.DestroyImmediate(gone.gameObject);
-            Click(60, 25);
+            Press(toggle);
             CollectionAssert.IsEmpty(gone.calls, "entries destroyed after the trigger found them");
             Assert.IsNotNull(toggle);
         }

@@ -12,7 +12,7 @@ public class ManagedEntryStarterScript : MonoBehaviour
 
     void Awake()
     {
-        EntryButton.Hook(this, ButtonMethod);
+        NotifyButtons.Hook(this, ButtonMethod);
     }
 
     void Start()

@@ -158,6 +158,36 @@ namespace Morvask.Screens.Tests
             Assert.AreEqual("B", first.template.Text, "the channel before it works");
         }
 
+        // The panel is a row of a scroll list: the list lays itself out again as the panel grows.
+        [Test]
+        public void AScrolledChannelLaysOutTheListItsPanelSitsIn()
+        {
+            TextChannel channel = Channel("Chat");
+            channel.scrolled = true;
+            channel.hasShadow = false;
+            channel.linesPerPage = 4;
+            UIScrollingList list = UIScrollingList.Create("Chat list", Vector3.zero);
+            m_Made.Add(list.gameObject);
+            list.axis = (int)ListAxis.Vertical;
+            list.viewSize = new Vector2(100, 50);
+            GameObject holder = new GameObject("Chat panel");
+            holder.active = false;
+            var panel = (UIListEntry)holder.AddComponent(typeof(UIListEntry));
+            panel.width = 100;
+            panel.height = 80;
+            holder.active = true;
+            list.Append(panel);
+            channel.template.transform.parent = holder.transform;
+            NamedSpawnManager manager = Manager(channel);
+            Assert.AreEqual(20, list.ContentLength, 1e-3f, "the list measured the one-line panel");
+            manager.Spawn("Chat", "A");
+            manager.Spawn("Chat", "B");
+            Assert.AreEqual(40, list.ContentLength, 1e-3f, "and again after each line");
+            Assert.AreEqual(40 - 50, list.ScrollSpan, 1e-3f);
+            manager.Despawn("Chat");
+            Assert.AreEqual(0, list.ContentLength, 1e-3f);
+        }
+
         [Test]
         public void AScrolledChannelsPanelGrowsALineAtATimeUpToItsHeight()
         {

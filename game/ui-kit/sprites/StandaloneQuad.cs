@@ -5,7 +5,7 @@ using VarurIzorov;
 public class StandaloneQuad : IQuadGeometry
 {
     public const string MainTextureProperty = "_MainTex";
-    const string MeshRendererClass = "MeshRenderer";
+    public const string MeshRendererClass = "MeshRenderer";
 
     SpriteRoot owner;
     MeshFilter meshFilter;

@@ -1,0 +1,268 @@
+// The publisher services' views over the player's frame: a strip banner from the loopback banner
+// server and the portal's login page from the loopback portal drawn over the harbour, the frame
+// headless and the page rendered by WebKitGTK on the test's virtual X server.
+#include "Classes/AppController.h"
+#include "Classes/PublisherOverlayView.h"
+#include "Classes/ScriptingRuntime.h"
+#include "Platform/Host/DeviceFolders.h"
+#include "Runtime/Misc/CaptureScreenshot.h"
+#include "Platform/WebView/OffscreenWebView.h"
+#include "services/live/WebKitLivePage.h"
+#include "services/live/quellonLive.h"
+#include "services/newsbanner/NewsBannerVel.h"
+#include "services/tests/ServiceTestEnvironment.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <png.h>
+#include <unistd.h>
+
+namespace
+{
+    class NoRuntime : public ScriptingRuntime
+    {
+    public:
+        bool Initialize(const std::vector<std::string>&, const std::string&) override { return true; }
+    };
+
+    std::string SolidPng(uint8_t r, uint8_t g, uint8_t b)
+    {
+        const int width = 64, height = 16;
+        std::vector<uint8_t> pixels(size_t(width) * height * 3);
+        for (size_t i = 0; i < pixels.size(); i += 3)
+        {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = b;
+        }
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = width;
+        image.height = height;
+        image.format = PNG_FORMAT_RGB;
+        png_alloc_size_t size = 0;
+        png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+        std::string bytes(size, '\0');
+        png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+        bytes.resize(size);
+        return bytes;
+    }
+
+    // Rows from the top, three bytes a pixel.
+    bool ReadPNG(const std::string& path, unsigned& width, unsigned& height, std::vector<uint8_t>& rgb)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        width = image.width;
+        height = image.height;
+        return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+}
+
+TEST(PublisherOverlay, TheBannerAndThePortalShowOverTheFrame)
+{
+    std::string why;
+    if (!webview::IsAvailable(why))
+        GTEST_SKIP() << why;
+    ServiceTestEnvironment environment;
+    if (!NewsBannerVel::connectedToNetwork())
+        GTEST_SKIP() << "the banners need a network interface, and this machine has none";
+    const TemporaryFolder& folder = environment.Folder();
+    LocalHttpServer server { PublisherServerScript(), { "http", folder.Path() } };
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    ServiceTestEnvironment::UseServer(quellonCircle::kBannerInit, base + "/banner/init");
+    ServiceTestEnvironment::UseServer(quellonCircle::kBannerData, base + "/banner/data");
+    ServiceTestEnvironment::UseServer(quellonCircle::kPortal, base);
+    std::filesystem::create_directories(folder / "files");
+    std::filesystem::create_directories(folder / "site");
+    std::ofstream(folder / "site/login") << "<html><body style='margin:0;background:#1030e0'></body></html>";
+    std::ofstream(folder / "files/red.png", std::ios::binary) << SolidPng(230, 20, 20);
+    std::ofstream(folder / "init.json") << R"({"IS_UPDATE": 0, "LAST_UPDATE": "5"})";
+    const nlohmann::json banner = { { "BANNER_ID", "801" }, { "PUSH_RESPONSE_CD", "0" },
+                                    { "LOG_URL", base },    { "URL", base + "/files/red.png" },
+                                    { "PRIORITY", "1" },    { "DISPLAY_VOLUME", "9" } };
+    const nlohmann::json document = { { "BANNER_ADDR_ID", { "2152" } },
+                                      { "2152",
+                                        { { "AUTO_ROLLING", 0 },
+                                          { "REDISPLAY_RATE", 0 },
+                                          { "BANNER_TYPE", "2" },
+                                          { "LAST_UPDATE", 5 },
+                                          { "BANNERS", { banner } } } } };
+    std::ofstream(folder / "data.json") << document.dump();
+
+    NoRuntime runtime;
+    SetScriptingRuntime(&runtime);
+    host::SetBundlePath(ZIRUZ_PLAYER_APPLICATION);
+    static AppController controller { LaunchOptions() };
+    SetAppController(&controller);
+    controller.SetPublisherServices(std::make_unique<QuellonPublisherServices>());
+    InstallPublisherOverlayView();
+    PublisherServices& publisher = controller.GetPublisherServices();
+    LaunchPublisherServices(publisher);
+    controller.StartZiruz(ZIRUZ_PLAYER_APPLICATION);
+    // The launch registers the slots (2152 a strip along the top) and asks the banner server.
+    StartPublisherPortalAndBanners(publisher, "device", "6.1", "x86_64", false);
+    controller.PrepareRunLoop();
+
+    const std::string screenshot = ZIRUZ_TEST_OUTPUT "/publisher overlays.png";
+    std::filesystem::remove(screenshot);
+    bool shown = false;
+    for (int frame = 0; frame < 2000 && !shown; ++frame)
+    {
+        controller.RunFrame();
+        NewsBannerVel* banners = NewsBannerVel::existing();
+        if (banners != nullptr && banners->IsReady())
+        {
+            quellonCircle::loadBannerWithId("2152");
+            quellonCircle::showBannerWithId("2152");
+            quellonLive::GoQuellonLive();
+            shown = true;
+        }
+    }
+    ASSERT_TRUE(shown);
+    // The login dialog once its page has loaded, and a few frames for its picture.
+    QuellonVel& vel = QuellonVel::shared();
+    for (int frame = 0; frame < 2000 && !(GetLivePageCount() > 0 && vel.IsDlg() && !vel.isActivity()); ++frame)
+        controller.RunFrame();
+    ASSERT_TRUE(vel.IsDlg());
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        controller.RunFrame();
+        usleep(20000);
+    }
+    RequestScreenshotAtPath(screenshot, 0);
+    controller.RunFrame();
+    ASSERT_TRUE(WasLastScreenshotWritten());
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(ReadPNG(screenshot, width, height, rgb));
+    ASSERT_EQ(width, 960u);
+    const auto pixel = [&](unsigned x, unsigned y) { return &rgb[(size_t(y) * width + x) * 3]; };
+    // The strip along the top: 0.15 of the 480-point width high at scale 2, the image stretched
+    // over it; below it the harbour's sky.
+    for (unsigned x : { 10u, 480u, 950u })
+    {
+        const uint8_t* strip = pixel(x, 70);
+        EXPECT_GT(strip[0], 180) << x;
+        EXPECT_LT(strip[1], 70) << x;
+        EXPECT_LT(strip[2], 70) << x;
+    }
+    const uint8_t* below = pixel(120, 200);
+    EXPECT_LT(below[0], 180);
+    EXPECT_GT(below[2], 150);
+    // The login dialog, 290 by 170 points, in the middle of the screen.
+    const uint8_t* page = pixel(480, 330);
+    EXPECT_LT(page[0], 70);
+    EXPECT_LT(page[1], 90);
+    EXPECT_GT(page[2], 180);
+    const uint8_t* beside = pixel(120, 330);
+    EXPECT_GT(beside[1], 120) << "the harbour beside the dialog";
+    QuellonVel::Destory();
+    NewsBannerVel::destroy();
+}
+
+#include "Classes/WebViewController.h"
+#include "services/tests/RecordingWebPage.h"
+
+TEST(WebViewController, LoadsOverTheFrameShowsItsErrorAndResumesWhenClosed)
+{
+    RecordingWebPage* page = nullptr;
+    SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
+        auto made = std::make_unique<RecordingWebPage>();
+        page = made.get();
+        return made;
+    });
+    int resumed = 0;
+    WebViewController viewer([&resumed] { ++resumed; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frame, (std::vector<float> { 0, 16, 320, 432 }));
+    EXPECT_TRUE(page->hidden);
+    viewer.load("http://127.0.0.1:9/news");
+    EXPECT_TRUE(viewer.IsShown());
+    EXPECT_FALSE(viewer.IsStatusBarHidden());
+    EXPECT_FALSE(page->hidden);
+    viewer.DidFailLoad("Could not connect: <refused>", "http://127.0.0.1:9/news");
+    EXPECT_EQ(page->calls, (std::vector<std::string> {
+                               "GET http://127.0.0.1:9/news",
+                               "HTML <html><center><font size=+5 color='red'>An error occurred:<br>Could not connect: "
+                               "&lt;refused&gt;</font></center></html>" }));
+    // Closed while loading: both views go, the status bar hides and the player runs again.
+    viewer.action();
+    EXPECT_FALSE(viewer.IsShown());
+    EXPECT_TRUE(viewer.IsStatusBarHidden());
+    EXPECT_TRUE(page->hidden);
+    EXPECT_EQ(page->calls.back(), "STOP");
+    EXPECT_EQ(resumed, 1);
+    SetLiveWebPageFactory(nullptr);
+    // Without a web view the viewer still opens and closes.
+    WebViewController bare([&resumed] { ++resumed; });
+    EXPECT_EQ(bare.GetPage(), nullptr);
+    bare.load("http://127.0.0.1:9/news");
+    bare.action();
+    EXPECT_EQ(resumed, 2);
+}
+
+TEST(PublisherOverlay, TouchesOnTheViewsTapTheirControlsAndTheRestReachesTheGame)
+{
+    ServiceTestEnvironment environment;
+    QuellonVel::Destory();
+    // An alert takes every touch; a tap on a button answers it.
+    int answer = -1;
+    quellon::ShowAlert({ "", "Send?", { "No", "Yes" }, 7, [&answer](int button) { answer = button; } });
+    // The alert is 280 by 150 in the middle of the 480 by 320 screen, its buttons along its bottom.
+    EXPECT_TRUE(HandlePublisherOverlayTouch(10, 10, true));
+    EXPECT_EQ(answer, -1);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240 + 70, 85 + 150 - 18, true));
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(quellon::GetShownAlerts().empty());
+    // The portal's button opens the portal; without a web view it is reported and the touch is taken.
+    EXPECT_FALSE(HandlePublisherOverlayTouch(370, 10, true)) << "no button before the portal is set up";
+    quellonLive::InitWithAppType(1, 360, 0);
+    EXPECT_TRUE(HandlePublisherOverlayTouch(370, 10, false));
+    EXPECT_FALSE(HandlePublisherOverlayTouch(100, 200, true));
+    QuellonVel::Destory();
+}
+
+#include "services/profiling/QnProfile.h"
+
+TEST(PublisherOverlay, TheConsentViewTakesItsTicksAndTheAcceptButton)
+{
+    ServiceTestEnvironment environment;
+    QnProfile& profile = QnProfile::shared();
+    profile.makeTermsView(0, 21119, 19);
+    // The 480 by 320 phone layout: the tick boxes at (10, 238) and (250, 238), accept about (240, 287.5).
+    EXPECT_TRUE(HandlePublisherOverlayTouch(400, 100, true)) << "the game sees nothing of it";
+    EXPECT_TRUE(HandlePublisherOverlayTouch(20, 245, true));
+    EXPECT_TRUE(HandlePublisherOverlayTouch(260, 245, true));
+    EXPECT_TRUE(profile.IsAcceptEnabled());
+    ServiceTestEnvironment::UseServer(quellonCircle::kAwcProfileLive, "127.0.0.1:1");
+    EXPECT_TRUE(HandlePublisherOverlayTouch(240, 287, true));
+    EXPECT_FALSE(profile.IsViewShown());
+    EXPECT_EQ(quellon::LoadInt(std::string(quellon::ApplicationInfo::kBundleIdentifier) + "_TermsAccept"), 1);
+    EXPECT_FALSE(HandlePublisherOverlayTouch(400, 100, true));
+}
+
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+
+TEST(PublisherLaunch, TheOpeningNotificationNamesTheBannerAndItsTarget)
+{
+    ServiceTestEnvironment environment;
+    if (!NewsBannerVel::connectedToNetwork())
+        GTEST_SKIP() << "the banners need a network interface, and this machine has none";
+    ClearRemoteNotifications();
+    const std::string payload = environment.Folder() / "push.json";
+    std::ofstream(payload) << R"({"aps": {"alert": "News"}, "qnnews": "7", "TARGETURL": "https://example.org/sale"})";
+    std::string error;
+    ASSERT_TRUE(ReceiveLaunchRemoteNotification(payload, error)) << error;
+    NewsBannerVel::CreateNewsBannerWithGameID("738543935", "1.0.0", 1);
+    QuellonPublisherServices services;
+    services.CheckLaunchingOption(true);
+    EXPECT_EQ(NewsBannerVel::shared()->pushResponseCode, "7");
+    EXPECT_EQ(environment.Opened(1), (std::vector<std::string> { "https://example.org/sale" }));
+    ClearRemoteNotifications();
+    NewsBannerVel::destroy();
+}

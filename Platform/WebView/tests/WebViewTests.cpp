@@ -1,0 +1,72 @@
+#include "Platform/WebView/OffscreenWebView.h"
+#include "Runtime/TestSupport/LocalHttpServer.h"
+#include "Runtime/TestSupport/TemporaryFolder.h"
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+    bool PumpUntil(const std::function<bool()>& done, double seconds = 20)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end)
+        {
+            webview::OffscreenWebView::Pump();
+            usleep(2000);
+        }
+        return done();
+    }
+
+    class WebViewTest : public testing::Test
+    {
+    protected:
+        TemporaryFolder files;
+        LocalHttpServer server { ZIRUZ_PUBLISHER_TEST_SERVERS, { "http", files.Path() } };
+        std::vector<std::string> asked;
+        std::vector<std::string> alerts;
+        int finished = 0;
+        std::unique_ptr<webview::OffscreenWebView> view;
+
+        void SetUp() override
+        {
+            std::string why;
+            if (!webview::IsAvailable(why))
+                GTEST_SKIP() << why;
+            webview::Handlers handlers;
+            handlers.shouldNavigate = [this](const std::string& address) {
+                asked.push_back(address);
+                return address.rfind("liveapp:", 0) != 0;
+            };
+            handlers.finished = [this] { ++finished; };
+            handlers.alert = [this](const std::string& message) { alerts.push_back(message); };
+            handlers.confirm = [](const std::string& message) { return message == "yes?"; };
+            view = webview::OffscreenWebView::Create(320, 240, handlers, why);
+            ASSERT_TRUE(view) << why;
+        }
+    };
+
+    TEST_F(WebViewTest, PageIsDrawnAndItsCommandsAndPanelsReachTheOwner)
+    {
+        std::filesystem::create_directories(files / "files");
+        std::ofstream(files / "files/page.html")
+            << "<html><body style='margin:0;background:#ff0000'><script>"
+               "alert('hello'); document.title = confirm('yes?') ? 'confirmed' : 'refused';"
+               "location.href = 'liveapp:web_change_str:' + document.title;</script></body></html>";
+        view->Load(server.Url("/files/page.html"));
+        ASSERT_TRUE(PumpUntil([&] { return !asked.empty() && asked.back().rfind("liveapp:", 0) == 0; }));
+        EXPECT_EQ(asked.back(), "liveapp:web_change_str:confirmed");
+        EXPECT_EQ(alerts, (std::vector<std::string> { "hello" }));
+        // The refused command leaves the page where it was.
+        EXPECT_EQ(view->GetAddress(), server.Url("/files/page.html"));
+        webview::Picture picture;
+        ASSERT_TRUE(view->TakeSnapshot(picture));
+        ASSERT_EQ(picture.width, 320);
+        ASSERT_EQ(picture.height, 240);
+        const uint8_t* middle = &picture.pixels[(120 * 320 + 160) * 4];
+        EXPECT_GT(middle[0], 200);
+        EXPECT_LT(middle[1], 60);
+        EXPECT_LT(middle[2], 60);
+    }
+}

@@ -1,0 +1,497 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using qirn.Game;
+using qirn.Shop;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// One panel of the menu: its name, the resource its prefab comes from, and the prefab and copy
+// once they are made.
+[Serializable]
+public class PanelEntry
+{
+    public string Name;
+    public string ResourcePath;
+    public GameObject Prefab;
+    public GameObject Instance;
+}
+
+// The menu scene's conductor: it shows one panel at a time with a history to go back through,
+// keeps the menu's fixed controls, asks before quitting, shows the local character in the menu,
+// and moves the game between the start, menu and loading scenes. What must outlive a scene goes
+// into the game data manager; the screens, the UI root and the characters are reached through
+// FlowLinks and by messages.
+public partial class GameFlowController : MonoBehaviour
+{
+    public const string StartScene = "Boot";
+    public const string MenuScene = "Menu";
+    public const string LoadingScene = "Loading";
+    public const string MainPanel = "HomePanel";
+    public const string RoomListPanel = "LobbyPanel";
+    public const string RoomPanel = "RoomPanel";
+    public const string FourthPanel = "TowerPanel";
+    public const string SubPanel = "SkillPanel";
+    public const string SubPanelParent = "CharacterPanel";
+    public const string FirstRunPanel = "CharacterSelectPanel";
+    public const string CharacterScreenPanel = "CharacterCreatePanel";
+    const string SecondPopupPanel = "OptionPanel";
+    const string ThirdPopupPanel = "HelpPanel";
+    const string StartChild = "MenuRoot";
+    const string RefreshMessage = "OnPanelRefresh";
+    const string ClosingMessage = "OnPanelClosing";
+    const string StartStepMessage = "SetStartStep";
+    const string LoadingMarker = "LoadingMarker";
+    const float PanelDistance = 50.1f;
+    const float OverlayDepth = 2.0f;
+
+    static GameFlowController instance;
+    static IOverlayDialog quitDialog;
+
+    public PanelEntry[] PanelEntries = new PanelEntry[0];
+    public Dictionary<string, PanelEntry> PanelsByName = new Dictionary<string, PanelEntry>();
+    public GameObject SubHudGroup;
+    public GameObject MainHudGroup;
+    public UIButton MenuButton1;
+    public UIButton MenuButton2;
+    public UIButton MenuButton3;
+    public UIButton MenuButton4;
+    public GameObject MenuPopup;
+    public MonoBehaviour NoticeBoard;
+    public GameObject BackButton;
+    public MonoBehaviour CurrencyLabels;
+    public Component PopupComponent;
+    // The menu's own UI camera and manager, woken only when no other scene brought one (the title,
+    // behind which the menu loads, keeps its own until the next scene replaces it).
+    public GameObject OwnUserInterface;
+    public Stack<PanelEntry> History = new Stack<PanelEntry>();
+    [NonSerialized]
+    public PanelEntry Current;
+
+    public static GameFlowController Instance
+    {
+        get
+        {
+            if (instance == null)
+                instance = FindObjectOfType(typeof(GameFlowController)) as GameFlowController;
+            return instance;
+        }
+    }
+
+    void Awake()
+    {
+        instance = this;
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null)
+        {
+            Application.LoadLevel(StartScene);
+            return;
+        }
+        if (UIManager.Instance == null && OwnUserInterface != null)
+            OwnUserInterface.SetActiveRecursively(true);
+        data.PlaySuspended = true;
+        ItemQuestTracker.DailyCheck(GameState.GetDayStamp());
+        foreach (PanelEntry entry in PanelEntries)
+            PanelsByName.Add(entry.Name, entry);
+        Transform root = transform.Find(StartChild);
+        if (root != null)
+            root.gameObject.SetActiveRecursively(true);
+        SceneSprites.ShowFirstFrames(gameObject);
+    }
+
+    void Start()
+    {
+        ApplyLowQualityLights();
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null)
+            return;
+        if (GameState.GetCharacterCount() > 0)
+        {
+            if (GameState.GetCurrentCharacter() == null)
+                SelectFirstCharacter();
+            if (GameState.GetCurrentCharacter() != null)
+                SpawnLocalCharacter((int)GameState.GetCharacterKind());
+        }
+        else if (GameState.GetProgressCounter() == 0)
+        {
+            SwitchPanel(MainPanel, true);
+            SwitchPanel(FirstRunPanel, true);
+            PanelEntry creation = GetPanel(CharacterScreenPanel);
+            if (creation.Instance != null)
+                creation.Instance.BroadcastMessage(StartStepMessage, 1, SendMessageOptions.DontRequireReceiver);
+            SwitchPanel(CharacterScreenPanel, true);
+            return;
+        }
+        OpenTarget(data.TargetPanelName);
+        Resources.UnloadUnusedAssets();
+        if (QuellonManager.sound != null)
+            QuellonManager.sound.LoadSoundOptions();
+        Application.targetFrameRate = 20;
+        ReportLoadResult();
+    }
+
+    // The network panels open over the room list, the sub-panel over its parent.
+    void OpenTarget(string target)
+    {
+        if (!string.IsNullOrEmpty(target) && target != MainPanel)
+            SwitchPanel(MainPanel, true);
+        if (target == RoomPanel)
+            SwitchPanel(RoomListPanel, true);
+        else if (target == SubPanel)
+            SwitchPanel(SubPanelParent, true);
+        SwitchPanel(string.IsNullOrEmpty(target) ? MainPanel : target, true);
+    }
+
+    void ReportLoadResult()
+    {
+        int code = GameState.GetLoadResult();
+        if (code == 0)
+            return;
+        IOverlayDialog dialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
+        if (dialog != null)
+        {
+            dialog.SetTexts(GameState.GetText("dlg_notice") + " - " + code, GameState.GetText("save_read_failed"),
+                            GameState.GetText("btn_ok"), null);
+            dialog.SetModal(true);
+        }
+        ServerSession session = ServerSession.Instance;
+        if (session != null)
+            session.SendSaveStateReport();
+        GameState.SetLoadResult(0);
+    }
+
+    static Transform FirstUICameraTransform
+    {
+        get
+        {
+            Camera camera = KitUIManagerLink.FirstUICamera;
+            return camera == null ? null : camera.transform;
+        }
+    }
+
+    // With the lowest quality the tagged lights light vertices and the tagged effects stop.
+    public void ApplyLowQualityLights()
+    {
+        QualityManager quality = QualityManager.Instance;
+        if (quality == null || quality.Level != 0)
+            return;
+        foreach (GameObject lit in GameObject.FindGameObjectsWithTag("MenuLight"))
+            if (lit.light != null)
+                lit.light.renderMode = LightRenderMode.ForceVertex;
+        foreach (GameObject effect in GameObject.FindGameObjectsWithTag("MenuEffect"))
+        {
+            var animated = effect.GetComponent(typeof(Animation)) as Behaviour;
+            if (animated != null)
+                animated.enabled = false;
+        }
+    }
+
+    public void RefreshInterface()
+    {
+        if (GameDataManager.Instance == null)
+            return;
+        BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
+        SetCaption(MenuButton1, "menu_button_1");
+        SetCaption(MenuButton2, "menu_button_2");
+        SetCaption(MenuButton3, "menu_button_3");
+        SetCaption(MenuButton4, "menu_button_4");
+        if (BackButton != null)
+        {
+            var label = BackButton.GetComponent(typeof(UIButton)) as UIButton;
+            SetCaption(label, "btn_back");
+        }
+        if (MenuPopup != null)
+            PopupComponent = MenuPopup.transform.GetComponent(typeof(MonoBehaviour));
+        if (GameState.GetProgressCounter() != 0 && NoticeBoard != null)
+            NoticeBoard.SendMessage("Begin", SendMessageOptions.DontRequireReceiver);
+    }
+
+    static void SetCaption(UIButton button, string key)
+    {
+        if (button != null)
+            button.Text = GameState.GetText(key);
+    }
+
+    public void SwitchPanel(string name, bool keepPrevious)
+    {
+        GameDataManager data = GameDataManager.Instance;
+        if (data != null)
+        {
+            data.TargetPanelName = name;
+            data.PlaySuspended = true;
+        }
+        if (keepPrevious)
+        {
+            if (Current != null)
+            {
+                if (Current.Instance != null)
+                    Current.Instance.SetActiveRecursively(false);
+                History.Push(Current);
+                SetBackButtonVisible(true);
+            }
+        }
+        else if (Current != null && Current.Instance != null)
+            Destroy(Current.Instance);
+        Current = GetPanel(name);
+        UIManager manager = UIManager.Instance;
+        if (manager != null && Current.Instance != null)
+        {
+            Transform shown = Current.Instance.transform;
+            manager.AddObjectListener(shown, touched =>
+            {
+                if (touched != null && touched != shown)
+                    return;
+                GoBack();
+                manager.RemoveObjectListener(shown);
+            });
+        }
+    }
+
+    public PanelEntry GetPanel(string name)
+    {
+        PanelEntry entry = PanelsByName[string.IsNullOrEmpty(name) ? MainPanel : name];
+        if (entry.Prefab == null)
+            entry.Prefab = Resources.Load(entry.ResourcePath, typeof(GameObject)) as GameObject;
+        if (entry.Instance == null && entry.Prefab != null)
+        {
+            entry.Instance = Instantiate(entry.Prefab) as GameObject;
+            if (entry.Instance != null)
+            {
+                entry.Instance.transform.parent = transform;
+                entry.Instance.transform.localRotation = Quaternion.identity;
+                entry.Instance.transform.localPosition = new Vector3(0, 0, PanelDistance);
+                SceneSprites.ShowFirstFrames(entry.Instance);
+                entry.Instance.BroadcastMessage(RefreshMessage, SendMessageOptions.DontRequireReceiver);
+            }
+        }
+        return entry;
+    }
+
+    public void GoBack()
+    {
+        if (History.Count == 0)
+        {
+            AskToQuit();
+            return;
+        }
+        if (Current != null)
+        {
+            if (Current.Instance != null)
+            {
+                Current.Instance.SendMessage(ClosingMessage, SendMessageOptions.DontRequireReceiver);
+                Destroy(Current.Instance);
+            }
+            Current.Instance = null;
+            Current.Prefab = null;
+        }
+        Resources.UnloadUnusedAssets();
+        Current = History.Pop();
+        if (Current.Instance != null)
+            Current.Instance.SetActiveRecursively(true);
+        if (History.Count == 0)
+            SetBackButtonVisible(false);
+    }
+
+    void AskToQuit()
+    {
+        bool first = quitDialog == null || !DataLinks.Alive(quitDialog);
+        if (first)
+            quitDialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
+        if (quitDialog == null)
+            return;
+        quitDialog.SetTexts(GameState.GetText("dlg_notice"), GameState.GetText("flow_ask_quit"), GameState.GetText("btn_yes"),
+                            GameState.GetText("btn_no"));
+        quitDialog.ConfirmHandler = QuitGame;
+        quitDialog.SetModal(first || !quitDialog.IsShown);
+    }
+
+    internal static bool QuitDialogShown
+    {
+        get { return quitDialog != null && DataLinks.Alive(quitDialog) && quitDialog.IsShown; }
+    }
+
+    public void QuitGame(object sender)
+    {
+        if (QuellonManager.sound != null)
+            QuellonManager.sound.MuteAll();
+        Application.Quit();
+    }
+
+    bool IsCurrent(string name)
+    {
+        PanelEntry entry;
+        return Current != null && PanelsByName.TryGetValue(name, out entry) && entry == Current;
+    }
+
+    public bool IsMainPanelCurrent() { return IsCurrent(MainPanel); }
+    public bool IsRoomListPanelCurrent() { return IsCurrent(RoomListPanel); }
+    public bool IsRoomPanelCurrent() { return IsCurrent(RoomPanel); }
+    public bool IsFourthPanelCurrent() { return IsCurrent(FourthPanel); }
+
+    public void HideCurrentPanel()
+    {
+        if (Current != null && Current.Instance != null)
+            Current.Instance.SetActiveRecursively(false);
+    }
+
+    public void SetHudMode(bool main)
+    {
+        if (main && MainHudGroup != null)
+            MainHudGroup.SetActiveRecursively(true);
+        if (!main && SubHudGroup != null)
+            SubHudGroup.SetActiveRecursively(true);
+        if (main)
+            ApplyLowQualityLights();
+    }
+
+    static void SetVisible(GameObject shown, bool visible)
+    {
+        if (shown != null && shown.active != visible)
+            shown.SetActiveRecursively(visible);
+    }
+
+    public void SetBackButtonVisible(bool visible)
+    {
+        SetVisible(BackButton, visible);
+    }
+
+    public void SetMenuButtonsVisible(bool visible)
+    {
+        foreach (UIButton button in new[] { MenuButton1, MenuButton2, MenuButton3 })
+            if (button != null)
+                SetVisible(button.gameObject, visible);
+    }
+
+    public void SetFourthButtonVisible(bool visible)
+    {
+        if (MenuButton4 != null)
+            SetVisible(MenuButton4.gameObject, visible);
+    }
+
+    // The currency labels answer one refresh; the three entry points are the screens' names for it.
+    public void RefreshCurrency()
+    {
+        if (CurrencyLabels != null)
+            CurrencyLabels.SendMessage("Refresh", SendMessageOptions.DontRequireReceiver);
+    }
+
+    public void RefreshCurrencyLabels() { RefreshCurrency(); }
+    public void RefreshCurrencyAmounts() { RefreshCurrency(); }
+
+    public void SetCurrencyLabelsVisible(bool visible)
+    {
+        if (CurrencyLabels != null)
+            CurrencyLabels.gameObject.SetActiveRecursively(visible);
+    }
+
+    public bool SelectFirstCharacter()
+    {
+        foreach (uint id in new uint[] { 1, 2, 3 })
+            if (GameState.FindCharacter(id) != null)
+            {
+                GameState.SelectCharacter(id);
+                break;
+            }
+        return GameState.GetCurrentCharacter() != null;
+    }
+
+    // False when the scene table does not know the stage.
+    public bool EnterStage(bool setPlayMode)
+    {
+        GameDataManager data = GameDataManager.Instance;
+        SceneTable table = SceneTable.Instance;
+        SceneTableRow row = table == null ? null : table.FindById(data.StageId);
+        if (row == null)
+        {
+            GameLog.LogError("No scene for stage " + data.StageId);
+            return false;
+        }
+        data.TargetSceneName = row.sceneName;
+        if (setPlayMode)
+            data.PlayMode = row.parameter;
+        HideCurrentPanel();
+        Transform camera = FirstUICameraTransform;
+        Transform marker = camera == null ? null : camera.Find(LoadingMarker);
+        if (marker != null)
+            marker.gameObject.SetActiveRecursively(true);
+        Application.LoadLevel(LoadingScene);
+        return true;
+    }
+
+    public void AddSecondCurrencyWithNotice(int amount)
+    {
+        GameState.AddSecondCurrency((uint)amount);
+        RefreshCurrency();
+        IOverlayDialog dialog = FlowLinks.Overlay(FirstUICameraTransform, OverlayDepth);
+        if (dialog == null)
+            return;
+        dialog.SetTexts(GameState.GetText("dlg_notice"), string.Format(GameState.GetText("gems_received"), amount),
+                        GameState.GetText("btn_ok"), null);
+        dialog.SetModal(true);
+    }
+
+    public void ShowGifts(GiftListAns answer)
+    {
+        if (GameState.GetCharacterCount() == 0)
+        {
+            GameLog.Log("Gifts before any character: not shown");
+            return;
+        }
+        StartCoroutine(GiftDialogs(answer));
+    }
+
+    IEnumerator GiftDialogs(GiftListAns answer)
+    {
+        var prefab = Resources.Load("UI/GiftDialog", typeof(GameObject)) as GameObject;
+        if (prefab == null)
+        {
+            GameLog.LogError("No gift dialog prefab");
+            yield break;
+        }
+        foreach (GiftInfo gift in answer.Gifts)
+        {
+            var copy = Instantiate(prefab) as GameObject;
+            if (copy == null)
+            {
+                GameLog.LogError("The gift dialog prefab made no game object");
+                yield break;
+            }
+            copy.transform.parent = FirstUICameraTransform;
+            copy.transform.localRotation = Quaternion.identity;
+            copy.transform.localPosition = new Vector3(0, 0, OverlayDepth);
+            IGiftDialog dialog = FlowLinks.Find<IGiftDialog>(copy);
+            if (dialog != null)
+            {
+                dialog.Show(true, gift);
+                while (!dialog.IsClosed)
+                    yield return null;
+            }
+            Destroy(copy);
+        }
+        UIPrefabFactory.Instance.CreatePanel(false);
+    }
+
+    // Menu buttons' targets.
+    public void MenuPopupBack()
+    {
+        GameLog.Log("The menu pop-up goes back");
+        SetVisible(MenuPopup, false);
+        GoBack();
+    }
+
+    public void MenuPopupEntry1() { OpenFromPopup(SubPanel); }
+    public void MenuPopupEntry2() { OpenFromPopup(SecondPopupPanel); }
+    public void MenuPopupEntry3() { OpenFromPopup(ThirdPopupPanel); }
+
+    void OpenFromPopup(string panel)
+    {
+        SetVisible(MenuPopup, false);
+        SwitchPanel(panel, true);
+    }
+
+    public void ToggleMenuPopup()
+    {
+        if (MenuPopup != null)
+            MenuPopup.SetActiveRecursively(!MenuPopup.active);
+    }
+}

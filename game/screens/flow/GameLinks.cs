@@ -1,0 +1,23 @@
+using VarurIzorov;
+
+// The boot scene's installer of the links the lower layers call up through: the item manager as
+// the network manager's drop handlers see it, and the session's report of the user's state that
+// the daily check sends. Kept across scene loads with the other resident managers.
+public class GameLinks : MonoBehaviour
+{
+    void Awake()
+    {
+        DontDestroyOnLoad(gameObject);
+        if (NetScene.Items == null)
+            NetScene.Items = new NetItemsLink();
+        if (DataLinks.ReportUserState == null)
+            DataLinks.ReportUserState = ReportUserState;
+    }
+
+    static void ReportUserState()
+    {
+        ServerSession session = ServerSession.Instance;
+        if (session != null)
+            session.SendCharacterReport();
+    }
+}

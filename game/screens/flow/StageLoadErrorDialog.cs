@@ -1,0 +1,28 @@
+using VarurIzorov;
+
+// The dialog of a stage that cannot be loaded: its message, and a button back to the title.
+public class StageLoadErrorDialog : MonoBehaviour
+{
+    const string MessageKey = "stage_load_failed";
+    const string ButtonKey = "btn_ok";
+
+    public SpriteText messageLabel;
+    public UIButton confirmButton;
+
+    public void Show(int stage)
+    {
+        if (messageLabel != null)
+            messageLabel.Text = string.Format(GameState.GetText(MessageKey), stage);
+        if (confirmButton != null)
+        {
+            confirmButton.Text = GameState.GetText(ButtonKey);
+            confirmButton.notifyTarget = this;
+            confirmButton.notifyMethod = "BackToTitle";
+        }
+    }
+
+    public void BackToTitle()
+    {
+        Application.LoadLevel(TitleScreen.TitleScene);
+    }
+}

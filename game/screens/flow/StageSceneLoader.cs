@@ -1,0 +1,59 @@
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// The loading scene's loader: loads the stage's scene behind the loading screen, or the menu when
+// the scene was started without the game's data. A stage the scene table does not know ends on
+// an error dialog whose button goes back to the title rather than on a screen that never ends.
+public class StageSceneLoader : MonoBehaviour
+{
+    const string NoSceneError = "The scene table has no scene for stage {0}";
+    const string ErrorDialogPath = "UI/StageLoadError";
+    const float DialogDistance = 1.5f;
+
+    void Awake()
+    {
+        if (GameDataManager.Instance != null)
+            return;
+        enabled = false;
+        Application.LoadLevel(GameFlowController.MenuScene);
+    }
+
+    void Start()
+    {
+        GameDataManager data = GameDataManager.Instance;
+        int stage = data.StageId;
+        string scene = data.UseTargetSceneName ? data.TargetSceneName : SceneName(stage);
+        if (string.IsNullOrEmpty(scene))
+        {
+            GameLog.LogError(string.Format(NoSceneError, stage));
+            ShowErrorDialog(stage);
+            return;
+        }
+        LoadingTips.instance.BeginLoading(Application.LoadLevelAdditiveAsync(scene));
+    }
+
+    static string SceneName(int stage)
+    {
+        SceneTable table = SceneTable.Instance;
+        return table == null ? null : table.GetNameById(stage);
+    }
+
+    static void ShowErrorDialog(int stage)
+    {
+        var prefab = Resources.Load(ErrorDialogPath, typeof(GameObject)) as GameObject;
+        Camera camera = KitUIManagerLink.FirstUICamera;
+        var dialog = prefab == null ? null : Instantiate(prefab) as GameObject;
+        if (dialog == null || camera == null)
+        {
+            Application.LoadLevel(TitleScreen.TitleScene);
+            return;
+        }
+        SceneSprites.ShowFirstFrames(dialog);
+        dialog.transform.parent = camera.transform;
+        dialog.transform.localRotation = Quaternion.identity;
+        dialog.transform.localPosition = Vector3.forward * DialogDistance;
+        var shown = dialog.GetComponent(typeof(StageLoadErrorDialog)) as StageLoadErrorDialog;
+        if (shown != null)
+            shown.Show(stage);
+    }
+}

@@ -1,0 +1,174 @@
+using System.Collections;
+using VarurIzorov;
+
+// The chat window: a typed line goes to the scene's chat list and to the server (the room's chat
+// in a room, else the main session's), at most one every few seconds; lines from the server join
+// the list and, while the window is closed, mark it unread and pop up the balloon. Other players'
+// texts are shown with their colour tags taken apart, so they cannot colour what follows them.
+public class ChatPanel : MonoBehaviour
+{
+    public const string ListEntry = "Chat";
+    public const string ErrorEntry = "ChatE";
+    const string TitleKey = "chat_title";
+    const string RoomKey = "chat_room";
+    const string HintKey = "chat_hint";
+    const string TooFastKey = "chat_too_fast";
+    const string SendFailedKey = "chat_send_failed";
+    const string Separator = ": ";
+    const string RoomClosing = "]";
+    const string RoomOpening = " [";
+    const string BadgeChild = "UnreadMark";
+    const int ListedLength = 80;
+    const float HintPoll = 0.1f;
+
+    public UITextField inputField;
+    public SpriteText titleText;
+    public SpriteControlBase openButton;
+    public ChatBalloon balloon;
+    public float minInterval = 3.0f;
+    public float lastSendTime = -1000;
+    public bool hasUnread;
+
+    void Start()
+    {
+        if (inputField != null)
+            inputField.AddCommitListener(control => OnCommit(inputField));
+        StartCoroutine(StartHint());
+    }
+
+    static bool InRoom
+    {
+        get
+        {
+            NetManager net = NetManager.Instance;
+            return net != null && net.Room.RoomNumber > 0;
+        }
+    }
+
+    IEnumerator StartHint()
+    {
+        while (NamedSpawnManager.Instance == null)
+            yield return new WaitForSeconds(HintPoll);
+        if (!InRoom)
+            List(ListEntry, GameState.GetText(HintKey));
+    }
+
+    static void List(string entry, string line)
+    {
+        NamedSpawnManager lines = NamedSpawnManager.Instance;
+        if (lines != null)
+            lines.Spawn(entry, line);
+    }
+
+    // Breaks both colour-tag openers the labels read, so a player's text shows as written.
+    public static string EscapeColourTags(string text)
+    {
+        return text == null ? "" : text.Replace("[#", "[ #").Replace("RGBA(", "RGBA (");
+    }
+
+    public void OnShow()
+    {
+        string title = GameState.GetText(TitleKey);
+        if (InRoom)
+            title = title + RoomOpening + GameState.GetText(RoomKey) + RoomClosing;
+        if (titleText != null)
+            titleText.Text = title;
+        UIManager manager = UIManager.Instance;
+        if (manager != null)
+            manager.AddObjectListener(transform, touched =>
+            {
+                if (touched == transform)
+                    Close();
+            });
+        SetBadge(false);
+        hasUnread = false;
+    }
+
+    void SetBadge(bool shown)
+    {
+        Transform badge = openButton == null ? null : openButton.transform.Find(BadgeChild);
+        if (badge != null)
+            badge.gameObject.SetActiveRecursively(shown);
+    }
+
+    public void OnCommit(UITextField field)
+    {
+        if (Time.time - lastSendTime < minInterval)
+        {
+            List(ListEntry, GameState.GetText(TooFastKey));
+            lastSendTime = Time.time;
+            return;
+        }
+        string content = field.Text;
+        if (string.IsNullOrEmpty(content))
+            return;
+        string line = GameState.GetName() + Separator + content;
+        List(ListEntry, line.Length > ListedLength ? line.Substring(0, ListedLength) : line);
+        if (!Send(content))
+            List(ErrorEntry, GameState.GetText(SendFailedKey));
+        field.Text = "";
+        lastSendTime = Time.time;
+    }
+
+    static bool Send(string content)
+    {
+        if (InRoom)
+            return NetManager.Instance.SendChat(content);
+        ServerSession session = ServerSession.Instance;
+        return session != null && session.SendChat(content, false);
+    }
+
+    // From the answer handlers: a system line is the text alone.
+    public void AddLine(string sender, string text, bool system)
+    {
+        if (NamedSpawnManager.Instance == null)
+            return;
+        string line = system ? EscapeColourTags(text) : EscapeColourTags(sender) + Separator + EscapeColourTags(text);
+        List(ListEntry, line);
+        if (IsOpen)
+            return;
+        hasUnread = true;
+        if (openButton != null && openButton.gameObject.active)
+        {
+            SetBadge(true);
+            if (balloon != null)
+            {
+                balloon.gameObject.SetActiveRecursively(true);
+                balloon.Show(line);
+            }
+        }
+    }
+
+    // Under the flow controller's current panel, else under the UI camera's screen root.
+    public static ChatPanel Find()
+    {
+        GameFlowController flow = GameFlowController.Instance;
+        GameObject root = null;
+        if (flow != null && flow.Current != null)
+            root = flow.Current.Instance;
+        else if (KitUIManagerLink.FirstUICamera != null)
+            root = KitUIManagerLink.FirstUICamera.gameObject;
+        if (root == null)
+            return null;
+        Component[] found = root.GetComponentsInChildren(typeof(ChatPanel), true);
+        return found.Length == 0 ? null : (ChatPanel)found[0];
+    }
+
+    public bool IsOpen
+    {
+        get { return gameObject.active; }
+    }
+
+    public bool HasUnread
+    {
+        get { return hasUnread; }
+    }
+
+    public void Close()
+    {
+        gameObject.SetActiveRecursively(false);
+        UIManager manager = UIManager.Instance;
+        if (manager != null)
+            manager.RemoveObjectListener(transform);
+    }
+}

@@ -1,0 +1,169 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+// Short timed notices shown one after another near the top of the UI camera's view, each scaled in,
+// held for its own time and scaled out. Made on demand and not kept across scene loads: the first
+// notice after a load that replaced the scene makes a new manager and a new panel.
+public class NoticeManager : MonoBehaviour
+{
+    public class Notice
+    {
+        public string text;
+        public int style;
+        public float duration;
+        public bool showIcon;
+
+        public Notice(string text, int style, float duration, bool showIcon)
+        {
+            this.text = text;
+            this.style = style;
+            this.duration = duration;
+            this.showIcon = showIcon;
+        }
+    }
+
+    const string ObjectName = "Notice Manager";
+    const string PrefabPath = "UI/NoticePanel";
+    const string IconChild = "Icon";
+    const string LoopName = "ShowNotices";
+    const float IconCycle = 1.6f;
+    const float ScaleIn = 0.15f;
+    const float ScaleOut = 0.1f;
+    const float HideDelay = 0.09f;
+    const float Gap = 0.4f;
+    static readonly Vector3 Place = new Vector3(0, 160, 2);
+    static readonly Vector3 Small = Vector3.one * 0.001f;
+
+    static NoticeManager instance;
+    static GameObject displayPrefab;
+    static GameObject displayObject;
+    static SpriteSheetAnimator iconAnimator;
+
+    Notice current;
+    readonly List<Notice> queue = new List<Notice>();
+    bool showing;
+
+    public static NoticeManager Instance
+    {
+        get
+        {
+            if (instance == null)
+            {
+                instance = FindObjectOfType(typeof(NoticeManager)) as NoticeManager;
+                if (instance == null)
+                {
+                    var created = new GameObject();
+                    created.AddComponent(typeof(NoticeManager));
+                    created.name = ObjectName;
+                    instance = created.GetComponent(typeof(NoticeManager)) as NoticeManager;
+                }
+            }
+            return instance;
+        }
+    }
+
+    void Awake()
+    {
+        instance = this;
+        displayPrefab = Resources.Load(PrefabPath, typeof(GameObject)) as GameObject;
+        StartCoroutine(LoopName);
+    }
+
+    public void AddNotice(string text, int style, float duration, bool showIcon)
+    {
+        queue.Add(new Notice(text, style, duration, showIcon));
+    }
+
+    public bool IsShowing
+    {
+        get { return showing; }
+    }
+
+    internal int Waiting
+    {
+        get { return queue.Count; }
+    }
+
+    internal static GameObject Display
+    {
+        get { return displayObject; }
+    }
+
+    IEnumerator ShowNotices()
+    {
+        for (;;)
+        {
+            while (queue.Count == 0)
+                yield return null;
+            showing = true;
+            current = queue[0];
+            queue.RemoveAt(0);
+            if (displayObject == null)
+                MakeDisplay();
+            if (displayObject != null)
+            {
+                displayObject.SetActiveRecursively(true);
+                var control = displayObject.GetComponent(typeof(UIButton)) as UIButton;
+                if (control != null)
+                {
+                    control.Text = current.text;
+                    control.SetButtonState(current.style);
+                }
+                if (iconAnimator != null)
+                {
+                    iconAnimator.gameObject.SetActiveRecursively(current.showIcon);
+                    if (current.showIcon)
+                        iconAnimator.Play(IconCycle, false);
+                }
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Small, Vector3.one, KitAnimation.CubicOut, ScaleIn, 0, null, null);
+            }
+            yield return new WaitForSeconds(current.duration);
+            if (displayObject != null)
+                KitScaleAnimation.Launch(displayObject, KitAnimation.ANIM_MODE.FromTo, Vector3.one, Small, KitAnimation.CubicOut, ScaleOut, 0, null, null);
+            yield return new WaitForSeconds(HideDelay);
+            if (displayObject != null)
+                displayObject.SetActiveRecursively(false);
+            yield return new WaitForSeconds(Gap);
+            showing = false;
+            current = null;
+        }
+    }
+
+    static void MakeDisplay()
+    {
+        displayObject = displayPrefab == null ? null : Instantiate(displayPrefab) as GameObject;
+        Camera camera = KitUIManagerLink.FirstUICamera;
+        if (displayObject == null || camera == null)
+            return;
+        SceneSprites.ShowFirstFrames(displayObject);
+        displayObject.transform.parent = camera.transform;
+        displayObject.transform.localPosition = Place;
+        displayObject.transform.localRotation = Quaternion.identity;
+        Transform icon = displayObject.transform.Find(IconChild);
+        iconAnimator = icon == null ? null : icon.GetComponent(typeof(SpriteSheetAnimator)) as SpriteSheetAnimator;
+    }
+
+    // The display loop goes on: an interrupted notice finishes its waits on the hidden panel.
+    public void Clear()
+    {
+        showing = false;
+        current = null;
+        queue.Clear();
+        if (displayObject != null)
+            displayObject.SetActiveRecursively(false);
+        if (iconAnimator != null)
+            iconAnimator.gameObject.SetActiveRecursively(false);
+    }
+
+    public void SetVisible(bool visible)
+    {
+        if (current == null)
+            return;
+        if (displayObject != null)
+            displayObject.SetActiveRecursively(visible);
+        if (current.showIcon && iconAnimator != null)
+            iconAnimator.gameObject.SetActiveRecursively(visible);
+    }
+}

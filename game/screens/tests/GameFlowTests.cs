@@ -1,0 +1,268 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using NUnit.Framework;
+using VarurIzorov;
+using Ziruz.Testing;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.Flow.Tests
+{
+    // The overlay dialog as the flow sees it: what it was given and whether it shows.
+    public class OverlayRecorder : IOverlayDialog
+    {
+        public string Message;
+        public Action<IOverlayDialog> Confirm;
+        public bool Shown;
+        public int Made;
+
+        public void SetTexts(string title, string message, string confirm, string cancel) { Message = message; }
+        public Action<IOverlayDialog> ConfirmHandler { set { Confirm = value; } }
+        public bool IsShown { get { return Shown; } }
+        public void SetModal(bool shown) { Shown = shown; }
+    }
+
+    // One player for the assembly on the demo's data as the player runs it, on an installation of
+    // the test's own, booted to the title with its start button armed.
+    [SetUpFixture]
+    public class DemoPlayer
+    {
+        public const float kFrame = 0.05f;
+        string home;
+
+        [SetUp]
+        public void BootToTheTitle()
+        {
+            home = Path.Combine(Path.GetTempPath(), "morvask-flow-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(home);
+            Environment.SetEnvironmentVariable("XDG_DATA_HOME", home);
+            string application = Path.Combine(Path.GetDirectoryName(typeof(DemoPlayer).Assembly.Location), "../..");
+            Assert.IsTrue(PlayerProbe.Start(application), "the player starts on the demo's data");
+            RunUntil(() => GameFlowTests.Armed, "the title screen armed its start button");
+        }
+
+        [TearDown]
+        public void ShutDown()
+        {
+            PlayerProbe.Shutdown();
+            Directory.Delete(home, true);
+        }
+
+        // Frames until the condition holds, up to half a minute of real time.
+        public static void RunUntil(Func<bool> condition, string what)
+        {
+            var clock = System.Diagnostics.Stopwatch.StartNew();
+            while (!condition() && clock.Elapsed < TimeSpan.FromSeconds(30))
+                PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsTrue(condition(), what);
+        }
+
+        public static void Run(int frames)
+        {
+            PlayerProbe.RunFrames(frames, kFrame);
+        }
+    }
+
+    // The boot, the title and a tap that reaches the menu, then the menu's panels, a stage loaded
+    // behind the loading screen and the way back. Each test starts from the menu, tapping the
+    // title when a test before it ended there.
+    [TestFixture]
+    public class GameFlowTests
+    {
+        const float kFrame = DemoPlayer.kFrame;
+        int finger;
+        readonly OverlayRecorder overlay = new OverlayRecorder();
+
+        [TestFixtureSetUp]
+        public void TapTheTitle()
+        {
+            FlowLinks.ShowOverlay = (camera, depth) => { overlay.Made++; return overlay; };
+            titleLevel = Application.loadedLevelName;
+            buttonWidth = Title.startButton.width;
+            menuBehindTitle = Flow != null;
+            ReachTheMenu();
+            firstPanels = HistoryNames();
+            firstPanel = Flow.Current.Name;
+        }
+
+        string titleLevel;
+        float buttonWidth;
+        bool menuBehindTitle;
+        string[] firstPanels;
+        string firstPanel;
+
+        void ReachTheMenu()
+        {
+            if (Armed)
+                Tap(Camera.GetScreenWidth() / 2, Camera.GetScreenHeight() / 2);
+            RunUntil(() => Title == null && Flow != null && Flow.Current != null, "the start button ended the title screen");
+        }
+
+        [TestFixtureTearDown]
+        public void Unlink()
+        {
+            FlowLinks.ShowOverlay = null;
+        }
+
+        static TitleScreen Title
+        {
+            get { return Object.FindObjectOfType(typeof(TitleScreen)) as TitleScreen; }
+        }
+
+        public static bool Armed
+        {
+            get { return Title != null && Title.startButton != null && Title.startButton.notifyTarget != null; }
+        }
+
+        static void RunUntil(Func<bool> condition, string what)
+        {
+            DemoPlayer.RunUntil(condition, what);
+        }
+
+        // A press and a release at a point of the screen, counted from its top as the shell does.
+        void Tap(float x, float y)
+        {
+            ++finger;
+            InputProbe.Touch(finger, 0, x, y, x, y, new long[] { finger });
+            PlayerProbe.RunFrames(1, kFrame);
+            InputProbe.Touch(finger, 3, x, y, x, y, new long[0]);
+            PlayerProbe.RunFrames(2, kFrame);
+        }
+
+        static GameFlowController Flow
+        {
+            get { return GameFlowController.Instance; }
+        }
+
+        static string[] HistoryNames()
+        {
+            var names = new List<string>();
+            foreach (PanelEntry entry in Flow.History)
+                names.Add(entry.Name);
+            names.Reverse();
+            return names.ToArray();
+        }
+
+        [Test]
+        public void ABootLeadsToTheTitleAndATapToTheMenu()
+        {
+            Assert.AreEqual(TitleScreen.TitleScene, titleLevel);
+            Assert.IsTrue(menuBehindTitle, "the menu loaded behind the title");
+            Assert.AreEqual(960 * (960f / 640f) / 1.3333f, buttonWidth, 0.01f, "the title's widths follow a screen wider than 4:3");
+            // A new player without characters is led to the character screens.
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.FirstRunPanel }, firstPanels);
+            Assert.AreEqual(GameFlowController.CharacterScreenPanel, firstPanel);
+        }
+
+        [Test]
+        public void PanelsSwitchKeepAndGoBack()
+        {
+            ReachTheMenu();
+            Assert.IsNull(GameObject.Find("Splash First"), "the title's sprites went with it");
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            Flow.SwitchPanel(GameFlowController.MainPanel, false);
+            PanelEntry home = Flow.Current;
+            Assert.IsNotNull(home.Instance, "the home panel's prefab was made");
+            Flow.SwitchPanel(GameFlowController.RoomListPanel, true);
+            Flow.SwitchPanel(GameFlowController.RoomPanel, true);
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel, GameFlowController.RoomListPanel }, HistoryNames());
+            Assert.IsTrue(Flow.IsRoomPanelCurrent());
+            Assert.IsFalse(home.Instance.active, "a kept panel is hidden");
+            Flow.SwitchPanel(GameFlowController.FourthPanel, false);
+            Assert.AreEqual(2, Flow.History.Count, "a switch that keeps nothing leaves the history");
+            Flow.GoBack();
+            Assert.IsTrue(Flow.IsRoomListPanelCurrent());
+            Flow.GoBack();
+            Assert.IsTrue(Flow.IsMainPanelCurrent());
+            Assert.IsTrue(home.Instance.active, "going back shows the panel again");
+            Assert.IsFalse(Flow.BackButton.active);
+            PlayerProbe.RunFrames(1, kFrame);
+            Assert.IsNull(Flow.PanelsByName[GameFlowController.RoomListPanel].Prefab, "a closed panel forgets its prefab");
+        }
+
+        [Test]
+        public void BackOnTheFirstPanelAsksToQuitAndAgainHidesTheQuestion()
+        {
+            ReachTheMenu();
+            while (Flow.History.Count > 0)
+                Flow.GoBack();
+            overlay.Made = 0;
+            overlay.Shown = false;
+            Flow.GoBack();
+            Assert.IsTrue(overlay.Shown);
+            Assert.AreEqual(GameState.GetText("flow_ask_quit"), overlay.Message);
+            Assert.IsNotNull(overlay.Confirm);
+            Flow.GoBack();
+            Assert.IsFalse(overlay.Shown);
+            Flow.GoBack();
+            Assert.IsTrue(overlay.Shown);
+            Assert.That(overlay.Made, Is.LessThanOrEqualTo(1), "the question is made once a run");
+            overlay.Shown = false;
+        }
+
+        [Test]
+        public void AStageLoadsBehindTheLoadingScreenAndTheMenuComesBack()
+        {
+            ReachTheMenu();
+            GameDataManager data = GameDataManager.Instance;
+            data.StageId = 101;
+            data.PlayMode = 4;
+            Assert.IsTrue(Flow.EnterStage(true));
+            Assert.AreEqual(0, data.PlayMode, "the stage's row gives the play mode");
+            RunUntil(() => Application.loadedLevelName == GameFlowController.LoadingScene, "the loading scene loaded");
+            RunUntil(() => Object.FindObjectOfType(typeof(LoadingScreen)) != null, "the loading screen shows");
+            StringAssert.StartsWith(GameState.GetText("Loading"), ((LoadingScreen)Object.FindObjectOfType(typeof(LoadingScreen))).messageText.Text);
+            RunUntil(() => GameObject.Find("Lighthouse Stairs") != null && Object.FindObjectOfType(typeof(LoadingScreen)) == null,
+                     "the stage loaded and the loading screen went");
+            // A player with a character comes back to the panel asked for, over the main panel.
+            GameState.AddCharacter(1, TolvarRaceContext.eRaceID.R_Warrior, "Ada");
+            GameFlowController.LoadLevel(GameFlowController.RoomListPanel);
+            RunUntil(() => Application.loadedLevelName == GameFlowController.MenuScene && Flow != null && Flow.Current != null,
+                     "the menu came back");
+            Assert.IsTrue(Flow.IsRoomListPanelCurrent());
+            CollectionAssert.AreEqual(new[] { GameFlowController.MainPanel }, HistoryNames());
+        }
+
+        [Test]
+        public void AStageTheTableDoesNotKnowEndsOnADialogBackToTheTitle()
+        {
+            ReachTheMenu();
+            GameDataManager.Instance.StageId = 999;
+            Assert.IsFalse(Flow.EnterStage(false), "the menu does not start an unknown stage");
+            Application.LoadLevel(GameFlowController.LoadingScene);
+            RunUntil(() => Object.FindObjectOfType(typeof(StageLoadErrorDialog)) != null, "the error dialog shows");
+            var dialog = (StageLoadErrorDialog)Object.FindObjectOfType(typeof(StageLoadErrorDialog));
+            StringAssert.Contains("999", dialog.messageLabel.Text);
+            Vector3 button = KitUIManagerLink.FirstUICamera.WorldToScreenPoint(dialog.confirmButton.transform.position);
+            Tap(button.x, Camera.GetScreenHeight() - button.y);
+            RunUntil(() => Armed, "the title came back");
+        }
+
+        // Panel asked for → whether the room the session is in survives the way back.
+        [TestCase(GameFlowController.RoomPanel, true, TestName = "back to the room panel keeps the connection")]
+        [TestCase(GameFlowController.RoomListPanel, true, TestName = "back to the room list keeps the connection")]
+        [TestCase(GameFlowController.MainPanel, false, TestName = "back to any other panel disconnects")]
+        public void OnlyTheNetworkPanelsKeepTheServerConnection(string panel, bool kept)
+        {
+            ReachTheMenu();
+            var o = new GameObject("Net Manager");
+            var net = (NetManager)o.AddComponent(typeof(NetManager));
+            try
+            {
+                net.LocalPlay = false;
+                net.Room.RoomNumber = 12;
+                GameFlowController before = Flow;
+                GameFlowController.LoadLevel(panel);
+                Assert.AreEqual(kept ? 12u : 0u, net.Room.RoomNumber);
+                Assert.AreEqual(panel, GameDataManager.Instance.TargetPanelName);
+                RunUntil(() => Flow != null && Flow != before && Flow.Current != null, "the menu came back");
+                Assert.AreEqual(panel, Flow.Current.Name);
+            }
+            finally
+            {
+                Object.Destroy(o);
+            }
+        }
+    }
+}

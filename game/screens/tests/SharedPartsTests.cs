@@ -1,0 +1,328 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using qirn.Game;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Flow.Tests
+{
+    // The screens' shared parts on the demo player's scene, each test with objects of its own.
+    [TestFixture]
+    public class SharedPartsTests
+    {
+        readonly List<Object> made = new List<Object>();
+
+        [TestFixtureSetUp]
+        public void AUICamera()
+        {
+            DemoPlayer.RunUntil(() => KitUIManagerLink.FirstUICamera != null, "a scene with a UI camera");
+        }
+
+        [TearDown]
+        public void CleanUp()
+        {
+            foreach (Object o in made)
+                if (o != null)
+                    Object.Destroy(o);
+            made.Clear();
+            DemoPlayer.Run(1);
+        }
+
+        T Make<T>(string name) where T : Component
+        {
+            var o = new GameObject(name);
+            made.Add(o);
+            return (T)o.AddComponent(typeof(T));
+        }
+
+        static string Shown()
+        {
+            GameObject display = NoticeManager.Display;
+            return display == null || !display.active ? null : ((UIButton)display.GetComponent(typeof(UIButton))).Text;
+        }
+
+        [Test]
+        public void NoticesShowOneAfterAnotherInTheirOrder()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            notices.AddNotice("first", 0, 1.0f, false);
+            notices.AddNotice("second", 2, 1.0f, true);
+            notices.AddNotice("third", 0, 1.0f, false);
+            DemoPlayer.RunUntil(() => Shown() == "first", "the first notice shows");
+            Assert.IsTrue(notices.IsShowing);
+            Assert.AreEqual(2, notices.Waiting, "the others wait their turn");
+            var seen = new List<string> { "first" };
+            DemoPlayer.RunUntil(() =>
+            {
+                string now = Shown();
+                if (now != null && now != seen[seen.Count - 1])
+                    seen.Add(now);
+                return seen.Count == 3 && !notices.IsShowing;
+            }, "the three notices were shown");
+            CollectionAssert.AreEqual(new[] { "first", "second", "third" }, seen);
+        }
+
+        [Test]
+        public void ClearHidesTheNoticeAndTheNextOneStillShows()
+        {
+            NoticeManager notices = NoticeManager.Instance;
+            notices.AddNotice("cleared", 0, 2.0f, false);
+            notices.AddNotice("dropped", 0, 2.0f, false);
+            DemoPlayer.RunUntil(() => Shown() == "cleared", "the notice shows");
+            notices.Clear();
+            Assert.IsNull(Shown());
+            Assert.AreEqual(0, notices.Waiting);
+            notices.SetVisible(true);
+            Assert.IsNull(Shown(), "without a notice nothing is shown again");
+            notices.AddNotice("after", 0, 1.0f, false);
+            DemoPlayer.RunUntil(() => Shown() == "after", "the next notice shows after the cleared one's waits");
+        }
+
+        [Test]
+        public void TipsFollowTheLanguageAndTheScreenShowsOnce()
+        {
+            LoadingTips tips = LoadingTips.instance;
+            int language = LanguageManager.GetLanguage();
+            try
+            {
+                LanguageManager.SetLanguage(2);
+                tips.LoadTips();
+                Assert.AreEqual(3, tips.loadingTips.Count);
+                Assert.AreEqual("Enjoy online battles with your friends.", tips.GetRandomOtherTip());
+                LanguageManager.SetLanguage(3);
+                tips.LoadTips();
+                StringAssert.Contains("装備", tips.loadingTips[0]);
+                tips.ShowLoadingScreen();
+                GameObject shown = tips.screenObject;
+                tips.ShowLoadingScreen();
+                Assert.AreSame(shown, tips.screenObject, "a shown screen is not made again");
+                made.Add(shown);
+            }
+            finally
+            {
+                LanguageManager.SetLanguage(language);
+                tips.LoadTips();
+            }
+            tips.otherTips.Clear();
+            Assert.AreEqual("", tips.GetRandomOtherTip());
+            tips.LoadTips();
+        }
+
+        [Test]
+        public void TheWaitingPanelIsMadeOnceAndFollowsTheCamera()
+        {
+            UIPrefabFactory factory = UIPrefabFactory.Instance;
+            factory.CreatePanel(false);
+            GameObject panel = UIPrefabFactory.Panel;
+            Assert.IsNotNull(panel);
+            Assert.IsFalse(panel.active);
+            factory.CreatePanel(true);
+            factory.CreatePanel(true);
+            Assert.AreSame(panel, UIPrefabFactory.Panel);
+            Assert.IsTrue(panel.active);
+            Assert.AreEqual(KitUIManagerLink.FirstUICamera.transform, panel.transform.parent);
+            factory.CreatePanel(false);
+            Assert.IsFalse(panel.active);
+        }
+
+        class Shop : IFeeShop
+        {
+            public bool Succeeds = true;
+            public int Operations, Shortages;
+            public bool RunItemOperation(TolvarItemDef.ItemData item, uint count) { Operations++; return Succeeds; }
+            public void HandleCurrencyShortage(int kind) { Shortages++; }
+        }
+
+        // First currency, the operation's answer → currency after, operations, shortages.
+        [TestCase(100u, true, 0u, 1, 0, TestName = "exactly the fee")]
+        [TestCase(99u, true, 99u, 0, 1, TestName = "one short of the fee")]
+        [TestCase(500u, false, 500u, 1, 0, TestName = "a failed operation charges nothing")]
+        public void TheFeeIsChargedOnlyForADoneOperation(uint currency, bool succeeds, uint after, int operations, int shortages)
+        {
+            GameState.SetCurrency(currency);
+            var shop = new Shop { Succeeds = succeeds };
+            ItemFeeDialog dialog = Make<ItemFeeDialog>("Fee Dialog");
+            dialog.Shop = shop;
+            dialog.Show(ItemDataTable.GetItemData((TolvarItemDef.ItemType)101010));
+            Assert.AreEqual(1u, dialog.Count, "a grade-1 item yields one stone");
+            Assert.IsNotNull(dialog.ItemData);
+            dialog.Confirm();
+            Assert.AreEqual(after, GameState.GetCurrency());
+            Assert.AreEqual(operations, shop.Operations);
+            Assert.AreEqual(shortages, shop.Shortages);
+        }
+
+        [Test]
+        public void TheTowerKeyDialogTellsTheDailyKeysAndAnswersOnce()
+        {
+            int before = GameDataManager.TowerKeyPrice;
+            GameDataManager.TowerKeyPrice = 9;
+            try
+            {
+                BuyTowerKeyDialog dialog = Make<BuyTowerKeyDialog>("Tower Key Dialog");
+                dialog.MessageLabel = Make<SpriteText>("Message");
+                dialog.ConfirmButton = UIButton.Create("Confirm", Vector3.zero);
+                made.Add(dialog.ConfirmButton.gameObject);
+                int confirmed = 0;
+                dialog.OnConfirm = d => confirmed++;
+                DemoPlayer.Run(2);
+                StringAssert.Contains("5", dialog.MessageLabel.Text);
+                dialog.Confirm();
+                dialog.Confirm();
+                Assert.AreEqual(1, confirmed, "the disabled button answers no second press");
+            }
+            finally
+            {
+                GameDataManager.TowerKeyPrice = before;
+            }
+        }
+
+        // The scene's chat list: a channel named as the chat's list, its lines kept.
+        TextChannel ChatList()
+        {
+            var o = new GameObject("Lines");
+            made.Add(o);
+            o.active = false;
+            SpriteText template = Make<SpriteText>("Line Template");
+            var channel = new TextChannel { name = ChatPanel.ListEntry, template = template };
+            var spawner = (NamedSpawnManager)o.AddComponent(typeof(NamedSpawnManager));
+            spawner.entries = new[] { channel, new TextChannel { name = ChatPanel.ErrorEntry, template = template } };
+            o.active = true;
+            return channel;
+        }
+
+        static string LastLine(TextChannel channel)
+        {
+            return channel.lines == null || channel.lines.Count == 0 ? null : channel.lines[channel.lines.Count - 1].text;
+        }
+
+        [Test]
+        public void ChatSendsAtMostOneLineEveryFewSecondsAndCutsItsListing()
+        {
+            TextChannel list = ChatList();
+            ChatPanel chat = Make<ChatPanel>("Chat");
+            UITextField field = UITextField.Spawn("Chat Field", Vector3.zero);
+            made.Add(field.gameObject);
+            chat.inputField = field;
+            DemoPlayer.Run(2);
+            string longLine = new string('x', 100);
+            field.Text = longLine;
+            chat.OnCommit(field);
+            Assert.AreEqual((GameState.GetName() + ": " + longLine).Substring(0, 80), LastLine(list), "the listing is cut to 80 characters");
+            Assert.AreEqual("", field.Text, "a sent line leaves the field");
+            DemoPlayer.Run(40);
+            field.Text = "again";
+            chat.OnCommit(field);
+            Assert.AreEqual(GameState.GetText("chat_too_fast"), LastLine(list), "two seconds later the line is refused");
+            Assert.AreEqual("again", field.Text, "a refused line stays in the field");
+        }
+
+        [TestCase("[#FF0000]red", "[ #FF0000]red")]
+        [TestCase("RGBA(1, 0, 0, 1)x", "RGBA (1, 0, 0, 1)x")]
+        [TestCase("plain [text]", "plain [text]")]
+        public void OtherPlayersColourTagsAreTakenApart(string text, string shown)
+        {
+            Assert.AreEqual(shown, ChatPanel.EscapeColourTags(text));
+        }
+
+        [TestCase("a line of twenty ch.", 12, "a line of tw...")]
+        [TestCase("short", 12, "short")]
+        [TestCase("exactly twel", 12, "exactly twel")]
+        public void TheBalloonShortensLongLines(string text, int maxChars, string shown)
+        {
+            Assert.AreEqual(shown, ChatBalloon.Shorten(text, maxChars));
+        }
+
+        [Test]
+        public void ALineWhileTheChatIsClosedMarksItUnread()
+        {
+            TextChannel list = ChatList();
+            ChatPanel chat = Make<ChatPanel>("Chat");
+            chat.AddLine("Bo", "[#FF0000]hello", false);
+            Assert.AreEqual("Bo: [ #FF0000]hello", LastLine(list));
+            Assert.IsFalse(chat.HasUnread, "an open chat only lists the line");
+            chat.Close();
+            chat.AddLine("Bo", "hello", false);
+            Assert.IsTrue(chat.HasUnread);
+        }
+
+        [Test]
+        public void TheBattlePanelDrawsOnItsViewAndReportsTheBattleQuests()
+        {
+            var o = new GameObject("Battle Status");
+            made.Add(o);
+            var panel = (BattleStatusController)o.AddComponent(typeof(BattleStatusController));
+            var view = (BattleStatusView)o.AddComponent(typeof(BattleStatusView));
+            Assert.AreSame(view, panel.View, "the view hands itself to the panel");
+            view.firstScoreLabel = Make<SpriteText>("First Score");
+            view.secondScoreLabel = Make<SpriteText>("Second Score");
+            view.statusLabel = Make<SpriteText>("Status");
+            DemoPlayer.Run(1);
+            panel.SetStatus(new BattleStatus { FirstTeam = new BattleTeam { Score = 3 }, SecondTeam = new BattleTeam { Score = 5 }, StatusNumber = 7 });
+            Assert.AreEqual("3", view.firstScoreLabel.Text);
+            Assert.AreEqual("5", view.secondScoreLabel.Text);
+            Assert.AreEqual("7", view.statusLabel.Text);
+
+            GameState.AddCharacter(2, eRaceID.R_Ranger, "Bo");
+            GameState.SelectCharacter(2);
+            var fought = new ItemOption { QuestPending = true, QuestId = 6 };
+            var won = new ItemOption { QuestPending = true, QuestId = 11 };
+            var weapon = new ItemInfo { ItemType = 101010, Count = 1, Equipped = true };
+            weapon.Options.Add(fought);
+            weapon.Options.Add(won);
+            GameState.GetCurrentCharacter().Items.Add(weapon);
+            view.AdvanceQuest(false);
+            Assert.AreEqual(new uint[] { 1, 0 }, new[] { fought.QuestProgress, won.QuestProgress }, "the outcome kind 3 reports kind 2");
+            view.AdvanceQuest(true);
+            Assert.AreEqual(new uint[] { 1, 1 }, new[] { fought.QuestProgress, won.QuestProgress }, "a won battle reports kind 3");
+        }
+
+        [Test]
+        public void TheChatPrefabMarksALineWhileClosedOnItsOpenButton()
+        {
+            TextChannel list = ChatList();
+            var copy = (GameObject)Object.Instantiate(Resources.Load("UI/ChatPanel", typeof(GameObject)));
+            made.Add(copy);
+            var chat = (ChatPanel)copy.GetComponent(typeof(ChatPanel));
+            Assert.IsNotNull(chat.inputField);
+            Transform mark = chat.openButton.transform.Find("UnreadMark");
+            DemoPlayer.Run(2);
+            chat.OnShow();
+            Assert.AreEqual(GameState.GetText("chat_title"), chat.titleText.Text);
+            chat.Close();
+            chat.openButton.gameObject.SetActiveRecursively(true);
+            mark.gameObject.SetActiveRecursively(false);
+            chat.AddLine("", "system line", true);
+            Assert.AreEqual("system line", LastLine(list));
+            Assert.IsTrue(chat.HasUnread);
+            Assert.IsTrue(mark.gameObject.active, "the open button shows the unread mark");
+        }
+
+        [Test]
+        public void GoldDropsFromItsModelResourceFallsLandsAndIsCollectedOnce()
+        {
+            var landing = new Vector3(10, 5, 0);
+            DroppedItem drop = ItemManager.Instance.SpawnPickup(TolvarItemDef.ItemCategory.Gold, (TolvarItemDef.ItemType)900003,
+                                                                landing + Vector3.up, Quaternion.identity, 0);
+            Assert.IsInstanceOf<GoldDrop>(drop, "the model resource carries the gold drop");
+            made.Add(drop.gameObject);
+            drop.landingPoint = landing;
+            DemoPlayer.Run(1);
+            Assert.IsTrue(drop.spinning, "it tumbles while it falls");
+            Assert.IsFalse(drop.collider.enabled);
+            DemoPlayer.RunUntil(() => drop.collider.enabled, "it landed and can be touched");
+            Assert.IsFalse(drop.spinning);
+            Assert.AreEqual(landing.y + 0.1f, drop.transform.position.y, 1e-4, "without ground below it lands over its landing point");
+            var gold = (GoldDrop)drop;
+            Assert.That(gold.Amount, Is.InRange(5, 11));
+            Transform collector = new GameObject("Collector").transform;
+            made.Add(collector.gameObject);
+            Assert.IsTrue(drop.Collect(collector));
+            Assert.IsFalse(drop.Collect(collector));
+            DemoPlayer.Run(1);
+            Assert.IsTrue(drop == null, "without a pool the collected drop is destroyed");
+        }
+    }
+}

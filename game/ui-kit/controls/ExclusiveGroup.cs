@@ -1,0 +1,73 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// A member of an exclusive group: at most one member of a group is on.
+public interface IExclusiveMember
+{
+    bool Value { get; set; }
+    string name { get; set; }
+}
+
+// The groups of toggles, keyed by an int (by default the hash code of the members' parent
+// transform), kept for the life of the program.
+public class ExclusiveGroup
+{
+    static readonly List<ExclusiveGroup> registry = new List<ExclusiveGroup>();
+
+    public readonly ArrayList members = new ArrayList();
+    public readonly int key;
+
+    public ExclusiveGroup(int key)
+    {
+        this.key = key;
+        registry.Add(this);
+    }
+
+    public static ExclusiveGroup GetOrCreate(int key)
+    {
+        foreach (ExclusiveGroup group in registry)
+            if (group.key == key)
+                return group;
+        return new ExclusiveGroup(key);
+    }
+
+    public static IExclusiveMember GetActive(int key)
+    {
+        foreach (ExclusiveGroup group in registry)
+            if (group.key == key)
+            {
+                group.DropDeadMembers();
+                foreach (object member in group.members)
+                    if (((IExclusiveMember)member).Value)
+                        return (IExclusiveMember)member;
+                return null;
+            }
+        return null;
+    }
+
+    public static IExclusiveMember GetActive(GameObject go)
+    {
+        return GetActive(go.transform.GetHashCode());
+    }
+
+    // A member whose object the engine destroyed is dropped, never asked.
+    public void DropDeadMembers()
+    {
+        for (int i = members.Count - 1; i >= 0; --i)
+            if (!UIManager.IsAlive(members[i]))
+                members.RemoveAt(i);
+    }
+
+    // Every living member but the one switched on is switched off.
+    public void SwitchOffAllBut(object keep)
+    {
+        DropDeadMembers();
+        for (int i = 0; i < members.Count; ++i)
+        {
+            var member = (IExclusiveMember)members[i];
+            if (!ReferenceEquals(member, keep) && UIManager.IsAlive(member))
+                member.Value = false;
+        }
+    }
+}

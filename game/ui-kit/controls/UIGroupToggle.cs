@@ -1,0 +1,457 @@
+using VarurIzorov;
+
+// A sprite toggle of an exclusive group: its fire event always switches it on, and switching a
+// member on switches the others of its group off.
+public class UIGroupToggle : SpriteControlBase, IExclusiveMember
+{
+    public enum ToggleState
+    {
+        On = 0,
+        Off = 1,
+        Disabled = 2,
+    }
+
+    public static readonly string[] StateNames = { "On", "Off", UIButton.StateNames[3] };
+    // The overlay looks: on, off, disabled, hover and pressed.
+    public static readonly string[] OverlayNames =
+    {
+        "On overlay", "Off overlay", UIButton.OverlayNames[3], UIButton.OverlayNames[1], UIButton.OverlayNames[2],
+    };
+    const int HoverLook = 3, PressedLook = 4;
+    // Which transition of a state's set leads there from each old state; -1 when there is no change.
+    static readonly int[,] TransitionIndex = { { -1, 0, 1 }, { 0, -1, 1 }, { 0, 1, -1 } };
+
+    public Vector2[] stateTextureOffsets;
+    protected ExclusiveGroup exclusiveGroup;
+    public StateAnimation[] states =
+    {
+        new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]), new StateAnimation(StateNames[2]),
+    };
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
+    public KitTransitionList[] stateTransitions = MakeStateTransitions();
+    protected KitTransition runningTransition;
+    public SpriteRoot[] overlaySprites = new SpriteRoot[0];
+    public MonoBehaviour notifyTarget;
+    public string notifyMethod = "";
+    public AudioSource fireSound;
+    protected int[,] overlayStateIndex;
+    protected int toggleState;
+    protected int shownOverlayLook;
+    public bool value;
+    public bool groupByParent = true;
+    public int groupId;
+    public bool defaultValue;
+    protected bool changedWhileInactive;
+    public int fireOn = (int)PointerEventKind.Click;
+    public float fireDelay;
+    public bool noHoverLooks;
+
+    // The three states' transition sets, each transition named after the state it leads from.
+    public static KitTransitionList[] MakeStateTransitions()
+    {
+        return new[]
+        {
+            Transitions(StateNames[1], UIButton.StateNames[3]),
+            Transitions(StateNames[0], UIButton.StateNames[3]),
+            Transitions(StateNames[0], StateNames[1]),
+        };
+    }
+
+    static KitTransitionList Transitions(string from0, string from1)
+    {
+        return new KitTransitionList(new[] { new KitTransition("From " + from0), new KitTransition("From " + from1) });
+    }
+
+    public static UIGroupToggle Create(string name, Vector3 position)
+    {
+        return Create(name, position, Quaternion.identity);
+    }
+
+    public static UIGroupToggle Create(string name, Vector3 position, Quaternion rotation)
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (UIGroupToggle)gameObject.AddComponent(typeof(UIGroupToggle));
+    }
+
+    public override StateAnimation[] States { get { return states; } set { states = value; } }
+    public int CurrentState { get { return toggleState; } }
+    public ExclusiveGroup Group { get { return exclusiveGroup; } }
+
+    public virtual bool Value
+    {
+        get { return value; }
+        set { SetValue(value); }
+    }
+
+    public new string name
+    {
+        get { return gameObject.name; }
+        set { gameObject.name = value; }
+    }
+
+    public override KitTransitionList GetTransitionSet(int i)
+    {
+        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
+    }
+
+    public override KitTransitionList[] TransitionSets
+    {
+        get { return stateTransitions; }
+        set { stateTransitions = value; }
+    }
+
+    public override string GetLabelForState(int i) { return labelPerState[i]; }
+
+    public override void SetLabelForState(int i, string text)
+    {
+        labelPerState[i] = text;
+        if (i == toggleState)
+            ShowLabelForState(i);
+    }
+
+    public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
+    {
+        notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
+    }
+
+    public override string Text
+    {
+        get { return labelText; }
+        set
+        {
+            bool hadLabel = label != null;
+            SetLabelText(value);
+            if (!hadLabel && label != null && Application.isPlaying)
+                ForEachTransition(t => t.AddSubSubject(label.gameObject));
+        }
+    }
+
+    void ForEachTransition(System.Action<KitTransition> act)
+    {
+        foreach (KitTransitionList set in stateTransitions)
+            if (set != null && set.list != null)
+                foreach (KitTransition t in set.list)
+                    act(t);
+    }
+
+    int StateOf(bool on)
+    {
+        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
+    }
+
+    public override void Awake()
+    {
+        base.Awake();
+        value = defaultValue;
+    }
+
+    public override void Start()
+    {
+        if (HasStarted)
+            return;
+        StateAnimation first = states[StateOf(defaultValue)];
+        if (first.frames != null && first.frames.Length > 0)
+        {
+            currentFrame = new SPRITE_FRAME(first.frames[0]);
+            shownUV = currentFrame.texRect;
+        }
+        base.Start();
+        layerSets = new[] { overlaySprites };
+        toggleState = StateOf(value);
+        ApplyTextureOffset(toggleState);
+        if (Application.isPlaying)
+        {
+            ForEachTransition(t =>
+            {
+                t.MainSubject = gameObject;
+                if (label != null)
+                    t.AddSubSubject(label.gameObject);
+            });
+            overlayStateIndex = new int[overlaySprites.Length, 5];
+            for (int j = 0; j < overlaySprites.Length; ++j)
+            {
+                SpriteRoot overlay = overlaySprites[j];
+                if (overlay == null)
+                {
+                    Debug.LogError("The toggle " + gameObject.name + " has an empty overlay sprite slot, which is skipped.");
+                    continue;
+                }
+                for (int look = 0; look < 5; ++look)
+                {
+                    overlayStateIndex[j, look] = overlay.FindAnimIndex(OverlayNames[look]);
+                    if (look < 3 && overlayStateIndex[j, look] != -1)
+                        foreach (KitTransition t in stateTransitions[look].list)
+                            t.AddSubSubject(overlay.gameObject);
+                }
+                if (overlayStateIndex[j, toggleState] != -1)
+                    overlay.StartAnimAt(overlayStateIndex[j, toggleState]);
+                else
+                    overlay.SetHidden(true);
+            }
+            if (collider == null)
+                CreateFittedCollider();
+            SetValue(value, true);
+            if (groupByParent && transform.parent != null)
+                SetGroup(transform.parent.GetHashCode());
+            else
+                SetGroup(groupId);
+        }
+        if (batched && hidden)
+            SetHidden(true);
+    }
+
+    public override void OnEnable()
+    {
+        base.OnEnable();
+        if (changedWhileInactive)
+        {
+            changedWhileInactive = false;
+            RefreshState();
+        }
+    }
+
+    public override void Release()
+    {
+        base.Release();
+        LeaveGroup();
+    }
+
+    void LeaveGroup()
+    {
+        if (exclusiveGroup == null)
+            return;
+        exclusiveGroup.members.Remove(this);
+        exclusiveGroup = null;
+    }
+
+    public override bool IsEnabled
+    {
+        get { return isEnabled; }
+        set
+        {
+            isEnabled = value;
+            if (!value)
+                ShowDisabled();
+            else
+                RefreshState();
+        }
+    }
+
+    public override void ReactToPointer(ref POINTER_INFO ptr)
+    {
+        if (wasDestroyed)
+            return;
+        if (!isEnabled || hidden)
+        {
+            base.ReactToPointer(ref ptr);
+            return;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (wasDestroyed || this == null)
+                return;
+        }
+        if (!isEnabled || hidden)
+        {
+            base.ReactToPointer(ref ptr);
+            return;
+        }
+        if (ptr.eventKind == fireOn)
+        {
+            Value = true;
+            if (wasDestroyed || this == null)
+                return;
+            if (fireSound != null)
+                fireSound.PlayOneShot(fireSound.clip);
+            if (notifyTarget != null && notifyMethod.Length > 0)
+                notifyTarget.Invoke(notifyMethod, fireDelay);
+        }
+        switch ((PointerEventKind)ptr.eventKind)
+        {
+            case PointerEventKind.Down:
+            case PointerEventKind.DragMove:
+                if (!noHoverLooks)
+                    SetOverlayLook(PressedLook);
+                break;
+            case PointerEventKind.Up:
+            case PointerEventKind.Click:
+                if (ptr.pointerKind != (int)PointerKind.Finger && collider != null && ptr.lastHit.collider == collider &&
+                    !noHoverLooks)
+                    SetOverlayLook(HoverLook);
+                else
+                    SetOverlayLook(toggleState);
+                break;
+            case PointerEventKind.HoverMove:
+                if (!noHoverLooks)
+                    SetOverlayLook(HoverLook);
+                break;
+            case PointerEventKind.HoverOff:
+            case PointerEventKind.UpOff:
+                SetOverlayLook(toggleState);
+                break;
+        }
+        base.ReactToPointer(ref ptr);
+    }
+
+    public void SetValue(bool v)
+    {
+        SetValue(v, false);
+    }
+
+    // The others of the group hear their change before this one.
+    public virtual void SetValue(bool v, bool instant)
+    {
+        bool old = value;
+        value = v;
+        if (v && exclusiveGroup != null)
+            exclusiveGroup.SwitchOffAllBut(this);
+        RefreshState(instant);
+        if (value != old && changeHandlers != null)
+            changeHandlers(this);
+    }
+
+    public void RefreshState()
+    {
+        RefreshState(false);
+    }
+
+    public virtual void RefreshState(bool instant)
+    {
+        if (geometry == null || !HasStarted)
+            return;
+        int old = toggleState;
+        toggleState = StateOf(value);
+        ApplyTextureOffset(toggleState);
+        if (!gameObject.active)
+        {
+            changedWhileInactive = true;
+            return;
+        }
+        PlayState(toggleState);
+        ShowLabelForState(toggleState);
+        FitCollider();
+        SetOverlayLook(toggleState);
+        if (instant)
+            return;
+        if (runningTransition != null && toggleState != old)
+            runningTransition.FinishAll();
+        RunTransition(toggleState, old);
+    }
+
+    void PlayState(int state)
+    {
+        if (animations != null && state < animations.Length && animations[state].FrameCount > 0)
+            StartAnimAt(state);
+    }
+
+    void ApplyTextureOffset(int state)
+    {
+        if (stateTextureOffsets != null && state < stateTextureOffsets.Length && renderer != null)
+            renderer.material.SetTextureOffset(StandaloneQuad.MainTextureProperty, stateTextureOffsets[state]);
+    }
+
+    protected void RunTransition(int next, int old)
+    {
+        int index = next >= 0 && next < 3 ? (old >= 0 && old < 3 ? TransitionIndex[next, old] : 0) : -1;
+        if (index < 0 || next >= stateTransitions.Length)
+        {
+            runningTransition = null;
+            return;
+        }
+        runningTransition = stateTransitions[next].list[index];
+        runningTransition.Start();
+    }
+
+    void SetOverlayLook(int look)
+    {
+        if (look == shownOverlayLook || overlayStateIndex == null)
+            return;
+        shownOverlayLook = look;
+        for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
+        {
+            SpriteRoot overlay = overlaySprites[j];
+            if (overlay == null)
+                continue;
+            if (overlayStateIndex[j, look] != -1)
+            {
+                overlay.SetHidden(hidden);
+                overlay.StartAnimAt(overlayStateIndex[j, look]);
+            }
+            else
+                overlay.SetHidden(true);
+        }
+    }
+
+    void ShowDisabled()
+    {
+        int d = states.Length - 1;
+        PlayState(d);
+        ShowLabelForState(d);
+        if (overlayStateIndex != null)
+            for (int j = 0; j < overlaySprites.Length && j < overlayStateIndex.GetLength(0); ++j)
+                if (overlaySprites[j] != null && overlayStateIndex[j, d] != -1)
+                    overlaySprites[j].StartAnimAt(overlayStateIndex[j, d]);
+        if (runningTransition != null)
+            runningTransition.FinishAll();
+        RunTransition((int)ToggleState.Disabled, toggleState);
+        toggleState = (int)ToggleState.Disabled;
+        ApplyTextureOffset(toggleState);
+    }
+
+    public void SetGroup(int key)
+    {
+        LeaveGroup();
+        groupId = key;
+        exclusiveGroup = ExclusiveGroup.GetOrCreate(key);
+        exclusiveGroup.members.Add(this);
+        if (value)
+            exclusiveGroup.SwitchOffAllBut(this);
+    }
+
+    public void SetGroup(GameObject go)
+    {
+        SetGroup(go.transform.GetHashCode());
+    }
+
+    public void SetGroup(object o)
+    {
+        SetGroup(o.GetHashCode());
+    }
+
+    public override void CopyFrom(SpriteRoot s)
+    {
+        Copy(s, (int)CopyParts.Everything);
+    }
+
+    public override void Copy(SpriteRoot s, int flags)
+    {
+        base.Copy(s, flags);
+        var toggle = s as UIGroupToggle;
+        if (toggle == null)
+            return;
+        if ((flags & (int)CopyParts.Status) != 0)
+        {
+            toggleState = toggle.toggleState;
+            runningTransition = toggle.runningTransition;
+            if (Application.isPlaying)
+                Value = toggle.Value;
+        }
+        if ((flags & (int)CopyParts.Options) != 0)
+        {
+            exclusiveGroup = toggle.exclusiveGroup;
+            defaultValue = toggle.defaultValue;
+        }
+        if ((flags & (int)CopyParts.Callbacks) != 0)
+        {
+            notifyTarget = toggle.notifyTarget;
+            notifyMethod = toggle.notifyMethod;
+            fireOn = toggle.fireOn;
+            fireDelay = toggle.fireDelay;
+        }
+        if ((flags & (int)CopyParts.Sounds) != 0)
+            fireSound = toggle.fireSound;
+    }
+}

@@ -1,0 +1,287 @@
+using VarurIzorov;
+
+// The group toggle for objects that are not kit sprites: the same value, states, groups and firing,
+// shown through its label and its transitions only.
+public class UIGroupTogglePlain : PlainControlBase, IExclusiveMember
+{
+    public enum ToggleState
+    {
+        On = 0,
+        Off = 1,
+        Disabled = 2,
+    }
+
+    // Which transition of a state's set leads there from each old state; an unchanged state takes 0.
+    static readonly int[,] TransitionIndex = { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 1, 0 } };
+
+    protected ExclusiveGroup exclusiveGroup;
+    public string[] stateNames = (string[])UIGroupToggle.StateNames.Clone();
+    public KitTransitionList[] stateTransitions = UIGroupToggle.MakeStateTransitions();
+    protected KitTransition runningTransition;
+    public string[] labelPerState = { ControlKit.KeepLabel, ControlKit.KeepLabel, ControlKit.KeepLabel };
+    public MonoBehaviour notifyTarget;
+    public string notifyMethod = "";
+    public AudioSource fireSound;
+    protected int toggleState;
+    public bool value;
+    public bool groupByParent = true;
+    public int groupId;
+    public bool defaultValue;
+    protected bool changedWhileInactive;
+    public int fireOn = (int)PointerEventKind.Click;
+    public float fireDelay;
+
+    public static UIGroupTogglePlain Create(string name, Vector3 position)
+    {
+        return Create(name, position, Quaternion.identity);
+    }
+
+    public static UIGroupTogglePlain Create(string name, Vector3 position, Quaternion rotation)
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (UIGroupTogglePlain)gameObject.AddComponent(typeof(UIGroupTogglePlain));
+    }
+
+    public override string[] StateNames { get { return stateNames; } }
+    public int CurrentState { get { return toggleState; } }
+    public ExclusiveGroup Group { get { return exclusiveGroup; } }
+    public KitTransition RunningTransition { get { return runningTransition; } }
+
+    public new string name
+    {
+        get { return gameObject.name; }
+        set { gameObject.name = value; }
+    }
+
+    public override KitTransitionList GetTransitionSet(int i)
+    {
+        return i >= 0 && i < stateTransitions.Length ? stateTransitions[i] : null;
+    }
+
+    public override KitTransitionList[] TransitionSets { get { return stateTransitions; } set { stateTransitions = value; } }
+    public override string GetLabelForState(int i) { return labelPerState[i]; }
+
+    public override void SetLabelForState(int i, string text)
+    {
+        labelPerState[i] = text;
+        if (i == toggleState)
+            ShowLabelForState(i);
+    }
+
+    public override void RemapNotifyTarget(object owner, INotifyRemapper remapper)
+    {
+        notifyTarget = remapper.Remap(notifyTarget, ref notifyMethod);
+    }
+
+    void ForEachTransition(System.Action<KitTransition> act)
+    {
+        foreach (KitTransitionList set in stateTransitions)
+            if (set != null && set.list != null)
+                foreach (KitTransition t in set.list)
+                    act(t);
+    }
+
+    public override string Text
+    {
+        get { return labelText; }
+        set
+        {
+            bool hadLabel = label != null;
+            SetLabelText(value);
+            if (!hadLabel && label != null && Application.isPlaying)
+                ForEachTransition(t => t.AddSubSubject(label.gameObject));
+        }
+    }
+
+    int StateOf(bool on)
+    {
+        return (int)(!isEnabled ? ToggleState.Disabled : on ? ToggleState.On : ToggleState.Off);
+    }
+
+    public override void Awake()
+    {
+        base.Awake();
+        value = defaultValue;
+    }
+
+    public override void Start()
+    {
+        base.Start();
+        toggleState = StateOf(value);
+        if (Application.isPlaying)
+        {
+            ForEachTransition(t =>
+            {
+                t.MainSubject = gameObject;
+                if (label != null)
+                    t.AddSubSubject(label.gameObject);
+            });
+            if (collider == null)
+                CreateFittedCollider();
+        }
+        Value = value;
+        if (groupByParent && transform.parent != null)
+            SetGroup(transform.parent.GetHashCode());
+        else
+            SetGroup(groupId);
+    }
+
+    public override void OnEnable()
+    {
+        if (changedWhileInactive)
+        {
+            changedWhileInactive = false;
+            RefreshState();
+        }
+    }
+
+    public override void OnDestroy()
+    {
+        shuttingDown = true;
+        if (exclusiveGroup != null)
+            exclusiveGroup.members.Remove(this);
+        exclusiveGroup = null;
+    }
+
+    public bool Value
+    {
+        get { return value; }
+        set
+        {
+            bool old = this.value;
+            this.value = value;
+            if (value && exclusiveGroup != null)
+                exclusiveGroup.SwitchOffAllBut(this);
+            RefreshState();
+            if (this.value != old && changeHandlers != null)
+                changeHandlers(this);
+        }
+    }
+
+    public virtual void RefreshState()
+    {
+        int old = toggleState;
+        toggleState = StateOf(value);
+        if (!gameObject.active)
+        {
+            changedWhileInactive = true;
+            return;
+        }
+        ShowLabelForState(toggleState);
+        if (runningTransition != null)
+            runningTransition.FinishAll();
+        RunTransition(toggleState, old);
+    }
+
+    void RunTransition(int next, int old)
+    {
+        if (next < 0 || next >= stateTransitions.Length || stateTransitions[next] == null)
+            return;
+        int index = old >= 0 && old < 3 && next < 3 ? TransitionIndex[next, old] : 0;
+        KitTransition[] list = stateTransitions[next].list;
+        runningTransition = index < list.Length ? list[index] : null;
+        if (runningTransition != null)
+            runningTransition.Start();
+    }
+
+    void ShowDisabled()
+    {
+        ShowLabelForState(stateNames.Length - 1);
+        if (runningTransition != null)
+            runningTransition.FinishAll();
+        RunTransition((int)ToggleState.Disabled, toggleState);
+        toggleState = (int)ToggleState.Disabled;
+    }
+
+    public override bool IsEnabled
+    {
+        get { return isEnabled; }
+        set
+        {
+            isEnabled = value;
+            if (!value)
+                ShowDisabled();
+            else
+                RefreshState();
+        }
+    }
+
+    public override void ReactToPointer(ref POINTER_INFO ptr)
+    {
+        if (shuttingDown)
+            return;
+        if (!isEnabled)
+        {
+            base.ReactToPointer(ref ptr);
+            return;
+        }
+        if (pointerHandlers != null)
+        {
+            pointerHandlers(ref ptr);
+            if (shuttingDown || this == null)
+                return;
+        }
+        if (!isEnabled)
+        {
+            base.ReactToPointer(ref ptr);
+            return;
+        }
+        if (ptr.eventKind == fireOn)
+        {
+            Value = true;
+            if (shuttingDown || this == null)
+                return;
+            if (fireSound != null)
+                fireSound.PlayOneShot(fireSound.clip);
+            if (notifyTarget != null && notifyMethod.Length > 0)
+                notifyTarget.Invoke(notifyMethod, fireDelay);
+        }
+        base.ReactToPointer(ref ptr);
+    }
+
+    public void SetGroup(int key)
+    {
+        if (exclusiveGroup != null)
+            exclusiveGroup.members.Remove(this);
+        groupId = key;
+        exclusiveGroup = ExclusiveGroup.GetOrCreate(key);
+        exclusiveGroup.members.Add(this);
+        if (value)
+            exclusiveGroup.SwitchOffAllBut(this);
+    }
+
+    public void SetGroup(GameObject go)
+    {
+        SetGroup(go.transform.GetHashCode());
+    }
+
+    public override void Copy(IUIObject source, int flags)
+    {
+        var toggle = source as UIGroupTogglePlain;
+        if (toggle == null)
+            return;
+        base.Copy(source, flags);
+        if ((flags & (int)CopyParts.Options) != 0)
+        {
+            exclusiveGroup = toggle.exclusiveGroup;
+            defaultValue = toggle.defaultValue;
+        }
+        if ((flags & (int)CopyParts.Status) != 0)
+        {
+            runningTransition = toggle.runningTransition;
+            if (Application.isPlaying)
+                Value = toggle.Value;
+        }
+        if ((flags & (int)CopyParts.Callbacks) != 0)
+        {
+            notifyTarget = toggle.notifyTarget;
+            notifyMethod = toggle.notifyMethod;
+            fireOn = toggle.fireOn;
+            fireDelay = toggle.fireDelay;
+        }
+        if ((flags & (int)CopyParts.Sounds) != 0)
+            fireSound = toggle.fireSound;
+    }
+}

@@ -1,0 +1,193 @@
+using VarurIzorov;
+
+// A display bar: its own sprite is the filled part, cropped to the value from 0 to 1, and its
+// remainder bar the rest. It takes no pointer input.
+public class UIMeterBar : SpriteControlBase
+{
+    public static readonly string[] StateNames = { "Meter filled", "Meter remainder" };
+
+    protected StateSprite remainderBar;
+    public StateAnimation[] states = { new StateAnimation(StateNames[0]), new StateAnimation(StateNames[1]) };
+    public SpriteRoot[] fillOverlays = new SpriteRoot[0];
+    public SpriteRoot[] remainderOverlays = new SpriteRoot[0];
+    protected int[] fillOverlayStates;
+    protected int[] remainderOverlayStates;
+    protected float value;
+
+    public static UIMeterBar Create(string name, Vector3 position)
+    {
+        return Create(name, position, Quaternion.identity);
+    }
+
+    public static UIMeterBar Create(string name, Vector3 position, Quaternion rotation)
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (UIMeterBar)gameObject.AddComponent(typeof(UIMeterBar));
+    }
+
+    public override StateAnimation[] States { get { return states; } set { states = value; } }
+    public StateSprite RemainderBar { get { return remainderBar; } }
+    public override KitTransitionList[] TransitionSets { get { return null; } set {} }
+
+    // Cropped again at every set, changed or not.
+    public float Value
+    {
+        get { return value; }
+        set
+        {
+            this.value = Mathf.Clamp01(value);
+            CropBars(this.value);
+        }
+    }
+
+    public override void Start()
+    {
+        if (HasStarted)
+            return;
+        StateAnimation filled = states[0];
+        if (filled.frames != null && filled.frames.Length > 0)
+        {
+            currentFrame = new SPRITE_FRAME(filled.frames[0]);
+            shownUV = currentFrame.texRect;
+        }
+        base.Start();
+        layerSets = new[] { fillOverlays, remainderOverlays };
+        if (Application.isPlaying)
+        {
+            fillOverlayStates = StartOverlays(fillOverlays, UIValueSlider.FillOverlayName);
+            remainderOverlayStates = StartOverlays(remainderOverlays, UIValueSlider.RemainderOverlayName);
+            remainderBar = UIValueSlider.MakeRemainderBar(this, UIValueSlider.RemainderSuffix, states[1]);
+            Value = value;
+            if (container != null)
+                container.AttachChild(remainderBar.gameObject);
+            StartAnimAt(0);
+        }
+        if (batched && hidden)
+            SetHidden(true);
+    }
+
+    int[] StartOverlays(SpriteRoot[] overlays, string animationName)
+    {
+        var indices = new int[overlays.Length];
+        for (int i = 0; i < overlays.Length; ++i)
+        {
+            indices[i] = -1;
+            if (overlays[i] == null)
+            {
+                Debug.LogError("The bar " + name + " has an empty overlay slot, which is skipped.");
+                continue;
+            }
+            indices[i] = overlays[i].FindAnimIndex(animationName);
+            if (indices[i] != -1)
+                overlays[i].StartAnimAt(indices[i]);
+        }
+        return indices;
+    }
+
+    public void CropBars(float fraction)
+    {
+        SpriteRoot[][] layers = layerSets;
+        layerSets = null;
+        base.CutRight(fraction);
+        layerSets = layers;
+        if (remainderBar != null)
+            remainderBar.CutLeft(1 - fraction);
+        foreach (SpriteRoot overlay in fillOverlays)
+            if (overlay != null)
+                overlay.CutRight(fraction);
+        foreach (SpriteRoot overlay in remainderOverlays)
+            if (overlay != null)
+                overlay.CutLeft(1 - fraction);
+    }
+
+    // A display: no pointer reaches its handlers.
+    public override void ReactToPointer(ref POINTER_INFO ptr) {}
+
+    public override void Resize(float w, float h)
+    {
+        base.Resize(w, h);
+        if (remainderBar != null)
+            remainderBar.Resize(w, h);
+    }
+
+    public override void SetTint(Color c)
+    {
+        base.SetTint(c);
+        if (remainderBar != null)
+            remainderBar.SetTint(c);
+    }
+
+    public override void SetHidden(bool hide)
+    {
+        base.SetHidden(hide);
+        if (remainderBar != null)
+            remainderBar.SetHidden(hide);
+    }
+
+    public override bool ClipOn
+    {
+        get { return base.ClipOn; }
+        set
+        {
+            if (noClipping)
+                return;
+            base.ClipOn = value;
+            if (remainderBar != null)
+                remainderBar.ClipOn = value;
+        }
+    }
+
+    public override Rect3D ClipArea
+    {
+        get { return base.ClipArea; }
+        set
+        {
+            if (noClipping)
+                return;
+            base.ClipArea = value;
+            if (remainderBar != null)
+                remainderBar.ClipArea = value;
+        }
+    }
+
+    public override void ClearClip()
+    {
+        if (noClipping)
+            return;
+        base.ClearClip();
+        if (remainderBar != null)
+            remainderBar.ClearClip();
+    }
+
+    public override IChildContainer ParentContainer
+    {
+        get { return container; }
+        set
+        {
+            if (value != container && remainderBar != null)
+            {
+                if (container != null && UIManager.IsAlive(container))
+                    container.DetachChild(remainderBar.gameObject);
+                if (value != null)
+                    value.AttachChild(remainderBar.gameObject);
+            }
+            base.ParentContainer = value;
+        }
+    }
+
+    public override void CopyFrom(SpriteRoot s)
+    {
+        Copy(s, (int)CopyParts.Everything);
+    }
+
+    public override void Copy(SpriteRoot s, int flags)
+    {
+        base.Copy(s, flags);
+        var bar = s as UIMeterBar;
+        if (bar != null && (flags & (int)CopyParts.Look) != 0 && Application.isPlaying && remainderBar != null &&
+            bar.remainderBar != null)
+            remainderBar.CopyFrom(bar.remainderBar);
+    }
+}

@@ -1,0 +1,293 @@
+using System.Collections;
+using System.Collections.Generic;
+using VarurIzorov;
+
+// Operates a UI that one camera draws (into a texture shown on a mesh of the scene) through that
+// mesh: a pick ray that meets the mesh is carried on, from the texture coordinate it hit, into the
+// UI camera's view, and the control found there takes the pointer.
+public class UISurfaceBridge : MonoBehaviour, IUIObject, IDragDropControl
+{
+    public Camera surfaceCamera;
+    public GameObject surfaceRoot;
+    protected List<IUIObject> surfaceControls = new List<IUIObject>();
+    protected IChildContainer parentContainer;
+    public int surfaceLayers = -1;
+    public float surfaceRayLength = float.PositiveInfinity;
+    public bool collectOnStart = true;
+    public bool cameraOnDemand;
+    public float releaseDelay;
+    protected bool releasePending;
+
+    public Camera SurfaceCamera { set { surfaceCamera = value; } }
+
+    public GameObject SurfaceRoot
+    {
+        set
+        {
+            surfaceRoot = value;
+            if (collectOnStart)
+                CollectControls();
+        }
+    }
+
+    public int SurfaceControlCount { get { return surfaceControls.Count; } }
+
+    public virtual void Awake()
+    {
+        var mesh = (MeshCollider)GetComponent(typeof(MeshCollider));
+        if (mesh != null)
+            mesh.isTrigger = true;
+        else
+            Debug.LogError("The UI surface " + name + " has no mesh collider to be touched through.");
+        if (surfaceCamera == null)
+            surfaceCamera = Camera.main;
+        if (collectOnStart)
+            CollectControls();
+    }
+
+    public virtual IEnumerator Start()
+    {
+        yield return new WaitForEndOfFrame();
+        if (cameraOnDemand && surfaceCamera != null)
+            surfaceCamera.gameObject.active = false;
+    }
+
+    public void CollectControls()
+    {
+        foreach (IUIObject control in surfaceControls)
+            if (UIManager.IsAlive(control))
+                Unhook(control);
+        surfaceControls.Clear();
+        if (surfaceRoot == null)
+            return;
+        foreach (Component component in surfaceRoot.GetComponentsInChildren(typeof(IUIObject), true))
+        {
+            var control = (IUIObject)component;
+            surfaceControls.Add(control);
+            control.AddPointerHandler(RemapPointer);
+            var drag = control as IDragDropControl;
+            if (drag != null)
+                drag.AddDragPointerHandler(RemapPointer);
+        }
+    }
+
+    void Unhook(IUIObject control)
+    {
+        control.RemovePointerHandler(RemapPointer);
+        var drag = control as IDragDropControl;
+        if (drag != null)
+            drag.RemoveDragPointerHandler(RemapPointer);
+    }
+
+    public void AddSurfaceControl(IUIObject control)
+    {
+        surfaceControls.Add(control);
+        control.AddPointerHandler(RemapPointer);
+    }
+
+    public void RemoveSurfaceControl(IUIObject control)
+    {
+        surfaceControls.Remove(control);
+        control.RemovePointerHandler(RemapPointer);
+    }
+
+    // The texture coordinate a hit on the mesh lies at, weighed from the corners of the triangle
+    // that holds the hit point (the hit's own triangle first, else the one found around the point).
+    static Vector2 TextureCoord(RaycastHit hit)
+    {
+        if (hit.collider == null)
+            return Vector2.zero;
+        var filter = (MeshFilter)hit.collider.GetComponent(typeof(MeshFilter));
+        Mesh mesh = filter != null ? filter.sharedMesh : null;
+        if (mesh == null)
+            return Vector2.zero;
+        Vector2[] uv = mesh.uv;
+        int[] triangles = mesh.triangles;
+        Vector3[] vertices = mesh.vertices;
+        if (uv == null || uv.Length != vertices.Length)
+            return Vector2.zero;
+        Vector3 local = hit.collider.transform.InverseTransformPoint(hit.point);
+        Vector3 weights;
+        int first = hit.triangleIndex * 3;
+        if (first >= 0 && first + 2 < triangles.Length && Weights(vertices, triangles, first, local, out weights))
+            return Interpolate(uv, triangles, first, weights);
+        for (int t = 0; t + 2 < triangles.Length; t += 3)
+            if (Weights(vertices, triangles, t, local, out weights))
+                return Interpolate(uv, triangles, t, weights);
+        return Vector2.zero;
+    }
+
+    static Vector2 Interpolate(Vector2[] uv, int[] triangles, int t, Vector3 w)
+    {
+        return uv[triangles[t]] * w.x + uv[triangles[t + 1]] * w.y + uv[triangles[t + 2]] * w.z;
+    }
+
+    // The point's weights on the triangle's corners; false when it lies off the triangle.
+    static bool Weights(Vector3[] vertices, int[] triangles, int t, Vector3 p, out Vector3 weights)
+    {
+        Vector3 a = vertices[triangles[t]], b = vertices[triangles[t + 1]], c = vertices[triangles[t + 2]];
+        Vector3 ab = b - a, ac = c - a, ap = p - a;
+        float d00 = Vector3.Dot(ab, ab), d01 = Vector3.Dot(ab, ac), d11 = Vector3.Dot(ac, ac);
+        float d20 = Vector3.Dot(ap, ab), d21 = Vector3.Dot(ap, ac);
+        float denominator = d00 * d11 - d01 * d01;
+        weights = Vector3.zero;
+        if (Mathf.Abs(denominator) < 1e-12f)
+            return false;
+        float v = (d11 * d20 - d01 * d21) / denominator, w = (d00 * d21 - d01 * d20) / denominator;
+        weights = new Vector3(1 - v - w, v, w);
+        const float slack = -1e-4f;
+        return weights.x >= slack && weights.y >= slack && weights.z >= slack;
+    }
+
+    Vector3 ScreenPoint(RaycastHit hit)
+    {
+        Vector2 coord = TextureCoord(hit);
+        return new Vector3(coord.x * surfaceCamera.pixelWidth, coord.y * surfaceCamera.pixelHeight, 0);
+    }
+
+    // The bridge's answer to the pick: the UI control under the point the mesh was touched at.
+    public IUIObject FindSurfaceControl(ref POINTER_INFO ptr)
+    {
+        if (surfaceCamera == null)
+            return null;
+        Vector3 screen = ScreenPoint(ptr.lastHit);
+        GameObject cameraObject = surfaceCamera.gameObject;
+        bool woken = !cameraObject.active;
+        if (woken)
+            cameraObject.active = true;
+        IUIObject found = null;
+        RaycastHit hit;
+        if (Physics.Raycast(surfaceCamera.ScreenPointToRay(screen), out hit, surfaceRayLength, surfaceLayers))
+            found = hit.collider.gameObject.GetComponent(typeof(IUIObject)) as IUIObject;
+        if (cameraOnDemand && found != null && found.IsEnabled)
+        {
+            releasePending = false;
+            StopAllCoroutines();
+        }
+        else if (woken)
+            cameraObject.active = false;
+        return found;
+    }
+
+    public IUIObject Acknowledge(ref POINTER_INFO ptr)
+    {
+        return FindSurfaceControl(ref ptr);
+    }
+
+    // Every sample a surface control is handed is carried into the UI camera's view first.
+    public void RemapPointer(ref POINTER_INFO ptr)
+    {
+        if (surfaceCamera == null)
+            return;
+        releasePending = false;
+        StopAllCoroutines();
+        ptr.pointerPosition = ScreenPoint(ptr.lastHit);
+        float scroll = ptr.moveDelta.z;
+        RaycastHit previous;
+        bool before = ptr.previousPickRay.direction != Vector3.zero && collider != null &&
+                      collider.Raycast(ptr.previousPickRay, out previous, ptr.pickDistance);
+        Vector3 previousScreen = Vector3.zero;
+        if (before)
+        {
+            collider.Raycast(ptr.previousPickRay, out previous, ptr.pickDistance);
+            previousScreen = ScreenPoint(previous);
+            ptr.moveDelta = ptr.pointerPosition - previousScreen;
+        }
+        else
+            ptr.moveDelta = Vector3.zero;
+        ptr.moveDelta.z = scroll;
+        ptr.pickRay = surfaceCamera.ScreenPointToRay(ptr.pointerPosition);
+        ptr.previousPickRay = surfaceCamera.ScreenPointToRay(previousScreen);
+        ptr.pointerCamera = surfaceCamera;
+        ptr.pickDistance = surfaceRayLength;
+        ptr.pickLayers = surfaceLayers;
+        RaycastHit hit;
+        ptr.lastHit = Physics.Raycast(ptr.pickRay, out hit, surfaceRayLength, surfaceLayers) ? hit : default(RaycastHit);
+        if (!cameraOnDemand)
+            return;
+        if (ptr.EventKind == PointerEventKind.HoverOff || ptr.EventKind == PointerEventKind.UpOff)
+            StartCoroutine(DelayedCameraOff());
+        else if (ptr.EventKind == PointerEventKind.Click)
+        {
+            var control = ptr.capturedControl as Component;
+            RaycastHit onControl;
+            if ((object)control != null && control != null &&
+                (control.collider == null || !control.collider.Raycast(ptr.pickRay, out onControl, surfaceRayLength)))
+                StartCoroutine(DelayedCameraOff());
+        }
+    }
+
+    IEnumerator DelayedCameraOff()
+    {
+        releasePending = true;
+        if (releaseDelay > 0)
+            yield return new WaitForSeconds(releaseDelay);
+        else
+            yield return null;
+        yield return new WaitForEndOfFrame();
+        if (releasePending && surfaceCamera != null)
+            surfaceCamera.gameObject.active = false;
+    }
+
+    public void WakeCamera()
+    {
+        if (surfaceCamera == null || surfaceCamera.gameObject.active)
+            return;
+        surfaceCamera.gameObject.active = true;
+        StartCoroutine(DelayedCameraOff());
+    }
+
+    public void KeepCameraOn()
+    {
+        if (surfaceCamera == null)
+            return;
+        gameObject.active = true;
+        surfaceCamera.gameObject.active = true;
+        releasePending = false;
+        StopAllCoroutines();
+        cameraOnDemand = false;
+    }
+
+    // The container, and the neutral rest of the control interfaces: the bridge takes no input of
+    // its own.
+
+    public virtual IChildContainer ParentContainer { get { return parentContainer; } set { parentContainer = value; } }
+
+    public bool AcceptContainer(IChildContainer c)
+    {
+        if (!ControlKit.FindsContainer(transform, c))
+            return false;
+        ParentContainer = c;
+        return true;
+    }
+
+    public bool IsEnabled { get { return false; } set {} }
+    public bool ReleasePointers { get { return false; } set {} }
+    public bool WantsKeyboardFocus() { return false; }
+    public void HandlePointer(POINTER_INFO ptr) {}
+    public void SetPointerHandler(PointerHandler handler) {}
+    public void AddPointerHandler(PointerHandler handler) {}
+    public void RemovePointerHandler(PointerHandler handler) {}
+    public void SetChangeHandler(ChangeHandler handler) {}
+    public void AddChangeHandler(ChangeHandler handler) {}
+    public void RemoveChangeHandler(ChangeHandler handler) {}
+    public object Payload { get { return null; } set {} }
+    public bool DragEnabled { get { return false; } set {} }
+    public LayerMask DropLayers { get { return -1; } set {} }
+    public bool DragActive { get { return false; } set {} }
+    public GameObject HoverTarget { get { return null; } set {} }
+    public bool DropAccepted { get { return false; } set {} }
+    public float DragLift { get { return 0; } set {} }
+    public int ReturnEasing { get { return 0; } set {} }
+    public float ReturnDuration { get { return 0; } set {} }
+    public void FollowPointer(POINTER_INFO ptr) {}
+    public void AbortDrag() {}
+    public void DeliverDragEvent(KitDragDropParams parms) {}
+    public void AddDragListener(DragListener listener) {}
+    public void RemoveDragListener(DragListener listener) {}
+    public void SetDragListener(DragListener listener) {}
+    public void SetDragPointerHandler(PointerHandler handler) {}
+    public void AddDragPointerHandler(PointerHandler handler) {}
+    public void RemoveDragPointerHandler(PointerHandler handler) {}
+    public PointerHandler GetDragPointerHandler() { return null; }
+}

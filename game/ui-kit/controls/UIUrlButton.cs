@@ -1,0 +1,49 @@
+using VarurIzorov;
+
+// A button whose fire opens a web address, when the internet can be reached.
+public class UIUrlButton : UIButton
+{
+    public string url;
+
+    public new static UIUrlButton Create(string name, Vector3 position)
+    {
+        return Create(name, position, Quaternion.identity);
+    }
+
+    public new static UIUrlButton Create(string name, Vector3 position, Quaternion rotation)
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (UIUrlButton)gameObject.AddComponent(typeof(UIUrlButton));
+    }
+
+    public override void ReactToPointer(ref POINTER_INFO ptr)
+    {
+        if (wasDestroyed)
+            return;
+        base.ReactToPointer(ref ptr);
+        if (wasDestroyed || this == null || !isEnabled || hidden || ptr.eventKind != fireOn)
+            return;
+        Invoke("OpenUrl", fireDelay);
+    }
+
+    void OpenUrl()
+    {
+        if (Application.internetReachability != NetworkReachability.NotReachable && !string.IsNullOrEmpty(url))
+            Application.OpenURL(url);
+    }
+
+    public override void CopyFrom(SpriteRoot s)
+    {
+        Copy(s, (int)CopyParts.Everything);
+    }
+
+    public override void Copy(SpriteRoot s, int flags)
+    {
+        base.Copy(s, flags);
+        var button = s as UIUrlButton;
+        if (button != null && (flags & (int)CopyParts.Options) != 0)
+            url = button.url;
+    }
+}

@@ -1,0 +1,162 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using VarurIzorov;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.UIKit.Tests
+{
+    // What a button's fire calls by name on its target.
+    public class PressReceiver : MonoBehaviour
+    {
+        public int presses;
+
+        void Pressed()
+        {
+            ++presses;
+        }
+    }
+
+    [TestFixture]
+    public class ButtonTests : UIKitFixture
+    {
+        static readonly Vector3 kSpot = new Vector3(30, -40, 0);
+
+        static void AssertShows(string cell, Vector3 at, string why)
+        {
+            Color32 shown = UIKitPlayer.PixelAt(at);
+            var atlas = (Texture2D)UIKitPlayer.Atlas.mainTexture;
+            Rect uv = UIKitPlayer.Cell(cell).texRect;
+            Color32 expected = atlas.GetPixelBilinear(uv.center.x, uv.center.y);
+            Assert.That(Mathf.Abs(shown.r - expected.r), Is.LessThanOrEqualTo(2), why + ": red of " + cell);
+            Assert.That(Mathf.Abs(shown.g - expected.g), Is.LessThanOrEqualTo(2), why + ": green of " + cell);
+            Assert.That(Mathf.Abs(shown.b - expected.b), Is.LessThanOrEqualTo(2), why + ": blue of " + cell);
+        }
+
+        [Test]
+        public void ATouchShowsThePressedFrameAndTheReleaseTheIdleOne()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            UIKitPlayer.Run(1);
+            AssertShows("idle", kSpot, "at rest");
+            var finger = new Finger().Down(kSpot);
+            Assert.AreEqual((int)UIButton.ButtonState.Pressed, button.CurrentState);
+            AssertShows("pressed", kSpot, "held");
+            finger.Up();
+            Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "a finger leaves no hover");
+            AssertShows("idle", kSpot, "released");
+
+            button.IsEnabled = false;
+            Assert.AreEqual((int)UIButton.ButtonState.Inactive, button.CurrentState);
+            AssertShows("inactive", kSpot, "disabled");
+            button.SetButtonState((int)UIButton.ButtonState.Hover);
+            button.IsEnabled = true;
+            Assert.AreEqual((int)UIButton.ButtonState.Hover, button.CurrentState, "enabling an enabled button keeps its state");
+            button.IsEnabled = false;
+            button.IsEnabled = true;
+            Assert.AreEqual((int)UIButton.ButtonState.Idle, button.CurrentState, "enabling from disabled goes to idle");
+        }
+
+        [Test]
+        public void ADisabledOrHiddenButtonRunsNoHandlersAndDoesNotFire()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            int handled = 0, changed = 0;
+            button.AddPointerHandler((ref POINTER_INFO ptr) => ++handled);
+            button.AddChangeHandler(control => ++changed);
+            button.IsEnabled = false;
+            Finger.Tap(kSpot);
+            button.IsEnabled = true;
+            button.SetHidden(true);
+            Finger.Tap(kSpot);
+            Assert.AreEqual(0, handled);
+            Assert.AreEqual(0, changed);
+            Assert.IsFalse(button.collider.enabled, "a hidden button has nothing to pick");
+            button.SetHidden(false);
+            Assert.AreEqual(new Vector3(40, 20, 0.001f), ((BoxCollider)button.collider).size, "showing gives the size back");
+            Assert.IsTrue(button.collider.enabled);
+            Finger.Tap(kSpot);
+            Assert.AreEqual(2, handled, "down and click");
+            Assert.AreEqual(1, changed);
+        }
+
+        // The fire calls the target's method after the delay; with fireWhileHeld every sample of the
+        // held press fires.
+        [Test]
+        public void TheButtonFiresItsTargetsMethodAfterItsDelay()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            var receiver = (PressReceiver)button.gameObject.AddComponent(typeof(PressReceiver));
+            button.notifyTarget = receiver;
+            button.notifyMethod = "Pressed";
+            button.fireDelay = 0.1f;
+            Finger.Tap(kSpot);
+            Assert.AreEqual(0, receiver.presses, "not before the delay");
+            UIKitPlayer.Run(5);
+            Assert.AreEqual(1, receiver.presses);
+
+            button.fireDelay = 0;
+            button.fireWhileHeld = true;
+            int changes = 0;
+            button.AddChangeHandler(control => ++changes);
+            new Finger().Down(kSpot).Hold(3).Up();
+            Assert.AreEqual(4, changes, "the press and three held frames; the release leaves the pressed state");
+        }
+
+        [Test]
+        public void TheFirstTextMakesALabelInTheFallbackFontAndTheColliderTakesItIn()
+        {
+            UIButton button = MakeButton("Button", kSpot);
+            button.Text = "";
+            Assert.IsNull(button.label, "no label for an empty text");
+            button.Text = "A much longer caption";
+            Assert.IsNotNull(button.label);
+            Assert.AreEqual("A much longer caption", button.Text);
+            Assert.AreSame(UIKitPlayer.Manager.fallbackFontDefinition, button.label.fontAsset);
+            var box = (BoxCollider)button.collider;
+            Assert.That(box.size.x, Is.GreaterThan(40), "the caption is wider than the sprite");
+            button.LabelInCollider = false;
+            Assert.AreEqual(40, box.size.x, 0.001f);
+
+            button.SetLabelForState((int)UIButton.ButtonState.Pressed, "Held");
+            var finger = new Finger().Down(kSpot);
+            Assert.AreEqual("Held", button.Text);
+            finger.Up();
+            Assert.AreEqual("Held", button.Text, "the idle state keeps the shown text");
+        }
+
+        // What a copy takes by its flags: nothing without them, the firing with the callbacks, and
+        // only the look and size from a sprite that is no control.
+        [Test]
+        public void ACopyTakesWhatItsFlagsName()
+        {
+            UIButton source = MakeButton("Source", new Vector3(5000, 0, 0));
+            var receiver = (PressReceiver)source.gameObject.AddComponent(typeof(PressReceiver));
+            source.notifyTarget = receiver;
+            source.notifyMethod = "Pressed";
+            source.fireOn = (int)PointerEventKind.Down;
+            source.fireWhileHeld = true;
+            UIButton copy = MakeButton("Copy", new Vector3(5100, 0, 0));
+            copy.Copy(source, 0);
+            Assert.IsNull(copy.notifyTarget);
+            Assert.AreEqual((int)PointerEventKind.Click, copy.fireOn);
+            copy.Copy(source, (int)CopyParts.Callbacks);
+            Assert.AreSame(receiver, copy.notifyTarget);
+            Assert.AreEqual("Pressed", copy.notifyMethod);
+            Assert.AreEqual((int)PointerEventKind.Down, copy.fireOn);
+            Assert.IsFalse(copy.fireWhileHeld, "an option is not a callback");
+
+            var plainObject = Keep(new GameObject("Plain sprite"));
+            plainObject.active = false;
+            var plain = (StateSprite)plainObject.AddComponent(typeof(StateSprite));
+            plain.width = 64;
+            plain.height = 12;
+            plainObject.active = true;
+            plain.SetMaterial(UIKitPlayer.Atlas);
+            plain.Start();
+            copy.CopyFrom(plain);
+            Assert.AreEqual(64, copy.width);
+            Assert.AreEqual(12, copy.height);
+            Assert.AreSame(receiver, copy.notifyTarget, "a plain sprite gives only its look");
+        }
+    }
+}

@@ -1,0 +1,73 @@
+using System.Collections;
+using VarurIzorov;
+
+// A button whose fire loads a scene, after its loading panel has come in when it has one.
+public class UISceneLoadButton : UIButton
+{
+    public string sceneName;
+    public UIPanelBase loadingPanel;
+
+    public new static UISceneLoadButton Create(string name, Vector3 position)
+    {
+        return Create(name, position, Quaternion.identity);
+    }
+
+    public new static UISceneLoadButton Create(string name, Vector3 position, Quaternion rotation)
+    {
+        var gameObject = new GameObject(name);
+        gameObject.transform.position = position;
+        gameObject.transform.rotation = rotation;
+        return (UISceneLoadButton)gameObject.AddComponent(typeof(UISceneLoadButton));
+    }
+
+    public override void ReactToPointer(ref POINTER_INFO ptr)
+    {
+        if (wasDestroyed)
+            return;
+        base.ReactToPointer(ref ptr);
+        if (wasDestroyed || this == null || !isEnabled || hidden || ptr.eventKind != fireOn)
+            return;
+        if (loadingPanel != null)
+        {
+            loadingPanel.AddTransitionDoneCallback(OnLoadingPanelShown);
+            var switcher = loadingPanel.ParentContainer as UIPanelSwitcher;
+            if (switcher != null)
+                switcher.ShowPanel(loadingPanel);
+            else
+                loadingPanel.RunTransition((int)PanelTransitionKind.ShowForward);
+        }
+        else
+            Invoke("BeginLoad", fireDelay);
+    }
+
+    void BeginLoad()
+    {
+        StartCoroutine(LoadSceneNextFrame());
+    }
+
+    void OnLoadingPanelShown(UIPanelBase panel, KitTransition transition)
+    {
+        StartCoroutine(LoadSceneNextFrame());
+    }
+
+    IEnumerator LoadSceneNextFrame()
+    {
+        yield return null;
+        Application.LoadLevel(sceneName);
+    }
+
+    public override void CopyFrom(SpriteRoot s)
+    {
+        Copy(s, (int)CopyParts.Everything);
+    }
+
+    public override void Copy(SpriteRoot s, int flags)
+    {
+        base.Copy(s, flags);
+        var button = s as UISceneLoadButton;
+        if (button == null || (flags & (int)CopyParts.Options) == 0)
+            return;
+        sceneName = button.sceneName;
+        loadingPanel = button.loadingPanel;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "services/live/LiveWebPage.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+// The portal's pages in a web view, as the small login dialog or the full portal with its bar of
+// four tabs. The pages talk back by navigating to "liveapp:" addresses (a command and its arguments
+// parted by ":"), which become the page commands below; only pages of the portal's own origin are
+// heard. Other addresses of the portal load; outside ones open in the system browser. Main thread
+// only.
+class QuellonWebView : public LiveWebPage::Delegate
+{
+public:
+    enum Shape
+    {
+        kNone,
+        kLoginDialog,
+        kPortal
+    };
+
+    QuellonWebView();
+    ~QuellonWebView() override;
+
+    void showLoginDlg();
+    void showQnVelDlg();
+    void goRequest(const std::string& address);
+    void openQuellonLive(const std::string& path);
+    void setOrientation(int orientation) { m_orientation = orientation; }
+    int getrotation() const { return m_orientation; }
+    void releaseRes() { m_Tabs = false; }
+    bool IsDlg() const { return m_Page != nullptr && m_Shape != kNone; }
+    bool IsLiveDlg() const { return LiveDlgFlag; }
+    void changeLiveWebView(const std::vector<std::string>& parts);
+    // Runs a tab's page call unless it is selected, a page loads or a registration is under way.
+    void ClickTab(int tab);
+    void buttonChangeClick(int tab) { m_SelectedTab = tab >= 1 && tab <= 4 ? tab : 0; }
+    int GetSelectedTab() const { return m_SelectedTab; }
+    Shape GetShape() const { return m_Shape; }
+    bool HasTabs() const { return m_Tabs; }
+    LiveWebPage* GetPage() const { return m_Page.get(); }
+    // The portal's offline page.
+    void GoErrorPage();
+
+    // The page bridge.
+    bool ShouldStartLoad(const std::string& address) override;
+    void DidStartLoad() override;
+    void DidFinishLoad() override;
+    void DidFailLoad(const std::string& error, const std::string& failingAddress) override;
+    void RunAlert(const std::string& message) override;
+    bool RunConfirm(const std::string& message) override;
+
+    // "liveapp:" commands, by name; false for a name not among them or too few parts.
+    bool RunCommand(const std::vector<std::string>& parts);
+    // Whether an address lies on the portal's own origin (scheme, host and port).
+    static bool IsPortalAddress(const std::string& address);
+
+private:
+    void EnsurePage();
+    void GiveBackRootController() {}
+
+    std::unique_ptr<LiveWebPage> m_Page;
+    Shape m_Shape = kNone;
+    bool m_Tabs = false;
+    int m_SelectedTab = 0;
+    int m_orientation = 0;
+    bool LiveDlgFlag = false;
+    bool LiveregisterDlgFlag = false;
+    bool m_Loading = false;
+};

@@ -1,0 +1,129 @@
+#pragma once
+#include "services/live/FriendDataManager.h"
+#include "services/live/QuellonMessage.h"
+#include "services/live/QuellonWebView.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The Live portal's controller: the device's and game's identity its requests carry, the login
+// state and its four stored values (the password in the keychain), the floating portal button,
+// the activity indicator, the toast, and the portal's web view, which it opens as the login dialog
+// or as the portal itself. Without a web view (no display) opening the portal is reported and
+// nothing shows. Main thread only.
+class QuellonVel
+{
+public:
+    static QuellonVel& shared();
+    static void Destory();
+    static std::string getVersion() { return "1.0.3"; }
+
+    void InitQNVelWithAppType(int applicationType, float x, float y);
+    void SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode);
+    void SetVerificationWithUUID(const std::string& uuid, const std::string& osVersion, const std::string& model);
+    void SetIconImageString(const std::string& name) { icon_string = name; }
+    void setVisible(bool visible);
+    bool IsButtonShown() const { return m_ButtonExists && m_ButtonShown; }
+    void checkLogin();
+    bool isLogined() const;
+    void VelGoLive();
+    void requestLogin();
+    bool IsDlg() const { return m_pQuellonWebView != nullptr && m_pQuellonWebView->IsDlg(); }
+    bool IsLiveDlg() const { return m_pQuellonWebView != nullptr && m_pQuellonWebView->IsLiveDlg(); }
+    int getrotation() const { return m_pQuellonWebView != nullptr ? m_pQuellonWebView->getrotation() : 0; }
+    void ShowWebView();
+    // The full portal for a page's command, a moment after the page asked.
+    void switchAddKeyWindow(const std::vector<std::string>& parts);
+    void OpenQuellonLive(const std::string& path);
+    void logoutAndCloseLive();
+    void showActivity() { m_Activity = true; }
+    void hideActivity() { m_Activity = false; }
+    bool isActivity() const { return m_Activity; }
+    void showMessage(const std::string& text);
+    FriendDataManager& getFriendDataMenager() { return m_FriendDataManager; }
+    QuellonWebView* GetWebView() const { return m_pQuellonWebView.get(); }
+    QuellonMessage* GetMessage() const { return m_qnMessage.get(); }
+    // A text of the portal's string table ("live_welcom" ...) in the preferred language, else
+    // English; empty when missing.
+    static std::string getLocalStringWith(const std::string& key);
+    // The button's place, in points.
+    float GetButtonX() const { return m_ButtonX; }
+    float GetButtonY() const { return m_ButtonY; }
+
+    void setLoginString(const std::string& id, const std::string& password, const std::string& loginString,
+                        const std::string& startup);
+    void setRegisterString(const std::string& id, const std::string& password, const std::string& loginString);
+    void setLoginStringwithStr(const std::string& loginString);
+    std::optional<std::string> getLoginId() const;
+    std::optional<std::string> getLoginPw() const;
+    std::string getLoginString() const;
+    std::optional<std::string> getLoginStartupUrl() const;
+
+    // The request texts: "phone_string=" and the scrambled short or long phone string.
+    std::string getConnectHeader() const;
+    std::string getConnectHeaderData();
+    static std::string EncryptString(const std::string& text);
+    // The phone strings before scrambling.
+    std::string ShortPhoneString() const;
+    std::string LongPhoneString();
+    // The portal's address of a path.
+    static std::string PortalAddress(const std::string& path);
+
+private:
+    void DropWebViewWithoutPage();
+
+    std::string p_num, d_id = "0", u_uid, gid, market, sale_cd, d_type, d_os_ver, d_locale, d_carrier, icon_string;
+    bool m_ButtonExists = false;
+    bool m_ButtonShown = false;
+    float m_ButtonX = 0, m_ButtonY = 0;
+    bool m_Activity = false;
+    std::unique_ptr<QuellonWebView> m_pQuellonWebView;
+    std::unique_ptr<QuellonMessage> m_qnMessage;
+    FriendDataManager m_FriendDataManager;
+};
+
+// The automatic login check: the short phone string to the portal, whose reply logs the user in
+// (four "|"-separated fields) or out.
+class QuelLonVelUrlConnection
+{
+public:
+    static QuelLonVelUrlConnection& shared();
+    static void checkLogin() { shared().check_Login(); }
+    void check_Login();
+    void connectionDidFinishLoading(const std::string& reply);
+    bool IsChecking() const { return m_Checking; }
+
+private:
+    bool m_Checking = false;
+};
+
+// The facade the shell and the scripts' natives call.
+class quellonLive
+{
+public:
+    quellonLive() = delete;
+    static void InitWithAppType(int applicationType, float x, float y)
+    {
+        QuellonVel::shared().InitQNVelWithAppType(applicationType, x, y);
+    }
+    static void SetinitWithGID(const std::string& gameId, const std::string& saleCode, const std::string& marketCode)
+    {
+        QuellonVel::shared().SetinitWithGID(gameId, saleCode, marketCode);
+    }
+    static void SetVerificationWithUUID(const std::string& uuid, const std::string& osVersion, const std::string& model)
+    {
+        QuellonVel::shared().SetVerificationWithUUID(uuid, osVersion, model);
+    }
+    static void SetIconImageString(const std::string& name) { QuellonVel::shared().SetIconImageString(name); }
+    static void GoQuellonLive() { QuellonVel::shared().VelGoLive(); }
+    static void ShowButton(bool visible) { QuellonVel::shared().setVisible(visible); }
+    static void CheckLogin() { QuellonVel::shared().checkLogin(); }
+    static bool IsLogined() { return QuellonVel::shared().isLogined(); }
+    static void RequestLogin() { QuellonVel::shared().requestLogin(); }
+    static bool IsDlg() { return QuellonVel::shared().IsDlg(); }
+    static bool IsLiveDlg() { return QuellonVel::shared().IsLiveDlg(); }
+    static std::string GetVersion() { return QuellonVel::getVersion(); }
+    static std::optional<std::string> getID() { return QuellonVel::shared().getLoginId(); }
+    static std::optional<std::string> getPassWord() { return QuellonVel::shared().getLoginPw(); }
+};

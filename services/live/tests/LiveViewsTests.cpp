@@ -1,0 +1,92 @@
+#include "services/live/FriendDataManager.h"
+#include "services/live/QuellonMessage.h"
+#include "services/live/quellonLive.h"
+#include "services/tests/RecordingWebPage.h"
+#include "services/tests/ServiceTestEnvironment.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+    TEST(LiveToast, StaysTwoSecondsAfterTheLastTextAndSlidesOut)
+    {
+        ServiceTestEnvironment environment;
+        quellon::ServiceRunLoop& loop = quellon::GetServiceRunLoop();
+        QuellonMessage toast(240, "Icon");
+        toast.showMessage("Welcome, hero");
+        EXPECT_TRUE(toast.isMessageOn());
+        EXPECT_NEAR(toast.GetFrame().y, -65, 2) << "slides in from above";
+        loop.AdvanceClock(1.0);
+        loop.RunOnce();
+        EXPECT_EQ(toast.GetFrame().y, 0);
+        toast.showMessage("Second");
+        loop.AdvanceClock(1.5);
+        loop.RunOnce();
+        EXPECT_TRUE(toast.isMessageOn()) << "a new text restarts the two seconds";
+        EXPECT_EQ(toast.GetText(), "Second");
+        loop.AdvanceClock(0.6);
+        loop.RunOnce();
+        EXPECT_TRUE(toast.isMessageOn()) << "on during the slide-out";
+        loop.AdvanceClock(0.31);
+        loop.RunOnce();
+        EXPECT_FALSE(toast.isMessageOn());
+        EXPECT_NEAR(toast.GetFrame().y, -65, 0.01);
+        EXPECT_EQ(toast.GetFrame().x, 240 - 157.5f);
+    }
+
+    TEST(LiveFriends, MobileNumbersOfTheAddressBookGoOutOnceAndAreConfirmed)
+    {
+        ServiceTestEnvironment environment;
+        host::CreateParentFolders(FriendDataManager::AddressBookPath());
+        std::ofstream(FriendDataManager::AddressBookPath())
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ana\r\nTEL;TYPE=CELL:010-1234-5678\r\nTEL;TYPE=HOME:02-555-0100\r\n"
+               "END:VCARD\r\nBEGIN:VCARD\r\nFN:Bo\r\nTEL;TYPE=IPHONE:+82 (10) 9999-0000\r\nTEL;TYPE=WORK:1-800\r\n"
+               "TEL;type=cell:010-1234-5678\r\nEND:VCARD\r\n";
+        FriendDataManager friends;
+        EXPECT_EQ(friends.checkAndUpdatePhoneBook(), "01012345678|+82 (10) 99990000");
+        EXPECT_EQ(friends.checkAndUpdatePhoneBook(), "01012345678|+82 (10) 99990000") << "nothing added twice";
+        EXPECT_EQ(friends.getPhonebookStringOnly(), "01012345678|+82 (10) 99990000|01012345678");
+        friends.ProecssedSucess();
+        EXPECT_EQ(friends.checkAndUpdatePhoneBook(), "");
+        // The lists outlive the manager.
+        FriendDataManager later;
+        EXPECT_EQ(later.GetConfirmed(), (std::vector<std::string> { "01012345678", "+82 (10) 99990000" }));
+        EXPECT_TRUE(later.GetPending().empty());
+        // The pending numbers ride in the long phone string, field 9.
+        std::ofstream(FriendDataManager::AddressBookPath(), std::ios::app) << "TEL;TYPE=CELL:010-7777-8888\r\n";
+        QuellonVel::Destory();
+        EXPECT_NE(QuellonVel::shared().LongPhoneString().find("||01077778888||"), std::string::npos);
+        QuellonVel::Destory();
+    }
+
+    TEST(LivePortal, WithoutAWebViewNothingShowsAndTabsRunTheirPageCalls)
+    {
+        ServiceTestEnvironment environment;
+        QuellonVel::Destory();
+        SetLiveWebPageFactory(nullptr);
+        QuellonVel::shared().ShowWebView();
+        EXPECT_FALSE(QuellonVel::shared().IsDlg());
+        EXPECT_FALSE(QuellonVel::shared().isActivity()) << "nothing waits for a page that cannot load";
+        RecordingWebPage* page = nullptr;
+        SetLiveWebPageFactory([&page]() -> std::unique_ptr<LiveWebPage> {
+            auto made = std::make_unique<RecordingWebPage>();
+            page = made.get();
+            return made;
+        });
+        QuellonVel::shared().setLoginString("hero", "pw", "abcdef", "/main");
+        QuellonVel::shared().ShowWebView();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(QuellonVel::shared().IsLiveDlg());
+        QuellonWebView& view = *QuellonVel::shared().GetWebView();
+        EXPECT_EQ(view.GetSelectedTab(), 1);
+        QuellonVel::shared().hideActivity();
+        view.ClickTab(1);
+        view.ClickTab(3);
+        EXPECT_EQ(page->calls.back(), "SCRIPT web_location(3)");
+        EXPECT_EQ(view.GetSelectedTab(), 3);
+        QuellonVel::shared().showActivity();
+        view.ClickTab(2);
+        EXPECT_EQ(view.GetSelectedTab(), 3) << "nothing while a page loads";
+        QuellonVel::Destory();
+        SetLiveWebPageFactory(nullptr);
+    }
+}
