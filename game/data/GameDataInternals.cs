@@ -9,3 +9,5 @@ using System.Runtime.CompilerServices;
 [assembly: InternalsVisibleTo("GameDataBenchManaged")]
 [assembly: InternalsVisibleTo("ConversationTests")]
 [assembly: InternalsVisibleTo("GameNetBenchManaged")]
+[assembly: InternalsVisibleTo("ActorTests")]
+[assembly: InternalsVisibleTo("MonsterTests")]

@@ -46,15 +46,23 @@ public partial class NetManager : MonoBehaviour
     // Monsters go exactly where the server says instead of steering there.
     public bool PositionSnap;
 
+    // A search that found none is not repeated in the same frame, as callers ask many times a
+    // frame; one that wakes registers itself.
     public static NetManager Instance
     {
         get
         {
-            if (instance == null)
+            if (instance == null && missedFrame != Time.frameCount)
+            {
                 instance = FindObjectOfType(typeof(NetManager)) as NetManager;
+                if (instance == null)
+                    missedFrame = Time.frameCount;
+            }
             return instance;
         }
     }
+
+    static int missedFrame = -1;
 
     public NetClient Client { get { return client; } }
     public NetDispatcher Dispatcher { get { return dispatcher; } }

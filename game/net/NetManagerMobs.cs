@@ -29,7 +29,8 @@ public partial class NetManager
             if (mobs != null && mobs.HasAI(id))
             {
                 mobs.SetSpawnState(id, (int)spawn.SpawnState);
-                if (mobs.MoveSpeed(id) > MovingSpeed)
+                // Statistics not yet applied leave the move speed below the threshold.
+                if (mobs.MoveSpeed(id) < MovingSpeed)
                 {
                     if (spawn.AIParams != null)
                         ApplyAIParams(id, spawn.AIParams);

@@ -1,6 +1,7 @@
 #include "tools/packer/SerializedFileWriter.h"
 #include "PlatformDependent/CommonWebPlugin/WebStreamWriter.h"
 #include "tools/packer/AtlasDescription.h"
+#include "tools/packer/AudioDescription.h"
 #include "tools/packer/FileContents.h"
 #include "tools/packer/TerrainDescription.h"
 #include "tools/packer/TextDescription.h"
@@ -93,7 +94,15 @@ bool ReadSceneDescriptionFile(const std::string& descriptionPath, nlohmann::json
 
 namespace
 {
-    bool PackSceneBytes(const std::string& descriptionPath, std::vector<uint8_t>& bytes, std::string& error)
+    std::string FolderOf(const std::string& path)
+    {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        return folder.empty() ? "." : folder;
+    }
+
+    // soundFolder: where the build made the sound files the descriptions name, beside the output.
+    bool PackSceneBytes(const std::string& descriptionPath, const std::string& soundFolder, std::vector<uint8_t>& bytes,
+                        std::string& error)
     {
         // A file that cannot be read says so with its path already; what is wrong inside it gets the path here.
         std::string text;
@@ -108,7 +117,8 @@ namespace
             !ExpandAtlasDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextureDescriptions(scene, folder.empty() ? "." : folder, error) ||
             !ExpandTextDescriptions(scene, folder.empty() ? "." : folder, error) ||
-            !ExpandTerrainDescriptions(scene, error) || !PackSceneDescription(scene, file, error))
+            !ExpandAudioDescriptions(scene, soundFolder, error) || !ExpandTerrainDescriptions(scene, error) ||
+            !PackSceneDescription(scene, file, error))
         {
             error = descriptionPath + ": " + error;
             return false;
@@ -121,7 +131,8 @@ namespace
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    return PackSceneBytes(descriptionPath, bytes, error) && ReplaceFileContents(outputPath, bytes, error);
+    return PackSceneBytes(descriptionPath, FolderOf(outputPath), bytes, error) &&
+           ReplaceFileContents(outputPath, bytes, error);
 }
 
 bool PackAssetBundleFile(const std::vector<std::pair<std::string, std::string>>& files, bool compressed,
@@ -131,7 +142,7 @@ bool PackAssetBundleFile(const std::vector<std::pair<std::string, std::string>>&
     for (const auto& file : files)
     {
         packed.push_back({ file.first, {} });
-        if (!PackSceneBytes(file.second, packed.back().contents, error))
+        if (!PackSceneBytes(file.second, FolderOf(outputPath), packed.back().contents, error))
             return false;
     }
     std::vector<uint8_t> bytes;

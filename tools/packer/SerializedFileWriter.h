@@ -19,10 +19,11 @@ std::vector<uint8_t> WriteSerializedFile(const PackedFile& file);
 bool ReadSceneDescriptionFile(const std::string& descriptionPath, nlohmann::json& scene, std::string& error);
 
 // Packs a scene description file into a serialized file at outputPath; false with a message, and
-// then outputPath is as it was.
+// then outputPath is as it was. The sound files its clips name are found in outputPath's folder.
 bool PackSceneFile(const std::string& descriptionPath, const std::string& outputPath, std::string& error);
 
 // Packs scene descriptions (pairs of file name inside the bundle and description path) into an asset
 // bundle: a web stream file, LZMA-compressed ("ZiruzWeb") or plain ("ZiruzRaw"); false with a message.
+// The sound files their clips name are found in outputPath's folder.
 bool PackAssetBundleFile(const std::vector<std::pair<std::string, std::string>>& files, bool compressed,
                          const std::string& outputPath, std::string& error);

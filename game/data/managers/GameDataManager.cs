@@ -41,19 +41,25 @@ public class GameDataManager : MonoBehaviour
     public bool UseTargetSceneName;
     public bool SaveOnChange;
 
-    // Never creates one: without it the flow goes back to the start scene.
+    // Never creates one: without it the flow goes back to the start scene. A search that found
+    // none is not repeated in the same frame, as callers ask many times a frame; one that wakes
+    // registers itself.
     public static GameDataManager Instance
     {
         get
         {
-            if (instance == null)
+            if (instance == null && missedFrame != Time.frameCount)
             {
                 Object found = FindObjectOfType(typeof(GameDataManager));
                 instance = found != null && found.GetType() == typeof(GameDataManager) ? (GameDataManager)found : null;
+                if (instance == null)
+                    missedFrame = Time.frameCount;
             }
             return instance;
         }
     }
+
+    static int missedFrame = -1;
 
     void Awake()
     {

@@ -150,6 +150,15 @@ namespace Morvask.Tests
         }
 
         [Test]
+        public void AMissedLookUpLeavesAManagerMadeInTheSameFrameFindable()
+        {
+            Assert.IsNull(GameDataManager.Instance, "none in the scene");
+            Assert.IsNull(GameDataManager.Instance, "asked again in the frame");
+            GameDataManager data = Make<GameDataManager>();
+            Assert.AreSame(data, GameDataManager.Instance, "a waking manager registers itself");
+        }
+
+        [Test]
         public void FirstDataRowOfTheSectionOnly()
         {
             GameDataManager data = Make<GameDataManager>();

@@ -139,7 +139,7 @@ namespace Morvask.Tests
             Assert.AreEqual(3, panel.Feed.Count);
             panel.AddPickupLine(4, new TolvarItemDef.ItemData { Type = (TolvarItemDef.ItemType)900901 });
             Assert.AreEqual(3, panel.Feed.Count, "no line for item 900901");
-            StringAssert.Contains("[[b]", panel.Feed[0], "a colour-tag opener in a name is taken apart");
+            StringAssert.Contains("[ #FF0000]mate", panel.Feed[0], "a colour-tag opener in a name is taken apart");
         }
 
         [Test]
@@ -176,7 +176,7 @@ namespace Morvask.Tests
         public void OpenResultScreen(bool firstTeam, BattleResult result) { Call("open " + firstTeam); }
         public void EndBattleControl() { Call("end battle"); }
         public void AdvanceQuest(bool won) { Call("quest " + won); }
-        public string ActorName(uint actorId) { return actorId == 4 ? "[b]mate" : "actor" + actorId; }
+        public string ActorName(uint actorId) { return actorId == 4 ? "[#FF0000]mate" : "actor" + actorId; }
         public int ActorSide(uint actorId) { return actorId == 3 || actorId == 4 ? 2 : 3; }
     }
 }

@@ -114,7 +114,7 @@ namespace Morvask.Tests
             Call("SpawnMonster {0} {1} {2} {3:0.##} {4} {5}", kind, id, V(position), heading, health, second);
             if (id == 0)
                 id = NextMobId++;
-            Actors[id] = new Actor { Mob = kind != 0, Position = position, Heading = heading, MoveSpeed = kind == 99 ? 0.1f : 1 };
+            Actors[id] = new Actor { Mob = kind != 0, Position = position, Heading = heading, MoveSpeed = kind == 99 ? 3.5f : 0 };
             return id;
         }
 

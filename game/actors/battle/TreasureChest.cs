@@ -1,0 +1,60 @@
+using System;
+using System.Collections.Generic;
+using VarurIzorov;
+
+[Serializable]
+public class ChestDropCandidate
+{
+    public int itemId;
+    public int weight;
+}
+
+[Serializable]
+public class ChestDropGroup
+{
+    public ChestDropCandidate[] candidates = new ChestDropCandidate[0];
+}
+
+// An activated object that drops its table's items and the scene's common drops when it opens.
+// Where the stage bars equipment (play mode 3) its equipment candidates never win.
+public class TreasureChest : ActivatedObject
+{
+    const int NoEquipmentMode = 3;
+
+    public List<ChestDropGroup> dropTable = new List<ChestDropGroup>();
+
+    public override void InitActor()
+    {
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null)
+        {
+            enabled = false;
+            return;
+        }
+        base.InitActor();
+        if (data.PlayMode != NoEquipmentMode)
+            return;
+        foreach (ChestDropGroup group in dropTable)
+            foreach (ChestDropCandidate candidate in group != null ? group.candidates : new ChestDropCandidate[0])
+            {
+                TolvarItemDef.ItemData item = candidate != null ? ItemDataTable.GetItemData((TolvarItemDef.ItemType)candidate.itemId) : null;
+                if (item != null && item.IsEquipment())
+                    candidate.weight = 0;
+            }
+    }
+
+    public override bool Activate(Transform other)
+    {
+        if (!base.Activate(other))
+            return false;
+        IMobDrops drops = MobScene.Drops;
+        if (drops == null)
+            return true;
+        if (dropTable.Count > 0)
+            drops.DropItems(dropTable.ToArray(), transform.position, 3.2f, transform.rotation, 30f);
+        object[] common = drops.StageDrops;
+        if (common != null && common.Length > 0)
+            drops.DropItems(common, transform.position, 3.2f, transform.rotation, 30f);
+        return true;
+    }
+}

@@ -1,0 +1,287 @@
+using System.Collections;
+using qirn.Game;
+using VarurIzorov;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+// The bookkeeping of the player's character: experience and level with the level-up and skill
+// unlocks, hit points and mana with their gauges, the low-HP overlay, death, the revive countdown
+// and the periodic position reports.
+public partial class PlayerCharacterController
+{
+    public const int MaxLevel = 40;
+    const string ReportPositionRoutine = "ReportPosition";
+    const string SkillLearnedKey = "battle_notice_skill_learned";
+    const string ReviveKey = "battle_revive_in";
+
+    public float ExpFill(uint exp)
+    {
+        uint low = 0, high = 0;
+        if (!LevelTable.GetExpRange((int)GameState.GetLevel(), ref low, ref high) || high <= low)
+            return expBarMargins.x;
+        float left = expBarMargins.x, right = expBarMargins.y;
+        return left + (1f - left - right) * (exp - low) / (high - low);
+    }
+
+    void InitExpBar()
+    {
+        GameState.SetLevel((uint)LevelTable.GetLevelForExp(GameState.GetExp()));
+        if (playerHud == null)
+            return;
+        playerHud.SetExpFill(ExpFill(GameState.GetExp()));
+        playerHud.SetLevelText(GameState.GetLevel().ToString());
+    }
+
+    public void GainExp(uint amount)
+    {
+        if (amount == 0)
+            return;
+        uint oldLevel = GameState.GetLevel();
+        uint exp = GameState.GetExp() + amount + GameState.GetExpBonus();
+        GameState.SetExp(exp);
+        uint level = GameState.GetLevel();
+        uint low = 0, high = 0;
+        if (level >= MaxLevel && LevelTable.GetExpRange(MaxLevel, ref low, ref high))
+        {
+            GameState.SetExp(low);
+            exp = low;
+        }
+        if (playerHud != null)
+            playerHud.SetExpFill(ExpFill(GameState.GetExp()));
+        if (GameState.GetLevel() == oldLevel)
+            return;
+        if (NetManager.Instance != null)
+            NetManager.Instance.SendLevelUp();
+        RefillVitals();
+        ShowLevelUp();
+        if (CheckSkillUnlocks())
+        {
+            runRecord.skillNoticePending = true;
+            GameState.SetSkillNotice(true);
+        }
+        ResetCooldowns();
+        if (hud != null)
+            hud.RefreshCharacterView();
+    }
+
+    void RefillVitals()
+    {
+        maxMp = mp = (uint)GameState.GetMaxEnergy();
+        if (IsPlayMode2() && playerInfo != null && playerInfo.Actor != null)
+            maxHp = hp = playerInfo.Actor.Field1;
+        else
+            maxHp = hp = (uint)GameState.GetMaxHealth();
+        lowHpThreshold = Mathf.RoundToInt(0.3f * maxHp);
+        RefreshHpGauge();
+        RefreshMpGauge();
+    }
+
+    public override void InitVitals(int maxHp, int maxMp)
+    {
+        base.InitVitals(maxHp, maxMp);
+        RefreshHpGauge();
+        RefreshMpGauge();
+        ResetCooldowns();
+        if (characterController != null)
+            characterController.enabled = true;
+        ResetRunAnimWeight();
+        if (animation != null && motion.idleClip != null)
+            animation.CrossFade(motion.idleClip.name, 0f, PlayMode.StopAll);
+        GameDataManager data = GameDataManager.Instance;
+        if (data == null || !data.IsModeTower())
+        {
+            StopCoroutine(ReportPositionRoutine);
+            StartCoroutine(ReportPositionRoutine, 3.0f);
+        }
+    }
+
+    void ShowLevelUp()
+    {
+        if (playerHud != null)
+            playerHud.SetLevelText(GameState.GetLevel().ToString());
+        if (levelUpEffect == null)
+            return;
+        var effect = (Transform)Instantiate(levelUpEffect, transform.position, transform.rotation);
+        effect.parent = transform;
+        effect.localPosition = Vector3.zero + Vector3.up * 0.1f;
+    }
+
+    bool CheckSkillUnlocks()
+    {
+        uint level = GameState.GetLevel();
+        bool found = false;
+        for (int i = 0; i < actions.Length; i++)
+        {
+            ActiveSkillRank record = FetchRecord(i);
+            if (record == null)
+                continue;
+            ActionData action = actions[i];
+            if (!action.usable && action.rank == 1 && record.RequiredLevel == level)
+            {
+                found = true;
+                if (!record.DefaultOnButton)
+                    continue;
+                if (!IsButtonActive(record.Button))
+                {
+                    action.learned = true;
+                    ShowSkillButton(action, true);
+                }
+                action.usable = true;
+                GameState.AddSkillRecord((uint)i, 1, action.learned);
+                ApplySkillRecord(action, record);
+                if (hud != null)
+                {
+                    LanguageManager language = LanguageManager.Instance;
+                    string skillName = language != null ? language.GetText(record.NameKey, true) : record.NameKey;
+                    string learnedText = language != null ? language.GetText(SkillLearnedKey, true) : SkillLearnedKey;
+                    hud.QueueNotice(skillName + " " + learnedText, 3.0f, false);
+                }
+            }
+            else if (action.usable && action.rank >= 2)
+            {
+                ActiveSkillRank next = SkillTable.GetSkillData((eRaceID)raceId, i, action.rank + 1);
+                if (next != null && next.RequiredLevel == level)
+                    found = true;
+            }
+        }
+        if (found)
+            GameState.SetSkillNotice(true);
+        return found;
+    }
+
+    public void RefreshHpGauge()
+    {
+        if (playerHud != null)
+            playerHud.RefreshHpGauge(this);
+    }
+
+    public void RefreshMpGauge()
+    {
+        if (playerHud != null)
+            playerHud.RefreshMpGauge(this);
+        foreach (ActionData action in actions)
+            if (action != null && action.learned && action.coolDownLeft <= SmallestNormal)
+                UpdateSkillButton(action, (uint)mp >= (uint)action.mpCost);
+    }
+
+    void ResetCooldowns()
+    {
+        foreach (ActionData action in actions)
+        {
+            if (action == null)
+                continue;
+            action.coolDownLeft = 0f;
+            if (action.learned)
+                UpdateSkillButton(action, true);
+        }
+    }
+
+    void UpdateLowHpOverlay()
+    {
+        if (playerHud == null || !playerHud.HasLowHpOverlay)
+            return;
+        if (lowHpThreshold >= hp)
+            BlinkOverlay(lowHpBlinkPeriod, 1.0f);
+        else if (playerHud.LowHpOverlayActive)
+            playerHud.SetLowHpOverlay(false, 1f);
+    }
+
+    // The overlay pulses from full to half opacity once per period.
+    void BlinkOverlay(float period, float alpha)
+    {
+        if (lowHpBlinkTimer > period)
+        {
+            lowHpBlinkTimer = 0f;
+        }
+        else
+        {
+            alpha = Mathf.Lerp(alpha, 0.5f, lowHpBlinkTimer / period);
+            lowHpBlinkTimer += Time.deltaTime;
+        }
+        playerHud.SetLowHpOverlay(true, alpha);
+    }
+
+    public override void OnKilled(Component attacker, Vector3 hitPoint)
+    {
+        base.OnKilled(attacker, hitPoint);
+        StartCoroutine(DeathSequence());
+    }
+
+    IEnumerator DeathSequence()
+    {
+        if (IsAttacking())
+        {
+            StopCoroutine(ComboAttackRoutine);
+            StopCoroutine(SkillAttackRoutine);
+            CancelAction(true);
+        }
+        if (IsReactingToHit())
+        {
+            StopCoroutine(HitReactionRoutineName);
+            EndHitReaction();
+        }
+        StopStatusEffects();
+        ShowMoveMarker(false);
+        ReleaseJoystick();
+        SetTarget(null);
+        HideAllEffects();
+        EndBuff();
+        if (characterController != null)
+            characterController.enabled = false;
+        PlaySound(deathClip, 1.0f);
+        state = ActorState.Dead;
+        AnimationClip clip = motion.deathClip;
+        AnimationState death = clip != null ? animation[clip.name] : null;
+        if (death == null)
+            yield break;
+        death.speed = motion.deathAnimSpeed > 0f ? motion.deathAnimSpeed : 1f;
+        death.wrapMode = WrapMode.ClampForever;
+        animation.CrossFade(clip.name, 0.2f);
+        yield return new WaitForSeconds(death.length / death.speed);
+    }
+
+    public IEnumerator ReviveCountdown(int seconds)
+    {
+        BattleStatusController battle = BattleStatusController.Instance;
+        LanguageManager language = LanguageManager.Instance;
+        string prefix = language != null ? language.GetText(ReviveKey, true) : ReviveKey;
+        while (seconds > 0 && (battle == null || !battle.IsFinished))
+        {
+            if (playerHud != null)
+                playerHud.ShowReviveCountdown(true, prefix + " : " + seconds);
+            yield return new WaitForSeconds(1.0f);
+            seconds--;
+        }
+        if (playerHud != null)
+            playerHud.ShowReviveCountdown(false, "");
+    }
+
+    IEnumerator ReportPosition(float duration)
+    {
+        float interval = moveSendInterval;
+        Vector3 start = transform.position;
+        while (duration > 0f)
+        {
+            yield return new WaitForSeconds(interval);
+            if (Flat(transform.position - start).sqrMagnitude > 0.25f)
+                SendActorPosition();
+            duration -= interval;
+        }
+    }
+
+    // While a push moves the character: a report every interval, or at once when forced.
+    public void ReportPositionTick(ref float timer, bool force)
+    {
+        float interval = SendInterval;
+        if (timer < interval && !force)
+            return;
+        SendActorPosition();
+        timer -= interval;
+    }
+
+    void SendActorPosition()
+    {
+        if (IsLocalCombat() || NetManager.Instance == null)
+            return;
+        NetManager.Instance.SendTurn((uint)actorId, transform.position, transform.rotation);
+    }
+}

@@ -1,0 +1,349 @@
+using System;
+using System.IO;
+using NUnit.Framework;
+using VarurIzorov;
+using Ziruz.Testing;
+using Morvask.Tests.Actors;
+using eRaceID = TolvarRaceContext.eRaceID;
+using Object = VarurIzorov.Object;
+
+namespace Morvask.StageTests
+{
+    // The packed test stage on its own player: the registry spawns the warrior of boxes, a tap
+    // walks it to a dummy, its button runs a full combo, held combos fill fever and experience raises
+    // its level; a picture of the stage is compared with the kept one.
+    [TestFixture]
+    public class ActorStageTests
+    {
+        const float Frame = 0.02f;
+        const int Width = 320, Height = 240;
+        static readonly Vector3 Start = new Vector3(-1f, 0f, 6f);
+        RecordingHud hud;
+        RecordingPlayerHud playerHud;
+        PlayerCharacterController warrior;
+        ActorController dummy;
+        int finger;
+
+        static string Here(string relative)
+        {
+            return Path.Combine(Path.GetDirectoryName(typeof(ActorStageTests).Assembly.Location), relative);
+        }
+
+        [TestFixtureSetUp]
+        public void LoadTheStage()
+        {
+            Assert.IsTrue(PlayerProbe.Start(Here("../../game/actors/tests/stage-player")), "the player starts on the stage's data");
+            PlayerProbe.RunFrames(1, Frame);
+            Application.LoadLevel(1);
+            PlayerProbe.RunFrames(2, Frame);
+            Assert.IsNotNull(GameObject.Find("Dummy 1"), "the stage is loaded");
+        }
+
+        [TestFixtureTearDown]
+        public void ShutThePlayerDown()
+        {
+            Assert.IsTrue(PlayerProbe.Shutdown());
+        }
+
+        [SetUp]
+        public void SpawnTheWarrior()
+        {
+            GameState.ResetSave();
+            Assert.IsTrue(GameState.AddCharacter(1, eRaceID.R_Warrior, "Stage"));
+            Assert.IsTrue(GameState.SelectCharacter(1));
+            ActorScene.Hud = hud = new RecordingHud();
+            PlayerScene.Hud = playerHud = new RecordingPlayerHud();
+            dummy = GameObject.Find("Dummy 1").GetComponent<ActorController>();
+            dummy.maxHp = dummy.hp = 5000f;
+            dummy.hud = hud;
+            Transform spawned = CharacterRegistry.Instance.CreateLocalCharacter(eRaceID.R_Warrior, 0, Start, Quaternion.identity);
+            Assert.IsNotNull(spawned, "the registry spawns the warrior of the race context");
+            warrior = spawned.GetComponent<PlayerCharacterController>();
+            warrior.useJoystick = false;
+            Camera.main.GetComponent<CameraFollow>().SetTarget(spawned);
+            PlayerProbe.RunFrames(3, Frame);
+            Assert.IsTrue(warrior.ready);
+        }
+
+        [TearDown]
+        public void RemoveTheWarrior()
+        {
+            CharacterRegistry.Instance.DestroyLocalCharacter();
+            ActorScene.Hud = null;
+            PlayerScene.Hud = null;
+            PlayerProbe.RunFrames(1, Frame);
+            PlayerProbe.TakeLog();
+        }
+
+        // A finger as the shell hears it, on what the camera shows at a point, counted from the top
+        // of the screen: down (phase 0) or lifted (phase 3).
+        void Touch(Camera camera, Vector3 world, int phase)
+        {
+            Vector3 screen = camera.WorldToScreenPoint(world);
+            float y = camera.pixelHeight - screen.y;
+            if (phase == 0)
+                ++finger;
+            InputProbe.Touch(finger, phase, screen.x, y, screen.x, y, phase == 0 ? new long[] { finger } : new long[0]);
+            PlayerProbe.RunFrames(1, Frame);
+        }
+
+        void Tap(Vector3 world)
+        {
+            Touch(Camera.main, world, 0);
+            Touch(Camera.main, world, 3);
+        }
+
+        void Until(Func<bool> condition, float seconds, string what)
+        {
+            for (float t = 0f; !condition(); t += Frame)
+            {
+                if (t > seconds)
+                    Assert.Fail("no " + what + " within " + seconds + " s");
+                PlayerProbe.RunFrames(1, Frame);
+            }
+        }
+
+        [Test]
+        public void AStagePictureMatchesTheKeptOne()
+        {
+            var target = new RenderTexture(Width, Height, 16);
+            Camera main = Camera.main;
+            main.targetTexture = target;
+            main.Render();
+            main.targetTexture = null;
+            RenderTexture.active = target;
+            var shot = new Texture2D(Width, Height, TextureFormat.RGB24, false);
+            shot.ReadPixels(new Rect(0, 0, Width, Height), 0, 0, false);
+            RenderTexture.active = null;
+            // The picture taken is left beside the build for a look; the kept one is the test's.
+            File.WriteAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_SHOT"), shot.EncodeToPNG());
+            var kept = new Texture2D(2, 2, TextureFormat.RGB24, false);
+            Assert.IsTrue(kept.LoadImage(File.ReadAllBytes(Environment.GetEnvironmentVariable("ACTOR_STAGE_REFERENCE"))));
+            Assert.AreEqual(Width, kept.width);
+            Color[] now = shot.GetPixels(), then = kept.GetPixels();
+            int off = 0;
+            float total = 0f;
+            for (int i = 0; i < now.Length; i++)
+            {
+                float d = Mathf.Max(Mathf.Abs(now[i].r - then[i].r), Mathf.Max(Mathf.Abs(now[i].g - then[i].g), Mathf.Abs(now[i].b - then[i].b)));
+                total += d;
+                if (d > 24f / 255f)
+                    off++;
+            }
+            Assert.Less(total / now.Length, 4f / 255f, "the mean difference");
+            Assert.Less(off, now.Length / 100, "pixels clearly off");
+            Object.DestroyImmediate(shot);
+            Object.DestroyImmediate(kept);
+            Object.DestroyImmediate(target);
+        }
+
+        [Test]
+        public void TheStarterWeaponAndArmourComeOnTheWarriorFromTheResources()
+        {
+            qirn.Game.ItemInfo weapon = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Weapon);
+            Transform oldBlade = warrior.weaponBone1;
+            GameState.EquipItem(weapon, false, warrior);
+            Assert.AreNotSame(oldBlade, warrior.weaponBone1);
+            Assert.AreEqual("Starter Blade(Clone)", warrior.weaponBone1.name);
+            Assert.AreEqual("Hand R", warrior.weaponBone1.parent.name);
+            Assert.AreEqual("Hand L", warrior.weaponBone2.parent.name, "a warrior holds one in each hand");
+
+            var pieces = new[]
+            {
+                new { category = TolvarItemDef.ItemCategory.Helmet, holder = "Helmet_item_110000", bone = "Upper Body", boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Armour, holder = "Armour_item_120000", bone = "Upper Body", boxes = 1 },
+                new { category = TolvarItemDef.ItemCategory.Gloves, holder = "Gloves_item_130000", bone = "Upper Body", boxes = 2 },
+                new { category = TolvarItemDef.ItemCategory.Boots, holder = "Boots_item_140000", bone = "Hips", boxes = 2 },
+            };
+            foreach (var expected in pieces)
+            {
+                qirn.Game.ItemInfo item = GameState.GetEquippedItem(expected.category);
+                Assert.IsNotNull(item, "the starter " + expected.category);
+                GameState.EquipItem(item, false, warrior);
+                Transform holder = warrior.transform.Find(expected.holder);
+                Assert.IsNotNull(holder, "the holder of the " + expected.category);
+                var piece = holder.GetComponentInChildren<SkinnedMeshRenderer>();
+                Assert.AreEqual(expected.bone, piece.bones[0].name, expected.category.ToString());
+                Assert.IsTrue(piece.bones[0].IsChildOf(warrior.transform), "bound to the warrior's own bone");
+                Assert.AreEqual(ActorController.CharacterLayer, piece.gameObject.layer);
+                Assert.AreEqual(expected.boxes * 24, piece.sharedMesh.vertexCount, "the pieces of the " + expected.category);
+            }
+
+            qirn.Game.ItemInfo helmet = GameState.GetEquippedItem(TolvarItemDef.ItemCategory.Helmet);
+            GameState.EquipItem(helmet, false, warrior);
+            PlayerProbe.RunFrames(1, Frame);
+            int holders = 0;
+            foreach (Transform child in warrior.transform)
+                if (child.name == "Helmet_item_110000")
+                    holders++;
+            Assert.AreEqual(1, holders, "a second helmet replaces the first");
+        }
+
+        [Test]
+        public void ATapOnNothingTogglesTheGameScreensPanelAndATapOnAButtonDoesNot()
+        {
+            var screen = new GameObject("Game Screen");
+            var holder = new GameObject(PlayerCharacterController.HudPanelName);
+            holder.transform.parent = screen.transform;
+            var panel = holder.AddComponent<UIPlainPanel>();
+            panel.deactivateOnHide = true;
+            hud.screen = screen.transform;
+            Camera ui = GameObject.Find("UI Camera").camera;
+            Vector3 nothing = ui.transform.position + new Vector3(-100f, 100f, 10f);
+            Vector3 button = GameObject.Find("SkillButton2").transform.position;
+
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "the first tap on nothing hides the panel");
+            Touch(ui, button, 0);
+            Touch(ui, button, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsFalse(holder.active, "a tap on a button leaves it");
+            Touch(ui, nothing, 0);
+            Touch(ui, nothing, 3);
+            PlayerProbe.RunFrames(10, Frame);
+            Assert.IsTrue(holder.active, "the next tap on nothing shows it again");
+            hud.screen = null;
+            Object.Destroy(screen);
+        }
+
+        [Test]
+        public void AHudFlyerSpeedsUpTowardsItsElementUnderTheMainCameraAndTellsTheHudOnArrival()
+        {
+            Camera ui = GameObject.Find("UI Camera").camera, main = Camera.main;
+            var element = new GameObject("Gauge").transform;
+            element.position = ui.transform.position + new Vector3(-60f, 80f, 10f);
+            var flyer = new GameObject("Flyer").AddComponent<HudFlyer>();
+            var sparkle = new GameObject("Sparkle").transform;
+            sparkle.parent = flyer.transform;
+            flyer.highQualityPart = sparkle;
+            Vector3 start = warrior.transform.position + Vector3.up;
+            flyer.transform.position = start;
+
+            // The end lies under the element as the two cameras show it, at the battle camera's distance.
+            Vector3 end = HudFlyer.EndPoint(element);
+            Vector3 onMain = main.WorldToScreenPoint(end), onUi = ui.WorldToScreenPoint(element.position);
+            Assert.AreEqual(onUi.x, onMain.x, 0.5f);
+            Assert.AreEqual(onUi.y, onMain.y, 0.5f);
+            Assert.AreEqual(main.GetComponent<CameraFollow>().distance, onMain.z, 0.5f);
+
+            flyer.Launch(element, 0.4f, 0.1f);
+            PlayerProbe.RunFrames(4, Frame);
+            Assert.IsFalse(sparkle.gameObject.active, "the high quality part is off at the stage's quality");
+            Assert.AreEqual(start, flyer.transform.position, "it waits out its delay");
+            PlayerProbe.RunFrames(11, Frame);
+            float along = Vector3.Dot(flyer.transform.position - start, (end - start).normalized) / (end - start).magnitude;
+            Assert.AreEqual(0.125f, along, 0.06f, "half the time flown, an eighth of the way");
+            Assert.AreEqual(0, hud.flyersArrived);
+            Until(() => flyer == null, 0.5f, "arrival");
+            Assert.AreEqual(1, hud.flyersArrived);
+            Object.Destroy(element.gameObject);
+        }
+
+        [Test]
+        public void TheRangersBowComesInItsRightHandFromItsRacesWeapons()
+        {
+            Transform prefab = TolvarRaceContext.Instance.GetRaceEntry(eRaceID.R_Ranger).basePrefab;
+            var ranger = ((Transform)Object.Instantiate(prefab, new Vector3(3f, 0f, 7f), Quaternion.identity)).GetComponent<RemoteCharacterController>();
+            ranger.raceId = 2;
+            Transform leftHeld = ranger.weaponBone2;
+            Assert.IsTrue(ranger.GetComponent<EquipmentView>().EquipWeapon("item_100000", 0));
+            Assert.AreEqual("Starter Bow(Clone)", ranger.weaponBone1.name);
+            Assert.AreEqual("Hand R", ranger.weaponBone1.parent.name);
+            Assert.AreSame(leftHeld, ranger.weaponBone2, "a ranger's left hand keeps what it held");
+            Object.Destroy(ranger.gameObject);
+        }
+
+        [Test]
+        public void AFingerOnTheFirstSkillButtonRunsTheComboWhileHeldAndAnUnassignedButtonStartsNothing()
+        {
+            Camera ui = GameObject.Find("UI Camera").camera;
+            UIButton first = GameObject.Find("SkillButton1").GetComponent<UIButton>();
+            UIButton second = GameObject.Find("SkillButton2").GetComponent<UIButton>();
+            Assert.AreSame(first, warrior.skillButtons[0], "the warrior takes the scene's buttons");
+            Assert.AreSame(second, warrior.skillButtons[1]);
+
+            Touch(ui, first.transform.position, 0);
+            Assert.AreEqual(0, warrior.pressedButton, "the press names the button under the finger");
+            Assert.AreEqual(ActorState.Attack, warrior.state, "the press starts the combo");
+            Assert.AreEqual((int)UIButton.ButtonState.Pressed, first.CurrentState);
+            Until(() => warrior.comboStep == 2, 2f, "the third step while the finger stays");
+            Assert.IsTrue(warrior.attackButtonHeld);
+            Touch(ui, first.transform.position, 3);
+            Assert.AreEqual(-1, warrior.pressedButton, "the lifted finger lets the button go");
+            Assert.IsFalse(warrior.attackButtonHeld);
+            Until(() => warrior.state == ActorState.Idle, 2f, "the end of the combo");
+
+            Touch(ui, second.transform.position, 0);
+            Assert.AreEqual(1, warrior.pressedButton);
+            Assert.AreEqual(ActorState.Idle, warrior.state, "no action is assigned to the second button");
+            Touch(ui, second.transform.position, 3);
+            Assert.AreEqual(-1, warrior.pressedButton);
+        }
+
+        // The effect source of the sound objects now playing the clip of that name, if any.
+        static AudioSource PlayingSource(string clipName)
+        {
+            foreach (AudioSource source in SoundObjectManager.Instance.GetComponentsInChildren<AudioSource>())
+                if (source.isPlaying && source.clip != null && source.clip.name == clipName)
+                    return source;
+            return null;
+        }
+
+        [Test]
+        public void TheRunsFootstepsAndTheStepsCuePlayTheBuildsSoundsThroughTheSoundObjects()
+        {
+            Tap(dummy.transform.position + new Vector3(-0.3f, -1f, 1.1f));
+            Assert.AreEqual(ActorState.Run, warrior.state);
+            Until(() => PlayingSource("Footstep") != null, 1f, "footstep");
+            Until(() => warrior.state == ActorState.Idle, 4f, "arrival");
+
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+            Until(() => PlayingSource("Slash") != null, 0.5f, "swing at the step's cue");
+            AudioClip swing = PlayingSource("Slash").clip;
+            Assert.AreEqual(0.18f, swing.length, 0.005f, "the length sox gave it");
+            Assert.AreEqual(22050, swing.frequency);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Until(() => warrior.state == ActorState.Idle, 2f, "the end of the step");
+        }
+
+        [Test]
+        public void AScriptedWarriorWalksToADummyFightsFillsFeverAndRisesALevel()
+        {
+            // Ahead of the dummy on the warrior's side, away from the camera, so the tap is in view.
+            Vector3 before = dummy.transform.position + new Vector3(-0.3f, -1f, 1.1f);
+            Tap(before);
+            Assert.AreEqual(ActorState.Run, warrior.state, "the tap on the ground starts the walk");
+            Until(() => warrior.state == ActorState.Idle, 4f, "arrival");
+            Vector3 there = warrior.transform.position - before;
+            there.y = 0f;
+            Assert.Less(there.magnitude, 0.3f, "the warrior stops at the tapped point");
+
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
+            Until(() => warrior.comboStep == 2, 2f, "the third step");
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Until(() => warrior.state == ActorState.Idle, 2f, "the end of the combo");
+            Assert.AreEqual(3, hud.numbers.Count, "each step struck the dummy once");
+            float dealt = hud.numbers[0] + hud.numbers[1] + hud.numbers[2];
+            Assert.AreEqual(5000f - dealt, dummy.hp);
+            Assert.AreEqual(3, warrior.comboCount);
+
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerPress);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerHeld);
+            Until(() => warrior.feverActive, 30f, "fever");
+            Assert.GreaterOrEqual(warrior.comboCount, warrior.feverThreshold);
+            Assert.IsTrue(playerHud.fever);
+            Assert.AreEqual(1.1f, warrior.animSpeedScale, 1e-5f);
+            warrior.OnSkillButtonInput(0, PlayerCharacterController.PointerRelease);
+            Until(() => warrior.state == ActorState.Idle, 3f, "the end of the held combos");
+
+            uint low = 0, high = 0;
+            LevelTable.GetExpRange(1, ref low, ref high);
+            warrior.GainExp(high + 1);
+            Assert.AreEqual(2u, GameState.GetLevel());
+            Assert.AreEqual("2", playerHud.levelText);
+        }
+    }
+}

@@ -1,0 +1,98 @@
+using NUnit.Framework;
+using VarurIzorov;
+using eRaceID = TolvarRaceContext.eRaceID;
+
+namespace Morvask.Tests.Actors
+{
+    // Numbering, parking and removal of the characters of a battle.
+    [TestFixture]
+    public class CharacterRegistryTests
+    {
+        readonly SceneMaker scene = new SceneMaker();
+        CharacterRegistry registry;
+        NetManager net;
+
+        [SetUp]
+        public void MakeTheRegistry()
+        {
+            registry = scene.Add<CharacterRegistry>("Registry");
+            GameObject monster = scene.Make("Goblin template");
+            monster.active = false;
+            monster.AddComponent(typeof(ActorController));
+            var races = scene.Add<TolvarRaceContext>("Races");
+            races.races = new[] { new TolvarRaceContext.RaceEntry { race = eRaceID.R_Goblin, basePrefab = monster.transform, showcasePrefab = monster.transform } };
+            races.BuildTable();
+            net = scene.Add<NetManager>("Net");
+        }
+
+        [TearDown]
+        public void ClearTheScene()
+        {
+            foreach (int id in new System.Collections.ArrayList(registry.GetCharacters().Keys))
+                registry.RemoveCharacter(id);
+            scene.Clear();
+        }
+
+        int Spawn(int id)
+        {
+            Transform monster = registry.SpawnMonster(eRaceID.R_Goblin, id, Vector3.zero, 0f);
+            scene.Keep(monster.gameObject);
+            return monster.GetComponent<ActorController>().actorId;
+        }
+
+        [Test]
+        public void OfflineEveryCreationIsNumberedLocally()
+        {
+            net.LocalPlay = true;
+            Assert.AreEqual(new[] { 1, 2, 3 }, new[] { Spawn(7), Spawn(0), Spawn(7) });
+            Assert.AreEqual(4, registry.NextId);
+        }
+
+        [Test]
+        public void OnlineTheServersIdsAreKeptAndNextIdStaysAbove()
+        {
+            net.LocalPlay = false;
+            Assert.AreEqual(40, Spawn(40));
+            Assert.AreEqual(41, registry.NextId);
+            Assert.AreEqual(41, Spawn(0));
+            Assert.AreEqual(42, registry.NextId);
+            Assert.IsNull(registry.SpawnMonster(eRaceID.R_Wolf, 50, Vector3.zero, 0f), "an unknown race makes nothing");
+        }
+
+        [Test]
+        public void TheLocalIdChangesOnlyWhenItDiffers()
+        {
+            GameObject local = scene.Make("Local");
+            var player = (PlayerCharacterController)local.AddComponent(typeof(PlayerCharacterController));
+            player.enabled = false;
+            registry.LocalCharacter = local.transform;
+            registry.LocalId = 5;
+            registry.Characters[5] = local.transform;
+            registry.ChangeLocalId(5, 5);
+            Assert.AreSame(local.transform, registry.GetCharacter(5));
+            registry.ChangeLocalId(5, 9);
+            Assert.IsNull(registry.GetCharacter(5));
+            Assert.AreSame(local.transform, registry.GetCharacter(9));
+            Assert.AreEqual(9, player.actorId);
+            Assert.GreaterOrEqual(registry.NextId, 10);
+            net.LocalPlay = true;
+            Spawn(0);
+            Spawn(0);
+            registry.RemoveAllButLocal();
+            Assert.AreEqual(1, registry.GetCharacters().Count);
+            Assert.AreSame(local.transform, registry.GetCharacter(9));
+        }
+
+        [Test]
+        public void AParkedObjectWithoutTheMonsterBehaviourIsNeverTaken()
+        {
+            GameObject parked = scene.Make("Parked goblin");
+            var actor = (ActorController)parked.AddComponent(typeof(ActorController));
+            actor.raceId = (int)eRaceID.R_Goblin;
+            registry.ParkMonster(parked);
+            Assert.IsFalse(parked.active);
+            Assert.IsNull(registry.TakeParkedMonster(eRaceID.R_Goblin, 61, Vector3.zero));
+            Assert.AreEqual(1, registry.ParkedMonsters.Count);
+        }
+    }
+}

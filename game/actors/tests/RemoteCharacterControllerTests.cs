@@ -1,0 +1,97 @@
+using System.Linq;
+using NUnit.Framework;
+using qirn.Game;
+using VarurIzorov;
+
+namespace Morvask.Tests.Actors
+{
+    // Another player's warrior built and driven by a recorded server conversation from the loopback
+    // peer, through the network manager's handlers and the registry's seam.
+    [TestFixture]
+    public class RemoteCharacterControllerTests : ConversationFixture
+    {
+        TestStage stage;
+
+        [SetUp]
+        public void BuildTheStage()
+        {
+            stage = new TestStage();
+            stage.BuildWorld();
+            SetPlayMode(0);
+            data.PlaySuspended = false;
+        }
+
+        [TearDown]
+        public void ClearTheStage()
+        {
+            stage.Clear();
+        }
+
+        static object Warrior(uint connection, uint actor, string name)
+        {
+            return new { User = new { UserNo = connection, Name = name, CharacterKind = 1 }, Actor = new { Field1 = 100, Field3 = actor } };
+        }
+
+        void EnterTheRoomWithAWarrior()
+        {
+            LogInTwice();
+            scene.FlowController = true;
+            scene.MatchPanel = true;
+            peer.On(29, 1, TestPeer.Message(16, new {
+                Result = 0, RoomNo = 12, HostId = 3, DatagramPort = (int)peer.UdpPort, HostFlag = 1, NoRoom = false,
+                Players = new[] { Warrior(5, 3, "hero"), Warrior(6, 4, "[#FF0000]other") },
+            }));
+            peer.On(41, 1, TestPeer.Message(42, new { ConnectionNumber = 5 }, 12, "datagram"));
+            Assert.IsTrue(net.SendEnterRoom(0, true, RoomMode.Value2, 1, 2, 3));
+            Until(() => net.DatagramInUse, "the datagram binding");
+            net.LocalPlay = false;
+            NetCharacterSeam.Install(CharacterRegistry.Instance);
+        }
+
+        static object Point(float x, float z)
+        {
+            return new { X = (int)(x * 10), Z = (int)(z * 10) };
+        }
+
+        [Test]
+        public void AWarriorSpawnsWalksAttacksAndEndsWhereTheRecordSays()
+        {
+            EnterTheRoomWithAWarrior();
+            peer.Send(61, new { ActorId = 4, Actor = new { Field1 = 100, Field3 = 4, Move = new { Position = Point(2, 0), Position2 = Point(2, 0) } } }, 12);
+            Until(() => NetScene.Characters.Exists(4), "the warrior's spawn");
+            Transform other = CharacterRegistry.Instance.GetCharacter(4);
+            stage.scene.Keep(other.gameObject);
+            var remote = other.GetComponent<RemoteCharacterController>();
+            Assert.IsNotNull(remote);
+            Until(() => remote.actions.Length == 1, "the warrior's start-up");
+            Assert.AreEqual(3, remote.faction, "the side of a clear team flag");
+            Assert.AreEqual("[ #FF0000]other", stage.hud.labels.Last(), "the name is shown with its tag taken apart");
+
+            peer.Send(2, new { ActorId = 4, To = Point(2, 5) }, 12);
+            Until(() => remote.state == ActorState.Run, "the walk");
+            Until(() => remote.state == ActorState.Idle, "the arrival");
+            Vector3 there = other.position;
+            Assert.AreEqual(2f, there.x, 0.05f);
+            Assert.AreEqual(5f, there.z, 0.45f, "it stops within 0.4 of the target");
+
+            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 180f, Action = 0, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => remote.state == ActorState.Attack, "the combo");
+            Assert.AreEqual(180f, other.eulerAngles.y, 0.5f, "it faces the reported heading");
+            Until(() => remote.state == ActorState.Idle && !remote.comboBusy, "the end of the combo");
+            Assert.IsEmpty(remote.comboQueue, "the order was played and taken off the queue");
+
+            int errors = log.ErrorLines.Length;
+            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 0, Value5 = 7, TargetId = 0, To = Point(2, 3) }, 12);
+            Until(() => log.ErrorLines.Length > errors, "the refusal of a step the combo has not");
+            StringAssert.Contains("has no step 7", log.ErrorLines.Last());
+            Until(() => !remote.comboBusy, "the routine's end");
+            errors = log.ErrorLines.Length;
+            peer.Send(5, new { ActorId = 4, From = Point(2, 5), Heading = 0f, Action = 9, Value5 = 0, TargetId = 0, To = Point(2, 3) }, 12);
+            peer.Send(2, new { ActorId = 4, To = Point(2, 5.2f) }, 12);
+            Until(() => log.ErrorLines.Length > errors, "the refusal of an action the race has not");
+            StringAssert.Contains("No action 9", log.ErrorLines.Last());
+            Assert.AreNotEqual(ActorState.Attack, remote.state);
+            AssertPeerHappy();
+        }
+    }
+}

@@ -1,0 +1,378 @@
+#!/usr/bin/env python3
+"""Writes the test stage's descriptions (sharedassets0.json and level0.json beside this script).
+
+The two races' characters are figures of boxes as the harbour's deckhand: a root, hips, an upper
+body, a fall bone and two weapon bones, a skinned body and two weapon renderers, a weapon trail, the
+clips of idle, run, stop, spawn, three combo steps, a light and a heavy hit and a death (the combo
+steps and the knock-down move the hips, which is their root motion), and the local and the other
+players' controllers, the footstep and swing sounds the build makes (sounds.txt). The stage holds the ground on layer 10, a wall and a pillar on the obstacle
+layers, three dummies on layer 13, the battle camera with its shake paths, a sun, and the resident
+managers: the races' actions, the race context, the character registry, the combat-effect
+resources and the game's data and network managers; and the skill buttons, drawn from a UI atlas
+by a camera of their own.
+
+    make_stage.py
+"""
+import json
+import math
+import os
+
+out = os.path.dirname(os.path.abspath(__file__)) + os.sep
+
+def q(axis, deg):
+    h = math.radians(deg) / 2
+    s = math.sin(h)
+    return [round(axis[0]*s, 7), round(axis[1]*s, 7), round(axis[2]*s, 7), round(math.cos(h), 7)]
+
+DEFAULT = 1   # the built-in resources' file index in the shared assets; 2 in the level
+def diffuse(): return {"file": DEFAULT, "id": 7}
+
+# ---- sharedassets0: the two races' characters (local and other), clips, materials
+objs = []
+def add(o): objs.append(o); return o["id"]
+
+def tex(id_, name, rgb):
+    add({"id": id_, "class": "Texture2D", "texture": {"generate": "checker", "width": 8, "height": 8, "cells": 1,
+         "colors": [rgb + [255], rgb + [255]], "format": "RGB24", "mipmaps": True}, "fields": {"m_Name": name}})
+def mat(id_, name, texid):
+    add({"id": id_, "class": "Material", "fields": {"m_Name": name, "m_Shader": diffuse(), "m_SavedProperties": {
+        "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {"m_Texture": texid, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+        "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 1, "g": 1, "b": 1, "a": 1}}]}}})
+
+def pos_curve(path, keys):
+    return {"path": path, "class": "Transform", "property": "m_LocalPosition", "keys": keys}
+def rot_curve(path, keys):
+    return {"path": path, "class": "Transform", "property": "m_LocalRotation", "keys": keys}
+
+HIPS = "Root/Hips"
+UPPER = "Root/Hips/Upper Body"
+def clip(id_, name, length, forward, swing, wrap):
+    # The hips walk `forward` units over the clip (root motion); the upper body swings `swing` degrees.
+    slope = forward / length
+    curves = [pos_curve(HIPS, [[0, [0, 0.9, 0], [0, 0, slope], [0, 0, slope]], [length, [0, 0.9, forward], [0, 0, slope], [0, 0, slope]]])]
+    if swing:
+        curves.append(rot_curve(UPPER, [[0, q((0, 1, 0), swing)], [length / 2, q((0, 1, 0), -swing)], [length, q((0, 1, 0), 0)]]))
+    else:
+        curves.append(rot_curve(UPPER, [[0, q((0, 1, 0), 0)], [length, q((0, 1, 0), 0)]]))
+    add({"id": id_, "class": "AnimationClip", "clip": {"name": name, "wrapMode": wrap, "curves": curves}})
+
+def script(id_, cls):
+    add({"id": id_, "class": "MonoScript", "fields": {"m_Name": cls, "m_ClassName": cls, "m_Namespace": "", "m_AssemblyName": "Assembly-CSharp.dll"}})
+
+# The short sounds the build makes with sox (sounds.txt) in the data folder's Sounds folder: the
+# characters' footsteps and the blade's swing, a cue of every combo step.
+FOOTSTEP, SLASH = 60, 61
+add({"id": FOOTSTEP, "class": "AudioClip", "audio": {"file": "Sounds/Footstep.wav"}, "fields": {"m_Name": "Footstep"}})
+add({"id": SLASH, "class": "AudioClip", "audio": {"file": "Sounds/Slash.wav"}, "fields": {"m_Name": "Slash"}})
+
+script(90, "PlayerCharacterController")
+script(91, "RemoteCharacterController")
+script(92, "RootMotionExtractor")
+script(93, "WeaponTrail")
+script(94, "EquipmentView")
+
+def character(base, name, controller_script, body_rgb, clips, trail_material):
+    # ids: base+0.. objects; a figure of boxes as the harbour's deckhand: hips, upper body, root,
+    # fall and two weapon bones, a skinned body and two weapon renderers.
+    g, t = base, base + 1
+    anim, cc, smr, ctl, rm = base + 2, base + 3, base + 4, base + 5, base + 6
+    mesh, material, texture = base + 7, base + 8, base + 9
+    root_go, root_t = base + 10, base + 11
+    hips_go, hips_t = base + 12, base + 13
+    upper_go, upper_t = base + 14, base + 15
+    fall_go, fall_t = base + 16, base + 17
+    wr_go, wr_t, wr_mf, wr_mr = base + 18, base + 19, base + 20, base + 21
+    wl_go, wl_t, wl_mf, wl_mr = base + 22, base + 23, base + 24, base + 25
+    wmesh, wmat, wtex = base + 26, base + 27, base + 28
+    tr_base_go, tr_base_t, tr_tip_go, tr_tip_t, trail = base + 29, base + 30, base + 31, base + 32, base + 33
+    hr_go, hr_t, hl_go, hl_t, view = base + 34, base + 35, base + 36, base + 37, base + 38
+    add({"id": g, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": t}, {"first": 111, "second": anim},
+        {"first": 143, "second": cc}, {"first": 137, "second": smr}, {"first": 114, "second": rm}, {"first": 114, "second": ctl},
+        {"first": 114, "second": view}],
+        "m_Name": name, "m_Layer": 8, "m_IsActive": 1}})
+    add({"id": t, "class": "Transform", "fields": {"m_GameObject": g, "m_Children": [root_t]}})
+    add({"id": anim, "class": "Animation", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Animation": clips["idle"],
+        "m_Animations": list(clips.values()), "m_PlayAutomatically": True}})
+    add({"id": cc, "class": "CharacterController", "fields": {"m_GameObject": g, "m_Height": 1.9, "m_Radius": 0.35,
+        "m_SlopeLimit": 45, "m_StepOffset": 0.3, "m_SkinWidth": 0.05, "m_Center": {"x": 0, "y": 0.95, "z": 0}}})
+    add({"id": smr, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Materials": [material],
+        "m_Mesh": mesh, "m_Bones": [hips_t, upper_t], "m_RootBone": hips_t, "m_UpdateWhenOffscreen": True}})
+    add({"id": mesh, "class": "Mesh", "mesh": {"name": name + " Body", "boxes": [
+        {"center": [0, 1.25, 0], "size": [0.44, 0.6, 0.26], "bone": 1},
+        {"center": [0, 1.72, 0], "size": [0.26, 0.26, 0.26], "bone": 1},
+        {"center": [0.12, 0.45, 0], "size": [0.17, 0.9, 0.19], "bone": 0},
+        {"center": [-0.12, 0.45, 0], "size": [0.17, 0.9, 0.19], "bone": 0}],
+        "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.9, 0, 1], [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1.2, 0, 1]]}})
+    tex(texture, name + " Cloth", body_rgb)
+    mat(material, name + " Cloth", texture)
+    add({"id": root_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": root_t}], "m_Name": "Root", "m_IsActive": 1}})
+    add({"id": root_t, "class": "Transform", "fields": {"m_GameObject": root_go, "m_Father": t, "m_Children": [hips_t, fall_t]}})
+    add({"id": hips_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": hips_t}], "m_Name": "Hips", "m_IsActive": 1}})
+    add({"id": hips_t, "class": "Transform", "fields": {"m_GameObject": hips_go, "m_Father": root_t, "m_LocalPosition": {"x": 0, "y": 0.9, "z": 0}, "m_Children": [upper_t]}})
+    add({"id": upper_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": upper_t}], "m_Name": "Upper Body", "m_IsActive": 1}})
+    add({"id": upper_t, "class": "Transform", "fields": {"m_GameObject": upper_go, "m_Father": hips_t, "m_LocalPosition": {"x": 0, "y": 0.3, "z": 0}, "m_Children": [hr_t, hl_t]}})
+    for (go, tr, side, child, nm) in ((hr_go, hr_t, 1, wr_t, "Hand R"), (hl_go, hl_t, -1, wl_t, "Hand L")):
+        add({"id": go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": tr}], "m_Name": nm, "m_IsActive": 1}})
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": upper_t, "m_LocalPosition": {"x": 0.34 * side, "y": 0.1, "z": 0.35},
+             "m_Children": [child]}})
+    add({"id": view, "class": "MonoBehaviour", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Script": 94, "BoneRoot": root_t}})
+    add({"id": fall_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": fall_t}], "m_Name": "Fall", "m_IsActive": 1}})
+    add({"id": fall_t, "class": "Transform", "fields": {"m_GameObject": fall_go, "m_Father": root_t}})
+    for (go, tr, mf, mr, side, children) in ((wr_go, wr_t, wr_mf, wr_mr, 1, [tr_base_t, tr_tip_t]), (wl_go, wl_t, wl_mf, wl_mr, -1, [])):
+        comps = [{"first": 4, "second": tr}, {"first": 33, "second": mf}, {"first": 23, "second": mr}]
+        if children:
+            comps.append({"first": 114, "second": trail})
+        add({"id": go, "class": "GameObject", "fields": {"m_Component": comps, "m_Name": "Weapon R" if side > 0 else "Weapon L", "m_IsActive": 1}})
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": hr_t if side > 0 else hl_t,
+             "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}, "m_Children": children}})
+        add({"id": mf, "class": "MeshFilter", "fields": {"m_GameObject": go, "m_Mesh": wmesh}})
+        add({"id": mr, "class": "MeshRenderer", "fields": {"m_GameObject": go, "m_Materials": [wmat]}})
+    add({"id": wmesh, "class": "Mesh", "mesh": {"name": name + " Blade", "boxes": [{"center": [0, 0.45, 0], "size": [0.06, 0.9, 0.12], "bone": 0}], "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]]}})
+    tex(wtex, name + " Blade", [200, 200, 215])
+    mat(wmat, name + " Blade", wtex)
+    for (go, tr, y, nm) in ((tr_base_go, tr_base_t, 0.2, "Trail Base"), (tr_tip_go, tr_tip_t, 0.9, "Trail Tip")):
+        add({"id": go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": tr}], "m_Name": nm, "m_IsActive": 1}})
+        add({"id": tr, "class": "Transform", "fields": {"m_GameObject": go, "m_Father": wr_t, "m_LocalPosition": {"x": 0, "y": y, "z": 0}}})
+    add({"id": trail, "class": "MonoBehaviour", "fields": {"m_GameObject": wr_go, "m_Enabled": True, "m_Script": 93, "material": trail_material,
+         "basePoint": tr_base_t, "tipPoint": tr_tip_t, "lifeTime": 0.4, "colors": [{"r": 1, "g": 0.9, "b": 0.6, "a": 0.9}, {"r": 1, "g": 0.5, "b": 0.2, "a": 0}]}})
+    add({"id": rm, "class": "MonoBehaviour", "fields": {"m_GameObject": g, "m_Enabled": True, "m_Script": 92,
+         "clips": [clips["slash1"], clips["slash2"], clips["slash3"], clips["heavy"]], "referenceBone": hips_t, "debugOutput": False}})
+    fields = {"m_GameObject": g, "m_Enabled": True, "m_Script": controller_script,
+        "motion": {"idleClip": clips["idle"], "runClip": clips["run"], "stopClip": clips["stop"], "spawnClip": clips["spawn"],
+                   "lightHitClip": clips["light"], "heavyFlinchClip": clips["heavy"], "heavyHitClip": clips["heavy"],
+                   "deathClip": clips["death"], "upperBody": upper_t, "rootBone": root_t, "fallBone": fall_t,
+                   "spawnAnimSpeed": 1, "runAnimSpeed": 1, "deathAnimSpeed": 1, "deathFadeDelay": 0.3,
+                   "moveSpeed": 4, "turnSpeed": 720, "acceleration": 8},
+        "weaponBone1": wr_t, "weaponBone2": wl_t, "weaponMaterial": wmat, "rightHand": hr_t, "leftHand": hl_t,
+        "footstepTime1": 0.15, "footstepTime2": 0.45, "footstepClip": FOOTSTEP, "flashDuration": 0.3, "flashColor": {"r": 1, "g": 0.4, "b": 0.4, "a": 1},
+        "flashIntensity": 1, "damageTextColor": {"r": 1, "g": 1, "b": 1, "a": 1}, "occlusionCheckInterval": 0.3,
+        "basePower": {"flinch": 1, "knockdown": 1}}
+    if controller_script == 90:
+        fields["weaponTrail1"] = trail
+    else:
+        fields["trail1"] = trail
+    add({"id": ctl, "class": "MonoBehaviour", "fields": fields})
+    return t
+
+def clips_for(base, prefix):
+    ids = {"idle": base, "run": base + 1, "stop": base + 2, "spawn": base + 3, "slash1": base + 4, "slash2": base + 5,
+           "slash3": base + 6, "light": base + 7, "heavy": base + 8, "death": base + 9}
+    clip(ids["idle"], prefix + " Idle", 1.0, 0, 0, 2)
+    clip(ids["run"], prefix + " Run", 0.6, 0, 10, 2)
+    clip(ids["stop"], prefix + " Stop", 0.3, 0, 0, 1)
+    clip(ids["spawn"], prefix + " Spawn", 0.5, 0, 0, 1)
+    clip(ids["slash1"], prefix + " Slash 1", 0.6, 0.8, 50, 1)
+    clip(ids["slash2"], prefix + " Slash 2", 0.6, 0.4, -50, 1)
+    clip(ids["slash3"], prefix + " Slash 3", 0.8, 1.0, 80, 1)
+    clip(ids["light"], prefix + " Light Hit", 0.4, 0, 15, 1)
+    clip(ids["heavy"], prefix + " Knock Down", 1.0, -1.0, 30, 1)
+    clip(ids["death"], prefix + " Death", 1.0, 0, 60, 1)
+    return ids
+
+tex(80, "Trail", [255, 230, 160])
+mat(81, "Weapon Trail", 80)
+objs[-1]["fields"]["m_Shader"] = {"file": DEFAULT, "id": 203}
+warrior_clips = clips_for(100, "Warrior")
+ranger_clips = clips_for(120, "Ranger")
+warrior_local = character(1000, "Warrior", 90, [190, 60, 45], warrior_clips, 81)
+warrior_other = character(1100, "Warrior Other", 91, [150, 70, 60], warrior_clips, 81)
+ranger_local = character(1200, "Ranger", 90, [60, 130, 70], ranger_clips, 81)
+ranger_other = character(1300, "Ranger Other", 91, [70, 120, 80], ranger_clips, 81)
+# The starter weapons' and armour's models, as the equipment view loads them by item key: the
+# warrior's blade and the ranger's bow in the weapons' folders of their races, and the warrior's
+# helmet, armour, gloves and boots, each a holder with a skinned piece of boxes bound to a bone of
+# the character's name ("Upper Body" or "Hips"), which the view rebinds to the character's own.
+# The packed resources' paths, for the main data's resource manager.
+resources = []
+def weapon_model(id_, name, mesh, material, race, key):
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": id_ + 1}, {"first": 33, "second": id_ + 2},
+         {"first": 23, "second": id_ + 3}], "m_Name": name, "m_IsActive": 1}})
+    add({"id": id_ + 1, "class": "Transform", "fields": {"m_GameObject": id_, "m_LocalRotation": {"x": 0.5, "y": 0, "z": 0, "w": 0.8660254}}})
+    add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": mesh}})
+    add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
+    resources.append(("weapons/%s/%s" % (race, key), id_))
+
+BONE_HEIGHTS = {"Upper Body": 1.2, "Hips": 0.9}
+def armour_model(id_, category, key, bone, boxes, material):
+    holder_t, piece, piece_t, bone_go, bone_t, smr, mesh = id_ + 1, id_ + 2, id_ + 3, id_ + 4, id_ + 5, id_ + 6, id_ + 7
+    height = BONE_HEIGHTS[bone]
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": holder_t}], "m_Name": "Starter " + category, "m_IsActive": 1}})
+    add({"id": holder_t, "class": "Transform", "fields": {"m_GameObject": id_, "m_Children": [piece_t]}})
+    add({"id": piece, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": piece_t}, {"first": 137, "second": smr}],
+         "m_Name": category + " Piece", "m_IsActive": 1}})
+    add({"id": piece_t, "class": "Transform", "fields": {"m_GameObject": piece, "m_Father": holder_t, "m_Children": [bone_t]}})
+    add({"id": bone_go, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": bone_t}], "m_Name": bone, "m_IsActive": 1}})
+    add({"id": bone_t, "class": "Transform", "fields": {"m_GameObject": bone_go, "m_Father": piece_t, "m_LocalPosition": {"x": 0, "y": height, "z": 0}}})
+    add({"id": smr, "class": "SkinnedMeshRenderer", "fields": {"m_GameObject": piece, "m_Enabled": True, "m_Materials": [material], "m_Mesh": mesh,
+         "m_Bones": [bone_t], "m_RootBone": bone_t, "m_UpdateWhenOffscreen": True}})
+    add({"id": mesh, "class": "Mesh", "mesh": {"name": category, "boxes": [{"center": c, "size": z, "bone": 0} for c, z in boxes],
+         "bindPoses": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -height, 0, 1]]}})
+    resources.append(("%s/r_warrior/%s" % (category.lower(), key), id_))
+
+weapon_model(70, "Starter Blade", 1026, 1027, "r_warrior", "item_100000")
+weapon_model(2040, "Starter Bow", 1226, 1227, "r_ranger", "item_100000")
+for i, (category, key, bone, boxes) in enumerate((
+        ("Helmet", "item_110000", "Upper Body", [([0, 1.86, 0], [0.3, 0.12, 0.3])]),
+        ("Armour", "item_120000", "Upper Body", [([0, 1.25, 0], [0.48, 0.5, 0.3])]),
+        ("Gloves", "item_130000", "Upper Body", [([0.27, 1.02, 0], [0.1, 0.12, 0.12]), ([-0.27, 1.02, 0], [0.1, 0.12, 0.12])]),
+        ("Boots", "item_140000", "Hips", [([0.12, 0.08, 0.02], [0.2, 0.16, 0.26]), ([-0.12, 0.08, 0.02], [0.2, 0.16, 0.26])]))):
+    armour_model(2000 + 10 * i, category, key, bone, boxes, 1027)
+# The see-through look of actors the camera's view is blocked from.
+add({"id": 82, "class": "Material", "fields": {"m_Name": "See Through", "m_Shader": diffuse(), "m_SavedProperties": {"m_TexEnvs": [],
+     "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 0.4, "g": 0.6, "b": 1, "a": 0.5}}]}}})
+json.dump({"externals": ["library/ziruz default resources"], "objects": objs}, open(out + 'sharedassets0.json', 'w'), indent=None, separators=(', ', ': '))
+
+# The main data's resource manager names the models above; the rest of the main data is kept as written.
+main = open(out + 'mainData.json').read().split('\n')
+container = [{"first": path, "second": {"file": 1, "id": i}} for path, i in resources]
+start = next(n for n, line in enumerate(main) if '"class": "ResourceManager"' in line)
+end = next(n for n in range(start, len(main)) if main[n].rstrip().endswith('}}') and main[n].strip() != '')
+main[start:end + 1] = ['    {"id": 16, "class": "ResourceManager", "fields": {"m_Container": [',
+                       ',\n'.join('      ' + json.dumps(c) for c in container) + ']}}']
+open(out + 'mainData.json', 'w').write('\n'.join(main))
+DEFAULT = 2
+
+# ---- level0: the stage
+objs = []
+def ref(i): return {"file": 1, "id": i}
+script(9000, "CameraFollow")
+script(9001, "NamedPath")
+script(9002, "ActorController")
+script(9003, "ActionDataManager")
+script(9004, "TolvarRaceContext")
+script(9005, "CharacterRegistry")
+script(9006, "CombatEffectResources")
+script(9007, "GameDataManager")
+script(9008, "NetManager")
+
+add({"id": 9010, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9011}, {"first": 20, "second": 9012}, {"first": 114, "second": 9013}],
+     "m_Name": "Main Camera", "m_IsActive": 1, "m_Tag": 5}})
+add({"id": 9011, "class": "Transform", "fields": {"m_GameObject": 9010, "m_LocalPosition": {"x": 5, "y": 8, "z": -5}}})
+add({"id": 9012, "class": "Camera", "fields": {"m_GameObject": 9010, "m_Enabled": True, "m_ClearFlags": 2,
+     "m_BackGroundColor": {"r": 0.45, "g": 0.6, "b": 0.8, "a": 1}, "field of view": 50, "near clip plane": 0.3, "far clip plane": 80}})
+add({"id": 9013, "class": "MonoBehaviour", "fields": {"m_GameObject": 9010, "m_Enabled": True, "m_Script": 9000, "shakeOffset": 9021,
+     "yaw": 45, "nearPitch": 45, "pitch": 45, "distance": 15, "nearDistance": 8, "lookOffset": {"x": 0, "y": 1, "z": 0}}})
+add({"id": 9020, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9021}], "m_Name": "Shake Offset", "m_IsActive": 1}})
+add({"id": 9021, "class": "Transform", "fields": {"m_GameObject": 9020}})
+for i, (pname, nodes) in enumerate((("CriticalHit", [[0, 0, 0], [0.25, 0.25, 0], [0.5, -0.15, 0], [1, 0, 0]]),
+                                     ("StrongHit", [[0, 0, 0], [0.3, 0.35, 0], [1, 0, 0]]))):
+    gid = 9030 + 3 * i
+    add({"id": gid, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": gid + 1}, {"first": 114, "second": gid + 2}], "m_Name": pname + " Path", "m_IsActive": 1}})
+    add({"id": gid + 1, "class": "Transform", "fields": {"m_GameObject": gid}})
+    add({"id": gid + 2, "class": "MonoBehaviour", "fields": {"m_GameObject": gid, "m_Enabled": True, "m_Script": 9001, "pathName": pname,
+         "nodes": [{"x": n[0], "y": n[1], "z": n[2]} for n in nodes], "drawPath": False}})
+add({"id": 9040, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9041}, {"first": 108, "second": 9042}], "m_Name": "Sun", "m_IsActive": 1}})
+add({"id": 9041, "class": "Transform", "fields": {"m_GameObject": 9040, "m_LocalRotation": {"x": 0.4082483, "y": -0.4082483, "z": 0.0, "w": 0.8164966}}})
+add({"id": 9042, "class": "Light", "fields": {"m_GameObject": 9040, "m_Enabled": True, "m_Type": 1, "m_Color": {"r": 1, "g": 0.96, "b": 0.88, "a": 1}, "m_Intensity": 0.7}})
+add({"id": 9050, "class": "Mesh", "mesh": {"name": "Block", "primitive": "cube"}})
+tex(9051, "Ground", [90, 150, 70]); mat(9052, "Ground", 9051)
+tex(9053, "Stone", [130, 120, 110]); mat(9054, "Stone", 9053)
+tex(9055, "Dummy", [210, 180, 90]); mat(9056, "Dummy", 9055)
+
+def block(id_, name, layer, at, size, material, extra=None):
+    comps = [{"first": 4, "second": id_ + 1}, {"first": 33, "second": id_ + 2}, {"first": 23, "second": id_ + 3}, {"first": 65, "second": id_ + 4}]
+    if extra:
+        comps.append({"first": 114, "second": id_ + 5})
+    add({"id": id_, "class": "GameObject", "fields": {"m_Component": comps, "m_Name": name, "m_Layer": layer, "m_IsActive": 1}})
+    add({"id": id_ + 1, "class": "Transform", "fields": {"m_GameObject": id_, "m_LocalPosition": {"x": at[0], "y": at[1], "z": at[2]},
+         "m_LocalScale": {"x": size[0], "y": size[1], "z": size[2]}}})
+    add({"id": id_ + 2, "class": "MeshFilter", "fields": {"m_GameObject": id_, "m_Mesh": 9050}})
+    add({"id": id_ + 3, "class": "MeshRenderer", "fields": {"m_GameObject": id_, "m_Materials": [material]}})
+    add({"id": id_ + 4, "class": "BoxCollider", "fields": {"m_GameObject": id_, "m_Size": {"x": 1, "y": 1, "z": 1}}})
+    if extra:
+        extra["m_GameObject"] = id_
+        add({"id": id_ + 5, "class": "MonoBehaviour", "fields": extra})
+
+block(9100, "Ground", 10, [0, -0.5, 0], [40, 1, 40], 9052)
+block(9110, "Wall", 16, [-4, 1, 2], [0.5, 2, 6], 9054)
+block(9120, "Pillar", 17, [5, 1.5, 6], [1, 3, 1], 9054)
+for i, at in enumerate(([0, 1, 2.2], [2.5, 1, 4], [-2, 1, 5.5])):
+    block(9200 + 10 * i, "Dummy %d" % (i + 1), 13, at, [0.8, 2, 0.8], 9056,
+          {"m_Enabled": True, "m_Script": 9002, "faction": 9, "maxHp": 400, "hp": 400, "raceId": 4,
+           "damageTextColor": {"r": 1, "g": 0.9, "b": 0.3, "a": 1}, "basePower": {"flinch": 0, "knockdown": 0}})
+
+def hit(time, end, percent, rng, shake=0.0):
+    return {"hitInfo": {"statusParams": {"duration": 0, "interval": 0, "magnitude": 0}, "effectIndexA": -1, "effectIndexB": -1,
+            "flinch": True, "knockback": 0.6, "knockdown": 0.2, "reaction": 0, "statusEnabled": True, "flashDuration": -1,
+            "flashColor": {"r": 1, "g": 1, "b": 1, "a": 1}},
+            "damagePercent": percent, "shape": 1, "range": rng, "time": time, "endTime": end, "hitStopTime": 0.05, "maxHitStops": 1,
+            "weapon": 0, "trailOnTime": round(time - 0.1, 3), "trailOffTime": round(end, 3), "shakeName": "CriticalHit",
+            "shakeDuration": shake, "countsForCombo": True}
+
+def step(clipid, h, link, fade=0.1):
+    return {"clip": ref(clipid), "hits": h, "cues": [{"asset": ref(SLASH), "volume": 0.8, "time": round(h[0]["time"] - 0.05, 3)}], "hitPower": {"flinch": 1, "knockdown": 1}, "crossFade": 0.1, "linkTime": link,
+            "fadeOut": fade, "speed": 1, "cameraAnimation": -1, "interruptible": True, "cancelable": True}
+
+def actions(c):
+    return [{"kind": 0, "rank": 1, "mpCost": 0, "coolDown": 0, "combo": {"rootMotion": True, "autoTarget": True, "targetAngle": 90, "steps": [
+        step(c["slash1"], [hit(0.25, 0.4, 100, 1.1)], 0.4),
+        step(c["slash2"], [hit(0.25, 0.4, 110, 1.1)], 0.4),
+        step(c["slash3"], [hit(0.3, 0.5, 180, 1.5, 0.3)], 0.6)]}}]
+
+add({"id": 9300, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9301}, {"first": 114, "second": 9302},
+     {"first": 114, "second": 9303}, {"first": 114, "second": 9304}, {"first": 114, "second": 9305}, {"first": 114, "second": 9306},
+     {"first": 114, "second": 9307}], "m_Name": "Resident Managers", "m_IsActive": 1}})
+add({"id": 9301, "class": "Transform", "fields": {"m_GameObject": 9300}})
+add({"id": 9302, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9003,
+     "raceActions": [{"race": 1, "actions": actions(warrior_clips)}, {"race": 2, "actions": actions(ranger_clips)}]}})
+add({"id": 9303, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9004,
+     "races": [{"race": 1, "showcasePrefab": ref(warrior_local), "basePrefab": ref(warrior_other)},
+               {"race": 2, "showcasePrefab": ref(ranger_local), "basePrefab": ref(ranger_other)}]}})
+add({"id": 9304, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9005}})
+add({"id": 9305, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9006, "seeThroughMaterial": ref(82)}})
+# The game's resident data and network managers, as the boot leaves them: playing, offline.
+add({"id": 9306, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9007, "PlaySuspended": False,
+     "TargetSceneName": "ActorStage", "StageId": 101}})
+add({"id": 9307, "class": "MonoBehaviour", "fields": {"m_GameObject": 9300, "m_Enabled": True, "m_Script": 9008, "LocalPlay": True}})
+# The battle HUD's skill buttons, drawn by a UI camera on layer 5 from the UI atlas far to the side
+# of the stage: the four buttons' icons, lit and off, and the combo counter's digits 0 to 9 (a font
+# on the atlas's page).
+UI_LAYER = 5
+script(9009, "UIManager")
+script(9014, "StateSprite")
+script(9015, "SkillButtonStrip")
+add({"id": 9500, "class": "Shader", "text": "../../../ui-kit/sprites/shaders/KitSprite.shader", "fields": {"m_Name": "Kit/Sprite"}})
+def flat(name, rgb):
+    return {"name": name, "generate": "checker", "width": 16, "height": 16, "cells": 1, "colors": [rgb + [255], rgb + [255]]}
+def icon(name, rgb):
+    return {"name": name, "generate": "disc", "width": 32, "height": 32, "cells": 1, "colors": [[20, 20, 30, 255], rgb + [255]]}
+ICONS = [[220, 70, 50], [70, 160, 230], [90, 200, 90], [230, 190, 60]]
+cells = [icon("skill-%d" % (n + 1), rgb) for n, rgb in enumerate(ICONS)]
+cells += [icon("skill-%d-lit" % (n + 1), [min(255, c + 35) for c in rgb]) for n, rgb in enumerate(ICONS)]
+cells.append(flat("skill-off", [70, 70, 70]))
+add({"id": 9501, "class": "Texture2D", "atlas": {"width": 256, "padding": 1, "extrude": 1, "cells": cells},
+     "fields": {"m_Name": "UI Atlas", "m_IsReadable": True}})
+add({"id": 9502, "class": "Material", "fields": {"m_Name": "UI Atlas", "m_Shader": 9500, "m_SavedProperties": {"m_TexEnvs": [
+     {"first": {"name": "_MainTex"}, "second": {"m_Texture": 9501, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+     "m_Floats": [], "m_Colors": []}}})
+add({"id": 9503, "class": "TextAsset", "bmfont": {"face": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "size": 24,
+     "texture": 9501, "characters": [[48, 57]]}, "fields": {"m_Name": "Combo Digits"}})
+UI_AT = {"x": 5000, "y": 0, "z": 0}
+add({"id": 9510, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9511}, {"first": 20, "second": 9512}],
+     "m_Name": "UI Camera", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9511, "class": "Transform", "fields": {"m_GameObject": 9510, "m_LocalPosition": {"x": UI_AT["x"], "y": 0, "z": -10}}})
+add({"id": 9512, "class": "Camera", "fields": {"m_GameObject": 9510, "m_Enabled": True, "m_ClearFlags": 3, "m_Depth": 1,
+     "m_CullingMask": 1 << UI_LAYER, "orthographic": True, "orthographic size": 120, "near clip plane": 0.3, "far clip plane": 100}})
+add({"id": 9520, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9521}, {"first": 114, "second": 9522}],
+     "m_Name": "UI Manager", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9521, "class": "Transform", "fields": {"m_GameObject": 9520}})
+add({"id": 9522, "class": "MonoBehaviour", "fields": {"m_GameObject": 9520, "m_Enabled": True, "m_Script": 9009,
+     "cameraSlots": [{"slotCamera": 9512, "slotPickLayers": 1 << UI_LAYER, "slotPickDistance": 1000}], "fallbackFontDefinition": 9503,
+     "fallbackFontMaterial": 9502, "beamButtonName": "", "pointerSource": 2, "tapSlop": 8.0, "beamTapSlop": 2.0, "beamLength": 1000.0,
+     "beamLayers": 0, "warnNonUIHits": False, "defaultDragLift": 1.0, "defaultReturnEasing": 22, "defaultReturnDuration": 1.0}})
+add({"id": 9530, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9531}, {"first": 114, "second": 9532}],
+     "m_Name": "UI Atlas Frames", "m_Layer": 0, "m_IsActive": 1}})
+add({"id": 9531, "class": "Transform", "fields": {"m_GameObject": 9530, "m_LocalPosition": {"x": -5000, "y": 0, "z": 0}}})
+add({"id": 9532, "class": "MonoBehaviour", "atlasFrames": 9501, "fields": {"m_GameObject": 9530, "m_Enabled": True, "m_Script": 9014,
+     "width": 16, "height": 16, "startHidden": 1, "states": [{"name": c["name"], "framePaths": [], "frameTextureIds": [c["name"]],
+     "loopCycles": 0, "loopReverse": 0, "framerate": 15, "onAnimEnd": 0} for c in cells]}})
+# The buttons in the lower right corner of the UI camera's view.
+add({"id": 9540, "class": "GameObject", "fields": {"m_Component": [{"first": 4, "second": 9541}, {"first": 114, "second": 9542}],
+     "m_Name": "Skill Buttons", "m_Layer": UI_LAYER, "m_IsActive": 1}})
+add({"id": 9541, "class": "Transform", "fields": {"m_GameObject": 9540, "m_LocalPosition": {"x": UI_AT["x"] + 130, "y": -90, "z": 0}}})
+add({"id": 9542, "class": "MonoBehaviour", "fields": {"m_GameObject": 9540, "m_Enabled": True, "m_Script": 9015, "atlasFrames": 9532,
+     "atlasMaterial": 9502, "buttonSize": 40, "spacing": 48}})
+add({"id": 9400, "class": "Scene", "fields": {}})
+add({"id": 9401, "class": "LightmapSettings", "fields": {}})
+add({"id": 9402, "class": "RenderSettings", "fields": {"m_AmbientLight": {"r": 0.45, "g": 0.45, "b": 0.5, "a": 1}}})
+json.dump({"externals": ["sharedassets0.assets", "library/ziruz default resources"], "objects": objs}, open(out + 'level0.json', 'w'), indent=None, separators=(', ', ': '))
